@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+class QCoreApplication;
+
+namespace app {
+
+inline const QString applicationName = QStringLiteral("plumo3");
+
+// Names the application so that settings and folders land under "plumo3".
+void configureApplicationIdentity();
+
+} // namespace app

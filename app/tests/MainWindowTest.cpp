@@ -1,0 +1,36 @@
+#include "App/MainWindow.hpp"
+
+#include <platform/testing/ImageCompare.hpp>
+
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(MainWindow, ShowsTheApplicationNameInAWindow)
+{
+    app::MainWindow window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const auto* title = window.findChild<QLabel*>(QStringLiteral("applicationTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("plumo3"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("plumo3"));
+
+    const QImage shot = window.grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    shot.save(platform::testing::artifactPath(QStringLiteral("main-window.png")));
+
+    // The title is drawn: the centre row holds pixels of the text colour, not only background.
+    const QColor background = shot.pixelColor(2, 2);
+    bool sawText = false;
+    for (int x = 0; x < shot.width() && !sawText; ++x) {
+        sawText = shot.pixelColor(x, shot.height() / 2) != background;
+    }
+    EXPECT_TRUE(sawText);
+}
+
+} // namespace

@@ -59,3 +59,11 @@ function(plumo_add_tests name)
         PROPERTIES ${props}
     )
 endfunction()
+
+# plumo_add_benchmark(<name> SOURCES ... LIBS ...) -> executable <name>_bench (Google Benchmark main).
+function(plumo_add_benchmark name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name}_bench ${ARG_SOURCES})
+    target_link_libraries(${name}_bench PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+    plumo_apply_warnings(${name}_bench)
+endfunction()

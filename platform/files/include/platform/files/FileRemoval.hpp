@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+#include <system_error>
+
+namespace platform::files {
+
+// Removes whatever is at `path`: a file, a symbolic link (never what it points to) or a folder with all its
+// contents. Nothing at the path is success. The result is the failure, empty on success; callers that do not
+// care discard it explicitly.
+[[nodiscard]] std::error_code removeItemIfExists(const QString& path);
+
+} // namespace platform::files

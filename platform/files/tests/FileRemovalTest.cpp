@@ -1,0 +1,76 @@
+#include <platform/files/FileRemoval.hpp>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+using platform::files::removeItemIfExists;
+
+class FileRemovalTest : public ::testing::Test {
+protected:
+    QString make(const QString& relative) const
+    {
+        const QString path = folder.filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        return path;
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(FileRemovalTest, RemovesFilesAndWholeFolders)
+{
+    const QString file = make(QStringLiteral("file.png"));
+    make(QStringLiteral("tree/a/b.png"));
+    EXPECT_FALSE(removeItemIfExists(file));
+    EXPECT_FALSE(removeItemIfExists(folder.filePath(QStringLiteral("tree"))));
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("tree"))));
+}
+
+TEST_F(FileRemovalTest, NothingThereIsSuccess)
+{
+    EXPECT_FALSE(removeItemIfExists(folder.filePath(QStringLiteral("missing"))));
+    EXPECT_FALSE(removeItemIfExists(folder.filePath(QStringLiteral("missing/deeper"))));
+}
+
+TEST_F(FileRemovalTest, RemovesALinkButNotWhatItPointsTo)
+{
+    const QString kept = make(QStringLiteral("kept/inside.png"));
+    const QString link = folder.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("kept")), link));
+    const QString dangling = folder.filePath(QStringLiteral("dangling"));
+    ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("gone")), dangling));
+
+    EXPECT_FALSE(removeItemIfExists(link));
+    EXPECT_FALSE(removeItemIfExists(dangling));
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_FALSE(QFileInfo(dangling).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(kept));
+}
+
+TEST_F(FileRemovalTest, ReportsFailures)
+{
+    EXPECT_EQ(removeItemIfExists(QString()), std::errc::invalid_argument);
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not stop root";
+    }
+    const QString file = make(QStringLiteral("locked/file.png"));
+    QFile::setPermissions(folder.filePath(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_TRUE(removeItemIfExists(file));
+    EXPECT_TRUE(QFileInfo::exists(file));
+    QFile::setPermissions(
+        folder.filePath(QStringLiteral("locked")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace

@@ -1,0 +1,206 @@
+#include <platform/ui/Button.hpp>
+#include <platform/ui/SegmentedControl.hpp>
+#include <platform/ui/Slider.hpp>
+#include <platform/ui/Stepper.hpp>
+#include <platform/ui/Switch.hpp>
+#include <platform/ui/TextField.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using platform::reactive::Disposable;
+using platform::reactive::Unit;
+
+// Collects a stream's values and whether it completed.
+template <class T> struct Recorder {
+    std::vector<T> values;
+    bool completed = false;
+    Disposable subscription;
+
+    explicit Recorder(const platform::reactive::Observable<T>& stream)
+        : subscription(
+            stream.subscribe([this](const T& value) { values.push_back(value); }, {}, [this] { completed = true; }))
+    {
+    }
+};
+
+template <class W> std::unique_ptr<W> shown(std::unique_ptr<W> widget)
+{
+    widget->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
+    return widget;
+}
+
+TEST(ControlStreams, ButtonClicksAreEventsUntilDisposedOrDestroyed)
+{
+    auto button = shown(std::make_unique<platform::ui::Button>());
+    button->setText("Go");
+    Recorder<Unit> clicks(button->clicks());
+    Recorder<Unit> laterDisposed(button->clicks());
+
+    QTest::mouseClick(button.get(), Qt::LeftButton);
+    laterDisposed.subscription.dispose();
+    QTest::mouseClick(button.get(), Qt::LeftButton);
+    EXPECT_EQ(clicks.values.size(), 2U);
+    EXPECT_EQ(laterDisposed.values.size(), 1U);
+
+    button.reset();
+    EXPECT_TRUE(clicks.completed);
+    EXPECT_FALSE(laterDisposed.completed);
+}
+
+TEST(ControlStreams, StreamOfAGoneControlCompletesAtOnce)
+{
+    auto slider = std::make_unique<platform::ui::Slider>();
+    const auto changes = slider->valueChanges();
+    slider.reset();
+    Recorder<float> recorder(changes);
+    EXPECT_TRUE(recorder.completed);
+}
+
+TEST(ControlStreams, SwitchReportsOnlyTheUsersFlips)
+{
+    auto toggle = shown(std::make_unique<platform::ui::Switch>());
+    Recorder<bool> toggles(toggle->toggles());
+    toggle->setChecked(true);
+    QTest::mouseClick(toggle.get(), Qt::LeftButton);
+    QTest::mouseClick(toggle.get(), Qt::LeftButton);
+    EXPECT_EQ(toggles.values, (std::vector<bool> { false, true }));
+    EXPECT_TRUE(toggle->isChecked());
+}
+
+TEST(ControlStreams, SegmentedControlReportsNewSelectionsOnly)
+{
+    auto segments = std::make_unique<platform::ui::SegmentedControl>();
+    segments->insertSegment("b", 0);
+    segments->insertSegment("c", 5);
+    segments->insertSegment("a", -3);
+    segments = shown(std::move(segments));
+    ASSERT_EQ(segments->segmentCount(), 3);
+    EXPECT_EQ(segments->segmentTitle(0), "a");
+    EXPECT_EQ(segments->segmentTitle(2), "c");
+    EXPECT_EQ(segments->selectedIndex(), platform::ui::SegmentedControl::noSegment);
+
+    Recorder<int> selections(segments->selections());
+    segments->setSelectedIndex(1);
+    QTest::mouseClick(segments->segmentButton(1), Qt::LeftButton);
+    QTest::mouseClick(segments->segmentButton(2), Qt::LeftButton);
+    QTest::mouseClick(segments->segmentButton(0), Qt::LeftButton);
+    EXPECT_EQ(selections.values, (std::vector<int> { 2, 0 }));
+    EXPECT_EQ(segments->selectedIndex(), 0);
+    EXPECT_TRUE(segments->segmentButton(0)->isChecked());
+    EXPECT_FALSE(segments->segmentButton(2)->isChecked());
+}
+
+TEST(ControlStreams, SegmentedControlKeepsItsSelectionConsistent)
+{
+    platform::ui::SegmentedControl segments;
+    segments.insertSegment("a", 0);
+    segments.insertSegment("b", 1);
+    segments.setSelectedIndex(1);
+    segments.insertSegment("first", 0);
+    EXPECT_EQ(segments.selectedIndex(), 2);
+    EXPECT_TRUE(segments.segmentButton(2)->isChecked());
+
+    segments.setSelectedIndex(7);
+    EXPECT_EQ(segments.selectedIndex(), platform::ui::SegmentedControl::noSegment);
+    for (int i = 0; i < segments.segmentCount(); ++i) {
+        EXPECT_FALSE(segments.segmentButton(i)->isChecked());
+    }
+    segments.setSelectedIndex(0);
+    segments.removeAllSegments();
+    EXPECT_EQ(segments.segmentCount(), 0);
+    EXPECT_EQ(segments.selectedIndex(), platform::ui::SegmentedControl::noSegment);
+    EXPECT_EQ(segments.segmentButton(0), nullptr);
+}
+
+TEST(ControlStreams, StepperStepsWithinItsRange)
+{
+    auto stepper = shown(std::make_unique<platform::ui::Stepper>());
+    stepper->setMinimumValue(0);
+    stepper->setMaximumValue(1);
+    stepper->setStepValue(0.4);
+    stepper->setStepValue(-1);
+    stepper->setValue(0.5);
+    EXPECT_EQ(stepper->stepValue(), 0.4);
+
+    Recorder<double> changes(stepper->valueChanges());
+    QTest::mouseClick(stepper->incrementButton(), Qt::LeftButton);
+    EXPECT_TRUE(stepper->incrementButton()->isEnabled());
+    QTest::mouseClick(stepper->incrementButton(), Qt::LeftButton);
+    EXPECT_FALSE(stepper->incrementButton()->isEnabled());
+    stepper->setValue(0.1);
+    QTest::mouseClick(stepper->decrementButton(), Qt::LeftButton);
+    EXPECT_FALSE(stepper->decrementButton()->isEnabled());
+
+    ASSERT_EQ(changes.values.size(), 3U);
+    EXPECT_DOUBLE_EQ(changes.values[0], 0.9);
+    EXPECT_DOUBLE_EQ(changes.values[1], 1.0);
+    EXPECT_DOUBLE_EQ(changes.values[2], 0.0);
+}
+
+TEST(ControlStreams, TextFieldReportsTypingAndTheEndOfEditing)
+{
+    auto field = shown(std::make_unique<platform::ui::TextField>());
+    field->activateWindow();
+    field->setFocus();
+    Recorder<QString> edits(field->textEdits());
+    Recorder<QString> ends(field->editingEnds());
+
+    field->setText("x");
+    QTest::keyClicks(field.get(), "ab");
+    QTest::keyClick(field.get(), Qt::Key_Return);
+    EXPECT_EQ(edits.values, (std::vector<QString> { "xa", "xab" }));
+    EXPECT_EQ(ends.values, (std::vector<QString> { "xab" }));
+}
+
+TEST(ControlStreams, TextFieldOptions)
+{
+    platform::ui::TextField field;
+    field.setAutocorrectionEnabled(false);
+    field.setAutoCapitalizationEnabled(false);
+    EXPECT_FALSE(field.isAutocorrectionEnabled());
+    EXPECT_FALSE(field.isAutoCapitalizationEnabled());
+    EXPECT_TRUE(field.inputMethodHints().testFlag(Qt::ImhNoPredictiveText));
+    field.setAutocorrectionEnabled(true);
+    EXPECT_TRUE(field.isAutocorrectionEnabled());
+    EXPECT_FALSE(field.isAutoCapitalizationEnabled());
+
+    field.setBorderStyle(platform::ui::TextField::BorderStyle::none);
+    EXPECT_FALSE(field.hasFrame());
+    field.setBorderStyle(platform::ui::TextField::BorderStyle::roundedRect);
+    EXPECT_TRUE(field.hasFrame());
+    EXPECT_EQ(field.borderStyle(), platform::ui::TextField::BorderStyle::roundedRect);
+}
+
+TEST(ControlStreams, TextFieldClearButtonShowsWhileEditing)
+{
+    auto window = shown(std::make_unique<QWidget>());
+    auto* field = new platform::ui::TextField(window.get());
+    auto* other = new platform::ui::TextField(window.get());
+    other->move(0, 40);
+    field->show();
+    other->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    other->setFocus();
+    field->setClearButtonVisibility(platform::ui::TextField::ClearButtonVisibility::whileEditing);
+    EXPECT_FALSE(field->isClearButtonEnabled());
+    field->setFocus();
+    EXPECT_TRUE(field->isClearButtonEnabled());
+    other->setFocus();
+    EXPECT_FALSE(field->isClearButtonEnabled());
+    field->setClearButtonVisibility(platform::ui::TextField::ClearButtonVisibility::always);
+    EXPECT_TRUE(field->isClearButtonEnabled());
+}
+
+} // namespace

@@ -1,0 +1,25 @@
+#include <Common/ViewUtilitiesLayoutConstraint.hpp>
+
+#include <Common/ViewUtilitiesTraits.hpp>
+
+namespace common {
+
+LayoutConstraint::LayoutConstraint(double constant, QObject* parent)
+    : QObject(parent)
+    , constant_(constant)
+{
+}
+
+void LayoutConstraint::setUsePixels(bool usePixels)
+{
+    if (usePixels) {
+        convertPixelsToPoints(mainScreenScale());
+    }
+}
+
+void LayoutConstraint::convertPixelsToPoints(double screenScale)
+{
+    constant_ /= screenScale;
+}
+
+} // namespace common

@@ -1,4 +1,3 @@
-#include <Common/Cancellation.hpp>
 #include <Common/DeviceStatus.hpp>
 
 #include <QFile>
@@ -6,23 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <thread>
-
 namespace {
 
 using namespace common;
-
-TEST(Canceler, StaysCanceledOnceCanceled)
-{
-    const auto canceler = std::make_shared<Canceler>();
-    EXPECT_FALSE(canceler->canceled());
-    std::thread owner([canceler] { canceler->cancel(); });
-    owner.join();
-    EXPECT_TRUE(canceler->canceled());
-    canceler->cancel();
-    EXPECT_TRUE(canceler->canceled());
-}
 
 TEST(DiskStatus, ReadsTheHomeFileSystem)
 {

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QAbstractButton;
+class QMessageBox;
+class QWidget;
+
+namespace common {
+
+// How a permission alert ended. Every way ends in exactly one call of the completion.
+enum class PermissionAlertOutcome {
+    // The okay button.
+    okay,
+    // The button that opens the settings; the settings were asked to open.
+    openedSettings,
+    // No key window to present it in.
+    notShown,
+    // Closed another way (the window it was shown in went away).
+    dismissed,
+};
+
+// Where alerts are presented and how the settings are opened; tests replace the parts.
+struct AlertEnvironment {
+    // The window that presents alerts (GUI thread).
+    std::function<QWidget*()> keyWindow;
+    // Where the settings button leads. This desktop has no page for privacy settings, so the standard
+    // environment has none and the alert shows only its okay button.
+    std::optional<QUrl> settingsURL;
+    std::function<void(const QUrl&)> openURL;
+
+    [[nodiscard]] static AlertEnvironment standard();
+};
+
+// An alert with the given title and message (either may be absent) and one okay button that runs the
+// handler, when given, with the pressed button. Not yet presented: the caller presents it. GUI thread only.
+[[nodiscard]] std::unique_ptr<QMessageBox> okayAlert(const std::optional<QString>& title,
+    const std::optional<QString>& message, std::function<void(QAbstractButton*)> handler = {});
+
+// Shows the permission alert later, on the main queue, from the key window: the message, an okay button, and
+// when the environment has a settings URL a button that opens it. Callable from any thread.
+void showPermissionAlert(const QString& message, std::function<void(PermissionAlertOutcome)> completion);
+void showPermissionAlert(const AlertEnvironment& environment, const QString& message,
+    std::function<void(PermissionAlertOutcome)> completion);
+
+} // namespace common

@@ -1,0 +1,116 @@
+#include <Common/Alert.hpp>
+
+#include <Common/AlertTexts.hpp>
+
+#include <platform/async/MainQueue.hpp>
+#include <platform/ui/KeyWindow.hpp>
+
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace common {
+namespace {
+
+// Calls the completion once, with the first outcome reported.
+class OnceCompletion {
+public:
+    explicit OnceCompletion(std::function<void(PermissionAlertOutcome)> completion)
+        : completion_(std::move(completion))
+    {
+    }
+
+    void operator()(PermissionAlertOutcome outcome)
+    {
+        if (auto completion = std::exchange(completion_, nullptr)) {
+            completion(outcome);
+        }
+    }
+
+private:
+    std::function<void(PermissionAlertOutcome)> completion_;
+};
+
+void presentPermissionAlert(
+    const AlertEnvironment& environment, const QString& message, std::function<void(PermissionAlertOutcome)> completion)
+{
+    auto complete = std::make_shared<OnceCompletion>(std::move(completion));
+    QWidget* window = environment.keyWindow ? environment.keyWindow() : nullptr;
+    if (window == nullptr) {
+        (*complete)(PermissionAlertOutcome::notShown);
+        return;
+    }
+
+    auto* alert = new QMessageBox(QMessageBox::NoIcon, localizedAlertText(alert_keys::permissionFailureTitle), message,
+        QMessageBox::NoButton, window);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowModality(Qt::WindowModal);
+    QPushButton* okay = alert->addButton(localizedAlertText(alert_keys::okayButton), QMessageBox::AcceptRole);
+    alert->setDefaultButton(okay);
+    alert->setEscapeButton(okay);
+    QPushButton* settings = nullptr;
+    if (environment.settingsURL && environment.settingsURL->isValid()) {
+        settings
+            = alert->addButton(localizedAlertText(alert_keys::fixPermissionFailureButton), QMessageBox::AcceptRole);
+    }
+
+    QObject::connect(alert, &QMessageBox::finished, alert,
+        [alert, settings, complete, url = environment.settingsURL, open = environment.openURL] {
+            if (settings != nullptr && alert->clickedButton() == settings) {
+                if (open) {
+                    open(*url);
+                }
+                (*complete)(PermissionAlertOutcome::openedSettings);
+            } else {
+                (*complete)(PermissionAlertOutcome::okay);
+            }
+        });
+    // Reached only when the alert goes away without finishing, e.g. with its window.
+    QObject::connect(alert, &QObject::destroyed, [complete] { (*complete)(PermissionAlertOutcome::dismissed); });
+    alert->open();
+}
+
+} // namespace
+
+AlertEnvironment AlertEnvironment::standard()
+{
+    return { [] { return platform::ui::keyWindow(); }, std::nullopt,
+        [](const QUrl& url) { QDesktopServices::openUrl(url); } };
+}
+
+std::unique_ptr<QMessageBox> okayAlert(const std::optional<QString>& title, const std::optional<QString>& message,
+    std::function<void(QAbstractButton*)> handler)
+{
+    auto alert = std::make_unique<QMessageBox>();
+    alert->setIcon(QMessageBox::NoIcon);
+    if (title) {
+        alert->setWindowTitle(*title);
+    }
+    if (message) {
+        alert->setText(*message);
+    }
+    QPushButton* okay = alert->addButton(localizedAlertText(alert_keys::okayButton), QMessageBox::AcceptRole);
+    alert->setDefaultButton(okay);
+    alert->setEscapeButton(okay);
+    if (handler) {
+        QObject::connect(alert.get(), &QMessageBox::buttonClicked, alert.get(),
+            [handler = std::move(handler)](QAbstractButton* button) { handler(button); });
+    }
+    return alert;
+}
+
+void showPermissionAlert(const QString& message, std::function<void(PermissionAlertOutcome)> completion)
+{
+    showPermissionAlert(AlertEnvironment::standard(), message, std::move(completion));
+}
+
+void showPermissionAlert(
+    const AlertEnvironment& environment, const QString& message, std::function<void(PermissionAlertOutcome)> completion)
+{
+    // Always later on the main queue, also when called there: the caller's own work finishes first.
+    platform::async::MainQueue::async([environment, message, completion = std::move(completion)]() mutable {
+        presentPermissionAlert(environment, message, std::move(completion));
+    });
+}
+
+} // namespace common

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <Graphics/Segment.hpp>
+
+namespace graphics {
+
+// Turns every recorded hit where the two curves cross into a pair of twin intersection markers linked into the
+// two chains, splitting a segment hit in its interior. The locations and their partners are moved along with
+// the split segments. Throws IntersectionException when a location has no partner (before any change) or when
+// a location's segment is in no chain (the hits handled before stay split).
+void splitChains(const LocationList& locations);
+
+} // namespace graphics

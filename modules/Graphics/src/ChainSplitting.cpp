@@ -1,0 +1,241 @@
+#include <Graphics/Chain.hpp>
+#include <Graphics/ChainSplitting.hpp>
+#include <Graphics/Intersection.hpp>
+#include <Graphics/KernelErrors.hpp>
+#include <Graphics/SegmentLocation.hpp>
+
+#include <cmath>
+
+namespace graphics {
+
+namespace {
+
+bool isInside(double t)
+{
+    return t > Numerical::endMargin && t < 1.0 - Numerical::endMargin;
+}
+
+// Inserts the marker at (segment, t) of the chain, splitting the segment when t is interior, and moves every
+// tracked location on the split segment onto the part it now lies on.
+void insertMarker(const std::shared_ptr<Intersection>& marker, std::shared_ptr<Segment> segment, double t,
+    const std::shared_ptr<Chain>& chain, const LocationList& tracked)
+{
+    marker->setChain(chain);
+    if (t == 0.0) {
+        const auto before = segment->prev();
+        marker->setPrev(before);
+        marker->setNext(segment);
+        marker->setPoint(segment->p0());
+        if (before) {
+            before->setNext(marker);
+        }
+        segment->setPrev(marker);
+        return;
+    }
+    if (t == 1.0) {
+        const auto after = segment->next();
+        marker->setPrev(segment);
+        marker->setNext(after);
+        marker->setPoint(segment->p3());
+        if (after) {
+            after->setPrev(marker);
+        }
+        segment->setNext(marker);
+        return;
+    }
+    const auto [first, second] = segment->split(t);
+    first->setChain(chain);
+    second->setChain(chain);
+    first->setNext(marker);
+    second->setPrev(marker);
+    marker->setPrev(first);
+    marker->setNext(second);
+    marker->setPoint(second->p0());
+    const auto before = segment->prev();
+    const auto after = segment->next();
+    if (before == segment) {
+        // A closed chain of this one segment: the part after the hit links back to the part before it.
+        first->setPrev(second);
+        second->setNext(first);
+    } else {
+        first->setPrev(before);
+        second->setNext(after);
+        if (before) {
+            before->setNext(first);
+        }
+        if (after) {
+            after->setPrev(second);
+        }
+    }
+    if (chain->head() == segment) {
+        chain->setHead(first);
+    }
+    segment->setPrev(nullptr);
+    segment->setNext(nullptr);
+    segment->setChain(nullptr);
+    for (const auto& location : tracked) {
+        if (location->segment != segment) {
+            continue;
+        }
+        if (location->t < t) {
+            location->segment = first;
+            location->t = location->t / t;
+        } else {
+            location->segment = second;
+            location->t = (location->t - t) / (1.0 - t);
+        }
+    }
+}
+
+// The segments before and after a location's point, when both are segments.
+std::optional<std::pair<std::shared_ptr<Segment>, std::shared_ptr<Segment>>> neighbours(const SegmentLocation& location)
+{
+    const auto& segment = location.segment;
+    std::shared_ptr<Segment> before = segment;
+    std::shared_ptr<Segment> after = segment;
+    if (!isInside(location.t)) {
+        if (location.t <= Numerical::endMargin) {
+            before = std::dynamic_pointer_cast<Segment>(segment->prev());
+        } else {
+            after = std::dynamic_pointer_cast<Segment>(segment->next());
+        }
+    }
+    if (!before || !after) {
+        return std::nullopt;
+    }
+    return std::make_pair(before, after);
+}
+
+double angleInDegrees(const Point& v)
+{
+    if (Numerical::isZero(v.x) && Numerical::isZero(v.y)) {
+        return 0.0;
+    }
+    return std::atan2(v.y, v.x) * 180.0 / 3.141592653589793;
+}
+
+// Whether the angle lies in the open sector turning from lo to hi.
+bool inSector(double angle, double lo, double hi)
+{
+    return lo < hi ? (lo < angle && angle < hi) : (angle > lo || angle < hi);
+}
+
+struct Rays {
+    Point backward;
+    Point forward;
+};
+
+// The directions from `origin` back along and forward along the curve through a location.
+std::optional<Rays> raysAround(const SegmentLocation& location, const std::shared_ptr<Segment>& before,
+    const std::shared_ptr<Segment>& after, double offset, const Point& origin)
+{
+    if (isInside(location.t)) {
+        const auto tangent = location.segment->tangent(location.t);
+        if (!tangent) {
+            return std::nullopt;
+        }
+        return Rays { -*tangent, *tangent };
+    }
+    const auto forwardT = after->parameterAtLength(offset);
+    const auto backwardT = before->parameterAtLength(-offset);
+    const auto forwardPoint = forwardT ? after->point(*forwardT) : std::nullopt;
+    const auto backwardPoint = backwardT ? before->point(*backwardT) : std::nullopt;
+    if (!forwardPoint || !backwardPoint) {
+        return std::nullopt;
+    }
+    return Rays { *backwardPoint - origin, *forwardPoint - origin };
+}
+
+} // namespace
+
+bool SegmentLocation::isTangent() const
+{
+    const auto partner = intersection();
+    if (!partner) {
+        return false;
+    }
+    const auto u = segment->tangent(t);
+    const auto w = partner->segment->tangent(partner->t);
+    if (!u || !w) {
+        return false;
+    }
+    const bool parallel
+        = std::abs(u->x * w->y - u->y * w->x) <= std::sqrt(u->dot(*u) * w->dot(*w)) * Numerical::fineTolerance;
+    if (!parallel) {
+        return false;
+    }
+    if (!segment->isStraight() || !partner->segment->isStraight()) {
+        return true;
+    }
+    return !Line::intersection(segment->chordLine(), partner->segment->chordLine(), false);
+}
+
+bool SegmentLocation::isCrossing() const
+{
+    const auto partner = intersection();
+    if (!partner) {
+        return false;
+    }
+    const bool thisInside = isInside(t);
+    const bool thatInside = isInside(partner->t);
+    if (thisInside && thatInside) {
+        return !isTangent();
+    }
+    const auto thisNeighbours = neighbours(*this);
+    const auto thatNeighbours = neighbours(*partner);
+    if (!thisNeighbours || !thatNeighbours) {
+        return false;
+    }
+    double shortest = std::numeric_limits<double>::infinity();
+    if (!thisInside) {
+        shortest = std::min({ shortest, thisNeighbours->first->length(), thisNeighbours->second->length() });
+    }
+    if (!thatInside) {
+        shortest = std::min({ shortest, thatNeighbours->first->length(), thatNeighbours->second->length() });
+    }
+    const double offset = shortest / 64.0;
+    const auto thisRays = raysAround(*this, thisNeighbours->first, thisNeighbours->second, offset, point);
+    const auto thatRays = raysAround(*partner, thatNeighbours->first, thatNeighbours->second, offset, point);
+    if (!thisRays || !thatRays) {
+        return false;
+    }
+    const double a1 = angleInDegrees(thisRays->backward);
+    const double a2 = angleInDegrees(thisRays->forward);
+    const double a3 = angleInDegrees(thatRays->backward);
+    const double a4 = angleInDegrees(thatRays->forward);
+    // The two directions of one curve lie in different sectors cut out by the two directions of the other.
+    if (thisInside) {
+        return (inSector(a1, a3, a4) != inSector(a2, a3, a4)) && (inSector(a1, a4, a3) != inSector(a2, a4, a3));
+    }
+    return (inSector(a3, a1, a2) != inSector(a4, a1, a2)) && (inSector(a3, a2, a1) != inSector(a4, a2, a1));
+}
+
+void splitChains(const LocationList& locations)
+{
+    LocationList tracked = locations;
+    for (const auto& location : locations) {
+        const auto partner = location->intersection();
+        if (!partner) {
+            throw IntersectionException(IntersectionError::unexpectedCondition);
+        }
+        tracked.push_back(partner);
+    }
+    for (const auto& location : locations) {
+        const auto partner = location->intersection();
+        const auto thisChain = location->segment->chain();
+        const auto thatChain = partner ? partner->segment->chain() : nullptr;
+        if (!thisChain || !thatChain) {
+            throw IntersectionException(IntersectionError::unexpectedCondition);
+        }
+        if (!location->isCrossing()) {
+            continue;
+        }
+        const auto thisMarker = Intersection::make(IntersectionSide::thisSide, location->point, location->isOverlap);
+        const auto thatMarker = Intersection::make(IntersectionSide::thatSide, partner->point, partner->isOverlap);
+        Intersection::pairTwins(thisMarker, thatMarker);
+        insertMarker(thisMarker, location->segment, location->t, thisChain, tracked);
+        insertMarker(thatMarker, partner->segment, partner->t, thatChain, tracked);
+    }
+}
+
+} // namespace graphics

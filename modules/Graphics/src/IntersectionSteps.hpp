@@ -1,0 +1,43 @@
+#pragma once
+
+#include <Graphics/IntersectOptions.hpp>
+#include <Graphics/Point.hpp>
+#include <Graphics/Sect.hpp>
+#include <Graphics/Segment.hpp>
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace graphics::detail {
+
+// One side of a hit to record: a segment with its parameter or point (at least one of them).
+struct HitSide {
+    std::shared_ptr<Segment> segment;
+    std::optional<double> t;
+    std::optional<Point> point;
+};
+
+// Records a hit as a pair of locations when both parameters are admitted; appends the representative.
+// Throws ChainException from the chain-order test.
+void recordIntersection(
+    LocationList& list, const IntersectionSettings& settings, HitSide thisSide, HitSide thatSide, bool isOverlap);
+
+// The curve-curve step: implicitisation of one curve, the other substituted into it.
+void intersectCurves(const std::shared_ptr<Segment>& thisSegment, const std::shared_ptr<Segment>& thatSegment,
+    LocationList& list, const IntersectionSettings& settings);
+
+struct ImplicitPass {
+    std::optional<std::vector<Sect>> sects;
+    bool allMatched = true;
+};
+
+ImplicitPass implicitIntersections(
+    const std::shared_ptr<Segment>& implicit, const std::shared_ptr<Segment>& parametric, bool swapped);
+
+// Coefficients, highest degree first, of the resultant in the parametric curve's parameter whose zeros are
+// where it meets the implicit curve.
+std::vector<double> implicitResultant(const Segment& implicit, const Segment& parametric);
+
+} // namespace graphics::detail

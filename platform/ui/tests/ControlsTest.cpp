@@ -19,7 +19,7 @@ namespace {
 using platform::reactive::Disposable;
 using platform::reactive::Unit;
 
-// Collects a stream's values and whether it completed.
+// Collects a stream's values and whether it completed, until it goes.
 template <class T> struct Recorder {
     std::vector<T> values;
     bool completed = false;
@@ -30,6 +30,9 @@ template <class T> struct Recorder {
             stream.subscribe([this](const T& value) { values.push_back(value); }, {}, [this] { completed = true; }))
     {
     }
+    ~Recorder() { subscription.dispose(); }
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
 };
 
 template <class W> std::unique_ptr<W> shown(std::unique_ptr<W> widget)

@@ -1,0 +1,241 @@
+#include <Common/SliderBinding.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using common::SliderControlEvent;
+using platform::reactive::Disposable;
+using platform::reactive::DisposeBag;
+using platform::ui::Slider;
+
+using Events = std::vector<SliderControlEvent>;
+
+// A real slider on screen, 0 to 10 at 2, driven by simulated mouse input.
+class SliderBindingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        slider = std::make_unique<Slider>();
+        slider->setFixedSize(220, 30);
+        slider->setMaximumValue(10.0F);
+        slider->setCurrentValue(2.0F);
+        slider->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(slider.get()));
+    }
+
+    QPoint handleCenter() const
+    {
+        QStyleOptionSlider option;
+        option.initFrom(slider.get());
+        option.orientation = slider->orientation();
+        option.minimum = slider->minimum();
+        option.maximum = slider->maximum();
+        option.sliderPosition = slider->sliderPosition();
+        option.sliderValue = slider->value();
+        return slider->style()
+            ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider.get())
+            .center();
+    }
+
+    void press(QPoint at) { QTest::mousePress(slider.get(), Qt::LeftButton, Qt::NoModifier, at); }
+    void moveTo(QPoint to) { QTest::mouseMove(slider.get(), to); }
+    void release(QPoint at) { QTest::mouseRelease(slider.get(), Qt::LeftButton, Qt::NoModifier, at); }
+
+    Disposable record(Events& events, bool* completed = nullptr)
+    {
+        return common::sliderControlEvents(slider.get())
+            .subscribe([&events](const SliderControlEvent& event) { events.push_back(event); }, {},
+                [completed] {
+                    if (completed != nullptr) {
+                        *completed = true;
+                    }
+                });
+    }
+
+    std::unique_ptr<Slider> slider;
+};
+
+TEST_F(SliderBindingTest, TapWithoutDraggingBeginsAndEndsWithTheSameValue)
+{
+    Events events;
+    DisposeBag bag;
+    record(events).disposed(bag);
+    const QPoint at = handleCenter();
+    press(at);
+    release(at);
+    EXPECT_EQ(events, (Events { SliderControlEvent::began(2.0F), SliderControlEvent::ended(2.0F) }));
+}
+
+TEST_F(SliderBindingTest, DraggingBackAndForthReportsEachNewValueOnce)
+{
+    Events events;
+    DisposeBag bag;
+    record(events).disposed(bag);
+    const QPoint start = handleCenter();
+    press(start);
+    moveTo(start + QPoint(30, 0));
+    const float right = slider->currentValue();
+    moveTo(start + QPoint(30, 0));
+    moveTo(start);
+    moveTo(start + QPoint(30, 0));
+    release(start + QPoint(30, 0));
+
+    ASSERT_GT(right, 2.0F);
+    EXPECT_EQ(events,
+        (Events { SliderControlEvent::began(2.0F), SliderControlEvent::changed(right),
+            SliderControlEvent::changed(2.0F), SliderControlEvent::changed(right), SliderControlEvent::ended(right) }));
+    for (std::size_t i = 1; i < events.size(); ++i) {
+        EXPECT_NE(events[i], events[i - 1]);
+    }
+}
+
+TEST_F(SliderBindingTest, EachTouchHasItsOwnEventsAndValuesSetInCodeAreNotReported)
+{
+    Events events;
+    DisposeBag bag;
+    record(events).disposed(bag);
+    slider->setCurrentValue(5.0F);
+    const QPoint first = handleCenter();
+    press(first);
+    release(first);
+    slider->setCurrentValue(1.0F);
+    const QPoint second = handleCenter();
+    press(second);
+    release(second);
+    EXPECT_EQ(events,
+        (Events { SliderControlEvent::began(5.0F), SliderControlEvent::ended(5.0F), SliderControlEvent::began(1.0F),
+            SliderControlEvent::ended(1.0F) }));
+}
+
+TEST_F(SliderBindingTest, AbsentHandlersAreSkippedAndTheOthersStillCalled)
+{
+    std::vector<float> began;
+    std::vector<float> ended;
+    DisposeBag bag;
+    common::controlEventObservable(
+        slider.get(), [&began](float value) { began.push_back(value); }, {},
+        [&ended](float value) { ended.push_back(value); })
+        .disposed(bag);
+    const QPoint start = handleCenter();
+    press(start);
+    moveTo(start + QPoint(50, 0));
+    release(start + QPoint(50, 0));
+    EXPECT_EQ(began, std::vector<float> { 2.0F });
+    ASSERT_EQ(ended.size(), 1U);
+    EXPECT_GT(ended[0], 2.0F);
+}
+
+TEST_F(SliderBindingTest, DisposingTheSubscriptionStopsTheHandlers)
+{
+    int calls = 0;
+    const Disposable subscription = common::controlEventObservable(
+        slider.get(), [&calls](float) { ++calls; }, [&calls](float) { ++calls; }, [&calls](float) { ++calls; });
+    const QPoint start = handleCenter();
+    press(start);
+    subscription.dispose();
+    moveTo(start + QPoint(50, 0));
+    release(start + QPoint(50, 0));
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(SliderBindingTest, ASliderDestroyedDuringATouchEndsItAndCompletes)
+{
+    Events events;
+    bool completed = false;
+    DisposeBag bag;
+    record(events, &completed).disposed(bag);
+    press(handleCenter());
+    slider.reset();
+    EXPECT_EQ(events, (Events { SliderControlEvent::began(2.0F), SliderControlEvent::ended(2.0F) }));
+    EXPECT_TRUE(completed);
+}
+
+TEST_F(SliderBindingTest, TheStreamDoesNotKeepTheSliderAndIsEmptyWithoutIt)
+{
+    const auto events = common::sliderControlEvents(slider.get());
+    slider.reset();
+    for (const auto& stream : { events, common::sliderControlEvents(nullptr) }) {
+        int values = 0;
+        bool completed = false;
+        stream.subscribe([&values](const SliderControlEvent&) { ++values; }, {}, [&completed] { completed = true; })
+            .dispose();
+        EXPECT_EQ(values, 0);
+        EXPECT_TRUE(completed);
+    }
+}
+
+// A store-like model: the value and whether a drag is in progress; the action names the step.
+struct Model {
+    float value = 0;
+    bool dragging = false;
+};
+
+enum class Action { begin, change, end };
+
+using Mutation = std::function<std::optional<std::pair<Model, Action>>(const Model&)>;
+
+Mutation beginDrag()
+{
+    return [](const Model& model) { return std::optional(std::pair(Model { model.value, true }, Action::begin)); };
+}
+
+Mutation endDrag()
+{
+    return [](const Model& model) { return std::optional(std::pair(Model { model.value, false }, Action::end)); };
+}
+
+TEST_F(SliderBindingTest, BoundSliderEmitsBeginChangesAndEndAsMutations)
+{
+    const auto change = [](float value) -> Mutation {
+        return [value](const Model&) { return std::optional(std::pair(Model { value, true }, Action::change)); };
+    };
+    const auto changeWithModel = [](float value, const Model& model) {
+        return std::optional(std::pair(Model { value, model.dragging }, Action::change));
+    };
+    const std::vector<platform::reactive::Observable<Mutation>> bindings {
+        common::bindSlider(slider.get(), beginDrag(), change, endDrag()),
+        common::bindSliderVariant(slider.get(), beginDrag(), changeWithModel, endDrag()),
+    };
+
+    for (const auto& binding : bindings) {
+        Model model;
+        std::vector<Action> actions;
+        std::vector<Model> states;
+        DisposeBag bag;
+        binding
+            .subscribe([&](const Mutation& mutation) {
+                if (const auto next = mutation(model)) {
+                    model = next->first;
+                    actions.push_back(next->second);
+                    states.push_back(model);
+                }
+            })
+            .disposed(bag);
+        slider->setCurrentValue(2.0F);
+        const QPoint start = handleCenter();
+        press(start);
+        moveTo(start + QPoint(40, 0));
+        const float dragged = slider->currentValue();
+        release(start + QPoint(40, 0));
+
+        EXPECT_EQ(actions, (std::vector<Action> { Action::begin, Action::change, Action::end }));
+        ASSERT_EQ(states.size(), 3U);
+        EXPECT_TRUE(states[0].dragging);
+        EXPECT_EQ(states[1].value, dragged);
+        EXPECT_TRUE(states[1].dragging);
+        EXPECT_EQ(states[2].value, dragged);
+        EXPECT_FALSE(states[2].dragging);
+    }
+}
+
+} // namespace

@@ -1,0 +1,212 @@
+#include "BinaryPlistBuilder.hpp"
+#include "SampleArchives.hpp"
+
+#include <platform/archive/ArchiveError.hpp>
+#include <platform/archive/KeyedUnarchiver.hpp>
+#include <platform/archive/PropertyList.hpp>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+namespace {
+
+using namespace platform::archive;
+
+PlistValue uid(std::uint64_t value)
+{
+    return PlistValue(PlistUid { value });
+}
+
+PlistValue classEntry(const char* name)
+{
+    PlistDictionary entry;
+    entry.insert(QStringLiteral("$classname"), PlistValue(name));
+    entry.insert(QStringLiteral("$classes"), PlistValue(PlistArray { PlistValue(name), PlistValue("NSObject") }));
+    return PlistValue(std::move(entry));
+}
+
+PlistValue object(std::initializer_list<std::pair<const char*, PlistValue>> entries)
+{
+    PlistDictionary dictionary;
+    for (const auto& [key, value] : entries) {
+        dictionary.insert(QString::fromLatin1(key), value);
+    }
+    return PlistValue(std::move(dictionary));
+}
+
+PlistValue archive(PlistArray objects, PlistValue root = uid(1))
+{
+    objects.insert(objects.begin(), PlistValue("$null"));
+    return object({ { "$version", PlistValue(100000) }, { "$archiver", PlistValue("NSKeyedArchiver") },
+        { "$top", object({ { "root", std::move(root) } }) }, { "$objects", PlistValue(std::move(objects)) } });
+}
+
+QByteArray bytes(const PlistValue& value)
+{
+    return writePropertyList(value, PropertyListFormat::binary);
+}
+
+// An array (object 1, class at 2) holding the given references.
+PlistArray arrayOf(PlistArray references)
+{
+    return { object({ { "NS.objects", PlistValue(std::move(references)) }, { "$class", uid(2) } }),
+        classEntry("NSArray") };
+}
+
+// Arrays nested `depth` deep, each its own object.
+QByteArray nestedArrays(std::uint64_t depth)
+{
+    PlistArray objects { classEntry("NSArray") };
+    for (std::uint64_t i = 0; i < depth; ++i) {
+        const PlistArray children = i + 1 < depth ? PlistArray { uid(i + 3) } : PlistArray {};
+        objects.push_back(object({ { "NS.objects", PlistValue(children) }, { "$class", uid(1) } }));
+    }
+    return bytes(archive(std::move(objects), uid(2)));
+}
+
+// Arrays each holding the next one twice: few objects, 2^depth elements when expanded.
+QByteArray sharedArrays(std::uint64_t depth)
+{
+    PlistArray objects { classEntry("NSArray") };
+    for (std::uint64_t i = 0; i < depth; ++i) {
+        const PlistArray children = i + 1 < depth ? PlistArray { uid(i + 3), uid(i + 3) } : PlistArray {};
+        objects.push_back(object({ { "NS.objects", PlistValue(children) }, { "$class", uid(1) } }));
+    }
+    return bytes(archive(std::move(objects), uid(2)));
+}
+
+PlistArray withValue(const char* key, PlistValue text)
+{
+    return { object({ { "NS.special", PlistValue(3) }, { key, uid(3) }, { "$class", uid(2) } }), classEntry("NSValue"),
+        std::move(text) };
+}
+
+struct MalformedCase {
+    const char* name;
+    QByteArray data;
+    ArchiveError error;
+    const char* messagePart;
+    friend void PrintTo(const MalformedCase& value, std::ostream* out) { *out << value.name; }
+};
+
+class MalformedArchives : public ::testing::TestWithParam<MalformedCase> { };
+
+TEST_P(MalformedArchives, AreRejectedWithAClearError)
+{
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        unarchivedObject(GetParam().data, samples::everyClass(), samples::sampleOptions());
+        FAIL() << "accepted";
+    } catch (const ArchiveException& error) {
+        EXPECT_EQ(error.error(), GetParam().error) << error.what();
+        EXPECT_NE(std::string(error.what()).find(GetParam().messagePart), std::string::npos) << error.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MalformedArchives,
+    ::testing::Values(MalformedCase { "notAPropertyList", QByteArray("NSKeyedArchiver"),
+                          ArchiveError::invalidPropertyList, "neither" },
+        MalformedCase { "plistBomb",
+            binaryPlist({ arrayObject({ 1, 1 }), arrayObject({ 2, 2 }), arrayObject({ 3, 3 }), arrayObject({ 4, 4 }),
+                arrayObject({ 5, 5 }), arrayObject({ 6, 6 }), arrayObject({ 7, 7 }), arrayObject({ 8, 8 }),
+                arrayObject({ 9, 9 }), arrayObject({ 10, 10 }), arrayObject({ 11, 11 }), arrayObject({ 12, 12 }),
+                arrayObject({ 13, 13 }), arrayObject({ 14, 14 }), arrayObject({ 15, 15 }), arrayObject({ 16, 16 }),
+                arrayObject({ 17, 17 }), arrayObject({ 18, 18 }), arrayObject({ 19, 19 }), arrayObject({ 20, 20 }),
+                arrayObject({ 21, 21 }), arrayObject({ 22, 22 }), integerObject(0) }),
+            ArchiveError::invalidPropertyList, "expands" },
+        MalformedCase {
+            "rootIsAnArray", bytes(PlistValue(PlistArray {})), ArchiveError::notAKeyedArchive, "not a dictionary" },
+        MalformedCase { "otherArchiver",
+            bytes(object({ { "$archiver", PlistValue("Other") }, { "$version", PlistValue(100000) } })),
+            ArchiveError::notAKeyedArchive, "$archiver" },
+        MalformedCase { "otherVersion",
+            bytes(object({ { "$archiver", PlistValue("NSKeyedArchiver") }, { "$version", PlistValue(1) } })),
+            ArchiveError::notAKeyedArchive, "$version" },
+        MalformedCase { "noObjects",
+            bytes(object({ { "$archiver", PlistValue("NSKeyedArchiver") }, { "$version", PlistValue(100000) },
+                { "$top", object({}) } })),
+            ArchiveError::notAKeyedArchive, "$objects" },
+        MalformedCase { "rootPastTable", bytes(archive({ PlistValue("a") }, uid(9))), ArchiveError::invalidReference,
+            "points past" },
+        MalformedCase { "rootNotAReference", bytes(archive({ PlistValue("a") }, PlistValue(1))),
+            ArchiveError::invalidReference, "not a reference" },
+        MalformedCase { "arrayContainsItself", bytes(archive(arrayOf({ uid(1) }))), ArchiveError::referenceCycle,
+            "contains itself" },
+        MalformedCase { "tooDeep", nestedArrays(300), ArchiveError::tooDeep, "deeper" },
+        MalformedCase { "sharedExpansion", sharedArrays(60), ArchiveError::tooLarge, "expands" },
+        MalformedCase { "unknownClass", bytes(archive({ object({ { "$class", uid(2) } }), classEntry("EvilPayload") })),
+            ArchiveError::unknownClass, "EvilPayload" },
+        MalformedCase { "tableEntryOfWrongKind", bytes(archive([] {
+                           PlistArray objects = arrayOf({ uid(3) });
+                           objects.emplace_back(PlistArray {});
+                           return objects;
+                       }())),
+            ArchiveError::invalidObject, "unexpected kind" },
+        MalformedCase { "classReferenceToString", bytes(archive({ object({ { "$class", uid(2) } }), PlistValue("x") })),
+            ArchiveError::invalidReference, "class description" },
+        MalformedCase { "noClass", bytes(archive({ object({ { "NS.objects", PlistValue(PlistArray {}) } }) })),
+            ArchiveError::invalidObject, "names no class" },
+        MalformedCase { "arrayWithoutElements",
+            bytes(archive({ object({ { "$class", uid(2) } }), classEntry("NSArray") })), ArchiveError::invalidObject,
+            "NS.objects" },
+        MalformedCase { "arrayWithNil", bytes(archive(arrayOf({ uid(0) }))), ArchiveError::invalidObject, "nil" },
+        MalformedCase { "keysAndValuesDiffer",
+            bytes(archive({ object({ { "NS.keys", PlistValue(PlistArray { uid(3) }) },
+                                { "NS.objects", PlistValue(PlistArray {}) }, { "$class", uid(2) } }),
+                classEntry("NSDictionary"), PlistValue("k") })),
+            ArchiveError::invalidObject, "differ" },
+        MalformedCase { "shortUuid",
+            bytes(archive({ object({ { "NS.uuidbytes", PlistValue(QByteArray(15, 'u')) }, { "$class", uid(2) } }),
+                classEntry("NSUUID") })),
+            ArchiveError::invalidObject, "15 bytes" },
+        MalformedCase { "rectWithTwoNumbers", bytes(archive(withValue("NS.rectval", PlistValue("{1, 2}")))),
+            ArchiveError::invalidObject, "NS.rectval" },
+        MalformedCase { "rectTextNotAString", bytes(archive(withValue("NS.rectval", PlistValue(5)))),
+            ArchiveError::disallowedClass, "NSNumber" },
+        MalformedCase { "valueOfUnknownKind",
+            bytes(
+                archive({ object({ { "NS.special", PlistValue(99) }, { "$class", uid(2) } }), classEntry("NSValue") })),
+            ArchiveError::invalidObject, "unsupported kind" },
+        MalformedCase { "colorWithoutComponents",
+            bytes(archive(
+                { object({ { "NSColorSpace", PlistValue(2) }, { "$class", uid(2) } }), classEntry("UIColor") })),
+            ArchiveError::invalidObject, "colour" },
+        MalformedCase { "colorWithNaN",
+            bytes(archive({ object({ { "UIRed", PlistValue(std::nan("")) }, { "UIGreen", PlistValue(0.0) },
+                                { "UIBlue", PlistValue(0.0) }, { "UIAlpha", PlistValue(1.0) }, { "$class", uid(2) } }),
+                classEntry("UIColor") })),
+            ArchiveError::invalidObject, "finite" },
+        MalformedCase { "urlThatIsNoUrl",
+            bytes(archive({ object({ { "NS.relative", uid(3) }, { "NS.base", uid(0) }, { "$class", uid(2) } }),
+                classEntry("NSURL"), PlistValue("http://[::1") })),
+            ArchiveError::invalidObject, "not a URL" },
+        MalformedCase { "nodeWithWrongChildren",
+            bytes(archive({ object({ { "title", uid(3) }, { "children", uid(3) }, { "$class", uid(2) } }),
+                classEntry("com_plumo3_SampleNode"), PlistValue("t") })),
+            ArchiveError::disallowedClass, "array was expected" }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MalformedArchives, ClassOutsideTheAllowListIsNamed)
+{
+    const QByteArray data
+        = bytes(archive({ object({ { "NS.time", PlistValue(1.0) }, { "$class", uid(2) } }), classEntry("NSDate") }));
+    try {
+        unarchivedObject(data, { "NSString", "NSArray" });
+        FAIL() << "accepted";
+    } catch (const ArchiveException& error) {
+        EXPECT_EQ(error.error(), ArchiveError::disallowedClass);
+        EXPECT_STREQ(error.what(), "class \"NSDate\" is not allowed here (allowed: NSArray, NSString)");
+    }
+}
+
+TEST(MalformedArchives, SharedObjectsWithinTheLimitAreRead)
+{
+    const ArchiveObject read = unarchivedObject(sharedArrays(8), { "NSArray" });
+    ASSERT_NE(read.asArray(), nullptr);
+    EXPECT_EQ(read.asArray()->size(), 2u);
+}
+
+} // namespace

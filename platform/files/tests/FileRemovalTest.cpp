@@ -62,15 +62,17 @@ TEST_F(FileRemovalTest, RemovesALinkButNotWhatItPointsTo)
 TEST_F(FileRemovalTest, ReportsFailures)
 {
     EXPECT_EQ(removeItemIfExists(QString()), std::errc::invalid_argument);
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not stop root";
+    // The kernel's process files cannot be removed, not even by root.
+    EXPECT_TRUE(removeItemIfExists(QStringLiteral("/proc/self/status")));
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("/proc/self/status")));
+    if (::geteuid() != 0) {
+        const QString file = make(QStringLiteral("locked/file.png"));
+        const QString locked = folder.filePath(QStringLiteral("locked"));
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+        EXPECT_TRUE(removeItemIfExists(file));
+        EXPECT_TRUE(QFileInfo::exists(file));
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    const QString file = make(QStringLiteral("locked/file.png"));
-    QFile::setPermissions(folder.filePath(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner);
-    EXPECT_TRUE(removeItemIfExists(file));
-    EXPECT_TRUE(QFileInfo::exists(file));
-    QFile::setPermissions(
-        folder.filePath(QStringLiteral("locked")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 } // namespace

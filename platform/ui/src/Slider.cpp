@@ -81,7 +81,7 @@ void Slider::setCurrentValue(float value)
 
 void Slider::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !isEnabled()) {
+    if (event->button() != Qt::LeftButton || !isEnabled() || touching_) {
         QSlider::mousePressEvent(event);
         return;
     }

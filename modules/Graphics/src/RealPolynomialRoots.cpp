@@ -39,7 +39,7 @@ void solveQuadratic(double a, double b1, double c, double& sr, double& si, doubl
         d = std::sqrt(std::abs(e)) * std::abs(b);
     } else {
         e = c < 0.0 ? -a : a;
-        e = b * (e / c) - c;
+        e = b * (b / std::abs(c)) - e;
         d = std::sqrt(std::abs(e)) * std::sqrt(std::abs(c));
     }
     if (e < 0.0) {

@@ -2,6 +2,8 @@
 
 #include <Common/ViewUtilitiesTraits.hpp>
 
+#include "ViewUtilitiesMainThread.hpp"
+
 namespace common {
 
 LayoutConstraint::LayoutConstraint(double constant, QObject* parent)
@@ -12,6 +14,7 @@ LayoutConstraint::LayoutConstraint(double constant, QObject* parent)
 
 void LayoutConstraint::setUsePixels(bool usePixels)
 {
+    assertMainThread();
     if (usePixels) {
         convertPixelsToPoints(mainScreenScale());
     }

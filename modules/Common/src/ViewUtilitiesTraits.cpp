@@ -1,5 +1,7 @@
 #include <Common/ViewUtilitiesTraits.hpp>
 
+#include "ViewUtilitiesMainThread.hpp"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -8,6 +10,7 @@ namespace common {
 
 TraitCollection traitCollection(const QWidget& widget)
 {
+    assertMainThread();
     const QSize size = widget.window()->size();
     return { size.width() < compactWidthLimit ? SizeClass::compact : SizeClass::regular,
         size.height() < compactHeightLimit ? SizeClass::compact : SizeClass::regular };

@@ -1,5 +1,7 @@
 #include <Common/ViewUtilitiesWindows.hpp>
 
+#include "ViewUtilitiesMainThread.hpp"
+
 #include <QApplication>
 #include <QScreen>
 
@@ -18,11 +20,13 @@ QWidget* keyWindowOnScreen(const QWidgetList& windows, const QScreen* mainScreen
 
 QWidget* currentKeyWindow()
 {
+    assertMainThread();
     return keyWindowOnScreen(QApplication::topLevelWidgets(), QGuiApplication::primaryScreen());
 }
 
 void adjustPopoverSourceRect(const QWidget& receiver, const Segue* segue)
 {
+    assertMainThread();
     if (!segue || !segue->destinationPopover || !segue->destinationPopover->sourceView) {
         return;
     }

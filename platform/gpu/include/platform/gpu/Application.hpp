@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QSurfaceFormat>
+
+namespace platform::gpu {
+
+// The surface format of every context of the family: OpenGL 4.3 core, with `samples` samples per pixel.
+QSurfaceFormat surfaceFormat(int samples = 0);
+
+// Must run before the QApplication is made: all contexts (offscreen and every view's) then share one global
+// context, so textures and buffers made anywhere are usable in every view.
+void prepareApplication();
+
+} // namespace platform::gpu

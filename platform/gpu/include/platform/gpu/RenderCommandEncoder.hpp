@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/gpu/Device.hpp"
+#include "platform/gpu/RenderPass.hpp"
+
+#include <array>
+#include <cstddef>
+#include <memory>
+
+namespace platform::gpu {
+
+class Buffer;
+class RenderPipelineState;
+class SamplerState;
+class Texture;
+
+enum class PrimitiveType { triangle, triangleStrip, line, lineStrip, point };
+enum class IndexType { uint16, uint32 };
+
+// Draws into one render pass. Made by CommandBuffer::makeRenderCommandEncoder; the pass ends with endEncoding
+// (or the encoder's destruction), which resolves a multisampled target.
+class RenderCommandEncoder {
+public:
+    static std::unique_ptr<RenderCommandEncoder> create(
+        std::shared_ptr<Device> device, const RenderPassDescriptor& descriptor);
+    ~RenderCommandEncoder();
+    RenderCommandEncoder(const RenderCommandEncoder&) = delete;
+    RenderCommandEncoder& operator=(const RenderCommandEncoder&) = delete;
+
+    void setRenderPipelineState(const RenderPipelineState& pipeline);
+    void setVertexBuffer(const Buffer& buffer, std::size_t offset, int index);
+    void setFragmentBuffer(const Buffer& buffer, std::size_t offset, int index);
+    void setFragmentTexture(const Texture* texture, int index);
+    void setFragmentSamplerState(const SamplerState& sampler, int index);
+    void setScissorRect(const ScissorRect& rect);
+    void drawPrimitives(PrimitiveType type, int vertexStart, int vertexCount);
+    void drawIndexedPrimitives(PrimitiveType type, int indexCount, IndexType indexType, const Buffer& indexBuffer,
+        std::size_t indexBufferOffset);
+    void endEncoding();
+
+    [[nodiscard]] int targetWidth() const { return width_; }
+    [[nodiscard]] int targetHeight() const { return height_; }
+
+private:
+    static constexpr int maxBindings = 8;
+    struct Binding {
+        GLuint buffer = 0;
+        std::size_t offset = 0;
+        std::size_t length = 0;
+    };
+
+    RenderCommandEncoder(std::shared_ptr<Device> device, RenderPassDescriptor descriptor, GLuint framebuffer,
+        std::unique_ptr<Device::ContextScope> scope);
+    void applyBindings();
+    void draw(const std::function<void(QOpenGLFunctions_4_3_Core&)>& call);
+
+    std::shared_ptr<Device> device_;
+    std::unique_ptr<Device::ContextScope> scope_;
+    RenderPassDescriptor descriptor_;
+    GLuint framebuffer_;
+    int width_;
+    int height_;
+    float targetYScale_;
+    const RenderPipelineState* pipeline_ = nullptr;
+    std::array<Binding, maxBindings> vertexBindings_ {};
+    std::array<Binding, maxBindings> fragmentBindings_ {};
+    bool ended_ = false;
+};
+
+} // namespace platform::gpu

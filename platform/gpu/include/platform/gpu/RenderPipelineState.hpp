@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/gpu/PixelFormat.hpp"
+#include "platform/gpu/ShaderLibrary.hpp"
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform::gpu {
+
+class Device;
+
+enum class BlendFactor { zero, one, sourceAlpha, oneMinusSourceAlpha, sourceColor, oneMinusSourceColor };
+enum class VertexFormat { float2, float4, uint1 };
+
+// Vertex buffers are bound by index; the attributes read from the buffers listed in `layouts`. Every other
+// vertex buffer index is a uniform block with binding = index, and fragment buffer i is the block at 8 + i.
+struct VertexAttribute {
+    int location = 0;
+    int bufferIndex = 0;
+    VertexFormat format = VertexFormat::float4;
+    std::size_t offset = 0;
+};
+
+struct VertexBufferLayout {
+    int bufferIndex = 0;
+    std::size_t stride = 0;
+};
+
+struct RenderPipelineDescriptor {
+    std::optional<ShaderFunction> vertexFunction;
+    std::optional<ShaderFunction> fragmentFunction;
+    PixelFormat colorPixelFormat = PixelFormat::bgra8Unorm;
+    int sampleCount = 1;
+    bool blendingEnabled = true;
+    // The same factors for colour and alpha, added.
+    BlendFactor sourceFactor = BlendFactor::one;
+    BlendFactor destinationFactor = BlendFactor::oneMinusSourceAlpha;
+    std::vector<VertexAttribute> vertexAttributes;
+    std::vector<VertexBufferLayout> vertexBufferLayouts;
+};
+
+constexpr int fragmentUniformBlockBase = 8;
+// Every vertex function multiplies its clip-space y by this uniform: -1 into textures (row 0 at the top),
+// 1 into window framebuffers.
+constexpr int targetYScaleLocation = 15;
+
+class RenderPipelineState {
+public:
+    static std::shared_ptr<RenderPipelineState> create(
+        std::shared_ptr<Device> device, const RenderPipelineDescriptor& descriptor);
+    ~RenderPipelineState();
+    RenderPipelineState(const RenderPipelineState&) = delete;
+    RenderPipelineState& operator=(const RenderPipelineState&) = delete;
+
+    [[nodiscard]] const RenderPipelineDescriptor& descriptor() const { return descriptor_; }
+    [[nodiscard]] GLuint glProgram() const { return program_; }
+    [[nodiscard]] bool usesVertexBufferForAttributes(int index) const;
+
+private:
+    RenderPipelineState(std::shared_ptr<Device> device, RenderPipelineDescriptor descriptor, GLuint program);
+
+    std::shared_ptr<Device> device_;
+    RenderPipelineDescriptor descriptor_;
+    GLuint program_;
+};
+
+} // namespace platform::gpu

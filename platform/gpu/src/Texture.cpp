@@ -1,0 +1,128 @@
+#include "platform/gpu/Texture.hpp"
+
+#include "platform/gpu/Device.hpp"
+#include "platform/gpu/GpuError.hpp"
+
+#include <QOpenGLFunctions_4_3_Core>
+
+namespace platform::gpu {
+
+std::shared_ptr<Texture> Texture::create(std::shared_ptr<Device> device, const TextureDescriptor& descriptor)
+{
+    if (descriptor.width <= 0 || descriptor.height <= 0 || descriptor.pixelFormat == PixelFormat::invalid
+        || descriptor.sampleCount < 1) {
+        throw GpuError(GpuErrorCode::invalidArgument, "texture needs a size, a pixel format and a sample count");
+    }
+    const Device::ContextScope scope(*device);
+    auto& gl = scope.gl();
+    while (gl.glGetError() != GL_NO_ERROR) { }
+    GLuint name = 0;
+    gl.glGenTextures(1, &name);
+    const GLenum internalFormat = glInternalFormat(descriptor.pixelFormat);
+    if (descriptor.textureType == TextureType::type2DMultisample) {
+        gl.glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, name);
+        gl.glTexStorage2DMultisample(GL_TEXTURE_2D_MULTISAMPLE, descriptor.sampleCount, internalFormat,
+            descriptor.width, descriptor.height, GL_TRUE);
+        gl.glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
+    } else {
+        gl.glBindTexture(GL_TEXTURE_2D, name);
+        gl.glTexStorage2D(GL_TEXTURE_2D, 1, internalFormat, descriptor.width, descriptor.height);
+        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl.glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    if (gl.glGetError() != GL_NO_ERROR) {
+        gl.glDeleteTextures(1, &name);
+        throw GpuError(GpuErrorCode::allocationFailed, "cannot allocate a texture");
+    }
+    return std::shared_ptr<Texture>(new Texture(std::move(device), descriptor, name));
+}
+
+std::shared_ptr<Texture> Texture::fromImage(std::shared_ptr<Device> device, const QImage& image)
+{
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    TextureDescriptor descriptor;
+    descriptor.pixelFormat = PixelFormat::rgba8Unorm;
+    descriptor.width = rgba.width();
+    descriptor.height = rgba.height();
+    auto texture = create(std::move(device), descriptor);
+    texture->replaceRegion(rgba.constBits(), static_cast<int>(rgba.bytesPerLine()));
+    return texture;
+}
+
+Texture::Texture(std::shared_ptr<Device> device, TextureDescriptor descriptor, GLuint name)
+    : device_(std::move(device))
+    , descriptor_(descriptor)
+    , name_(name)
+{
+}
+
+Texture::~Texture()
+{
+    device_->release([name = name_](QOpenGLFunctions_4_3_Core& gl) { gl.glDeleteTextures(1, &name); });
+}
+
+GLenum Texture::glTarget() const
+{
+    return descriptor_.textureType == TextureType::type2DMultisample ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D;
+}
+
+void Texture::replaceRegion(const void* bytes, int bytesPerRow)
+{
+    const int pixelSize = bytesPerPixel(descriptor_.pixelFormat);
+    if (descriptor_.textureType != TextureType::type2D || bytesPerRow % pixelSize != 0
+        || bytesPerRow < descriptor_.width * pixelSize) {
+        throw GpuError(GpuErrorCode::invalidArgument, "texture upload with a bad row length");
+    }
+    const Device::ContextScope scope(*device_);
+    auto& gl = scope.gl();
+    gl.glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, bytesPerRow / pixelSize);
+    gl.glBindTexture(GL_TEXTURE_2D, name_);
+    gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, descriptor_.width, descriptor_.height,
+        glTransferFormat(descriptor_.pixelFormat), GL_UNSIGNED_BYTE, bytes);
+    gl.glBindTexture(GL_TEXTURE_2D, 0);
+    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+}
+
+void Texture::getBytes(void* bytes, int bytesPerRow) const
+{
+    readPixels(bytes, bytesPerRow, glTransferFormat(descriptor_.pixelFormat));
+}
+
+void Texture::readPixels(void* bytes, int bytesPerRow, GLenum transferFormat) const
+{
+    const int pixelSize = bytesPerPixel(descriptor_.pixelFormat);
+    if (descriptor_.textureType != TextureType::type2D || bytesPerRow % pixelSize != 0
+        || bytesPerRow < descriptor_.width * pixelSize) {
+        throw GpuError(GpuErrorCode::invalidArgument, "texture read-back with a bad row length");
+    }
+    const Device::ContextScope scope(*device_);
+    auto& gl = scope.gl();
+    gl.glMemoryBarrier(GL_TEXTURE_UPDATE_BARRIER_BIT);
+    gl.glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl.glPixelStorei(GL_PACK_ROW_LENGTH, bytesPerRow / pixelSize);
+    gl.glBindTexture(GL_TEXTURE_2D, name_);
+    gl.glGetTexImage(GL_TEXTURE_2D, 0, transferFormat, GL_UNSIGNED_BYTE, bytes);
+    gl.glBindTexture(GL_TEXTURE_2D, 0);
+    gl.glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+}
+
+QImage Texture::toImage() const
+{
+    if (descriptor_.pixelFormat == PixelFormat::r8Unorm) {
+        QImage image(descriptor_.width, descriptor_.height, QImage::Format_Grayscale8);
+        getBytes(image.bits(), static_cast<int>(image.bytesPerLine()));
+        return image;
+    }
+    // Colours come back as RGBA whatever the upload order was: the texture stores colours, not bytes.
+    QImage image(descriptor_.width, descriptor_.height, QImage::Format_RGBA8888_Premultiplied);
+    readPixels(image.bits(), static_cast<int>(image.bytesPerLine()), GL_RGBA);
+    return image;
+}
+
+} // namespace platform::gpu

@@ -1,0 +1,167 @@
+#include "platform/gpu/TextureCache.hpp"
+
+#include "platform/gpu/CommandBuffer.hpp"
+#include "platform/gpu/Device.hpp"
+#include "platform/gpu/Texture.hpp"
+
+#include <QOpenGLFunctions_4_3_Core>
+
+#include <cstring>
+
+namespace platform::gpu {
+
+// A GL texture with the pixel-pack buffer its read-backs go through, kept together for reuse.
+struct PixelBufferTexture::Storage {
+    std::shared_ptr<Device> device;
+    std::shared_ptr<Texture> texture;
+    GLuint readbackBuffer = 0;
+    std::size_t readbackSize = 0;
+
+    ~Storage()
+    {
+        if (readbackBuffer != 0) {
+            device->release([name = readbackBuffer](QOpenGLFunctions_4_3_Core& gl) { gl.glDeleteBuffers(1, &name); });
+        }
+    }
+};
+
+PixelBufferTexture::PixelBufferTexture(std::weak_ptr<TextureCache> cache, std::shared_ptr<PixelBuffer> pixelBuffer,
+    PixelFormat pixelFormat, std::shared_ptr<Storage> storage)
+    : cache_(std::move(cache))
+    , pixelBuffer_(std::move(pixelBuffer))
+    , pixelFormat_(pixelFormat)
+    , storage_(std::move(storage))
+    , texture_(storage_->texture)
+{
+}
+
+PixelBufferTexture::~PixelBufferTexture()
+{
+    if (const auto cache = cache_.lock()) {
+        cache->giveBack(pixelFormat_, std::move(storage_));
+    }
+}
+
+void PixelBufferTexture::upload()
+{
+    texture_->replaceRegion(pixelBuffer_->baseAddress(), pixelBuffer_->bytesPerRow());
+}
+
+void PixelBufferTexture::encodeReadback(CommandBuffer& commandBuffer)
+{
+    const std::size_t size = pixelBuffer_->dataSize();
+    const int pixelSize = bytesPerPixel(pixelFormat_);
+    {
+        const Device::ContextScope scope(*storage_->device);
+        auto& gl = scope.gl();
+        if (storage_->readbackBuffer == 0 || storage_->readbackSize != size) {
+            if (storage_->readbackBuffer != 0) {
+                gl.glDeleteBuffers(1, &storage_->readbackBuffer);
+            }
+            gl.glGenBuffers(1, &storage_->readbackBuffer);
+            gl.glBindBuffer(GL_PIXEL_PACK_BUFFER, storage_->readbackBuffer);
+            gl.glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(size), nullptr, GL_STREAM_READ);
+            storage_->readbackSize = size;
+        }
+        // Copies into the pack buffer run on the GPU after the pass; the CPU copy waits for the fence.
+        gl.glBindBuffer(GL_PIXEL_PACK_BUFFER, storage_->readbackBuffer);
+        gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        gl.glPixelStorei(GL_PACK_ROW_LENGTH, pixelBuffer_->bytesPerRow() / pixelSize);
+        gl.glBindTexture(GL_TEXTURE_2D, texture_->glName());
+        gl.glGetTexImage(GL_TEXTURE_2D, 0, glTransferFormat(pixelFormat_), GL_UNSIGNED_BYTE, nullptr);
+        gl.glBindTexture(GL_TEXTURE_2D, 0);
+        gl.glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        gl.glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    }
+    commandBuffer.addCompletionWork([storage = storage_, pixelBuffer = pixelBuffer_, size] {
+        if (!storage->device->isAlive()) {
+            return;
+        }
+        const Device::ContextScope scope(*storage->device);
+        auto& gl = scope.gl();
+        gl.glBindBuffer(GL_PIXEL_PACK_BUFFER, storage->readbackBuffer);
+        if (const void* mapped
+            = gl.glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(size), GL_MAP_READ_BIT)) {
+            std::memcpy(pixelBuffer->baseAddress(), mapped, size);
+            gl.glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+        }
+        gl.glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    });
+}
+
+std::shared_ptr<TextureCache> TextureCache::create(std::shared_ptr<Device> device, unsigned usage)
+{
+    return std::shared_ptr<TextureCache>(new TextureCache(std::move(device), usage));
+}
+
+TextureCache::TextureCache(std::shared_ptr<Device> device, unsigned usage)
+    : device_(std::move(device))
+    , usage_(usage)
+{
+}
+
+TextureCacheResult TextureCache::makeTexture(
+    std::shared_ptr<PixelBuffer> pixelBuffer, PixelFormat pixelFormat, int width, int height, int planeIndex)
+{
+    const bool layoutMatches = pixelBuffer
+        && (pixelBuffer->format() == PixelBufferFormat::bgra32
+                ? (pixelFormat == PixelFormat::rgba8Unorm || pixelFormat == PixelFormat::bgra8Unorm)
+                : pixelFormat == PixelFormat::r8Unorm);
+    if (!layoutMatches || planeIndex != 0 || width != pixelBuffer->width() || height != pixelBuffer->height()
+        || pixelBuffer->bytesPerRow() % bytesPerPixel(pixelFormat) != 0) {
+        return { TextureCacheStatus::invalidArgument, nullptr };
+    }
+    std::shared_ptr<PixelBufferTexture::Storage> storage;
+    {
+        const std::lock_guard lock(mutex_);
+        auto& free = reusable_[Key(pixelFormat, width, height)];
+        if (!free.empty()) {
+            storage = std::move(free.back());
+            free.pop_back();
+        }
+    }
+    if (!storage) {
+        storage = std::make_shared<PixelBufferTexture::Storage>();
+        storage->device = device_;
+        TextureDescriptor descriptor;
+        descriptor.pixelFormat = pixelFormat;
+        descriptor.width = width;
+        descriptor.height = height;
+        descriptor.usage = usage_;
+        storage->texture = Texture::create(device_, descriptor);
+    }
+    std::shared_ptr<PixelBufferTexture> view(
+        new PixelBufferTexture(weak_from_this(), std::move(pixelBuffer), pixelFormat, std::move(storage)));
+    if ((usage_ & TextureUsage::shaderRead) != 0) {
+        view->upload();
+    }
+    return { TextureCacheStatus::success, std::move(view) };
+}
+
+void TextureCache::giveBack(PixelFormat pixelFormat, std::shared_ptr<PixelBufferTexture::Storage> storage)
+{
+    const std::lock_guard lock(mutex_);
+    const Key key(pixelFormat, storage->texture->width(), storage->texture->height());
+    reusable_[key].push_back(std::move(storage));
+}
+
+void TextureCache::flush()
+{
+    decltype(reusable_) dropped;
+    {
+        const std::lock_guard lock(mutex_);
+        dropped.swap(reusable_);
+    }
+}
+
+int TextureCache::reusableTextureCount() const
+{
+    const std::lock_guard lock(mutex_);
+    int count = 0;
+    for (const auto& [key, storages] : reusable_) {
+        count += static_cast<int>(storages.size());
+    }
+    return count;
+}
+
+} // namespace platform::gpu

@@ -1,0 +1,106 @@
+#include "GpuTestSupport.hpp"
+
+#include <platform/gpu/CommandBuffer.hpp>
+#include <platform/gpu/CommandQueue.hpp>
+#include <platform/gpu/PixelBufferPool.hpp>
+#include <platform/gpu/RenderCommandEncoder.hpp>
+#include <platform/gpu/TextureCache.hpp>
+
+#include <cstring>
+
+using namespace platform::gpu;
+using gpu_test::GpuTest;
+
+TEST(PixelBufferPoolTest, LendsLastReturnedFirstAndHonoursTheThreshold)
+{
+    PixelBufferPool pool(10, 4, PixelBufferFormat::bgra32, 2);
+    auto a = pool.createPixelBuffer().buffer;
+    auto b = pool.createPixelBuffer().buffer;
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->bytesPerRow(), 48); // 40 bytes padded to 16
+    EXPECT_EQ(pool.lentCount(), 2);
+    EXPECT_EQ(pool.createPixelBuffer(2).status, PixelBufferPoolStatus::wouldExceedAllocationThreshold);
+
+    const PixelBuffer* aAddress = a.get();
+    const PixelBuffer* bAddress = b.get();
+    a.reset();
+    b.reset();
+    EXPECT_EQ(pool.freeCount(), 2);
+    const auto first = pool.createPixelBuffer(2).buffer;
+    const auto second = pool.createPixelBuffer(2).buffer;
+    EXPECT_EQ(first.get(), bAddress);
+    EXPECT_EQ(second.get(), aAddress);
+    EXPECT_EQ(pool.allocatedCount(), 2);
+}
+
+TEST(PixelBufferPoolTest, BuffersOutliveTheirPool)
+{
+    std::shared_ptr<PixelBuffer> kept;
+    {
+        PixelBufferPool pool(4, 4, PixelBufferFormat::oneComponent8, 1, 1);
+        kept = pool.createPixelBuffer().buffer;
+    }
+    kept->baseAddress()[0] = std::byte { 7 };
+    kept.reset(); // freed, not returned to a pool that is gone
+}
+
+TEST_F(GpuTest, TextureViewsUploadReadBackAndAreReused)
+{
+    const auto cache = TextureCache::create(device, TextureUsage::shaderRead | TextureUsage::renderTarget);
+    auto source = PixelBuffer::create(3, 2, PixelBufferFormat::bgra32);
+    const std::uint8_t greenBgra[4] = { 0, 255, 0, 255 };
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            std::memcpy(source->baseAddress() + y * source->bytesPerRow() + x * 4, greenBgra, 4);
+        }
+    }
+    auto made = cache->makeTexture(source, PixelFormat::bgra8Unorm, 3, 2, 0);
+    ASSERT_EQ(made.status, TextureCacheStatus::success);
+    EXPECT_EQ(made.texture->texture()->toImage().pixelColor(2, 1), QColor(0, 255, 0));
+
+    EXPECT_EQ(cache->makeTexture(source, PixelFormat::r8Unorm, 3, 2, 0).status, TextureCacheStatus::invalidArgument);
+    EXPECT_EQ(cache->makeTexture(source, PixelFormat::bgra8Unorm, 3, 3, 0).status, TextureCacheStatus::invalidArgument);
+    EXPECT_EQ(cache->makeTexture(source, PixelFormat::bgra8Unorm, 3, 2, 1).status, TextureCacheStatus::invalidArgument);
+
+    // Read back a cleared render target into a second pixel buffer.
+    auto target = PixelBuffer::create(3, 2, PixelBufferFormat::bgra32);
+    auto view = cache->makeTexture(target, PixelFormat::bgra8Unorm, 3, 2, 0).texture;
+    RenderPassDescriptor pass;
+    pass.colorAttachment.texture = view->texture();
+    pass.colorAttachment.loadAction = LoadAction::clear;
+    pass.colorAttachment.clearColor = { 1, 0, 0, 1 };
+    const auto commandBuffer = device->makeCommandQueue()->makeCommandBuffer();
+    commandBuffer->makeRenderCommandEncoder(pass)->endEncoding();
+    view->encodeReadback(*commandBuffer);
+    commandBuffer->commit();
+    commandBuffer->waitUntilCompleted();
+    EXPECT_EQ(target->toImage().pixelColor(1, 1), QColor(255, 0, 0));
+
+    const Texture* reusedTexture = view->texture().get();
+    view.reset();
+    EXPECT_EQ(cache->reusableTextureCount(), 1);
+    EXPECT_EQ(cache->makeTexture(target, PixelFormat::bgra8Unorm, 3, 2, 0).texture->texture().get(), reusedTexture);
+    cache->flush();
+    EXPECT_EQ(cache->reusableTextureCount(), 0);
+}
+
+TEST_F(GpuTest, PooledBufferStaysLentUntilTheGpuHasFinishedWithIt)
+{
+    PixelBufferPool pool(4, 4, PixelBufferFormat::bgra32, 1);
+    const auto cache = TextureCache::create(device, TextureUsage::renderTarget);
+    const auto commandBuffer = device->makeCommandQueue()->makeCommandBuffer();
+    {
+        auto view = cache->makeTexture(pool.createPixelBuffer().buffer, PixelFormat::bgra8Unorm, 4, 4, 0).texture;
+        RenderPassDescriptor pass;
+        pass.colorAttachment.texture = view->texture();
+        pass.colorAttachment.loadAction = LoadAction::clear;
+        commandBuffer->makeRenderCommandEncoder(pass)->endEncoding();
+        view->encodeReadback(*commandBuffer);
+        commandBuffer->commit();
+    } // the caller lets go at once
+    EXPECT_EQ(pool.lentCount(), 1);
+    ASSERT_TRUE(
+        gpu_test::processEventsUntil([&] { return commandBuffer->status() == CommandBufferStatus::completed; }));
+    EXPECT_EQ(pool.lentCount(), 0);
+    EXPECT_EQ(pool.freeCount(), 1);
+}

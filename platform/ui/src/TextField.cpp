@@ -45,7 +45,7 @@ void TextField::setBorderStyle(BorderStyle style)
 void TextField::setClearButtonVisibility(ClearButtonVisibility visibility)
 {
     clearButtonVisibility_ = visibility;
-    updateClearButton();
+    updateClearButton(hasFocus());
 }
 
 bool TextField::isAutocorrectionEnabled() const
@@ -71,23 +71,23 @@ void TextField::setAutoCapitalizationEnabled(bool enabled)
 void TextField::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    updateClearButton();
+    updateClearButton(true);
 }
 
 void TextField::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
-    updateClearButton();
+    updateClearButton(false);
 }
 
-void TextField::updateClearButton()
+void TextField::updateClearButton(bool editing)
 {
     switch (clearButtonVisibility_) {
     case ClearButtonVisibility::never:
         setClearButtonEnabled(false);
         break;
     case ClearButtonVisibility::whileEditing:
-        setClearButtonEnabled(hasFocus());
+        setClearButtonEnabled(editing);
         break;
     case ClearButtonVisibility::always:
         setClearButtonEnabled(true);

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QTest>
 #include <QToolButton>
 
@@ -153,8 +155,6 @@ TEST(ControlStreams, StepperStepsWithinItsRange)
 TEST(ControlStreams, TextFieldReportsTypingAndTheEndOfEditing)
 {
     auto field = shown(std::make_unique<platform::ui::TextField>());
-    field->activateWindow();
-    field->setFocus();
     Recorder<QString> edits(field->textEdits());
     Recorder<QString> ends(field->editingEnds());
 
@@ -186,24 +186,22 @@ TEST(ControlStreams, TextFieldOptions)
 
 TEST(ControlStreams, TextFieldClearButtonShowsWhileEditing)
 {
-    auto window = shown(std::make_unique<QWidget>());
-    auto* field = new platform::ui::TextField(window.get());
-    auto* other = new platform::ui::TextField(window.get());
-    other->move(0, 40);
-    field->show();
-    other->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-
-    other->setFocus();
-    field->setClearButtonVisibility(platform::ui::TextField::ClearButtonVisibility::whileEditing);
-    EXPECT_FALSE(field->isClearButtonEnabled());
-    field->setFocus();
-    EXPECT_TRUE(field->isClearButtonEnabled());
-    other->setFocus();
-    EXPECT_FALSE(field->isClearButtonEnabled());
-    field->setClearButtonVisibility(platform::ui::TextField::ClearButtonVisibility::always);
-    EXPECT_TRUE(field->isClearButtonEnabled());
+    // Focus changes are sent directly: real window activation is shared with every other test on the display.
+    const auto sendFocus = [](QWidget* widget, QEvent::Type type) {
+        QFocusEvent event(type, Qt::OtherFocusReason);
+        QApplication::sendEvent(widget, &event);
+    };
+    platform::ui::TextField field;
+    field.setClearButtonVisibility(platform::ui::TextField::ClearButtonVisibility::whileEditing);
+    EXPECT_FALSE(field.isClearButtonEnabled());
+    sendFocus(&field, QEvent::FocusIn);
+    EXPECT_TRUE(field.isClearButtonEnabled());
+    sendFocus(&field, QEvent::FocusOut);
+    EXPECT_FALSE(field.isClearButtonEnabled());
+    field.setClearButtonVisibility(platform::ui::TextField::ClearButtonVisibility::always);
+    EXPECT_TRUE(field.isClearButtonEnabled());
+    field.setClearButtonVisibility(platform::ui::TextField::ClearButtonVisibility::never);
+    EXPECT_FALSE(field.isClearButtonEnabled());
 }
 
 } // namespace

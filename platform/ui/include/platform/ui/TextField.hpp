@@ -39,7 +39,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void updateClearButton();
+    void updateClearButton(bool editing);
     void setInputHint(Qt::InputMethodHint hint, bool on);
 
     BorderStyle borderStyle_ = BorderStyle::line;

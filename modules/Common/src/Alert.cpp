@@ -1,9 +1,9 @@
 #include <Common/Alert.hpp>
 
 #include <Common/AlertTexts.hpp>
+#include <Common/ViewUtilitiesWindows.hpp>
 
 #include <platform/async/MainQueue.hpp>
-#include <platform/ui/KeyWindow.hpp>
 
 #include <QDesktopServices>
 #include <QMessageBox>
@@ -74,7 +74,7 @@ void presentPermissionAlert(
 
 AlertEnvironment AlertEnvironment::standard()
 {
-    return { [] { return platform::ui::keyWindow(); }, std::nullopt,
+    return { [] { return currentKeyWindow(); }, std::nullopt,
         [](const QUrl& url) { QDesktopServices::openUrl(url); } };
 }
 

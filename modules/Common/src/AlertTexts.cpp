@@ -1,6 +1,6 @@
 #include <Common/AlertTexts.hpp>
 
-#include <QCoreApplication>
+#include <Common/LocalizedString.hpp>
 
 #include <array>
 #include <cstring>
@@ -13,31 +13,32 @@ struct AlertText {
     const char* english;
 };
 
-// The source texts; translations are looked up in the "common::Alert" context.
+// The English texts, used when the application's strings table has no translation of a key.
 constexpr std::array alertTexts {
-    AlertText { alert_keys::okayButton, QT_TRANSLATE_NOOP("common::Alert", "OK") },
-    AlertText { alert_keys::permissionFailureTitle, QT_TRANSLATE_NOOP("common::Alert", "Permission Needed") },
-    AlertText { alert_keys::fixPermissionFailureButton, QT_TRANSLATE_NOOP("common::Alert", "Settings") },
+    AlertText { alert_keys::okayButton, "OK" },
+    AlertText { alert_keys::permissionFailureTitle, "Permission Needed" },
+    AlertText { alert_keys::fixPermissionFailureButton, "Settings" },
     AlertText { alert_keys::cameraPermissionFailureMessage,
-        QT_TRANSLATE_NOOP("common::Alert",
-            "Access to the camera and microphone was denied. Allow access in the settings to "
-            "record with the camera.") },
+        "Access to the camera and microphone was denied. Allow access in the settings to record with the camera." },
     AlertText { alert_keys::photosPermissionFailureMessage,
-        QT_TRANSLATE_NOOP("common::Alert",
-            "Access to your photos and videos was denied. Allow access in the settings to add "
-            "them to a project.") },
+        "Access to your photos and videos was denied. Allow access in the settings to add them to a project." },
 };
 
 } // namespace
 
 QString localizedAlertText(const char* key)
 {
+    const QString keyText = QString::fromUtf8(key);
+    const QString translated = localizedString(keyText);
+    if (translated != keyText) {
+        return translated;
+    }
     for (const AlertText& text : alertTexts) {
         if (std::strcmp(text.key, key) == 0) {
-            return QCoreApplication::translate("common::Alert", text.english);
+            return QString::fromUtf8(text.english);
         }
     }
-    return QString::fromUtf8(key);
+    return keyText;
 }
 
 } // namespace common

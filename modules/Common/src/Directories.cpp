@@ -1,6 +1,6 @@
 #include <Common/Directories.hpp>
 
-#include "DirectoriesDebugLog.hpp"
+#include <Common/DebugLog.hpp>
 
 #include <platform/files/CheckedPath.hpp>
 #include <platform/files/FileRemoval.hpp>
@@ -9,6 +9,11 @@
 
 namespace common {
 namespace {
+
+void logError(const QString& line)
+{
+    debugLog(DLogWarningLevel::error, line);
+}
 
 QUrl folderURL(const QString& path)
 {
@@ -31,7 +36,7 @@ std::optional<QString> join(const QString& folder, const QString& name)
     try {
         return platform::files::checkedJoin(folder, name);
     } catch (const platform::files::FilesException& error) {
-        directoriesDebugLog(QStringLiteral("ERROR: ") + error.description());
+        logError(QStringLiteral("ERROR: ") + error.description());
         return std::nullopt;
     }
 }
@@ -42,7 +47,7 @@ bool ensureFolder(const QString& path)
         platform::files::createFolder(path);
         return true;
     } catch (const platform::files::FilesException& error) {
-        directoriesDebugLog(QStringLiteral("ERROR: ") + error.description());
+        logError(QStringLiteral("ERROR: ") + error.description());
         return false;
     }
 }
@@ -72,7 +77,7 @@ std::optional<QUrl> Directories::resolve(Lazy& lazy, const std::function<QString
         try {
             lazy.path = locate();
         } catch (const std::exception& error) {
-            directoriesDebugLog(QString::fromLatin1(logPrefix) + QString::fromUtf8(error.what()));
+            logError(QString::fromLatin1(logPrefix) + QString::fromUtf8(error.what()));
         }
     });
     if (!lazy.path) {
@@ -171,7 +176,7 @@ std::error_code deleteFileIfExists(const QString& path)
 {
     const std::error_code error = platform::files::removeItemIfExists(path);
     if (error) {
-        directoriesDebugLog(QStringLiteral("ERROR DELETING FILE: ") + QString::fromStdString(error.message()));
+        logError(QStringLiteral("ERROR DELETING FILE: ") + QString::fromStdString(error.message()));
     }
     return error;
 }

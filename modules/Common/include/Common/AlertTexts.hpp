@@ -13,8 +13,8 @@ inline constexpr const char* cameraPermissionFailureMessage = "privacy.camera-pe
 inline constexpr const char* photosPermissionFailureMessage = "privacy.photos-permission-failure.message";
 } // namespace alert_keys
 
-// The localised text of an alert key, through the application's translations; a key without a text gives
-// the key itself.
+// The localised text of an alert key from the application's strings table; the English text when the table
+// has none, and the key itself for a key without any text.
 [[nodiscard]] QString localizedAlertText(const char* key);
 
 } // namespace common

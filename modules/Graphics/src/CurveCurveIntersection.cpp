@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-namespace graphics::detail {
+namespace graphics {
 
 namespace {
 
@@ -155,12 +155,12 @@ ImplicitPass implicitIntersections(
     return pass;
 }
 
-void intersectCurves(const std::shared_ptr<Segment>& thisSegment, const std::shared_ptr<Segment>& thatSegment,
+void detail::intersectCurves(const std::shared_ptr<Segment>& thisSegment, const std::shared_ptr<Segment>& thatSegment,
     LocationList& list, const IntersectionSettings& settings)
 {
     const auto record = [&](const std::vector<Sect>& sects) {
         for (const Sect& sect : sects) {
-            recordIntersection(list, settings, { sect.thisSegment, sect.thisT, std::nullopt },
+            detail::recordIntersection(list, settings, { sect.thisSegment, sect.thisT, std::nullopt },
                 { sect.thatSegment, sect.thatT, std::nullopt }, false);
         }
     };
@@ -187,4 +187,4 @@ void intersectCurves(const std::shared_ptr<Segment>& thisSegment, const std::sha
     record(merged.value_or(std::vector<Sect> {}));
 }
 
-} // namespace graphics::detail
+} // namespace graphics

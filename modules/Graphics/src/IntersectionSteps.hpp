@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Graphics/ImplicitIntersection.hpp>
 #include <Graphics/IntersectOptions.hpp>
 #include <Graphics/Point.hpp>
 #include <Graphics/Sect.hpp>
@@ -27,17 +28,5 @@ void recordIntersection(
 // The curve-curve step: implicitisation of one curve, the other substituted into it.
 void intersectCurves(const std::shared_ptr<Segment>& thisSegment, const std::shared_ptr<Segment>& thatSegment,
     LocationList& list, const IntersectionSettings& settings);
-
-struct ImplicitPass {
-    std::optional<std::vector<Sect>> sects;
-    bool allMatched = true;
-};
-
-ImplicitPass implicitIntersections(
-    const std::shared_ptr<Segment>& implicit, const std::shared_ptr<Segment>& parametric, bool swapped);
-
-// Coefficients, highest degree first, of the resultant in the parametric curve's parameter whose zeros are
-// where it meets the implicit curve.
-std::vector<double> implicitResultant(const Segment& implicit, const Segment& parametric);
 
 } // namespace graphics::detail

@@ -168,6 +168,35 @@ double cross(const Point& u, const Point& v)
     return u.x * v.y - u.y * v.x;
 }
 
+// The two parameters at which a cubic passes the same point, when both lie in [0, 1]: with s = t1 + t2 and
+// p = t1 t2, B(t1) = B(t2) reduces to a (s^2 - p) + b s + c = 0 on both axes.
+std::optional<std::pair<double, double>> doublePoint(const Segment& segment)
+{
+    const auto k = segment.coefficients();
+    const Point a { k[0], k[1] };
+    const Point b { k[2], k[3] };
+    const Point c { k[4], k[5] };
+    const double denominator = a.y * b.x - a.x * b.y;
+    if (denominator == 0.0) {
+        return std::nullopt;
+    }
+    const double sum = (a.x * c.y - a.y * c.x) / denominator;
+    const double product
+        = std::abs(a.x) >= std::abs(a.y) ? sum * sum + (b.x * sum + c.x) / a.x : sum * sum + (b.y * sum + c.y) / a.y;
+    const double discriminant = sum * sum - 4.0 * product;
+    if (!(discriminant > 0.0)) {
+        return std::nullopt;
+    }
+    const double root = std::sqrt(discriminant);
+    const auto inRange = [](double t) { return t > -Numerical::zeroTolerance && t < 1.0 + Numerical::zeroTolerance; };
+    const double t1 = (sum - root) / 2.0;
+    const double t2 = (sum + root) / 2.0;
+    if (!inRange(t1) || !inRange(t2)) {
+        return std::nullopt;
+    }
+    return std::make_pair(Numerical::clamp(t1, 0.0, 1.0), Numerical::clamp(t2, 0.0, 1.0));
+}
+
 void loopIntersections(const std::shared_ptr<Segment>& self, LocationList& list, const IntersectionSettings& settings)
 {
     const Point a = self->p1() - self->p0();
@@ -207,7 +236,12 @@ void loopIntersections(const std::shared_ptr<Segment>& self, LocationList& list,
     IntersectionSettings halves = settings;
     halves.options.insert(IntersectOptions::excludeEndJoint);
     halves.transform = [u](double t1, double t2) { return std::make_pair(u * t1, u + (1.0 - u) * t2); };
-    first->intersect(second, list, halves);
+    // The two halves lie on one implicit curve, so implicitisation cannot separate them; their crossing is the
+    // double point of the whole cubic, recorded on the halves as the intersection of the two would be.
+    if (const auto crossing = doublePoint(*self); crossing && crossing->first <= u && crossing->second >= u) {
+        detail::recordIntersection(list, halves, { first, crossing->first / u, std::nullopt },
+            { second, (crossing->second - u) / (1.0 - u), std::nullopt }, false);
+    }
     // The hits were recorded on the halves with parameters of the whole segment: move them onto it.
     for (const auto& location : list) {
         const auto partner = location->intersection();

@@ -130,11 +130,25 @@ private:
         return static_cast<std::size_t>(ref);
     }
 
+    // The library takes keys as C strings, so a key must be a string without NUL characters.
     void requireKeyString(std::size_t index) const
     {
-        const std::uint8_t type = byteAt(offsetOf(index)) & 0xF0;
+        std::size_t at = offsetOf(index);
+        const std::uint8_t marker = byteAt(at);
+        const std::uint8_t type = marker & 0xF0;
         if (type != 0x50 && type != 0x60) {
             malformed("a dictionary key is not a string");
+        }
+        const std::uint64_t length = readCount(at, marker);
+        const std::uint64_t unitSize = type == 0x60 ? 2 : 1;
+        if (length > (tableStart_ - at) / unitSize) {
+            malformed("an object runs past its area");
+        }
+        for (std::uint64_t unit = 0; unit < length; ++unit) {
+            const std::size_t position = at + static_cast<std::size_t>(unit * unitSize);
+            if (byteAt(position) == 0 && (unitSize == 1 || byteAt(position + 1) == 0)) {
+                malformed("a dictionary key holds a NUL character");
+            }
         }
     }
 

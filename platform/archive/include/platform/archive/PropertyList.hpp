@@ -36,7 +36,7 @@ public:
     // Replaces the value of an existing key.
     void insert(const QString& key, PlistValue value);
     [[nodiscard]] const std::vector<Entry>& entries() const { return entries_; }
-    [[nodiscard]] std::size_t size() const { return entries_.size(); }
+    [[nodiscard]] std::size_t size() const;
 
     friend bool operator==(const PlistDictionary&, const PlistDictionary&);
 
@@ -107,6 +107,11 @@ public:
 private:
     Storage storage_;
 };
+
+inline std::size_t PlistDictionary::size() const
+{
+    return entries_.size();
+}
 
 enum class PropertyListFormat { binary, xml };
 

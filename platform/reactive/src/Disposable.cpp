@@ -60,6 +60,33 @@ void Disposable::disposed(DisposeBag& bag) const
     bag.insert(*this);
 }
 
+DisposeBag::DisposeBag(DisposeBag&& other) noexcept
+{
+    std::lock_guard lock(other.mutex_);
+    disposables_.swap(other.disposables_);
+}
+
+DisposeBag& DisposeBag::operator=(DisposeBag&& other) noexcept
+{
+    if (this == &other) {
+        return *this;
+    }
+    std::vector<Disposable> taken;
+    {
+        std::lock_guard lock(other.mutex_);
+        taken.swap(other.disposables_);
+    }
+    {
+        std::lock_guard lock(mutex_);
+        taken.swap(disposables_);
+    }
+    // What the bag held before is now in `taken`.
+    for (const auto& disposable : taken) {
+        disposable.dispose();
+    }
+    return *this;
+}
+
 DisposeBag::~DisposeBag()
 {
     dispose();

@@ -58,6 +58,21 @@ TEST(DisposeBag, DisposesEverythingWhenDestroyedAndCanBeEmptiedEarly)
     EXPECT_EQ(runs, 3);
 }
 
+TEST(DisposeBag, AssigningANewBagDisposesWhatTheOldOneHeld)
+{
+    int oldRuns = 0;
+    int movedRuns = 0;
+    DisposeBag bag;
+    Disposable::create([&oldRuns] { ++oldRuns; }).disposed(bag);
+    DisposeBag replacement;
+    Disposable::create([&movedRuns] { ++movedRuns; }).disposed(replacement);
+    bag = std::move(replacement);
+    EXPECT_EQ(oldRuns, 1);
+    EXPECT_EQ(movedRuns, 0);
+    bag.dispose();
+    EXPECT_EQ(movedRuns, 1);
+}
+
 TEST(CompositeDisposable, DisposesMembersButNotRemovedOnesAndDisposesLateAdditionsAtOnce)
 {
     int kept = 0;

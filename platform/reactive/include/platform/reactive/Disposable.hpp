@@ -33,12 +33,15 @@ private:
     std::shared_ptr<State> state_;
 };
 
-// Disposes everything it holds when it is destroyed (or when dispose() is called).
+// Disposes everything it holds when it is destroyed (or when dispose() is called). Assigning a new bag
+// disposes what the old one held.
 class DisposeBag {
 public:
     DisposeBag() = default;
     DisposeBag(const DisposeBag&) = delete;
     DisposeBag& operator=(const DisposeBag&) = delete;
+    DisposeBag(DisposeBag&& other) noexcept;
+    DisposeBag& operator=(DisposeBag&& other) noexcept;
     ~DisposeBag();
 
     void insert(Disposable disposable);

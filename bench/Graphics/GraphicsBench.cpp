@@ -55,6 +55,7 @@ void BM_FitStroke500(benchmark::State& state)
         fitter.fitCurve(samples, 36.0);
         benchmark::DoNotOptimize(fitter.points().data());
     }
+    state.counters["segments"] = static_cast<double>(fitter.splitIndexes().size());
 }
 BENCHMARK(BM_FitStroke500);
 
@@ -72,6 +73,7 @@ void BM_IntersectTwoPaths50(benchmark::State& state)
             chain->intersections(segment, hits);
         }
         benchmark::DoNotOptimize(hits.size());
+        state.counters["hits"] = static_cast<double>(hits.size());
     }
 }
 BENCHMARK(BM_IntersectTwoPaths50);

@@ -276,5 +276,39 @@ TEST(ImplicitIntersection, MergeKeepsTheCloserOfTwoEntriesForOneCrossing)
     EXPECT_EQ(merged->size(), 1u);
 }
 
+TEST(IntersectOptions, SetOperations)
+{
+    const IntersectOptions both { IntersectOptions::excludeStartJoint, IntersectOptions::excludeEndJoint };
+    EXPECT_EQ(both.rawValue(), 3);
+    EXPECT_TRUE(both.contains(IntersectOptions::excludeEndJoint));
+    EXPECT_FALSE(both.contains(IntersectOptions::firstOnly));
+    EXPECT_EQ(both.united(IntersectOptions::firstOnly).rawValue(), 7);
+    EXPECT_EQ(both.intersected(IntersectOptions(6)).rawValue(), 2);
+    EXPECT_EQ(both.symmetricDifference(IntersectOptions(6)).rawValue(), 5);
+    EXPECT_EQ(both.subtracting(IntersectOptions::excludeStartJoint), IntersectOptions::excludeEndJoint);
+    EXPECT_TRUE(IntersectOptions::excludeEndJoint.isSubset(both));
+    EXPECT_TRUE(both.isSuperset(IntersectOptions::excludeStartJoint));
+    EXPECT_TRUE(both.isDisjoint(IntersectOptions::firstOnly));
+    EXPECT_TRUE(IntersectOptions().isEmpty());
+    IntersectOptions options;
+    options.insert(IntersectOptions::firstOnly);
+    options.remove(IntersectOptions::firstOnly);
+    EXPECT_TRUE(options.isEmpty());
+}
+
+TEST(ImplicitIntersection, SectListsMatchPairsEntriesByTheirMidpoints)
+{
+    const auto a = Segment::make(0, -5, 40, 60, 60, -60, 100, 5);
+    const auto b = Segment::make(0, 5, 40, -60, 60, 60, 100, -5);
+    auto first = *implicitIntersections(a, b, false).sects;
+    auto second = *implicitIntersections(b, a, true).sects;
+    EXPECT_TRUE(sectListsMatch(first, second));
+    EXPECT_TRUE(first.empty() && second.empty());
+    auto lonely = *implicitIntersections(a, b, false).sects;
+    std::vector<Sect> none;
+    EXPECT_FALSE(sectListsMatch(lonely, none));
+    EXPECT_EQ(lonely.size(), 3u);
+}
+
 } // namespace
 } // namespace graphics

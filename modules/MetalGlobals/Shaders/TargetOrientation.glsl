@@ -1,0 +1,8 @@
+// Render passes into textures keep row 0 at the top, so they flip clip-space y (-1); window framebuffers,
+// which GL keeps bottom-up, do not (1). The render encoder sets this for every program.
+layout(location = 15) uniform float targetYScale;
+
+vec4 toTarget(vec4 clipPosition)
+{
+    return vec4(clipPosition.x, clipPosition.y * targetYScale, clipPosition.z, clipPosition.w);
+}

@@ -1,0 +1,3 @@
+#version 430 core
+#define USE_CHROMA
+#include "TexturedQuadFragment.glsl"

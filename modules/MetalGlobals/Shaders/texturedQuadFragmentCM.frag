@@ -1,0 +1,4 @@
+#version 430 core
+#define USE_CHROMA
+#define USE_MASK
+#include "TexturedQuadFragment.glsl"

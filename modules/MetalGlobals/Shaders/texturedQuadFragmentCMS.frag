@@ -1,0 +1,5 @@
+#version 430 core
+#define USE_CHROMA
+#define USE_MASK
+#define USE_SEGMENTATION
+#include "TexturedQuadFragment.glsl"

@@ -1,0 +1,3 @@
+#version 430 core
+#define USE_MASK
+#include "TexturedQuadFragment.glsl"

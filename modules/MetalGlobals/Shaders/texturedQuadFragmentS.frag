@@ -1,0 +1,3 @@
+#version 430 core
+#define USE_SEGMENTATION
+#include "TexturedQuadFragment.glsl"

@@ -75,8 +75,10 @@ HSLA hsla(const QColor& color)
 
 QColor makeColor(const RGBA& components)
 {
-    return QColor::fromRgbF(static_cast<float>(components.red), static_cast<float>(components.green),
-        static_cast<float>(components.blue), static_cast<float>(components.alpha));
+    // Components outside 0 to 1 make an extended-range colour; opacity is clamped and NaN reads as 0.
+    const auto component = [](double value) { return std::isnan(value) ? 0.0f : static_cast<float>(value); };
+    return QColor::fromRgbF(component(components.red), component(components.green), component(components.blue),
+        std::clamp(component(components.alpha), 0.0f, 1.0f));
 }
 
 QColor makeColor(const HSBA& components)

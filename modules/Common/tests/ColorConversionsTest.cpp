@@ -69,6 +69,13 @@ TEST(ColorConversions, RgbaOfAColor)
     EXPECT_EQ(hsla(QColor()), (HSLA { 0, 0, 0, 0 }));
 }
 
+TEST(ColorConversions, OpacityIsClampedAndNaNReadsAsZero)
+{
+    const QColor color = makeColor(RGBA { 1, std::nan(""), 0, 2 });
+    ASSERT_TRUE(color.isValid());
+    EXPECT_EQ(rgba(color), (RGBA { 1, 0, 0, 1 }));
+}
+
 TEST(ColorConversions, ColorsMadeFromHueEqualThoseMadeFromRgb)
 {
     EXPECT_EQ(makeColor(HSLA { 0, 1, 0.5, 1 }), makeColor(RGBA { 1, 0, 0, 1 }));

@@ -4,6 +4,7 @@
 
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::archive {
@@ -54,9 +55,15 @@ const ArchiveObject* ObjectDictionary::find(QStringView key) const
     return nullptr;
 }
 
+// Entry order carries no meaning in a dictionary.
 bool operator==(const ObjectDictionary& lhs, const ObjectDictionary& rhs)
 {
-    return lhs.entries == rhs.entries;
+    if (lhs.entries.size() != rhs.entries.size()) {
+        return false;
+    }
+    return std::all_of(lhs.entries.begin(), lhs.entries.end(), [&rhs](const auto& entry) {
+        return std::find(rhs.entries.begin(), rhs.entries.end(), entry) != rhs.entries.end();
+    });
 }
 
 bool operator==(const ObjectSetTag& lhs, const ObjectSetTag& rhs)

@@ -4,6 +4,7 @@
 
 #include <platform/archive/ArchiveError.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>
@@ -77,8 +78,9 @@ QColor makeColor(double red, double green, double blue, double alpha)
             invalid("a component is not finite");
         }
     }
-    return QColor::fromRgbF(
-        static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue), static_cast<float>(alpha));
+    // Opacity has no meaning outside 0 to 1; the components may lie outside it (extended range).
+    return QColor::fromRgbF(static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue),
+        static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
 }
 
 QByteArray rgbText(const std::array<float, 4>& rgba)

@@ -178,3 +178,20 @@ TEST(KeyedArchive, CollectionsCannotHoldNilOrInvalidValues)
 }
 
 } // namespace
+
+namespace {
+
+TEST(KeyedArchive, DictionaryEqualityIgnoresEntryOrder)
+{
+    const auto entry = [](const char* key, std::int64_t value) {
+        return std::make_pair(ArchiveObject::string(QString::fromLatin1(key)), ArchiveObject::integer(value));
+    };
+    const ObjectDictionary forward { { entry("a", 1), entry("b", 2) } };
+    const ObjectDictionary backward { { entry("b", 2), entry("a", 1) } };
+    EXPECT_EQ(forward, backward);
+    EXPECT_NE(forward, (ObjectDictionary { { entry("a", 1), entry("b", 3) } }));
+    EXPECT_EQ(forward.find(u"b")->get<Number>()->toInt(), 2);
+    EXPECT_EQ(forward.find(u"c"), nullptr);
+}
+
+} // namespace

@@ -210,3 +210,18 @@ TEST(MalformedArchives, SharedObjectsWithinTheLimitAreRead)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MalformedArchives, OpacityOutsideTheRangeIsClamped)
+{
+    const QByteArray data
+        = bytes(archive({ object({ { "UIRed", PlistValue(1.0) }, { "UIGreen", PlistValue(0.0) },
+                              { "UIBlue", PlistValue(0.0) }, { "UIAlpha", PlistValue(1.5) }, { "$class", uid(2) } }),
+            classEntry("UIColor") }));
+    const ArchiveObject read = unarchivedObject(data, { "UIColor" });
+    ASSERT_NE(read.get<QColor>(), nullptr);
+    EXPECT_EQ(*read.get<QColor>(), QColor::fromRgbF(1, 0, 0, 1));
+}
+
+} // namespace

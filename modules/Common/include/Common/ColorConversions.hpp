@@ -19,7 +19,8 @@ namespace common {
 // The colour's hue-saturation-brightness form; grey has hue 0.
 [[nodiscard]] HSBA hsba(const QColor& color);
 
-// A red-green-blue colour of the components. Components outside 0 to 1 make an extended-range colour.
+// A red-green-blue colour of the components. Components outside 0 to 1 make an extended-range colour;
+// alpha is clamped to 0 to 1 and NaN reads as 0.
 [[nodiscard]] QColor makeColor(const RGBA& components);
 // A red-green-blue colour of the hue-saturation-lightness components.
 [[nodiscard]] QColor makeColor(const HSLA& components);

@@ -70,7 +70,7 @@ using ObjectSet = std::vector<ArchiveObject>;
 struct ObjectDictionary {
     std::vector<std::pair<ArchiveObject, ArchiveObject>> entries;
 
-    // The value under a string key, or nullptr.
+    // The value under a string key, or nullptr. Equality ignores the order of the entries.
     [[nodiscard]] const ArchiveObject* find(QStringView key) const;
 
     friend bool operator==(const ObjectDictionary&, const ObjectDictionary&);

@@ -14,10 +14,9 @@ Semaphore::Semaphore(std::ptrdiff_t initialCount)
 
 void Semaphore::signal()
 {
-    {
-        const std::lock_guard lock(mutex_);
-        ++count_;
-    }
+    // Notified under the lock: a waiter that wakes may destroy the semaphore as soon as the lock is free.
+    const std::lock_guard lock(mutex_);
+    ++count_;
     available_.notify_one();
 }
 

@@ -33,9 +33,8 @@ struct PowerBasis {
 
 PowerBasis powerBasis(const Segment& s)
 {
-    const Point b1 = 3.0 * (s.p1() - s.p0());
-    const Point b2 = 3.0 * (s.p2() - s.p1()) - b1;
-    return { s.p0(), b1, b2, s.p3() - s.p0() - b1 - b2 };
+    const auto k = s.coefficients();
+    return { { k[6], k[7] }, { k[4], k[5] }, { k[2], k[3] }, { k[0], k[1] } };
 }
 
 } // namespace

@@ -20,9 +20,10 @@ SegmentNearestPointResult Segment::nearestPoint(const Point& p) const
     SegmentNearestPointResult best = Point::distance(p, p3()) < Point::distance(p, p0())
         ? SegmentNearestPointResult { 1.0, p3(), Point::distance(p, p3()) }
         : SegmentNearestPointResult { 0.0, p0(), Point::distance(p, p0()) };
-    const Point b1 = 3.0 * (p1() - p0());
-    const Point b2 = 3.0 * (p2() - p1()) - b1;
-    const Point b3 = p3() - p0() - b1 - b2;
+    const auto k = coefficients();
+    const Point b1 { k[4], k[5] };
+    const Point b2 { k[2], k[3] };
+    const Point b3 { k[0], k[1] };
     const Point q = p0() - p;
     // (B(t) - P) . B'(t) = 0 at the interior extremes of the squared distance.
     const std::vector<double> coefficients { 3.0 * b3.dot(b3), 5.0 * b2.dot(b3), 2.0 * (b2.dot(b2) + 2.0 * b1.dot(b3)),

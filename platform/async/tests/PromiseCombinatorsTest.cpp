@@ -55,6 +55,22 @@ TEST(PromiseAll, OfNothingAndOfVoid)
     EXPECT_TRUE(await(Promise<void>::all({})).value.has_value());
 }
 
+TEST(PromiseWhenAll, GathersValuesOfDifferentTypes)
+{
+    Pending later;
+    const auto all
+        = platform::async::whenAll(Promise<std::string>::resolved("text"), later.promise, Promise<void>::resolved());
+    later.resolver->fulfill(2);
+    const auto outcome = await(all);
+    ASSERT_TRUE(outcome.value.has_value());
+    EXPECT_EQ(std::get<0>(*outcome.value), "text");
+    EXPECT_EQ(std::get<1>(*outcome.value), 2);
+
+    const auto failed
+        = platform::async::whenAll(later.promise, Promise<void>::rejected(std::out_of_range("void failed")));
+    EXPECT_EQ(messageOf(await(failed).error), "void failed");
+}
+
 TEST(PromiseAny, FulfilsWithTheFirstValue)
 {
     Pending slow;

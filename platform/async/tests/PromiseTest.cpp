@@ -51,6 +51,12 @@ TEST(Promise, VoidPromisesChain)
     EXPECT_EQ(steps, 3);
 }
 
+TEST(Promise, HandlersMayIgnoreTheValue)
+{
+    const auto result = Promise<int>::resolved(1).then([] { return 2; });
+    EXPECT_EQ(await(result).value, 2);
+}
+
 TEST(Promise, HandlersNeverRunInsideTheCallThatAddsThem)
 {
     bool ran = false;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -146,7 +147,8 @@ public:
     [[nodiscard]] bool isFulfilled() const { return state_->isFulfilled(); }
     [[nodiscard]] bool isRejected() const { return state_->isRejected(); }
 
-    // Runs the handler with the value; its result (a value, nothing, or a promise) settles the returned promise.
+    // Runs the handler with the value (or with nothing, if it takes nothing); its result (a value, nothing,
+    // or a promise) settles the returned promise.
     template <typename F> auto then(F handler) const { return then(mainQueue(), std::move(handler)); }
 
     template <typename F> auto then(Queue& queue, F handler) const
@@ -162,10 +164,10 @@ public:
             }
             target->async([shared, resolver, settled] {
                 resolver.settleWith([&]() -> Result {
-                    if constexpr (std::is_void_v<T>) {
-                        return (*shared)();
-                    } else {
+                    if constexpr (detail::takesValue<T, F>) {
                         return (*shared)(settled->value());
+                    } else {
+                        return (*shared)();
                     }
                 });
             });
@@ -371,6 +373,7 @@ public:
 private:
     template <typename> friend class Promise;
     template <typename> friend class Resolver;
+    friend struct detail::PromiseAccess;
 
     using State = detail::PromiseState<T>;
 
@@ -405,6 +408,60 @@ template <typename T> void Resolver<T>::resolve(const Promise<T>& other) const
     other.state_->observe([resolver = *this](const std::shared_ptr<const detail::PromiseState<T>>& settled) {
         resolver.settleFrom(*settled);
     });
+}
+
+namespace detail {
+
+struct PromiseAccess {
+    template <typename T> static const std::shared_ptr<PromiseState<T>>& state(const Promise<T>& promise)
+    {
+        return promise.state_;
+    }
+};
+
+} // namespace detail
+
+// Fulfilled with the values of promises of different types, in their order (std::monostate for a
+// Promise<void>), once all are fulfilled; rejected with the first error.
+template <typename... Ts> Promise<std::tuple<typename Promise<Ts>::Value...>> whenAll(const Promise<Ts>&... promises)
+{
+    using Values = std::tuple<typename Promise<Ts>::Value...>;
+    auto [next, resolver] = Promise<Values>::pending();
+    if constexpr (sizeof...(Ts) == 0) {
+        resolver.fulfill(Values {});
+    } else {
+        struct Gathered {
+            std::mutex mutex;
+            std::tuple<std::optional<typename Promise<Ts>::Value>...> values;
+            std::size_t remaining = sizeof...(Ts);
+        };
+        auto gathered = std::make_shared<Gathered>();
+        const auto observe = [&]<std::size_t index, typename T>(
+                                 std::integral_constant<std::size_t, index>, const Promise<T>& promise) {
+            detail::PromiseAccess::state(promise)->observe(
+                [gathered, resolver](const std::shared_ptr<const detail::PromiseState<T>>& settled) {
+                    if (settled->isRejected()) {
+                        resolver.reject(settled->error());
+                        return;
+                    }
+                    std::unique_lock lock(gathered->mutex);
+                    std::get<index>(gathered->values) = settled->value();
+                    if (--gathered->remaining > 0) {
+                        return;
+                    }
+                    auto values
+                        = std::apply([](auto&... value) { return Values(std::move(*value)...); }, gathered->values);
+                    lock.unlock();
+                    resolver.fulfill(std::move(values));
+                });
+        };
+        [&]<std::size_t... indexes>(std::index_sequence<indexes...>)
+        {
+            (observe(std::integral_constant<std::size_t, indexes>(), promises), ...);
+        }
+        (std::index_sequence_for<Ts...>());
+    }
+    return next;
 }
 
 // A promise fulfilled once the delay has passed.

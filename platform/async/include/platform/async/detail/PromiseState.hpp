@@ -48,12 +48,19 @@ template <typename U> struct Unwrapped<Promise<U>> {
 };
 template <typename R> using UnwrappedType = typename Unwrapped<std::remove_cvref_t<R>>::type;
 
-// What a handler returns when given the value of a Promise<T> (nothing for a Promise<void>).
-template <typename T, typename F> struct ValueHandlerResult {
-    using type = std::invoke_result_t<F&, const T&>;
+// Whether a handler takes the value of a Promise<T>; handlers may also ignore it and take nothing.
+template <typename T, typename F> struct TakesValue : std::is_invocable<F&, const T&> {
 };
-template <typename F> struct ValueHandlerResult<void, F> {
+template <typename F> struct TakesValue<void, F> : std::false_type {
+};
+template <typename T, typename F> inline constexpr bool takesValue = TakesValue<T, F>::value;
+
+// What a handler returns when run for a Promise<T>.
+template <typename T, typename F, bool = takesValue<T, F>> struct ValueHandlerResult {
     using type = std::invoke_result_t<F&>;
+};
+template <typename T, typename F> struct ValueHandlerResult<T, F, true> {
+    using type = std::invoke_result_t<F&, const T&>;
 };
 
 // What an error handler returns: given the error itself, or the caught exception of type E.
@@ -63,6 +70,8 @@ template <typename E, typename F> struct ErrorHandlerResult {
 template <typename F> struct ErrorHandlerResult<void, F> {
     using type = std::invoke_result_t<F&, std::exception_ptr>;
 };
+
+struct PromiseAccess;
 
 template <typename T> using AllValue = std::conditional_t<std::is_void_v<T>, void, std::vector<T>>;
 

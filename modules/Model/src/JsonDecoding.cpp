@@ -1,0 +1,124 @@
+#include <Model/JsonDecoding.hpp>
+
+#include <cmath>
+#include <limits>
+
+namespace model {
+
+namespace {
+
+QString describe(JsonDecodingError error, const QString& key)
+{
+    switch (error) {
+    case JsonDecodingError::keyNotFound:
+        return QStringLiteral("JSON lacks the key \"%1\"").arg(key);
+    case JsonDecodingError::typeMismatch:
+        return QStringLiteral("JSON value \"%1\" has the wrong type").arg(key);
+    case JsonDecodingError::dataCorrupted:
+        return QStringLiteral("JSON value \"%1\" is out of range").arg(key);
+    }
+    return {};
+}
+
+QJsonValue required(const QJsonObject& json, const QString& key)
+{
+    const QJsonValue value = json.value(key);
+    if (value.isUndefined() || value.isNull()) {
+        throw JsonDecodingException(JsonDecodingError::keyNotFound, key);
+    }
+    return value;
+}
+
+} // namespace
+
+JsonDecodingException::JsonDecodingException(JsonDecodingError error, const QString& key)
+    : std::runtime_error(describe(error, key).toStdString())
+    , error_(error)
+    , key_(key)
+{
+}
+
+double jsonNumber(const QJsonObject& json, const QString& key)
+{
+    const QJsonValue value = required(json, key);
+    if (!value.isDouble()) {
+        throw JsonDecodingException(JsonDecodingError::typeMismatch, key);
+    }
+    return value.toDouble();
+}
+
+float jsonFloat(const QJsonObject& json, const QString& key)
+{
+    const double number = jsonNumber(json, key);
+    if (std::isfinite(number) && std::abs(number) > static_cast<double>(std::numeric_limits<float>::max())) {
+        throw JsonDecodingException(JsonDecodingError::dataCorrupted, key);
+    }
+    return static_cast<float>(number);
+}
+
+std::int64_t jsonInt64(const QJsonObject& json, const QString& key)
+{
+    const double number = jsonNumber(json, key);
+    // 2^63 itself is out of range; every double below it in magnitude converts exactly.
+    constexpr double limit = 9223372036854775808.0;
+    if (!std::isfinite(number) || std::trunc(number) != number || number >= limit || number < -limit) {
+        throw JsonDecodingException(JsonDecodingError::dataCorrupted, key);
+    }
+    // Whole numbers beyond double precision arrive as doubles; read the exact integer when Qt kept one.
+    const QJsonValue value = json.value(key);
+    const qint64 exact = value.toInteger(std::numeric_limits<qint64>::min());
+    if (exact != std::numeric_limits<qint64>::min() && static_cast<double>(exact) == number) {
+        return exact;
+    }
+    return static_cast<std::int64_t>(number);
+}
+
+bool jsonBool(const QJsonObject& json, const QString& key)
+{
+    const QJsonValue value = required(json, key);
+    if (!value.isBool()) {
+        throw JsonDecodingException(JsonDecodingError::typeMismatch, key);
+    }
+    return value.toBool();
+}
+
+QString jsonString(const QJsonObject& json, const QString& key)
+{
+    const QJsonValue value = required(json, key);
+    if (!value.isString()) {
+        throw JsonDecodingException(JsonDecodingError::typeMismatch, key);
+    }
+    return value.toString();
+}
+
+QJsonObject jsonObject(const QJsonObject& json, const QString& key)
+{
+    const QJsonValue value = required(json, key);
+    if (!value.isObject()) {
+        throw JsonDecodingException(JsonDecodingError::typeMismatch, key);
+    }
+    return value.toObject();
+}
+
+QJsonArray jsonArray(const QJsonObject& json, const QString& key)
+{
+    const QJsonValue value = required(json, key);
+    if (!value.isArray()) {
+        throw JsonDecodingException(JsonDecodingError::typeMismatch, key);
+    }
+    return value.toArray();
+}
+
+std::optional<QJsonObject> optionalJsonObject(const QJsonObject& json, const QString& key)
+{
+    const QJsonValue value = json.value(key);
+    if (value.isUndefined() || value.isNull()) {
+        return std::nullopt;
+    }
+    if (!value.isObject()) {
+        throw JsonDecodingException(JsonDecodingError::typeMismatch, key);
+    }
+    return value.toObject();
+}
+
+} // namespace model

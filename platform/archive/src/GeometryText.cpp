@@ -74,3 +74,38 @@ std::optional<std::vector<double>> parseNumbers(const QString& text, std::size_t
 }
 
 } // namespace platform::archive::detail
+
+namespace platform::archive::detail {
+
+QString pointText(QPointF point)
+{
+    return formatNumbers({ point.x(), point.y() });
+}
+QString sizeText(QSizeF size)
+{
+    return formatNumbers({ size.width(), size.height() });
+}
+QString rectText(const QRectF& rect)
+{
+    return formatNumbers({ rect.x(), rect.y(), rect.width(), rect.height() }, true);
+}
+
+std::optional<QPointF> pointFromText(const QString& text)
+{
+    const auto v = parseNumbers(text, 2);
+    return v ? std::optional(QPointF((*v)[0], (*v)[1])) : std::nullopt;
+}
+
+std::optional<QSizeF> sizeFromText(const QString& text)
+{
+    const auto v = parseNumbers(text, 2);
+    return v ? std::optional(QSizeF((*v)[0], (*v)[1])) : std::nullopt;
+}
+
+std::optional<QRectF> rectFromText(const QString& text)
+{
+    const auto v = parseNumbers(text, 4);
+    return v ? std::optional(QRectF((*v)[0], (*v)[1], (*v)[2], (*v)[3])) : std::nullopt;
+}
+
+} // namespace platform::archive::detail

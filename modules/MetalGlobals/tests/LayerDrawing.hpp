@@ -17,6 +17,11 @@ namespace metal_globals_test {
 // One image layer as the layer renderers draw it: a textured quad with its transform, opacity, optional chroma
 // key, mask and segmentation matte.
 struct Layer {
+    Layer(std::shared_ptr<platform::gpu::Texture> sourceTexture) // NOLINT: a layer is its source at first
+        : source(std::move(sourceTexture))
+    {
+    }
+
     std::shared_ptr<platform::gpu::Texture> source;
     std::shared_ptr<platform::gpu::Texture> mask;
     std::shared_ptr<platform::gpu::Texture> segmentation;

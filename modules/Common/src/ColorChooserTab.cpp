@@ -30,4 +30,9 @@ std::optional<ColorChooserTab> colorChooserTabFromIndex(std::int64_t index)
     return allColorChooserTabs[static_cast<std::size_t>(index)];
 }
 
+void hash(platform::hashing::Hasher& hasher, ColorChooserTab tab)
+{
+    hasher.combine(index(tab));
+}
+
 } // namespace common

@@ -18,4 +18,13 @@ TEST(ColorChooserTab, RawValuesAndIndexes)
     EXPECT_EQ(colorChooserTabFromIndex(-1), std::nullopt);
 }
 
+TEST(ColorChooserTab, TabsHashApart)
+{
+    platform::hashing::Hasher palette;
+    hash(palette, ColorChooserTab::palette);
+    platform::hashing::Hasher ring;
+    hash(ring, ColorChooserTab::ring);
+    EXPECT_NE(palette.finalize(), ring.finalize());
+}
+
 } // namespace

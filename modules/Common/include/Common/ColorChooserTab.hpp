@@ -1,5 +1,7 @@
 #pragma once
 
+#include <platform/hashing/Hasher.hpp>
+
 #include <QString>
 
 #include <array>
@@ -19,5 +21,6 @@ inline constexpr std::array<ColorChooserTab, 2> allColorChooserTabs { ColorChoos
 // The position in allColorChooserTabs.
 [[nodiscard]] int index(ColorChooserTab tab);
 [[nodiscard]] std::optional<ColorChooserTab> colorChooserTabFromIndex(std::int64_t index);
+void hash(platform::hashing::Hasher& hasher, ColorChooserTab tab);
 
 } // namespace common

@@ -43,6 +43,7 @@ void presentPermissionAlert(
 
     auto* alert = new QMessageBox(QMessageBox::NoIcon, localizedAlertText(alert_keys::permissionFailureTitle), message,
         QMessageBox::NoButton, window);
+    alert->setTextFormat(Qt::PlainText);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
     QPushButton* okay = alert->addButton(localizedAlertText(alert_keys::okayButton), QMessageBox::AcceptRole);
@@ -74,8 +75,7 @@ void presentPermissionAlert(
 
 AlertEnvironment AlertEnvironment::standard()
 {
-    return { [] { return currentKeyWindow(); }, std::nullopt,
-        [](const QUrl& url) { QDesktopServices::openUrl(url); } };
+    return { [] { return currentKeyWindow(); }, std::nullopt, [](const QUrl& url) { QDesktopServices::openUrl(url); } };
 }
 
 std::unique_ptr<QMessageBox> okayAlert(const std::optional<QString>& title, const std::optional<QString>& message,
@@ -83,6 +83,8 @@ std::unique_ptr<QMessageBox> okayAlert(const std::optional<QString>& title, cons
 {
     auto alert = std::make_unique<QMessageBox>();
     alert->setIcon(QMessageBox::NoIcon);
+    // Messages may quote names from imported files; they are never markup.
+    alert->setTextFormat(Qt::PlainText);
     if (title) {
         alert->setWindowTitle(*title);
     }

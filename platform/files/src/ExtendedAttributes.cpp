@@ -33,7 +33,7 @@ bool isAbsence(int error)
     return error == ENODATA || error == ENOTSUP;
 }
 
-std::optional<QByteArray> read(
+std::optional<QByteArray> readAttribute(
     const QByteArray& file, const QByteArray& attribute, const QString& path, const QString& name)
 {
     // The size may change between the two calls; retry until it fits.
@@ -46,9 +46,9 @@ std::optional<QByteArray> read(
             fail(QStringLiteral("read"), path, name, errno);
         }
         QByteArray value(static_cast<qsizetype>(size), Qt::Uninitialized);
-        const ssize_t read = ::getxattr(file.constData(), attribute.constData(), value.data(), value.size());
-        if (read >= 0) {
-            value.truncate(static_cast<qsizetype>(read));
+        const ssize_t length = ::getxattr(file.constData(), attribute.constData(), value.data(), value.size());
+        if (length >= 0) {
+            value.truncate(static_cast<qsizetype>(length));
             return value;
         }
         if (errno != ERANGE) {
@@ -75,10 +75,10 @@ void setExtendedAttribute(const QString& path, const QString& name, const QByteA
 std::optional<QByteArray> extendedAttribute(const QString& path, const QString& name)
 {
     const QByteArray file = QFile::encodeName(path);
-    if (auto value = read(file, storedName(name), path, name)) {
+    if (auto value = readAttribute(file, storedName(name), path, name)) {
         return value;
     }
-    return read(file, name.toUtf8(), path, name);
+    return readAttribute(file, name.toUtf8(), path, name);
 }
 
 void removeExtendedAttribute(const QString& path, const QString& name)

@@ -186,7 +186,7 @@ std::error_code deleteFileIfExists(const QUrl& url)
     return deleteFileIfExists(url.toLocalFile());
 }
 
-const QUrl& placeholderFileURL()
+const QUrl& Constants::placeholderFileURL()
 {
     static const QUrl url = QUrl::fromLocalFile(QStringLiteral("\\"));
     return url;

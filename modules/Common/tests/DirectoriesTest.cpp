@@ -142,9 +142,9 @@ TEST_F(DirectoriesTest, DeleteFileIfExists)
 
 TEST(Placeholder, IsTheFileURLOfABackslash)
 {
-    EXPECT_TRUE(placeholderFileURL().isLocalFile());
-    EXPECT_EQ(placeholderFileURL().toLocalFile(), QStringLiteral("\\"));
-    EXPECT_EQ(&placeholderFileURL(), &placeholderFileURL());
+    EXPECT_TRUE(Constants::placeholderFileURL().isLocalFile());
+    EXPECT_EQ(Constants::placeholderFileURL().toLocalFile(), QStringLiteral("\\"));
+    EXPECT_EQ(&Constants::placeholderFileURL(), &Constants::placeholderFileURL());
 }
 
 } // namespace

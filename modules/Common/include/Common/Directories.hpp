@@ -75,7 +75,11 @@ private:
 [[nodiscard]] std::error_code deleteFileIfExists(const QString& path);
 [[nodiscard]] std::error_code deleteFileIfExists(const QUrl& url);
 
+namespace Constants {
+
 // The file URL of the path "\", for fields that must hold a file URL where no file exists.
 [[nodiscard]] const QUrl& placeholderFileURL();
+
+} // namespace Constants
 
 } // namespace common

@@ -195,3 +195,15 @@ TEST(KeyedArchive, DictionaryEqualityIgnoresEntryOrder)
 }
 
 } // namespace
+
+namespace {
+
+// The fuzzer starts from these; each must be a readable archive.
+TEST(KeyedArchive, SeedArchivesAllRead)
+{
+    for (const auto& [name, data] : samples::sampleArchives()) {
+        EXPECT_NO_THROW(unarchivedObject(data, samples::everyClass(), samples::sampleOptions())) << name;
+    }
+}
+
+} // namespace

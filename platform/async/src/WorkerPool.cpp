@@ -37,8 +37,12 @@ void WorkerPool::work()
     std::unique_lock lock(mutex_);
     for (;;) {
         ++idleCount_;
-        jobArrived_.wait(lock, [this] { return !jobs_.empty(); });
+        const bool jobArrived = jobArrived_.wait_for(lock, idleLifetime, [this] { return !jobs_.empty(); });
         --idleCount_;
+        if (!jobArrived) {
+            --threadCount_;
+            return;
+        }
         auto job = std::move(jobs_.front());
         jobs_.pop_front();
         lock.unlock();

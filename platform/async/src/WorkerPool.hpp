@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -10,7 +11,7 @@ namespace platform::async::detail {
 
 // The threads on which serial and concurrent queues run their work. A thread is added whenever a job
 // arrives and no idle thread is waiting, so a job that blocks (sync, a semaphore) never starves the others;
-// the queues' widths bound how many jobs run at once.
+// the queues' widths bound how many jobs run at once. Threads that stay idle for a while end.
 class WorkerPool {
 public:
     static WorkerPool& shared();
@@ -22,6 +23,8 @@ private:
     void work();
 
     static constexpr std::size_t maximumThreads = 512;
+    // Threads left over from a burst of work end after this long without a job.
+    static constexpr std::chrono::seconds idleLifetime { 30 };
 
     std::mutex mutex_;
     std::condition_variable jobArrived_;

@@ -95,7 +95,8 @@ public:
     [[nodiscard]] const std::string& label() const;
     [[nodiscard]] std::size_t width() const;
 
-    // Runs the work as a barrier and waits for its result.
+    // Runs the work as a barrier and waits for its result. Called from work of this queue, it runs at once
+    // (without exclusive access) instead of waiting on itself forever.
     template <typename F> auto syncBarrier(F&& work) -> std::invoke_result_t<F&>;
 
 private:

@@ -268,7 +268,12 @@ public:
     {
         auto [next, resolver] = pending();
         state_->observe([resolver](const std::shared_ptr<const State>& settled) { resolver.settleFrom(*settled); });
-        detail::runAfter(limit, [resolver] { resolver.reject(PromiseException(PromiseError::timedOut)); });
+        // The timer holds the promise weakly: a long limit keeps nothing alive once the promise has settled.
+        detail::runAfter(limit, [weakState = std::weak_ptr<State>(next.state_)] {
+            if (const auto state = weakState.lock()) {
+                state->reject(std::make_exception_ptr(PromiseException(PromiseError::timedOut)));
+            }
+        });
         return next;
     }
 

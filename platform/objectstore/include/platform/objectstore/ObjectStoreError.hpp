@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace platform::objectstore {
+
+enum class ObjectStoreError {
+    // A store name other than "plumo3" or UUID text.
+    invalidStoreName,
+    // The database file could not be opened, created or brought up to the schema.
+    storeOpenFailed,
+    // A closed store's files could not all be deleted.
+    storeRemovalFailed,
+    // The schema described in code contradicts itself (names, inverses, transformers).
+    schemaInvalid,
+    unknownEntity,
+    unknownProperty,
+    // A value of the wrong kind for an attribute, or a number outside the attribute's range.
+    valueTypeMismatch,
+    // An object used with a context it does not belong to, or whose context is gone.
+    objectNotInContext,
+    // A relationship set to an object that is marked deleted.
+    objectDeleted,
+    // Text that is not an object URI of this layer.
+    invalidObjectUri,
+    // An object ID or URI whose row does not exist (never saved, deleted, or of another store).
+    objectNotFound,
+    transformerNotFound,
+    // A value transformer refused a value.
+    transformFailed,
+    // The save transaction failed; the context keeps its changes.
+    saveFailed,
+    // Reading rows failed.
+    fetchFailed,
+    // A predicate or sort key that the entity cannot answer.
+    invalidFetchRequest,
+};
+
+// Carries an ObjectStoreError with a description for the log.
+class ObjectStoreException : public std::runtime_error {
+public:
+    ObjectStoreException(ObjectStoreError error, const QString& description);
+
+    [[nodiscard]] ObjectStoreError error() const noexcept { return error_; }
+    [[nodiscard]] QString description() const { return QString::fromUtf8(what()); }
+
+private:
+    ObjectStoreError error_;
+};
+
+} // namespace platform::objectstore

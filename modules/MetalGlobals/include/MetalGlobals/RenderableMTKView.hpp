@@ -1,0 +1,71 @@
+#pragma once
+
+#include <MetalGlobals/MetalRenderer.hpp>
+
+#include <platform/gpu/RenderPass.hpp>
+#include <platform/gpu/Texture.hpp>
+
+#include <QOpenGLWidget>
+#include <QPointer>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace metal_globals {
+
+// The on-screen GPU view. It draws only when told (draw()), never on its own schedule: a canvas block, the
+// main renderer (clipped to clipScissorRect when set), the scratch renderer and the shade block, in that order,
+// into a multisampled target that is resolved into the widget's framebuffer. Each frame's main renderer is kept
+// until the GPU has finished the frame. A mirror view (for an external display, usually another top-level
+// window) draws the same main renderer right after each frame. GUI thread only.
+class RenderableMTKView : public QOpenGLWidget {
+    Q_OBJECT
+
+public:
+    using RenderBlock = MetalRenderer::RenderBlock;
+
+    explicit RenderableMTKView(QWidget* parent = nullptr);
+    ~RenderableMTKView() override;
+
+    std::shared_ptr<MetalRenderer> renderer;
+    std::shared_ptr<MetalRenderer> scratchRenderer;
+    RenderBlock canvasRenderBlock;
+    RenderBlock shadeRenderBlock;
+    // In pixels of the drawable, origin at the top left.
+    std::optional<platform::gpu::ScissorRect> clipScissorRect;
+    QPointer<RenderableMTKView> externalView;
+
+    // Samples per pixel of the drawable; a view that is not multisampled (1) skips every frame.
+    void setSampleCount(int sampleCount);
+    [[nodiscard]] int sampleCount() const { return sampleCount_; }
+    void setClearColor(const platform::gpu::ClearColor& clearColor) { clearColor_ = clearColor; }
+
+    // Draws a frame now (when the view is on screen).
+    void draw();
+
+    [[nodiscard]] std::uint64_t rendererId() const { return rendererId_; }
+    // Main renderers of frames the GPU has not finished yet.
+    [[nodiscard]] std::size_t pendingRendererCount() const { return renderers_.size(); }
+    [[nodiscard]] QSize drawableSize() const;
+
+protected:
+    void initializeGL() override;
+    void paintGL() override;
+    void resizeGL(int width, int height) override;
+
+private:
+    void drawFrame();
+
+    std::uint64_t rendererId_ = 0;
+    std::map<std::uint64_t, std::shared_ptr<MetalRenderer>> renderers_;
+    int sampleCount_ = 4;
+    platform::gpu::ClearColor clearColor_;
+    std::shared_ptr<platform::gpu::Texture> multisampleTexture_;
+    bool frameCommitted_ = false;
+    bool drawableIsNew_ = true;
+};
+
+} // namespace metal_globals

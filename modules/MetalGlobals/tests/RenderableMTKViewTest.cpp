@@ -1,0 +1,143 @@
+#include "LayerDrawing.hpp"
+
+#include <MetalGlobals/RenderableMTKView.hpp>
+
+#include <platform/async/MainQueue.hpp>
+#include <platform/testing/ImageCompare.hpp>
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace metal_globals;
+using metal_globals_test::Layer;
+using platform::testing::pixelMatches;
+
+namespace {
+
+QImage solid(QColor colour)
+{
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.fill(colour);
+    return image;
+}
+
+// A block drawing one solid layer scaled and moved in clip space.
+MetalRenderer::RenderBlock layerBlock(QColor colour, QTransform transform = {})
+{
+    Layer layer { metal_globals_test::textureFromImage(solid(colour)) };
+    layer.transform = transform;
+    auto used = std::make_shared<std::vector<std::shared_ptr<RecyclableBuffer>>>();
+    return [layer, used](platform::gpu::RenderCommandEncoder& encoder) {
+        metal_globals_test::drawLayer(encoder, layer, true, *used);
+    };
+}
+
+class RenderableMTKViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        view.resize(64, 48);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        settle();
+    }
+
+    static void settle()
+    {
+        platform::async::MainQueue::runUntil([] { return false; }, std::chrono::milliseconds(50));
+    }
+
+    QImage shown() { return view.grabFramebuffer(); }
+
+    RenderableMTKView view;
+};
+
+} // namespace
+
+TEST_F(RenderableMTKViewTest, DrawsCanvasMainScratchAndShadeInOrder)
+{
+    view.canvasRenderBlock = layerBlock(Qt::blue);
+    view.renderer = std::make_shared<MetalRenderer>(layerBlock(Qt::red, QTransform(0.5, 0, 0, 1, -0.5, 0)));
+    view.scratchRenderer = std::make_shared<MetalRenderer>(layerBlock(Qt::green, QTransform(0.25, 0, 0, 1, 0.75, 0)));
+    view.shadeRenderBlock = layerBlock(QColor(0, 0, 0, 128), QTransform(1, 0, 0, 0.5, 0, -0.5));
+    view.draw();
+    const QImage image = shown();
+    EXPECT_TRUE(pixelMatches(image, 8, 8, QColor(255, 0, 0), 2)); // main over canvas, left half
+    EXPECT_TRUE(pixelMatches(image, 40, 8, QColor(0, 0, 255), 2)); // canvas
+    EXPECT_TRUE(pixelMatches(image, 60, 8, QColor(0, 255, 0), 2)); // scratch
+    EXPECT_TRUE(pixelMatches(image, 8, 40, QColor(127, 0, 0), 3)); // shade over the lower half
+    EXPECT_TRUE(pixelMatches(image, 40, 40, QColor(0, 0, 127), 3));
+}
+
+TEST_F(RenderableMTKViewTest, ClipAppliesToTheMainRendererOnly)
+{
+    view.renderer = std::make_shared<MetalRenderer>(layerBlock(Qt::red));
+    view.scratchRenderer = std::make_shared<MetalRenderer>(layerBlock(Qt::green, QTransform(0.25, 0, 0, 1, 0.75, 0)));
+    view.clipScissorRect = platform::gpu::ScissorRect { 0, 0, 32, 24 };
+    view.draw();
+    const QImage image = shown();
+    EXPECT_TRUE(pixelMatches(image, 8, 8, QColor(255, 0, 0), 0));
+    EXPECT_TRUE(pixelMatches(image, 8, 40, QColor(0, 0, 0, 0), 0));
+    EXPECT_TRUE(pixelMatches(image, 40, 8, QColor(0, 0, 0, 0), 0));
+    EXPECT_TRUE(pixelMatches(image, 60, 40, QColor(0, 255, 0), 0));
+}
+
+TEST_F(RenderableMTKViewTest, FramesKeepTheirRendererUntilTheGpuHasFinished)
+{
+    std::weak_ptr<MetalRenderer> first;
+    {
+        auto renderer = std::make_shared<MetalRenderer>(layerBlock(Qt::red));
+        first = renderer;
+        view.renderer = renderer;
+    }
+    const std::uint64_t before = view.rendererId();
+    view.draw();
+    view.renderer = std::make_shared<MetalRenderer>(layerBlock(Qt::green));
+    view.draw();
+    view.draw();
+    EXPECT_EQ(view.rendererId(), before + 3);
+    EXPECT_EQ(view.pendingRendererCount(), 3u);
+    EXPECT_FALSE(first.expired());
+    ASSERT_TRUE(platform::async::MainQueue::runUntil(
+        [&] { return view.pendingRendererCount() == 0; }, std::chrono::seconds(2)));
+    EXPECT_TRUE(first.expired());
+}
+
+TEST_F(RenderableMTKViewTest, WithoutMainRendererTheOtherLayersStillDraw)
+{
+    view.canvasRenderBlock = layerBlock(Qt::blue);
+    view.draw();
+    EXPECT_EQ(view.pendingRendererCount(), 0u);
+    EXPECT_TRUE(pixelMatches(shown(), 30, 30, QColor(0, 0, 255), 0));
+}
+
+TEST_F(RenderableMTKViewTest, SingleSampleViewNeverDraws)
+{
+    int calls = 0;
+    view.setSampleCount(1);
+    view.canvasRenderBlock = [&](platform::gpu::RenderCommandEncoder&) { ++calls; };
+    view.renderer = std::make_shared<MetalRenderer>(
+        [&](platform::gpu::RenderCommandEncoder&) { ++calls; }, [&](platform::gpu::CommandBuffer&) { ++calls; });
+    const std::uint64_t before = view.rendererId();
+    view.draw();
+    EXPECT_EQ(view.rendererId(), before + 1);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(view.pendingRendererCount(), 0u);
+}
+
+TEST_F(RenderableMTKViewTest, MirrorDrawsTheSameMainRenderer)
+{
+    RenderableMTKView mirror;
+    mirror.resize(32, 32);
+    mirror.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mirror));
+    settle();
+    view.externalView = &mirror;
+    view.renderer = std::make_shared<MetalRenderer>(layerBlock(Qt::red));
+    const std::uint64_t mirrorFrames = mirror.rendererId();
+    view.draw();
+    EXPECT_EQ(mirror.renderer, view.renderer);
+    EXPECT_EQ(mirror.rendererId(), mirrorFrames + 1);
+    EXPECT_TRUE(pixelMatches(mirror.grabFramebuffer(), 16, 16, QColor(255, 0, 0), 0));
+}

@@ -1,0 +1,54 @@
+#include <Model/TextElement.hpp>
+
+#include <Model/ColorEquality.hpp>
+#include <Model/TextValues.hpp>
+
+#include <platform/geometry/ValueHash.hpp>
+
+#include <QHashFunctions>
+
+namespace model {
+
+TextElement::TextElement(QUuid id, TextAlignment alignment, std::optional<QColor> fillColor, FontAtlas fontAtlas,
+    QFont fontDescriptor, QRectF layoutRect, double margin, QString text, QColor textColor)
+    : alignment(alignment)
+    , fillColor(std::move(fillColor))
+    , fontAtlas(std::move(fontAtlas))
+    , fontDescriptor(std::move(fontDescriptor))
+    , layoutRect(layoutRect)
+    , margin(margin)
+    , text(std::move(text))
+    , textColor(std::move(textColor))
+    , id_(id)
+    , persistentStoreId_(PersistentStoreId::make())
+{
+}
+
+TextElement TextElement::duplicate(IdMap& idMap) const
+{
+    const QUuid newId = QUuid::createUuid();
+    idMap[id_] = newId;
+    return TextElement(newId, alignment, fillColor, fontAtlas, fontDescriptor, layoutRect, margin, text, textColor);
+}
+
+bool operator==(const TextElement& a, const TextElement& b)
+{
+    return a.id_ == b.id_ && a.alignment == b.alignment && colorsEqual(a.fillColor, b.fillColor)
+        && a.fontDescriptor == b.fontDescriptor && platform::geometry::exactlyEqual(a.layoutRect, b.layoutRect)
+        && a.margin == b.margin && textEqual(a.text, b.text) && colorsEqual(a.textColor, b.textColor);
+}
+
+void TextElement::hash(platform::hashing::Hasher& hasher) const
+{
+    hashUuid(hasher, id_);
+    hasher.combine(static_cast<std::uint8_t>(alignment));
+    hashColor(hasher, fillColor);
+    // Fonts that compare equal share their request, which is what qHash feeds.
+    hasher.combine(static_cast<std::uint64_t>(qHash(fontDescriptor, 0)));
+    platform::geometry::hashValue(hasher, layoutRect);
+    hasher.combine(margin);
+    hashText(hasher, text);
+    hashColor(hasher, textColor);
+}
+
+} // namespace model

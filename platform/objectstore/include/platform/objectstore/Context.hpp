@@ -3,6 +3,7 @@
 #include <platform/objectstore/FetchRequest.hpp>
 #include <platform/objectstore/ManagedObject.hpp>
 #include <platform/objectstore/ObjectId.hpp>
+#include <platform/objectstore/ObjectStoreError.hpp>
 
 #include <cstddef>
 #include <functional>

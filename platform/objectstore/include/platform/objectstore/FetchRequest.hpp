@@ -56,6 +56,15 @@ struct SortDescriptor {
 // by attributes and cut to a limit. Ties, and requests without sorting, list saved objects in row order
 // before unsaved ones in insertion order.
 struct FetchRequest {
+    FetchRequest(std::string entityName, std::optional<Predicate> predicate = std::nullopt,
+                 std::vector<SortDescriptor> sortDescriptors = {}, std::optional<std::size_t> fetchLimit = std::nullopt)
+        : entityName(std::move(entityName))
+        , predicate(std::move(predicate))
+        , sortDescriptors(std::move(sortDescriptors))
+        , fetchLimit(fetchLimit)
+    {
+    }
+
     std::string entityName;
     std::optional<Predicate> predicate;
     std::vector<SortDescriptor> sortDescriptors;

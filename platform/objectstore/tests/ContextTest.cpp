@@ -90,16 +90,16 @@ TEST_F(StoreTest, UrisOfMissingRowsAndOtherTextResolveToCleanErrors)
 
     expectError(ObjectStoreError::objectNotFound, [&] { (void)context.objectIdForUri(deletedUri); });
     expectError(ObjectStoreError::objectNotFound,
-                [&] { (void)context.objectIdForUri(foreign->objectId().uriRepresentation()); });
+        [&] { (void)context.objectIdForUri(foreign->objectId().uriRepresentation()); });
     QString wrongEntity = deletedUri;
     wrongEntity.replace("ImageElement", "Layer");
     expectError(ObjectStoreError::objectNotFound, [&] { (void)context.objectIdForUri(wrongEntity); });
     QString unknownEntity = deletedUri;
     unknownEntity.replace("ImageElement", "Unknown");
     expectError(ObjectStoreError::objectNotFound, [&] { (void)context.objectIdForUri(unknownEntity); });
-    for (const QString& text : { QString(), QStringLiteral("x-plumo-store://nothing"),
-                                 QStringLiteral("http://example.com/ImageElement/p1"),
-                                 deletedUri + QStringLiteral("/extra"), QString(deletedUri).replace("/p", "/p-") }) {
+    for (const QString& text :
+        { QString(), QStringLiteral("x-plumo-store://nothing"), QStringLiteral("http://example.com/ImageElement/p1"),
+            deletedUri + QStringLiteral("/extra"), QString(deletedUri).replace("/p", "/p-") }) {
         expectError(ObjectStoreError::invalidObjectUri, [&] { (void)context.objectIdForUri(text); });
     }
 }

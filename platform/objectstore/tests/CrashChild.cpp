@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     }
     using namespace platform::objectstore;
     auto store = Store::open(QString::fromLocal8Bit(argv[1]), QStringLiteral("plumo3"), objectstore_test::testSchema(),
-                             objectstore_test::testTransformers());
+        objectstore_test::testTransformers());
     const int count = std::atoi(argv[2]);
     for (int i = 0; i < count; ++i) {
         auto sample = store->context().insert("Sample");

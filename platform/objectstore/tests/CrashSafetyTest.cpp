@@ -71,7 +71,7 @@ TEST_P(CrashSafetyTest, KilledSaveLeavesAllOrNothing)
         ::close(output[0]);
         ::close(output[1]);
         ::execl(OBJECTSTORE_CRASH_CHILD, OBJECTSTORE_CRASH_CHILD, folderBytes.constData(), count.c_str(),
-                static_cast<char*>(nullptr));
+            static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(output[1]);
@@ -117,7 +117,7 @@ TEST_P(CrashSafetyTest, KilledSaveLeavesAllOrNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(KillPoints, CrashSafetyTest, ::testing::ValuesIn(killPoints),
-                         [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace objectstore_test

@@ -100,7 +100,8 @@ TEST_F(FetchTest, NullsSortFirstAscendingAndTiesKeepRowOrder)
     context().save();
     auto third = document("same", 1);
     EXPECT_EQ(context().fetch({ "Document", {}, { { "title", true } } }), (Objects { untitled, first, second, third }));
-    EXPECT_EQ(context().fetch({ "Document", {}, { { "title", false } } }), (Objects { first, second, third, untitled }));
+    EXPECT_EQ(
+        context().fetch({ "Document", {}, { { "title", false } } }), (Objects { first, second, third, untitled }));
 }
 
 TEST_F(FetchTest, UnsavedChangesDecideWhetherASavedObjectMatches)
@@ -143,8 +144,9 @@ TEST_F(FetchTest, RelationshipPredicatesHoldForSavedAndUnsavedState)
     EXPECT_EQ(context().fetch(withoutLayers), Objects { composition });
     EXPECT_TRUE(context().fetch(withoutDocument).empty());
 
-    const FetchRequest both { "Layer", Predicate::allOf({ Predicate::isNil("composition"),
-                                                          Predicate::equalsIgnoringCase("uuid", *loose->string("uuid")) }) };
+    const FetchRequest both { "Layer",
+        Predicate::allOf(
+            { Predicate::isNil("composition"), Predicate::equalsIgnoringCase("uuid", *loose->string("uuid")) }) };
     EXPECT_EQ(context().fetch(both), Objects { loose });
     context().save();
     EXPECT_EQ(context().fetch(both), Objects { loose });

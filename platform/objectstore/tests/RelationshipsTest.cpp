@@ -110,10 +110,9 @@ TEST_F(RelationshipsTest, SettingTheToOneMovesTheObjectBetweenOwners)
     const auto layerUuids = uuidsOf(made);
     context().save();
     reopen();
-    EXPECT_EQ(uuidsOf(byUuid(context(), "Composition", firstUuid)->toMany("layers")),
-              std::vector { layerUuids[2] });
-    EXPECT_EQ(byUuid(context(), "Layer", layerUuids[0])->toOne("composition"),
-              byUuid(context(), "Composition", secondUuid));
+    EXPECT_EQ(uuidsOf(byUuid(context(), "Composition", firstUuid)->toMany("layers")), std::vector { layerUuids[2] });
+    EXPECT_EQ(
+        byUuid(context(), "Layer", layerUuids[0])->toOne("composition"), byUuid(context(), "Composition", secondUuid));
     EXPECT_EQ(byUuid(context(), "Layer", layerUuids[1])->toOne("composition"), nullptr);
 }
 

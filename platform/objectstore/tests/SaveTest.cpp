@@ -27,8 +27,9 @@ TEST_F(StoreTest, FailedSaveKeepsEveryChangeAndWritesNothing)
     context.save();
 
     // The database refuses one row in the middle of the save, after others were written.
-    runOnFile(store->filePath(), "CREATE TRIGGER refuse BEFORE INSERT ON e_Layer WHEN NEW.a_layerIndex = 13 "
-                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    runOnFile(store->filePath(),
+        "CREATE TRIGGER refuse BEFORE INSERT ON e_Layer WHEN NEW.a_layerIndex = 13 "
+        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     auto before = context.insert("Layer");
     auto refused = context.insert("Layer");
     refused->setValue("layerIndex", 13);
@@ -86,7 +87,8 @@ TEST_F(StoreTest, SaveHooksRunOnlyAfterACommit)
     auto store = open();
     Context& context = store->context();
     auto element = std::dynamic_pointer_cast<TestElement>(context.insert("ImageElement"));
-    runOnFile(store->filePath(), "CREATE TRIGGER refuse BEFORE INSERT ON e_Element BEGIN SELECT RAISE(ABORT, 'no'); END");
+    runOnFile(
+        store->filePath(), "CREATE TRIGGER refuse BEFORE INSERT ON e_Element BEGIN SELECT RAISE(ABORT, 'no'); END");
     expectError(ObjectStoreError::saveFailed, [&] { context.save(); });
     EXPECT_TRUE(element->savesSeenDeleted.empty());
     runOnFile(store->filePath(), "DROP TRIGGER refuse");

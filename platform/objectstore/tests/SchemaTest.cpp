@@ -19,26 +19,28 @@ const InvalidSchemaCase invalidSchemas[] = {
     { "entity name with a quote", [] { return std::vector { EntityDescription("Bad\"Name") }; } },
     { "entity name starting with a digit", [] { return std::vector { EntityDescription("1Entity") }; } },
     { "attribute name with a space",
-      [] { return std::vector { EntityDescription("A").attribute("a b", AttributeType::string) }; } },
+        [] { return std::vector { EntityDescription("A").attribute("a b", AttributeType::string) }; } },
     { "entity described twice", [] { return pair(EntityDescription("A"), EntityDescription("A")); } },
     { "unknown parent", [] { return std::vector { EntityDescription("A", "Missing") }; } },
     { "inheritance cycle", [] { return pair(EntityDescription("A", "B"), EntityDescription("B", "A")); } },
     { "property declared again in a sub-entity",
-      [] {
-          return pair(EntityDescription("A").attribute("x", AttributeType::string),
-                      EntityDescription("B", "A").attribute("x", AttributeType::integer32));
-      } },
+        [] {
+            return pair(EntityDescription("A").attribute("x", AttributeType::string),
+                EntityDescription("B", "A").attribute("x", AttributeType::integer32));
+        } },
     { "transformable without transformer",
-      [] { return std::vector { EntityDescription("A").attribute("x", AttributeType::transformable) }; } },
+        [] { return std::vector { EntityDescription("A").attribute("x", AttributeType::transformable) }; } },
     { "unknown destination", [] { return std::vector { EntityDescription("A").toOne("b", "B", "a") }; } },
     { "missing inverse", [] { return pair(EntityDescription("A").toOne("b", "B", "a"), EntityDescription("B")); } },
     { "inverse naming a third relationship",
-      [] {
-          return pair(EntityDescription("A").toOne("b", "B", "a").toOne("c", "B", "a2"),
-                      EntityDescription("B").toOne("a", "A", "c").toOne("a2", "A", "c"));
-      } },
+        [] {
+            return pair(EntityDescription("A").toOne("b", "B", "a").toOne("c", "B", "a2"),
+                EntityDescription("B").toOne("a", "A", "c").toOne("a2", "A", "c"));
+        } },
     { "many-to-many",
-      [] { return pair(EntityDescription("A").toMany("bs", "B", "as"), EntityDescription("B").toMany("as", "A", "bs")); } },
+        [] {
+            return pair(EntityDescription("A").toMany("bs", "B", "as"), EntityDescription("B").toMany("as", "A", "bs"));
+        } },
 };
 
 class InvalidSchemaTest : public ::testing::TestWithParam<InvalidSchemaCase> { };
@@ -48,14 +50,13 @@ TEST_P(InvalidSchemaTest, IsRefused)
     expectError(ObjectStoreError::schemaInvalid, [] { (void)Schema::build(GetParam().descriptions()); });
 }
 
-INSTANTIATE_TEST_SUITE_P(Schemas, InvalidSchemaTest, ::testing::ValuesIn(invalidSchemas),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name) {
-                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Schemas, InvalidSchemaTest, ::testing::ValuesIn(invalidSchemas), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& c : name) {
+        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    }
+    return name;
+});
 
 TEST(SchemaTest, SubEntitiesInheritPropertiesAtTheSameSlots)
 {

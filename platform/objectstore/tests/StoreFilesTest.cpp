@@ -83,7 +83,7 @@ TEST_F(StoreTest, RemovingAStoreDeletesExactlyItsFiles)
     QStringList left = QDir(folder()).entryList(QDir::Files);
     left.sort();
     QStringList expected { name + "-copy.sqlite", name + ".sqlite.backup", "notes.txt", "plumo3.sqlite",
-                           "plumo3.sqlite-shm", "plumo3.sqlite-wal" };
+        "plumo3.sqlite-shm", "plumo3.sqlite-wal" };
     expected.sort();
     EXPECT_EQ(left, expected);
     main->context().insert("Sample");
@@ -92,9 +92,8 @@ TEST_F(StoreTest, RemovingAStoreDeletesExactlyItsFiles)
 
 TEST_F(StoreTest, MissingTransformerIsRefusedAtOpen)
 {
-    expectError(ObjectStoreError::transformerNotFound, [&] {
-        (void)Store::open(folder(), "plumo3", testSchema(), std::make_shared<ValueTransformerRegistry>());
-    });
+    expectError(ObjectStoreError::transformerNotFound,
+        [&] { (void)Store::open(folder(), "plumo3", testSchema(), std::make_shared<ValueTransformerRegistry>()); });
 }
 
 TEST_F(StoreTest, DamagedFileIsReportedAtOpen)

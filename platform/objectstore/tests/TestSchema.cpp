@@ -62,24 +62,24 @@ std::shared_ptr<const ValueTransformerRegistry> testTransformers()
 {
     auto registry = std::make_shared<ValueTransformerRegistry>();
     registry->setTransformer("PointTransformer",
-                             { [](const std::any& object) {
-                                  const auto point = std::any_cast<QPointF>(object);
-                                  if (point.x() < 0) {
-                                      throw std::invalid_argument("negative x");
-                                  }
-                                  return QStringLiteral("%1,%2").arg(point.x()).arg(point.y()).toUtf8();
-                              },
-                               [](const QByteArray& bytes) -> std::any {
-                                   const QStringList parts = QString::fromUtf8(bytes).split(u',');
-                                   bool xOk = false;
-                                   bool yOk = false;
-                                   if (parts.size() != 2) {
-                                       return {};
-                                   }
-                                   const double x = parts[0].toDouble(&xOk);
-                                   const double y = parts[1].toDouble(&yOk);
-                                   return xOk && yOk ? std::any(QPointF(x, y)) : std::any();
-                               } });
+        { [](const std::any& object) {
+             const auto point = std::any_cast<QPointF>(object);
+             if (point.x() < 0) {
+                 throw std::invalid_argument("negative x");
+             }
+             return QStringLiteral("%1,%2").arg(point.x()).arg(point.y()).toUtf8();
+         },
+            [](const QByteArray& bytes) -> std::any {
+                const QStringList parts = QString::fromUtf8(bytes).split(u',');
+                bool xOk = false;
+                bool yOk = false;
+                if (parts.size() != 2) {
+                    return {};
+                }
+                const double x = parts[0].toDouble(&xOk);
+                const double y = parts[1].toDouble(&yOk);
+                return xOk && yOk ? std::any(QPointF(x, y)) : std::any();
+            } });
     return registry;
 }
 

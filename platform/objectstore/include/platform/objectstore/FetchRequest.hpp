@@ -57,7 +57,7 @@ struct SortDescriptor {
 // before unsaved ones in insertion order.
 struct FetchRequest {
     FetchRequest(std::string entityName, std::optional<Predicate> predicate = std::nullopt,
-                 std::vector<SortDescriptor> sortDescriptors = {}, std::optional<std::size_t> fetchLimit = std::nullopt)
+        std::vector<SortDescriptor> sortDescriptors = {}, std::optional<std::size_t> fetchLimit = std::nullopt)
         : entityName(std::move(entityName))
         , predicate(std::move(predicate))
         , sortDescriptors(std::move(sortDescriptors))

@@ -47,7 +47,8 @@ public:
     // Feeds the element's identity and content.
     virtual void hash(platform::hashing::Hasher& hasher) const = 0;
 
-    // duplicate with a fresh map.
+    // duplicate with a fresh map. (A conformer's override of duplicate(IdMap&) hides it; call it through the
+    // interface or bring it in with `using ComposableElement::duplicate;`.)
     [[nodiscard]] std::shared_ptr<ComposableElement> duplicate() const;
 };
 

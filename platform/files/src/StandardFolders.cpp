@@ -2,49 +2,28 @@
 
 #include "platform/files/FilesError.hpp"
 
+#include "UserFolders.hpp"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 
-#include <array>
 #include <filesystem>
 #include <system_error>
 
 namespace platform::files {
 namespace {
 
-// True when `path` is `folder` or lies inside it.
-bool isWithin(const QString& path, const QString& folder)
-{
-    return path == folder || path.startsWith(folder + QLatin1Char('/'));
-}
-
-QString clean(const QString& path)
-{
-    return QDir::cleanPath(QDir(path).absolutePath());
-}
+using detail::isWithin;
 
 void checkOwned(const QString& path)
 {
-    const QString home = clean(QDir::homePath());
-    if (isWithin(home, path)) {
+    if (isWithin(detail::homeFolder(), path)) {
         throw FilesException(
             FilesError::sharedUserFolder, QStringLiteral("\"%1\" is or contains the home folder").arg(path));
     }
-    constexpr std::array shared { QStandardPaths::DocumentsLocation, QStandardPaths::DesktopLocation,
-        QStandardPaths::PicturesLocation, QStandardPaths::MoviesLocation, QStandardPaths::MusicLocation,
-        QStandardPaths::DownloadLocation };
-    for (const auto location : shared) {
-        const QString sharedPath = QStandardPaths::writableLocation(location);
-        if (sharedPath.isEmpty()) {
-            continue;
-        }
-        const QString sharedFolder = clean(sharedPath);
-        // A shared folder that the user's folder settings point at home itself is covered by the home check.
-        if (sharedFolder == home) {
-            continue;
-        }
+    for (const QString& sharedFolder : detail::sharedUserFolders()) {
         if (isWithin(path, sharedFolder) || isWithin(sharedFolder, path)) {
             throw FilesException(FilesError::sharedUserFolder,
                 QStringLiteral("\"%1\" overlaps the user's folder \"%2\"").arg(path, sharedFolder));
@@ -62,7 +41,7 @@ QString ownedLocation(QStandardPaths::StandardLocation location)
     if (path.isEmpty() || QDir::isRelativePath(path)) {
         throw FilesException(FilesError::locationUnavailable, QStringLiteral("no standard location available"));
     }
-    const QString folder = clean(path);
+    const QString folder = detail::cleanAbsolute(path);
     checkOwned(folder);
     return folder;
 }

@@ -1,3 +1,5 @@
+#include "ScopedEnvironment.hpp"
+
 #include <platform/files/FileRemoval.hpp>
 
 #include <QDir>
@@ -57,6 +59,31 @@ TEST_F(FileRemovalTest, RemovesALinkButNotWhatItPointsTo)
     EXPECT_FALSE(QFileInfo(link).isSymLink());
     EXPECT_FALSE(QFileInfo(dangling).isSymLink());
     EXPECT_TRUE(QFileInfo::exists(kept));
+}
+
+TEST_F(FileRemovalTest, RefusesPathsThatCouldReachTheUsersFolders)
+{
+    const QString kept = make(QStringLiteral("kept.png"));
+    const QString relative = QDir(QDir::currentPath()).relativeFilePath(kept);
+    for (const QString& path : { relative, folder.path() + QStringLiteral("/./kept.png"),
+             folder.path() + QStringLiteral("/sub/../kept.png") }) {
+        EXPECT_EQ(removeItemIfExists(path), std::errc::invalid_argument) << path.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(kept));
+
+    // A private home with a Documents folder.
+    const QString home = folder.filePath(QStringLiteral("home"));
+    const QString document = make(QStringLiteral("home/Documents/letter.txt"));
+    files_test::ScopedEnvironment environment;
+    environment.set("HOME", home);
+    environment.set("XDG_CONFIG_HOME", home + QStringLiteral("/.config"));
+    for (const QString& path : { QStringLiteral("/"), home, home + QStringLiteral("/Documents"), folder.path() }) {
+        EXPECT_EQ(removeItemIfExists(path), std::errc::operation_not_permitted) << path.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(document));
+    // Files inside them are not protected.
+    EXPECT_FALSE(removeItemIfExists(document));
+    EXPECT_FALSE(QFileInfo::exists(document));
 }
 
 TEST_F(FileRemovalTest, ReportsFailures)

@@ -1,3 +1,5 @@
+#include "ScopedEnvironment.hpp"
+
 #include <platform/files/FilesError.hpp>
 #include <platform/files/StandardFolders.hpp>
 
@@ -21,34 +23,18 @@ class StandardFoldersTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* name : variables) {
-            saved.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
-        }
         ASSERT_TRUE(root.isValid());
         home = root.filePath(QStringLiteral("home"));
         QDir().mkpath(home + QStringLiteral("/.config"));
-        set("HOME", home);
-        set("XDG_CONFIG_HOME", home + QStringLiteral("/.config"));
-        set("XDG_DATA_HOME", home + QStringLiteral("/.local/share"));
-        set("XDG_CACHE_HOME", home + QStringLiteral("/.cache"));
+        environment.set("HOME", home);
+        environment.set("XDG_CONFIG_HOME", home + QStringLiteral("/.config"));
+        environment.set("XDG_DATA_HOME", home + QStringLiteral("/.local/share"));
+        environment.set("XDG_CACHE_HOME", home + QStringLiteral("/.cache"));
     }
 
-    void TearDown() override
-    {
-        for (const auto& [name, value] : saved) {
-            if (value) {
-                qputenv(name, *value);
-            } else {
-                qunsetenv(name);
-            }
-        }
-        QCoreApplication::setApplicationName(QStringLiteral("plumo3-tests"));
-    }
+    void TearDown() override { QCoreApplication::setApplicationName(QStringLiteral("plumo3-tests")); }
 
-    static void set(const char* name, const QString& value) { qputenv(name, QFile::encodeName(value)); }
-
-    static constexpr const char* variables[] = { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" };
-    std::vector<std::pair<const char*, std::optional<QByteArray>>> saved;
+    files_test::ScopedEnvironment environment;
     QTemporaryDir root;
     QString home;
 };
@@ -84,7 +70,7 @@ TEST_F(StandardFoldersTest, CreatesCachesButNotApplicationSupportOrDocuments)
 
 TEST_F(StandardFoldersTest, RefusesLocationsInsideTheUsersDocuments)
 {
-    set("XDG_DATA_HOME", home + QStringLiteral("/Documents"));
+    environment.set("XDG_DATA_HOME", home + QStringLiteral("/Documents"));
     EXPECT_EQ(failureOf(applicationSupportFolder), FilesError::sharedUserFolder);
     EXPECT_EQ(failureOf(documentsFolder), FilesError::sharedUserFolder);
 }
@@ -103,7 +89,7 @@ TEST_F(StandardFoldersTest, RefusesLocationsInsideRedirectedSharedFolders)
 
 TEST_F(StandardFoldersTest, RefusesTheHomeFolderItself)
 {
-    set("XDG_CACHE_HOME", root.path());
+    environment.set("XDG_CACHE_HOME", root.path());
     QCoreApplication::setApplicationName(QStringLiteral("home"));
     QCoreApplication::setOrganizationName(QString());
     EXPECT_EQ(failureOf(cachesFolder), FilesError::sharedUserFolder);

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <Graphics/Chain.hpp>
+#include <Graphics/Intersection.hpp>
+#include <Graphics/PathOperations.hpp>
+#include <Graphics/ShapeInfo.hpp>
+#include <Model/Path.hpp>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace graphics {
+
+enum class ValidationError {
+    singleIntersection,
+    prevNotSegment,
+    prevPointDifferent,
+    prevWindingMissing,
+    prevWindingInvalid,
+    nextNotSegment,
+    nextPointDifferent,
+    nextWindingMissing,
+    nextWindingInvalid,
+    windingsDoNotAlternate,
+    windingsDoNotMatch,
+};
+
+class ValidationException : public std::runtime_error {
+public:
+    explicit ValidationException(ValidationError code);
+    ValidationError code() const { return code_; }
+
+private:
+    ValidationError code_;
+};
+
+// A chain with its signed area.
+using AreaChain = std::pair<std::shared_ptr<Chain>, double>;
+// The chains with their areas, smallest absolute area first (stable).
+std::vector<AreaChain> areaOrdered(const ChainList& chains);
+// The first chain of an area-ordered list that contains the point: the smallest chain around it decides.
+std::optional<AreaChain> enclosingChain(double x, double y, const std::vector<AreaChain>& ordered);
+
+// Sets the windings of the crossings of one chain: 1 for a run whose midpoint (by arc length) lies inside the
+// other chains, 0 outside. Throws ShapeException (unexpectedCondition) for a run without length.
+void assignWindings(const Chain& chain, const ChainList& others);
+void assignWindings(const ChainList& chains, const ChainList& others);
+// Checks that the crossings of a chain sit on their neighbours' ends and alternate 0, 1, 0, 1 consistently.
+// Throws ValidationException.
+void validateIntersections(const Chain& chain);
+void validateIntersections(const ChainList& chains);
+void validateIntersection(const Intersection& intersection, int& runningWinding, double tolerance);
+
+// The point at t = 0.5 of the segment from node 0 to node 1; nothing for fewer than two nodes.
+std::optional<Point> firstSegmentMidpoint(const model::Path& path);
+
+// Whether an untouched loop becomes an outline or a hole, against the other side's chains.
+bool isOutlineOutside(const model::Path& path, const ChainList& chains);
+bool isOutlineInside(const model::Path& path, const ChainList& chains);
+// Throw ShapeException (emptyPath) for a path of fewer than two nodes.
+bool isHoleOutside(const model::Path& path, const ChainList& chains);
+bool isHoleInside(const model::Path& path, const ChainList& chains);
+
+// A region, its outline first and its holes after it, with the chains of its outline.
+struct Region {
+    std::shared_ptr<PathList> paths;
+    ChainList chains;
+};
+// Regions for the outlines, smallest signed area first (stable), each with its outline's chain.
+std::vector<Region> makeRegions(const std::vector<model::Path>& outlines);
+// Appends the hole to the first region whose innermost chain around the hole's probe is an outline. Throws
+// ShapeException (emptyPath, containingPathNotFound).
+void placeHole(const model::Path& hole, const std::vector<Region>& regions);
+
+} // namespace graphics

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <Graphics/DrawingElementSerializer.hpp>
+#include <Model/Shape.hpp>
+
+#include <memory>
+#include <string_view>
+
+namespace platform::archive {
+class KeyedDecoder;
+class KeyedEncoder;
+} // namespace platform::archive
+
+namespace graphics {
+
+// The archived form of a shape: "paths" (path archive objects), "color" (a colour archive object) and "type"
+// (the analysed shape type's raw value). Only type 1 (normal) is trusted on reading; any other value gives the
+// shape a new analysis.
+class ShapeSerializer : public DrawingElementSerializer {
+public:
+    static constexpr std::string_view className = "com_plumo_ShapeSerializer";
+    static constexpr std::string_view legacyClassName = "plumo3.ShapeSerializer";
+
+    explicit ShapeSerializer(model::Shape shape);
+
+    const model::Shape& shape() const { return shape_; }
+    DrawingElementPointer drawingElement() const override;
+
+    std::string_view archiveClassName() const override { return className; }
+    void encode(platform::archive::KeyedEncoder& encoder) const override;
+    // nullptr when "paths" or "color" cannot be read.
+    static std::shared_ptr<const ShapeSerializer> decode(platform::archive::KeyedDecoder& decoder);
+
+private:
+    model::Shape shape_;
+};
+
+} // namespace graphics

@@ -1,0 +1,268 @@
+#include <Graphics/NodeOperations.hpp>
+#include <Graphics/RegionAssembly.hpp>
+#include <Graphics/Segment.hpp>
+
+#include "ChainMembers.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace graphics {
+
+namespace {
+
+const char* errorText(ValidationError code)
+{
+    static const char* const texts[] = { "singleIntersection", "prevNotSegment", "prevPointDifferent",
+        "prevWindingMissing", "prevWindingInvalid", "nextNotSegment", "nextPointDifferent", "nextWindingMissing",
+        "nextWindingInvalid", "windingsDoNotAlternate", "windingsDoNotMatch" };
+    return texts[static_cast<int>(code)];
+}
+
+constexpr double validationTolerance = 1e-7;
+
+// The point halfway along a run of segments.
+Point runProbe(const std::vector<Chain::Member>& run)
+{
+    SegmentList segs;
+    double total = 0.0;
+    for (const auto& member : run) {
+        auto segment = asSegment(member);
+        if (!segment) {
+            throw ShapeException(ShapeError::unexpectedCondition);
+        }
+        total += segment->length();
+        segs.push_back(std::move(segment));
+    }
+    if (segs.empty()) {
+        throw ShapeException(ShapeError::unexpectedCondition);
+    }
+    double remaining = total * 0.5;
+    for (const auto& segment : segs) {
+        const double length = segment->length();
+        if (length > remaining) {
+            const auto t = segment->parameterAtLength(remaining);
+            const auto probe = t ? segment->point(*t) : std::nullopt;
+            if (!probe) {
+                throw ShapeException(ShapeError::unexpectedCondition);
+            }
+            return *probe;
+        }
+        remaining -= length;
+    }
+    throw ShapeException(ShapeError::unexpectedCondition);
+}
+
+bool isInside(const Point& probe, const ChainList& chains)
+{
+    return Chain::contains(probe, chains);
+}
+
+} // namespace
+
+ValidationException::ValidationException(ValidationError code)
+    : std::runtime_error(std::string("ValidationError.") + errorText(code))
+    , code_(code)
+{
+}
+
+std::vector<AreaChain> areaOrdered(const ChainList& chains)
+{
+    std::vector<AreaChain> ordered;
+    ordered.reserve(chains.size());
+    for (const auto& chain : chains) {
+        ordered.emplace_back(chain, chain->signedArea());
+    }
+    std::stable_sort(ordered.begin(), ordered.end(),
+        [](const AreaChain& a, const AreaChain& b) { return std::abs(a.second) < std::abs(b.second); });
+    return ordered;
+}
+
+std::optional<AreaChain> enclosingChain(double x, double y, const std::vector<AreaChain>& ordered)
+{
+    for (const auto& pair : ordered) {
+        if (pair.first->contains(Point { x, y }, pair.second > 0.0, false)) {
+            return pair;
+        }
+    }
+    return std::nullopt;
+}
+
+void assignWindings(const Chain& chain, const ChainList& others)
+{
+    const auto first = asIntersection(chain.first([](const Chain::Member& m) { return asIntersection(m) != nullptr; }));
+    if (!first) {
+        return;
+    }
+    std::shared_ptr<Intersection> from = first;
+    for (;;) {
+        const Chain::Member start = from->next() ? from->next() : chain.head();
+        // `first` stops at its start when it comes round without a crossing, and at a missing link.
+        const auto to
+            = asIntersection(chain.first([](const Chain::Member& m) { return asIntersection(m) != nullptr; }, start));
+        if (!to) {
+            return;
+        }
+        const auto run = chain.elements(from, to, false);
+        const Point probe = runProbe(run);
+        const int winding = !others.empty() && isInside(probe, others) ? 1 : 0;
+        from->nextWinding = winding;
+        to->prevWinding = winding;
+        if (to == first) {
+            return;
+        }
+        from = to;
+    }
+}
+
+void assignWindings(const ChainList& chains, const ChainList& others)
+{
+    for (const auto& chain : chains) {
+        assignWindings(*chain, others);
+    }
+}
+
+void validateIntersection(const Intersection& intersection, int& runningWinding, double tolerance)
+{
+    const auto prev = asSegment(intersection.prev());
+    if (!prev) {
+        throw ValidationException(ValidationError::prevNotSegment);
+    }
+    if (!(Point::distance(intersection.point(), prev->p3()) <= tolerance)) {
+        throw ValidationException(ValidationError::prevPointDifferent);
+    }
+    const auto next = asSegment(intersection.next());
+    if (!next) {
+        throw ValidationException(ValidationError::nextNotSegment);
+    }
+    if (!(Point::distance(intersection.point(), next->p0()) <= tolerance)) {
+        throw ValidationException(ValidationError::nextPointDifferent);
+    }
+    const auto isWinding = [](int value) { return value == 0 || value == 1; };
+    if (!intersection.prevWinding) {
+        throw ValidationException(ValidationError::prevWindingMissing);
+    }
+    if (!isWinding(*intersection.prevWinding)) {
+        throw ValidationException(ValidationError::prevWindingInvalid);
+    }
+    if (!intersection.nextWinding) {
+        throw ValidationException(ValidationError::nextWindingMissing);
+    }
+    if (!isWinding(*intersection.nextWinding)) {
+        throw ValidationException(ValidationError::nextWindingInvalid);
+    }
+    if (*intersection.prevWinding == *intersection.nextWinding) {
+        throw ValidationException(ValidationError::windingsDoNotAlternate);
+    }
+    if (*intersection.prevWinding != runningWinding) {
+        throw ValidationException(ValidationError::windingsDoNotMatch);
+    }
+    runningWinding = *intersection.nextWinding;
+}
+
+void validateIntersections(const Chain& chain)
+{
+    std::vector<std::shared_ptr<Intersection>> crossings;
+    chain.forEach([&crossings](const Chain::Member& member) {
+        if (auto crossing = asIntersection(member)) {
+            crossings.push_back(std::move(crossing));
+        }
+    });
+    if (crossings.empty()) {
+        return;
+    }
+    if (crossings.size() == 1) {
+        throw ValidationException(ValidationError::singleIntersection);
+    }
+    if (!crossings.back()->nextWinding) {
+        throw ValidationException(ValidationError::nextWindingMissing);
+    }
+    // The run before the first crossing is the run after the last one.
+    int winding = *crossings.back()->nextWinding;
+    for (const auto& crossing : crossings) {
+        validateIntersection(*crossing, winding, validationTolerance);
+    }
+}
+
+void validateIntersections(const ChainList& chains)
+{
+    for (const auto& chain : chains) {
+        validateIntersections(*chain);
+    }
+}
+
+std::optional<Point> firstSegmentMidpoint(const model::Path& path)
+{
+    if (path.nodes.size() < 2) {
+        return std::nullopt;
+    }
+    return makeSegment(path.nodes[0], path.nodes[1])->point(0.5);
+}
+
+bool isOutlineOutside(const model::Path& path, const ChainList& chains)
+{
+    return hasPositiveArea(path) && !isInside(toPoint(path.nodes.front().point), chains);
+}
+
+bool isOutlineInside(const model::Path& path, const ChainList& chains)
+{
+    return hasPositiveArea(path) && isInside(toPoint(path.nodes.front().point), chains);
+}
+
+namespace {
+
+Point holeProbe(const model::Path& path)
+{
+    const auto probe = firstSegmentMidpoint(path);
+    if (!probe) {
+        throw ShapeException(ShapeError::emptyPath);
+    }
+    return *probe;
+}
+
+} // namespace
+
+bool isHoleOutside(const model::Path& path, const ChainList& chains)
+{
+    const Point probe = holeProbe(path);
+    return !hasPositiveArea(path) && !isInside(probe, chains);
+}
+
+bool isHoleInside(const model::Path& path, const ChainList& chains)
+{
+    const Point probe = holeProbe(path);
+    return !hasPositiveArea(path) && isInside(probe, chains);
+}
+
+std::vector<Region> makeRegions(const std::vector<model::Path>& outlines)
+{
+    std::vector<model::Path> sorted = outlines;
+    std::stable_sort(sorted.begin(), sorted.end(),
+        [](const model::Path& a, const model::Path& b) { return signedArea(a) < signedArea(b); });
+    std::vector<Region> regions;
+    regions.reserve(sorted.size());
+    for (auto& outline : sorted) {
+        Region region { std::make_shared<PathList>(std::vector<model::Path> { outline }), {} };
+        const SegmentList segs = segments(outline);
+        if (auto chain = Chain::make({ segs.begin(), segs.end() }, outline.isClosed)) {
+            region.chains.push_back(std::move(chain));
+        }
+        regions.push_back(std::move(region));
+    }
+    return regions;
+}
+
+void placeHole(const model::Path& hole, const std::vector<Region>& regions)
+{
+    const Point probe = holeProbe(hole);
+    for (const auto& region : regions) {
+        const auto deciding = enclosingChain(probe.x, probe.y, areaOrdered(region.chains));
+        if (deciding && deciding->second > 0.0) {
+            region.paths->paths.push_back(hole);
+            return;
+        }
+    }
+    throw ShapeException(ShapeError::containingPathNotFound);
+}
+
+} // namespace graphics

@@ -1,0 +1,207 @@
+#include "RegionOperation.hpp"
+#include "ChainMembers.hpp"
+
+#include <Graphics/ChainSplitting.hpp>
+#include <Graphics/PathOperations.hpp>
+#include <Graphics/SegmentLocation.hpp>
+
+namespace graphics::detail {
+
+namespace {
+
+void splitAtCrossings(const ChainList& a, const ChainList& b)
+{
+    LocationList locations;
+    for (const auto& chainA : a) {
+        for (const auto& chainB : b) {
+            for (const auto& member : chainA->elements()) {
+                if (asSegment(member)) {
+                    chainB->intersections(member, locations);
+                }
+            }
+        }
+    }
+    splitChains(locations);
+}
+
+std::vector<Chain::Member> crossingsOf(const ChainList& chains)
+{
+    std::vector<Chain::Member> crossings;
+    for (const auto& chain : chains) {
+        for (const auto& member : chain->elements()) {
+            if (asIntersection(member)) {
+                crossings.push_back(member);
+            }
+        }
+    }
+    return crossings;
+}
+
+std::size_t memberCount(const ChainList& a, const ChainList& b)
+{
+    std::size_t count = 0;
+    for (const ChainList* list : { &a, &b }) {
+        for (const auto& chain : *list) {
+            count += chain->elements().size();
+        }
+    }
+    return count;
+}
+
+std::shared_ptr<Segment> reversedCopy(const Segment& s)
+{
+    return Segment::make(s.p3(), s.p2(), s.p1(), s.p0());
+}
+
+std::vector<model::Path> traceLoops(const ChainList& a, const ChainList& b, const RegionOperationVariant& variant)
+{
+    std::vector<Chain::Member> remaining = crossingsOf(a);
+    // Every member is passed at most once per loop; more steps mean damaged links.
+    const std::size_t stepLimit = 2 * memberCount(a, b) + 2;
+    std::vector<model::Path> loops;
+    while (!remaining.empty()) {
+        const Chain::Member start = remaining.front();
+        SegmentList segs;
+        Chain::Member current = start;
+        bool backwards = false;
+        for (std::size_t steps = 0;; ++steps) {
+            if (steps > stepLimit) {
+                throw ShapeException(ShapeError::unexpectedCondition);
+            }
+            Chain::Member next;
+            if (const auto crossing = asIntersection(current)) {
+                if (crossing->side() == IntersectionSide::thatSide) {
+                    throw ShapeException(ShapeError::unexpectedCondition);
+                }
+                if (crossing->nextWinding == variant.stayWinding) {
+                    next = crossing->next();
+                    backwards = false;
+                } else {
+                    const auto twin = crossing->that();
+                    if (!twin) {
+                        throw ShapeException(ShapeError::unexpectedCondition);
+                    }
+                    next = variant.backwardsOnB ? twin->prev() : twin->next();
+                    backwards = variant.backwardsOnB;
+                }
+                const auto before = remaining.size();
+                removeFirstIdentical(remaining, current);
+                if (remaining.size() == before) {
+                    throw ShapeException(ShapeError::unexpectedCondition);
+                }
+            } else if (const auto segment = asSegment(current)) {
+                if (backwards) {
+                    segs.push_back(reversedCopy(*segment));
+                    next = segment->prev();
+                } else {
+                    segs.push_back(segment);
+                    next = segment->next();
+                }
+            } else {
+                throw ShapeException(ShapeError::unknownType);
+            }
+            if (!next) {
+                throw ShapeException(ShapeError::unknownType);
+            }
+            if (const auto crossing = asIntersection(next);
+                crossing && crossing->side() == IntersectionSide::thatSide) {
+                next = crossing->that();
+                if (!next) {
+                    throw ShapeException(ShapeError::unexpectedCondition);
+                }
+            }
+            if (next == start) {
+                break;
+            }
+            current = next;
+        }
+        // A walk through crossings only encloses nothing.
+        if (auto path = pathFromSegments(segs, true)) {
+            loops.push_back(std::move(*path));
+        }
+    }
+    return loops;
+}
+
+std::vector<model::Path> untouchedLoops(const ChainList& chains, RegionOperationVariant::UntouchedB form)
+{
+    using Form = RegionOperationVariant::UntouchedB;
+    std::vector<model::Path> loops;
+    for (const auto& chain : chains) {
+        auto segs = segmentsOnly(*chain);
+        if (!segs) {
+            continue;
+        }
+        if (form == Form::reversedSegments) {
+            SegmentList turned;
+            for (auto it = segs->rbegin(); it != segs->rend(); ++it) {
+                turned.push_back(reversedCopy(**it));
+            }
+            *segs = std::move(turned);
+        }
+        auto path = pathFromSegments(*segs, true);
+        if (!path) {
+            continue;
+        }
+        loops.push_back(form == Form::reversedPath ? reversed(*path) : std::move(*path));
+    }
+    return loops;
+}
+
+} // namespace
+
+RegionOperationResult combineRegions(const ChainList& a, const ChainList& b, const RegionOperationVariant& variant)
+{
+    splitAtCrossings(a, b);
+    assignWindings(a, b);
+    assignWindings(b, a);
+    validateIntersections(a);
+    validateIntersections(b);
+
+    const std::vector<model::Path> traced = traceLoops(a, b, variant);
+    const std::vector<model::Path> untouchedA = untouchedLoops(a, RegionOperationVariant::UntouchedB::asBuilt);
+    const std::vector<model::Path> untouchedB = untouchedLoops(b, variant.untouchedB);
+    const auto outlineOfA = variant.keepAInsideB ? isOutlineInside : isOutlineOutside;
+    const auto holeOfA = variant.keepAInsideB ? isHoleInside : isHoleOutside;
+
+    RegionOperationResult result;
+    result.tracedAnyLoop = !traced.empty();
+    std::vector<model::Path> outlines;
+    for (const auto& loop : traced) {
+        if (hasPositiveArea(loop)) {
+            outlines.push_back(loop);
+        }
+    }
+    for (const auto& loop : untouchedA) {
+        if (outlineOfA(loop, b)) {
+            outlines.push_back(loop);
+        }
+    }
+    for (const auto& loop : untouchedB) {
+        if (isOutlineInside(loop, a)) {
+            outlines.push_back(loop);
+            result.usedUntouchedB = true;
+        }
+    }
+    result.regions = makeRegions(outlines);
+
+    for (const auto& loop : traced) {
+        if (!hasPositiveArea(loop)) {
+            placeHole(loop, result.regions);
+        }
+    }
+    for (const auto& loop : untouchedA) {
+        if (holeOfA(loop, b)) {
+            placeHole(loop, result.regions);
+        }
+    }
+    for (const auto& loop : untouchedB) {
+        if (isHoleInside(loop, a)) {
+            placeHole(loop, result.regions);
+            result.usedUntouchedB = true;
+        }
+    }
+    return result;
+}
+
+} // namespace graphics::detail

@@ -1,0 +1,46 @@
+#include <Graphics/PathOperations.hpp>
+#include <Graphics/ShapeOperations.hpp>
+#include <Graphics/ShapeSubtraction.hpp>
+
+#include "RegionOperation.hpp"
+
+namespace graphics {
+
+namespace {
+
+BoundingBox controlBox(const model::Shape& shape)
+{
+    BoundingBox box;
+    for (const auto& path : shape.paths) {
+        box = box.united(nodeBoundingBox(path));
+    }
+    return box;
+}
+
+} // namespace
+
+std::vector<model::Shape> subtracting(const model::Shape& shape, const model::Shape& eraser)
+{
+    const BoundingBox s = controlBox(shape);
+    const BoundingBox e = controlBox(eraser);
+    if (!(s.minX < e.maxX && s.minY < e.maxY && s.maxX > e.minX && s.maxY > e.minY)) {
+        return { shape };
+    }
+    const ChainList a = info(shape)->normalizedChains();
+    const ChainList b = info(eraser)->normalizedChains();
+    const detail::RegionOperationVariant removeInside { 0, true,
+        detail::RegionOperationVariant::UntouchedB::reversedSegments, false };
+    const detail::RegionOperationResult result = detail::combineRegions(a, b, removeInside);
+    const bool changed = result.tracedAnyLoop || result.usedUntouchedB || result.regions.empty();
+    if (!changed) {
+        return { shape };
+    }
+    std::vector<model::Shape> pieces;
+    pieces.reserve(result.regions.size());
+    for (const auto& region : result.regions) {
+        pieces.push_back(makeShape(region.paths->paths, shape.color, model::ShapeType::normal));
+    }
+    return pieces;
+}
+
+} // namespace graphics

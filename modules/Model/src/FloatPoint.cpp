@@ -2,11 +2,13 @@
 
 #include <Model/JsonDecoding.hpp>
 
+#include "FloatJson.hpp"
+
 namespace model {
 
 QJsonObject FloatPoint::toJson() const
 {
-    return { { QStringLiteral("x"), x }, { QStringLiteral("y"), y } };
+    return { { QStringLiteral("x"), float_json::jsonNumber(x) }, { QStringLiteral("y"), float_json::jsonNumber(y) } };
 }
 
 FloatPoint FloatPoint::fromJson(const QJsonObject& json)

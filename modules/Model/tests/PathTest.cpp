@@ -65,6 +65,23 @@ TEST(Path, NodeJsonLeavesAbsentHandlesOut)
     EXPECT_EQ(Node::fromJson(handles.toJson()), handles);
 }
 
+TEST(Path, PointJsonWritesTheShortestDecimal)
+{
+    const FloatPoint point { 0.1f, -1e-7f };
+    const QByteArray text = QJsonDocument(point.toJson()).toJson(QJsonDocument::Compact);
+    EXPECT_EQ(text, QByteArray(R"({"x":0.1,"y":-1e-07})"));
+    EXPECT_EQ(FloatPoint::fromJson(QJsonDocument::fromJson(text).object()), point);
+
+    const float extremes[] = { std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(),
+        -std::numeric_limits<float>::min(), 16777217.0f, 3.4028235e38f, 1.0f / 3 };
+    for (const float value : extremes) {
+        const FloatPoint written { value, value };
+        EXPECT_EQ(
+            FloatPoint::fromJson(QJsonDocument::fromJson(QJsonDocument(written.toJson()).toJson()).object()), written)
+            << value;
+    }
+}
+
 TEST(Path, NodeJsonReadsNullHandlesAsAbsent)
 {
     const Node node = Node::fromJson(parsed(R"({"point": {"x": 1, "y": 2}, "inHandle": null, "extra": 1})"));

@@ -24,6 +24,8 @@ class ColorSerializer : public platform::archive::Codable {
 public:
     static constexpr std::string_view className = "com_plumo_ColorSerializer";
     static constexpr std::string_view legacyClassName = "plumo3.ColorSerializer";
+    // Decoding always checks the classes it accepts.
+    static constexpr bool supportsSecureCoding = true;
 
     explicit ColorSerializer(Color color);
 

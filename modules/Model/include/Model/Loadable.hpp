@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Model/EnumHashing.hpp>
+
 #include <platform/async/Promise.hpp>
 
 #include <QUuid>
@@ -9,7 +11,7 @@
 
 namespace model {
 
-// How much of a loadable's data is resident.
+// How much of a loadable's data is resident; hashed by case (EnumHashing.hpp).
 enum class LoadStatus { notLoaded, lowResLoaded, fullResLoaded };
 
 // What a load hands back: the loadable's id, and whether this load produced the data.

@@ -150,6 +150,10 @@ Device::ContextScope::~ContextScope()
 
 void Device::release(std::function<void(QOpenGLFunctions_4_3_Core&)> deleter) const
 {
+    // Once the application is gone (objects released at exit), its contexts took their objects with them.
+    if (QCoreApplication::instance() == nullptr) {
+        return;
+    }
     if (!isGuiThread()) {
         auto weak = std::weak_ptr<const Device>(shared_from_this());
         QMetaObject::invokeMethod(QCoreApplication::instance(), [weak, deleter = std::move(deleter)]() mutable {

@@ -50,7 +50,10 @@ double jsonNumber(const QJsonObject& json, const QString& key)
 float jsonFloat(const QJsonObject& json, const QString& key)
 {
     const double number = jsonNumber(json, key);
-    if (std::isfinite(number) && std::abs(number) > static_cast<double>(std::numeric_limits<float>::max())) {
+    // Numbers up to half a unit in the last place above the largest float still round to it (its shortest
+    // decimal form reads back above it); from there on they would round to infinity.
+    const double limit = static_cast<double>(std::numeric_limits<float>::max()) + std::ldexp(1.0, 103);
+    if (std::isfinite(number) && std::abs(number) >= limit) {
         throw JsonDecodingException(JsonDecodingError::dataCorrupted, key);
     }
     return static_cast<float>(number);

@@ -5,8 +5,6 @@
 
 #include <platform/geometry/ValueHash.hpp>
 
-#include <QHashFunctions>
-
 namespace model {
 
 TextElement::TextElement(QUuid id, TextAlignment alignment, std::optional<QColor> fillColor, FontAtlas fontAtlas,
@@ -43,8 +41,8 @@ void TextElement::hash(platform::hashing::Hasher& hasher) const
     hashUuid(hasher, id_);
     hasher.combine(static_cast<std::uint8_t>(alignment));
     hashColor(hasher, fillColor);
-    // Fonts that compare equal share their request, which is what qHash feeds.
-    hasher.combine(static_cast<std::uint64_t>(qHash(fontDescriptor, 0)));
+    // The font's description lists the attributes QFont equality compares (family, sizes, weight, style...).
+    hashText(hasher, fontDescriptor.toString());
     platform::geometry::hashValue(hasher, layoutRect);
     hasher.combine(margin);
     hashText(hasher, text);

@@ -1,4 +1,6 @@
-// First, see ThumbnailProvider.hpp.
+// First: it has a member named like Qt's `emit` macro.
+#include <platform/reactive/Observable.hpp>
+
 #include <Model/ComposableElement.hpp>
 
 #include <Model/RenderingModel.hpp>

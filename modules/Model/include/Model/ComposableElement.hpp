@@ -1,10 +1,8 @@
 #pragma once
 
-// First, see ThumbnailProvider.hpp.
-#include <Model/ThumbnailProvider.hpp>
-
 #include <Model/ComposableElementType.hpp>
 #include <Model/IsEqualByValue.hpp>
+#include <Model/ThumbnailProvider.hpp>
 
 #include <platform/hashing/Hasher.hpp>
 

@@ -1,8 +1,5 @@
 #pragma once
 
-// First: the reactive headers use a member named like Qt's `emit` keyword macro.
-#include <platform/reactive/Observable.hpp>
-
 #include <Model/IndexedThumbnail.hpp>
 
 #include <platform/async/Promise.hpp>
@@ -15,6 +12,12 @@
 #include <map>
 #include <utility>
 #include <vector>
+
+// Declared only: <platform/reactive/Observable.hpp> must come before Qt's headers (it has a member named like Qt's
+// `emit` macro), so the conformers that build the streams include it first themselves.
+namespace platform::reactive {
+template <class T> class Observable;
+} // namespace platform::reactive
 
 namespace model {
 

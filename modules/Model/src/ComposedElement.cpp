@@ -2,6 +2,8 @@
 
 #include <QUrl>
 
+#include <limits>
+
 #include <Model/TextValues.hpp>
 
 namespace model {
@@ -51,7 +53,12 @@ std::int64_t ComposedElement::duration() const
 
 std::int64_t ComposedElement::endTick() const
 {
-    return startTick + duration();
+    // Ticks from damaged or imported data must not overflow: the end saturates at the ends of the range.
+    std::int64_t end = 0;
+    if (__builtin_add_overflow(startTick, duration(), &end)) {
+        return duration() > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    }
+    return end;
 }
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <Model/JsonDecoding.hpp>
 
+#include "FloatJson.hpp"
+
 namespace model {
 
 namespace {
@@ -52,16 +54,16 @@ void MaskDocument::hash(platform::hashing::Hasher& hasher) const
 QJsonObject MaskDocument::toJson() const
 {
     return {
-        { ellipseOpacityKey, ellipseOpacity },
+        { ellipseOpacityKey, float_json::jsonNumber(ellipseOpacity) },
         { eraseInsetKey, eraseInset },
-        { eraseOpacityKey, eraseOpacity },
-        { eraseSizeKey, eraseSize },
+        { eraseOpacityKey, float_json::jsonNumber(eraseOpacity) },
+        { eraseSizeKey, float_json::jsonNumber(eraseSize) },
         { paintInsetKey, paintInset },
-        { paintOpacityKey, paintOpacity },
-        { paintSizeKey, paintSize },
-        { rectangleOpacityKey, rectangleOpacity },
+        { paintOpacityKey, float_json::jsonNumber(paintOpacity) },
+        { paintSizeKey, float_json::jsonNumber(paintSize) },
+        { rectangleOpacityKey, float_json::jsonNumber(rectangleOpacity) },
         { selectedToolKey, model::toJson(selectedTool) },
-        { wandSensitivityKey, wandSensitivity },
+        { wandSensitivityKey, float_json::jsonNumber(wandSensitivity) },
     };
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace model {
 namespace {
@@ -166,6 +167,12 @@ TEST(ComposedElementTest, DurationAndEndTickFollowTheMotion)
     const ComposedElement layer = testing::layerAt(0, 30, 120);
     EXPECT_EQ(layer.duration(), 120);
     EXPECT_EQ(layer.endTick(), 150);
+
+    // Damaged ticks saturate instead of overflowing.
+    constexpr auto maxTick = std::numeric_limits<std::int64_t>::max();
+    EXPECT_EQ(testing::layerAt(0, maxTick - 10, 120).endTick(), maxTick);
+    EXPECT_EQ(testing::layerAt(0, std::numeric_limits<std::int64_t>::min() + 5, -120).endTick(),
+        std::numeric_limits<std::int64_t>::min());
 }
 
 TEST(ComposedElementTest, LayerOrder)

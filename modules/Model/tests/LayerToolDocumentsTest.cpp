@@ -92,6 +92,8 @@ TEST(ToolDocumentTest, JsonRoundTripUsesFieldNamesAndToolRawValue)
     EXPECT_EQ(mask.keys().size(), 10);
     EXPECT_EQ(mask.value("selectedTool"), QJsonValue(4));
     EXPECT_EQ(mask.value("paintSize"), QJsonValue(40.0));
+    // Floats are written as their shortest decimal, 0.3 rather than 0.30000001192092896.
+    EXPECT_EQ(mask.value("wandSensitivity"), QJsonValue(0.3));
     EXPECT_EQ(ToolDocument::fromJson(json), document);
 
     // Through text as well, with an unknown key that the reader ignores.

@@ -68,7 +68,7 @@ public:
 
     // The rendering model's duration, in ticks.
     [[nodiscard]] std::int64_t duration() const;
-    // startTick + duration: the layer occupies [startTick, endTick).
+    // startTick + duration (saturating at the 64-bit range): the layer occupies [startTick, endTick).
     [[nodiscard]] std::int64_t endTick() const;
 
     friend bool operator==(const ComposedElement& a, const ComposedElement& b);

@@ -47,7 +47,7 @@ template <class T> struct HeldValue {
         return std::exchange(pending, std::nullopt);
     }
 
-    void emit(std::optional<T> value)
+    void deliver(std::optional<T> value)
     {
         if (value) {
             queue.post([this, value = std::move(*value)] { down.onNext(value); });
@@ -58,7 +58,7 @@ template <class T> struct HeldValue {
     {
         auto last = takeAll();
         if (!error) {
-            emit(std::move(last));
+            deliver(std::move(last));
         }
         queue.post([this, error] {
             if (error) {
@@ -85,7 +85,7 @@ template <class T> Observable<T> Observable<T>::debounce(std::chrono::millisecon
                 }
                 async::MainQueue::asyncAfter(dueTime, [weak = std::weak_ptr(held), generation] {
                     if (const auto held = weak.lock()) {
-                        held->emit(held->takeIfCurrent(generation));
+                        held->deliver(held->takeIfCurrent(generation));
                     }
                 });
             },
@@ -124,7 +124,7 @@ template <class T> Observable<T> Observable<T>::throttle(std::chrono::millisecon
                     }
                 }
                 if (sendNow) {
-                    state->emit(value);
+                    state->deliver(value);
                 }
                 if (!wait) {
                     return;
@@ -148,7 +148,7 @@ template <class T> Observable<T> Observable<T>::throttle(std::chrono::millisecon
                                 state->lastSent = Clock::now();
                             }
                         }
-                        state->emit(std::move(latest));
+                        state->deliver(std::move(latest));
                     });
             },
             [state](std::exception_ptr error) { state->finish(std::move(error)); },

@@ -144,6 +144,14 @@ std::vector<const EntityDescription*> parentsFirst(const std::vector<EntityDescr
     return ordered;
 }
 
+// SQLite compares table and column names without regard to ASCII case, so names must differ beyond case.
+std::string folded(std::string name)
+{
+    std::transform(name.begin(), name.end(), name.begin(),
+        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return name;
+}
+
 void checkNames(const std::vector<EntityDescription>& descriptions)
 {
     std::set<std::string> entityNames;
@@ -151,8 +159,8 @@ void checkNames(const std::vector<EntityDescription>& descriptions)
         if (!isValidIdentifier(description.name())) {
             refuse("Invalid entity name '" + description.name() + "'");
         }
-        if (!entityNames.insert(description.name()).second) {
-            refuse("Entity '" + description.name() + "' is described twice");
+        if (!entityNames.insert(folded(description.name())).second) {
+            refuse("Entity '" + description.name() + "' is described twice (letter case aside)");
         }
         for (const auto& attribute : description.attributes()) {
             if (!isValidIdentifier(attribute.name)) {
@@ -249,13 +257,13 @@ std::shared_ptr<const Schema> Schema::build(std::vector<EntityDescription> descr
         }
         std::set<std::string> propertyNames;
         for (const auto& attribute : entity.attributes) {
-            propertyNames.insert(attribute.name);
+            propertyNames.insert(folded(attribute.name));
         }
         for (const auto& relationship : entity.relationships) {
-            propertyNames.insert(relationship.name);
+            propertyNames.insert(folded(relationship.name));
         }
         for (const auto& attribute : description.attributes()) {
-            if (!propertyNames.insert(attribute.name).second) {
+            if (!propertyNames.insert(folded(attribute.name)).second) {
                 refuse("Property " + entity.name + "." + attribute.name + " is declared twice");
             }
             const std::string column
@@ -264,7 +272,7 @@ std::shared_ptr<const Schema> Schema::build(std::vector<EntityDescription> descr
                 entity.attributes.size(), column });
         }
         for (const auto& relationship : description.relationships()) {
-            if (!propertyNames.insert(relationship.name).second) {
+            if (!propertyNames.insert(folded(relationship.name)).second) {
                 refuse("Property " + entity.name + "." + relationship.name + " is declared twice");
             }
             entity.relationships.push_back({ relationship.name, relationship.kind, relationship.deleteRule,

@@ -8,9 +8,16 @@ namespace platform::objectstore::detail {
 
 namespace {
 
+// Sibling entities share a column of the same name; SQLite column names ignore ASCII case, so do we.
 int addColumn(TableLayout& table, const std::string& column)
 {
-    const auto found = std::find(table.columns.begin(), table.columns.end(), column);
+    const auto sameName = [&](const std::string& existing) {
+        return std::equal(existing.begin(), existing.end(), column.begin(), column.end(), [](char a, char b) {
+            const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+            return lower(a) == lower(b);
+        });
+    };
+    const auto found = std::find_if(table.columns.begin(), table.columns.end(), sameName);
     if (found != table.columns.end()) {
         return static_cast<int>(found - table.columns.begin());
     }

@@ -21,6 +21,14 @@ const InvalidSchemaCase invalidSchemas[] = {
     { "attribute name with a space",
         [] { return std::vector { EntityDescription("A").attribute("a b", AttributeType::string) }; } },
     { "entity described twice", [] { return pair(EntityDescription("A"), EntityDescription("A")); } },
+    { "entity names differing in case only",
+        [] { return pair(EntityDescription("Layer"), EntityDescription("layer")); } },
+    { "property names differing in case only",
+        [] {
+            return std::vector {
+                EntityDescription("A").attribute("uuid", AttributeType::string).attribute("UUID", AttributeType::string)
+            };
+        } },
     { "unknown parent", [] { return std::vector { EntityDescription("A", "Missing") }; } },
     { "inheritance cycle", [] { return pair(EntityDescription("A", "B"), EntityDescription("B", "A")); } },
     { "property declared again in a sub-entity",
@@ -84,6 +92,23 @@ TEST(SchemaTest, ForeignKeysSitOnTheToOneSideAndOnOneSideOfOneToOnePairs)
     const Relationship& document = *schema->entityNamed("Composition").relationship("document");
     EXPECT_NE(document.holdsForeignKey, document.inverse->holdsForeignKey);
     EXPECT_EQ(document.foreignKeyColumn, document.inverse->foreignKeyColumn);
+}
+
+TEST(SchemaTest, SiblingsShareColumnsWhoseNamesDifferInCaseOnly)
+{
+    QTemporaryDir folder;
+    const auto schema = Schema::build(
+        { EntityDescription("Base"), EntityDescription("First", "Base").attribute("name", AttributeType::string),
+            EntityDescription("Second", "Base").attribute("Name", AttributeType::integer32) });
+    const auto store = Store::open(folder.path(), "plumo3", schema, std::make_shared<ValueTransformerRegistry>());
+    auto first = store->context().insert("First");
+    auto second = store->context().insert("Second");
+    first->setValue("name", "text");
+    second->setValue("Name", 7);
+    store->context().save();
+    store->context().rollback();
+    EXPECT_EQ(first->string("name"), "text");
+    EXPECT_EQ(second->integer("Name"), 7);
 }
 
 TEST(SchemaTest, UnknownEntityIsReported)

@@ -68,6 +68,7 @@ struct FetchRequest {
     std::string entityName;
     std::optional<Predicate> predicate;
     std::vector<SortDescriptor> sortDescriptors;
+    // No limit when absent; a limit of 0 gives no objects.
     std::optional<std::size_t> fetchLimit;
     bool includesSubentities = true;
 };

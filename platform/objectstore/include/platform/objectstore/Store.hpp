@@ -30,7 +30,8 @@ public:
     static std::unique_ptr<Store> open(const QString& directory, const QString& name,
         std::shared_ptr<const Schema> schema, std::shared_ptr<const ValueTransformerRegistry> transformers);
 
-    // Closes the store, dropping unsaved changes, and deletes exactly its three files.
+    // Closes the store, dropping unsaved changes, and deletes exactly its three files (never other names
+    // that merely begin with the store's name). Another Store opened on the same file must be closed first.
     // Throws ObjectStoreException(storeRemovalFailed) naming a file that could not be deleted.
     static void remove(std::unique_ptr<Store> store);
 

@@ -109,6 +109,10 @@ RenderCommandEncoder::RenderCommandEncoder(std::shared_ptr<Device> device, Rende
     gl.glEnable(GL_MULTISAMPLE);
     gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl.glBindVertexArray(device_->vertexArrayForCurrentContext());
+    // Textures sample with their own filtering unless the pass sets a sampler for their unit.
+    for (int unit = 0; unit < maxBindings; ++unit) {
+        gl.glBindSampler(static_cast<GLuint>(unit), 0);
+    }
     const ColorAttachment& attachment = descriptor_.colorAttachment;
     if (attachment.loadAction == LoadAction::clear) {
         const GLfloat colour[4]
@@ -182,7 +186,6 @@ void RenderCommandEncoder::setFragmentTexture(const Texture* texture, int index)
     auto& gl = scope_->gl();
     gl.glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(index));
     gl.glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->glName() : 0);
-    gl.glBindSampler(static_cast<GLuint>(index), 0);
     gl.glActiveTexture(GL_TEXTURE0);
 }
 

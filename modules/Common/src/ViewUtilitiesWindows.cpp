@@ -2,26 +2,17 @@
 
 #include "ViewUtilitiesMainThread.hpp"
 
-#include <QApplication>
-#include <QScreen>
+#include <platform/ui/KeyWindow.hpp>
+
+#include <QGuiApplication>
 
 namespace common {
-
-QWidget* keyWindowOnScreen(const QWidgetList& windows, const QScreen* mainScreen)
-{
-    // A desktop has one "scene" per screen: the windows on the main screen, of which the active one is key.
-    for (QWidget* window : windows) {
-        if (window && window->isWindow() && window->screen() == mainScreen && window->isActiveWindow()) {
-            return window;
-        }
-    }
-    return nullptr;
-}
 
 QWidget* currentKeyWindow()
 {
     assertMainThread();
-    return keyWindowOnScreen(QApplication::topLevelWidgets(), QGuiApplication::primaryScreen());
+    // A desktop has one "scene" per screen: the active window on the main screen is key.
+    return platform::ui::keyWindow(QGuiApplication::primaryScreen());
 }
 
 void adjustPopoverSourceRect(const QWidget& receiver, const Segue* segue)

@@ -12,9 +12,6 @@ namespace common {
 // when no window is active or the active one is on another screen. Main thread.
 QWidget* currentKeyWindow();
 
-// The same rule over an explicit list of top-level windows and main screen.
-QWidget* keyWindowOnScreen(const QWidgetList& windows, const QScreen* mainScreen);
-
 // Where a popover points: the widget it is anchored to and a rectangle in that widget's coordinates.
 struct PopoverAnchor {
     QPointer<QWidget> sourceView;

@@ -188,8 +188,12 @@ void ContextCore::save()
                         "UPDATE " + quoted(table.table) + " SET " + quoted(holder.orderColumn) + " = ? WHERE pk = ?");
                     const auto& members = s.relationships[relationship.slot].members;
                     for (std::size_t position = 0; position < members.size(); ++position) {
+                        const auto member = rowidForReference(*members[position], newRowids);
+                        if (!member) {
+                            throw SqliteError(0, "an ordered relationship holds an object that is not being saved");
+                        }
                         statement.bindInteger(1, static_cast<std::int64_t>(position));
-                        statement.bindInteger(2, *rowidForReference(*members[position], newRowids));
+                        statement.bindInteger(2, *member);
                         statement.run();
                     }
                 }

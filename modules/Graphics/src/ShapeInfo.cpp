@@ -267,6 +267,10 @@ ShapeInfo::Analysis ShapeInfo::run() const
     std::vector<model::Path> loops = traceLoops(chains, untouched);
     for (const auto& chain : untouched) {
         if (auto segs = segmentsOnly(*chain)) {
+            // An open path is closed by a straight line so that none of its points is lost.
+            if (!chain->isClosed() && segs->back()->p3() != segs->front()->p0()) {
+                segs->push_back(Segment::makeLine(segs->back()->p3(), segs->front()->p0()));
+            }
             if (auto path = pathFromSegments(*segs, true)) {
                 loops.push_back(std::move(*path));
             }

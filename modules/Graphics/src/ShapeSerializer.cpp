@@ -13,7 +13,12 @@ namespace archive = platform::archive;
 
 ShapeSerializer::ShapeSerializer(model::Shape shape)
     : shape_(std::move(shape))
+    , colorSerializer_(std::make_shared<const model::ColorSerializer>(shape_.color))
 {
+    pathSerializers_.reserve(shape_.paths.size());
+    for (const auto& path : shape_.paths) {
+        pathSerializers_.push_back(std::make_shared<const PathSerializer>(path));
+    }
 }
 
 DrawingElementPointer ShapeSerializer::drawingElement() const
@@ -24,12 +29,12 @@ DrawingElementPointer ShapeSerializer::drawingElement() const
 void ShapeSerializer::encode(archive::KeyedEncoder& encoder) const
 {
     archive::ObjectArray paths;
-    paths.reserve(shape_.paths.size());
-    for (const auto& path : shape_.paths) {
-        paths.push_back(archive::ArchiveObject::codable(std::make_shared<const PathSerializer>(path)));
+    paths.reserve(pathSerializers_.size());
+    for (const auto& serializer : pathSerializers_) {
+        paths.push_back(archive::ArchiveObject::codable(serializer));
     }
     encoder.encodeObject(u"paths", archive::ArchiveObject::array(std::move(paths)));
-    encoder.encodeCodable(u"color", std::make_shared<const model::ColorSerializer>(shape_.color));
+    encoder.encodeCodable(u"color", colorSerializer_);
     encoder.encodeInt(u"type", model::rawValue(type(shape_)));
 }
 

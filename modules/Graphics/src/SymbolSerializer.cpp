@@ -12,6 +12,10 @@ namespace archive = platform::archive;
 SymbolSerializer::SymbolSerializer(model::Symbol symbol)
     : symbol_(std::move(symbol))
 {
+    elementSerializers_.reserve(symbol_.elements.size());
+    for (const auto& element : symbol_.elements) {
+        elementSerializers_.push_back(graphics::drawingElement(element)->serializer());
+    }
 }
 
 DrawingElementPointer SymbolSerializer::drawingElement() const
@@ -22,9 +26,9 @@ DrawingElementPointer SymbolSerializer::drawingElement() const
 void SymbolSerializer::encode(archive::KeyedEncoder& encoder) const
 {
     archive::ObjectArray elements;
-    elements.reserve(symbol_.elements.size());
-    for (const auto& element : symbol_.elements) {
-        elements.push_back(archive::ArchiveObject::codable(graphics::drawingElement(element)->serializer()));
+    elements.reserve(elementSerializers_.size());
+    for (const auto& serializer : elementSerializers_) {
+        elements.push_back(archive::ArchiveObject::codable(serializer));
     }
     encoder.encodeObject(u"elements", archive::ArchiveObject::array(std::move(elements)));
 }

@@ -5,13 +5,20 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace platform::archive {
 class KeyedDecoder;
 class KeyedEncoder;
 } // namespace platform::archive
 
+namespace model {
+class ColorSerializer;
+} // namespace model
+
 namespace graphics {
+
+class PathSerializer;
 
 // The archived form of a shape: "paths" (path archive objects), "color" (a colour archive object) and "type"
 // (the analysed shape type's raw value). Only type 1 (normal) is trusted on reading; any other value gives the
@@ -33,6 +40,9 @@ public:
 
 private:
     model::Shape shape_;
+    // Made with the wrapper so that they live as long as the archive being written.
+    std::vector<std::shared_ptr<const PathSerializer>> pathSerializers_;
+    std::shared_ptr<const model::ColorSerializer> colorSerializer_;
 };
 
 } // namespace graphics

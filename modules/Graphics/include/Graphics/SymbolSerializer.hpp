@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace platform::archive {
 class KeyedDecoder;
@@ -32,6 +33,8 @@ public:
 
 private:
     model::Symbol symbol_;
+    // Made with the wrapper so that they live as long as the archive being written.
+    std::vector<std::shared_ptr<const DrawingElementSerializer>> elementSerializers_;
 };
 
 } // namespace graphics

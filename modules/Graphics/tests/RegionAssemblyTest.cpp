@@ -1,0 +1,181 @@
+#include <Graphics/RegionAssembly.hpp>
+
+#include "ShapeFixtures.hpp"
+
+#include <gtest/gtest.h>
+
+namespace graphics {
+namespace {
+
+using testing::rectangle;
+
+std::shared_ptr<Chain> chainOf(const model::Path& path)
+{
+    const auto segs = segments(path);
+    return Chain::make({ segs.begin(), segs.end() }, path.isClosed);
+}
+
+// A closed chain of four straight sides with crossings inserted after sides 0 and 2, at their end points.
+struct CrossedChain {
+    std::shared_ptr<Chain> chain;
+    std::shared_ptr<Intersection> first;
+    std::shared_ptr<Intersection> second;
+};
+
+CrossedChain crossedSquare(double offset = 0.0)
+{
+    const auto segs = segments(rectangle(0, 0, 10, 10));
+    auto first = Intersection::make(IntersectionSide::thisSide, { 10 + offset, 0 }, false);
+    auto second = Intersection::make(IntersectionSide::thisSide, { 0, 10 }, false);
+    const auto chain = Chain::make({ segs[0], first, segs[1], segs[2], second, segs[3] }, true);
+    return { chain, first, second };
+}
+
+struct ValidationCase {
+    const char* name;
+    double offset;
+    std::optional<int> firstPrev, firstNext, secondPrev, secondNext;
+    std::optional<ValidationError> error;
+};
+
+TEST(RegionAssembly, ValidationOfCrossings)
+{
+    const ValidationCase cases[] = {
+        { "alternating", 0, 0, 1, 1, 0, std::nullopt },
+        { "both runs inside", 0, 1, 1, 1, 1, ValidationError::windingsDoNotAlternate },
+        { "point too far from prev", 2e-7, 0, 1, 1, 0, ValidationError::prevPointDifferent },
+        { "point close enough", 5e-8, 0, 1, 1, 0, std::nullopt },
+        { "negative winding", 0, -1, 1, 1, 0, ValidationError::prevWindingInvalid },
+        { "missing next winding of the last", 0, 0, 1, 1, std::nullopt, ValidationError::nextWindingMissing },
+        { "missing prev winding", 0, std::nullopt, 1, 1, 0, ValidationError::prevWindingMissing },
+        { "runs disagree", 0, 0, 1, 0, 1, ValidationError::windingsDoNotMatch },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto crossed = crossedSquare(c.offset);
+        crossed.first->prevWinding = c.firstPrev;
+        crossed.first->nextWinding = c.firstNext;
+        crossed.second->prevWinding = c.secondPrev;
+        crossed.second->nextWinding = c.secondNext;
+        if (c.error) {
+            try {
+                validateIntersections(*crossed.chain);
+                ADD_FAILURE() << "no error";
+            } catch (const ValidationException& error) {
+                EXPECT_EQ(error.code(), *c.error);
+            }
+        } else {
+            EXPECT_NO_THROW(validateIntersections(*crossed.chain));
+        }
+    }
+}
+
+TEST(RegionAssembly, SingleCrossingAndNeighbourKinds)
+{
+    const auto segs = segments(rectangle(0, 0, 10, 10));
+    const auto lone = Intersection::make(IntersectionSide::thisSide, { 10, 0 }, false);
+    const auto chain = Chain::make({ segs[0], lone, segs[1], segs[2], segs[3] }, true);
+    try {
+        validateIntersections(*chain);
+        ADD_FAILURE();
+    } catch (const ValidationException& error) {
+        EXPECT_EQ(error.code(), ValidationError::singleIntersection);
+    }
+    const auto a = Intersection::make(IntersectionSide::thisSide, { 10, 0 }, false);
+    const auto b = Intersection::make(IntersectionSide::thisSide, { 10, 0 }, false);
+    const auto adjacent = Chain::make({ segs[0], a, b, segs[1] }, true);
+    int winding = 0;
+    try {
+        validateIntersection(*b, winding, 1e-7);
+        ADD_FAILURE();
+    } catch (const ValidationException& error) {
+        EXPECT_EQ(error.code(), ValidationError::prevNotSegment);
+    }
+}
+
+TEST(RegionAssembly, RunWindingsAreDecidedByTheSmallestChainAround)
+{
+    const auto crossed = crossedSquare();
+    // The run after the first crossing (right and top sides) lies in a small hole within a large outline.
+    const ChainList others { chainOf(rectangle(-100, -100, 300, 300)), chainOf(rectangle(9, 4, 2, 2, false)) };
+    assignWindings(*crossed.chain, others);
+    EXPECT_EQ(crossed.first->nextWinding, 1);
+    EXPECT_EQ(crossed.second->prevWinding, 1);
+    EXPECT_EQ(crossed.second->nextWinding, 1);
+    EXPECT_EQ(crossed.first->prevWinding, 1);
+
+    const auto inHole = crossedSquare();
+    assignWindings(*inHole.chain, { chainOf(rectangle(-100, -100, 300, 300)), chainOf(rectangle(9, 9, 2, 2, false)) });
+    EXPECT_EQ(inHole.first->nextWinding, 0); // the run's midpoint (10, 10) lies in the hole
+    EXPECT_EQ(inHole.second->nextWinding, 1);
+
+    const auto alone = crossedSquare();
+    assignWindings(*alone.chain, {});
+    EXPECT_EQ(alone.first->nextWinding, 0);
+    EXPECT_EQ(alone.second->nextWinding, 0);
+}
+
+TEST(RegionAssembly, RunsWithoutLengthCannotBeWound)
+{
+    const auto a = Intersection::make(IntersectionSide::thisSide, { 0, 0 }, false);
+    const auto b = Intersection::make(IntersectionSide::thisSide, { 0, 0 }, false);
+    const auto chain
+        = Chain::make({ a, Segment::makeLine({ 0, 0 }, { 0, 0 }), b, Segment::makeLine({ 0, 0 }, { 1, 0 }) }, true);
+    try {
+        assignWindings(*chain, {});
+        ADD_FAILURE();
+    } catch (const ShapeException& error) {
+        EXPECT_EQ(error.code(), ShapeError::unexpectedCondition);
+    }
+    const auto c = Intersection::make(IntersectionSide::thisSide, { 0, 0 }, false);
+    const auto d = Intersection::make(IntersectionSide::thisSide, { 0, 0 }, false);
+    const auto adjacent = Chain::make({ c, d, Segment::makeLine({ 0, 0 }, { 1, 0 }) }, true);
+    EXPECT_THROW(assignWindings(*adjacent, {}), ShapeException);
+}
+
+TEST(RegionAssembly, AreaOrderIsStable)
+{
+    const auto first = chainOf(rectangle(0, 0, 10, 10));
+    const auto second = chainOf(rectangle(0, 0, 10, 10, false));
+    const auto ordered = areaOrdered({ chainOf(rectangle(0, 0, 100, 100)), first, second });
+    EXPECT_EQ(ordered[0].first, first);
+    EXPECT_EQ(ordered[1].first, second);
+    const auto deciding = enclosingChain(5, 5, ordered);
+    ASSERT_TRUE(deciding);
+    EXPECT_EQ(deciding->first, first);
+    EXPECT_FALSE(enclosingChain(500, 5, ordered));
+}
+
+TEST(RegionAssembly, LoopPredicates)
+{
+    const ChainList outline { chainOf(rectangle(0, 0, 100, 100)) };
+    EXPECT_TRUE(isOutlineInside(rectangle(10, 10, 5, 5), outline));
+    EXPECT_FALSE(isOutlineOutside(rectangle(10, 10, 5, 5), outline));
+    EXPECT_TRUE(isOutlineOutside(rectangle(200, 10, 5, 5), outline));
+    EXPECT_FALSE(isOutlineInside(rectangle(10, 10, 5, 5, false), outline));
+    EXPECT_FALSE(isHoleOutside(rectangle(200, 10, 5, 5), outline)); // an outline is no hole
+    EXPECT_TRUE(isHoleInside(rectangle(10, 10, 5, 5, false), outline));
+    EXPECT_TRUE(isHoleOutside(rectangle(200, 10, 5, 5, false), outline));
+    EXPECT_THROW(isHoleOutside(testing::polygon({ { 1, 1 } }), outline), ShapeException);
+}
+
+TEST(RegionAssembly, HolesGoToTheInnermostRegion)
+{
+    const auto regions = makeRegions({ rectangle(0, 0, 100, 100), rectangle(10, 10, 50, 50) });
+    ASSERT_EQ(regions.size(), 2u);
+    EXPECT_EQ(regions[0].paths->paths[0], rectangle(10, 10, 50, 50));
+    placeHole(rectangle(20, 20, 5, 5, false), regions);
+    EXPECT_EQ(regions[0].paths->paths.size(), 2u);
+    placeHole(rectangle(80, 80, 5, 5, false), regions);
+    EXPECT_EQ(regions[1].paths->paths.size(), 2u);
+    try {
+        placeHole(rectangle(500, 500, 5, 5, false), regions);
+        ADD_FAILURE();
+    } catch (const ShapeException& error) {
+        EXPECT_EQ(error.code(), ShapeError::containingPathNotFound);
+    }
+    EXPECT_THROW(placeHole(testing::polygon({ { 1, 1 } }), regions), ShapeException);
+}
+
+} // namespace
+} // namespace graphics

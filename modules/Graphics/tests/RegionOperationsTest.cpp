@@ -1,0 +1,164 @@
+#include <Graphics/FillMerging.hpp>
+#include <Graphics/RegionAssembly.hpp>
+#include <Graphics/ShapeOperations.hpp>
+#include <Graphics/ShapeSubtraction.hpp>
+
+#include "ShapeFixtures.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace graphics {
+namespace {
+
+using testing::circle;
+using testing::rectangle;
+
+ChainList chainsOf(const std::vector<model::Path>& paths)
+{
+    ChainList chains;
+    for (const auto& path : paths) {
+        const auto segs = segments(path);
+        chains.push_back(Chain::make({ segs.begin(), segs.end() }, path.isClosed));
+    }
+    return chains;
+}
+
+double filledArea(const model::Shape& shape)
+{
+    double area = 0.0;
+    for (const auto& path : shape.paths) {
+        area += signedArea(path);
+    }
+    return area;
+}
+
+enum class Merge { inside, removingInside };
+
+struct FillCase {
+    const char* name;
+    Merge merge;
+    std::vector<model::Path> region;
+    model::Path chain;
+    Point point;
+    std::optional<double> area; // of the result; nothing when absent
+    std::size_t paths = 1;
+};
+
+TEST(FillMerging, Results)
+{
+    const FillCase cases[] = {
+        { "chain inside the region, merged", Merge::inside, { rectangle(0, 0, 100, 100) }, rectangle(20, 20, 10, 10),
+            { 25, 25 }, 100.0 },
+        { "chain inside the region, removed", Merge::removingInside, { rectangle(0, 0, 100, 100) },
+            rectangle(20, 20, 10, 10), { 50, 50 }, 9900.0, 2 },
+        { "point in the removed hole", Merge::removingInside, { rectangle(0, 0, 100, 100) }, rectangle(20, 20, 10, 10),
+            { 25, 25 }, std::nullopt },
+        { "overlap kept", Merge::inside, { rectangle(0, 0, 10, 10) }, rectangle(5, -2, 10, 14), { 7, 5 }, 50.0 },
+        { "point outside the overlap", Merge::inside, { rectangle(0, 0, 10, 10) }, rectangle(5, -2, 10, 14), { 2, 5 },
+            std::nullopt },
+        { "overlap removed", Merge::removingInside, { rectangle(0, 0, 10, 10) }, rectangle(5, -2, 10, 14), { 2, 5 },
+            50.0 },
+        { "band splits, the later piece holds the point", Merge::removingInside, { rectangle(0, 0, 30, 10) },
+            rectangle(10, -5, 10, 20), { 25, 5 }, 100.0 },
+        { "curved chain", Merge::inside, { rectangle(0, 0, 100, 100) }, circle(105, 50, 20), { 95, 50 },
+            400 * std::acos(0.25) - 5 * std::sqrt(375.0) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChainList a = chainsOf(c.region);
+        const ChainList b = chainsOf({ c.chain });
+        const auto result = c.merge == Merge::inside ? shapeMergingChain(a, b, testing::red(), c.point)
+                                                     : shapeMergingChainReversed(a, b, testing::red(), c.point);
+        ASSERT_EQ(result.has_value(), c.area.has_value());
+        if (result) {
+            EXPECT_NEAR(filledArea(*result), *c.area, 0.5);
+            EXPECT_EQ(result->paths.size(), c.paths);
+            EXPECT_EQ(result->color, testing::red());
+            EXPECT_FALSE(attachedInfo(*result));
+            EXPECT_TRUE(fills(*result, c.point));
+        }
+    }
+}
+
+TEST(FillMerging, RemovedOverlapRunsAlongTheChainBackwards)
+{
+    const auto result = shapeMergingChainReversed(
+        chainsOf({ rectangle(0, 0, 10, 10) }), chainsOf({ rectangle(5, -2, 10, 14) }), testing::red(), { 2, 5 });
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->paths.size(), 1u);
+    const BoundingBox box = nodeBoundingBox(result->paths[0]);
+    EXPECT_EQ(box, (BoundingBox { 0, 0, 5, 10 }));
+    EXPECT_GT(signedArea(result->paths[0]), 0.0);
+}
+
+TEST(FillMerging, AChainCrossedOnceIsRejected)
+{
+    const model::Path spike = testing::polygon({ { 5, 5 }, { 5, 20 } }, false);
+    try {
+        shapeMergingChain(chainsOf({ rectangle(0, 0, 10, 10) }), chainsOf({ spike }), testing::red(), { 5, 5 });
+        ADD_FAILURE();
+    } catch (const ValidationException& error) {
+        EXPECT_EQ(error.code(), ValidationError::singleIntersection);
+    }
+}
+
+struct EraseCase {
+    const char* name;
+    std::vector<model::Path> shape;
+    std::vector<model::Path> eraser;
+    bool unchanged;
+    std::vector<double> pieceAreas;
+    std::vector<std::size_t> pieceSizes;
+};
+
+TEST(ShapeSubtraction, Results)
+{
+    const EraseCase cases[] = {
+        { "eraser far away", { rectangle(0, 0, 10, 10) }, { rectangle(50, 50, 10, 10) }, true, { 100 }, { 1 } },
+        { "full cover", { rectangle(10, 10, 10, 10) }, { rectangle(0, 0, 50, 50) }, false, {}, {} },
+        { "disc hole", { rectangle(0, 0, 100, 100) }, { circle(50, 50, 10) }, false, { 10000 - std::numbers::pi * 100 },
+            { 2 } },
+        { "band split", { rectangle(0, 0, 30, 10) }, { rectangle(5, -5, 10, 20) }, false, { 50, 150 }, { 1, 1 } },
+        { "eraser inside a hole", { rectangle(0, 0, 100, 100), rectangle(20, 20, 40, 40, false) },
+            { rectangle(30, 30, 10, 10) }, true, { 10000 - 1600 }, { 2 } },
+        { "corner bite", { rectangle(0, 0, 10, 10) }, { rectangle(5, 5, 10, 10) }, false, { 75 }, { 1 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const model::Shape shape = testing::shapeOf(c.shape);
+        const model::Shape eraser = testing::shapeOf(c.eraser);
+        const auto pieces = subtracting(shape, eraser);
+        ASSERT_EQ(pieces.size(), c.pieceAreas.size());
+        if (c.unchanged) {
+            EXPECT_EQ(pieces.front(), shape);
+        }
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            EXPECT_NEAR(filledArea(pieces[i]), c.pieceAreas[i], 0.5);
+            EXPECT_EQ(pieces[i].paths.size(), c.pieceSizes[i]);
+        }
+    }
+}
+
+TEST(ShapeSubtraction, MissingEraserKeepsTheAnalysisAndTheSourceStaysIntact)
+{
+    const model::Shape shape
+        = makeShape({ rectangle(0, 0, 10, 10), rectangle(2, 2, 2, 2) }, testing::red(), model::ShapeType::unknown);
+    const auto analysis = attachedInfo(shape);
+    const auto far = subtracting(shape, testing::shapeOf({ rectangle(50, 50, 1, 1) }));
+    ASSERT_EQ(far.size(), 1u);
+    EXPECT_EQ(attachedInfo(far[0]), analysis);
+
+    // Cutting the shape twice gives the same answer: its cached loops are not spent by the first cut.
+    const model::Shape eraser = testing::shapeOf({ rectangle(5, -5, 2, 20) });
+    const auto first = subtracting(shape, eraser);
+    const auto second = subtracting(shape, eraser);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first.size(), 2u);
+    EXPECT_TRUE(fills(shape, { 6, 5 }));
+}
+
+} // namespace
+} // namespace graphics

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <stdexcept>
+#include <string_view>
+
+namespace core_data_model {
+
+// Why a conversion between a stored record and its document value, or the lookup of a record, failed.
+enum class ManagedModelError {
+    assetURLError,
+    cameraPositionInvalid,
+    captureTypeInvalid,
+    composableElementTypeDoesNotMatch,
+    composedElementCountsNotEqual,
+    composedElementNotFound,
+    compositionNotFound,
+    dataLocatorNotFound,
+    downcastFailed,
+    drawingAndDocumentCountsNotEqual,
+    drawingCountsNotEqual,
+    drawingDocumentCountsNotEqual,
+    drawingDocumentsNotFound,
+    drawingNotFound,
+    drawingNotLoaded,
+    drawingSequenceAlreadyHasDocument,
+    drawingSequenceDocumentAlreadyInserted,
+    drawingSequenceNotFound,
+    drawingsNotFound,
+    elementDocumentInvalid,
+    elementDocumentNotFound,
+    elementNotFound,
+    elementTypeDoesNotMatch,
+    elementTypeInvalid,
+    fontAtlasDataNotFound,
+    fontAtlasMakeFailed,
+    fontAtlasUnarchiveFailed,
+    fontDescriptorNotFound,
+    graphicsDataNotFound,
+    insertNewObjectType,
+    insufficientDictionary,
+    invalidRenderingModelType,
+    locatorNotFound,
+    locatorTypeInvalid,
+    managedObjectContextNotFound,
+    persistentStoreIdInvalid,
+    persistentStoreIdNotFound,
+    persistentStoreIdNotMatched,
+    persistentStoreIdTypeError,
+    renderingDataIndexTypeNotFound,
+    renderingDataNotFound,
+    renderingModelInvalid,
+    renderingModelDataInvalid,
+    renderingModelNotFound,
+    resourceError,
+    selectedDrawingDocumentNotFound,
+    temporaryObjectId,
+    textNotFound,
+    uriRepresentationError,
+    uuidError,
+    uuidNotFound,
+    uuidNotMatched,
+};
+
+inline constexpr std::size_t managedModelErrorCount = 52;
+
+// The case's name as written in the enumeration, for messages.
+[[nodiscard]] std::string_view name(ManagedModelError error);
+
+// Carries a ManagedModelError; equal when the cases are.
+class ManagedModelException : public std::runtime_error {
+public:
+    explicit ManagedModelException(ManagedModelError error);
+
+    [[nodiscard]] ManagedModelError error() const noexcept { return error_; }
+
+    friend bool operator==(const ManagedModelException& a, const ManagedModelException& b)
+    {
+        return a.error_ == b.error_;
+    }
+
+private:
+    ManagedModelError error_;
+};
+
+} // namespace core_data_model
+
+template <> struct std::hash<core_data_model::ManagedModelError> {
+    std::size_t operator()(core_data_model::ManagedModelError error) const noexcept
+    {
+        return std::hash<int>()(static_cast<int>(error));
+    }
+};

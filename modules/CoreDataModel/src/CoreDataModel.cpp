@@ -1,0 +1,54 @@
+#include <CoreDataModel/CoreDataModel.hpp>
+
+#include <CoreDataModel/StoreSchema.hpp>
+#include <CoreDataModel/ValueTransformers.hpp>
+
+#include <Common/Directories.hpp>
+
+#include <platform/objectstore/ObjectStoreError.hpp>
+
+namespace core_data_model {
+
+namespace objectstore = platform::objectstore;
+
+namespace {
+
+[[noreturn]] void throwUnresolved(const QString& error, const QString& details)
+{
+    throw StoreLoadException(QStringLiteral("Unresolved error %1, %2").arg(error, details).toStdString());
+}
+
+QString applicationSupportFolder()
+{
+    const std::optional<QUrl> folder = common::applicationSupportDirectoryURL();
+    if (!folder) {
+        throwUnresolved(QStringLiteral("The Application Support folder is unavailable"), QStringLiteral("{}"));
+    }
+    return folder->toLocalFile();
+}
+
+std::unique_ptr<objectstore::Store> openStore(const QString& directory, const std::optional<QString>& name,
+    std::shared_ptr<const objectstore::ValueTransformerRegistry> transformers)
+{
+    const QString storeName = name.value_or(QString::fromLatin1(CoreDataModel::defaultName));
+    try {
+        return objectstore::Store::open(directory, storeName, storeSchema(), std::move(transformers));
+    } catch (const objectstore::ObjectStoreException& exception) {
+        throwUnresolved(exception.description(), QStringLiteral("{folder = %1, name = %2}").arg(directory, storeName));
+    }
+}
+
+} // namespace
+
+CoreDataModel::CoreDataModel(const std::optional<QString>& name)
+    : CoreDataModel(applicationSupportFolder(), name, valueTransformers())
+{
+}
+
+CoreDataModel::CoreDataModel(const QString& directory, const std::optional<QString>& name,
+    std::shared_ptr<const objectstore::ValueTransformerRegistry> transformers)
+    : container_(openStore(directory, name, std::move(transformers)))
+{
+}
+
+} // namespace core_data_model

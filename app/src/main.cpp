@@ -1,12 +1,20 @@
 #include "App/Application.hpp"
 #include "App/MainWindow.hpp"
 
+#include <MetalGlobals/MetalGlobals.hpp>
+#include <platform/gpu/Application.hpp>
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    // Context sharing and the GL format must be set before the application object exists.
+    platform::gpu::prepareApplication();
     QApplication application(argc, argv);
     app::configureApplicationIdentity();
+
+    // Every GPU program is compiled before the first screen; a failure stops here with its message.
+    metal_globals::MetalGlobals::shared();
 
     app::MainWindow window;
     window.show();

@@ -62,7 +62,7 @@ TEST(SegmentedRenderingModel, SegmentLookup)
         if (info) {
             EXPECT_EQ(info->nodeIndex, c.expected->first);
             EXPECT_DOUBLE_EQ(info->percent, c.expected->second);
-            EXPECT_EQ(info->node, modelAtTicks(c.ticks).nodes().empty() ? nullptr : info->node);
+            EXPECT_EQ(info->node->tick(), c.ticks[info->nodeIndex]);
         }
     }
 }

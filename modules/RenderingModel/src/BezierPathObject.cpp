@@ -82,7 +82,7 @@ public:
         return value;
     }
 
-    std::optional<double> real()
+    std::optional<double> real64()
     {
         if (data_.size() - offset_ < 8) {
             return std::nullopt;
@@ -93,6 +93,19 @@ public:
         std::memcpy(&value, &bits, sizeof value);
         return value;
     }
+
+    std::optional<double> real32()
+    {
+        const auto bits = uint32();
+        if (!bits) {
+            return std::nullopt;
+        }
+        float value = 0;
+        std::memcpy(&value, &*bits, sizeof value);
+        return value;
+    }
+
+    std::optional<double> real(bool wide) { return wide ? real64() : real32(); }
 
 private:
     const QByteArray& data_;
@@ -137,7 +150,10 @@ QByteArray BezierPathObject::elementData(const Path& path)
     return data;
 }
 
-std::optional<Path> BezierPathObject::pathFromElementData(const QByteArray& data)
+namespace {
+
+// Element data with points of one width (8 or 4 bytes per coordinate); none unless it all reads.
+std::optional<Path> pathFromElements(const QByteArray& data, bool wide)
 {
     ByteReader reader(data);
     Path path;
@@ -150,8 +166,8 @@ std::optional<Path> BezierPathObject::pathFromElementData(const QByteArray& data
         }
         QPointF points[3];
         for (std::uint32_t i = 0; i < *count; ++i) {
-            const auto x = reader.real();
-            const auto y = reader.real();
+            const auto x = reader.real(wide);
+            const auto y = reader.real(wide);
             if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y)) {
                 return std::nullopt;
             }
@@ -160,6 +176,17 @@ std::optional<Path> BezierPathObject::pathFromElementData(const QByteArray& data
         path.append(makeElement(*kind, points));
     }
     return path;
+}
+
+} // namespace
+
+std::optional<Path> BezierPathObject::pathFromElementData(const QByteArray& data)
+{
+    // Paths archived elsewhere may carry 32-bit coordinates in the same layout.
+    if (auto path = pathFromElements(data, true)) {
+        return path;
+    }
+    return pathFromElements(data, false);
 }
 
 void BezierPathObject::encode(archive::KeyedEncoder& encoder) const

@@ -277,6 +277,32 @@ TEST(BezierPathObject, ElementDataKeepsEveryElement)
     EXPECT_EQ(BezierPathObject::pathFromElementData({}), Path());
 }
 
+TEST(BezierPathObject, ReadsElementDataWith32BitPoints)
+{
+    QByteArray data;
+    const auto word = [&](std::uint32_t value) {
+        char bytes[4];
+        qToLittleEndian(value, bytes);
+        data.append(bytes, 4);
+    };
+    const auto coordinate = [&](float value) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        word(bits);
+    };
+    word(0), word(1), coordinate(1.5f), coordinate(-2);
+    word(3), word(3);
+    for (const float value : { 3.f, 4.f, 5.f, 6.f, 7.25f, 8.f }) {
+        coordinate(value);
+    }
+    word(4), word(0);
+    Path expected;
+    expected.moveTo({ 1.5, -2 });
+    expected.cubicTo({ 3, 4 }, { 5, 6 }, { 7.25, 8 });
+    expected.close();
+    EXPECT_EQ(BezierPathObject::pathFromElementData(data), expected);
+}
+
 TEST(BezierPathObject, DamagedElementDataIsRejected)
 {
     const QByteArray valid = BezierPathObject::elementData(linePath({ 1, 1 }, { 2, 2 }));

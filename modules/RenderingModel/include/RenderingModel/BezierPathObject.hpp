@@ -19,7 +19,8 @@ namespace rendering_model {
 // The archived object that holds a motion path in the dictionary form, known to archives as "UIBezierPath".
 // Its elements are kept under "UIBezierPathCGPathDataKey" as data: per element a 32-bit little-endian kind (0
 // move, 1 line, 2 quad curve, 3 cubic curve, 4 close), a 32-bit little-endian point count that must match the
-// kind, and each point as two 64-bit little-endian doubles, so no element or digit is lost.
+// kind, and each point as two 64-bit little-endian doubles, so no element or digit is lost. Data whose points are
+// 32-bit floats in the same layout is read as well.
 class BezierPathObject final : public platform::archive::Codable {
 public:
     static constexpr std::string_view className = "UIBezierPath";

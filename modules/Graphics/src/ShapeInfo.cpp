@@ -182,14 +182,14 @@ std::shared_ptr<ShapeInfo> ShapeInfo::make(std::vector<model::Path> paths, model
 void ShapeInfo::analyseIfNeeded()
 {
     if (!isAnalysed()) {
-        analyze();
+        store();
     }
 }
 
 model::ShapeType ShapeInfo::type()
 {
     if (analysis_.type == model::ShapeType::unknown && !failed_) {
-        analyze();
+        store();
     }
     return analysis_.type;
 }
@@ -226,7 +226,13 @@ std::shared_ptr<LoopLeaf> ShapeInfo::root()
     return analysis_.root;
 }
 
-const ShapeInfo::Analysis& ShapeInfo::analyze()
+ShapeInfo::Analysis ShapeInfo::analyze()
+{
+    store();
+    return { analysis_.type, normalizedChains(), analysis_.root };
+}
+
+void ShapeInfo::store()
 {
     try {
         analysis_ = run();
@@ -237,7 +243,6 @@ const ShapeInfo::Analysis& ShapeInfo::analyze()
         failed_ = true;
         queryChains_.reset();
     }
-    return analysis_;
 }
 
 ShapeInfo::Analysis ShapeInfo::run() const

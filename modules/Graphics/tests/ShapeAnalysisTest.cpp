@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 namespace graphics {
 namespace {
 
@@ -57,16 +60,22 @@ TEST(ShapeAnalysis, Classification)
 
 TEST(ShapeAnalysis, DoubleWindingKeepsTheOuterLoopOnly)
 {
-    model::Path spiral
-        = polygon({ { 0, 0 }, { 10, 0 }, { 10, 10 }, { 0, 10 }, { 0, 1 }, { 9, 1 }, { 9, 9 }, { 1, 9 }, { 1, -1 } });
-    const auto info = ShapeInfo::make({ spiral }, ShapeType::unknown);
+    // A five-pointed star drawn in one stroke winds twice around its centre.
+    model::Path star;
+    star.isClosed = true;
+    for (int i = 0; i < 5; ++i) {
+        const double angle = std::numbers::pi / 2 + 4 * std::numbers::pi * i / 5;
+        star.nodes.push_back(testing::corner(50 + 40 * std::cos(angle), 50 + 40 * std::sin(angle)));
+    }
+    const auto info = ShapeInfo::make({ star }, ShapeType::unknown);
     EXPECT_EQ(info->type(), ShapeType::selfintersecting);
     const auto chains = info->normalizedChains();
-    ASSERT_FALSE(chains.empty());
-    // The filled area is the outer square; the doubly wound inside is no hole.
-    EXPECT_TRUE(Chain::contains({ 5, 5 }, chains));
-    EXPECT_TRUE(Chain::contains({ 0.5, 5 }, chains));
-    EXPECT_FALSE(Chain::contains({ 11, 5 }, chains));
+    ASSERT_EQ(chains.size(), 1u);
+    EXPECT_EQ(chains[0]->elements().size(), 10u); // the star's outline
+    EXPECT_GT(chains[0]->signedArea(), 0.0);
+    EXPECT_TRUE(Chain::contains({ 50, 50 }, chains));
+    EXPECT_TRUE(Chain::contains({ 50, 85 }, chains));
+    EXPECT_FALSE(Chain::contains({ 95, 95 }, chains));
 }
 
 TEST(ShapeAnalysis, OpenPathCrossingAnotherFailsOnceAndRemembersIt)

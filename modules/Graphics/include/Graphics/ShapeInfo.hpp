@@ -57,12 +57,14 @@ public:
     // Whether the analysis ran and failed.
     bool hasFailed() const { return failed_; }
 
-    // Runs the analysis (again) and stores its result. Never throws: a failure gives type `unknown`, no chains
-    // and a bare root.
-    const Analysis& analyze();
+    // Runs the analysis (again) and stores its result; the chains handed back are the caller's own copies. Never
+    // throws: a failure gives type `unknown`, no chains and a bare root.
+    Analysis analyze();
 
 private:
     Analysis run() const;
+    // Runs the analysis and keeps its result, success or failure.
+    void store();
     bool isAnalysed() const { return static_cast<bool>(analysis_.root); }
     void analyseIfNeeded();
 

@@ -75,16 +75,18 @@ std::optional<NodeInsertion> SegmentedRenderingModel::nodesInsertingNode(std::in
     return NodeInsertion { std::move(nodes), index };
 }
 
-std::optional<NodeInsertion> SegmentedRenderingModel::nodesWithNodeAt(std::int64_t tick, bool& inserted) const
+std::optional<SegmentedRenderingModel::NodeAtTick> SegmentedRenderingModel::nodesWithNodeAt(std::int64_t tick) const
 {
     for (std::size_t i = 0; i < nodes_.size(); ++i) {
         if (nodes_[i]->tick() == tick) {
-            inserted = false;
-            return NodeInsertion { nodes_, i };
+            return NodeAtTick { { nodes_, i }, false };
         }
     }
-    inserted = true;
-    return nodesInsertingNode(tick);
+    auto insertion = nodesInsertingNode(tick);
+    if (!insertion) {
+        return std::nullopt;
+    }
+    return NodeAtTick { std::move(*insertion), true };
 }
 
 SegmentedRenderingModel SegmentedRenderingModel::withAnchor(QPointF anchor) const
@@ -114,13 +116,12 @@ SegmentedRenderingModel SegmentedRenderingModel::movingAnchor(QPointF point, std
 std::optional<SegmentedRenderingModel> SegmentedRenderingModel::settingNode(
     std::int64_t tick, QPointF location, double rotation, QPointF scale) const
 {
-    bool inserted = false;
-    auto found = nodesWithNodeAt(tick, inserted);
+    auto found = nodesWithNodeAt(tick);
     if (!found) {
         return std::nullopt;
     }
-    std::vector<SegmentedNodePointer>& nodes = found->nodes;
-    const std::size_t index = found->index;
+    std::vector<SegmentedNodePointer>& nodes = found->list.nodes;
+    const std::size_t index = found->list.index;
     const Node& node = *nodes[index];
     nodes[index]
         = Node::make(node.tick(), location, rotation, scale, node.opacity(), startingAt(node.path(), location));
@@ -129,7 +130,7 @@ std::optional<SegmentedRenderingModel> SegmentedRenderingModel::settingNode(
     // The still hold at the end keeps holding the node that was set: when that node started the hold, or was
     // inserted into it (and so starts it now), the last node takes its location, rotation and scale. An insertion
     // anywhere else leaves the hold alone.
-    const auto heldSegment = static_cast<std::int64_t>(inserted ? index - 1 : index);
+    const auto heldSegment = static_cast<std::int64_t>(found->inserted ? index - 1 : index);
     if (isSimpleEndSegment(heldSegment)) {
         const Node& last = *nodes.back();
         nodes.back() = Node::make(last.tick(), location, rotation, scale, last.opacity());
@@ -210,16 +211,15 @@ std::optional<std::pair<SegmentedRenderingModel, SegmentedRenderingModel>> Segme
     if (!(0 < tick && tick < duration_)) {
         return std::nullopt;
     }
-    bool inserted = false;
-    const auto found = nodesWithNodeAt(tick, inserted);
+    const auto found = nodesWithNodeAt(tick);
     if (!found) {
         return std::nullopt;
     }
-    const auto cut = found->nodes.begin() + static_cast<std::ptrdiff_t>(found->index);
-    std::vector<SegmentedNodePointer> before(found->nodes.begin(), cut);
+    const auto cut = found->list.nodes.begin() + static_cast<std::ptrdiff_t>(found->list.index);
+    std::vector<SegmentedNodePointer> before(found->list.nodes.begin(), cut);
     before.push_back((*cut)->withPath(std::nullopt));
     std::vector<SegmentedNodePointer> after;
-    for (auto node = cut; node != found->nodes.end(); ++node) {
+    for (auto node = cut; node != found->list.nodes.end(); ++node) {
         after.push_back((*node)->withTick((*node)->tick() - tick));
     }
     // The first part takes its version before the second.
@@ -233,13 +233,12 @@ std::optional<SegmentedRenderingModel> SegmentedRenderingModel::truncated(std::i
     if (!(0 < tick && tick < duration_)) {
         return std::nullopt;
     }
-    bool inserted = false;
-    const auto found = nodesWithNodeAt(tick, inserted);
+    const auto found = nodesWithNodeAt(tick);
     if (!found) {
         return std::nullopt;
     }
-    const auto cut = found->nodes.begin() + static_cast<std::ptrdiff_t>(found->index);
-    std::vector<SegmentedNodePointer> kept(found->nodes.begin(), cut);
+    const auto cut = found->list.nodes.begin() + static_cast<std::ptrdiff_t>(found->list.index);
+    std::vector<SegmentedNodePointer> kept(found->list.nodes.begin(), cut);
     kept.push_back((*cut)->withPath(std::nullopt));
     return withNodes(std::move(kept));
 }

@@ -123,8 +123,12 @@ private:
     };
     [[nodiscard]] std::optional<Segment> segment(double tick) const;
     [[nodiscard]] QPointF location(const Segment& segment) const;
-    // The index of the first node at `tick`, inserting one when there is none.
-    [[nodiscard]] std::optional<NodeInsertion> nodesWithNodeAt(std::int64_t tick, bool& inserted) const;
+    // The first node at `tick`, or one inserted there.
+    struct NodeAtTick {
+        NodeInsertion list;
+        bool inserted;
+    };
+    [[nodiscard]] std::optional<NodeAtTick> nodesWithNodeAt(std::int64_t tick) const;
     [[nodiscard]] SegmentedRenderingModel withNodes(std::vector<SegmentedNodePointer> nodes) const;
 
     std::int64_t version_;

@@ -42,20 +42,12 @@ std::vector<model::Path> ShapeElement::editingPaths(const AddressList& addresses
 
 BoundingBox ShapeElement::boundingBox() const
 {
-    BoundingBox box;
-    for (const auto& path : shape_.paths) {
-        box = box.united(graphics::boundingBox(path));
-    }
-    return box;
+    return graphics::boundingBox(shape_);
 }
 
 BoundingBox ShapeElement::controlBoundingBox() const
 {
-    BoundingBox box;
-    for (const auto& path : shape_.paths) {
-        box = box.united(nodeBoundingBox(path));
-    }
-    return box;
+    return graphics::controlBoundingBox(shape_);
 }
 
 std::shared_ptr<const DrawingElementSerializer> ShapeElement::serializer() const

@@ -36,6 +36,24 @@ model::ShapeType type(const model::Shape& shape)
     return attached ? attached->type() : model::ShapeType::normal;
 }
 
+BoundingBox boundingBox(const model::Shape& shape)
+{
+    BoundingBox box;
+    for (const auto& path : shape.paths) {
+        box = box.united(boundingBox(path));
+    }
+    return box;
+}
+
+BoundingBox controlBoundingBox(const model::Shape& shape)
+{
+    BoundingBox box;
+    for (const auto& path : shape.paths) {
+        box = box.united(nodeBoundingBox(path));
+    }
+    return box;
+}
+
 bool fills(const model::Shape& shape, const Point& point)
 {
     return info(shape)->containsPoint(point);

@@ -6,23 +6,10 @@
 
 namespace graphics {
 
-namespace {
-
-BoundingBox controlBox(const model::Shape& shape)
-{
-    BoundingBox box;
-    for (const auto& path : shape.paths) {
-        box = box.united(nodeBoundingBox(path));
-    }
-    return box;
-}
-
-} // namespace
-
 std::vector<model::Shape> subtracting(const model::Shape& shape, const model::Shape& eraser)
 {
-    const BoundingBox s = controlBox(shape);
-    const BoundingBox e = controlBox(eraser);
+    const BoundingBox s = controlBoundingBox(shape);
+    const BoundingBox e = controlBoundingBox(eraser);
     if (!(s.minX < e.maxX && s.minY < e.maxY && s.maxX > e.minX && s.maxY > e.minY)) {
         return { shape };
     }

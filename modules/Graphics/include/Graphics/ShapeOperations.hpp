@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Graphics/BoundingBox.hpp>
 #include <Graphics/NodeOperations.hpp>
 #include <Graphics/Point.hpp>
 #include <Graphics/ShapeInfo.hpp>
@@ -26,6 +27,10 @@ std::shared_ptr<ShapeInfo> attachedInfo(const model::Shape& shape);
 std::shared_ptr<ShapeInfo> info(const model::Shape& shape);
 // The attached analysis's type, analysing when needed; `normal` without one.
 model::ShapeType type(const model::Shape& shape);
+// Union of the tight boxes of all paths' segments.
+BoundingBox boundingBox(const model::Shape& shape);
+// Union of all node points and handles.
+BoundingBox controlBoundingBox(const model::Shape& shape);
 // Whether the shape's filled area holds the point: the innermost normalized loop around it decides.
 bool fills(const model::Shape& shape, const Point& point);
 

@@ -2,6 +2,7 @@
 
 #include <CoreDataModel/CoreDataModel.hpp>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
@@ -54,6 +55,7 @@ TEST(CoreDataModel, AStoreThatCannotOpenIsReportedNeverHalfOpened)
 {
     const QString damaged = uuidName();
     {
+        ASSERT_TRUE(QDir().mkpath(TemporaryApplicationSupport::folder()));
         QFile file(TemporaryApplicationSupport::folder() + "/" + damaged + ".sqlite");
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(4096, 'x'));

@@ -1,5 +1,6 @@
 #include <CoreDataModel/ManagedModelError.hpp>
 
+#include <array>
 #include <string>
 
 namespace core_data_model {

@@ -51,6 +51,23 @@ TEST(CoreDataModel, AUuidNameOpensASeparateStoreBesideTheMainOne)
     EXPECT_EQ(main.viewContext().count({ "CameraElement" }), 0u);
 }
 
+TEST(CoreDataModel, RemovingATemporaryStoreDeletesItsFilesOnly)
+{
+    CoreDataModel main;
+    const QString name = uuidName();
+    auto temporary = std::make_unique<CoreDataModel>(name);
+    temporary->viewContext().insert("Drawing");
+    temporary->viewContext().save();
+    const QString file = temporary->container().filePath();
+    CoreDataModel::remove(std::move(temporary));
+    for (const QString& suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") }) {
+        EXPECT_FALSE(QFile::exists(file + suffix)) << suffix.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(main.container().filePath()));
+    main.viewContext().insert("Drawing");
+    main.viewContext().save();
+}
+
 TEST(CoreDataModel, AStoreThatCannotOpenIsReportedNeverHalfOpened)
 {
     const QString damaged = uuidName();

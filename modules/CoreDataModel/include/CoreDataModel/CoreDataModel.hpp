@@ -32,6 +32,10 @@ public:
     CoreDataModel(const QString& directory, const std::optional<QString>& name,
         std::shared_ptr<const platform::objectstore::ValueTransformerRegistry> transformers);
 
+    // Closes the store, dropping unsaved changes, and deletes exactly its three files. Throws
+    // platform::objectstore::ObjectStoreException (storeRemovalFailed) naming a file that could not be deleted.
+    static void remove(std::unique_ptr<CoreDataModel> model);
+
     CoreDataModel(const CoreDataModel&) = delete;
     CoreDataModel& operator=(const CoreDataModel&) = delete;
 

@@ -53,7 +53,9 @@ CoreDataModel::CoreDataModel(const QString& directory, const std::optional<QStri
 
 void CoreDataModel::remove(std::unique_ptr<CoreDataModel> model)
 {
-    objectstore::Store::remove(std::move(model->container_));
+    if (model) {
+        objectstore::Store::remove(std::move(model->container_));
+    }
 }
 
 } // namespace core_data_model

@@ -223,7 +223,7 @@ public:
     {
         return std::pair(QTransform(), 1.0f);
     }
-    [[nodiscard]] std::int32_t version() const override { return 0; }
+    [[nodiscard]] std::int64_t version() const override { return 0; }
     [[nodiscard]] bool isEqual(const RenderingModel& other) const override { return isEqualByValue(*this, other); }
     void hash(platform::hashing::Hasher& hasher) const override { hasher.combine(duration_); }
     friend bool operator==(const FixedMotion& a, const FixedMotion& b) { return a.duration_ == b.duration_; }

@@ -26,7 +26,7 @@ public:
     // Transform and opacity at a tick, or none.
     [[nodiscard]] virtual std::optional<std::pair<QTransform, float>> transformAndOpacity(double tick) const = 0;
     // Renewed by the segmented model on every modified copy and ignored by value equality; 0 for keyframes.
-    [[nodiscard]] virtual std::int32_t version() const = 0;
+    [[nodiscard]] virtual std::int64_t version() const = 0;
     // True when the other model is of the same kind and equal (see isEqualByValue).
     [[nodiscard]] virtual bool isEqual(const RenderingModel& other) const = 0;
     virtual void hash(platform::hashing::Hasher& hasher) const = 0;

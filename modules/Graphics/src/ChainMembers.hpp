@@ -21,6 +21,13 @@ inline std::shared_ptr<Intersection> asIntersection(const std::shared_ptr<Linkab
     return std::dynamic_pointer_cast<Intersection>(member);
 }
 
+// A piece split off a straight segment keeps handles inside its chord; made a plain line again, it is stored
+// without handles and intersects as a line (nearly straight cubics give clustered duplicate crossings).
+inline std::shared_ptr<Segment> straightened(const std::shared_ptr<Segment>& segment)
+{
+    return segment->isStraight() ? Segment::makeLine(segment->p0(), segment->p3()) : segment;
+}
+
 // The chain's members when every one is a segment and there is at least one.
 inline std::optional<std::vector<std::shared_ptr<Segment>>> segmentsOnly(const Chain& chain)
 {

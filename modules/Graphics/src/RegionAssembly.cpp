@@ -193,10 +193,15 @@ void validateIntersections(const ChainList& chains)
 
 std::optional<Point> firstSegmentMidpoint(const model::Path& path)
 {
-    if (path.nodes.size() < 2) {
-        return std::nullopt;
+    if (path.nodes.size() >= 2) {
+        return makeSegment(path.nodes[0], path.nodes[1])->point(0.5);
     }
-    return makeSegment(path.nodes[0], path.nodes[1])->point(0.5);
+    // A closed loop of one node (the loop of a single cubic, as the shape analysis traces it) has its closing
+    // segment.
+    if (path.nodes.size() == 1 && path.isClosed) {
+        return makeSegment(path.nodes[0], path.nodes[0])->point(0.5);
+    }
+    return std::nullopt;
 }
 
 bool isOutlineOutside(const model::Path& path, const ChainList& chains)

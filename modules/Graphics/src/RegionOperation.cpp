@@ -91,10 +91,10 @@ std::vector<model::Path> traceLoops(const ChainList& a, const ChainList& b, cons
                 }
             } else if (const auto segment = asSegment(current)) {
                 if (backwards) {
-                    segs.push_back(reversedCopy(*segment));
+                    segs.push_back(straightened(reversedCopy(*segment)));
                     next = segment->prev();
                 } else {
-                    segs.push_back(segment);
+                    segs.push_back(straightened(segment));
                     next = segment->next();
                 }
             } else {

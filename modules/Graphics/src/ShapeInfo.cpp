@@ -90,7 +90,7 @@ std::vector<model::Path> traceLoops(const ChainList& chains, ChainList& untouche
                 if (!current->next()) {
                     throw ShapeException(ShapeError::unexpectedCondition);
                 }
-                segs.push_back(segment);
+                segs.push_back(straightened(segment));
             } else {
                 throw ShapeException(ShapeError::unknownType);
             }

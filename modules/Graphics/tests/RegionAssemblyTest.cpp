@@ -156,7 +156,20 @@ TEST(RegionAssembly, LoopPredicates)
     EXPECT_FALSE(isHoleOutside(rectangle(200, 10, 5, 5), outline)); // an outline is no hole
     EXPECT_TRUE(isHoleInside(rectangle(10, 10, 5, 5, false), outline));
     EXPECT_TRUE(isHoleOutside(rectangle(200, 10, 5, 5, false), outline));
-    EXPECT_THROW(isHoleOutside(testing::polygon({ { 1, 1 } }), outline), ShapeException);
+    EXPECT_THROW(isHoleOutside(testing::polygon({ { 1, 1 } }, false), outline), ShapeException);
+    EXPECT_THROW(isHoleInside(model::Path {}, outline), ShapeException);
+}
+
+TEST(RegionAssembly, ALoopOfOneNodeHasItsClosingSegment)
+{
+    model::Path loop;
+    loop.isClosed = true;
+    loop.nodes = { makeNode({ 0, 0 }, Point { -10, 10 }, Point { 10, 10 }) };
+    const auto probe = firstSegmentMidpoint(loop);
+    ASSERT_TRUE(probe);
+    EXPECT_NEAR(probe->y, 7.5, 1e-12);
+    loop.isClosed = false;
+    EXPECT_FALSE(firstSegmentMidpoint(loop));
 }
 
 TEST(RegionAssembly, HolesGoToTheInnermostRegion)
@@ -174,7 +187,7 @@ TEST(RegionAssembly, HolesGoToTheInnermostRegion)
     } catch (const ShapeException& error) {
         EXPECT_EQ(error.code(), ShapeError::containingPathNotFound);
     }
-    EXPECT_THROW(placeHole(testing::polygon({ { 1, 1 } }), regions), ShapeException);
+    EXPECT_THROW(placeHole(testing::polygon({ { 1, 1 } }, false), regions), ShapeException);
 }
 
 } // namespace

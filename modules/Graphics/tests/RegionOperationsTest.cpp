@@ -142,6 +142,33 @@ TEST(ShapeSubtraction, Results)
     }
 }
 
+TEST(ShapeSubtraction, CrossedShapesOfStraightSides)
+{
+    // Both shapes cross themselves; their traced loops hold pieces of split lines, which must still cross each
+    // other once per crossing.
+    const model::Shape shape
+        = makeShape({ testing::polygon({ { 9.61633778, 27.4773827 }, { 8.95847607, 97.385025 },
+                        { 11.0523481, 29.0461445 }, { 61.1262474, 13.9550982 }, { 42.8318901, 38.9294205 },
+                        { 39.5693321, 54.8984985 }, { 92.4033127, 40.9335823 } }) },
+            testing::red(), model::ShapeType::unknown);
+    const model::Shape eraser
+        = makeShape({ testing::polygon({ { 31.9209538, 74.0415955 }, { 86.149292, 2.42173362 },
+                        { 51.5368538, 25.775753 }, { 51.311615, 19.6304379 }, { 59.4429932, 3.69241071 },
+                        { 20.9289875, 10.7211218 }, { 71.1428299, 86.0326691 } }) },
+            testing::red(), model::ShapeType::unknown);
+    const auto pieces = subtracting(shape, eraser);
+    ASSERT_FALSE(pieces.empty());
+    // The pieces fill exactly what the shape fills outside the eraser.
+    for (double x = 0.5; x < 100; x += 3.7) {
+        for (double y = 0.5; y < 100; y += 3.7) {
+            const bool kept = std::any_of(pieces.begin(), pieces.end(), [&](const auto& p) {
+                return fills(p, { x, y });
+            });
+            EXPECT_EQ(kept, fills(shape, { x, y }) && !fills(eraser, { x, y })) << x << ", " << y;
+        }
+    }
+}
+
 TEST(ShapeSubtraction, MissingEraserKeepsTheAnalysisAndTheSourceStaysIntact)
 {
     const model::Shape shape

@@ -54,13 +54,14 @@ void validateIntersections(const Chain& chain);
 void validateIntersections(const ChainList& chains);
 void validateIntersection(const Intersection& intersection, int& runningWinding, double tolerance);
 
-// The point at t = 0.5 of the segment from node 0 to node 1; nothing for fewer than two nodes.
+// The point at t = 0.5 of the segment from node 0 to node 1 (of the closing segment for a closed path of one
+// node); nothing for an empty path or an open one of one node.
 std::optional<Point> firstSegmentMidpoint(const model::Path& path);
 
 // Whether an untouched loop becomes an outline or a hole, against the other side's chains.
 bool isOutlineOutside(const model::Path& path, const ChainList& chains);
 bool isOutlineInside(const model::Path& path, const ChainList& chains);
-// Throw ShapeException (emptyPath) for a path of fewer than two nodes.
+// Throw ShapeException (emptyPath) for a path without a first segment.
 bool isHoleOutside(const model::Path& path, const ChainList& chains);
 bool isHoleInside(const model::Path& path, const ChainList& chains);
 

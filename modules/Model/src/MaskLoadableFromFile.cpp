@@ -1,0 +1,133 @@
+#include <Model/MaskLoadableFromFile.hpp>
+#include <Model/MaskToolBuffers.hpp>
+
+#include <platform/async/MainQueue.hpp>
+
+#include <QImageReader>
+
+namespace model {
+
+namespace {
+
+const char* messageOf(MaskLoadableError error)
+{
+    switch (error) {
+    case MaskLoadableError::createMaskBufferFailed:
+        return "cannot create the mask buffer";
+    case MaskLoadableError::loadMaskFailed:
+        return "cannot load the mask image";
+    case MaskLoadableError::nilSelf:
+        break;
+    }
+    return "the mask was released before it loaded";
+}
+
+} // namespace
+
+MaskLoadableException::MaskLoadableException(MaskLoadableError error)
+    : std::runtime_error(messageOf(error))
+    , error_(error)
+{
+}
+
+QSizeF maskFileSize(const QUrl& url)
+{
+    if (!url.isLocalFile()) {
+        return QSizeF(0, 0);
+    }
+    const QString path = url.toLocalFile();
+    if (const std::optional<common::IntSize> saved = savedMaskBufferSize(path)) {
+        return saved->toSizeF();
+    }
+    const QSize size = QImageReader(path).size();
+    return size.isValid() ? QSizeF(size) : QSizeF(0, 0);
+}
+
+FileMaskLoadable::FileMaskLoadable(QUrl url, QUuid id, QSizeF maskSize, std::shared_ptr<platform::gpu::Texture> texture)
+    : MaskLoadable(std::move(url))
+    , maskSize_(maskSize)
+    , texture_(std::move(texture))
+    , id_(id)
+    , isLoaded_(texture_ != nullptr)
+{
+}
+
+std::shared_ptr<FileMaskLoadable> FileMaskLoadable::create(
+    QUrl url, QUuid id, std::optional<QSizeF> maskSize, std::shared_ptr<platform::gpu::Texture> texture)
+{
+    const QSizeF size = maskSize ? *maskSize : maskFileSize(url);
+    return std::shared_ptr<FileMaskLoadable>(new FileMaskLoadable(std::move(url), id, size, std::move(texture)));
+}
+
+std::int64_t FileMaskLoadable::pixelCount() const
+{
+    return static_cast<std::int64_t>(maskSize_.width() * maskSize_.height());
+}
+
+LoadStatus FileMaskLoadable::loadStatus() const
+{
+    return isLoaded_ ? LoadStatus::fullResLoaded : LoadStatus::notLoaded;
+}
+
+void FileMaskLoadable::loadSync()
+{
+    isLoaded_ = true;
+    MaskToolMaskBuffer buffer("TEMP", maskSize_, false);
+    std::shared_ptr<platform::gpu::Texture> loaded;
+    if (buffer.load(url())) {
+        loaded = buffer.texture();
+    }
+    if (!loaded) {
+        // Reported as not loaded, so the scheduler tries again; an earlier texture still counts.
+        isLoaded_ = texture_ != nullptr;
+        throw MaskLoadableException(MaskLoadableError::loadMaskFailed);
+    }
+    texture_ = std::move(loaded);
+}
+
+platform::async::Promise<LoadResult> FileMaskLoadable::loadLater()
+{
+    auto [promise, resolver] = platform::async::Promise<LoadResult>::pending();
+    platform::async::MainQueue::async([weak = weak_from_this(), resolver = resolver] {
+        const auto self = weak.lock();
+        if (!self) {
+            resolver.reject(MaskLoadableException(MaskLoadableError::nilSelf));
+            return;
+        }
+        try {
+            self->loadSync();
+            resolver.fulfill(LoadResult { self->id_, true });
+        } catch (...) {
+            resolver.reject(std::current_exception());
+        }
+    });
+    return promise;
+}
+
+platform::async::Promise<LoadResult> FileMaskLoadable::load(bool /*lowResolution*/)
+{
+    isLoaded_ = true;
+    return loadLater();
+}
+
+void FileMaskLoadable::unload()
+{
+    isLoaded_ = false;
+    texture_.reset();
+}
+
+platform::async::Promise<std::shared_ptr<Loadable>> FileMaskLoadable::loadedCopy()
+{
+    const auto copy = create(url(), id_, maskSize_, texture_);
+    platform::async::Promise<LoadResult> loaded = copy->texture_
+        ? platform::async::Promise<LoadResult>::resolved(LoadResult { id_, false })
+        : copy->load(false);
+    return loaded.then([copy](const LoadResult&) { return std::static_pointer_cast<Loadable>(copy); });
+}
+
+void FileMaskLoadable::hash(platform::hashing::Hasher& hasher) const
+{
+    hasher.combine(url().toString().toStdString());
+}
+
+} // namespace model

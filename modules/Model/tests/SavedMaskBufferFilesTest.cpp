@@ -1,3 +1,5 @@
+#include "ComposedElementTestSupport.hpp"
+
 #include <Model/MaskToolBuffers.hpp>
 
 #include <platform/files/ExtendedAttributes.hpp>
@@ -68,12 +70,20 @@ TEST_F(SavedMaskBufferFiles, SavingUnchangedContentsWritesOneFile)
     EXPECT_NE(buffer.url(), first);
     EXPECT_EQ(savedFiles().size(), before.size() + 2);
 
+    // Arithmetic makes new contents, even when it computes nothing.
+    MaskToolMaskBuffer other("other", QSizeF(300, 200), false);
+    MaskToolMaskBuffer smaller("smaller", QSizeF(3, 2), false);
+    other.clear();
+    ASSERT_TRUE(other.save());
+    EXPECT_FALSE(other.combine(smaller, smaller));
+    EXPECT_EQ(other.url(), std::nullopt);
+
     // A copy takes over the file, so saving it writes nothing new.
     MaskToolMaskBuffer copy("copy", QSizeF(300, 200), false);
     ASSERT_TRUE(copy.copy(buffer));
     ASSERT_TRUE(copy.save());
     EXPECT_EQ(copy.url(), buffer.url());
-    EXPECT_EQ(savedFiles().size(), before.size() + 2);
+    EXPECT_EQ(savedFiles().size(), before.size() + 3);
 }
 
 TEST_F(SavedMaskBufferFiles, SizeAttributesAreLittleEndianInt32)
@@ -111,6 +121,38 @@ TEST_F(SavedMaskBufferFiles, WriteLeavesTheBuffersFileAlone)
     EXPECT_EQ(buffer.url(), std::nullopt);
     EXPECT_EQ(savedMaskBufferSize(target.toLocalFile()), common::IntSize(8, 8));
     EXPECT_FALSE(buffer.write(QUrl::fromLocalFile(scratch_.filePath("missing-folder/written.png"))));
+}
+
+TEST_F(SavedMaskBufferFiles, RoundTripWithoutAttributesUsesTheImageSize)
+{
+    MaskToolMaskBuffer buffer("current", QSizeF(30, 20), false);
+    buffer.clear();
+    pixel(buffer, 29, 19) = 200;
+    const QUrl url = QUrl::fromLocalFile(scratch_.filePath("plain"));
+    ASSERT_TRUE(buffer.write(url));
+    platform::files::removeExtendedAttribute(url.toLocalFile(), "zq_w");
+    platform::files::removeExtendedAttribute(url.toLocalFile(), "zq_h");
+    EXPECT_EQ(savedMaskBufferSize(url.toLocalFile()), std::nullopt);
+    const QSizeF size = QImage(url.toLocalFile()).size();
+    MaskToolMaskBuffer loaded("loaded", size, false);
+    ASSERT_TRUE(loaded.load(url));
+    EXPECT_TRUE(loaded.hasSameContents(buffer));
+}
+
+TEST_F(SavedMaskBufferFiles, ImageBufferWritesItsPicture)
+{
+    testing::LayerFields layer;
+    MaskToolImageBuffer image(layer.make(), QSizeF(12, 7));
+    ASSERT_NE(image.ensureLoadable(), nullptr);
+    auto* bytes = reinterpret_cast<std::uint8_t*>(image.pixelBuffer()->baseAddress());
+    const std::uint8_t opaqueRed[] = { 0, 0, 255, 255 };
+    std::memcpy(bytes, opaqueRed, 4);
+    const QString path = scratch_.filePath("picture.png");
+    ASSERT_TRUE(image.writePNG(QUrl::fromLocalFile(path)));
+    const QImage written(path);
+    EXPECT_EQ(written.size(), QSize(12, 7));
+    EXPECT_EQ(written.pixel(0, 0), qRgba(255, 0, 0, 255));
+    EXPECT_EQ(savedMaskBufferSize(path), std::nullopt) << "no size attributes";
 }
 
 TEST_F(SavedMaskBufferFiles, LoadingScalesToTheBuffer)

@@ -12,6 +12,12 @@ namespace graphics {
 namespace archive = platform::archive;
 
 ShapeSerializer::ShapeSerializer(model::Shape shape)
+    : ShapeSerializer(Decoded {}, std::move(shape))
+{
+    type_ = type(shape_);
+}
+
+ShapeSerializer::ShapeSerializer(Decoded, model::Shape shape)
     : shape_(std::move(shape))
     , colorSerializer_(std::make_shared<const model::ColorSerializer>(shape_.color))
 {
@@ -35,7 +41,7 @@ void ShapeSerializer::encode(archive::KeyedEncoder& encoder) const
     }
     encoder.encodeObject(u"paths", archive::ArchiveObject::array(std::move(paths)));
     encoder.encodeCodable(u"color", colorSerializer_);
-    encoder.encodeInt(u"type", model::rawValue(type(shape_)));
+    encoder.encodeInt(u"type", model::rawValue(type_ ? *type_ : type(shape_)));
 }
 
 std::shared_ptr<const ShapeSerializer> ShapeSerializer::decode(archive::KeyedDecoder& decoder)
@@ -58,7 +64,7 @@ std::shared_ptr<const ShapeSerializer> ShapeSerializer::decode(archive::KeyedDec
     }
     // Only "normal" is trusted; anything else is analysed again on first use.
     const bool normal = decoder.decodeInt(u"type") == model::rawValue(model::ShapeType::normal);
-    return std::make_shared<const ShapeSerializer>(
+    return std::make_shared<const ShapeSerializer>(Decoded {},
         makeShape(std::move(paths), color->color(), normal ? model::ShapeType::normal : model::ShapeType::unknown));
 }
 

@@ -56,6 +56,24 @@ const ArchiveObject* ObjectDictionary::find(QStringView key) const
 }
 
 // Entry order carries no meaning in a dictionary.
+bool operator==(const ValueBox& lhs, const ValueBox& rhs)
+{
+    if (lhs.value.index() != rhs.value.index()) {
+        return false;
+    }
+    return std::visit(
+        [&rhs](const auto& left) {
+            using T = std::decay_t<decltype(left)>;
+            const T& right = std::get<T>(rhs.value);
+            if constexpr (std::is_same_v<T, geometry::EdgeInsets> || std::is_same_v<T, geometry::Offset>) {
+                return left == right;
+            } else {
+                return geometry::exactlyEqual(left, right);
+            }
+        },
+        lhs.value);
+}
+
 bool operator==(const ObjectDictionary& lhs, const ObjectDictionary& rhs)
 {
     if (lhs.entries.size() != rhs.entries.size()) {

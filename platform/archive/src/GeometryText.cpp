@@ -61,7 +61,8 @@ std::optional<std::vector<double>> parseNumbers(const QString& text, std::size_t
         }
         double value = 0;
         const auto result = std::from_chars(latin.data() + at, latin.data() + latin.size(), value);
-        if (result.ec != std::errc() || !std::isfinite(value) || values.size() == count) {
+        // Infinities stay: a null rectangle is stored as "{{inf, inf}, {0, 0}}". NaN is never a stored value.
+        if (result.ec != std::errc() || std::isnan(value) || values.size() == count) {
             return std::nullopt;
         }
         values.push_back(value);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using namespace platform::archive;
@@ -44,6 +46,9 @@ INSTANTIATE_TEST_SUITE_P(Classes, CommonClassRoundTrip,
         RoundTripCase { "point", ArchiveObject::boxed(QPointF(0.1, -3e-9)) },
         RoundTripCase { "size", ArchiveObject::boxed(QSizeF(1920, 1080)) },
         RoundTripCase { "rect", ArchiveObject::boxed(QRectF(-1, 2.5, 3, 1e300)) },
+        RoundTripCase { "nullRect",
+            ArchiveObject::boxed(QRectF(std::numeric_limits<double>::infinity(),
+                std::numeric_limits<double>::infinity(), 0, 0)) },
         RoundTripCase { "edgeInsets", ArchiveObject::boxed(platform::geometry::EdgeInsets { 0, 0, 1, 1 }) },
         RoundTripCase { "offset", ArchiveObject::boxed(platform::geometry::Offset { -0.5, 12 }) },
         RoundTripCase { "transform", ArchiveObject::boxed(QTransform(2, 0.1, -0.1, 2, -7, 8.25)) },

@@ -20,8 +20,10 @@ inline bool isListingTests(int argc, char** argv)
 template <typename Application>
 int runTests(int argc, char** argv)
 {
+    // InitGoogleTest removes the flags it knows, so ask before it runs.
+    const bool listing = isListingTests(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    if (isListingTests(argc, argv)) {
+    if (listing) {
         return RUN_ALL_TESTS();
     }
     Application application(argc, argv);

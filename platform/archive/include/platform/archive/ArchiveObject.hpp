@@ -2,6 +2,7 @@
 
 #include <platform/geometry/EdgeInsets.hpp>
 #include <platform/geometry/Offset.hpp>
+#include <platform/geometry/ValueHash.hpp>
 
 #include <QByteArray>
 #include <QColor>
@@ -50,7 +51,8 @@ struct Date {
 struct ValueBox {
     std::variant<QPointF, QSizeF, QRectF, geometry::EdgeInsets, geometry::Offset, QTransform> value;
 
-    friend bool operator==(const ValueBox&, const ValueBox&) = default;
+    // Exact, unlike Qt's fuzzy geometry equality, so that a null rectangle (infinite origin) equals itself.
+    friend bool operator==(const ValueBox& lhs, const ValueBox& rhs);
 };
 
 // An object of one of our own archived classes. The class name is fixed and independent of the C++ type,

@@ -213,10 +213,10 @@ PlistUid ArchiveWriter::writeValue(const std::shared_ptr<const Codable>& object)
     }
     const auto known = written_.find(object.get());
     if (known != written_.end()) {
-        return known->second;
+        return known->second.second;
     }
     const PlistUid slot = reserve();
-    written_.emplace(object.get(), slot);
+    written_.emplace(object.get(), std::pair { object, slot });
     PlistDictionary entries;
     KeyedEncoder encoder(*this, entries);
     object->encode(encoder);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace platform::archive::detail {
 
@@ -49,7 +50,9 @@ private:
 
     PlistArray objects_;
     std::map<std::string, PlistUid, std::less<>> classes_;
-    std::map<const Codable*, PlistUid> written_;
+    // Keyed by identity; the pointer held beside the slot keeps each object alive for the whole write, so a
+    // child made and dropped inside encode() cannot free an address that a later object then reuses.
+    std::map<const Codable*, std::pair<std::shared_ptr<const Codable>, PlistUid>> written_;
 };
 
 } // namespace platform::archive::detail

@@ -139,3 +139,55 @@ TEST(CodableClass, ScalarOfTheWrongKindIsATypeMismatch)
 }
 
 } // namespace
+
+// Children made inside encode() and dropped at once: each must be written as itself even when the allocator
+// hands the next child the address of the one just freed.
+struct Leaf : Codable {
+    static constexpr std::string_view className = "com_plumo3_Leaf";
+    explicit Leaf(double value)
+        : value(value)
+    {
+    }
+    [[nodiscard]] std::string_view archiveClassName() const override { return className; }
+    void encode(KeyedEncoder& encoder) const override { encoder.encodeDouble(u"value", value); }
+    static std::shared_ptr<const Leaf> decode(KeyedDecoder& decoder)
+    {
+        return std::make_shared<Leaf>(decoder.decodeDouble(u"value"));
+    }
+    double value;
+};
+
+struct Branch : Codable {
+    static constexpr std::string_view className = "com_plumo3_Branch";
+    [[nodiscard]] std::string_view archiveClassName() const override { return className; }
+    void encode(KeyedEncoder& encoder) const override
+    {
+        encoder.encodeCodable(u"first", std::make_shared<Leaf>(1));
+        encoder.encodeCodable(u"second", std::make_shared<Leaf>(2));
+    }
+    static std::shared_ptr<const Branch> decode(KeyedDecoder& decoder)
+    {
+        auto branch = std::make_shared<Branch>();
+        branch->first = decoder.decodeObjectOfClass<Leaf>(u"first");
+        branch->second = decoder.decodeObjectOfClass<Leaf>(u"second");
+        return branch;
+    }
+    std::shared_ptr<const Leaf> first;
+    std::shared_ptr<const Leaf> second;
+};
+
+TEST(CodableClass, ChildrenMadeWhileEncodingAreWrittenAsThemselves)
+{
+    ClassRegistry registry;
+    registry.registerClass<Leaf>();
+    registry.registerClass<Branch>();
+    UnarchiveOptions options;
+    options.registry = &registry;
+    const QByteArray data = archivedData(ArchiveObject::codable(std::make_shared<Branch>()));
+    const auto read = unarchivedObject(data, { Branch::className, Leaf::className }, options).asCodable<Branch>();
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->first, nullptr);
+    ASSERT_NE(read->second, nullptr);
+    EXPECT_EQ(read->first->value, 1.0);
+    EXPECT_EQ(read->second->value, 2.0);
+}

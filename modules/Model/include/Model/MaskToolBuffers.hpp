@@ -34,6 +34,8 @@ struct MaskToolBufferStorage {
     std::shared_ptr<platform::gpu::TextureCache> textureCache;
 };
 
+class MaskToolMaskBuffer;
+
 // Row padding of buffer rows, in bytes, for both pixel formats.
 inline constexpr int maskToolRowAlignment = 16;
 
@@ -60,7 +62,7 @@ public:
     // buffers, has no picture yet, or there is no storage.
     bool renderLayer();
     // Masks the picture in place on the GPU; false when a storage or the pass cannot be made.
-    bool applyMask(class MaskToolMaskBuffer& mask);
+    bool applyMask(MaskToolMaskBuffer& mask);
     // The picture as a PNG file (no size attributes).
     bool writePNG(const QUrl& url);
 

@@ -1,19 +1,18 @@
 #version 430 core
-// Applies a mask to a mask: texture 0 is the current mask, texture 1 the mask applied to it, texture 2 the
-// result (callers bind the current mask at 0 and 2, so it is updated in place). The result keeps the current
-// coverage where the applied mask covers: result = current * applied.
+// Applies a mask to a picture: texture 0 is the picture, texture 1 the mask, texture 2 the result (callers bind
+// the picture at 0 and 2, so it is masked in place). The picture is premultiplied, so every channel, alpha
+// included, is scaled by the mask's coverage. Channel order does not matter, which lets BGRA pictures bind here.
 layout(local_size_x = 16, local_size_y = 16) in;
 
-layout(binding = 0, r8) uniform readonly image2D currentMask;
-layout(binding = 1, r8) uniform readonly image2D appliedMask;
-layout(binding = 2, r8) uniform writeonly image2D resultMask;
+layout(binding = 0, rgba8) uniform readonly image2D image;
+layout(binding = 1, r8) uniform readonly image2D mask;
+layout(binding = 2, rgba8) uniform writeonly image2D result;
 
 void main()
 {
     ivec2 pixel = ivec2(gl_GlobalInvocationID.xy);
-    if (any(greaterThanEqual(pixel, imageSize(resultMask)))) {
+    if (any(greaterThanEqual(pixel, imageSize(result)))) {
         return;
     }
-    float coverage = imageLoad(currentMask, pixel).r * imageLoad(appliedMask, pixel).r;
-    imageStore(resultMask, pixel, vec4(coverage, 0.0, 0.0, 1.0));
+    imageStore(result, pixel, imageLoad(image, pixel) * imageLoad(mask, pixel).r);
 }

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using namespace metal_globals;
@@ -306,23 +307,39 @@ TEST(LayerPixelTest, MaskKernelsCombineAndApplyMasks)
         *MetalGlobals::defaultLibrary().function("safeCombineMasksKernel"));
     EXPECT_TRUE(platform::testing::imagesMatch(combine(safeKernel), combined, 0));
 
-    // Apply: the combined mask, limited to the left 10 columns, in place.
-    QImage leftColumns(20, 20, QImage::Format_Grayscale8);
-    leftColumns.fill(0);
-    QPainter(&leftColumns).fillRect(0, 0, 10, 20, Qt::white);
-    const auto applied = metal_globals_test::maskTexture(leftColumns);
-    const auto commandBuffer = globals.commandQueue()->makeCommandBuffer();
-    auto encoder = commandBuffer->makeComputeCommandEncoder();
-    encoder->setComputePipelineState(*globals.applyMaskPipelineState());
-    encoder->setTexture(*result, 0);
-    encoder->setTexture(*applied, 1);
-    encoder->setTexture(*result, 2);
-    encoder->dispatchThreadgroups({ 2, 2, 1 }, { 16, 16, 1 });
-    encoder->endEncoding();
-    commandBuffer->commit();
-    commandBuffer->waitUntilCompleted();
-    const QImage appliedResult = result->toImage();
-    EXPECT_EQ(qGray(appliedResult.pixel(3, 12)), 255);
-    EXPECT_EQ(qGray(appliedResult.pixel(15, 2)), 0);
-    EXPECT_EQ(qGray(appliedResult.pixel(5, 2)), 255);
+    // Apply: a copy of the picture masked in place, first by the combined mask, then by a mask covering half, which
+    // scales every channel of the premultiplied picture, alpha included.
+    const auto picture = metal_globals_test::textureFromImage(image);
+    const auto apply = [&](const std::shared_ptr<Texture>& mask) {
+        const auto commandBuffer = globals.commandQueue()->makeCommandBuffer();
+        auto encoder = commandBuffer->makeComputeCommandEncoder();
+        encoder->setComputePipelineState(*globals.applyMaskPipelineState());
+        encoder->setTexture(*picture, 0);
+        encoder->setTexture(*mask, 1);
+        encoder->setTexture(*picture, 2);
+        encoder->dispatchThreadgroups({ (20 + 15) / 16, (20 + 15) / 16, 1 }, { 16, 16, 1 });
+        encoder->endEncoding();
+        commandBuffer->commit();
+        commandBuffer->waitUntilCompleted();
+        return picture->toImage();
+    };
+    const auto premultipliedRgba = [](const QImage& rgba, int x, int y) {
+        const uchar* bytes = rgba.constScanLine(y) + 4 * x;
+        return std::array<int, 4> { bytes[0], bytes[1], bytes[2], bytes[3] };
+    };
+    const QImage masked = apply(result);
+    EXPECT_EQ(premultipliedRgba(masked, 3, 12), (std::array<int, 4> { 255, 0, 0, 255 })); // red, selected
+    EXPECT_EQ(premultipliedRgba(masked, 15, 2), (std::array<int, 4> { 0, 0, 255, 255 })); // blue, selected before
+    EXPECT_EQ(premultipliedRgba(masked, 15, 12), (std::array<int, 4> { 0, 0, 0, 0 })); // not selected: cleared
+
+    QImage halfCoverage(20, 20, QImage::Format_Grayscale8);
+    halfCoverage.fill(128);
+    const QImage halved = apply(metal_globals_test::maskTexture(halfCoverage));
+    const std::array<int, 4> halfRed = premultipliedRgba(halved, 3, 12);
+    for (const int channel : { 0, 3 }) {
+        EXPECT_NEAR(halfRed[channel], 128, 1) << "channel " << channel;
+    }
+    EXPECT_EQ(halfRed[1], 0);
+    EXPECT_EQ(halfRed[2], 0);
+    EXPECT_EQ(premultipliedRgba(halved, 15, 12), (std::array<int, 4> { 0, 0, 0, 0 }));
 }

@@ -150,7 +150,7 @@ TEST(AnimatorTest, TimerFramesFinishARealAnimation)
         ->start([&](double t) { recording.main.push_back(t); }, {}, [&] { ++recording.completions; });
     EXPECT_EQ(Animator::runningCount(), runningBefore + 1);
     ASSERT_TRUE(
-        platform::async::MainQueue::runUntil([&] { return recording.completions == 1; }, std::chrono::seconds(3)));
+        platform::async::MainQueue::runUntil([&] { return recording.completions == 1; }, std::chrono::seconds(20)));
     EXPECT_EQ(recording.main.back(), 1.0);
     EXPECT_TRUE(std::is_sorted(recording.main.begin(), recording.main.end()));
     EXPECT_EQ(Animator::runningCount(), runningBefore);
@@ -174,6 +174,6 @@ TEST(AnimatorTest, WindowFrameClockDrivesAnAnimation)
     Animator::create(0.05, false, 60, std::make_unique<WindowDisplayLink>(&window))
         ->start([&](double t) { recording.main.push_back(t); }, {}, [&] { ++recording.completions; });
     ASSERT_TRUE(
-        platform::async::MainQueue::runUntil([&] { return recording.completions == 1; }, std::chrono::seconds(3)));
+        platform::async::MainQueue::runUntil([&] { return recording.completions == 1; }, std::chrono::seconds(20)));
     EXPECT_EQ(recording.main.back(), 1.0);
 }

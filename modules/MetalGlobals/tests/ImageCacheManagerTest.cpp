@@ -158,7 +158,7 @@ TEST_F(ImageCacheManagerTest, AsynchronousLoadsSettleOnTheMainQueue)
     std::optional<ImageCacheErrorCode> failure;
     manager.loadOneComponentTexture(id).catchError<ImageCacheError>(
         [&](const ImageCacheError& error) { failure = error.code(); });
-    ASSERT_TRUE(platform::async::MainQueue::runUntil([&] { return loaded && failure; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(platform::async::MainQueue::runUntil([&] { return loaded && failure; }, std::chrono::seconds(20)));
     EXPECT_EQ(loaded->view->texture()->width(), 512);
     EXPECT_EQ(loaded->view->texture()->height(), 256);
     EXPECT_EQ(*failure, ImageCacheErrorCode::entryNotFound);

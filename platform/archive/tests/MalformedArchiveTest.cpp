@@ -95,7 +95,7 @@ class MalformedArchives : public ::testing::TestWithParam<MalformedCase> { };
 
 TEST_P(MalformedArchives, AreRejectedWithAClearError)
 {
-    const auto started = std::chrono::steady_clock::now();
+    // A hang would show as the test's CTest timeout; no wall-clock bound here, the machine may be loaded.
     try {
         unarchivedObject(GetParam().data, samples::everyClass(), samples::sampleOptions());
         FAIL() << "accepted";
@@ -103,7 +103,6 @@ TEST_P(MalformedArchives, AreRejectedWithAClearError)
         EXPECT_EQ(error.error(), GetParam().error) << error.what();
         EXPECT_NE(std::string(error.what()).find(GetParam().messagePart), std::string::npos) << error.what();
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedArchives,

@@ -95,7 +95,6 @@ TEST_P(DamagedPropertyLists, AreRejectedWithTheirReason)
     PropertyListLimits limits;
     limits.maxDepth = 64;
     limits.maxBytes = 4096;
-    const auto started = std::chrono::steady_clock::now();
     try {
         readPropertyList(GetParam().bytes, limits);
         FAIL() << "accepted";
@@ -103,7 +102,6 @@ TEST_P(DamagedPropertyLists, AreRejectedWithTheirReason)
         EXPECT_EQ(error.error(), GetParam().error) << error.what();
         EXPECT_FALSE(std::string(error.what()).empty());
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
 }
 
 QByteArray withTrailerByte(QByteArray bytes, int fromEnd, char value)

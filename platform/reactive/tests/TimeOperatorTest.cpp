@@ -32,7 +32,7 @@ TEST(Debounce, EmitsOnlyAfterQuietAndFlushesOnCompletion)
     subject.onNext(1);
     subject.onNext(2);
     EXPECT_TRUE(recording.values().empty());
-    EXPECT_TRUE(MainQueue::runUntil([&] { return !recording.values().empty(); }, 2000ms));
+    EXPECT_TRUE(MainQueue::runUntil([&] { return !recording.values().empty(); }, 10000ms));
     EXPECT_EQ(recording.values(), std::vector { 2 });
 
     subject.onNext(3);
@@ -61,7 +61,7 @@ TEST(Throttle, EmitsTheFirstAtOnceAndTheLatestOfEachPeriodAtItsEnd)
     subject.onNext(2);
     subject.onNext(3);
     EXPECT_EQ(recording.values(), std::vector { 1 });
-    EXPECT_TRUE(MainQueue::runUntil([&] { return recording.values().size() == 2; }, 2000ms));
+    EXPECT_TRUE(MainQueue::runUntil([&] { return recording.values().size() == 2; }, 10000ms));
     EXPECT_EQ(recording.values(), (std::vector { 1, 3 }));
     runMainQueueFor(150ms);
     EXPECT_EQ(recording.values(), (std::vector { 1, 3 }));

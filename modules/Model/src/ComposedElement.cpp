@@ -1,7 +1,5 @@
 #include <Model/ComposedElement.hpp>
 
-#include <QUrl>
-
 #include <limits>
 
 #include <Model/TextValues.hpp>
@@ -68,7 +66,7 @@ bool masksEqual(const std::shared_ptr<MaskLoadable>& a, const std::shared_ptr<Ma
     if (!a || !b) {
         return !a && !b;
     }
-    return a->url() == b->url();
+    return *a == *b;
 }
 
 bool renderingModelsEqual(
@@ -97,8 +95,7 @@ void ComposedElement::hash(platform::hashing::Hasher& hasher) const
     hasher.combineAll(audioLevel, chromaFilter, cropInsets, element, isPersonSegmentationEnabled, layerIndex);
     hasher.combine(maskLoadable != nullptr);
     if (maskLoadable) {
-        const QByteArray url = maskLoadable->url().toEncoded();
-        hasher.combine(std::string_view(url.constData(), static_cast<std::size_t>(url.size())));
+        maskLoadable->hash(hasher);
     }
     hasher.combineAll(startTick, toolDocument, trimTick);
     if (renderingModel) {

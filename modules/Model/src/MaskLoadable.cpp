@@ -1,9 +1,12 @@
-#include <Model/MaskLoadableFromFile.hpp>
+#include <Model/MaskLoadable.hpp>
 #include <Model/MaskToolBuffers.hpp>
 
 #include <platform/async/MainQueue.hpp>
 
+#include <QByteArray>
 #include <QImageReader>
+
+#include <string_view>
 
 namespace model {
 
@@ -43,8 +46,8 @@ QSizeF maskFileSize(const QUrl& url)
     return size.isValid() ? QSizeF(size) : QSizeF(0, 0);
 }
 
-FileMaskLoadable::FileMaskLoadable(QUrl url, QUuid id, QSizeF maskSize, std::shared_ptr<platform::gpu::Texture> texture)
-    : MaskLoadable(std::move(url))
+MaskLoadable::MaskLoadable(QUrl url, QUuid id, QSizeF maskSize, std::shared_ptr<platform::gpu::Texture> texture)
+    : url_(std::move(url))
     , maskSize_(maskSize)
     , texture_(std::move(texture))
     , id_(id)
@@ -52,29 +55,29 @@ FileMaskLoadable::FileMaskLoadable(QUrl url, QUuid id, QSizeF maskSize, std::sha
 {
 }
 
-std::shared_ptr<FileMaskLoadable> FileMaskLoadable::create(
+std::shared_ptr<MaskLoadable> MaskLoadable::create(
     QUrl url, QUuid id, std::optional<QSizeF> maskSize, std::shared_ptr<platform::gpu::Texture> texture)
 {
     const QSizeF size = maskSize ? *maskSize : maskFileSize(url);
-    return std::shared_ptr<FileMaskLoadable>(new FileMaskLoadable(std::move(url), id, size, std::move(texture)));
+    return std::shared_ptr<MaskLoadable>(new MaskLoadable(std::move(url), id, size, std::move(texture)));
 }
 
-std::int64_t FileMaskLoadable::pixelCount() const
+std::int64_t MaskLoadable::pixelCount() const
 {
     return static_cast<std::int64_t>(maskSize_.width() * maskSize_.height());
 }
 
-LoadStatus FileMaskLoadable::loadStatus() const
+LoadStatus MaskLoadable::loadStatus() const
 {
     return isLoaded_ ? LoadStatus::fullResLoaded : LoadStatus::notLoaded;
 }
 
-void FileMaskLoadable::loadSync()
+void MaskLoadable::loadSync()
 {
     isLoaded_ = true;
     MaskToolMaskBuffer buffer("TEMP", maskSize_, false);
     std::shared_ptr<platform::gpu::Texture> loaded;
-    if (buffer.load(url())) {
+    if (buffer.load(url_)) {
         loaded = buffer.texture();
     }
     if (!loaded) {
@@ -85,7 +88,7 @@ void FileMaskLoadable::loadSync()
     texture_ = std::move(loaded);
 }
 
-platform::async::Promise<LoadResult> FileMaskLoadable::loadLater()
+platform::async::Promise<LoadResult> MaskLoadable::loadLater()
 {
     auto [promise, resolver] = platform::async::Promise<LoadResult>::pending();
     platform::async::MainQueue::async([weak = weak_from_this(), resolver = resolver] {
@@ -104,30 +107,31 @@ platform::async::Promise<LoadResult> FileMaskLoadable::loadLater()
     return promise;
 }
 
-platform::async::Promise<LoadResult> FileMaskLoadable::load(bool /*lowResolution*/)
+platform::async::Promise<LoadResult> MaskLoadable::load(bool /*lowResolution*/)
 {
     isLoaded_ = true;
     return loadLater();
 }
 
-void FileMaskLoadable::unload()
+void MaskLoadable::unload()
 {
     isLoaded_ = false;
     texture_.reset();
 }
 
-platform::async::Promise<std::shared_ptr<Loadable>> FileMaskLoadable::loadedCopy()
+platform::async::Promise<std::shared_ptr<Loadable>> MaskLoadable::loadedCopy()
 {
-    const auto copy = create(url(), id_, maskSize_, texture_);
+    const auto copy = create(url_, id_, maskSize_, texture_);
     platform::async::Promise<LoadResult> loaded = copy->texture_
         ? platform::async::Promise<LoadResult>::resolved(LoadResult { id_, false })
         : copy->load(false);
     return loaded.then([copy](const LoadResult&) { return std::static_pointer_cast<Loadable>(copy); });
 }
 
-void FileMaskLoadable::hash(platform::hashing::Hasher& hasher) const
+void MaskLoadable::hash(platform::hashing::Hasher& hasher) const
 {
-    hasher.combine(url().toString().toStdString());
+    const QByteArray encoded = url_.toEncoded();
+    hasher.combine(std::string_view(encoded.constData(), static_cast<std::size_t>(encoded.size())));
 }
 
 } // namespace model

@@ -65,8 +65,7 @@ TEST(ComposedElementTest, EveryComparedFieldMatters)
         { "element", [](LayerFields& f) { f.element = ImageElement(QUuid::createUuid(), QRectF(0, 0, 640, 480)); } },
         { "segmentation", [](LayerFields& f) { f.isPersonSegmentationEnabled = true; } },
         { "layerIndex", [](LayerFields& f) { f.layerIndex = 1; } },
-        { "mask present",
-            [](LayerFields& f) { f.maskLoadable = std::make_shared<MaskLoadable>(QUrl("file:///m.png")); } },
+        { "mask present", [](LayerFields& f) { f.maskLoadable = MaskLoadable::create(QUrl("file:///m.png")); } },
         { "startTick", [](LayerFields& f) { f.startTick = 1; } },
         { "tool document", [](LayerFields& f) { f.toolDocument = ToolDocument {}; } },
         { "trimTick", [](LayerFields& f) { f.trimTick = 1; } },
@@ -83,12 +82,12 @@ TEST(ComposedElementTest, EveryComparedFieldMatters)
 TEST(ComposedElementTest, MasksCompareByImageUrl)
 {
     LayerFields a;
-    a.maskLoadable = std::make_shared<MaskLoadable>(QUrl("file:///masks/one.png"));
+    a.maskLoadable = MaskLoadable::create(QUrl("file:///masks/one.png"));
     LayerFields b;
-    b.maskLoadable = std::make_shared<MaskLoadable>(QUrl("file:///masks/one.png"));
+    b.maskLoadable = MaskLoadable::create(QUrl("file:///masks/one.png"));
     EXPECT_EQ(a.make(), b.make());
     EXPECT_EQ(hashOf(a.make()), hashOf(b.make()));
-    b.maskLoadable = std::make_shared<MaskLoadable>(QUrl("file:///masks/two.png"));
+    b.maskLoadable = MaskLoadable::create(QUrl("file:///masks/two.png"));
     EXPECT_NE(a.make(), b.make());
 }
 

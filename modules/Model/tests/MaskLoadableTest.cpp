@@ -1,4 +1,4 @@
-#include <Model/MaskLoadableFromFile.hpp>
+#include <Model/MaskLoadable.hpp>
 #include <Model/MaskToolBuffers.hpp>
 
 #include <platform/async/MainQueue.hpp>
@@ -28,7 +28,7 @@ Outcome settle(const platform::async::Promise<LoadResult>& promise)
     return outcome;
 }
 
-class MaskLoadableFromFile : public ::testing::Test {
+class MaskLoadableTest : public ::testing::Test {
 protected:
     // A 10 x 10 image whose attributes claim `claimed`.
     QUrl fileClaiming(const QByteArray& width, const QByteArray& height)
@@ -50,7 +50,7 @@ protected:
     int files_ = 0;
 };
 
-TEST_F(MaskLoadableFromFile, SizeComesFromTheAttributesOrTheImage)
+TEST_F(MaskLoadableTest, SizeComesFromTheAttributesOrTheImage)
 {
     const QByteArray w640 = QByteArray::fromHex("80020000");
     const QByteArray h480 = QByteArray::fromHex("e0010000");
@@ -67,29 +67,29 @@ TEST_F(MaskLoadableFromFile, SizeComesFromTheAttributesOrTheImage)
         { "no attributes", {}, {}, QSizeF(10, 10) },
     };
     for (const Case& c : cases) {
-        const auto loadable = FileMaskLoadable::create(fileClaiming(c.width, c.height), QUuid::createUuid());
+        const auto loadable = MaskLoadable::create(fileClaiming(c.width, c.height), QUuid::createUuid());
         EXPECT_EQ(loadable->maskSize(), c.expected) << c.name;
     }
-    const auto unreadable = FileMaskLoadable::create(QUrl::fromLocalFile(folder_.filePath("absent")), {});
+    const auto unreadable = MaskLoadable::create(QUrl::fromLocalFile(folder_.filePath("absent")), {});
     EXPECT_EQ(unreadable->maskSize(), QSizeF(0, 0));
-    EXPECT_EQ(FileMaskLoadable::create(QUrl("file:///m.png"), {}, QSizeF(30.7, 2))->pixelCount(), 61);
+    EXPECT_EQ(MaskLoadable::create(QUrl("file:///m.png"), {}, QSizeF(30.7, 2))->pixelCount(), 61);
 }
 
-TEST_F(MaskLoadableFromFile, EqualAndHashedByFileAlone)
+TEST_F(MaskLoadableTest, EqualAndHashedByFileAlone)
 {
     const QUrl url = fileClaiming({}, {});
-    const auto a = FileMaskLoadable::create(url, QUuid::createUuid());
-    const auto b = FileMaskLoadable::create(url, QUuid::createUuid(), QSizeF(3, 3));
-    const auto other = FileMaskLoadable::create(fileClaiming({}, {}), a->id());
+    const auto a = MaskLoadable::create(url, QUuid::createUuid());
+    const auto b = MaskLoadable::create(url, QUuid::createUuid(), QSizeF(3, 3));
+    const auto other = MaskLoadable::create(fileClaiming({}, {}), a->id());
     EXPECT_EQ(*a, *b);
     EXPECT_EQ(platform::hashing::hashOf(*a), platform::hashing::hashOf(*b));
     EXPECT_FALSE(*a == *other);
     EXPECT_NE(platform::hashing::hashOf(*a), platform::hashing::hashOf(*other));
 }
 
-TEST_F(MaskLoadableFromFile, StatusFollowsLoadAndUnload)
+TEST_F(MaskLoadableTest, StatusFollowsLoadAndUnload)
 {
-    const auto loadable = FileMaskLoadable::create(fileClaiming({}, {}), QUuid::createUuid());
+    const auto loadable = MaskLoadable::create(fileClaiming({}, {}), QUuid::createUuid());
     EXPECT_EQ(loadable->loadStatus(), LoadStatus::notLoaded);
     EXPECT_FALSE(loadable->flag());
     const auto pending = loadable->load(true);
@@ -102,9 +102,9 @@ TEST_F(MaskLoadableFromFile, StatusFollowsLoadAndUnload)
     EXPECT_EQ(loadable->loadStatus(), LoadStatus::notLoaded);
 }
 
-TEST_F(MaskLoadableFromFile, FailedLoadIsReportedAndCanBeRetried)
+TEST_F(MaskLoadableTest, FailedLoadIsReportedAndCanBeRetried)
 {
-    const auto loadable = FileMaskLoadable::create(QUrl::fromLocalFile(folder_.filePath("absent.png")), {});
+    const auto loadable = MaskLoadable::create(QUrl::fromLocalFile(folder_.filePath("absent.png")), {});
     const Outcome outcome = settle(loadable->load(false));
     EXPECT_EQ(outcome.error, MaskLoadableError::loadMaskFailed);
     EXPECT_FALSE(outcome.result);
@@ -113,9 +113,9 @@ TEST_F(MaskLoadableFromFile, FailedLoadIsReportedAndCanBeRetried)
     EXPECT_EQ(loadable->loadStatus(), LoadStatus::notLoaded);
 }
 
-TEST_F(MaskLoadableFromFile, ReleasedBeforeItsLoadRuns)
+TEST_F(MaskLoadableTest, ReleasedBeforeItsLoadRuns)
 {
-    auto loadable = FileMaskLoadable::create(fileClaiming({}, {}), QUuid::createUuid());
+    auto loadable = MaskLoadable::create(fileClaiming({}, {}), QUuid::createUuid());
     const auto pending = loadable->load(false);
     loadable.reset();
     EXPECT_EQ(settle(pending).error, MaskLoadableError::nilSelf);

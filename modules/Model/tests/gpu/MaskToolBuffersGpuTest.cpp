@@ -1,4 +1,4 @@
-#include <Model/MaskLoadableFromFile.hpp>
+#include <Model/MaskLoadable.hpp>
 #include <Model/MaskToolBuffers.hpp>
 #include <Model/PixelBufferRenderable.hpp>
 
@@ -152,7 +152,7 @@ TEST(MaskToolBuffersGpu, MaskLoadableLoadsItsFileIntoATexture)
     const QUrl url = QUrl::fromLocalFile(folder.filePath("mask"));
     ASSERT_TRUE(mask.write(url));
 
-    const auto loadable = FileMaskLoadable::create(url, QUuid::createUuid());
+    const auto loadable = MaskLoadable::create(url, QUuid::createUuid());
     std::optional<LoadResult> result;
     loadable->load(false).then([&](const LoadResult& loaded) { result = loaded; });
     platform::async::MainQueue::drain();
@@ -171,7 +171,7 @@ TEST(MaskToolBuffersGpu, MaskLoadableLoadsItsFileIntoATexture)
     std::shared_ptr<Loadable> copy;
     loadable->loadedCopy().then([&](const std::shared_ptr<Loadable>& made) { copy = made; });
     platform::async::MainQueue::drain();
-    const auto maskCopy = std::dynamic_pointer_cast<FileMaskLoadable>(copy);
+    const auto maskCopy = std::dynamic_pointer_cast<MaskLoadable>(copy);
     ASSERT_NE(maskCopy, nullptr);
     EXPECT_NE(maskCopy, loadable);
     EXPECT_EQ(maskCopy->texture(), loadable->texture());
@@ -187,11 +187,11 @@ TEST(MaskToolBuffersGpu, CopyOfAnUnloadedMaskLoadsItself)
     maskPixel(mask, 1, 1) = 90;
     const QUrl url = QUrl::fromLocalFile(folder.filePath("mask"));
     ASSERT_TRUE(mask.write(url));
-    const auto loadable = FileMaskLoadable::create(url, QUuid::createUuid(), QSizeF(16, 16));
+    const auto loadable = MaskLoadable::create(url, QUuid::createUuid(), QSizeF(16, 16));
     std::shared_ptr<Loadable> copy;
     loadable->loadedCopy().then([&](const std::shared_ptr<Loadable>& made) { copy = made; });
     platform::async::MainQueue::drain();
-    const auto maskCopy = std::dynamic_pointer_cast<FileMaskLoadable>(copy);
+    const auto maskCopy = std::dynamic_pointer_cast<MaskLoadable>(copy);
     ASSERT_NE(maskCopy, nullptr);
     ASSERT_NE(maskCopy->texture(), nullptr);
     EXPECT_EQ(maskCopy->texture()->width(), 16) << "scaled to the loadable's size";

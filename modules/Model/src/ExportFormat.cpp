@@ -23,7 +23,7 @@ const VideoFileFormatRow& row(VideoFileFormat value)
         { u"mov"_s, u"MOV"_s, u"H.264 (.mov)"_s, u"mov"_s, MovieFileType::quickTimeMovie, VideoCodecType::h264 },
         { u"mp4"_s, u"MP4"_s, u"H.264 (.mp4)"_s, u"mp4"_s, MovieFileType::mpeg4, VideoCodecType::h264 },
         { u"hevc"_s, u"HEVC"_s, u"HEVC (.mov)"_s, u"mov"_s, MovieFileType::quickTimeMovie, VideoCodecType::hevc },
-        { u"hevcWithAlpha"_s, u"HEVC + transparency"_s, u"HEVC with transparency (.mov)"_s, u"mov"_s,
+        { u"hevcWithAlpha"_s, u"ProRes 4444 + transparency"_s, u"ProRes 4444 with transparency (.mov)"_s, u"mov"_s,
             MovieFileType::quickTimeMovie, VideoCodecType::hevcWithAlpha },
     } };
     return rows[static_cast<std::size_t>(value)];

@@ -28,8 +28,8 @@ TEST(ExportFormat, VideoFileFormatTable)
             VideoCodecType::h264 },
         { VideoFileFormat::hevc, u"hevc"_s, u"HEVC"_s, u"HEVC (.mov)"_s, u"mov"_s, MovieFileType::quickTimeMovie,
             VideoCodecType::hevc },
-        { VideoFileFormat::hevcWithAlpha, u"hevcWithAlpha"_s, u"HEVC + transparency"_s,
-            u"HEVC with transparency (.mov)"_s, u"mov"_s, MovieFileType::quickTimeMovie,
+        { VideoFileFormat::hevcWithAlpha, u"hevcWithAlpha"_s, u"ProRes 4444 + transparency"_s,
+            u"ProRes 4444 with transparency (.mov)"_s, u"mov"_s, MovieFileType::quickTimeMovie,
             VideoCodecType::hevcWithAlpha },
     } };
     for (std::size_t position = 0; position < rows.size(); ++position) {

@@ -22,7 +22,7 @@ Components componentsOf(const QColor& color)
     return { rgb.redF(), rgb.greenF(), rgb.blueF() };
 }
 
-// Colours hash by their specification and 16-bit channels, the fields QColor equality compares.
+// Colours hash by their colour model (QColor::Spec) and 16-bit channels, the fields QColor equality compares.
 void hashColor(platform::hashing::Hasher& hasher, const QColor& color)
 {
     hasher.combine(static_cast<int>(color.spec()));

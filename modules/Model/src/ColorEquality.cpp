@@ -8,7 +8,7 @@ namespace model {
 
 namespace {
 
-// The components a colour stores in its own specification, as floats (16-bit channels convert exactly).
+// The components a colour stores in its own colour model, as floats (16-bit channels convert exactly).
 std::array<float, 5> storedComponents(const QColor& color)
 {
     std::array<float, 5> values {};

@@ -86,7 +86,7 @@ TEST(ColorEquality, ComparesStoredComponentsExactly)
     const QColor nearby = QColor::fromRgbF(1.5f + 0.001f, 0, 0, 1);
     EXPECT_TRUE(colorsEqual(extended, QColor::fromRgbF(1.5f, 0, 0, 1)));
     EXPECT_FALSE(colorsEqual(extended, nearby));
-    // The same colour held in another specification is another colour object.
+    // The same colour held in another colour model is another colour object.
     EXPECT_FALSE(colorsEqual(QColor(Qt::red), QColor(Qt::red).toHsv()));
     EXPECT_TRUE(colorsEqual(QColor(Qt::red).toHsv(), QColor(Qt::red).toHsv()));
     EXPECT_TRUE(colorsEqual(QColor(), QColor()));

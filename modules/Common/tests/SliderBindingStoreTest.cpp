@@ -2,10 +2,10 @@
 #include <Common/SliderBinding.hpp>
 #include <Common/UndoStack.hpp>
 
+#include <SliderGestures.hpp>
+
 #include <gtest/gtest.h>
 
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <memory>
@@ -13,6 +13,11 @@
 #include <vector>
 
 namespace {
+
+using platform::ui::test_support::handleCenter;
+using platform::ui::test_support::moveTo;
+using platform::ui::test_support::press;
+using platform::ui::test_support::release;
 
 // An editor's model: an opacity, with scratch state while a drag is in progress.
 struct OpacityModel {
@@ -68,20 +73,13 @@ TEST(SliderBindingStore, ADragIsRecordedForUndoOnceItEnds)
         .subscribe([&steps](const Store::State& state) { steps.push_back(state.action.step); })
         .disposed(bag);
 
-    QStyleOptionSlider option;
-    option.initFrom(slider.get());
-    option.orientation = slider->orientation();
-    option.minimum = slider->minimum();
-    option.maximum = slider->maximum();
-    option.sliderPosition = slider->sliderPosition();
-    const QPoint start
-        = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider.get()).center();
-    QTest::mousePress(slider.get(), Qt::LeftButton, Qt::NoModifier, start);
-    QTest::mouseMove(slider.get(), start + QPoint(20, 0));
-    QTest::mouseMove(slider.get(), start + QPoint(40, 0));
+    const QPoint start = handleCenter(*slider);
+    press(*slider, start);
+    moveTo(*slider, start + QPoint(20, 0));
+    moveTo(*slider, start + QPoint(40, 0));
     EXPECT_TRUE(store.model().dragging);
     EXPECT_FALSE(undoStack->canUndo());
-    QTest::mouseRelease(slider.get(), Qt::LeftButton, Qt::NoModifier, start + QPoint(40, 0));
+    release(*slider, start + QPoint(40, 0));
 
     const float dropped = slider->currentValue();
     EXPECT_EQ(steps,

@@ -1,12 +1,9 @@
 #include <Common/SliderBinding.hpp>
 
+#include <SliderGestures.hpp>
+
 #include <gtest/gtest.h>
 
-#include <QStyle>
-#include <QStyleOptionSlider>
-#include <QTest>
-
-#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -16,41 +13,12 @@ namespace {
 using common::SliderControlEvent;
 using platform::reactive::Disposable;
 using platform::reactive::DisposeBag;
-using platform::ui::Slider;
 
 using Events = std::vector<SliderControlEvent>;
 
-// A real slider on screen, 0 to 10 at 2, driven by simulated mouse input.
-class SliderBindingTest : public ::testing::Test {
+// Records the control events of the shown slider.
+class SliderBindingTest : public platform::ui::test_support::ShownSliderTest {
 protected:
-    void SetUp() override
-    {
-        slider = std::make_unique<Slider>();
-        slider->setFixedSize(220, 30);
-        slider->setMaximumValue(10.0F);
-        slider->setCurrentValue(2.0F);
-        slider->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(slider.get()));
-    }
-
-    QPoint handleCenter() const
-    {
-        QStyleOptionSlider option;
-        option.initFrom(slider.get());
-        option.orientation = slider->orientation();
-        option.minimum = slider->minimum();
-        option.maximum = slider->maximum();
-        option.sliderPosition = slider->sliderPosition();
-        option.sliderValue = slider->value();
-        return slider->style()
-            ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider.get())
-            .center();
-    }
-
-    void press(QPoint at) { QTest::mousePress(slider.get(), Qt::LeftButton, Qt::NoModifier, at); }
-    void moveTo(QPoint to) { QTest::mouseMove(slider.get(), to); }
-    void release(QPoint at) { QTest::mouseRelease(slider.get(), Qt::LeftButton, Qt::NoModifier, at); }
-
     Disposable record(Events& events, bool* completed = nullptr)
     {
         return common::sliderControlEvents(slider.get())
@@ -61,8 +29,6 @@ protected:
                     }
                 });
     }
-
-    std::unique_ptr<Slider> slider;
 };
 
 TEST_F(SliderBindingTest, TapWithoutDraggingBeginsAndEndsWithTheSameValue)

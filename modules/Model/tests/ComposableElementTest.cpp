@@ -6,6 +6,8 @@
 #include <Model/RenderingModel.hpp>
 #include <Model/TextValues.hpp>
 
+#include "ComposedElementTestSupport.hpp"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -16,6 +18,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using platform::async::Promise;
 using platform::reactive::Observable;
+using testing::StillMotion;
 
 // A still element: its fields, value equality, and the rest of the interface answered plainly.
 template <typename Self, ComposableElementType kind> class StillElement : public ComposableElement {
@@ -150,7 +153,7 @@ struct TickCase {
     std::int64_t expected;
 };
 
-class DefaultThumbnailIndex : public testing::TestWithParam<TickCase> { };
+class DefaultThumbnailIndex : public ::testing::TestWithParam<TickCase> { };
 
 TEST_P(DefaultThumbnailIndex, OneThumbnailPerSecondRepeating)
 {
@@ -162,7 +165,7 @@ TEST_P(DefaultThumbnailIndex, OneThumbnailPerSecondRepeating)
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(Ticks, DefaultThumbnailIndex,
-    testing::Values(TickCase { -5, 3, 0 }, TickCase { -10, 3, 0 }, TickCase { 0, 3, 0 }, TickCase { 59, 3, 0 },
+    ::testing::Values(TickCase { -5, 3, 0 }, TickCase { -10, 3, 0 }, TickCase { 0, 3, 0 }, TickCase { 59, 3, 0 },
         TickCase { 59.9, 3, 0 }, TickCase { 60, 3, 1 }, TickCase { 150, 3, 2 }, TickCase { 180, 3, 0 },
         TickCase { 185, 3, 0 }, TickCase { 3600, 7, 4 },
         // No thumbnails, or ticks without a whole number of seconds: 0 rather than a division by zero.
@@ -170,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Ticks, DefaultThumbnailIndex,
         TickCase { infinity, 3, 0 },
         // Far beyond the 64-bit range of seconds.
         TickCase { 6e30, 1, 0 }),
-    [](const testing::TestParamInfo<TickCase>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<TickCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(ComposableElementType, RawValuesIndexesAndHashing)
 {
@@ -209,35 +212,12 @@ TEST(RenderingModelType, RawValues)
     EXPECT_EQ(index(RenderingModelType::keyframe), 1);
 }
 
-// A motion of fixed length, to show the default equality across models of two kinds.
-template <RenderingModelType kind> class FixedMotion final : public RenderingModel {
-public:
-    explicit FixedMotion(std::int64_t duration)
-        : duration_(duration)
-    {
-    }
-    [[nodiscard]] RenderingModelType type() const override { return kind; }
-    [[nodiscard]] std::int64_t duration() const override { return duration_; }
-    [[nodiscard]] QTransform transform(double) const override { return {}; }
-    [[nodiscard]] std::optional<std::pair<QTransform, float>> transformAndOpacity(double) const override
-    {
-        return std::pair(QTransform(), 1.0f);
-    }
-    [[nodiscard]] std::int64_t version() const override { return 0; }
-    [[nodiscard]] bool isEqual(const RenderingModel& other) const override { return isEqualByValue(*this, other); }
-    void hash(platform::hashing::Hasher& hasher) const override { hasher.combine(duration_); }
-    friend bool operator==(const FixedMotion& a, const FixedMotion& b) { return a.duration_ == b.duration_; }
-
-private:
-    std::int64_t duration_;
-};
-
 TEST(RenderingModel, DefaultIsEqualNeedsTheSameKind)
 {
-    const FixedMotion<RenderingModelType::keyframe> keyframes(120);
-    EXPECT_TRUE(keyframes.isEqual(FixedMotion<RenderingModelType::keyframe>(120)));
-    EXPECT_FALSE(keyframes.isEqual(FixedMotion<RenderingModelType::keyframe>(121)));
-    EXPECT_FALSE(keyframes.isEqual(FixedMotion<RenderingModelType::segmented>(120)));
+    const StillMotion<RenderingModelType::keyframe> keyframes(120);
+    EXPECT_TRUE(keyframes.isEqual(StillMotion<RenderingModelType::keyframe>(120)));
+    EXPECT_FALSE(keyframes.isEqual(StillMotion<RenderingModelType::keyframe>(121)));
+    EXPECT_FALSE(keyframes.isEqual(StillMotion<RenderingModelType::segmented>(120)));
 }
 
 } // namespace

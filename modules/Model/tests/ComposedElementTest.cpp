@@ -1,6 +1,7 @@
 #include <Model/ComposedElement.hpp>
 
 #include "ComposedElementTestSupport.hpp"
+#include "IdleWorkerTestSupport.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@ namespace model {
 namespace {
 
 using platform::hashing::hashOf;
+using testing::IdleWorker;
 using testing::LayerFields;
 using testing::RecordingQuadBuffersFactory;
 
@@ -18,25 +20,6 @@ common::ChromaFilter greenKey(bool enabled = true)
 {
     return common::ChromaFilter(enabled, QColor(0, 255, 0), 0.4f, 0.1f);
 }
-
-// A worker that is never asked anything: layers only hold it.
-class IdleWorker final : public Worker {
-public:
-    QUuid id() const override { return {}; }
-    std::vector<QUuid> loadableIds() const override { return {}; }
-    void composedLoadables(const std::optional<QUuid>&, std::vector<ComposedLoadable>&, double, double) const override
-    {
-    }
-    void addLoadables(double, LoadableMap&) const override { }
-    std::shared_ptr<metal_globals::MetalRenderer> render(const QTransform&,
-        const std::shared_ptr<metal_globals::MetalQuadBuffers>&, const std::optional<common::ChromaFilter>&,
-        const std::shared_ptr<MaskLoadable>&, const LoadableMap*, const metal_globals::RendererOptions&,
-        const std::shared_ptr<platform::gpu::Texture>&, const std::shared_ptr<platform::gpu::Texture>&, double,
-        float) override
-    {
-        return nullptr;
-    }
-};
 
 TEST(ComposedElementTest, SharedReferencesTakeNoPart)
 {

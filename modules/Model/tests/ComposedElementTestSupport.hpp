@@ -10,14 +10,14 @@
 
 namespace model::testing {
 
-// A motion of a fixed length that stays put.
-class StillMotion final : public RenderingModel {
+// A motion of a fixed length that stays put; the kind lets tests compare models of two kinds.
+template <RenderingModelType kind = RenderingModelType::keyframe> class StillMotion final : public RenderingModel {
 public:
     explicit StillMotion(std::int64_t duration)
         : duration_(duration)
     {
     }
-    [[nodiscard]] RenderingModelType type() const override { return RenderingModelType::keyframe; }
+    [[nodiscard]] RenderingModelType type() const override { return kind; }
     [[nodiscard]] std::int64_t duration() const override { return duration_; }
     [[nodiscard]] QTransform transform(double) const override { return {}; }
     [[nodiscard]] std::optional<std::pair<QTransform, float>> transformAndOpacity(double) const override
@@ -80,7 +80,7 @@ struct LayerFields {
     [[nodiscard]] ComposedElement make() const
     {
         return ComposedElement(audioLevel, chromaFilter, cropInsets, element, id, isPersonSegmentationEnabled,
-            layerIndex, maskLoadable, quadBuffers, std::make_shared<StillMotion>(duration), startTick, toolDocument,
+            layerIndex, maskLoadable, quadBuffers, std::make_shared<StillMotion<>>(duration), startTick, toolDocument,
             trimTick, worker, factory);
     }
 };

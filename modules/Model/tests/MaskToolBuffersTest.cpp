@@ -1,4 +1,5 @@
 #include "ComposedElementTestSupport.hpp"
+#include "IdleWorkerTestSupport.hpp"
 
 #include <Model/MaskToolBuffers.hpp>
 #include <Model/PixelBufferRenderable.hpp>
@@ -160,26 +161,13 @@ TEST(MaskToolBuffers, DrawingUsesTopLeftOriginAndKeepsTheFile)
 }
 
 // A worker whose picture is one colour, or that has no picture yet.
-class PictureWorker final : public Worker, public PixelBufferRenderable {
+class PictureWorker final : public testing::IdleWorker, public PixelBufferRenderable {
 public:
     explicit PictureWorker(std::optional<QColor> colour)
         : colour_(colour)
     {
     }
-    QUuid id() const override { return {}; }
-    std::vector<QUuid> loadableIds() const override { return {}; }
-    void composedLoadables(const std::optional<QUuid>&, std::vector<ComposedLoadable>&, double, double) const override
-    {
-    }
-    void addLoadables(double, LoadableMap&) const override { }
-    std::shared_ptr<metal_globals::MetalRenderer> render(const QTransform&,
-        const std::shared_ptr<metal_globals::MetalQuadBuffers>&, const std::optional<common::ChromaFilter>&,
-        const std::shared_ptr<MaskLoadable>&, const LoadableMap*, const metal_globals::RendererOptions&,
-        const std::shared_ptr<platform::gpu::Texture>&, const std::shared_ptr<platform::gpu::Texture>&, double,
-        float) override
-    {
-        return nullptr;
-    }
+    using IdleWorker::render;
     void render(platform::gpu::PixelBuffer& pixelBuffer) override
     {
         if (!colour_) {

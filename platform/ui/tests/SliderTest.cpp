@@ -1,49 +1,20 @@
 #include <platform/ui/Slider.hpp>
 
+#include <SliderGestures.hpp>
+
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <cmath>
 #include <limits>
-#include <memory>
 
 namespace {
 
 using platform::ui::Slider;
 
-class SliderTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        slider = std::make_unique<Slider>();
-        slider->setFixedSize(220, 30);
-        slider->setMaximumValue(10.0F);
-        slider->setCurrentValue(2.0F);
-        slider->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(slider.get()));
-    }
-
-    QRect handleRect() const
-    {
-        QStyleOptionSlider option;
-        option.initFrom(slider.get());
-        option.orientation = slider->orientation();
-        option.minimum = slider->minimum();
-        option.maximum = slider->maximum();
-        option.sliderPosition = slider->sliderPosition();
-        option.sliderValue = slider->value();
-        option.subControls = QStyle::SC_All;
-        return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider.get());
-    }
-
-    QPoint handleCenter() const { return handleRect().center(); }
-
-    std::unique_ptr<Slider> slider;
-};
+class SliderTest : public platform::ui::test_support::ShownSliderTest { };
 
 TEST(SliderValues, SettersKeepTheRangeOrderedAndTheValueInside)
 {
@@ -101,19 +72,19 @@ TEST_F(SliderTest, DraggingTheHandleReportsTouchAndValues)
     QSignalSpy ended(slider.get(), &Slider::touchEnded);
 
     const QPoint start = handleCenter();
-    QTest::mousePress(slider.get(), Qt::LeftButton, Qt::NoModifier, start);
+    press(start);
     ASSERT_EQ(began.count(), 1);
     EXPECT_EQ(began.at(0).at(0).toFloat(), 2.0F);
     EXPECT_TRUE(slider->isTouching());
     EXPECT_EQ(changed.count(), 0);
 
-    QTest::mouseMove(slider.get(), start + QPoint(40, 0));
+    moveTo(start + QPoint(40, 0));
     ASSERT_GE(changed.count(), 1);
     const float dragged = slider->currentValue();
     EXPECT_GT(dragged, 2.0F);
     EXPECT_EQ(changed.last().at(0).toFloat(), dragged);
 
-    QTest::mouseRelease(slider.get(), Qt::LeftButton, Qt::NoModifier, start + QPoint(40, 0));
+    release(start + QPoint(40, 0));
     ASSERT_EQ(ended.count(), 1);
     EXPECT_EQ(ended.at(0).at(0).toFloat(), dragged);
     EXPECT_FALSE(slider->isTouching());
@@ -125,7 +96,7 @@ TEST_F(SliderTest, PressingBesideTheHandleBeginsWithTheOldValueThenJumps)
     QSignalSpy changed(slider.get(), &Slider::userValueChanged);
 
     const QPoint far(slider->width() - handleRect().width() / 2 - 2, slider->height() / 2);
-    QTest::mousePress(slider.get(), Qt::LeftButton, Qt::NoModifier, far);
+    press(far);
     ASSERT_EQ(began.count(), 1);
     EXPECT_EQ(began.at(0).at(0).toFloat(), 2.0F);
     ASSERT_EQ(changed.count(), 1);
@@ -133,9 +104,9 @@ TEST_F(SliderTest, PressingBesideTheHandleBeginsWithTheOldValueThenJumps)
     EXPECT_TRUE(handleRect().contains(far));
 
     // The handle is now held and follows the pointer.
-    QTest::mouseMove(slider.get(), far - QPoint(100, 0));
+    moveTo(far - QPoint(100, 0));
     EXPECT_LT(slider->currentValue(), 6.0F);
-    QTest::mouseRelease(slider.get(), Qt::LeftButton, Qt::NoModifier, far - QPoint(100, 0));
+    release(far - QPoint(100, 0));
 }
 
 TEST_F(SliderTest, OtherButtonsDoNotTouch)
@@ -153,7 +124,7 @@ TEST_F(SliderTest, AnInterruptedTouchEndsOnce)
     for (const Interruption interruption : { Interruption::hide, Interruption::disable, Interruption::destroy }) {
         SetUp();
         QSignalSpy ended(slider.get(), &Slider::touchEnded);
-        QTest::mousePress(slider.get(), Qt::LeftButton, Qt::NoModifier, handleCenter());
+        press(handleCenter());
         switch (interruption) {
         case Interruption::hide:
             slider->hide();

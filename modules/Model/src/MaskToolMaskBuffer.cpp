@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace model {
@@ -49,6 +51,22 @@ float subtracted(float a, float b)
 std::uint8_t toByte(float value)
 {
     return static_cast<std::uint8_t>(std::clamp(static_cast<int>(value), 0, 255));
+}
+
+struct PixelBufferPair {
+    std::shared_ptr<platform::gpu::PixelBuffer> mine;
+    std::shared_ptr<platform::gpu::PixelBuffer> theirs;
+};
+
+// Both buffers' pixels, loaded in that order; none when either cannot be loaded.
+std::optional<PixelBufferPair> loadedPixels(MaskToolMaskBuffer& mine, MaskToolMaskBuffer& theirs)
+{
+    auto minePixels = mine.pixelBuffer();
+    auto theirPixels = theirs.pixelBuffer();
+    if (!minePixels || !theirPixels) {
+        return std::nullopt;
+    }
+    return PixelBufferPair { std::move(minePixels), std::move(theirPixels) };
 }
 
 } // namespace
@@ -131,11 +149,11 @@ bool MaskToolMaskBuffer::hasSameContents(MaskToolMaskBuffer& other)
     if (!hasLayoutOf(other)) {
         return false;
     }
-    const auto mine = pixelBuffer();
-    const auto theirs = other.pixelBuffer();
-    if (!mine || !theirs) {
+    const auto pixels = loadedPixels(*this, other);
+    if (!pixels) {
         return false;
     }
+    const auto& [mine, theirs] = *pixels;
     for (int y = 0; y < mine->height(); ++y) {
         if (std::memcmp(row(*mine, y), row(*theirs, y), static_cast<std::size_t>(mine->width())) != 0) {
             return false;
@@ -165,11 +183,11 @@ bool MaskToolMaskBuffer::copy(MaskToolMaskBuffer& other)
     if (!hasLayoutOf(other)) {
         return false;
     }
-    const auto mine = pixelBuffer();
-    const auto theirs = other.pixelBuffer();
-    if (!mine || !theirs) {
+    const auto pixels = loadedPixels(*this, other);
+    if (!pixels) {
         return false;
     }
+    const auto& [mine, theirs] = *pixels;
     std::memcpy(mine->baseAddress(), theirs->baseAddress(), mine->dataSize());
     url_ = other.url_;
     return true;

@@ -1,5 +1,6 @@
 #include <RenderingModel/Keyframe.hpp>
 
+#include "OptionalPathHash.hpp"
 #include "PlacementTransform.hpp"
 
 #include <Common/Constants.hpp>
@@ -93,12 +94,7 @@ void Keyframe::hash(platform::hashing::Hasher& hasher) const
     rendering_model::hash(hasher, rotationStyle_);
     hasher.combine(extraRotations_);
     hasher.combine(rate_);
-    if (path_) {
-        hasher.combine(std::int64_t { 1 });
-        path_->hash(hasher);
-    } else {
-        hasher.combine(std::int64_t { 0 });
-    }
+    hashOptionalPath(hasher, path_);
 }
 
 } // namespace rendering_model

@@ -36,6 +36,15 @@ bool isIndexOf(std::int64_t index, std::size_t count)
     return index >= 0 && static_cast<std::size_t>(index) < count;
 }
 
+// The nodes up to the one at the cut, which ends the motion there and so loses its path.
+std::vector<SegmentedNodePointer> nodesEndingAtCut(const NodeInsertion& list)
+{
+    const auto cut = list.nodes.begin() + static_cast<std::ptrdiff_t>(list.index);
+    std::vector<SegmentedNodePointer> nodes(list.nodes.begin(), cut);
+    nodes.push_back((*cut)->withPath(std::nullopt));
+    return nodes;
+}
+
 } // namespace
 
 SegmentedRenderingModel SegmentedRenderingModel::withNodes(std::vector<SegmentedNodePointer> nodes) const
@@ -215,12 +224,11 @@ std::optional<std::pair<SegmentedRenderingModel, SegmentedRenderingModel>> Segme
     if (!found) {
         return std::nullopt;
     }
-    const auto cut = found->list.nodes.begin() + static_cast<std::ptrdiff_t>(found->list.index);
-    std::vector<SegmentedNodePointer> before(found->list.nodes.begin(), cut);
-    before.push_back((*cut)->withPath(std::nullopt));
+    std::vector<SegmentedNodePointer> before = nodesEndingAtCut(found->list);
     std::vector<SegmentedNodePointer> after;
-    for (auto node = cut; node != found->list.nodes.end(); ++node) {
-        after.push_back((*node)->withTick((*node)->tick() - tick));
+    for (std::size_t i = found->list.index; i < found->list.nodes.size(); ++i) {
+        const SegmentedNodePointer& node = found->list.nodes[i];
+        after.push_back(node->withTick(node->tick() - tick));
     }
     // The first part takes its version before the second.
     SegmentedRenderingModel first = withNodes(std::move(before));
@@ -237,10 +245,7 @@ std::optional<SegmentedRenderingModel> SegmentedRenderingModel::truncated(std::i
     if (!found) {
         return std::nullopt;
     }
-    const auto cut = found->list.nodes.begin() + static_cast<std::ptrdiff_t>(found->list.index);
-    std::vector<SegmentedNodePointer> kept(found->list.nodes.begin(), cut);
-    kept.push_back((*cut)->withPath(std::nullopt));
-    return withNodes(std::move(kept));
+    return withNodes(nodesEndingAtCut(found->list));
 }
 
 } // namespace rendering_model

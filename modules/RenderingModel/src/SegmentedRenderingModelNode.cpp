@@ -1,5 +1,7 @@
 #include <RenderingModel/SegmentedRenderingModelNode.hpp>
 
+#include "OptionalPathHash.hpp"
+
 #include <platform/geometry/ValueHash.hpp>
 
 namespace rendering_model {
@@ -55,12 +57,7 @@ void SegmentedRenderingModelNode::hash(platform::hashing::Hasher& hasher) const
     hasher.combine(rotation_);
     hashValue(hasher, scale_);
     hasher.combine(opacity_);
-    if (path_) {
-        hasher.combine(std::int64_t { 1 });
-        path_->hash(hasher);
-    } else {
-        hasher.combine(std::int64_t { 0 });
-    }
+    hashOptionalPath(hasher, path_);
 }
 
 } // namespace rendering_model

@@ -3,6 +3,7 @@
 #include <Common/ViewUtilitiesTraits.hpp>
 #include <Common/ViewUtilitiesWindows.hpp>
 
+#include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/KeyWindow.hpp>
 
 #include <gtest/gtest.h>
@@ -19,15 +20,14 @@ namespace {
 // Makes a window active; without a window manager the X server still takes the focus request.
 bool activate(QWidget& window)
 {
-    window.show();
-    window.activateWindow();
-    return QTest::qWaitForWindowActive(&window);
+    return platform::testing::showActive(window);
 }
 
 } // namespace
 
 TEST(UtilitiesKeyWindow, ActiveWindowOnMainScreenIsKey)
 {
+    const platform::testing::FocusLock focus;
     QWidget first;
     QWidget second;
     first.show();
@@ -39,6 +39,7 @@ TEST(UtilitiesKeyWindow, ActiveWindowOnMainScreenIsKey)
 
 TEST(UtilitiesKeyWindow, WindowsOnlyOnAnotherScreenGiveNone)
 {
+    const platform::testing::FocusLock focus;
     QWidget window;
     ASSERT_TRUE(activate(window));
     EXPECT_EQ(currentKeyWindow(), &window);
@@ -51,6 +52,7 @@ TEST(UtilitiesKeyWindow, WindowsOnlyOnAnotherScreenGiveNone)
 
 TEST(UtilitiesKeyWindow, NoActiveWindowGivesNone)
 {
+    const platform::testing::FocusLock focus;
     QWidget inactive;
     QTest::qWait(50);
     EXPECT_NE(currentKeyWindow(), &inactive);

@@ -1,3 +1,4 @@
+#include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/KeyWindow.hpp>
 
 #include <gtest/gtest.h>
@@ -15,13 +16,12 @@ using platform::ui::keyWindow;
 
 template <class W> void showActive(W& window)
 {
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(platform::testing::showActive(window));
 }
 
 TEST(KeyWindow, IsTheActiveMainWindow)
 {
+    const platform::testing::FocusLock focus;
     QMainWindow window;
     showActive(window);
     EXPECT_EQ(keyWindow(), &window);
@@ -30,6 +30,7 @@ TEST(KeyWindow, IsTheActiveMainWindow)
 
 TEST(KeyWindow, FallsBackToAnyActiveWindow)
 {
+    const platform::testing::FocusLock focus;
     QWidget window;
     showActive(window);
     EXPECT_EQ(keyWindow(), &window);
@@ -37,6 +38,7 @@ TEST(KeyWindow, FallsBackToAnyActiveWindow)
 
 TEST(KeyWindow, IsNothingOffTheGivenScreenOrWithoutAnActiveWindow)
 {
+    const platform::testing::FocusLock focus;
     {
         QMainWindow window;
         showActive(window);

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTest>
+#include <QWidget>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace platform::testing {
+
+// Tests run in parallel processes on one X server, and only one window there can hold the input focus.
+// A test that needs its window to be the active one holds this lock for its duration, so that such tests
+// take turns instead of taking the focus from each other.
+class FocusLock {
+public:
+    FocusLock()
+        : descriptor_(::open(QDir::temp().filePath(QStringLiteral("plumo3-test-focus.lock")).toLocal8Bit().constData(),
+              O_CREAT | O_RDWR | O_CLOEXEC, 0644))
+    {
+        if (descriptor_ >= 0) {
+            ::flock(descriptor_, LOCK_EX);
+        }
+    }
+    ~FocusLock()
+    {
+        if (descriptor_ >= 0) {
+            ::flock(descriptor_, LOCK_UN);
+            ::close(descriptor_);
+        }
+    }
+    FocusLock(const FocusLock&) = delete;
+    FocusLock& operator=(const FocusLock&) = delete;
+
+private:
+    int descriptor_;
+};
+
+// Shows the window and asks for the focus again until it is active: on a loaded machine, or when another
+// process's window was shown meanwhile, one request may not be enough. Gives up after 20 seconds.
+inline bool showActive(QWidget& window)
+{
+    window.show();
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 20000) {
+        window.raise();
+        window.activateWindow();
+        if (QTest::qWaitForWindowActive(&window, 1000)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace platform::testing

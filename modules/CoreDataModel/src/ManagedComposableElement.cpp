@@ -102,62 +102,22 @@ void ManagedDrawingSequence::collectDrawings(DrawingsByUUID& drawings, std::set<
     }
 }
 
-QRectF ManagedImageElement::bounds() const
+QRectF ManagedMediaElement::bounds() const
 {
     return coded::boxedValue<QRectF>(*this, "boundsValue").value_or(coded::nullRect());
 }
 
-void ManagedImageElement::setBounds(const QRectF& bounds)
+void ManagedMediaElement::setBounds(const QRectF& bounds)
 {
     coded::setBoxedValue(*this, "boundsValue", bounds);
 }
 
-std::optional<model::DataLocator> ManagedImageElement::dataLocator() const
+std::optional<model::DataLocator> ManagedMediaElement::dataLocator() const
 {
     return coded::dataLocator(*this);
 }
 
-void ManagedImageElement::setDataLocator(const std::optional<model::DataLocator>& locator)
-{
-    coded::setDataLocator(*this, locator);
-}
-
-QRectF ManagedPDFElement::bounds() const
-{
-    return coded::boxedValue<QRectF>(*this, "boundsValue").value_or(coded::nullRect());
-}
-
-void ManagedPDFElement::setBounds(const QRectF& bounds)
-{
-    coded::setBoxedValue(*this, "boundsValue", bounds);
-}
-
-std::optional<model::DataLocator> ManagedPDFElement::dataLocator() const
-{
-    return coded::dataLocator(*this);
-}
-
-void ManagedPDFElement::setDataLocator(const std::optional<model::DataLocator>& locator)
-{
-    coded::setDataLocator(*this, locator);
-}
-
-QRectF ManagedVideoElement::bounds() const
-{
-    return coded::boxedValue<QRectF>(*this, "boundsValue").value_or(coded::nullRect());
-}
-
-void ManagedVideoElement::setBounds(const QRectF& bounds)
-{
-    coded::setBoxedValue(*this, "boundsValue", bounds);
-}
-
-std::optional<model::DataLocator> ManagedVideoElement::dataLocator() const
-{
-    return coded::dataLocator(*this);
-}
-
-void ManagedVideoElement::setDataLocator(const std::optional<model::DataLocator>& locator)
+void ManagedMediaElement::setDataLocator(const std::optional<model::DataLocator>& locator)
 {
     coded::setDataLocator(*this, locator);
 }

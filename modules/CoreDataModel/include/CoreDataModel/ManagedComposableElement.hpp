@@ -87,11 +87,10 @@ protected:
     void collectDrawings(DrawingsByUUID& drawings, std::set<const ManagedComposableElement*>& visited) const override;
 };
 
-// `boundsValue` (the null rectangle when absent or not a rectangle) and the data locator of the media kinds.
-class ManagedImageElement : public ManagedComposableElement {
+// What the media kinds (image, PDF, video) share: `boundsValue` (the null rectangle when absent or not a
+// rectangle) and the data locator of their file.
+class ManagedMediaElement : public ManagedComposableElement {
 public:
-    static constexpr std::string_view entityName = "ImageElement";
-    static platform::objectstore::FetchRequest fetchRequest() { return { std::string(entityName) }; }
     using ManagedComposableElement::ManagedComposableElement;
 
     [[nodiscard]] QRectF bounds() const;
@@ -100,16 +99,18 @@ public:
     void setDataLocator(const std::optional<model::DataLocator>& locator);
 };
 
-class ManagedPDFElement : public ManagedComposableElement {
+class ManagedImageElement : public ManagedMediaElement {
+public:
+    static constexpr std::string_view entityName = "ImageElement";
+    static platform::objectstore::FetchRequest fetchRequest() { return { std::string(entityName) }; }
+    using ManagedMediaElement::ManagedMediaElement;
+};
+
+class ManagedPDFElement : public ManagedMediaElement {
 public:
     static constexpr std::string_view entityName = "PDFElement";
     static platform::objectstore::FetchRequest fetchRequest() { return { std::string(entityName) }; }
-    using ManagedComposableElement::ManagedComposableElement;
-
-    [[nodiscard]] QRectF bounds() const;
-    void setBounds(const QRectF& bounds);
-    [[nodiscard]] std::optional<model::DataLocator> dataLocator() const;
-    void setDataLocator(const std::optional<model::DataLocator>& locator);
+    using ManagedMediaElement::ManagedMediaElement;
 };
 
 class ManagedTextElement : public ManagedComposableElement {
@@ -119,16 +120,12 @@ public:
     using ManagedComposableElement::ManagedComposableElement;
 };
 
-class ManagedVideoElement : public ManagedComposableElement {
+class ManagedVideoElement : public ManagedMediaElement {
 public:
     static constexpr std::string_view entityName = "VideoElement";
     static platform::objectstore::FetchRequest fetchRequest() { return { std::string(entityName) }; }
-    using ManagedComposableElement::ManagedComposableElement;
+    using ManagedMediaElement::ManagedMediaElement;
 
-    [[nodiscard]] QRectF bounds() const;
-    void setBounds(const QRectF& bounds);
-    [[nodiscard]] std::optional<model::DataLocator> dataLocator() const;
-    void setDataLocator(const std::optional<model::DataLocator>& locator);
     // `transformValue`: identity when absent or not a transform. The identity clears the attribute.
     [[nodiscard]] QTransform transform() const;
     void setTransform(const QTransform& transform);

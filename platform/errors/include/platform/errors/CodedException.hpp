@@ -1,0 +1,46 @@
+#pragma once
+
+#include <concepts>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace platform::errors {
+
+// An error enumeration whose cases can be described: `describe(code)` is found next to the enumeration.
+template <typename Code>
+concept DescribedError = std::is_enum_v<Code> && requires(Code code) {
+    { describe(code) } -> std::convertible_to<std::string>;
+};
+
+// The one exception shape of the system: it carries one case of a component's error enumeration and an
+// optional detail (a key path, a file name, the library's own message). Components name theirs
+// `using XException = platform::errors::CodedException<XError>;`.
+template <DescribedError Code> class CodedException : public std::runtime_error {
+public:
+    explicit CodedException(Code code, std::string detail = {})
+        : std::runtime_error(message(code, detail))
+        , code_(code)
+        , detail_(std::move(detail))
+    {
+    }
+
+    [[nodiscard]] Code code() const noexcept { return code_; }
+    [[nodiscard]] const std::string& detail() const noexcept { return detail_; }
+
+private:
+    static std::string message(Code code, std::string_view detail)
+    {
+        std::string text = describe(code);
+        if (!detail.empty()) {
+            text.append(": ").append(detail);
+        }
+        return text;
+    }
+
+    Code code_;
+    std::string detail_;
+};
+
+} // namespace platform::errors

@@ -18,7 +18,7 @@ constexpr mode_t fileMode = 0644;
 QByteArray nativePath(const QString& path)
 {
     if (path.isEmpty() || path.contains(QChar(u'\0'))) {
-        throw ImageCacheError(ImageCacheErrorCode::invalidPath);
+        throw ImageCacheException(ImageCacheError::invalidPath);
     }
     return QFile::encodeName(path);
 }
@@ -32,12 +32,12 @@ public:
     {
         descriptor_ = mkstemp(path_.data());
         if (descriptor_ < 0) {
-            throw ImageCacheError(ImageCacheErrorCode::fileOpenError, errno);
+            throw ImageCacheException(ImageCacheError::fileOpenError, statusDetail(errno));
         }
         if (fchmod(descriptor_, fileMode) != 0) {
             const int error = errno;
             discard();
-            throw ImageCacheError(ImageCacheErrorCode::fileOpenError, error);
+            throw ImageCacheException(ImageCacheError::fileOpenError, statusDetail(error));
         }
     }
     ~TemporaryFile() { discard(); }
@@ -50,11 +50,11 @@ public:
     {
         if (::close(descriptor_) != 0) {
             descriptor_ = -1;
-            throw ImageCacheError(ImageCacheErrorCode::writeError, errno);
+            throw ImageCacheException(ImageCacheError::writeError, statusDetail(errno));
         }
         descriptor_ = -1;
         if (::rename(path_.constData(), finalPath_.constData()) != 0) {
-            throw ImageCacheError(ImageCacheErrorCode::fileRenameError, errno);
+            throw ImageCacheException(ImageCacheError::fileRenameError, statusDetail(errno));
         }
         committed_ = true;
     }
@@ -85,7 +85,7 @@ public:
     {
         address_ = ::mmap(nullptr, length, protection, flags, descriptor, 0);
         if (address_ == MAP_FAILED) {
-            throw ImageCacheError(ImageCacheErrorCode::fileMappingError, errno);
+            throw ImageCacheException(ImageCacheError::fileMappingError, statusDetail(errno));
         }
     }
     ~Mapping() { ::munmap(address_, length_); }
@@ -106,13 +106,13 @@ void writeMappedFile(const QString& path, std::size_t length, const std::functio
 {
     TemporaryFile file(path);
     if (::ftruncate(file.descriptor(), static_cast<off_t>(length)) != 0) {
-        throw ImageCacheError(ImageCacheErrorCode::fileTruncateError, errno);
+        throw ImageCacheException(ImageCacheError::fileTruncateError, statusDetail(errno));
     }
     {
         const Mapping mapping(file.descriptor(), length, PROT_READ | PROT_WRITE, MAP_SHARED);
         fill(mapping.bytes());
         if (::msync(mapping.bytes(), length, MS_SYNC) != 0) {
-            throw ImageCacheError(ImageCacheErrorCode::fileSyncingError, errno);
+            throw ImageCacheException(ImageCacheError::fileSyncingError, statusDetail(errno));
         }
     }
     file.commit();
@@ -129,7 +129,7 @@ void writeWholeFile(const QString& path, const QByteArray& bytes)
             continue;
         }
         if (result <= 0) {
-            throw ImageCacheError(ImageCacheErrorCode::writeError, result < 0 ? errno : EIO);
+            throw ImageCacheException(ImageCacheError::writeError, statusDetail(result < 0 ? errno : EIO));
         }
         written += static_cast<std::size_t>(result);
     }
@@ -141,7 +141,7 @@ void readMappedFile(const QString& path, std::size_t length, const std::function
     const QByteArray native = nativePath(path);
     const int descriptor = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
-        throw ImageCacheError(ImageCacheErrorCode::fileOpenError, errno);
+        throw ImageCacheException(ImageCacheError::fileOpenError, statusDetail(errno));
     }
     struct Closer {
         int descriptor;
@@ -150,7 +150,7 @@ void readMappedFile(const QString& path, std::size_t length, const std::function
     // A file shorter than its entry says (changed behind the manager's back) must not be mapped past its end.
     const off_t size = ::lseek(descriptor, 0, SEEK_END);
     if (size < 0 || static_cast<std::size_t>(size) < length) {
-        throw ImageCacheError(ImageCacheErrorCode::fileMappingError, size < 0 ? errno : EINVAL);
+        throw ImageCacheException(ImageCacheError::fileMappingError, statusDetail(size < 0 ? errno : EINVAL));
     }
     const Mapping mapping(descriptor, length, PROT_READ, MAP_PRIVATE);
     copy(mapping.bytes());

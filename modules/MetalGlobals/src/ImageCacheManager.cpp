@@ -32,42 +32,6 @@ using common::DLogWarningLevel;
 constexpr std::int64_t lowResolutionSide = 512;
 constexpr std::int64_t lowResolutionThreshold = 1024;
 
-const char* messageFor(ImageCacheErrorCode code)
-{
-    switch (code) {
-    case ImageCacheErrorCode::createTextureError:
-        return "image cache: cannot make a texture";
-    case ImageCacheErrorCode::fileTruncateError:
-        return "image cache: cannot size the file";
-    case ImageCacheErrorCode::fileOpenError:
-        return "image cache: cannot open the file";
-    case ImageCacheErrorCode::fileMappingError:
-        return "image cache: cannot map the file";
-    case ImageCacheErrorCode::fileSyncingError:
-        return "image cache: cannot flush the file";
-    case ImageCacheErrorCode::writeError:
-        return "image cache: cannot write the file";
-    case ImageCacheErrorCode::createCGContextError:
-        return "image cache: cannot draw into the file";
-    case ImageCacheErrorCode::createPixelBufferError:
-        return "image cache: cannot make a pixel buffer";
-    case ImageCacheErrorCode::entryNotFound:
-        return "image cache: nothing cached for this id";
-    case ImageCacheErrorCode::invalidPath:
-        return "image cache: invalid file path";
-    case ImageCacheErrorCode::nilCGImage:
-        return "image cache: the image has no pixels";
-    case ImageCacheErrorCode::nilData:
-        return "image cache: the image cannot be encoded as PNG";
-    case ImageCacheErrorCode::nilSelf:
-        return "image cache: the cache is gone";
-    case ImageCacheErrorCode::noCacheDirectory:
-        return "image cache: there is no caches folder";
-    case ImageCacheErrorCode::fileRenameError:
-        return "image cache: cannot move the file into place";
-    }
-    return "image cache error";
-}
 
 QString idString(const QUuid& id)
 {
@@ -76,11 +40,46 @@ QString idString(const QUuid& id)
 
 } // namespace
 
-ImageCacheError::ImageCacheError(ImageCacheErrorCode code, std::int32_t status)
-    : std::runtime_error(messageFor(code))
-    , code_(code)
-    , status_(status)
+std::string describe(ImageCacheError error)
 {
+    switch (error) {
+    case ImageCacheError::createTextureError:
+        return "image cache createTextureError: cannot make a texture";
+    case ImageCacheError::fileTruncateError:
+        return "image cache fileTruncateError: cannot size the file";
+    case ImageCacheError::fileOpenError:
+        return "image cache fileOpenError: cannot open the file";
+    case ImageCacheError::fileMappingError:
+        return "image cache fileMappingError: cannot map the file";
+    case ImageCacheError::fileSyncingError:
+        return "image cache fileSyncingError: cannot flush the file";
+    case ImageCacheError::writeError:
+        return "image cache writeError: cannot write the file";
+    case ImageCacheError::createCGContextError:
+        return "image cache createCGContextError: cannot draw into the file";
+    case ImageCacheError::createPixelBufferError:
+        return "image cache createPixelBufferError: cannot make a pixel buffer";
+    case ImageCacheError::entryNotFound:
+        return "image cache entryNotFound: nothing cached for this id";
+    case ImageCacheError::invalidPath:
+        return "image cache invalidPath: invalid file path";
+    case ImageCacheError::nilCGImage:
+        return "image cache nilCGImage: the image has no pixels";
+    case ImageCacheError::nilData:
+        return "image cache nilData: the image cannot be encoded as PNG";
+    case ImageCacheError::nilSelf:
+        return "image cache nilSelf: the cache is gone";
+    case ImageCacheError::noCacheDirectory:
+        return "image cache noCacheDirectory: there is no caches folder";
+    case ImageCacheError::fileRenameError:
+        return "image cache fileRenameError: cannot move the file into place";
+    }
+    return "image cache error";
+}
+
+std::string statusDetail(std::int32_t status)
+{
+    return "status " + std::to_string(status);
 }
 
 struct ImageCacheManager::Store {
@@ -108,7 +107,7 @@ struct ImageCacheManager::Store {
     QString pathFor(const QUuid& id, const QString& suffix) const
     {
         if (!folder) {
-            throw ImageCacheError(ImageCacheErrorCode::noCacheDirectory);
+            throw ImageCacheException(ImageCacheError::noCacheDirectory);
         }
         return *folder + QLatin1Char('/') + idString(id) + (suffix.isEmpty() ? QString() : QLatin1Char('_') + suffix);
     }
@@ -166,22 +165,22 @@ struct ImageCacheManager::Store {
         const std::lock_guard serialised(*idLock);
         const auto set = entrySet(id);
         if (!set) {
-            throw ImageCacheError(ImageCacheErrorCode::entryNotFound);
+            throw ImageCacheException(ImageCacheError::entryNotFound);
         }
         auto found = set->find(oneComponent ? CachedImageType::fullRes : type);
         if (found == set->end()) {
             found = set->find(CachedImageType::fullRes);
         }
         if (found == set->end() || found->second.oneComponent != oneComponent) {
-            throw ImageCacheError(ImageCacheErrorCode::entryNotFound);
+            throw ImageCacheException(ImageCacheError::entryNotFound);
         }
         const Entry& entry = found->second;
         const PixelBufferFormat format = oneComponent ? PixelBufferFormat::oneComponent8 : PixelBufferFormat::bgra32;
         std::shared_ptr<PixelBuffer> pixels;
         try {
             pixels = PixelBuffer::create(static_cast<int>(entry.width), static_cast<int>(entry.height), format, 1);
-        } catch (const platform::gpu::GpuError&) {
-            throw ImageCacheError(ImageCacheErrorCode::createPixelBufferError);
+        } catch (const platform::gpu::GpuException&) {
+            throw ImageCacheException(ImageCacheError::createPixelBufferError);
         }
         const std::size_t rowLength = static_cast<std::size_t>(entry.width) * (oneComponent ? 1u : 4u);
         readMappedFile(entry.path, rowLength * static_cast<std::size_t>(entry.height),
@@ -253,7 +252,7 @@ void ImageCacheManager::cacheImage(const QUuid& id, const QImage& image)
 
     const auto writeColourFile = [&](const QString& path, std::int64_t w, std::int64_t h) {
         if (image.isNull()) {
-            throw ImageCacheError(ImageCacheErrorCode::nilCGImage);
+            throw ImageCacheException(ImageCacheError::nilCGImage);
         }
         const std::size_t length = static_cast<std::size_t>(w) * 4u * static_cast<std::size_t>(h);
         writeMappedFile(path, length, [&](unsigned char* bytes) {
@@ -262,7 +261,7 @@ void ImageCacheManager::cacheImage(const QUuid& id, const QImage& image)
                 QImage::Format_RGBA8888_Premultiplied);
             QPainter painter;
             if (target.isNull() || !painter.begin(&target)) {
-                throw ImageCacheError(ImageCacheErrorCode::createCGContextError);
+                throw ImageCacheException(ImageCacheError::createCGContextError);
             }
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawImage(QRectF(0, 0, static_cast<qreal>(w), static_cast<qreal>(h)), image);
@@ -286,7 +285,7 @@ void ImageCacheManager::cacheImage(const QUuid& id, const QImage& image)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG")) {
-        throw ImageCacheError(ImageCacheErrorCode::nilData);
+        throw ImageCacheException(ImageCacheError::nilData);
     }
     const QString originalPath = store_->pathFor(id, QStringLiteral("ORIGINAL"));
     writeWholeFile(originalPath, png);
@@ -300,7 +299,7 @@ void ImageCacheManager::cacheImage(const QUuid& id, const QImage& image)
 void ImageCacheManager::cacheTexture(const QUuid& id, const platform::gpu::Texture& texture)
 {
     if (texture.pixelFormat() != PixelFormat::r8Unorm) {
-        throw ImageCacheError(ImageCacheErrorCode::createPixelBufferError);
+        throw ImageCacheException(ImageCacheError::createPixelBufferError);
     }
     QByteArray bytes(static_cast<qsizetype>(texture.width()) * texture.height(), '\0');
     texture.getBytes(bytes.data(), texture.width());
@@ -330,7 +329,7 @@ QString ImageCacheManager::originalFileURL(const QUuid& id) const
 {
     const auto set = store_->entrySet(id);
     if (!set || !set->contains(CachedImageType::original)) {
-        throw ImageCacheError(ImageCacheErrorCode::entryNotFound);
+        throw ImageCacheException(ImageCacheError::entryNotFound);
     }
     return set->at(CachedImageType::original).path;
 }
@@ -342,7 +341,8 @@ std::shared_ptr<PixelBufferTexture> textureFrom(
 {
     auto made = cache.makeTexture(pixels, format, pixels->width(), pixels->height(), 0);
     if (made.status != platform::gpu::TextureCacheStatus::success || !made.texture) {
-        throw ImageCacheError(ImageCacheErrorCode::createTextureError, static_cast<std::int32_t>(made.status));
+        throw ImageCacheException(
+            ImageCacheError::createTextureError, statusDetail(static_cast<std::int32_t>(made.status)));
     }
     return std::move(made.texture);
 }
@@ -374,14 +374,14 @@ platform::async::Promise<Result> loadAsync(platform::async::SerialQueue& queue,
         try {
             const auto store = weakStore.lock();
             if (!store) {
-                throw ImageCacheError(ImageCacheErrorCode::nilSelf);
+                throw ImageCacheException(ImageCacheError::nilSelf);
             }
             auto loaded = std::make_shared<ImageCacheManager::Store::Loaded>(store->read(id, type, oneComponent));
             platform::async::MainQueue::async([weakCache, loaded, make, resolver] {
                 try {
                     const auto cache = weakCache.lock();
                     if (!cache) {
-                        throw ImageCacheError(ImageCacheErrorCode::nilSelf);
+                        throw ImageCacheException(ImageCacheError::nilSelf);
                     }
                     resolver.fulfill(make(textureFrom(*cache, loaded->pixels, loaded->format), loaded->type));
                 } catch (...) {

@@ -15,12 +15,27 @@ constexpr std::int64_t initialPoolCount = 256;
 
 } // namespace
 
-MetalGlobalsException::MetalGlobalsException(
-    MetalGlobalsError error, const std::string& message, std::string functionName)
-    : std::runtime_error(message)
-    , error_(error)
-    , functionName_(std::move(functionName))
+std::string describe(MetalGlobalsError error)
 {
+    switch (error) {
+    case MetalGlobalsError::defaultLibrary:
+        return "ERROR CREATING DEFAULT LIBRARY";
+    case MetalGlobalsError::vertexFunction:
+        return "ERROR LOADING VERTEX FUNCTION";
+    case MetalGlobalsError::fragmentFunction:
+        return "ERROR LOADING FRAGMENT FUNCTION";
+    case MetalGlobalsError::multisamplePipeline:
+        return "ERROR CREATING PIPELINE STATE FOR MULTI-SAMPLE DRAWING RENDERING";
+    case MetalGlobalsError::pipeline:
+        return "ERROR CREATING PIPELINE STATE";
+    case MetalGlobalsError::textPipeline:
+        return "ERROR CREATING TEXT PIPELINE STATE";
+    case MetalGlobalsError::kernelFunction:
+        return "ERROR LOADING KERNEL FUNCTION";
+    case MetalGlobalsError::constantBuffer:
+        return "ERROR CREATING CONSTANT BUFFERS";
+    }
+    return "ERROR CREATING THE GPU STATE";
 }
 
 DeviceFeatures DeviceFeatures::of(const platform::gpu::Device& device)
@@ -37,9 +52,6 @@ MetalGlobals& MetalGlobals::shared()
             auto device = platform::gpu::Device::systemDefault();
             const DeviceFeatures features = DeviceFeatures::of(*device);
             instance = create(std::move(device), defaultLibrary(), features);
-        } catch (const MetalGlobalsException& error) {
-            qFatal("%s%s%s", error.what(),
-                error.functionName().empty() ? "" : "\nshader function: ", error.functionName().c_str());
         } catch (const std::exception& error) {
             qFatal("%s", error.what());
         }
@@ -51,9 +63,8 @@ platform::gpu::ShaderLibrary MetalGlobals::defaultLibrary()
 {
     try {
         return platform::gpu::ShaderLibrary::fromDirectory(metalGlobalsBundlePath() + QStringLiteral("/Shaders"));
-    } catch (const platform::gpu::GpuError& error) {
-        throw MetalGlobalsException(
-            MetalGlobalsError::defaultLibrary, std::string("ERROR CREATING DEFAULT LIBRARY: ") + error.what());
+    } catch (const platform::gpu::GpuException& error) {
+        throw MetalGlobalsException(MetalGlobalsError::defaultLibrary, error.what());
     }
 }
 
@@ -63,11 +74,10 @@ const std::map<QString, QVariant>& MetalGlobals::pixelBufferAttributes()
     return attributes;
 }
 
-const MetalGlobals::PipelinePointer& MetalGlobals::texturePipelineState(
-    bool multisampled, bool chroma, bool mask, bool segmentation) const
+const MetalGlobals::PipelinePointer& MetalGlobals::texturePipelineState(const TexturedQuadVariant& variant) const
 {
-    const std::size_t index
-        = (multisampled ? 8u : 0u) + (chroma ? 4u : 0u) + (mask ? 2u : 0u) + (segmentation ? 1u : 0u);
+    const std::size_t index = (variant.multisampled ? 8u : 0u) + (variant.chroma ? 4u : 0u)
+        + (variant.mask ? 2u : 0u) + (variant.segmentation ? 1u : 0u);
     return texturePipelineStates_[index];
 }
 

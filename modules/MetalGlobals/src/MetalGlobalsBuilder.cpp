@@ -47,33 +47,32 @@ private:
     // Selector index (chroma·4 + mask·2 + segmentation) of each fragment function above.
     static constexpr int selectorIndex[8] = { 0, 4, 2, 1, 6, 5, 3, 7 };
 
-    ShaderFunction function(const char* name, MetalGlobalsError error, const char* message) const
+    ShaderFunction function(const char* name, MetalGlobalsError error) const
     {
         auto found = library_.function(name);
         if (!found) {
-            throw MetalGlobalsException(error, message, name);
+            throw MetalGlobalsException(error, name);
         }
         return *found;
     }
 
     ShaderFunction vertexFunction(const char* name) const
     {
-        return function(name, MetalGlobalsError::vertexFunction, "ERROR LOADING VERTEX FUNCTION");
+        return function(name, MetalGlobalsError::vertexFunction);
     }
 
     ShaderFunction fragmentFunction(const char* name) const
     {
-        return function(name, MetalGlobalsError::fragmentFunction, "ERROR LOADING FRAGMENT FUNCTION");
+        return function(name, MetalGlobalsError::fragmentFunction);
     }
 
-    MetalGlobals::PipelinePointer compile(
-        const RenderPipelineDescriptor& descriptor, MetalGlobalsError error, const std::string& message) const
+    // The GPU layer's message names the shader functions of the program that failed.
+    MetalGlobals::PipelinePointer compile(const RenderPipelineDescriptor& descriptor, MetalGlobalsError error) const
     {
         try {
             return device_->makeRenderPipelineState(descriptor);
-        } catch (const GpuError& gpuError) {
-            throw MetalGlobalsException(
-                error, message + gpuError.what(), descriptor.fragmentFunction ? descriptor.fragmentFunction->name : "");
+        } catch (const GpuException& gpuError) {
+            throw MetalGlobalsException(error, gpuError.what());
         }
     }
 
@@ -87,8 +86,7 @@ private:
         descriptor.vertexAttributes = { { 0, 0, VertexFormat::float2, offsetof(Vertex, x) },
             { 1, 0, VertexFormat::uint1, offsetof(Vertex, rgba) } };
         descriptor.vertexBufferLayouts = { { 0, sizeof(Vertex) } };
-        globals.msPipelineState_ = compile(descriptor, MetalGlobalsError::multisamplePipeline,
-            "ERROR CREATING PIPELINE STATE FOR MULTI-SAMPLE DRAWING RENDERING: ");
+        globals.msPipelineState_ = compile(descriptor, MetalGlobalsError::multisamplePipeline);
     }
 
     void buildTexturedQuadPipelines(MetalGlobals& globals) const
@@ -104,18 +102,15 @@ private:
             descriptor.fragmentFunction = fragmentFunction(texturedQuadFragments[variant]);
             const auto index = static_cast<std::size_t>(selectorIndex[variant]);
             descriptor.sampleCount = 1;
-            globals.texturePipelineStates_[index]
-                = compile(descriptor, MetalGlobalsError::pipeline, "ERROR CREATING PIPELINE STATE: ");
+            globals.texturePipelineStates_[index] = compile(descriptor, MetalGlobalsError::pipeline);
             descriptor.sampleCount = MetalGlobals::msaaSampleCount;
-            globals.texturePipelineStates_[8 + index]
-                = compile(descriptor, MetalGlobalsError::pipeline, "ERROR CREATING PIPELINE STATE: ");
+            globals.texturePipelineStates_[8 + index] = compile(descriptor, MetalGlobalsError::pipeline);
         }
         descriptor.fragmentFunction = fragmentFunction("texturedQuadFragment");
         descriptor.sampleCount = 1;
         descriptor.colorPixelFormat = PixelFormat::r8Unorm;
         descriptor.destinationFactor = BlendFactor::oneMinusSourceColor;
-        globals.texturePipelineState8_
-            = compile(descriptor, MetalGlobalsError::pipeline, "ERROR CREATING PIPELINE STATE: ");
+        globals.texturePipelineState8_ = compile(descriptor, MetalGlobalsError::pipeline);
     }
 
     void buildTextPipeline(MetalGlobals& globals) const
@@ -138,18 +133,16 @@ private:
         descriptor.vertexAttributes = { { 0, 0, VertexFormat::float4, offsetof(MTVertex, position) },
             { 1, 0, VertexFormat::float2, offsetof(MTVertex, texCoords) } };
         descriptor.vertexBufferLayouts = { { 0, sizeof(MTVertex) } };
-        globals.textPipelineState_
-            = compile(descriptor, MetalGlobalsError::textPipeline, "ERROR CREATING TEXT PIPELINE STATE: ");
+        globals.textPipelineState_ = compile(descriptor, MetalGlobalsError::textPipeline);
     }
 
     std::shared_ptr<ComputePipelineState> kernel(const char* name) const
     {
-        const ShaderFunction found = function(name, MetalGlobalsError::kernelFunction, "ERROR LOADING KERNEL FUNCTION");
+        const ShaderFunction found = function(name, MetalGlobalsError::kernelFunction);
         try {
             return device_->makeComputePipelineState(found);
-        } catch (const GpuError& gpuError) {
-            throw MetalGlobalsException(
-                MetalGlobalsError::pipeline, std::string("ERROR CREATING PIPELINE STATE: ") + gpuError.what(), name);
+        } catch (const GpuException& gpuError) {
+            throw MetalGlobalsException(MetalGlobalsError::pipeline, gpuError.what());
         }
     }
 
@@ -168,7 +161,7 @@ private:
         const std::uint16_t rectangleIndices[6] = { 0, 1, 2, 2, 3, 0 };
         globals.rectangleFillIndexBuffer_ = device_->makeBuffer(rectangleIndices, sizeof rectangleIndices);
         if (!globals.defaultQuadBuffers_ || !globals.identityUniformsBuffer_ || !globals.rectangleFillIndexBuffer_) {
-            throw MetalGlobalsException(MetalGlobalsError::constantBuffer, "ERROR CREATING CONSTANT BUFFERS");
+            throw MetalGlobalsException(MetalGlobalsError::constantBuffer);
         }
     }
 

@@ -12,28 +12,21 @@ namespace {
 
 using namespace platform::gpu;
 
-const char* messageFor(OffscreenRendererError error)
+} // namespace
+
+std::string describe(OffscreenRendererError error)
 {
     switch (error) {
     case OffscreenRendererError::createCGImageFailed:
-        return "offscreen rendering: the frame could not be converted to an image";
+        return "offscreen rendering createCGImageFailed: the frame could not be converted to an image";
     case OffscreenRendererError::nilCGImage:
-        return "offscreen rendering: no image";
+        return "offscreen rendering nilCGImage: no image";
     case OffscreenRendererError::offscreenRenderFailed:
-        return "offscreen rendering failed";
+        return "offscreen rendering offscreenRenderFailed: the frame could not be rendered";
     case OffscreenRendererError::prepareOffscreenRendererFailed:
-        return "offscreen renderer could not be prepared";
+        return "offscreen rendering prepareOffscreenRendererFailed: the renderer could not be prepared";
     }
     return "offscreen rendering failed";
-}
-
-} // namespace
-
-OffscreenRendererException::OffscreenRendererException(OffscreenRendererError error, std::int32_t status)
-    : std::runtime_error(messageFor(error))
-    , error_(error)
-    , status_(status)
-{
 }
 
 OffscreenRenderer::OffscreenRenderer() = default;
@@ -76,7 +69,7 @@ bool OffscreenRenderer::prepare(int width, int height)
         bufferPoolAllocationThreshold_ = threshold;
         offscreenRenderPassDescriptor_ = std::move(pass);
         return true;
-    } catch (const GpuError&) {
+    } catch (const GpuException&) {
         return false;
     }
 }

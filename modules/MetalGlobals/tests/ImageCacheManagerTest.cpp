@@ -52,15 +52,15 @@ protected:
         return texture;
     }
 
-    static ImageCacheErrorCode errorOf(const std::function<void()>& action)
+    static ImageCacheError errorOf(const std::function<void()>& action)
     {
         try {
             action();
-        } catch (const ImageCacheError& error) {
+        } catch (const ImageCacheException& error) {
             return error.code();
         }
         ADD_FAILURE() << "no error";
-        return ImageCacheErrorCode::nilSelf;
+        return ImageCacheError::nilSelf;
     }
 };
 
@@ -121,10 +121,10 @@ TEST_F(ImageCacheManagerTest, LargeImagesAlsoGetALowResolutionFile)
 TEST_F(ImageCacheManagerTest, FailedCachingLeavesNothingLoadable)
 {
     manager.cacheImage(id, image(100, 100));
-    EXPECT_EQ(errorOf([&] { manager.cacheImage(id, QImage()); }), ImageCacheErrorCode::nilCGImage);
+    EXPECT_EQ(errorOf([&] { manager.cacheImage(id, QImage()); }), ImageCacheError::nilCGImage);
     EXPECT_FALSE(manager.isCached(id));
-    EXPECT_EQ(errorOf([&] { manager.pixelBuffer(id, CachedImageType::fullRes); }), ImageCacheErrorCode::entryNotFound);
-    EXPECT_EQ(errorOf([&] { (void)manager.originalFileURL(id); }), ImageCacheErrorCode::entryNotFound);
+    EXPECT_EQ(errorOf([&] { manager.pixelBuffer(id, CachedImageType::fullRes); }), ImageCacheError::entryNotFound);
+    EXPECT_EQ(errorOf([&] { (void)manager.originalFileURL(id); }), ImageCacheError::entryNotFound);
 }
 
 TEST_F(ImageCacheManagerTest, FileDeletedBehindTheManagerIsNotCached)
@@ -132,7 +132,7 @@ TEST_F(ImageCacheManagerTest, FileDeletedBehindTheManagerIsNotCached)
     manager.cacheImage(id, image(100, 100));
     ASSERT_TRUE(QFile::remove(file("_256_256")));
     EXPECT_FALSE(manager.isCached(id));
-    EXPECT_EQ(errorOf([&] { manager.pixelBuffer(id, CachedImageType::fullRes); }), ImageCacheErrorCode::fileOpenError);
+    EXPECT_EQ(errorOf([&] { manager.pixelBuffer(id, CachedImageType::fullRes); }), ImageCacheError::fileOpenError);
 }
 
 TEST_F(ImageCacheManagerTest, TextTexturesRoundTripAndCountAsCached)
@@ -147,7 +147,7 @@ TEST_F(ImageCacheManagerTest, TextTexturesRoundTripAndCountAsCached)
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         ASSERT_EQ(bytes[i], i);
     }
-    EXPECT_EQ(errorOf([&] { manager.pixelBuffer(id, CachedImageType::fullRes); }), ImageCacheErrorCode::entryNotFound);
+    EXPECT_EQ(errorOf([&] { manager.pixelBuffer(id, CachedImageType::fullRes); }), ImageCacheError::entryNotFound);
 }
 
 TEST_F(ImageCacheManagerTest, AsynchronousLoadsSettleOnTheMainQueue)
@@ -155,13 +155,13 @@ TEST_F(ImageCacheManagerTest, AsynchronousLoadsSettleOnTheMainQueue)
     manager.cacheImage(id, image(300, 200, Qt::blue));
     std::optional<LoadedTexture> loaded;
     manager.loadTexture(id, CachedImageType::fullRes).then([&](LoadedTexture texture) { loaded = texture; });
-    std::optional<ImageCacheErrorCode> failure;
-    manager.loadOneComponentTexture(id).catchError<ImageCacheError>(
-        [&](const ImageCacheError& error) { failure = error.code(); });
+    std::optional<ImageCacheError> failure;
+    manager.loadOneComponentTexture(id).catchError<ImageCacheException>(
+        [&](const ImageCacheException& error) { failure = error.code(); });
     ASSERT_TRUE(platform::async::MainQueue::runUntil([&] { return loaded && failure; }, std::chrono::seconds(20)));
     EXPECT_EQ(loaded->view->texture()->width(), 512);
     EXPECT_EQ(loaded->view->texture()->height(), 256);
-    EXPECT_EQ(*failure, ImageCacheErrorCode::entryNotFound);
+    EXPECT_EQ(*failure, ImageCacheError::entryNotFound);
 }
 
 TEST_F(ImageCacheManagerTest, PruningKeepsListedIdsAndDeletesTheRest)
@@ -188,8 +188,8 @@ TEST(ImageCacheWithoutFolderTest, WritesFailInsteadOfLandingInTheWorkingDirector
     try {
         manager.cacheImage(QUuid::createUuid(), QImage(10, 10, QImage::Format_ARGB32));
         FAIL() << "cached without a folder";
-    } catch (const ImageCacheError& error) {
-        EXPECT_EQ(error.code(), ImageCacheErrorCode::noCacheDirectory);
+    } catch (const ImageCacheException& error) {
+        EXPECT_EQ(error.code(), ImageCacheError::noCacheDirectory);
     }
     EXPECT_EQ(QDir::current().entryList(QDir::Files), before);
 }

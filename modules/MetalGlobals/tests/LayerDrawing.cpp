@@ -25,7 +25,10 @@ void drawLayer(RenderCommandEncoder& encoder, const Layer& layer, bool multisamp
     }
     const auto& quad = layer.quad ? layer.quad : globals.defaultQuadBuffers();
     encoder.setRenderPipelineState(
-        *globals.texturePipelineState(multisampled, chroma, layer.mask != nullptr, layer.segmentation != nullptr));
+        *globals.texturePipelineState({ .multisampled = multisampled,
+            .chroma = chroma,
+            .mask = layer.mask != nullptr,
+            .segmentation = layer.segmentation != nullptr }));
     encoder.setVertexBuffer(*quad->vertexBuffer(), 0, 0);
     encoder.setVertexBuffer(*quad->textureCoordBuffer(), 0, 1);
     encoder.setVertexBuffer(*vertexUniforms->buffer(), 0, 2);

@@ -10,14 +10,19 @@ using namespace metal_globals;
 TEST(MetalGlobalsTest, SelectorIndexesTheSixteenTexturedQuadPipelines)
 {
     MetalGlobals& globals = MetalGlobals::shared();
-    EXPECT_EQ(globals.texturePipelineState(false, false, false, false), globals.texturePipelineState());
-    EXPECT_EQ(globals.texturePipelineState(true, true, true, true)->descriptor().fragmentFunction->name,
+    EXPECT_EQ(globals.texturePipelineState({}), globals.texturePipelineState());
+    EXPECT_EQ(globals.texturePipelineState({ .multisampled = true, .chroma = true, .mask = true, .segmentation = true })
+                  ->descriptor().fragmentFunction->name,
         "texturedQuadFragmentCMS");
-    EXPECT_EQ(globals.texturePipelineState(true, false, true, false), globals.msTexturePipelineStateM());
-    EXPECT_EQ(globals.texturePipelineState(false, true, true, false), globals.texturePipelineStateCM());
+    EXPECT_EQ(globals.texturePipelineState({ .multisampled = true, .mask = true }), globals.msTexturePipelineStateM());
+    EXPECT_EQ(globals.texturePipelineState({ .chroma = true, .mask = true }), globals.texturePipelineStateCM());
     const char* const names[8] = { "", "S", "M", "MS", "C", "CS", "CM", "CMS" };
     for (int index = 0; index < 16; ++index) {
-        const auto& pipeline = globals.texturePipelineState(index & 8, index & 4, index & 2, index & 1)->descriptor();
+        const TexturedQuadVariant variant { .multisampled = (index & 8) != 0,
+            .chroma = (index & 4) != 0,
+            .mask = (index & 2) != 0,
+            .segmentation = (index & 1) != 0 };
+        const auto& pipeline = globals.texturePipelineState(variant)->descriptor();
         EXPECT_EQ(pipeline.fragmentFunction->name, std::string("texturedQuadFragment") + names[index % 8]);
         EXPECT_EQ(pipeline.sampleCount, index >= 8 ? 4 : 1);
         EXPECT_EQ(pipeline.vertexFunction->name, "texturedQuadVertex");
@@ -95,9 +100,9 @@ TEST(MetalGlobalsTest, SetUpFailuresNameTheMissingOrBrokenProgram)
             MetalGlobals::create(device, c.library, { true });
             ADD_FAILURE() << c.functionName << ": set-up succeeded";
         } catch (const MetalGlobalsException& e) {
-            EXPECT_EQ(e.error(), c.error) << c.functionName;
+            EXPECT_EQ(e.code(), c.error) << c.functionName;
             EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
-            EXPECT_EQ(e.functionName(), c.functionName);
+            EXPECT_NE(e.detail().find(c.functionName), std::string::npos) << e.detail();
         }
     }
 }

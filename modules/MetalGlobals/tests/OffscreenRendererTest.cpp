@@ -110,6 +110,6 @@ TEST(OffscreenRendererTest, RenderImageOfNothingIsTransparentBlack)
         OffscreenRenderer::renderImage(0, 6, MetalRenderer::empty());
         FAIL() << "rendering into no pixels succeeded";
     } catch (const OffscreenRendererException& e) {
-        EXPECT_EQ(e.error(), OffscreenRendererError::prepareOffscreenRendererFailed);
+        EXPECT_EQ(e.code(), OffscreenRendererError::prepareOffscreenRendererFailed);
     }
 }

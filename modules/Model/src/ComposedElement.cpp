@@ -1,5 +1,9 @@
 #include <Model/ComposedElement.hpp>
 
+#include <Model/Worker.hpp>
+
+#include <MetalGlobals/MetalQuadBuffers.hpp>
+
 #include <limits>
 
 #include <Model/TextValues.hpp>

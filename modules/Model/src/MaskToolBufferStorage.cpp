@@ -42,7 +42,7 @@ std::shared_ptr<platform::gpu::PixelBufferTexture> makeView(MaskToolBufferStorag
         const auto& pixels = *storage.pixelBuffer;
         auto result = cache->makeTexture(storage.pixelBuffer, format, pixels.width(), pixels.height(), 0);
         return result.status == platform::gpu::TextureCacheStatus::success ? result.texture : nullptr;
-    } catch (const platform::gpu::GpuError&) {
+    } catch (const platform::gpu::GpuException&) {
         return nullptr;
     }
 }
@@ -139,7 +139,7 @@ bool runComputePass(const platform::gpu::ComputePipelineState& pipeline,
         commandBuffer->commit();
         commandBuffer->waitUntilCompleted();
         return true;
-    } catch (const platform::gpu::GpuError&) {
+    } catch (const platform::gpu::GpuException&) {
         return false;
     }
 }

@@ -2,7 +2,9 @@
 
 #include <Model/MaskToolBuffers.hpp>
 
+#include <platform/gpu/PixelBuffer.hpp>
 #include <platform/gpu/PixelFormat.hpp>
+#include <platform/gpu/TextureCache.hpp>
 
 #include <initializer_list>
 #include <memory>

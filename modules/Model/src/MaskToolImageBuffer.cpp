@@ -1,5 +1,6 @@
 #include <Model/MaskToolBuffers.hpp>
 #include <Model/PixelBufferRenderable.hpp>
+#include <Model/Worker.hpp>
 
 #include "MaskToolBufferStorage.hpp"
 

@@ -1,5 +1,7 @@
 #include <Model/MaskToolBuffers.hpp>
 
+#include <platform/gpu/PixelBuffer.hpp>
+
 #include <platform/files/CheckedPath.hpp>
 #include <platform/files/ExtendedAttributes.hpp>
 #include <platform/files/FileRemoval.hpp>

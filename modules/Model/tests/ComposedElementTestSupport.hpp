@@ -3,6 +3,8 @@
 #include <Model/ComposedElement.hpp>
 #include <Model/IsEqualByValue.hpp>
 
+#include <MetalGlobals/MetalQuadBuffers.hpp>
+
 #include <QUuid>
 
 #include <memory>

@@ -17,11 +17,7 @@ public:
     {
     }
     void addLoadables(double, LoadableMap&) const override { }
-    std::shared_ptr<metal_globals::MetalRenderer> render(const QTransform&,
-        const std::shared_ptr<metal_globals::MetalQuadBuffers>&, const std::optional<common::ChromaFilter>&,
-        const std::shared_ptr<MaskLoadable>&, const LoadableMap*, const metal_globals::RendererOptions&,
-        const std::shared_ptr<platform::gpu::Texture>&, const std::shared_ptr<platform::gpu::Texture>&, double,
-        float) override
+    std::shared_ptr<metal_globals::MetalRenderer> render(const RenderContext&) override
     {
         return nullptr;
     }

@@ -2,6 +2,8 @@
 #include "IdleWorkerTestSupport.hpp"
 
 #include <Model/MaskToolBuffers.hpp>
+
+#include <platform/gpu/PixelBuffer.hpp>
 #include <Model/PixelBufferRenderable.hpp>
 
 #include <QPainter>

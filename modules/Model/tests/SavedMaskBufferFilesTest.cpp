@@ -2,6 +2,8 @@
 
 #include <Model/MaskToolBuffers.hpp>
 
+#include <platform/gpu/PixelBuffer.hpp>
+
 #include <platform/files/ExtendedAttributes.hpp>
 
 #include <QDir>

@@ -1,5 +1,7 @@
 #include "platform/gpu/Buffer.hpp"
 
+#include "GlAccess.hpp"
+
 #include "platform/gpu/Device.hpp"
 #include "platform/gpu/GpuError.hpp"
 
@@ -39,13 +41,13 @@ Buffer::Buffer(std::shared_ptr<Device> device, GLuint name, std::vector<std::byt
 
 Buffer::~Buffer()
 {
-    device_->release([name = name_](QOpenGLFunctions_4_3_Core& gl) { gl.glDeleteBuffers(1, &name); });
+    GlAccess::release(*device_, [name = name_](GlFunctions& gl) { gl.glDeleteBuffers(1, &name); });
 }
 
 void Buffer::write(std::size_t offset, const void* bytes, std::size_t size)
 {
     if (offset > bytes_.size() || size > bytes_.size() - offset) {
-        throw GpuError(GpuErrorCode::invalidArgument, "buffer write past the end");
+        throw GpuException(GpuError::invalidArgument, "buffer write past the end");
     }
     std::memcpy(bytes_.data() + offset, bytes, size);
     const Device::ContextScope scope(*device_);

@@ -1,7 +1,7 @@
 #include "platform/gpu/CommandBuffer.hpp"
 
+#include "GlAccess.hpp"
 #include "platform/gpu/ComputeCommandEncoder.hpp"
-#include "platform/gpu/Device.hpp"
 #include "platform/gpu/GpuError.hpp"
 #include "platform/gpu/RenderCommandEncoder.hpp"
 
@@ -16,8 +16,8 @@ CommandBuffer::CommandBuffer(std::shared_ptr<Device> device)
 
 CommandBuffer::~CommandBuffer()
 {
-    if (fence_ != nullptr) {
-        device_->release([fence = fence_](QOpenGLFunctions_4_3_Core& gl) { gl.glDeleteSync(fence); });
+    if (fence_ && fence_->sync != nullptr) {
+        GlAccess::release(*device_, [sync = fence_->sync](GlFunctions& gl) { gl.glDeleteSync(sync); });
     }
 }
 
@@ -44,30 +44,25 @@ void CommandBuffer::addCompletionWork(std::function<void()> work)
 void CommandBuffer::commit()
 {
     if (status_ != CommandBufferStatus::notEnqueued) {
-        throw GpuError(GpuErrorCode::invalidArgument, "a command buffer is committed once");
+        throw GpuException(GpuError::invalidArgument, "a command buffer is committed once");
     }
-    const Device::ContextScope scope(*device_);
-    fence_ = scope.gl().glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    scope.gl().glFlush();
+    {
+        const Device::ContextScope scope(*device_);
+        fence_ = std::make_shared<Fence>();
+        fence_->sync = scope.gl().glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        // Another context waits for the fence, so it must reach the GPU now.
+        scope.gl().glFlush();
+    }
     status_ = CommandBufferStatus::committed;
-    device_->trackCompletion(shared_from_this());
-}
-
-bool CommandBuffer::hasSignalled() const
-{
-    if (fence_ == nullptr || !device_->isAlive()) {
-        return status_ == CommandBufferStatus::committed;
+    if (isGuiThread()) {
+        GlAccess::trackCompletion(*device_, shared_from_this());
     }
-    const Device::ContextScope scope(*device_);
-    GLint value = GL_UNSIGNALED;
-    scope.gl().glGetSynciv(fence_, GL_SYNC_STATUS, 1, nullptr, &value);
-    return value == GL_SIGNALED;
 }
 
 void CommandBuffer::waitUntilCompleted()
 {
     if (status_ == CommandBufferStatus::notEnqueued) {
-        throw GpuError(GpuErrorCode::invalidArgument, "waiting on a command buffer that was not committed");
+        throw GpuException(GpuError::invalidArgument, "waiting on a command buffer that was not committed");
     }
     if (status_ == CommandBufferStatus::completed) {
         return;
@@ -76,8 +71,8 @@ void CommandBuffer::waitUntilCompleted()
         const Device::ContextScope scope(*device_);
         constexpr GLuint64 oneSecond = 1'000'000'000;
         while (true) {
-            const GLenum result = scope.gl().glClientWaitSync(fence_, GL_SYNC_FLUSH_COMMANDS_BIT, oneSecond);
-            if (result == GL_ALREADY_SIGNALED || result == GL_CONDITION_SATISFIED || result == GL_WAIT_FAILED) {
+            const GLenum result = scope.gl().glClientWaitSync(fence_->sync, GL_SYNC_FLUSH_COMMANDS_BIT, oneSecond);
+            if (result != GL_TIMEOUT_EXPIRED) {
                 break;
             }
         }

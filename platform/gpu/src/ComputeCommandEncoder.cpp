@@ -1,5 +1,7 @@
 #include "platform/gpu/ComputeCommandEncoder.hpp"
 
+#include "GlAccess.hpp"
+
 #include "platform/gpu/Buffer.hpp"
 #include "platform/gpu/ComputePipelineState.hpp"
 #include "platform/gpu/GpuError.hpp"
@@ -22,7 +24,7 @@ ComputeCommandEncoder::~ComputeCommandEncoder()
 
 void ComputeCommandEncoder::setComputePipelineState(const ComputePipelineState& pipeline)
 {
-    scope_->gl().glUseProgram(pipeline.glProgram());
+    scope_->gl().glUseProgram(GlAccess::program(pipeline));
     kernelGroupSize_ = pipeline.threadsPerThreadgroup();
     hasPipeline_ = true;
 }
@@ -30,31 +32,31 @@ void ComputeCommandEncoder::setComputePipelineState(const ComputePipelineState& 
 void ComputeCommandEncoder::setTexture(const Texture& texture, int index)
 {
     if (texture.textureType() != TextureType::type2D) {
-        throw GpuError(GpuErrorCode::invalidArgument, "kernels take single-sample 2-D textures");
+        throw GpuException(GpuError::invalidArgument, "kernels take single-sample 2-D textures");
     }
-    scope_->gl().glBindImageTexture(static_cast<GLuint>(index), texture.glName(), 0, GL_FALSE, 0, GL_READ_WRITE,
+    scope_->gl().glBindImageTexture(static_cast<GLuint>(index), GlAccess::name(texture), 0, GL_FALSE, 0, GL_READ_WRITE,
         glInternalFormat(texture.pixelFormat()));
 }
 
 void ComputeCommandEncoder::setBuffer(const Buffer& buffer, std::size_t offset, int index)
 {
     if (offset > buffer.length()) {
-        throw GpuError(GpuErrorCode::invalidArgument, "kernel buffer offset past the end");
+        throw GpuException(GpuError::invalidArgument, "kernel buffer offset past the end");
     }
-    scope_->gl().glBindBufferRange(GL_UNIFORM_BUFFER, static_cast<GLuint>(index), buffer.glName(),
+    scope_->gl().glBindBufferRange(GL_UNIFORM_BUFFER, static_cast<GLuint>(index), GlAccess::name(buffer),
         static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(buffer.length() - offset));
 }
 
 void ComputeCommandEncoder::dispatchThreadgroups(GridSize threadgroups, GridSize threadsPerThreadgroup)
 {
     if (ended_ || !hasPipeline_) {
-        throw GpuError(GpuErrorCode::invalidArgument, "dispatch without a kernel or after the end of encoding");
+        throw GpuException(GpuError::invalidArgument, "dispatch without a kernel or after the end of encoding");
     }
     const auto covers = [](int cell, int group) { return cell > 0 && group > 0 && cell % group == 0; };
     if (!covers(threadsPerThreadgroup.width, kernelGroupSize_[0])
         || !covers(threadsPerThreadgroup.height, kernelGroupSize_[1])
         || !covers(threadsPerThreadgroup.depth, kernelGroupSize_[2])) {
-        throw GpuError(GpuErrorCode::invalidArgument, "threadgroup cell is not a multiple of the kernel's group");
+        throw GpuException(GpuError::invalidArgument, "threadgroup cell is not a multiple of the kernel's group");
     }
     scope_->gl().glDispatchCompute(static_cast<GLuint>(threadgroups.width), static_cast<GLuint>(threadgroups.height),
         static_cast<GLuint>(threadgroups.depth));

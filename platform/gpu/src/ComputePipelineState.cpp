@@ -1,5 +1,7 @@
 #include "platform/gpu/ComputePipelineState.hpp"
 
+#include "GlAccess.hpp"
+
 #include "ProgramBuilder.hpp"
 #include "platform/gpu/Device.hpp"
 #include "platform/gpu/GpuError.hpp"
@@ -12,7 +14,7 @@ std::shared_ptr<ComputePipelineState> ComputePipelineState::create(
     std::shared_ptr<Device> device, const ShaderFunction& function)
 {
     if (function.stage != ShaderStage::kernel) {
-        throw GpuError(GpuErrorCode::invalidArgument, function.name + " is not a kernel function");
+        throw GpuException(GpuError::invalidArgument, function.name + " is not a kernel function");
     }
     const Device::ContextScope scope(*device);
     const GLuint program = buildProgram(scope.gl(), { &function });
@@ -33,7 +35,7 @@ ComputePipelineState::ComputePipelineState(
 
 ComputePipelineState::~ComputePipelineState()
 {
-    device_->release([program = program_](QOpenGLFunctions_4_3_Core& gl) { gl.glDeleteProgram(program); });
+    GlAccess::release(*device_, [program = program_](GlFunctions& gl) { gl.glDeleteProgram(program); });
 }
 
 } // namespace platform::gpu

@@ -1,5 +1,7 @@
 #include "platform/gpu/Device.hpp"
 
+#include "CompletionWaiter.hpp"
+#include "GlAccess.hpp"
 #include "platform/gpu/Application.hpp"
 #include "platform/gpu/Buffer.hpp"
 #include "platform/gpu/CommandBuffer.hpp"
@@ -16,7 +18,6 @@
 #include <QOpenGLFunctions_4_3_Core>
 #include <QOpenGLVersionFunctionsFactory>
 #include <QThread>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -29,12 +30,12 @@ std::shared_ptr<Device>& deviceSlot()
     return device;
 }
 
-QOpenGLFunctions_4_3_Core* functionsOf(QOpenGLContext* context)
+} // namespace
+
+GlFunctions* glFunctionsOf(QOpenGLContext* context)
 {
     return QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_3_Core>(context);
 }
-
-} // namespace
 
 bool isGuiThread()
 {
@@ -47,7 +48,7 @@ std::shared_ptr<Device> Device::systemDefault()
     auto& slot = deviceSlot();
     if (!slot) {
         if (!isGuiThread()) {
-            throw GpuError(GpuErrorCode::noContext, "the GPU device must first be made on the GUI thread");
+            throw GpuException(GpuError::noContext, "the GPU device must first be made on the GUI thread");
         }
         slot = std::shared_ptr<Device>(new Device());
         qAddPostRoutine(&Device::tearDownSharedDevice);
@@ -59,7 +60,7 @@ Device::Device()
 {
     QOpenGLContext* share = QOpenGLContext::globalShareContext();
     if (share == nullptr) {
-        throw GpuError(GpuErrorCode::noContext,
+        throw GpuException(GpuError::noContext,
             "no shared OpenGL context: call platform::gpu::prepareApplication() before the application "
             "object is made");
     }
@@ -70,23 +71,17 @@ Device::Device()
     surface_->setFormat(context_->format());
     surface_->create();
     if (!context_->create() || !surface_->isValid() || !context_->makeCurrent(surface_.get())) {
-        throw GpuError(GpuErrorCode::noContext, "cannot make an OpenGL context");
+        throw GpuException(GpuError::noContext, "cannot make an OpenGL context");
     }
     const QSurfaceFormat actual = context_->format();
-    if (actual.version() < qMakePair(4, 3) || functionsOf(context_.get()) == nullptr) {
-        throw GpuError(GpuErrorCode::noContext,
+    if (actual.version() < qMakePair(4, 3) || glFunctionsOf(context_.get()) == nullptr) {
+        throw GpuException(GpuError::noContext,
             "OpenGL 4.3 core is not available (got " + std::to_string(actual.majorVersion()) + "."
                 + std::to_string(actual.minorVersion()) + ")");
     }
-    functionsOf(context_.get())->glGetIntegerv(GL_MAX_COMPUTE_WORK_GROUP_INVOCATIONS, &maxComputeWorkGroupInvocations_);
-    completionTimer_ = std::make_unique<QTimer>();
-    completionTimer_->setTimerType(Qt::PreciseTimer);
-    completionTimer_->setInterval(1);
-    QObject::connect(completionTimer_.get(), &QTimer::timeout, [this] {
-        if (pollCompletions()) {
-            completionTimer_->stop();
-        }
-    });
+    glFunctionsOf(context_.get())
+        ->glGetIntegerv(GL_MAX_COMPUTE_WORK_GROUP_INVOCATIONS, &maxComputeWorkGroupInvocations_);
+    completionWaiter_ = std::make_unique<CompletionWaiter>(context_.get());
 }
 
 // Contexts die with the application; the device lets go of its own before the windowing system goes, and objects
@@ -94,7 +89,6 @@ Device::Device()
 void Device::tearDownSharedDevice()
 {
     if (const auto& device = deviceSlot()) {
-        device->pollCompletions();
         device->tearDown();
     }
     deviceSlot().reset();
@@ -110,35 +104,41 @@ void Device::tearDown()
     if (!context_) {
         return;
     }
-    completionTimer_.reset();
-    pending_.clear();
+    completionWaiter_.reset();
     {
         const ContextScope scope(*this);
+        const std::lock_guard lock(vertexArraysMutex_);
         for (const auto& [context, name] : vertexArrays_) {
             if (context == QOpenGLContext::currentContext()) {
                 scope.gl().glDeleteVertexArrays(1, &name);
             }
         }
+        vertexArrays_.clear();
     }
-    vertexArrays_.clear();
     context_->doneCurrent();
     context_.reset();
     surface_.reset();
 }
 
+bool Device::hasPendingCompletions() const
+{
+    return completionWaiter_ && completionWaiter_->hasPending();
+}
+
 Device::ContextScope::ContextScope(const Device& device)
 {
-    Q_ASSERT(isGuiThread());
     QOpenGLContext* current = QOpenGLContext::currentContext();
     if (current != nullptr && QOpenGLContext::areSharing(current, device.context_.get())) {
-        gl_ = functionsOf(current);
+        gl_ = glFunctionsOf(current);
         return;
     }
+    // Only the GUI thread may borrow the device's own context; other threads bring their own (RenderThread).
+    Q_ASSERT(isGuiThread());
     previousContext_ = current;
     previousSurface_ = current != nullptr ? current->surface() : nullptr;
     device.context_->makeCurrent(device.surface_.get());
     switched_ = previousContext_ != nullptr;
-    gl_ = functionsOf(device.context_.get());
+    gl_ = glFunctionsOf(device.context_.get());
 }
 
 Device::ContextScope::~ContextScope()
@@ -148,67 +148,59 @@ Device::ContextScope::~ContextScope()
     }
 }
 
-void Device::release(std::function<void(QOpenGLFunctions_4_3_Core&)> deleter) const
+void GlAccess::release(const Device& device, std::function<void(GlFunctions&)> deleter)
 {
     // Once the application is gone (objects released at exit), its contexts took their objects with them.
     if (QCoreApplication::instance() == nullptr) {
         return;
     }
     if (!isGuiThread()) {
-        auto weak = std::weak_ptr<const Device>(shared_from_this());
+        auto weak = std::weak_ptr<const Device>(device.shared_from_this());
         QMetaObject::invokeMethod(QCoreApplication::instance(), [weak, deleter = std::move(deleter)]() mutable {
-            if (const auto device = weak.lock()) {
-                device->release(std::move(deleter));
+            if (const auto alive = weak.lock()) {
+                release(*alive, std::move(deleter));
             }
         });
         return;
     }
-    if (!isAlive()) {
+    if (!device.isAlive()) {
         return;
     }
-    const ContextScope scope(*this);
+    const Device::ContextScope scope(device);
     deleter(scope.gl());
 }
 
-void Device::trackCompletion(std::shared_ptr<CommandBuffer> commandBuffer)
+void GlAccess::trackCompletion(Device& device, std::shared_ptr<CommandBuffer> commandBuffer)
 {
-    pending_.push_back(std::move(commandBuffer));
-    if (completionTimer_ && !completionTimer_->isActive()) {
-        completionTimer_->start();
+    if (device.completionWaiter_) {
+        device.completionWaiter_->track(std::move(commandBuffer));
     }
 }
 
-bool Device::pollCompletions()
-{
-    // Completing may run handlers that commit more work, so take the finished ones out first.
-    std::vector<std::shared_ptr<CommandBuffer>> finished;
-    std::erase_if(pending_, [&](const std::shared_ptr<CommandBuffer>& commandBuffer) {
-        if (commandBuffer->status() == CommandBufferStatus::completed || commandBuffer->hasSignalled()) {
-            finished.push_back(commandBuffer);
-            return true;
-        }
-        return false;
-    });
-    for (const auto& commandBuffer : finished) {
-        commandBuffer->complete();
-    }
-    return pending_.empty();
-}
-
-GLuint Device::vertexArrayForCurrentContext()
+GLuint GlAccess::vertexArrayForCurrentContext(Device& device)
 {
     QOpenGLContext* current = QOpenGLContext::currentContext();
-    const auto found = std::find_if(
-        vertexArrays_.begin(), vertexArrays_.end(), [&](const auto& entry) { return entry.first == current; });
-    if (found != vertexArrays_.end()) {
+    const std::lock_guard lock(device.vertexArraysMutex_);
+    auto& arrays = device.vertexArrays_;
+    const auto found
+        = std::find_if(arrays.begin(), arrays.end(), [&](const auto& entry) { return entry.first == current; });
+    if (found != arrays.end()) {
         return found->second;
     }
     GLuint name = 0;
-    functionsOf(current)->glGenVertexArrays(1, &name);
-    vertexArrays_.emplace_back(current, name);
-    // The array dies with its context; forget it then so that a new context at the same address gets its own.
-    QObject::connect(current, &QOpenGLContext::aboutToBeDestroyed, completionTimer_.get(),
-        [this, current] { std::erase_if(vertexArrays_, [&](const auto& entry) { return entry.first == current; }); });
+    glFunctionsOf(current)->glGenVertexArrays(1, &name);
+    arrays.emplace_back(current, name);
+    // The array dies with its context (on the context's thread); forget it then so that a new context at the same
+    // address gets its own.
+    QObject::connect(
+        current, &QOpenGLContext::aboutToBeDestroyed, current,
+        [weak = std::weak_ptr<Device>(device.shared_from_this()), current] {
+            if (const auto alive = weak.lock()) {
+                const std::lock_guard lock(alive->vertexArraysMutex_);
+                std::erase_if(alive->vertexArrays_, [&](const auto& entry) { return entry.first == current; });
+            }
+        },
+        Qt::DirectConnection);
     return name;
 }
 

@@ -19,7 +19,7 @@ std::shared_ptr<PixelBuffer> PixelBuffer::create(
     int width, int height, PixelBufferFormat format, int bytesPerRowAlignment)
 {
     if (width <= 0 || height <= 0 || bytesPerRowAlignment < 1) {
-        throw GpuError(GpuErrorCode::invalidArgument, "pixel buffer needs a positive size and alignment");
+        throw GpuException(GpuError::invalidArgument, "pixel buffer needs a positive size and alignment");
     }
     return std::make_shared<PixelBuffer>(
         width, height, format, alignedBytesPerRow(width, format, bytesPerRowAlignment));

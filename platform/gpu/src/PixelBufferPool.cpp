@@ -14,7 +14,7 @@ PixelBufferPool::PixelBufferPool(
     , state_(std::make_shared<State>())
 {
     if (width <= 0 || height <= 0 || minimumBufferCount < 0 || bytesPerRowAlignment < 1) {
-        throw GpuError(GpuErrorCode::invalidArgument, "pixel buffer pool needs a positive size");
+        throw GpuException(GpuError::invalidArgument, "pixel buffer pool needs a positive size");
     }
 }
 

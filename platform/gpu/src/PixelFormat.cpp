@@ -1,5 +1,7 @@
 #include "platform/gpu/PixelFormat.hpp"
 
+#include "GlAccess.hpp"
+
 #include <QOpenGLFunctions_4_3_Core>
 
 namespace platform::gpu {

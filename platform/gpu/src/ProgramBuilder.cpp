@@ -60,7 +60,7 @@ GLuint buildProgram(QOpenGLFunctions_4_3_Core& gl, const std::vector<const Shade
         if (compiled != GL_TRUE) {
             const std::string log = shaderLog(gl, shader);
             deleteShaders();
-            throw GpuError(GpuErrorCode::shaderCompileFailed, function->name + ": " + log);
+            throw GpuException(GpuError::shaderCompileFailed, function->name + ": " + log);
         }
     }
     const GLuint program = gl.glCreateProgram();
@@ -78,7 +78,7 @@ GLuint buildProgram(QOpenGLFunctions_4_3_Core& gl, const std::vector<const Shade
         for (const ShaderFunction* function : functions) {
             names += (names.empty() ? "" : " + ") + function->name;
         }
-        throw GpuError(GpuErrorCode::programLinkFailed, names + ": " + log);
+        throw GpuException(GpuError::programLinkFailed, names + ": " + log);
     }
     return program;
 }

@@ -1,5 +1,7 @@
 #include "platform/gpu/RenderCommandEncoder.hpp"
 
+#include "GlAccess.hpp"
+
 #include "platform/gpu/Buffer.hpp"
 #include "platform/gpu/GpuError.hpp"
 #include "platform/gpu/RenderPipelineState.hpp"
@@ -54,7 +56,7 @@ GLuint attachTexture(QOpenGLFunctions_4_3_Core& gl, GLenum binding, const Textur
     GLuint framebuffer = 0;
     gl.glGenFramebuffers(1, &framebuffer);
     gl.glBindFramebuffer(binding, framebuffer);
-    gl.glFramebufferTexture2D(binding, GL_COLOR_ATTACHMENT0, texture.glTarget(), texture.glName(), 0);
+    gl.glFramebufferTexture2D(binding, GL_COLOR_ATTACHMENT0, GlAccess::target(texture), GlAccess::name(texture), 0);
     return framebuffer;
 }
 
@@ -108,7 +110,7 @@ RenderCommandEncoder::RenderCommandEncoder(std::shared_ptr<Device> device, Rende
     gl.glDisable(GL_CULL_FACE);
     gl.glEnable(GL_MULTISAMPLE);
     gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    gl.glBindVertexArray(device_->vertexArrayForCurrentContext());
+    gl.glBindVertexArray(GlAccess::vertexArrayForCurrentContext(*device_));
     // Textures sample with their own filtering unless the pass sets a sampler for their unit.
     for (int unit = 0; unit < maxBindings; ++unit) {
         gl.glBindSampler(static_cast<GLuint>(unit), 0);
@@ -132,10 +134,10 @@ void RenderCommandEncoder::setRenderPipelineState(const RenderPipelineState& pip
     auto& gl = scope_->gl();
     const RenderPipelineDescriptor& d = pipeline.descriptor();
     if (d.sampleCount != descriptor_.colorAttachment.texture->sampleCount()) {
-        throw GpuError(GpuErrorCode::invalidArgument, "pipeline sample count differs from the render target's");
+        throw GpuException(GpuError::invalidArgument, "pipeline sample count differs from the render target's");
     }
     pipeline_ = &pipeline;
-    gl.glUseProgram(pipeline.glProgram());
+    gl.glUseProgram(GlAccess::program(pipeline));
     gl.glUniform1f(targetYScaleLocation, targetYScale_);
     if (d.blendingEnabled) {
         gl.glEnable(GL_BLEND);
@@ -168,30 +170,30 @@ void RenderCommandEncoder::setRenderPipelineState(const RenderPipelineState& pip
 void RenderCommandEncoder::setVertexBuffer(const Buffer& buffer, std::size_t offset, int index)
 {
     if (index < 0 || index >= maxBindings || offset > buffer.length()) {
-        throw GpuError(GpuErrorCode::invalidArgument, "vertex buffer index or offset out of range");
+        throw GpuException(GpuError::invalidArgument, "vertex buffer index or offset out of range");
     }
-    vertexBindings_[static_cast<std::size_t>(index)] = { buffer.glName(), offset, buffer.length() - offset };
+    vertexBindings_[static_cast<std::size_t>(index)] = { GlAccess::name(buffer), offset, buffer.length() - offset };
 }
 
 void RenderCommandEncoder::setFragmentBuffer(const Buffer& buffer, std::size_t offset, int index)
 {
     if (index < 0 || index >= maxBindings || offset > buffer.length()) {
-        throw GpuError(GpuErrorCode::invalidArgument, "fragment buffer index or offset out of range");
+        throw GpuException(GpuError::invalidArgument, "fragment buffer index or offset out of range");
     }
-    fragmentBindings_[static_cast<std::size_t>(index)] = { buffer.glName(), offset, buffer.length() - offset };
+    fragmentBindings_[static_cast<std::size_t>(index)] = { GlAccess::name(buffer), offset, buffer.length() - offset };
 }
 
 void RenderCommandEncoder::setFragmentTexture(const Texture* texture, int index)
 {
     auto& gl = scope_->gl();
     gl.glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(index));
-    gl.glBindTexture(GL_TEXTURE_2D, texture != nullptr ? texture->glName() : 0);
+    gl.glBindTexture(GL_TEXTURE_2D, texture != nullptr ? GlAccess::name(*texture) : 0);
     gl.glActiveTexture(GL_TEXTURE0);
 }
 
 void RenderCommandEncoder::setFragmentSamplerState(const SamplerState& sampler, int index)
 {
-    scope_->gl().glBindSampler(static_cast<GLuint>(index), sampler.glName());
+    scope_->gl().glBindSampler(static_cast<GLuint>(index), GlAccess::name(sampler));
 }
 
 void RenderCommandEncoder::setScissorRect(const ScissorRect& rect)
@@ -211,7 +213,7 @@ void RenderCommandEncoder::applyBindings()
 {
     auto& gl = scope_->gl();
     if (pipeline_ == nullptr) {
-        throw GpuError(GpuErrorCode::invalidArgument, "draw without a render pipeline state");
+        throw GpuException(GpuError::invalidArgument, "draw without a render pipeline state");
     }
     for (int index = 0; index < maxBindings; ++index) {
         const Binding& vertex = vertexBindings_[static_cast<std::size_t>(index)];
@@ -235,25 +237,26 @@ void RenderCommandEncoder::applyBindings()
     }
 }
 
-void RenderCommandEncoder::draw(const std::function<void(QOpenGLFunctions_4_3_Core&)>& call)
+void RenderCommandEncoder::draw(const std::function<void()>& call)
 {
     if (ended_) {
-        throw GpuError(GpuErrorCode::invalidArgument, "draw after the end of the render pass");
+        throw GpuException(GpuError::invalidArgument, "draw after the end of the render pass");
     }
     applyBindings();
-    call(scope_->gl());
+    call();
 }
 
 void RenderCommandEncoder::drawPrimitives(PrimitiveType type, int vertexStart, int vertexCount)
 {
-    draw([&](QOpenGLFunctions_4_3_Core& gl) { gl.glDrawArrays(glPrimitive(type), vertexStart, vertexCount); });
+    draw([&] { scope_->gl().glDrawArrays(glPrimitive(type), vertexStart, vertexCount); });
 }
 
 void RenderCommandEncoder::drawIndexedPrimitives(
     PrimitiveType type, int indexCount, IndexType indexType, const Buffer& indexBuffer, std::size_t indexBufferOffset)
 {
-    draw([&](QOpenGLFunctions_4_3_Core& gl) {
-        gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer.glName());
+    draw([&] {
+        auto& gl = scope_->gl();
+        gl.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GlAccess::name(indexBuffer));
         gl.glDrawElements(glPrimitive(type), indexCount,
             indexType == IndexType::uint16 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
             reinterpret_cast<const void*>(indexBufferOffset));

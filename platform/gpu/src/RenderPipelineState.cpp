@@ -1,5 +1,7 @@
 #include "platform/gpu/RenderPipelineState.hpp"
 
+#include "GlAccess.hpp"
+
 #include "ProgramBuilder.hpp"
 #include "platform/gpu/Device.hpp"
 #include "platform/gpu/GpuError.hpp"
@@ -16,7 +18,7 @@ std::shared_ptr<RenderPipelineState> RenderPipelineState::create(
     if (!descriptor.vertexFunction || !descriptor.fragmentFunction
         || descriptor.vertexFunction->stage != ShaderStage::vertex
         || descriptor.fragmentFunction->stage != ShaderStage::fragment) {
-        throw GpuError(GpuErrorCode::invalidArgument, "a render pipeline needs a vertex and a fragment function");
+        throw GpuException(GpuError::invalidArgument, "a render pipeline needs a vertex and a fragment function");
     }
     const Device::ContextScope scope(*device);
     const GLuint program = buildProgram(scope.gl(), { &*descriptor.vertexFunction, &*descriptor.fragmentFunction });
@@ -33,7 +35,7 @@ RenderPipelineState::RenderPipelineState(
 
 RenderPipelineState::~RenderPipelineState()
 {
-    device_->release([program = program_](QOpenGLFunctions_4_3_Core& gl) { gl.glDeleteProgram(program); });
+    GlAccess::release(*device_, [program = program_](GlFunctions& gl) { gl.glDeleteProgram(program); });
 }
 
 bool RenderPipelineState::usesVertexBufferForAttributes(int index) const

@@ -1,5 +1,7 @@
 #include "platform/gpu/SamplerState.hpp"
 
+#include "GlAccess.hpp"
+
 #include "platform/gpu/Device.hpp"
 
 #include <QOpenGLFunctions_4_3_Core>
@@ -51,7 +53,7 @@ SamplerState::SamplerState(std::shared_ptr<Device> device, SamplerDescriptor des
 
 SamplerState::~SamplerState()
 {
-    device_->release([name = name_](QOpenGLFunctions_4_3_Core& gl) { gl.glDeleteSamplers(1, &name); });
+    GlAccess::release(*device_, [name = name_](GlFunctions& gl) { gl.glDeleteSamplers(1, &name); });
 }
 
 } // namespace platform::gpu

@@ -17,7 +17,7 @@ QByteArray readFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw GpuError(GpuErrorCode::invalidArgument, "cannot read shader file " + path.toStdString());
+        throw GpuException(GpuError::invalidArgument, "cannot read shader file " + path.toStdString());
     }
     return file.readAll();
 }
@@ -25,7 +25,7 @@ QByteArray readFile(const QString& path)
 QByteArray resolveIncludes(const QDir& folder, const QByteArray& source, int depth)
 {
     if (depth > maxIncludeDepth) {
-        throw GpuError(GpuErrorCode::invalidArgument, "shader includes nest too deeply");
+        throw GpuException(GpuError::invalidArgument, "shader includes nest too deeply");
     }
     static const QRegularExpression includeLine(QStringLiteral(R"(^\s*#include\s+"([A-Za-z0-9_]+\.glsl)\"\s*$)"));
     QByteArray result;
@@ -66,7 +66,7 @@ ShaderLibrary ShaderLibrary::fromDirectory(const QString& folder)
 {
     const QDir dir(folder);
     if (!dir.exists()) {
-        throw GpuError(GpuErrorCode::invalidArgument, "no shader folder " + folder.toStdString());
+        throw GpuException(GpuError::invalidArgument, "no shader folder " + folder.toStdString());
     }
     std::vector<ShaderFunction> functions;
     for (const QFileInfo& info : dir.entryInfoList(QDir::Files, QDir::Name)) {

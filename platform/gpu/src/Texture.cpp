@@ -1,5 +1,7 @@
 #include "platform/gpu/Texture.hpp"
 
+#include "GlAccess.hpp"
+
 #include "platform/gpu/Device.hpp"
 #include "platform/gpu/GpuError.hpp"
 
@@ -11,7 +13,7 @@ std::shared_ptr<Texture> Texture::create(std::shared_ptr<Device> device, const T
 {
     if (descriptor.width <= 0 || descriptor.height <= 0 || descriptor.pixelFormat == PixelFormat::invalid
         || descriptor.sampleCount < 1) {
-        throw GpuError(GpuErrorCode::invalidArgument, "texture needs a size, a pixel format and a sample count");
+        throw GpuException(GpuError::invalidArgument, "texture needs a size, a pixel format and a sample count");
     }
     const Device::ContextScope scope(*device);
     auto& gl = scope.gl();
@@ -35,7 +37,7 @@ std::shared_ptr<Texture> Texture::create(std::shared_ptr<Device> device, const T
     }
     if (gl.glGetError() != GL_NO_ERROR) {
         gl.glDeleteTextures(1, &name);
-        throw GpuError(GpuErrorCode::allocationFailed, "cannot allocate a texture");
+        throw GpuException(GpuError::allocationFailed, "cannot allocate a texture");
     }
     return std::shared_ptr<Texture>(new Texture(std::move(device), descriptor, name));
 }
@@ -61,12 +63,12 @@ Texture::Texture(std::shared_ptr<Device> device, TextureDescriptor descriptor, G
 
 Texture::~Texture()
 {
-    device_->release([name = name_](QOpenGLFunctions_4_3_Core& gl) { gl.glDeleteTextures(1, &name); });
+    GlAccess::release(*device_, [name = name_](GlFunctions& gl) { gl.glDeleteTextures(1, &name); });
 }
 
-GLenum Texture::glTarget() const
+GLenum GlAccess::target(const Texture& texture)
 {
-    return descriptor_.textureType == TextureType::type2DMultisample ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D;
+    return texture.textureType() == TextureType::type2DMultisample ? GL_TEXTURE_2D_MULTISAMPLE : GL_TEXTURE_2D;
 }
 
 void Texture::replaceRegion(const void* bytes, int bytesPerRow)
@@ -74,7 +76,7 @@ void Texture::replaceRegion(const void* bytes, int bytesPerRow)
     const int pixelSize = bytesPerPixel(descriptor_.pixelFormat);
     if (descriptor_.textureType != TextureType::type2D || bytesPerRow % pixelSize != 0
         || bytesPerRow < descriptor_.width * pixelSize) {
-        throw GpuError(GpuErrorCode::invalidArgument, "texture upload with a bad row length");
+        throw GpuException(GpuError::invalidArgument, "texture upload with a bad row length");
     }
     const Device::ContextScope scope(*device_);
     auto& gl = scope.gl();
@@ -90,15 +92,15 @@ void Texture::replaceRegion(const void* bytes, int bytesPerRow)
 
 void Texture::getBytes(void* bytes, int bytesPerRow) const
 {
-    readPixels(bytes, bytesPerRow, glTransferFormat(descriptor_.pixelFormat));
+    readPixels(bytes, bytesPerRow, TransferOrder::storage);
 }
 
-void Texture::readPixels(void* bytes, int bytesPerRow, GLenum transferFormat) const
+void Texture::readPixels(void* bytes, int bytesPerRow, TransferOrder order) const
 {
     const int pixelSize = bytesPerPixel(descriptor_.pixelFormat);
     if (descriptor_.textureType != TextureType::type2D || bytesPerRow % pixelSize != 0
         || bytesPerRow < descriptor_.width * pixelSize) {
-        throw GpuError(GpuErrorCode::invalidArgument, "texture read-back with a bad row length");
+        throw GpuException(GpuError::invalidArgument, "texture read-back with a bad row length");
     }
     const Device::ContextScope scope(*device_);
     auto& gl = scope.gl();
@@ -107,6 +109,7 @@ void Texture::readPixels(void* bytes, int bytesPerRow, GLenum transferFormat) co
     gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
     gl.glPixelStorei(GL_PACK_ROW_LENGTH, bytesPerRow / pixelSize);
     gl.glBindTexture(GL_TEXTURE_2D, name_);
+    const GLenum transferFormat = order == TransferOrder::rgba ? GL_RGBA : glTransferFormat(descriptor_.pixelFormat);
     gl.glGetTexImage(GL_TEXTURE_2D, 0, transferFormat, GL_UNSIGNED_BYTE, bytes);
     gl.glBindTexture(GL_TEXTURE_2D, 0);
     gl.glPixelStorei(GL_PACK_ROW_LENGTH, 0);
@@ -121,7 +124,7 @@ QImage Texture::toImage() const
     }
     // Colours come back as RGBA whatever the upload order was: the texture stores colours, not bytes.
     QImage image(descriptor_.width, descriptor_.height, QImage::Format_RGBA8888_Premultiplied);
-    readPixels(image.bits(), static_cast<int>(image.bytesPerLine()), GL_RGBA);
+    readPixels(image.bits(), static_cast<int>(image.bytesPerLine()), TransferOrder::rgba);
     return image;
 }
 

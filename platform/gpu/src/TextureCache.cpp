@@ -1,5 +1,7 @@
 #include "platform/gpu/TextureCache.hpp"
 
+#include "GlAccess.hpp"
+
 #include "platform/gpu/CommandBuffer.hpp"
 #include "platform/gpu/Device.hpp"
 #include "platform/gpu/Texture.hpp"
@@ -20,7 +22,7 @@ struct PixelBufferTexture::Storage {
     ~Storage()
     {
         if (readbackBuffer != 0) {
-            device->release([name = readbackBuffer](QOpenGLFunctions_4_3_Core& gl) { gl.glDeleteBuffers(1, &name); });
+            GlAccess::release(*device, [name = readbackBuffer](GlFunctions& gl) { gl.glDeleteBuffers(1, &name); });
         }
     }
 };
@@ -67,7 +69,7 @@ void PixelBufferTexture::encodeReadback(CommandBuffer& commandBuffer)
         gl.glBindBuffer(GL_PIXEL_PACK_BUFFER, storage_->readbackBuffer);
         gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
         gl.glPixelStorei(GL_PACK_ROW_LENGTH, pixelBuffer_->bytesPerRow() / pixelSize);
-        gl.glBindTexture(GL_TEXTURE_2D, texture_->glName());
+        gl.glBindTexture(GL_TEXTURE_2D, GlAccess::name(*texture_));
         gl.glGetTexImage(GL_TEXTURE_2D, 0, glTransferFormat(pixelFormat_), GL_UNSIGNED_BYTE, nullptr);
         gl.glBindTexture(GL_TEXTURE_2D, 0);
         gl.glPixelStorei(GL_PACK_ROW_LENGTH, 0);

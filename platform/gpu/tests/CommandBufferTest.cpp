@@ -31,9 +31,9 @@ TEST_F(GpuTest, CompletedHandlersRunOnceOnTheGuiThreadAfterTheFence)
     EXPECT_TRUE(onGuiThread);
 
     commandBuffer->waitUntilCompleted();
-    EXPECT_TRUE(gpu_test::processEventsUntil([&] { return device->pollCompletions(); }));
+    EXPECT_TRUE(gpu_test::processEventsUntil([&] { return !device->hasPendingCompletions(); }));
     EXPECT_EQ(order.size(), 2u);
-    EXPECT_THROW(commandBuffer->commit(), GpuError);
+    EXPECT_THROW(commandBuffer->commit(), GpuException);
 }
 
 TEST_F(GpuTest, WaitUntilCompletedRunsTheCompletionBeforeReturning)
@@ -41,11 +41,11 @@ TEST_F(GpuTest, WaitUntilCompletedRunsTheCompletionBeforeReturning)
     const auto commandBuffer = device->makeCommandQueue()->makeCommandBuffer();
     int handled = 0;
     commandBuffer->addCompletedHandler([&](CommandBuffer&) { ++handled; });
-    EXPECT_THROW(commandBuffer->waitUntilCompleted(), GpuError);
+    EXPECT_THROW(commandBuffer->waitUntilCompleted(), GpuException);
     commandBuffer->commit();
     commandBuffer->waitUntilCompleted();
     EXPECT_EQ(handled, 1);
     EXPECT_EQ(commandBuffer->status(), CommandBufferStatus::completed);
-    EXPECT_TRUE(gpu_test::processEventsUntil([&] { return device->pollCompletions(); }));
+    EXPECT_TRUE(gpu_test::processEventsUntil([&] { return !device->hasPendingCompletions(); }));
     EXPECT_EQ(handled, 1);
 }

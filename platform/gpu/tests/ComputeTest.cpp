@@ -28,7 +28,7 @@ TEST_F(GpuTest, KernelWritesEveryPixelOfATextureThatIsNotAMultipleOfTheGroup)
     auto encoder = commandBuffer->makeComputeCommandEncoder();
     encoder->setComputePipelineState(*kernel);
     encoder->setTexture(*texture, 0);
-    EXPECT_THROW(encoder->dispatchThreadgroups({ 2, 1, 1 }, { 8, 8, 1 }), GpuError);
+    EXPECT_THROW(encoder->dispatchThreadgroups({ 2, 1, 1 }, { 8, 8, 1 }), GpuException);
     encoder->dispatchThreadgroups({ (width + 15) / 16, (height + 15) / 16, 1 }, { 16, 16, 1 });
     encoder->endEncoding();
     commandBuffer->commit();

@@ -1,3 +1,4 @@
+#include "GlAccess.hpp"
 #include "GpuTestSupport.hpp"
 
 #include <platform/gpu/Buffer.hpp>
@@ -15,10 +16,10 @@ TEST_F(GpuTest, DeviceIsOneSharedOpenGl43CoreContext)
 {
     ASSERT_TRUE(device->isAlive());
     EXPECT_EQ(Device::systemDefault(), device);
-    const QSurfaceFormat format = device->context()->format();
+    const QSurfaceFormat format = GlAccess::context(*device)->format();
     EXPECT_GE(qMakePair(format.majorVersion(), format.minorVersion()), qMakePair(4, 3));
     EXPECT_EQ(format.profile(), QSurfaceFormat::CoreProfile);
-    EXPECT_TRUE(QOpenGLContext::areSharing(device->context(), QOpenGLContext::globalShareContext()));
+    EXPECT_TRUE(QOpenGLContext::areSharing(GlAccess::context(*device), QOpenGLContext::globalShareContext()));
     EXPECT_GE(device->maxComputeWorkGroupInvocations(), 256);
 }
 
@@ -35,7 +36,7 @@ TEST_F(GpuTest, BufferKeepsItsBytesAndRejectsWritesPastTheEnd)
     std::uint16_t last = 0;
     std::memcpy(&last, buffer->contents() + 10, 2);
     EXPECT_EQ(last, 7);
-    EXPECT_THROW(buffer->write(11, &seven, 2), GpuError);
+    EXPECT_THROW(buffer->write(11, &seven, 2), GpuException);
 
     const auto zeroed = device->makeBuffer(32);
     EXPECT_TRUE(
@@ -93,9 +94,9 @@ TEST_F(GpuTest, TextureFromImageKeepsTheTopRowFirst)
 
 TEST_F(GpuTest, InvalidTexturesAreRefused)
 {
-    EXPECT_THROW(gpu_test::makeTexture(PixelFormat::rgba8Unorm, 0, 4, TextureUsage::shaderRead), GpuError);
-    EXPECT_THROW(gpu_test::makeTexture(PixelFormat::invalid, 4, 4, TextureUsage::shaderRead), GpuError);
+    EXPECT_THROW(gpu_test::makeTexture(PixelFormat::rgba8Unorm, 0, 4, TextureUsage::shaderRead), GpuException);
+    EXPECT_THROW(gpu_test::makeTexture(PixelFormat::invalid, 4, 4, TextureUsage::shaderRead), GpuException);
     const auto texture = gpu_test::makeTexture(PixelFormat::rgba8Unorm, 4, 4, TextureUsage::shaderRead);
     std::uint8_t bytes[64] = {};
-    EXPECT_THROW(texture->replaceRegion(bytes, 8), GpuError);
+    EXPECT_THROW(texture->replaceRegion(bytes, 8), GpuException);
 }

@@ -188,7 +188,7 @@ TEST_F(RenderPassTest, PassesThatCannotBeSetUpGiveNoEncoder)
 
 TEST_F(RenderPassTest, PipelineSampleCountMustMatchTheTarget)
 {
-    render(4, [&](RenderCommandEncoder& e) { EXPECT_THROW(e.setRenderPipelineState(*solidPipeline(1)), GpuError); });
+    render(4, [&](RenderCommandEncoder& e) { EXPECT_THROW(e.setRenderPipelineState(*solidPipeline(1)), GpuException); });
 }
 
 TEST_F(RenderPassTest, TexturedQuadSamplesTheTopRowAtTheTop)

@@ -46,12 +46,12 @@ TEST(ShaderLibraryTest, MissingOrRecursiveIncludesAreErrors)
     QTemporaryDir folder;
     writeFile(folder.filePath("loop.glsl"), "#include \"loop.glsl\"\n");
     writeFile(folder.filePath("a.frag"), "#include \"loop.glsl\"\n");
-    EXPECT_THROW(ShaderLibrary::fromDirectory(folder.path()), GpuError);
+    EXPECT_THROW(ShaderLibrary::fromDirectory(folder.path()), GpuException);
 
     QTemporaryDir other;
     writeFile(other.filePath("b.vert"), "#include \"absent.glsl\"\n");
-    EXPECT_THROW(ShaderLibrary::fromDirectory(other.path()), GpuError);
-    EXPECT_THROW(ShaderLibrary::fromDirectory(other.filePath("nowhere")), GpuError);
+    EXPECT_THROW(ShaderLibrary::fromDirectory(other.path()), GpuException);
+    EXPECT_THROW(ShaderLibrary::fromDirectory(other.filePath("nowhere")), GpuException);
 }
 
 TEST_F(GpuTest, BrokenProgramsReportTheFunctionAndTheLog)
@@ -63,13 +63,13 @@ TEST_F(GpuTest, BrokenProgramsReportTheFunctionAndTheLog)
     try {
         device->makeRenderPipelineState(descriptor);
         FAIL() << "a broken fragment function compiled";
-    } catch (const GpuError& error) {
-        EXPECT_EQ(error.code(), GpuErrorCode::shaderCompileFailed);
+    } catch (const GpuException& error) {
+        EXPECT_EQ(error.code(), GpuError::shaderCompileFailed);
         EXPECT_NE(std::string(error.what()).find("brokenFragment"), std::string::npos);
     }
     descriptor.fragmentFunction = std::nullopt;
-    EXPECT_THROW(device->makeRenderPipelineState(descriptor), GpuError);
-    EXPECT_THROW(device->makeComputePipelineState(*library.function("solidVertex")), GpuError);
+    EXPECT_THROW(device->makeRenderPipelineState(descriptor), GpuException);
+    EXPECT_THROW(device->makeComputePipelineState(*library.function("solidVertex")), GpuException);
     EXPECT_EQ(device->makeComputePipelineState(*library.function("invertKernel"))->threadsPerThreadgroup(),
         (std::array<int, 3> { 16, 16, 1 }));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <platform/async/Promise.hpp>
+#include <platform/errors/CodedException.hpp>
 #include <platform/async/Queue.hpp>
 #include <platform/gpu/Device.hpp>
 #include <platform/gpu/TextureCache.hpp>
@@ -13,14 +14,14 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace metal_globals {
 
 enum class CachedImageType { fullRes, lowRes, original };
 
-enum class ImageCacheErrorCode {
+enum class ImageCacheError {
     createTextureError,
     fileTruncateError,
     fileOpenError,
@@ -38,17 +39,10 @@ enum class ImageCacheErrorCode {
     fileRenameError,
 };
 
-// An image cache failure; `status` is the errno or texture status where the case carries one, else 0.
-class ImageCacheError : public std::runtime_error {
-public:
-    ImageCacheError(ImageCacheErrorCode code, std::int32_t status = 0);
-    [[nodiscard]] ImageCacheErrorCode code() const { return code_; }
-    [[nodiscard]] std::int32_t status() const { return status_; }
+std::string describe(ImageCacheError error);
 
-private:
-    ImageCacheErrorCode code_;
-    std::int32_t status_;
-};
+// An image cache failure; the detail holds the errno or texture status where the case carries one.
+using ImageCacheException = platform::errors::CodedException<ImageCacheError>;
 
 // A cached texture: keep `view` as long as its texture is drawn (the view keeps the texture out of reuse).
 struct LoadedTexture {

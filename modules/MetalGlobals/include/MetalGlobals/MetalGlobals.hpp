@@ -3,6 +3,7 @@
 #include <MetalGlobals/MetalQuadBuffers.hpp>
 #include <MetalGlobals/RecyclableBuffer.hpp>
 
+#include <platform/errors/CodedException.hpp>
 #include <platform/gpu/Buffer.hpp>
 #include <platform/gpu/CommandQueue.hpp>
 #include <platform/gpu/ComputePipelineState.hpp>
@@ -17,7 +18,6 @@
 #include <array>
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace metal_globals {
@@ -33,16 +33,19 @@ enum class MetalGlobalsError {
     constantBuffer,
 };
 
-// A set-up failure of the GPU state; what() is the message the program stops with.
-class MetalGlobalsException : public std::runtime_error {
-public:
-    MetalGlobalsException(MetalGlobalsError error, const std::string& message, std::string functionName = {});
-    [[nodiscard]] MetalGlobalsError error() const { return error_; }
-    [[nodiscard]] const std::string& functionName() const { return functionName_; }
+// The message the program stops with for each case.
+std::string describe(MetalGlobalsError error);
 
-private:
-    MetalGlobalsError error_;
-    std::string functionName_;
+// A set-up failure of the GPU state; the detail names the shader function and carries the GPU layer's message.
+using MetalGlobalsException = platform::errors::CodedException<MetalGlobalsError>;
+
+// Which of the sixteen textured-quad pipelines a draw needs, named at the call site:
+// `texturePipelineState({ .chroma = true, .mask = true })`.
+struct TexturedQuadVariant {
+    bool multisampled = false;
+    bool chroma = false;
+    bool mask = false;
+    bool segmentation = false;
 };
 
 // What the device can run that decides between kernel variants.
@@ -99,8 +102,7 @@ public:
     }
 
     // Index multisampled·8 + chroma·4 + mask·2 + segmentation of the sixteen textured-quad pipelines.
-    [[nodiscard]] const PipelinePointer& texturePipelineState(
-        bool multisampled, bool chroma, bool mask, bool segmentation) const;
+    [[nodiscard]] const PipelinePointer& texturePipelineState(const TexturedQuadVariant& variant) const;
 
     [[nodiscard]] const std::shared_ptr<MetalQuadBuffers>& defaultQuadBuffers() const { return defaultQuadBuffers_; }
     [[nodiscard]] const std::shared_ptr<platform::gpu::Buffer>& identityUniformsBuffer() const

@@ -2,6 +2,7 @@
 
 #include <MetalGlobals/MetalRenderer.hpp>
 
+#include <platform/errors/CodedException.hpp>
 #include <platform/gpu/PixelBufferPool.hpp>
 #include <platform/gpu/RenderPass.hpp>
 #include <platform/gpu/TextureCache.hpp>
@@ -11,7 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <stdexcept>
+#include <string>
 
 namespace metal_globals {
 
@@ -22,17 +23,10 @@ enum class OffscreenRendererError {
     prepareOffscreenRendererFailed
 };
 
-class OffscreenRendererException : public std::runtime_error {
-public:
-    explicit OffscreenRendererException(OffscreenRendererError error, std::int32_t status = 0);
-    [[nodiscard]] OffscreenRendererError error() const { return error_; }
-    // The conversion status for createCGImageFailed.
-    [[nodiscard]] std::int32_t status() const { return status_; }
+std::string describe(OffscreenRendererError error);
 
-private:
-    OffscreenRendererError error_;
-    std::int32_t status_;
-};
+// The detail of createCGImageFailed holds the conversion's status.
+using OffscreenRendererException = platform::errors::CodedException<OffscreenRendererError>;
 
 struct OffscreenRenderResult {
     std::shared_ptr<platform::gpu::PixelBufferTexture> texture;

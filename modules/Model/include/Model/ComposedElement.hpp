@@ -6,11 +6,8 @@
 #include <Model/MaskLoadable.hpp>
 #include <Model/PersistentStoreId.hpp>
 #include <Model/RenderingModel.hpp>
-#include <Model/Worker.hpp>
 
 #include <Common/ChromaFilter.hpp>
-
-#include <MetalGlobals/MetalQuadBuffers.hpp>
 
 #include <platform/geometry/EdgeInsets.hpp>
 #include <platform/hashing/Hasher.hpp>
@@ -21,7 +18,13 @@
 #include <memory>
 #include <optional>
 
+namespace metal_globals {
+class MetalQuadBuffers;
+}
+
 namespace model {
+
+class Worker;
 
 // One layer of a composition: the element it shows, on which row and from which tick, how much of the element's
 // own timeline it skips, how it moves, and how it is keyed, cropped and masked. Copies share the four reference

@@ -1,12 +1,14 @@
 #pragma once
 
-#include <MetalGlobals/MetalQuadBuffers.hpp>
-
 #include <platform/geometry/EdgeInsets.hpp>
 
 #include <memory>
 #include <mutex>
 #include <optional>
+
+namespace metal_globals {
+class MetalQuadBuffers;
+}
 
 namespace model {
 

@@ -4,9 +4,6 @@
 
 #include <Common/GeometryIntSize.hpp>
 
-#include <platform/gpu/PixelBuffer.hpp>
-#include <platform/gpu/TextureCache.hpp>
-
 #include <QByteArray>
 #include <QColor>
 #include <QSizeF>
@@ -20,7 +17,10 @@
 class QPainter;
 
 namespace platform::gpu {
+class PixelBuffer;
+class PixelBufferTexture;
 class Texture;
+class TextureCache;
 }
 
 namespace model {

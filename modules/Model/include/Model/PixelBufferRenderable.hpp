@@ -1,6 +1,8 @@
 #pragma once
 
-#include <platform/gpu/PixelBuffer.hpp>
+namespace platform::gpu {
+class PixelBuffer;
+}
 
 namespace model {
 

@@ -1,5 +1,7 @@
 #include <Model/MaskLoadable.hpp>
 #include <Model/MaskToolBuffers.hpp>
+
+#include <platform/gpu/PixelBuffer.hpp>
 #include <Model/PixelBufferRenderable.hpp>
 
 #include <platform/async/MainQueue.hpp>
@@ -7,6 +9,7 @@
 #include <platform/gpu/CommandBuffer.hpp>
 #include <platform/gpu/RenderCommandEncoder.hpp>
 #include <platform/gpu/RenderPass.hpp>
+#include <platform/gpu/TextureCache.hpp>
 #include <platform/gpu/Texture.hpp>
 #include <platform/testing/BeforeGuiApplication.hpp>
 

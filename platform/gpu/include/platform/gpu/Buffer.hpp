@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QOpenGLContext>
-
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -25,13 +24,12 @@ public:
     void write(std::size_t offset, const void* bytes, std::size_t size);
     template <typename Record> void write(const Record& record) { write(0, &record, sizeof record); }
 
-    [[nodiscard]] GLuint glName() const { return name_; }
-
 private:
-    Buffer(std::shared_ptr<Device> device, GLuint name, std::vector<std::byte> bytes);
+    friend struct GlAccess;
+    Buffer(std::shared_ptr<Device> device, std::uint32_t name, std::vector<std::byte> bytes);
 
     std::shared_ptr<Device> device_;
-    GLuint name_;
+    std::uint32_t name_;
     std::vector<std::byte> bytes_;
 };
 

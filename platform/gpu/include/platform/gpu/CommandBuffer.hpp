@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QOpenGLContext>
-
 #include <functional>
 #include <memory>
 #include <vector>
@@ -16,8 +14,12 @@ struct RenderPassDescriptor;
 enum class CommandBufferStatus { notEnqueued, committed, completed };
 
 // GL runs commands as they are issued; a command buffer groups them and, on commit, puts a fence behind them.
-// The fence is polled on the GUI thread's event loop; when it signals, the completion work (read-backs into CPU
-// memory) runs, then the completed handlers, once, on the GUI thread.
+// When the fence signals, the completion work (read-backs into CPU memory) runs, then the completed handlers,
+// once, on the thread that committed:
+// - committed on the GUI thread, the device waits for the fence off that thread and completes the buffer on the
+//   GUI thread's event loop (or waitUntilCompleted completes it at once);
+// - committed on another thread with a context of the family (the render thread), nothing else tracks it: that
+//   thread completes it with waitUntilCompleted.
 class CommandBuffer : public std::enable_shared_from_this<CommandBuffer> {
 public:
     explicit CommandBuffer(std::shared_ptr<Device> device);
@@ -32,20 +34,21 @@ public:
     void addCompletedHandler(std::function<void(CommandBuffer&)> handler);
     void addCompletionWork(std::function<void()> work);
     void commit();
-    // Blocks until the GPU has finished; completion work and handlers have run when it returns.
+    // Blocks on the fence (no polling) until the GPU has finished; completion work and handlers have run when it
+    // returns. On the thread that committed.
     void waitUntilCompleted();
 
     [[nodiscard]] CommandBufferStatus status() const { return status_; }
     [[nodiscard]] const std::shared_ptr<Device>& device() const { return device_; }
 
-    // For the device's poller: whether the fence has signalled (without waiting), and completing once.
-    [[nodiscard]] bool hasSignalled() const;
+private:
+    friend struct GlAccess;
+    struct Fence;
     void complete();
 
-private:
     std::shared_ptr<Device> device_;
     CommandBufferStatus status_ = CommandBufferStatus::notEnqueued;
-    GLsync fence_ = nullptr;
+    std::shared_ptr<Fence> fence_;
     std::vector<std::function<void()>> completionWork_;
     std::vector<std::function<void(CommandBuffer&)>> handlers_;
 };

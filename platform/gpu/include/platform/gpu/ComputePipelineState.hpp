@@ -2,9 +2,8 @@
 
 #include "platform/gpu/ShaderLibrary.hpp"
 
-#include <QOpenGLContext>
-
 #include <array>
+#include <cstdint>
 #include <memory>
 
 namespace platform::gpu {
@@ -20,17 +19,17 @@ public:
     ComputePipelineState& operator=(const ComputePipelineState&) = delete;
 
     [[nodiscard]] const std::string& functionName() const { return functionName_; }
-    [[nodiscard]] GLuint glProgram() const { return program_; }
     // The kernel's own threadgroup size (local_size_x, _y, _z).
     [[nodiscard]] std::array<int, 3> threadsPerThreadgroup() const { return localSize_; }
 
 private:
+    friend struct GlAccess;
     ComputePipelineState(
-        std::shared_ptr<Device> device, std::string functionName, GLuint program, std::array<int, 3> localSize);
+        std::shared_ptr<Device> device, std::string functionName, std::uint32_t program, std::array<int, 3> localSize);
 
     std::shared_ptr<Device> device_;
     std::string functionName_;
-    GLuint program_;
+    std::uint32_t program_;
     std::array<int, 3> localSize_;
 };
 

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <stdexcept>
+#include <platform/errors/CodedException.hpp>
+
 #include <string>
 
 namespace platform::gpu {
 
-enum class GpuErrorCode {
+enum class GpuError {
     noContext,
     shaderCompileFailed,
     programLinkFailed,
@@ -14,13 +15,8 @@ enum class GpuErrorCode {
     invalidArgument,
 };
 
-class GpuError : public std::runtime_error {
-public:
-    GpuError(GpuErrorCode code, const std::string& message);
-    [[nodiscard]] GpuErrorCode code() const { return code_; }
+std::string describe(GpuError error);
 
-private:
-    GpuErrorCode code_;
-};
+using GpuException = platform::errors::CodedException<GpuError>;
 
 } // namespace platform::gpu

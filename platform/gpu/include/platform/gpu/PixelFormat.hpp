@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QOpenGLContext>
-
 namespace platform::gpu {
 
 // Pixel formats of textures and render targets. BGRA is stored as RGBA by GL; only the byte order of uploads
@@ -9,7 +7,5 @@ namespace platform::gpu {
 enum class PixelFormat { invalid, r8Unorm, rgba8Unorm, bgra8Unorm };
 
 int bytesPerPixel(PixelFormat format);
-GLenum glInternalFormat(PixelFormat format);
-GLenum glTransferFormat(PixelFormat format);
 
 } // namespace platform::gpu

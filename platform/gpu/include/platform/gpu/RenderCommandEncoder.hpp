@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace platform::gpu {
@@ -44,20 +46,20 @@ public:
 private:
     static constexpr int maxBindings = 8;
     struct Binding {
-        GLuint buffer = 0;
+        std::uint32_t buffer = 0;
         std::size_t offset = 0;
         std::size_t length = 0;
     };
 
-    RenderCommandEncoder(std::shared_ptr<Device> device, RenderPassDescriptor descriptor, GLuint framebuffer,
+    RenderCommandEncoder(std::shared_ptr<Device> device, RenderPassDescriptor descriptor, std::uint32_t framebuffer,
         std::unique_ptr<Device::ContextScope> scope);
     void applyBindings();
-    void draw(const std::function<void(QOpenGLFunctions_4_3_Core&)>& call);
+    void draw(const std::function<void()>& call);
 
     std::shared_ptr<Device> device_;
     std::unique_ptr<Device::ContextScope> scope_;
     RenderPassDescriptor descriptor_;
-    GLuint framebuffer_;
+    std::uint32_t framebuffer_;
     int width_;
     int height_;
     float targetYScale_;

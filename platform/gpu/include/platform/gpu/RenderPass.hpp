@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QOpenGLContext>
-
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -21,7 +20,7 @@ struct ClearColor {
 
 // A window's framebuffer (for example a view's default framebuffer object), which GL keeps bottom-up.
 struct WindowFramebuffer {
-    GLuint framebuffer = 0;
+    std::uint32_t framebuffer = 0;
     int width = 0;
     int height = 0;
 };

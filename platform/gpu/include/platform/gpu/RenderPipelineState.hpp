@@ -4,6 +4,7 @@
 #include "platform/gpu/ShaderLibrary.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -56,15 +57,15 @@ public:
     RenderPipelineState& operator=(const RenderPipelineState&) = delete;
 
     [[nodiscard]] const RenderPipelineDescriptor& descriptor() const { return descriptor_; }
-    [[nodiscard]] GLuint glProgram() const { return program_; }
     [[nodiscard]] bool usesVertexBufferForAttributes(int index) const;
 
 private:
-    RenderPipelineState(std::shared_ptr<Device> device, RenderPipelineDescriptor descriptor, GLuint program);
+    friend struct GlAccess;
+    RenderPipelineState(std::shared_ptr<Device> device, RenderPipelineDescriptor descriptor, std::uint32_t program);
 
     std::shared_ptr<Device> device_;
     RenderPipelineDescriptor descriptor_;
-    GLuint program_;
+    std::uint32_t program_;
 };
 
 } // namespace platform::gpu

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QOpenGLContext>
-
+#include <cstdint>
 #include <memory>
 
 namespace platform::gpu {
@@ -27,14 +26,14 @@ public:
     SamplerState& operator=(const SamplerState&) = delete;
 
     [[nodiscard]] const SamplerDescriptor& descriptor() const { return descriptor_; }
-    [[nodiscard]] GLuint glName() const { return name_; }
 
 private:
-    SamplerState(std::shared_ptr<Device> device, SamplerDescriptor descriptor, GLuint name);
+    friend struct GlAccess;
+    SamplerState(std::shared_ptr<Device> device, SamplerDescriptor descriptor, std::uint32_t name);
 
     std::shared_ptr<Device> device_;
     SamplerDescriptor descriptor_;
-    GLuint name_;
+    std::uint32_t name_;
 };
 
 } // namespace platform::gpu

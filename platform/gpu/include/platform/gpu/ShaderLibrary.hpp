@@ -24,7 +24,7 @@ struct ShaderFunction {
 class ShaderLibrary {
 public:
     explicit ShaderLibrary(std::vector<ShaderFunction> functions);
-    // Throws GpuError(invalidArgument) when the folder cannot be read or an include is missing or recursive.
+    // Throws GpuException(invalidArgument) when the folder cannot be read or an include is missing or recursive.
     static ShaderLibrary fromDirectory(const QString& folder);
 
     [[nodiscard]] std::optional<ShaderFunction> function(const std::string& name) const;

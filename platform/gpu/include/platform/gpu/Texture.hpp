@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <cstdint>
 #include <memory>
 
 namespace platform::gpu {
@@ -31,7 +32,7 @@ struct TextureDescriptor {
 // keep that order (render passes into textures flip y in the vertex stage for it).
 class Texture {
 public:
-    // Throws GpuError(invalidArgument) for an empty size or a missing format, allocationFailed when GL refuses.
+    // Throws GpuException(invalidArgument) for an empty size or a missing format, allocationFailed when GL refuses.
     static std::shared_ptr<Texture> create(std::shared_ptr<Device> device, const TextureDescriptor& descriptor);
     // An rgba8Unorm texture holding the image premultiplied by alpha.
     static std::shared_ptr<Texture> fromImage(std::shared_ptr<Device> device, const QImage& image);
@@ -45,8 +46,6 @@ public:
     [[nodiscard]] int sampleCount() const { return descriptor_.sampleCount; }
     [[nodiscard]] PixelFormat pixelFormat() const { return descriptor_.pixelFormat; }
     [[nodiscard]] TextureType textureType() const { return descriptor_.textureType; }
-    [[nodiscard]] GLuint glName() const { return name_; }
-    [[nodiscard]] GLenum glTarget() const;
 
     // Whole-texture transfers in the texture's pixel format, rows `bytesPerRow` apart.
     void replaceRegion(const void* bytes, int bytesPerRow);
@@ -55,12 +54,14 @@ public:
     [[nodiscard]] QImage toImage() const;
 
 private:
-    Texture(std::shared_ptr<Device> device, TextureDescriptor descriptor, GLuint name);
-    void readPixels(void* bytes, int bytesPerRow, GLenum transferFormat) const;
+    friend struct GlAccess;
+    enum class TransferOrder { storage, rgba };
+    Texture(std::shared_ptr<Device> device, TextureDescriptor descriptor, std::uint32_t name);
+    void readPixels(void* bytes, int bytesPerRow, TransferOrder order) const;
 
     std::shared_ptr<Device> device_;
     TextureDescriptor descriptor_;
-    GLuint name_;
+    std::uint32_t name_;
 };
 
 } // namespace platform::gpu

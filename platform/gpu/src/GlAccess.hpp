@@ -1,0 +1,77 @@
+#pragma once
+
+// The layer's private view of its objects: GL names, contexts and functions stay behind the public headers, and
+// only the layer's own sources (and its tests) include this file.
+#include "platform/gpu/Buffer.hpp"
+#include "platform/gpu/CommandBuffer.hpp"
+#include "platform/gpu/ComputePipelineState.hpp"
+#include "platform/gpu/Device.hpp"
+#include "platform/gpu/PixelFormat.hpp"
+#include "platform/gpu/RenderPipelineState.hpp"
+#include "platform/gpu/SamplerState.hpp"
+#include "platform/gpu/Texture.hpp"
+
+#include <QOpenGLContext>
+
+#include <functional>
+
+class QOpenGLFunctions_4_3_Core;
+class QSurface;
+
+namespace platform::gpu {
+
+using GlFunctions = QOpenGLFunctions_4_3_Core;
+
+static_assert(sizeof(GLuint) == sizeof(std::uint32_t), "GL names are kept as 32-bit integers");
+
+// Makes a context of the family current for its lifetime and restores the previous one afterwards. A thread that
+// already has a context of the family current (the GUI thread inside a view's paint, the render thread) keeps
+// it; otherwise only the GUI thread may switch to the device's own context.
+class Device::ContextScope {
+public:
+    explicit ContextScope(const Device& device);
+    ~ContextScope();
+    ContextScope(const ContextScope&) = delete;
+    ContextScope& operator=(const ContextScope&) = delete;
+    [[nodiscard]] GlFunctions& gl() const { return *gl_; }
+
+private:
+    QOpenGLContext* previousContext_ = nullptr;
+    QSurface* previousSurface_ = nullptr;
+    bool switched_ = false;
+    GlFunctions* gl_ = nullptr;
+};
+
+struct CommandBuffer::Fence {
+    GLsync sync = nullptr;
+};
+
+// The GL functions of a context of the family.
+GlFunctions* glFunctionsOf(QOpenGLContext* context);
+
+struct GlAccess {
+    static GLuint name(const Buffer& buffer) { return buffer.name_; }
+    static GLuint name(const Texture& texture) { return texture.name_; }
+    static GLenum target(const Texture& texture);
+    static GLuint name(const SamplerState& sampler) { return sampler.name_; }
+    static GLuint program(const RenderPipelineState& pipeline) { return pipeline.program_; }
+    static GLuint program(const ComputePipelineState& pipeline) { return pipeline.program_; }
+
+    static QOpenGLContext* context(const Device& device) { return device.context_.get(); }
+    // Runs GL clean-up of an object now (on the GUI thread) or on the GUI thread later; nothing once torn down.
+    static void release(const Device& device, std::function<void(GlFunctions&)> deleter);
+    // The vertex array object of the current context (vertex array objects are not shared between contexts).
+    static GLuint vertexArrayForCurrentContext(Device& device);
+    // Waits for the command buffer's fence off the GUI thread and completes it on the GUI thread.
+    static void trackCompletion(Device& device, std::shared_ptr<CommandBuffer> commandBuffer);
+    static GLsync fence(const CommandBuffer& commandBuffer)
+    {
+        return commandBuffer.fence_ ? commandBuffer.fence_->sync : nullptr;
+    }
+    static void complete(CommandBuffer& commandBuffer) { commandBuffer.complete(); }
+};
+
+GLenum glInternalFormat(PixelFormat format);
+GLenum glTransferFormat(PixelFormat format);
+
+} // namespace platform::gpu

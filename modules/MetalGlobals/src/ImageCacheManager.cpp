@@ -32,7 +32,6 @@ using common::DLogWarningLevel;
 constexpr std::int64_t lowResolutionSide = 512;
 constexpr std::int64_t lowResolutionThreshold = 1024;
 
-
 QString idString(const QUuid& id)
 {
     return id.toString(QUuid::WithoutBraces).toUpper();

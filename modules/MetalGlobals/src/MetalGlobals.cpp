@@ -76,8 +76,8 @@ const std::map<QString, QVariant>& MetalGlobals::pixelBufferAttributes()
 
 const MetalGlobals::PipelinePointer& MetalGlobals::texturePipelineState(const TexturedQuadVariant& variant) const
 {
-    const std::size_t index = (variant.multisampled ? 8u : 0u) + (variant.chroma ? 4u : 0u)
-        + (variant.mask ? 2u : 0u) + (variant.segmentation ? 1u : 0u);
+    const std::size_t index = (variant.multisampled ? 8u : 0u) + (variant.chroma ? 4u : 0u) + (variant.mask ? 2u : 0u)
+        + (variant.segmentation ? 1u : 0u);
     return texturePipelineStates_[index];
 }
 

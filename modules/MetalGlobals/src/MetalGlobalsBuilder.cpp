@@ -56,10 +56,7 @@ private:
         return *found;
     }
 
-    ShaderFunction vertexFunction(const char* name) const
-    {
-        return function(name, MetalGlobalsError::vertexFunction);
-    }
+    ShaderFunction vertexFunction(const char* name) const { return function(name, MetalGlobalsError::vertexFunction); }
 
     ShaderFunction fragmentFunction(const char* name) const
     {

@@ -24,11 +24,10 @@ void drawLayer(RenderCommandEncoder& encoder, const Layer& layer, bool multisamp
         fragmentUniforms->buffer()->write(TextureFragmentUniforms(layer.opacity));
     }
     const auto& quad = layer.quad ? layer.quad : globals.defaultQuadBuffers();
-    encoder.setRenderPipelineState(
-        *globals.texturePipelineState({ .multisampled = multisampled,
-            .chroma = chroma,
-            .mask = layer.mask != nullptr,
-            .segmentation = layer.segmentation != nullptr }));
+    encoder.setRenderPipelineState(*globals.texturePipelineState({ .multisampled = multisampled,
+        .chroma = chroma,
+        .mask = layer.mask != nullptr,
+        .segmentation = layer.segmentation != nullptr }));
     encoder.setVertexBuffer(*quad->vertexBuffer(), 0, 0);
     encoder.setVertexBuffer(*quad->textureCoordBuffer(), 0, 1);
     encoder.setVertexBuffer(*vertexUniforms->buffer(), 0, 2);

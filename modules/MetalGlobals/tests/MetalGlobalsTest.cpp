@@ -11,8 +11,10 @@ TEST(MetalGlobalsTest, SelectorIndexesTheSixteenTexturedQuadPipelines)
 {
     MetalGlobals& globals = MetalGlobals::shared();
     EXPECT_EQ(globals.texturePipelineState({}), globals.texturePipelineState());
-    EXPECT_EQ(globals.texturePipelineState({ .multisampled = true, .chroma = true, .mask = true, .segmentation = true })
-                  ->descriptor().fragmentFunction->name,
+    EXPECT_EQ(
+        globals.texturePipelineState({ .multisampled = true, .chroma = true, .mask = true, .segmentation = true })
+            ->descriptor()
+            .fragmentFunction->name,
         "texturedQuadFragmentCMS");
     EXPECT_EQ(globals.texturePipelineState({ .multisampled = true, .mask = true }), globals.msTexturePipelineStateM());
     EXPECT_EQ(globals.texturePipelineState({ .chroma = true, .mask = true }), globals.texturePipelineStateCM());

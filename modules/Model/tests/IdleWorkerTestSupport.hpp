@@ -17,10 +17,7 @@ public:
     {
     }
     void addLoadables(double, LoadableMap&) const override { }
-    std::shared_ptr<metal_globals::MetalRenderer> render(const RenderContext&) override
-    {
-        return nullptr;
-    }
+    std::shared_ptr<metal_globals::MetalRenderer> render(const RenderContext&) override { return nullptr; }
 };
 
 } // namespace model::testing

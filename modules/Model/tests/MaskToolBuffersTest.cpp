@@ -3,8 +3,8 @@
 
 #include <Model/MaskToolBuffers.hpp>
 
-#include <platform/gpu/PixelBuffer.hpp>
 #include <Model/PixelBufferRenderable.hpp>
+#include <platform/gpu/PixelBuffer.hpp>
 
 #include <QPainter>
 

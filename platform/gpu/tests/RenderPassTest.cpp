@@ -188,7 +188,8 @@ TEST_F(RenderPassTest, PassesThatCannotBeSetUpGiveNoEncoder)
 
 TEST_F(RenderPassTest, PipelineSampleCountMustMatchTheTarget)
 {
-    render(4, [&](RenderCommandEncoder& e) { EXPECT_THROW(e.setRenderPipelineState(*solidPipeline(1)), GpuException); });
+    render(
+        4, [&](RenderCommandEncoder& e) { EXPECT_THROW(e.setRenderPipelineState(*solidPipeline(1)), GpuException); });
 }
 
 TEST_F(RenderPassTest, TexturedQuadSamplesTheTopRowAtTheTop)

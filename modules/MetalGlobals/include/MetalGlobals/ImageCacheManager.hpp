@@ -1,8 +1,8 @@
 #pragma once
 
 #include <platform/async/Promise.hpp>
-#include <platform/errors/CodedException.hpp>
 #include <platform/async/Queue.hpp>
+#include <platform/errors/CodedException.hpp>
 #include <platform/gpu/Device.hpp>
 #include <platform/gpu/TextureCache.hpp>
 

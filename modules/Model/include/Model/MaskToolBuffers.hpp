@@ -21,7 +21,7 @@ class PixelBuffer;
 class PixelBufferTexture;
 class Texture;
 class TextureCache;
-}
+} // namespace platform::gpu
 
 namespace model {
 

@@ -1,16 +1,16 @@
 #include <Model/MaskLoadable.hpp>
 #include <Model/MaskToolBuffers.hpp>
 
-#include <platform/gpu/PixelBuffer.hpp>
 #include <Model/PixelBufferRenderable.hpp>
+#include <platform/gpu/PixelBuffer.hpp>
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/gpu/Application.hpp>
 #include <platform/gpu/CommandBuffer.hpp>
 #include <platform/gpu/RenderCommandEncoder.hpp>
 #include <platform/gpu/RenderPass.hpp>
-#include <platform/gpu/TextureCache.hpp>
 #include <platform/gpu/Texture.hpp>
+#include <platform/gpu/TextureCache.hpp>
 #include <platform/testing/BeforeGuiApplication.hpp>
 
 #include <MetalGlobals/MetalGlobals.hpp>

@@ -1,7 +1,12 @@
+#include <platform/ui/Appearance.hpp>
 #include <platform/ui/NamedAssets.hpp>
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QPalette>
+#include <QRegularExpression>
 
 namespace platform::ui {
 
@@ -21,6 +26,11 @@ constexpr qint64 maximumColorFileSize = 256;
 
 std::optional<QColor> namedColor(const QString& name)
 {
+    return namedColor(name, currentAppearance());
+}
+
+std::optional<QColor> namedColor(const QString& name, Appearance appearance)
+{
     if (!isPlainName(name)) {
         return std::nullopt;
     }
@@ -28,12 +38,39 @@ std::optional<QColor> namedColor(const QString& name)
     if (!file.open(QIODevice::ReadOnly) || file.size() > maximumColorFileSize) {
         return std::nullopt;
     }
-    const QString text = QString::fromUtf8(file.read(maximumColorFileSize)).trimmed();
-    const QColor color = QColor::fromString(text);
-    if (!color.isValid()) {
+    const QStringList values = QString::fromUtf8(file.read(maximumColorFileSize))
+                                   .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    if (values.isEmpty() || values.size() > 2) {
+        return std::nullopt;
+    }
+    const QString& chosen = appearance == Appearance::dark && values.size() == 2 ? values.at(1) : values.at(0);
+    const QColor color = QColor::fromString(chosen);
+    if (!color.isValid() || !QColor::fromString(values.back()).isValid()) {
         return std::nullopt;
     }
     return color;
+}
+
+Appearance appearanceOf(const QPalette& palette)
+{
+    return palette.color(QPalette::Window).lightnessF() < 0.5 ? Appearance::dark : Appearance::light;
+}
+
+Appearance currentAppearance()
+{
+    return appearanceOf(QApplication::palette());
+}
+
+void addAssetFolder(const QString& folder)
+{
+    for (const char* kind : { "colors", "images" }) {
+        const QString path = folder + QLatin1Char('/') + QLatin1String(kind);
+        QStringList paths = QDir::searchPaths(QLatin1String(kind));
+        if (!paths.contains(path)) {
+            paths.append(path);
+            QDir::setSearchPaths(QLatin1String(kind), paths);
+        }
+    }
 }
 
 QImage namedImage(const QString& name)

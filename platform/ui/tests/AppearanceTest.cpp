@@ -1,3 +1,4 @@
+#include <platform/ui/Appearance.hpp>
 #include <platform/ui/Button.hpp>
 #include <platform/ui/Fonts.hpp>
 #include <platform/ui/NamedAssets.hpp>
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPalette>
 #include <QTemporaryDir>
 
 namespace {
@@ -130,6 +132,35 @@ TEST(Appearance, SwitchPaintsTheOnColourOnlyWhileOn)
     EXPECT_NE(trackColorNearEdge(), QColor(Qt::red));
     toggle.setChecked(true);
     EXPECT_EQ(trackColorNearEdge(), QColor(Qt::red));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NamedAssetsTest, AColourMayDifferBetweenTheLightAndTheDarkAppearance)
+{
+    using platform::ui::Appearance;
+    writeFile(folder.filePath("colors/standardLabel"), "#101010 #f0f0f0\n");
+    writeFile(folder.filePath("colors/accent"), "#1f7ff5");
+    writeFile(folder.filePath("colors/three"), "#000000 #111111 #222222");
+    writeFile(folder.filePath("colors/halfBroken"), "#000000 nonsense");
+
+    EXPECT_EQ(platform::ui::namedColor("standardLabel", Appearance::light), QColor(0x10, 0x10, 0x10));
+    EXPECT_EQ(platform::ui::namedColor("standardLabel", Appearance::dark), QColor(0xf0, 0xf0, 0xf0));
+    EXPECT_EQ(platform::ui::namedColor("accent", Appearance::dark), QColor(0x1f, 0x7f, 0xf5));
+    EXPECT_EQ(platform::ui::namedColor("three", Appearance::light), std::nullopt);
+    EXPECT_EQ(platform::ui::namedColor("halfBroken", Appearance::light), std::nullopt);
+}
+
+TEST(Appearance, FollowsThePalettesWindowColour)
+{
+    QPalette light;
+    light.setColor(QPalette::Window, QColor(236, 236, 236));
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    EXPECT_EQ(platform::ui::appearanceOf(light), platform::ui::Appearance::light);
+    EXPECT_EQ(platform::ui::appearanceOf(dark), platform::ui::Appearance::dark);
 }
 
 } // namespace

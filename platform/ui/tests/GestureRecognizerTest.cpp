@@ -1,0 +1,345 @@
+#include <platform/async/MainQueue.hpp>
+#include <platform/ui/LongPressGestureRecognizer.hpp>
+#include <platform/ui/PanGestureRecognizer.hpp>
+#include <platform/ui/PinchGestureRecognizer.hpp>
+#include <platform/ui/SwipeGestureRecognizer.hpp>
+#include <platform/ui/TapGestureRecognizer.hpp>
+
+#include "support/GestureDriving.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <chrono>
+
+namespace {
+
+using namespace platform::ui;
+using platform::ui::testing::ActionLog;
+using platform::ui::testing::GestureStage;
+using S = GestureState;
+using States = std::vector<GestureState>;
+
+bool waitFor(const std::function<bool()>& condition)
+{
+    return platform::async::MainQueue::runUntil(condition, std::chrono::seconds(20));
+}
+
+TEST(TapRecognizers, ADoubleTapWinsOverTheSingleTapThatWaitsForItToFail)
+{
+    GestureStage stage;
+    ASSERT_TRUE(stage.exposed);
+    TapGestureRecognizer single;
+    TapGestureRecognizer twice;
+    twice.setNumberOfTapsRequired(2);
+    // Far longer than the test takes, so that the second tap always comes in time.
+    twice.setMaximumTapInterval(60000);
+    single.requireToFail(&twice);
+    single.attach(&stage.window);
+    twice.attach(&stage.window);
+    ActionLog singleLog(single);
+    ActionLog twiceLog(twice);
+
+    QTest::mouseClick(&stage.window, Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_EQ(singleLog.states, States {}) << "the single tap must wait for the double tap to fail";
+    QTest::mouseClick(&stage.window, Qt::LeftButton, {}, QPoint(102, 101));
+    EXPECT_EQ(twiceLog.states, States { S::ended });
+    EXPECT_EQ(singleLog.states, States {});
+    EXPECT_EQ(single.state(), S::possible) << "both are reset for the next gesture";
+    EXPECT_EQ(twice.state(), S::possible);
+}
+
+TEST(TapRecognizers, ASingleTapIsRecognizedOnceTheDoubleTapTimesOut)
+{
+    GestureStage stage;
+    ASSERT_TRUE(stage.exposed);
+    TapGestureRecognizer single;
+    TapGestureRecognizer twice;
+    twice.setNumberOfTapsRequired(2);
+    twice.setMaximumTapInterval(30);
+    single.requireToFail(&twice);
+    single.attach(&stage.window);
+    twice.attach(&stage.window);
+    ActionLog singleLog(single);
+    ActionLog twiceLog(twice);
+
+    QTest::mouseClick(&stage.window, Qt::LeftButton, {}, QPoint(100, 100));
+    ASSERT_TRUE(waitFor([&] { return !singleLog.states.empty(); }));
+    EXPECT_EQ(singleLog.states, States { S::ended });
+    EXPECT_EQ(twiceLog.states, States {});
+}
+
+TEST(TapRecognizers, TouchesThatMoveOrAreTooManyAreNoTap)
+{
+    GestureStage stage;
+    ASSERT_TRUE(stage.exposed);
+    TapGestureRecognizer tap;
+    tap.attach(&stage.window);
+    ActionLog log(tap);
+
+    platform::ui::testing::touchDrag(&stage.window, 1, QPoint(50, 50), QPoint(80, 50));
+    QTest::touchEvent(&stage.window, platform::ui::testing::touchScreen())
+        .press(1, QPoint(50, 50), &stage.window)
+        .press(2, QPoint(90, 50), &stage.window);
+    QTest::touchEvent(&stage.window, platform::ui::testing::touchScreen())
+        .release(1, QPoint(50, 50), &stage.window)
+        .release(2, QPoint(90, 50), &stage.window);
+    EXPECT_EQ(log.states, States {});
+    QTest::touchEvent(&stage.window, platform::ui::testing::touchScreen()).press(1, QPoint(50, 50), &stage.window);
+    QTest::touchEvent(&stage.window, platform::ui::testing::touchScreen()).release(1, QPoint(53, 52), &stage.window);
+    EXPECT_EQ(log.states, States { S::ended });
+}
+
+TEST(PanRecognizer, ReportsTheTranslationOfAMouseDragAndTheMiddleButtonPansToo)
+{
+    GestureStage stage;
+    ASSERT_TRUE(stage.exposed);
+    for (const Qt::MouseButton button : { Qt::LeftButton, Qt::MiddleButton }) {
+        PanGestureRecognizer pan;
+        pan.attach(&stage.window);
+        ActionLog log(pan);
+        QPointF translation;
+        QObject::connect(
+            &pan, &GestureRecognizer::action, [&](GestureState) { translation = pan.translation(&stage.window); });
+        platform::ui::testing::mouseDrag(&stage.window, QPoint(20, 20), QPoint(120, 60), button);
+        ASSERT_GE(log.states.size(), 3U) << button;
+        EXPECT_EQ(log.states.front(), S::began);
+        EXPECT_EQ(log.states.back(), S::ended);
+        EXPECT_EQ(translation, QPointF(100, 40)) << button;
+    }
+}
+
+TEST(PanRecognizer, AVetoOrASmallMovementLeavesItFailed)
+{
+    GestureStage stage;
+    ASSERT_TRUE(stage.exposed);
+    struct Case {
+        const char* name;
+        bool veto;
+        QPoint to;
+    };
+    for (const Case& c :
+        { Case { "vetoed", true, QPoint(150, 150) }, Case { "below hysteresis", false, QPoint(55, 55) } }) {
+        PanGestureRecognizer pan;
+        pan.attach(&stage.window);
+        if (c.veto) {
+            pan.setShouldBegin([](GestureRecognizer&) { return false; });
+        }
+        ActionLog log(pan);
+        QTest::mousePress(&stage.window, Qt::LeftButton, {}, QPoint(50, 50));
+        QTest::mouseMove(&stage.window, c.to);
+        const S lastState = pan.state();
+        QTest::mouseRelease(&stage.window, Qt::LeftButton, {}, c.to);
+        EXPECT_EQ(log.states, States {}) << c.name;
+        EXPECT_EQ(lastState, c.veto ? S::failed : S::possible) << c.name;
+    }
+}
+
+TEST(Exclusion, APanMakesATapOfTheSameTouchesFailUnlessTheyMayRecognizeTogether)
+{
+    GestureStage stage;
+    ASSERT_TRUE(stage.exposed);
+    for (const bool together : { false, true }) {
+        PanGestureRecognizer pan;
+        LongPressGestureRecognizer press;
+        press.setMinimumPressDuration(0);
+        press.setAllowableMovement(1000);
+        pan.attach(&stage.window);
+        press.attach(&stage.window);
+        if (together) {
+            pan.setShouldRecognizeSimultaneously([](GestureRecognizer&, GestureRecognizer&) { return true; });
+        }
+        ActionLog panLog(pan);
+        ActionLog pressLog(press);
+        QTest::mousePress(&stage.window, Qt::LeftButton, {}, QPoint(50, 50));
+        ASSERT_TRUE(waitFor([&] { return !pressLog.states.empty(); }));
+        QTest::mouseMove(&stage.window, QPoint(100, 50));
+        QTest::mouseRelease(&stage.window, Qt::LeftButton, {}, QPoint(100, 50));
+        EXPECT_EQ(pressLog.states.front(), S::began);
+        if (together) {
+            EXPECT_EQ(panLog.states, (States { S::began, S::ended }));
+        } else {
+            EXPECT_EQ(panLog.states, States {}) << "the long press began first and holds the touches";
+        }
+    }
+}
+
+TEST(TouchDelivery, ARecognizedPanCancelsTheButtonsPressButAFailedOneLetsItClick)
+{
+    GestureStage stage;
+    ASSERT_TRUE(stage.exposed);
+    QPushButton button("Tap", &stage.window);
+    button.setGeometry(40, 40, 120, 40);
+    button.show();
+    PanGestureRecognizer pan;
+    pan.attach(&stage.window);
+    QSignalSpy clicks(&button, &QPushButton::clicked);
+
+    QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(&button, QPoint(60, 12));
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(60, 12));
+    EXPECT_EQ(clicks.count(), 0);
+    EXPECT_FALSE(button.isDown());
+
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(clicks.count(), 1);
+}
+
+// A view that lists the mouse events it receives.
+class EventListView : public QWidget {
+public:
+    using QWidget::QWidget;
+    std::vector<QEvent::Type> received;
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { received.push_back(QEvent::MouseButtonPress); }
+    void mouseMoveEvent(QMouseEvent*) override { received.push_back(QEvent::MouseMove); }
+    void mouseReleaseEvent(QMouseEvent*) override { received.push_back(QEvent::MouseButtonRelease); }
+};
+
+TEST(TouchDelivery, DelayedTouchesReachTheViewOnlyOnceTheRecognizerHasFailed)
+{
+    GestureStage stage;
+    ASSERT_TRUE(stage.exposed);
+    EventListView view(&stage.window);
+    view.setGeometry(0, 0, 300, 200);
+    view.show();
+    TapGestureRecognizer tap;
+    tap.setDelaysTouchesBegan(true);
+    tap.attach(&view);
+
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(view.received.empty());
+    QTest::mouseMove(&view, QPoint(80, 10));
+    EXPECT_EQ(tap.state(), S::failed);
+    EXPECT_EQ(view.received, (std::vector<QEvent::Type> { QEvent::MouseButtonPress, QEvent::MouseMove }));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(80, 10));
+    EXPECT_EQ(view.received.back(), QEvent::MouseButtonRelease);
+
+    view.received.clear();
+    ActionLog log(tap);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(log.states, States { S::ended });
+    EXPECT_TRUE(view.received.empty()) << "a recognized tap keeps the held-back press from the view";
+}
+
+TEST(PinchRecognizer, TwoSpreadingFingersScaleByTheRatioOfTheirDistances)
+{
+    GestureStage stage;
+    ASSERT_TRUE(stage.exposed);
+    PinchGestureRecognizer pinch;
+    pinch.attach(&stage.window);
+    ActionLog log(pinch);
+    double scale = 0.0;
+    QPointF location;
+    QObject::connect(&pinch, &GestureRecognizer::action, [&](GestureState) {
+        scale = pinch.scale();
+        location = pinch.location(&stage.window);
+    });
+    auto* screen = platform::ui::testing::touchScreen();
+    QTest::touchEvent(&stage.window, screen)
+        .press(1, QPoint(150, 100), &stage.window)
+        .press(2, QPoint(250, 100), &stage.window);
+    QTest::touchEvent(&stage.window, screen)
+        .move(1, QPoint(125, 100), &stage.window)
+        .move(2, QPoint(275, 100), &stage.window);
+    QTest::touchEvent(&stage.window, screen)
+        .move(1, QPoint(100, 100), &stage.window)
+        .move(2, QPoint(300, 100), &stage.window);
+    EXPECT_DOUBLE_EQ(scale, 2.0);
+    EXPECT_EQ(location, QPointF(200, 100));
+    QTest::touchEvent(&stage.window, screen)
+        .release(1, QPoint(100, 100), &stage.window)
+        .release(2, QPoint(300, 100), &stage.window);
+    EXPECT_EQ(log.states, (States { S::began, S::changed, S::ended }));
+}
+
+TEST(PinchRecognizer, CtrlWithTheWheelPinchesAtThePointerAndEndsAfterAPause)
+{
+    GestureStage stage;
+    ASSERT_TRUE(stage.exposed);
+    PinchGestureRecognizer pinch;
+    pinch.attach(&stage.window);
+    ActionLog log(pinch);
+    double scale = 0.0;
+    QPointF location;
+    QObject::connect(&pinch, &GestureRecognizer::action, [&](GestureState) {
+        scale = pinch.scale();
+        location = pinch.location(&stage.window);
+    });
+    platform::ui::testing::ctrlWheel(&stage.window, QPoint(120, 80), 1);
+    platform::ui::testing::ctrlWheel(&stage.window, QPoint(120, 80), 1);
+    EXPECT_EQ(log.states, (States { S::began, S::changed }));
+    EXPECT_DOUBLE_EQ(scale, 1.44);
+    EXPECT_EQ(location, QPointF(120, 80));
+    ASSERT_TRUE(waitFor([&] { return log.states.size() == 3; }));
+    EXPECT_EQ(log.states.back(), S::ended);
+    EXPECT_EQ(pinch.state(), S::possible);
+}
+
+TEST(LongPressRecognizer, BeginsAfterTheHoldAndFailsWhenTheFingerWanders)
+{
+    GestureStage stage;
+    ASSERT_TRUE(stage.exposed);
+    LongPressGestureRecognizer press;
+    press.setMinimumPressDuration(20);
+    press.attach(&stage.window);
+    ActionLog log(press);
+
+    QTest::mousePress(&stage.window, Qt::LeftButton, {}, QPoint(60, 60));
+    ASSERT_TRUE(waitFor([&] { return !log.states.empty(); }));
+    QTest::mouseMove(&stage.window, QPoint(90, 60));
+    QTest::mouseRelease(&stage.window, Qt::LeftButton, {}, QPoint(90, 60));
+    EXPECT_EQ(log.states, (States { S::began, S::changed, S::ended }));
+
+    log.states.clear();
+    press.setMinimumPressDuration(60000);
+    QTest::mousePress(&stage.window, Qt::LeftButton, {}, QPoint(60, 60));
+    QTest::mouseMove(&stage.window, QPoint(90, 60));
+    EXPECT_EQ(press.state(), S::failed);
+    QTest::mouseRelease(&stage.window, Qt::LeftButton, {}, QPoint(90, 60));
+    EXPECT_EQ(log.states, States {});
+}
+
+TEST(SwipeRecognizer, RecognizesOnlyThePermittedDirection)
+{
+    GestureStage stage;
+    ASSERT_TRUE(stage.exposed);
+    struct Case {
+        QPoint to;
+        States expected;
+    };
+    const Case cases[] = {
+        { QPoint(180, 105), States { S::ended } },
+        { QPoint(20, 100), States {} },
+        { QPoint(100, 200), States {} },
+    };
+    for (const Case& c : cases) {
+        SwipeGestureRecognizer swipe;
+        swipe.setDirection(SwipeGestureRecognizer::right);
+        swipe.attach(&stage.window);
+        ActionLog log(swipe);
+        platform::ui::testing::touchDrag(&stage.window, 1, QPoint(100, 100), c.to);
+        EXPECT_EQ(log.states, c.expected) << c.to.x() << "," << c.to.y();
+    }
+}
+
+TEST(Recognizers, DisablingCancelsAGestureUnderWay)
+{
+    GestureStage stage;
+    ASSERT_TRUE(stage.exposed);
+    PanGestureRecognizer pan;
+    pan.attach(&stage.window);
+    ActionLog log(pan);
+    QTest::mousePress(&stage.window, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(&stage.window, QPoint(60, 10));
+    pan.setEnabled(false);
+    QTest::mouseMove(&stage.window, QPoint(90, 10));
+    QTest::mouseRelease(&stage.window, Qt::LeftButton, {}, QPoint(90, 10));
+    EXPECT_EQ(log.states, (States { S::began, S::cancelled }));
+}
+
+} // namespace

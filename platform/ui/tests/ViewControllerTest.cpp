@@ -1,0 +1,249 @@
+#include <platform/async/MainQueue.hpp>
+#include <platform/ui/Animation.hpp>
+#include <platform/ui/NavigationController.hpp>
+#include <platform/ui/SafeArea.hpp>
+#include <platform/ui/ViewController.hpp>
+#include <platform/ui/WindowHost.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace platform::ui;
+using Log = std::vector<std::string>;
+
+// A screen that writes each life-cycle call into a shared log.
+class LoggingScreen : public ViewController {
+public:
+    LoggingScreen(std::string name, std::shared_ptr<Log> log)
+        : name_(std::move(name))
+        , log_(std::move(log))
+    {
+        setTitle(QString::fromStdString(name_));
+    }
+
+    std::vector<TraitCollection> traitChanges;
+
+protected:
+    void viewDidLoad() override { add("load"); }
+    void viewWillAppear(bool) override { add("willAppear"); }
+    void viewDidAppear(bool) override { add("didAppear"); }
+    void viewWillDisappear(bool) override { add("willDisappear"); }
+    void viewDidDisappear(bool) override { add("didDisappear"); }
+    void traitCollectionDidChange(const TraitCollection&) override { traitChanges.push_back(traitCollection()); }
+
+private:
+    void add(const char* what) { log_->push_back(name_ + "." + what); }
+
+    std::string name_;
+    std::shared_ptr<Log> log_;
+};
+
+class ScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = std::make_shared<LoggingScreen>("A", log);
+        navigation = std::make_shared<NavigationController>(root);
+        host.resize(800, 600);
+        host.setRootViewController(navigation);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host, 20000));
+        log->clear();
+    }
+
+    std::shared_ptr<LoggingScreen> screen(const std::string& name)
+    {
+        return std::make_shared<LoggingScreen>(name, log);
+    }
+
+    std::shared_ptr<Log> log = std::make_shared<Log>();
+    ManualAnimationClock clock;
+    WindowHost host;
+    std::shared_ptr<LoggingScreen> root;
+    std::shared_ptr<NavigationController> navigation;
+};
+
+TEST_F(ScreensTest, EachOperationCallsWillBeforeTheAnimationAndDidAfterIt)
+{
+    auto b = screen("B");
+    auto c = screen("C");
+    struct Step {
+        const char* name;
+        std::function<void()> operation;
+        Log before;
+        Log after;
+    };
+    const std::vector<Step> steps {
+        { "push", [&] { navigation->pushViewController(b, true); }, { "B.load", "A.willDisappear", "B.willAppear" },
+            { "A.didDisappear", "B.didAppear" } },
+        { "pop", [&] { navigation->popViewController(true); }, { "B.willDisappear", "A.willAppear" },
+            { "B.didDisappear", "A.didAppear" } },
+        { "present", [&] { root->present(c, true); }, { "C.load", "C.willAppear" }, { "C.didAppear" } },
+        { "dismiss", [&] { c->dismiss(true); }, { "C.willDisappear" }, { "C.didDisappear" } },
+    };
+    for (const Step& step : steps) {
+        log->clear();
+        step.operation();
+        EXPECT_EQ(*log, step.before) << step.name;
+        log->clear();
+        clock.runUntilIdle();
+        EXPECT_EQ(*log, step.after) << step.name;
+    }
+    EXPECT_EQ(navigation->viewControllers().size(), 1U);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_EQ(b->parentViewController(), nullptr);
+}
+
+TEST_F(ScreensTest, AFullScreenPresentationMakesThePresenterDisappearAndComeBack)
+{
+    auto c = screen("C");
+    c->setModalPresentationStyle(PresentationStyle::fullScreen);
+    root->present(c, false);
+    EXPECT_EQ(*log, (Log { "C.load", "C.willAppear", "A.willDisappear", "C.didAppear", "A.didDisappear" }));
+    EXPECT_EQ(c->view()->geometry(), host.rect());
+    log->clear();
+    c->dismiss(false);
+    EXPECT_EQ(*log, (Log { "C.willDisappear", "A.willAppear", "C.didDisappear", "A.didAppear" }));
+}
+
+TEST_F(ScreensTest, RebuildingTheStackShowsOnlyTheNewTop)
+{
+    auto b = screen("B");
+    auto c = screen("C");
+    navigation->pushViewController(b, false);
+    log->clear();
+    navigation->setViewControllers({ root, c }, false);
+    EXPECT_EQ(*log, (Log { "C.load", "B.willDisappear", "C.willAppear", "B.didDisappear", "C.didAppear" }));
+    EXPECT_EQ(navigation->topViewController(), c.get());
+    EXPECT_EQ(b->parentViewController(), nullptr);
+    EXPECT_EQ(c->navigationController(), navigation.get());
+    EXPECT_TRUE(navigation->backButton()->isVisible());
+    EXPECT_EQ(navigation->titleLabel()->text(), "C");
+}
+
+TEST_F(ScreensTest, DismissCompletionsRunOnceWhateverHappens)
+{
+    int nothingPresented = 0;
+    root->dismiss(true, [&] { ++nothingPresented; });
+    EXPECT_EQ(nothingPresented, 1);
+
+    auto c = screen("C");
+    root->present(c, false);
+    int first = 0;
+    int second = 0;
+    c->dismiss(true, [&] { ++first; });
+    c->dismiss(true, [&] { ++second; });
+    EXPECT_EQ(first + second, 0) << "both wait for the animation";
+    clock.runUntilIdle();
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+
+    // The presenter goes while its dismissal animates: the completion still runs, once.
+    auto presenter = screen("P");
+    auto presented = screen("Q");
+    host.setRootViewController(presenter);
+    presenter->present(presented, false);
+    int dropped = 0;
+    presented->dismiss(true, [&] { ++dropped; });
+    host.setRootViewController(nullptr);
+    presenter.reset();
+    clock.runUntilIdle();
+    EXPECT_EQ(dropped, 1);
+}
+
+TEST_F(ScreensTest, APopoverLetsPassThroughViewsWorkAndAClickElsewhereDismissesIt)
+{
+    auto* source = new QPushButton("Source", root->view());
+    source->setGeometry(20, 20, 100, 30);
+    auto* passthrough = new QPushButton("Play", root->view());
+    passthrough->setGeometry(20, 500, 100, 30);
+    auto* elsewhere = new QPushButton("Other", root->view());
+    elsewhere->setGeometry(600, 500, 100, 30);
+    source->show();
+    passthrough->show();
+    elsewhere->show();
+
+    auto c = screen("C");
+    c->setModalPresentationStyle(PresentationStyle::popover);
+    c->setPreferredContentSize(QSize(200, 150));
+    c->popoverOptions().sourceView = source;
+    c->popoverOptions().passthroughViews = { passthrough };
+    int didDismiss = 0;
+    c->popoverOptions().didDismiss = [&] { ++didDismiss; };
+    root->present(c, false);
+    ASSERT_EQ(root->presentedViewController(), c.get());
+    const QRect bubble(c->view()->mapTo(&host, QPoint(0, 0)), c->view()->size());
+    EXPECT_EQ(bubble.size(), QSize(200, 150));
+    EXPECT_GT(bubble.top(), source->geometry().bottom()) << "below the source, the arrow pointing up at it";
+
+    QSignalSpy passthroughClicks(passthrough, &QPushButton::clicked);
+    QTest::mouseClick(passthrough, Qt::LeftButton);
+    platform::async::MainQueue::drain();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(passthroughClicks.count(), 1);
+    EXPECT_EQ(root->presentedViewController(), c.get());
+
+    QSignalSpy otherClicks(elsewhere, &QPushButton::clicked);
+    QTest::mouseClick(elsewhere, Qt::LeftButton);
+    ASSERT_TRUE(platform::async::MainQueue::runUntil(
+        [&] {
+            clock.advance(std::chrono::milliseconds(50));
+            return root->presentedViewController() == nullptr;
+        },
+        std::chrono::seconds(20)));
+    EXPECT_EQ(otherClicks.count(), 0) << "the dismissing click goes no further";
+    EXPECT_EQ(didDismiss, 1);
+}
+
+TEST_F(ScreensTest, TraitsFollowTheWindowSize)
+{
+    struct Case {
+        QSize size;
+        SizeClass horizontal;
+        SizeClass vertical;
+    };
+    const Case cases[] = {
+        { QSize(1024, 768), SizeClass::regular, SizeClass::regular },
+        { QSize(390, 844), SizeClass::compact, SizeClass::regular },
+        { QSize(844, 390), SizeClass::regular, SizeClass::compact },
+    };
+    for (const Case& c : cases) {
+        host.resize(c.size);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(root->traitCollection().horizontalSizeClass, c.horizontal) << c.size.width();
+        EXPECT_EQ(root->traitCollection().verticalSizeClass, c.vertical) << c.size.width();
+    }
+    EXPECT_EQ(root->traitChanges.size(), 3U);
+}
+
+TEST(SafeArea, IsWhereAWidgetReachesOutsideTheWindowsContentRectangle)
+{
+    QWidget window;
+    window.resize(400, 300);
+    window.setContentsMargins(10, 20, 30, 40);
+    QWidget full(&window);
+    full.setGeometry(window.rect());
+    QWidget inner(&window);
+    inner.setGeometry(50, 50, 100, 100);
+    QWidget bottomRight(&window);
+    bottomRight.setGeometry(300, 200, 100, 100);
+
+    EXPECT_EQ(safeAreaInsets(full), (platform::geometry::EdgeInsets { 20, 10, 40, 30 }));
+    EXPECT_EQ(safeAreaInsets(inner), (platform::geometry::EdgeInsets {}));
+    EXPECT_EQ(safeAreaInsets(bottomRight), (platform::geometry::EdgeInsets { 0, 0, 40, 30 }));
+    EXPECT_EQ(safeAreaRect(full), QRect(10, 20, 360, 240));
+}
+
+} // namespace

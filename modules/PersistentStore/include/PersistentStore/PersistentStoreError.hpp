@@ -1,0 +1,24 @@
+#pragma once
+
+#include <platform/errors/CodedException.hpp>
+
+#include <string>
+
+namespace persistent_store {
+
+// Why an operation on the registry of open stores failed.
+enum class PersistentStoreError {
+    applicationSupportDirectoryNotFound,
+    compositionDocumentNotFound,
+    coreDataModelNotFound,
+    deletingMainStoreNotPermitted,
+    persistentStoreNotFound,
+    persistentStoreUrlNotFound,
+};
+
+// "PersistentStoreError.<case>".
+[[nodiscard]] std::string describe(PersistentStoreError error);
+
+using PersistentStoreException = platform::errors::CodedException<PersistentStoreError>;
+
+} // namespace persistent_store

@@ -1,0 +1,245 @@
+#include <PersistentStore/PersistentStore.hpp>
+
+#include <PersistentStore/ClipboardLayer.hpp>
+#include <PersistentStore/PersistentStoreError.hpp>
+
+#include "RecordSupport.hpp"
+#include "StoreLog.hpp"
+
+#include <CoreDataModel/FontDescriptorCoding.hpp>
+#include <CoreDataModel/ValueTransformers.hpp>
+#include <FontAtlas/FontAtlasCoding.hpp>
+
+#include <Common/Directories.hpp>
+
+#include <platform/objectstore/ObjectStoreError.hpp>
+#include <platform/objectstore/Store.hpp>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <platform/files/FileRemoval.hpp>
+
+namespace persistent_store {
+
+namespace objectstore = platform::objectstore;
+using core_data_model::CoreDataModel;
+using core_data_model::ManagedModelError;
+
+PersistentStoreConfiguration PersistentStoreConfiguration::standard()
+{
+    PersistentStoreConfiguration configuration;
+    if (const std::optional<QUrl> folder = common::applicationSupportDirectoryURL()) {
+        configuration.applicationSupportDirectory = folder->toLocalFile();
+    }
+    configuration.transformers = core_data_model::valueTransformers();
+    configuration.clipboardLayerUuid = &clipboardLayerUuid;
+    return configuration;
+}
+
+PersistentStore& PersistentStore::shared()
+{
+    static PersistentStore store(PersistentStoreConfiguration::standard());
+    return store;
+}
+
+namespace {
+
+std::unique_ptr<CoreDataModel> openContainer(
+    const PersistentStoreConfiguration& configuration, const std::optional<QString>& name)
+{
+    if (!configuration.applicationSupportDirectory) {
+        // Fails the same way as every other store that cannot be opened.
+        return std::make_unique<CoreDataModel>(name);
+    }
+    return std::make_unique<CoreDataModel>(*configuration.applicationSupportDirectory, name,
+        configuration.transformers ? configuration.transformers : core_data_model::valueTransformers());
+}
+
+bool isUuidText(const QString& text)
+{
+    return detail::uuidFromText(text).has_value();
+}
+
+} // namespace
+
+PersistentStore::PersistentStore(PersistentStoreConfiguration configuration)
+    : configuration_(std::move(configuration))
+{
+    font_atlas::registerArchiveClasses();
+    core_data_model::FontDescriptorCoding::registerArchiveClass();
+    mainCoreDataModel_ = openContainer(configuration_, std::nullopt);
+    mainStoreIdentifier_ = mainCoreDataModel_->storeIdentifier();
+}
+
+PersistentStore::~PersistentStore() = default;
+
+CoreDataModel* PersistentStore::model(const QString& storeIdentifier) const
+{
+    if (storeIdentifier == mainStoreIdentifier_) {
+        return mainCoreDataModel_.get();
+    }
+    const auto found = temporaryCoreDataModels_.find(storeIdentifier);
+    return found != temporaryCoreDataModels_.end() ? found->second.get() : nullptr;
+}
+
+bool PersistentStore::isOpen(const QString& storeIdentifier) const
+{
+    return model(storeIdentifier) != nullptr;
+}
+
+QString PersistentStore::openStore(const std::optional<QString>& name)
+{
+    if (name && *name == QLatin1String(CoreDataModel::defaultName)) {
+        return mainStoreIdentifier_;
+    }
+    if (name) {
+        for (const auto& [identifier, open] : temporaryCoreDataModels_) {
+            if (open->name() == *name) {
+                return identifier;
+            }
+        }
+    }
+    const QString containerName = name.value_or(detail::uuidText(QUuid::createUuid()));
+    auto container = openContainer(configuration_, containerName);
+    QString identifier = container->storeIdentifier();
+    temporaryCoreDataModels_[identifier] = std::move(container);
+    return identifier;
+}
+
+void PersistentStore::removeStore(const QString& storeIdentifier)
+{
+    if (storeIdentifier == mainStoreIdentifier_) {
+        throw PersistentStoreException(PersistentStoreError::deletingMainStoreNotPermitted);
+    }
+    auto found = temporaryCoreDataModels_.find(storeIdentifier);
+    if (found == temporaryCoreDataModels_.end()) {
+        throw PersistentStoreException(PersistentStoreError::coreDataModelNotFound);
+    }
+    std::unique_ptr<CoreDataModel> container = std::move(found->second);
+    temporaryCoreDataModels_.erase(found);
+    CoreDataModel::remove(std::move(container));
+}
+
+void PersistentStore::deleteLeftoverStoreFiles() noexcept
+{
+    if (!configuration_.applicationSupportDirectory) {
+        return;
+    }
+    const QDir folder(*configuration_.applicationSupportDirectory);
+    QStringList openNames;
+    for (const auto& entry : temporaryCoreDataModels_) {
+        openNames.push_back(entry.second->name());
+    }
+    const QStringList endings { QStringLiteral(".sqlite"), QStringLiteral(".sqlite-shm"), QStringLiteral(".sqlite-wal") };
+    for (const QString& fileName : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        for (const QString& ending : endings) {
+            if (!fileName.endsWith(ending)) {
+                continue;
+            }
+            const QString storeName = fileName.chopped(ending.size());
+            if (isUuidText(storeName) && !openNames.contains(storeName)) {
+                if (const std::error_code error = platform::files::removeItemIfExists(folder.filePath(fileName))) {
+                    detail::logFailure(QStringLiteral("deleting the leftover store file %1").arg(fileName),
+                        QString::fromStdString(error.message()));
+                }
+            }
+            break;
+        }
+    }
+}
+
+QString PersistentStore::containerName(const QString& storeIdentifier) const
+{
+    const CoreDataModel* found = model(storeIdentifier);
+    if (found == nullptr) {
+        throw PersistentStoreException(PersistentStoreError::coreDataModelNotFound);
+    }
+    return found->name();
+}
+
+bool PersistentStore::save(const QString& storeIdentifier) noexcept
+{
+    CoreDataModel* found = model(storeIdentifier);
+    if (found == nullptr) {
+        detail::logFailure(QStringLiteral("save"), QStringLiteral("no open store %1").arg(storeIdentifier));
+        return false;
+    }
+    return saveIfChanged(found->viewContext());
+}
+
+objectstore::Context& PersistentStore::context(const QString& storeIdentifier)
+{
+    CoreDataModel* found = model(storeIdentifier);
+    if (found == nullptr) {
+        detail::fail(ManagedModelError::persistentStoreIdInvalid);
+    }
+    return found->viewContext();
+}
+
+namespace {
+
+const objectstore::ObjectId& objectIdOf(const model::PersistentStoreId& persistentStoreId)
+{
+    const auto* objectId = persistentStoreId.objectIdentifier<objectstore::ObjectId>();
+    if (objectId == nullptr) {
+        detail::fail(ManagedModelError::persistentStoreIdNotFound);
+    }
+    return *objectId;
+}
+
+} // namespace
+
+QString PersistentStore::storeIdentifier(const model::PersistentStoreId& persistentStoreId)
+{
+    const std::optional<QString> identifier = objectIdOf(persistentStoreId).storeIdentifier();
+    if (!identifier) {
+        detail::fail(ManagedModelError::temporaryObjectId);
+    }
+    return *identifier;
+}
+
+std::shared_ptr<model::PersistentStoreId> PersistentStore::persistentStoreId(
+    const QString& uri, const QString& storeIdentifier)
+{
+    objectstore::Context& storeContext = context(storeIdentifier);
+    try {
+        return model::PersistentStoreId::make(storeContext.objectIdForUri(uri));
+    } catch (const objectstore::ObjectStoreException&) {
+        detail::fail(ManagedModelError::uriRepresentationError);
+    }
+}
+
+objectstore::Context& PersistentStore::managedObjectContext(const model::PersistentStoreId& persistentStoreId)
+{
+    return context(storeIdentifier(persistentStoreId));
+}
+
+std::shared_ptr<objectstore::ManagedObject> PersistentStore::managedObject(
+    const model::PersistentStoreId& persistentStoreId)
+{
+    return managedObjectContext(persistentStoreId).object(objectIdOf(persistentStoreId));
+}
+
+QString PersistentStore::storeFolder() const
+{
+    return configuration_.applicationSupportDirectory.value_or(QString());
+}
+
+bool PersistentStore::deleteOrphans()
+{
+    objectstore::Context& mainContext = mainCoreDataModel_->viewContext();
+    const std::optional<QString> clipboardLayer
+        = configuration_.clipboardLayerUuid ? configuration_.clipboardLayerUuid() : std::nullopt;
+    bool saved = deleteUnreferencedLayers(mainContext, clipboardLayer);
+    saved = deleteUnreferencedElements(mainContext) && saved;
+    saved = deleteUnreferencedDrawings(mainContext) && saved;
+    saved = deleteUnreferencedToolDocuments(mainContext) && saved;
+    if (configuration_.applicationSupportDirectory) {
+        deleteOrphanedMaskFiles(mainContext, QDir(storeFolder()).filePath(QStringLiteral("Masks")));
+    }
+    return saved;
+}
+
+} // namespace persistent_store

@@ -61,10 +61,15 @@ archive::ArchiveObject atlasWith(archive::ObjectArray glyphs, double fontSize = 
     });
 }
 
-std::optional<model::FontAtlas> readBack(const archive::ArchiveObject& root)
+std::optional<model::FontAtlas> decode(const QByteArray& bytes)
 {
     font_atlas::registerArchiveClasses();
-    return FontAtlasCoding::fontAtlas(archive::unarchivedObject(archive::archivedData(root), atlasClasses));
+    return FontAtlasCoding::fontAtlas(archive::unarchivedObject(bytes, atlasClasses));
+}
+
+std::optional<model::FontAtlas> readBack(const archive::ArchiveObject& root)
+{
+    return decode(archive::archivedData(root));
 }
 
 model::FontAtlas sampleAtlas()
@@ -124,9 +129,12 @@ class DamagedAtlasTest : public ::testing::TestWithParam<DamagedAtlas> { };
 // Every damaged archive is refused as a decoding error (or decodes to nothing), never handed on as an atlas.
 TEST_P(DamagedAtlasTest, IsRefused)
 {
+    // The archive itself is well formed; only its atlas is damaged.
+    QByteArray bytes;
+    ASSERT_NO_THROW(bytes = archive::archivedData(GetParam().root));
     std::optional<model::FontAtlas> read;
     try {
-        read = readBack(GetParam().root);
+        read = decode(bytes);
     } catch (const archive::ArchiveException&) {
         return;
     }

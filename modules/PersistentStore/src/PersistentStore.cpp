@@ -34,7 +34,7 @@ PersistentStoreConfiguration PersistentStoreConfiguration::standard()
         configuration.applicationSupportDirectory = folder->toLocalFile();
     }
     configuration.transformers = core_data_model::valueTransformers();
-    configuration.clipboardLayerUuid = &clipboardLayerUuid;
+    configuration.clipboardLayerUuid = &persistent_store::clipboardLayerUuid;
     return configuration;
 }
 

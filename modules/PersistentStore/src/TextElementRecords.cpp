@@ -32,7 +32,8 @@ const char* const fontAtlasObjKey = "fontAtlasObj";
 
 std::optional<QFont> storedFont(const ManagedTextElement& record)
 {
-    if (const archive::ArchiveObject* object = archiveObject(record.object("fontDescriptorObj"))) {
+    const std::any stored = record.object("fontDescriptorObj");
+    if (const archive::ArchiveObject* object = archiveObject(stored)) {
         if (const auto coding = object->asCodable<FontDescriptorCoding>()) {
             return coding->font();
         }

@@ -160,14 +160,15 @@ TEST_F(Registry, AValueLeadsToItsStoreContextAndRecord)
     EXPECT_EQ(&store().managedObjectContext(saved), &store().context(temporary));
     EXPECT_EQ(store().managedObject(saved), camera);
 
-    const auto fromUri = store().persistentStoreId(camera->objectId().uriRepresentation(), temporary);
+    const QString uri = camera->objectId().uriRepresentation();
+    const auto fromUri = store().persistentStoreId(uri, temporary);
     EXPECT_EQ(*fromUri, saved);
     EXPECT_EQ(modelErrorOf([&] { std::ignore = store().persistentStoreId(QStringLiteral("x-other://1"), temporary); }),
         ManagedModelError::uriRepresentationError);
 
     store().removeStore(temporary);
     EXPECT_EQ(modelErrorOf([&] { std::ignore = store().managedObject(saved); }), ManagedModelError::persistentStoreIdInvalid);
-    EXPECT_EQ(modelErrorOf([&] { std::ignore = store().persistentStoreId(camera->objectId().uriRepresentation(), temporary); }),
+    EXPECT_EQ(modelErrorOf([&] { std::ignore = store().persistentStoreId(uri, temporary); }),
         ManagedModelError::persistentStoreIdInvalid);
 }
 

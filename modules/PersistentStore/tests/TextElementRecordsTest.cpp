@@ -91,7 +91,8 @@ TEST_F(TextElementRecords, OnlyWhatDiffersIsWritten)
     record->setObject("textColorObj", archive::ArchiveObject::string(QStringLiteral("not a colour")));
     EXPECT_EQ(readTextElement(*record, nullptr).textColor, QColor(Qt::black));
     updateTextElement(*record, value);
-    EXPECT_NE(archiveObject(record->object("textColorObj"))->asString(), nullptr);
+    const std::any kept = record->object("textColorObj");
+    EXPECT_NE(archiveObject(kept)->asString(), nullptr);
     context().rollback();
 
     value.fillColor = QColor(Qt::blue);

@@ -42,6 +42,7 @@ TEST_F(ToolDocumentRecords, WritesChangeOnlyWhatDiffersAndUnlinkDroppedParts)
 {
     const model::ToolDocument both { model::CropDocument { true }, mask(model::MaskToolType::erase) };
     auto record = insertToolDocument(both, context());
+    insert<ManagedComposedElement>()->setToOne("toolDocument", record);
     context().save();
     updateToolDocument(*record, both);
     EXPECT_FALSE(context().hasChanges());

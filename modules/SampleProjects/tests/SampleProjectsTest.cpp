@@ -108,9 +108,10 @@ TEST(SampleProjects, EntriesWithoutARequiredFieldAreDroppedAndOptionalOnesMayBeM
     archive::PlistDictionary stringDate = entry(QStringLiteral("stringDate"), 1);
     stringDate.insert(QStringLiteral("sortDate"), QStringLiteral("2024-01-01"));
     archive::PlistArray entries { full, entry(QStringLiteral("bare"), 2), stringDate };
+    const archive::PlistDictionary complete = entry(QStringLiteral("missing"), 3);
     for (const char* key : { "id", "image", "title", "sortDate" }) {
         archive::PlistDictionary missing;
-        for (const auto& [name, value] : entry(QStringLiteral("missing"), 3).entries()) {
+        for (const auto& [name, value] : complete.entries()) {
             if (name != QLatin1String(key)) {
                 missing.insert(name, value);
             }

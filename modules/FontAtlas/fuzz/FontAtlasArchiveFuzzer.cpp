@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         archive::class_names::array, archive::class_names::value };
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     try {
-        const std::optional<model::FontAtlas> atlas = FontAtlasCoding::fontAtlas(archive::unarchivedObject(bytes, classes));
+        const std::optional<model::FontAtlas> atlas
+            = FontAtlasCoding::fontAtlas(archive::unarchivedObject(bytes, classes));
         if (!atlas) {
             return 0;
         }

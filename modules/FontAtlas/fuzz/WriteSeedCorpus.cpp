@@ -24,13 +24,15 @@ int main(int argc, char** argv)
     small.textureHeight = 64;
     int index = 0;
     for (const model::FontAtlas& atlas : { model::FontAtlas {}, small }) {
-        for (const auto format : { platform::archive::PropertyListFormat::binary, platform::archive::PropertyListFormat::xml }) {
+        for (const auto format :
+            { platform::archive::PropertyListFormat::binary, platform::archive::PropertyListFormat::xml }) {
             QFile file(folder.filePath(QStringLiteral("atlas%1").arg(index++)));
             if (!file.open(QIODevice::WriteOnly)) {
                 return 1;
             }
             file.write(platform::archive::archivedData(
-                platform::archive::ArchiveObject::codable(std::make_shared<font_atlas::FontAtlasCoding>(atlas)), format));
+                platform::archive::ArchiveObject::codable(std::make_shared<font_atlas::FontAtlasCoding>(atlas)),
+                format));
         }
     }
     return 0;

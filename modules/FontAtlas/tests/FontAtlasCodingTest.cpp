@@ -112,9 +112,9 @@ TEST(FontAtlasCoding, AbsentNumbersReadAsZero)
 TEST(FontAtlasCoding, OnlyAnAtlasObjectYieldsAnAtlas)
 {
     const model::GlyphDescriptor descriptor { { 0, 0 }, { 1, 1 } };
-    for (const archive::ArchiveObject& object : { archive::ArchiveObject(),
-             archive::ArchiveObject::string(QStringLiteral("atlas")),
-             archive::ArchiveObject::codable(std::make_shared<GlyphDescriptorCoding>(3, descriptor)) }) {
+    for (const archive::ArchiveObject& object :
+        { archive::ArchiveObject(), archive::ArchiveObject::string(QStringLiteral("atlas")),
+            archive::ArchiveObject::codable(std::make_shared<GlyphDescriptorCoding>(3, descriptor)) }) {
         EXPECT_FALSE(FontAtlasCoding::fontAtlas(object).has_value());
     }
 }
@@ -145,13 +145,12 @@ const double nan = std::numeric_limits<double>::quiet_NaN();
 const double infinity = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(FontAtlasCoding, DamagedAtlasTest,
-    ::testing::Values(
-        DamagedAtlas { "NoGlyphDescriptors",
-            forged(FontAtlasCoding::className,
-                [](archive::KeyedEncoder& encoder) {
-                    encoder.encodeDouble(u"fontSize", 12);
-                    encoder.encodeInt(u"textureWidth", 8);
-                }) },
+    ::testing::Values(DamagedAtlas { "NoGlyphDescriptors",
+                          forged(FontAtlasCoding::className,
+                              [](archive::KeyedEncoder& encoder) {
+                                  encoder.encodeDouble(u"fontSize", 12);
+                                  encoder.encodeInt(u"textureWidth", 8);
+                              }) },
         DamagedAtlas { "GlyphDescriptorsNotAnArray",
             forged(FontAtlasCoding::className,
                 [](archive::KeyedEncoder& encoder) {

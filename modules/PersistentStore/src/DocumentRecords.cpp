@@ -45,10 +45,10 @@ struct DocumentSettings {
     {
         return { document.brushSize, document.eraserSize, document.fillColor, document.flowerInnerCurvePercent,
             document.flowerInnerRadiusPercent, document.flowerNumberOfPoints, document.flowerOuterCurvePercent,
-            document.ghostAfter, document.ghostBefore, document.isPressureEnabled,
-            document.polygonInnerRadiusPercent, document.polygonNumberOfPoints, document.selectedDrawingIndex,
-            document.selectedTool, document.imageFormat, document.imageQuality, document.locked, document.tags,
-            document.title, document.videoFileFormat, document.viewCenter, document.viewScale };
+            document.ghostAfter, document.ghostBefore, document.isPressureEnabled, document.polygonInnerRadiusPercent,
+            document.polygonNumberOfPoints, document.selectedDrawingIndex, document.selectedTool, document.imageFormat,
+            document.imageQuality, document.locked, document.tags, document.title, document.videoFileFormat,
+            document.viewCenter, document.viewScale };
     }
 
     static DocumentSettings read(const ManagedDrawingSequenceDocument& record)
@@ -59,9 +59,9 @@ struct DocumentSettings {
             real("flowerInnerRadiusPercent"), integer("flowerNumberOfPoints"), real("flowerOuterCurvePercent"),
             integer("ghostAfter"), integer("ghostBefore"), record.boolean("isPressureEnabled").value_or(false),
             real("polygonInnerRadiusPercent"), integer("polygonNumberOfPoints"), integer("selectedDrawingIndex"),
-            record.selectedTool(), record.imageFormat(), record.imageQuality(), record.boolean("locked").value_or(false),
-            record.string("tags"), record.string("title"), record.videoFileFormat(), record.viewCenter(),
-            record.real("viewScale").value_or(0) };
+            record.selectedTool(), record.imageFormat(), record.imageQuality(),
+            record.boolean("locked").value_or(false), record.string("tags"), record.string("title"),
+            record.videoFileFormat(), record.viewCenter(), record.real("viewScale").value_or(0) };
     }
 };
 
@@ -155,8 +155,8 @@ model::DrawingSequenceDocument readDrawingSequenceDocument(
         settings.fillColor, settings.flowerInnerCurvePercent, settings.flowerInnerRadiusPercent,
         settings.flowerNumberOfPoints, settings.flowerOuterCurvePercent, settings.ghostAfter, settings.ghostBefore,
         settings.imageFormat, settings.imageQuality, settings.isPressureEnabled, settings.locked,
-        settings.polygonInnerRadiusPercent, settings.polygonNumberOfPoints, settings.selectedDrawingIndex,
-        std::nullopt, std::nullopt, settings.selectedTool, settings.tags, settings.title, settings.videoFileFormat,
+        settings.polygonInnerRadiusPercent, settings.polygonNumberOfPoints, settings.selectedDrawingIndex, std::nullopt,
+        std::nullopt, settings.selectedTool, settings.tags, settings.title, settings.videoFileFormat,
         settings.viewCenter, settings.viewScale);
     document.persistentStoreId()->setObjectIdentifier(record.objectId());
     return document;
@@ -228,8 +228,8 @@ void updateGalleryDocument(ManagedGalleryDocument& record, const model::GalleryD
         record.setValue("lastEditedDate", document.lastEditedDate);
     }
     if (record.data("thumbnailData") != document.thumbnailData) {
-        record.setValue(
-            "thumbnailData", document.thumbnailData ? objectstore::Value(*document.thumbnailData) : objectstore::Value());
+        record.setValue("thumbnailData",
+            document.thumbnailData ? objectstore::Value(*document.thumbnailData) : objectstore::Value());
     }
 }
 

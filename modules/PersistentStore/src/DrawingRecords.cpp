@@ -45,9 +45,10 @@ namespace {
 
 void writeGraphicsData(ManagedGraphicsData& record, const DrawingGraphicsData& graphicsData)
 {
-    record.setValue("shapesData", graphicsData.shapesData ? objectstore::Value(*graphicsData.shapesData) : objectstore::Value());
     record.setValue(
-        "thumbnailData", graphicsData.thumbnailData ? objectstore::Value(*graphicsData.thumbnailData) : objectstore::Value());
+        "shapesData", graphicsData.shapesData ? objectstore::Value(*graphicsData.shapesData) : objectstore::Value());
+    record.setValue("thumbnailData",
+        graphicsData.thumbnailData ? objectstore::Value(*graphicsData.thumbnailData) : objectstore::Value());
 }
 
 std::optional<QUuid> recordUuid(const ManagedDrawing& record)
@@ -137,10 +138,10 @@ void updateDrawing(
         fail(ManagedModelError::uuidNotMatched);
     }
     const QRectF stored = record.bounds();
-    const bool sameBounds = coded::isNullRect(stored) ? coded::isNullRect(drawing.bounds)
-                                                      : (stored.x() == drawing.bounds.x() && stored.y() == drawing.bounds.y()
-                                                          && stored.width() == drawing.bounds.width()
-                                                          && stored.height() == drawing.bounds.height());
+    const bool sameBounds = coded::isNullRect(stored)
+        ? coded::isNullRect(drawing.bounds)
+        : (stored.x() == drawing.bounds.x() && stored.y() == drawing.bounds.y()
+            && stored.width() == drawing.bounds.width() && stored.height() == drawing.bounds.height());
     if (!sameBounds) {
         record.setBounds(drawing.bounds);
     }
@@ -172,7 +173,8 @@ model::Drawing readDrawing(const ManagedDrawing& record, ElementCache* elementCa
             }
         }
     }
-    model::Drawing drawing(*id, record.bounds(), std::nullopt, static_cast<std::int32_t>(record.integer("version").value_or(0)));
+    model::Drawing drawing(
+        *id, record.bounds(), std::nullopt, static_cast<std::int32_t>(record.integer("version").value_or(0)));
     drawing.persistentStoreId->setObjectIdentifier(record.objectId());
     if (elementCache != nullptr) {
         (*elementCache).insert_or_assign(*id, drawing);
@@ -273,7 +275,8 @@ DrawingRenderingData renderingDataValue(const ManagedDrawing& record, const Reso
 void updateRenderingData(ManagedRenderingData& record, const DrawingRenderingData& renderingData)
 {
     record.setValue("indexCount", renderingData.indexCount());
-    record.setValue("indexData", renderingData.indexData ? objectstore::Value(*renderingData.indexData) : objectstore::Value());
+    record.setValue(
+        "indexData", renderingData.indexData ? objectstore::Value(*renderingData.indexData) : objectstore::Value());
     record.setValue("indexType", renderingData.indexType == common::RenderingIndexType::uint32 ? 1 : 0);
     record.setValue(
         "vertexData", renderingData.vertexData ? objectstore::Value(*renderingData.vertexData) : objectstore::Value());
@@ -281,7 +284,8 @@ void updateRenderingData(ManagedRenderingData& record, const DrawingRenderingDat
 
 std::int64_t dataByteCount(const ManagedRenderingData& record)
 {
-    return record.data("indexData").value_or(QByteArray()).size() + record.data("vertexData").value_or(QByteArray()).size();
+    return record.data("indexData").value_or(QByteArray()).size()
+        + record.data("vertexData").value_or(QByteArray()).size();
 }
 
 void scheduleRefault(const std::shared_ptr<objectstore::ManagedObject>& record)

@@ -185,7 +185,8 @@ void updateDrawingSequence(ManagedDrawingSequence& record, const model::DrawingS
         ordered[positions[index]] = sortedRecords[index];
     }
     if (changed || ordered != working) {
-        record.setToMany("drawings", std::vector<std::shared_ptr<objectstore::ManagedObject>>(ordered.begin(), ordered.end()));
+        record.setToMany(
+            "drawings", std::vector<std::shared_ptr<objectstore::ManagedObject>>(ordered.begin(), ordered.end()));
     }
     for (std::size_t index = 0; index < ordered.size(); ++index) {
         updateDrawing(*ordered[index], sequence.drawings[index], storeDataProvider);

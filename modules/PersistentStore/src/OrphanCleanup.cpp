@@ -48,7 +48,8 @@ bool keepNothing(const objectstore::ManagedObject&)
 bool PersistentStore::deleteUnreferencedLayers(
     objectstore::Context& context, const std::optional<QString>& clipboardLayerUuid)
 {
-    return deleteFetched(context, { std::string(ManagedComposedElement::entityName), Predicate::isNil("referringComposition") },
+    return deleteFetched(context,
+        { std::string(ManagedComposedElement::entityName), Predicate::isNil("referringComposition") },
         QStringLiteral("deleting layers without a project"), [&](const objectstore::ManagedObject& layer) {
             const std::optional<QString> uuid = layer.string("uuid");
             return uuid && clipboardLayerUuid && *uuid == *clipboardLayerUuid;
@@ -76,9 +77,9 @@ bool PersistentStore::deleteUnreferencedToolDocuments(objectstore::Context& cont
 {
     // Tool settings of deleted layers go with them; these are the ones a layer dropped, and the crop and
     // mask parts that a tool document unlinked.
-    bool saved = deleteFetched(context,
-        { std::string(ManagedToolDocument::entityName), Predicate::isNil("composedElement") },
-        QStringLiteral("deleting tool documents without a layer"), keepNothing);
+    bool saved
+        = deleteFetched(context, { std::string(ManagedToolDocument::entityName), Predicate::isNil("composedElement") },
+            QStringLiteral("deleting tool documents without a layer"), keepNothing);
     for (const std::string_view entity : { ManagedCropDocument::entityName, ManagedMaskDocument::entityName }) {
         saved = deleteFetched(context, { std::string(entity), Predicate::isNil("toolDocument") },
                     QStringLiteral("deleting unlinked %1 records").arg(QString::fromUtf8(entity.data(), entity.size())),
@@ -112,7 +113,8 @@ void PersistentStore::deleteOrphanedMaskFiles(objectstore::Context& context, con
     if (!fetched) {
         return;
     }
-    for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::System)) {
+    for (const QFileInfo& entry :
+        folder.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::System)) {
         if (maskedLayers.contains(entry.completeBaseName())) {
             continue;
         }

@@ -132,7 +132,8 @@ void PersistentStore::deleteLeftoverStoreFiles() noexcept
     for (const auto& entry : temporaryCoreDataModels_) {
         openNames.push_back(entry.second->name());
     }
-    const QStringList endings { QStringLiteral(".sqlite"), QStringLiteral(".sqlite-shm"), QStringLiteral(".sqlite-wal") };
+    const QStringList endings { QStringLiteral(".sqlite"), QStringLiteral(".sqlite-shm"),
+        QStringLiteral(".sqlite-wal") };
     for (const QString& fileName : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         for (const QString& ending : endings) {
             if (!fileName.endsWith(ending)) {

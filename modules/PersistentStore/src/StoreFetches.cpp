@@ -25,7 +25,8 @@ std::shared_ptr<Record> fetchFirst(objectstore::Context& context, objectstore::F
                 first = std::dynamic_pointer_cast<Record>(records.front());
             }
         } catch (const objectstore::ObjectStoreException& exception) {
-            detail::logFailure(QStringLiteral("fetching %1").arg(QString::fromStdString(request.entityName)), exception);
+            detail::logFailure(
+                QStringLiteral("fetching %1").arg(QString::fromStdString(request.entityName)), exception);
         }
     });
     return first;

@@ -17,7 +17,8 @@ inline void logFailure(const QString& operation, const std::exception& exception
 
 inline void logFailure(const QString& operation, const QString& detail)
 {
-    common::debugLog(common::DLogWarningLevel::error, QStringLiteral("PersistentStore %1 failed: %2").arg(operation, detail));
+    common::debugLog(
+        common::DLogWarningLevel::error, QStringLiteral("PersistentStore %1 failed: %2").arg(operation, detail));
 }
 
 } // namespace persistent_store::detail

@@ -43,7 +43,8 @@ std::optional<QFont> storedFont(const ManagedTextElement& record)
 
 void setStoredFont(ManagedTextElement& record, const QFont& font)
 {
-    record.setObject("fontDescriptorObj", archive::ArchiveObject::codable(std::make_shared<FontDescriptorCoding>(font)));
+    record.setObject(
+        "fontDescriptorObj", archive::ArchiveObject::codable(std::make_shared<FontDescriptorCoding>(font)));
 }
 
 QColor storedTextColor(const ManagedTextElement& record)
@@ -80,7 +81,8 @@ void writeAtlas(ManagedTextElement& record, const model::FontAtlas& fontAtlas, c
 
 QByteArray archivedFontAtlas(const model::FontAtlas& fontAtlas)
 {
-    return archive::archivedData(archive::ArchiveObject::codable(std::make_shared<font_atlas::FontAtlasCoding>(fontAtlas)));
+    return archive::archivedData(
+        archive::ArchiveObject::codable(std::make_shared<font_atlas::FontAtlasCoding>(fontAtlas)));
 }
 
 model::FontAtlas unarchivedFontAtlas(const QByteArray& data)
@@ -130,9 +132,9 @@ model::TextElement readTextElement(ManagedTextElement& record, ElementCache* ele
         keepAtlas(record, atlas);
     }
     const auto alignmentCode = static_cast<std::uint8_t>(record.integer("alignmentValue").value_or(0));
-    model::TextElement element(*id, static_cast<model::TextAlignment>(alignmentCode), coded::color(record, "fillColorObj"),
-        std::move(atlas), *font, storedLayoutRect(record), record.real("margin").value_or(0), *text,
-        storedTextColor(record));
+    model::TextElement element(*id, static_cast<model::TextAlignment>(alignmentCode),
+        coded::color(record, "fillColorObj"), std::move(atlas), *font, storedLayoutRect(record),
+        record.real("margin").value_or(0), *text, storedTextColor(record));
     element.persistentStoreId()->setObjectIdentifier(record.objectId());
     if (elementCache != nullptr) {
         elementCache->insert_or_assign(*id, model::ComposableElementWrapper(element));
@@ -176,7 +178,8 @@ void updateTextElement(ManagedTextElement& record, const model::TextElement& tex
     }
 }
 
-std::shared_ptr<ManagedTextElement> insertTextElement(const model::TextElement& textElement, objectstore::Context& context)
+std::shared_ptr<ManagedTextElement> insertTextElement(
+    const model::TextElement& textElement, objectstore::Context& context)
 {
     if (const auto stored = PersistentStore::fetchComposableElement(detail::uuidText(textElement.id()), context)) {
         auto storedText = std::dynamic_pointer_cast<ManagedTextElement>(stored);

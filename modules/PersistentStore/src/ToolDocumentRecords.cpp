@@ -41,7 +41,8 @@ std::int64_t toolPosition(model::MaskToolType tool)
 
 model::MaskToolType toolAt(std::int64_t position)
 {
-    const bool known = position >= toolPosition(model::MaskToolType::wand) && position <= toolPosition(model::MaskToolType::paint);
+    const bool known
+        = position >= toolPosition(model::MaskToolType::wand) && position <= toolPosition(model::MaskToolType::paint);
     return known ? static_cast<model::MaskToolType>(position) : model::MaskToolType::wand;
 }
 
@@ -141,7 +142,8 @@ std::shared_ptr<ManagedToolDocument> insertToolDocument(
     return record;
 }
 
-std::shared_ptr<ManagedMaskDocument> insertMaskDocument(const model::MaskDocument& maskDocument, objectstore::Context& context)
+std::shared_ptr<ManagedMaskDocument> insertMaskDocument(
+    const model::MaskDocument& maskDocument, objectstore::Context& context)
 {
     auto record = detail::insertRecord<ManagedMaskDocument>(context, ManagedModelError::insertNewObjectType);
     writeMask(*record, maskDocument, false);

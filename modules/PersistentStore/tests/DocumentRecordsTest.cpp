@@ -112,7 +112,8 @@ TEST_F(DocumentRecords, GalleryEntriesInsertReadRepairAndBind)
     auto elementDocument = insert<ManagedCompositionDocument>();
     elementDocument->setValue("title", "Beach");
     const QDateTime edited(QDate(2025, 3, 1), QTime(10, 30), Qt::UTC);
-    const model::GalleryDocument value(QUuid::createUuid(), true, edited, std::nullopt, QByteArray("png"), std::nullopt);
+    const model::GalleryDocument value(
+        QUuid::createUuid(), true, edited, std::nullopt, QByteArray("png"), std::nullopt);
     auto record = insertGalleryDocument(value, elementDocument);
     EXPECT_EQ(modelErrorOf([&] { bindPersistentStoreId(*record, value); }), ManagedModelError::temporaryObjectId);
     context().save();
@@ -128,7 +129,8 @@ TEST_F(DocumentRecords, GalleryEntriesInsertReadRepairAndBind)
     EXPECT_EQ(*read.persistentStoreId(), *value.persistentStoreId());
 
     // Writing compares no ids: date and thumbnail go in, uuid and tutorial flag stay.
-    model::GalleryDocument other(QUuid::createUuid(), false, edited.addDays(1), std::nullopt, std::nullopt, std::nullopt);
+    model::GalleryDocument other(
+        QUuid::createUuid(), false, edited.addDays(1), std::nullopt, std::nullopt, std::nullopt);
     updateGalleryDocument(*record, other);
     EXPECT_EQ(record->uuid("uuid"), value.id());
     EXPECT_EQ(record->boolean("tutorial"), true);
@@ -148,9 +150,11 @@ TEST_F(DocumentRecords, GalleryEntriesInsertReadRepairAndBind)
     EXPECT_EQ(record->date("lastEditedDate"), std::nullopt);
 
     auto unlinked = insert<ManagedGalleryDocument>();
-    EXPECT_EQ(modelErrorOf([&] { std::ignore = readGalleryDocument(*unlinked); }), ManagedModelError::elementDocumentNotFound);
+    EXPECT_EQ(modelErrorOf([&] { std::ignore = readGalleryDocument(*unlinked); }),
+        ManagedModelError::elementDocumentNotFound);
     model::GalleryDocument foreign = value;
-    EXPECT_EQ(modelErrorOf([&] { bindPersistentStoreId(*unlinked, foreign); }), ManagedModelError::persistentStoreIdNotMatched);
+    EXPECT_EQ(modelErrorOf([&] { bindPersistentStoreId(*unlinked, foreign); }),
+        ManagedModelError::persistentStoreIdNotMatched);
 }
 
 } // namespace

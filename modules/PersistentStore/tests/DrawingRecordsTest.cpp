@@ -68,7 +68,8 @@ TEST_F(DrawingRecords, InsertStoresTheDataOnceAndReusesARecordWithTheSameUuid)
 
 TEST_F(DrawingRecords, AThrowingProviderLeavesItsErrorWithTheCaller)
 {
-    const DrawingStoreDataProvider failing = [](const model::Drawing&) -> std::pair<DrawingGraphicsData, DrawingRenderingData> {
+    const DrawingStoreDataProvider failing
+        = [](const model::Drawing&) -> std::pair<DrawingGraphicsData, DrawingRenderingData> {
         throw std::runtime_error("tessellation failed");
     };
     EXPECT_THROW(insertDrawing(loadedDrawing({ 0, 0, 1, 1 }, 1), failing, context()), std::runtime_error);
@@ -101,8 +102,8 @@ TEST_F(DrawingRecords, UpdatesWriteOnlyWhatChanged)
         auto record = insertDrawing(loadedDrawing(stored, 1, id), counting.provider(), context());
         context().save();
         counting.calls = 0;
-        const model::Drawing value = c.loaded ? loadedDrawing(c.bounds, c.version, id)
-                                              : model::Drawing(id, c.bounds, std::nullopt, c.version);
+        const model::Drawing value
+            = c.loaded ? loadedDrawing(c.bounds, c.version, id) : model::Drawing(id, c.bounds, std::nullopt, c.version);
         const DrawingStoreDataProvider provider = counting.provider();
         updateDrawing(*record, value, c.withProvider ? &provider : nullptr);
         EXPECT_EQ(record->bounds(), c.expectedBounds) << c.name;
@@ -177,7 +178,8 @@ TEST_F(DrawingRecords, BindingRecordsOrChecksTheObjectId)
     bindPersistentStoreIds(*record, drawing);
     model::Drawing sameUuid = drawing;
     sameUuid.persistentStoreId = model::PersistentStoreId::make(other->objectId());
-    EXPECT_EQ(modelErrorOf([&] { bindPersistentStoreIds(*record, sameUuid); }), ManagedModelError::persistentStoreIdNotMatched);
+    EXPECT_EQ(modelErrorOf([&] { bindPersistentStoreIds(*record, sameUuid); }),
+        ManagedModelError::persistentStoreIdNotMatched);
     EXPECT_EQ(modelErrorOf([&] { bindPersistentStoreIds(*other, drawing); }), ManagedModelError::uuidNotMatched);
 }
 
@@ -188,7 +190,8 @@ QByteArray resourceArchive(std::optional<archive::ArchiveObject> indexType, bool
         dictionary.entries.emplace_back(archive::ArchiveObject::string("indexType"), *indexType);
     }
     if (withIndexData) {
-        dictionary.entries.emplace_back(archive::ArchiveObject::string("indexData"), archive::ArchiveObject::data(QByteArray(6, 'i')));
+        dictionary.entries.emplace_back(
+            archive::ArchiveObject::string("indexData"), archive::ArchiveObject::data(QByteArray(6, 'i')));
     }
     if (withVertexData) {
         dictionary.entries.emplace_back(
@@ -233,14 +236,17 @@ TEST_F(DrawingRecords, RenderingDataComesFromANamedResource)
             EXPECT_EQ(data.indexType, common::RenderingIndexType::uint32);
             EXPECT_EQ(data.vertexCount(), 1);
         } else {
-            EXPECT_EQ(modelErrorOf([&] { std::ignore = renderingDataValue(*record, locator); }), ManagedModelError::resourceError)
+            EXPECT_EQ(modelErrorOf([&] { std::ignore = renderingDataValue(*record, locator); }),
+                ManagedModelError::resourceError)
                 << c.name;
         }
     }
     record->setDataLocator(model::DataLocator::resourceName("missing"));
-    EXPECT_EQ(modelErrorOf([&] { std::ignore = renderingDataValue(*record, locator); }), ManagedModelError::resourceError);
+    EXPECT_EQ(
+        modelErrorOf([&] { std::ignore = renderingDataValue(*record, locator); }), ManagedModelError::resourceError);
     record->setDataLocator(model::DataLocator::localIdentifier("photo"));
-    EXPECT_EQ(modelErrorOf([&] { std::ignore = renderingDataValue(*record, locator); }), ManagedModelError::locatorTypeInvalid);
+    EXPECT_EQ(modelErrorOf([&] { std::ignore = renderingDataValue(*record, locator); }),
+        ManagedModelError::locatorTypeInvalid);
 }
 
 } // namespace

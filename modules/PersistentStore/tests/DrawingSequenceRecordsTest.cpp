@@ -58,7 +58,8 @@ TEST_F(DrawingSequenceRecords, InsertBindAndReadBack)
     // Inserting it again gives the stored record; a value with another drawing count then fails to bind.
     const model::DrawingSequence shorter = sequenceOf({ frame() }, sequence.id());
     EXPECT_EQ(insertDrawingSequence(shorter, emptyData(), context()), record);
-    EXPECT_EQ(modelErrorOf([&] { bindPersistentStoreIds(*record, shorter); }), ManagedModelError::drawingCountsNotEqual);
+    EXPECT_EQ(
+        modelErrorOf([&] { bindPersistentStoreIds(*record, shorter); }), ManagedModelError::drawingCountsNotEqual);
 
     auto image = insert<ManagedImageElement>();
     EXPECT_EQ(modelErrorOf([&] { insertDrawingSequence(sequenceOf({}, *image->id()), emptyData(), context()); }),

@@ -21,7 +21,9 @@ TEST_F(Fetches, UuidFetchesIgnoreLetterCase)
         }
         EXPECT_EQ(PersistentStore::fetchComposableElement(imageUuid.toLower(), context()), image);
         EXPECT_EQ(PersistentStore::fetchDrawing(drawing->string("uuid")->toLower(), context()), drawing);
-        EXPECT_EQ(PersistentStore::fetchComposableElement(QUuid::createUuid().toString(QUuid::WithoutBraces), context()), nullptr);
+        EXPECT_EQ(
+            PersistentStore::fetchComposableElement(QUuid::createUuid().toString(QUuid::WithoutBraces), context()),
+            nullptr);
     }
     EXPECT_EQ(PersistentStore::fetchCameraElement(context()), nullptr);
     auto camera = insert<ManagedCameraElement>();

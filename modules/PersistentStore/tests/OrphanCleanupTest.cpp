@@ -52,7 +52,8 @@ TEST_F(OrphanCleanup, RemovesEverythingNothingHoldsAndSparesTheClipboardLayer)
 TEST_F(OrphanCleanup, WithoutAClipboardLayerBothLayersGo)
 {
     const CleanupScenario scenario(context(), folder());
-    for (const std::optional<QString>& onClipboard : { std::optional<QString>(), std::optional<QString>(scenario.layerA.toLower()) }) {
+    for (const std::optional<QString>& onClipboard :
+        { std::optional<QString>(), std::optional<QString>(scenario.layerA.toLower()) }) {
         clipboardLayer = onClipboard;
         ASSERT_TRUE(PersistentStore::deleteUnreferencedLayers(context(), clipboardLayer));
     }
@@ -107,7 +108,8 @@ TEST(ClipboardLayer, OnlyALayerDictionaryWithATextUuidNamesALayer)
     archive::ObjectDictionary withDate = layer;
     withDate.entries.emplace_back(text("created"), archive::ArchiveObject::date({ 10 }));
 
-    EXPECT_EQ(persistent_store::layerUuidFromArchive(archive::archivedData(archive::ArchiveObject::dictionary(layer))), uuid);
+    EXPECT_EQ(
+        persistent_store::layerUuidFromArchive(archive::archivedData(archive::ArchiveObject::dictionary(layer))), uuid);
     const QByteArray valid = archive::archivedData(archive::ArchiveObject::dictionary(layer));
     for (const QByteArray& bytes : { QByteArray(), QByteArrayLiteral("uuid"), valid.left(valid.size() / 2),
              archive::archivedData(archive::ArchiveObject::array({ text(uuid) })),

@@ -144,14 +144,17 @@ TEST_F(Registry, SavingReportsWhetherItHappened)
 TEST_F(Registry, AValueLeadsToItsStoreContextAndRecord)
 {
     const model::PersistentStoreId never;
-    EXPECT_EQ(modelErrorOf([&] { std::ignore = store().storeIdentifier(never); }), ManagedModelError::persistentStoreIdNotFound);
-    EXPECT_EQ(modelErrorOf([&] { std::ignore = store().managedObject(never); }), ManagedModelError::persistentStoreIdNotFound);
+    EXPECT_EQ(modelErrorOf([&] { std::ignore = store().storeIdentifier(never); }),
+        ManagedModelError::persistentStoreIdNotFound);
+    EXPECT_EQ(modelErrorOf([&] { std::ignore = store().managedObject(never); }),
+        ManagedModelError::persistentStoreIdNotFound);
 
     const QString temporary = store().openStore();
     auto camera = store().context(temporary).insert("CameraElement");
     model::PersistentStoreId unsaved;
     unsaved.setObjectIdentifier(camera->objectId());
-    EXPECT_EQ(modelErrorOf([&] { std::ignore = store().storeIdentifier(unsaved); }), ManagedModelError::temporaryObjectId);
+    EXPECT_EQ(
+        modelErrorOf([&] { std::ignore = store().storeIdentifier(unsaved); }), ManagedModelError::temporaryObjectId);
 
     ASSERT_TRUE(store().save(temporary));
     model::PersistentStoreId saved;
@@ -167,7 +170,8 @@ TEST_F(Registry, AValueLeadsToItsStoreContextAndRecord)
         ManagedModelError::uriRepresentationError);
 
     store().removeStore(temporary);
-    EXPECT_EQ(modelErrorOf([&] { std::ignore = store().managedObject(saved); }), ManagedModelError::persistentStoreIdInvalid);
+    EXPECT_EQ(
+        modelErrorOf([&] { std::ignore = store().managedObject(saved); }), ManagedModelError::persistentStoreIdInvalid);
     EXPECT_EQ(modelErrorOf([&] { std::ignore = store().persistentStoreId(uri, temporary); }),
         ManagedModelError::persistentStoreIdInvalid);
 }

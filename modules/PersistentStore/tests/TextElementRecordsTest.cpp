@@ -32,8 +32,8 @@ model::TextElement textElement(QUuid id = QUuid::createUuid())
 {
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSizeF(24);
-    return model::TextElement(id, model::TextAlignment::center, QColor(Qt::yellow), atlas(24), font, { 10, 20, 300, 80 },
-        4, QStringLiteral("Hello"), QColor(Qt::red));
+    return model::TextElement(id, model::TextAlignment::center, QColor(Qt::yellow), atlas(24), font,
+        { 10, 20, 300, 80 }, 4, QStringLiteral("Hello"), QColor(Qt::red));
 }
 
 TEST_F(TextElementRecords, ATextElementRoundTripsWithItsAtlas)
@@ -43,7 +43,8 @@ TEST_F(TextElementRecords, ATextElementRoundTripsWithItsAtlas)
     context().save();
     bindPersistentStoreId(*record, value);
     reopen();
-    auto reopened = std::dynamic_pointer_cast<ManagedTextElement>(context().fetch(ManagedTextElement::fetchRequest()).front());
+    auto reopened
+        = std::dynamic_pointer_cast<ManagedTextElement>(context().fetch(ManagedTextElement::fetchRequest()).front());
     ElementCache cache;
     const model::TextElement read = readTextElement(*reopened, &cache);
     EXPECT_EQ(read, value);
@@ -128,17 +129,21 @@ TEST_F(TextElementRecords, RecordsThatCannotBeReadSayWhy)
     };
     const Case cases[] = {
         { "NoUuid", [](ManagedTextElement& r) { r.setValue("uuid", "not a uuid"); }, ManagedModelError::uuidNotFound },
-        { "NoFont", [](ManagedTextElement& r) { r.setObject("fontDescriptorObj", {}); }, ManagedModelError::fontDescriptorNotFound },
-        { "NoText", [](ManagedTextElement& r) { r.setValue("text", platform::objectstore::Value()); }, ManagedModelError::textNotFound },
+        { "NoFont", [](ManagedTextElement& r) { r.setObject("fontDescriptorObj", {}); },
+            ManagedModelError::fontDescriptorNotFound },
+        { "NoText", [](ManagedTextElement& r) { r.setValue("text", platform::objectstore::Value()); },
+            ManagedModelError::textNotFound },
         { "NoAtlasData", [](ManagedTextElement& r) { r.setValue("fontAtlasData", platform::objectstore::Value()); },
             ManagedModelError::fontAtlasDataNotFound },
         { "ArchiveOfAnotherClass",
             [](ManagedTextElement& r) {
-                r.setValue("fontAtlasData", archive::archivedData(archive::ArchiveObject::string(QStringLiteral("atlas"))));
+                r.setValue(
+                    "fontAtlasData", archive::archivedData(archive::ArchiveObject::string(QStringLiteral("atlas"))));
             },
             ManagedModelError::fontAtlasUnarchiveFailed },
         // Bytes that are no archive, or a damaged atlas, are the archive reader's errors.
-        { "NotAnArchive", [](ManagedTextElement& r) { r.setValue("fontAtlasData", QByteArrayLiteral("atlas")); }, std::nullopt },
+        { "NotAnArchive", [](ManagedTextElement& r) { r.setValue("fontAtlasData", QByteArrayLiteral("atlas")); },
+            std::nullopt },
         { "GlyphOutsideTheTexture",
             [](ManagedTextElement& r) {
                 model::FontAtlas damaged = atlas(12);

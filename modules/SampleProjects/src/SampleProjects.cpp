@@ -1,8 +1,8 @@
 #include <SampleProjects/SampleProjects.hpp>
 
+#include <platform/archive/ArchiveObject.hpp>
 #include <platform/archive/PropertyList.hpp>
 #include <platform/archive/PropertyListError.hpp>
-#include <platform/archive/ArchiveObject.hpp>
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -61,8 +61,8 @@ std::optional<SampleProject> readEntry(const archive::PlistDictionary& entry, co
         return std::nullopt;
     }
     return SampleProject { *id, optionalString(entry, u"description"), *image, optionalString(entry, u"position"),
-        optionalString(entry, u"sampleId"),
-        archive::Date { sortDate->secondsSinceReferenceDate }.toDateTime(), *title };
+        optionalString(entry, u"sampleId"), archive::Date { sortDate->secondsSinceReferenceDate }.toDateTime(),
+        *title };
 }
 
 } // namespace
@@ -199,7 +199,8 @@ const SampleProjectsBundle& SampleProjects::resourceBundle()
 const std::vector<SampleProject>& SampleProjects::sampleProjects()
 {
     static const std::vector<SampleProject> projects = [] {
-        const std::optional<QString> path = resourceBundle().path(QStringLiteral("sampleProjects"), QStringLiteral("plist"));
+        const std::optional<QString> path
+            = resourceBundle().path(QStringLiteral("sampleProjects"), QStringLiteral("plist"));
         QFile file(path.value_or(QString()));
         if (!path || !file.open(QIODevice::ReadOnly)) {
             return std::vector<SampleProject> {};

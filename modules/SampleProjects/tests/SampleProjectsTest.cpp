@@ -18,8 +18,9 @@ using sample_projects::SampleProjectsBundle;
 
 archive::PlistValue dateOn(int day)
 {
-    return archive::PlistDate { archive::Date::fromDateTime(QDateTime(QDate(2024, 1, day), QTime(12, 0), Qt::UTC))
-            .secondsSinceReferenceDate };
+    return archive::PlistDate {
+        archive::Date::fromDateTime(QDateTime(QDate(2024, 1, day), QTime(12, 0), Qt::UTC)).secondsSinceReferenceDate
+    };
 }
 
 archive::PlistDictionary entry(const QString& id, int day)
@@ -85,7 +86,8 @@ TEST(SampleProjects, EntriesNeedingANewerSystemAreDropped)
         { archive::PlistValue(std::int64_t { 99 }), "1.0", true },
     };
     for (const Case& c : cases) {
-        const auto projects = readCatalogue(catalogue({ entryNeeding(QStringLiteral("a"), c.required) }), QString::fromLatin1(c.system));
+        const auto projects = readCatalogue(
+            catalogue({ entryNeeding(QStringLiteral("a"), c.required) }), QString::fromLatin1(c.system));
         EXPECT_EQ(projects.size(), c.listed ? 1u : 0u) << c.system;
     }
     EXPECT_EQ(readCatalogue(catalogue({ entry(QStringLiteral("a"), 1) }), QStringLiteral("1.0")).size(), 1u);
@@ -147,12 +149,14 @@ TEST(SampleProjects, TheBundleFindsItsOwnResourcesOnly)
     ASSERT_TRUE(root.isValid());
     const QString bundleFolder = root.filePath(QStringLiteral("bundle"));
     ASSERT_TRUE(QDir().mkpath(bundleFolder));
-    for (const QString& path : { bundleFolder + "/intro.html", bundleFolder + "/onboarding_image.jpg", root.filePath("outside.txt") }) {
+    for (const QString& path :
+        { bundleFolder + "/intro.html", bundleFolder + "/onboarding_image.jpg", root.filePath("outside.txt") }) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     const SampleProjectsBundle bundle(bundleFolder);
-    EXPECT_EQ(bundle.url(QStringLiteral("intro"), QStringLiteral("html")), QUrl::fromLocalFile(bundleFolder + "/intro.html"));
+    EXPECT_EQ(
+        bundle.url(QStringLiteral("intro"), QStringLiteral("html")), QUrl::fromLocalFile(bundleFolder + "/intro.html"));
     EXPECT_EQ(bundle.url(QStringLiteral("onboarding_image.jpg"), std::nullopt),
         QUrl::fromLocalFile(bundleFolder + "/onboarding_image.jpg"));
     for (const QString& name : { QStringLiteral("missing"), QStringLiteral("../outside.txt"), QStringLiteral(""),
@@ -165,7 +169,8 @@ TEST(SampleProjects, TheBundleFindsItsOwnResourcesOnly)
 TEST(SampleProjects, TheApplicationCatalogueComesFromTheBuiltInBundle)
 {
     EXPECT_TRUE(sample_projects::SampleProjects::resourceBundle().folder().startsWith(QLatin1Char(':')));
-    EXPECT_TRUE(sample_projects::SampleProjects::url(QStringLiteral("sampleProjects"), QStringLiteral("plist")).has_value());
+    EXPECT_TRUE(
+        sample_projects::SampleProjects::url(QStringLiteral("sampleProjects"), QStringLiteral("plist")).has_value());
     EXPECT_TRUE(sample_projects::SampleProjects::sampleProjects().empty());
     EXPECT_EQ(sample_projects::SampleProjects::url(QStringLiteral("absent"), QStringLiteral("html")), std::nullopt);
 }

@@ -23,8 +23,9 @@
 namespace persistent_store {
 
 // Makes a drawing's graphics and rendering data; may throw (its exception reaches the caller unchanged).
-using DrawingStoreDataProvider = std::function<std::pair<core_data_model::DrawingGraphicsData,
-    core_data_model::DrawingRenderingData>(const model::Drawing&)>;
+using DrawingStoreDataProvider
+    = std::function<std::pair<core_data_model::DrawingGraphicsData, core_data_model::DrawingRenderingData>(
+        const model::Drawing&)>;
 
 // Finds the file of a resource by name (no extension); none when there is no such resource.
 using ResourceLocator = std::function<std::optional<QString>(const QString& name)>;

@@ -135,16 +135,6 @@ void writeSettings(
     }
 }
 
-void saveOrRollBack(objectstore::Context& context)
-{
-    try {
-        context.save();
-    } catch (const objectstore::ObjectStoreException&) {
-        context.rollback();
-        throw;
-    }
-}
-
 } // namespace
 
 model::DrawingSequenceDocument readDrawingSequenceDocument(
@@ -187,16 +177,11 @@ std::shared_ptr<ManagedDrawingSequenceDocument> insertDrawingSequenceDocument(
 {
     objectstore::Context& context = detail::contextOf(*drawingSequence);
     context.save();
-    std::shared_ptr<ManagedDrawingSequenceDocument> record;
-    try {
-        record = detail::insertRecord<ManagedDrawingSequenceDocument>(context, ManagedModelError::downcastFailed);
-    } catch (const ManagedModelException&) {
-        context.rollback();
-        throw;
-    }
+    auto record
+        = detail::insertRecordOrRollBack<ManagedDrawingSequenceDocument>(context, ManagedModelError::downcastFailed);
     writeSettings(*record, document ? DocumentSettings::of(*document) : DocumentSettings {}, nullptr);
     record->setToOne("drawingSequence", drawingSequence);
-    saveOrRollBack(context);
+    detail::saveOrRollBack(context);
     return record;
 }
 

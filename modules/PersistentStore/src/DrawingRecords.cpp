@@ -96,29 +96,16 @@ std::shared_ptr<ManagedDrawing> insertDrawing(
 std::shared_ptr<ManagedDrawing> insertEmptyDrawing(objectstore::Context& context)
 {
     context.save();
-    std::shared_ptr<ManagedDrawing> record;
-    std::shared_ptr<ManagedGraphicsData> graphics;
-    std::shared_ptr<ManagedRenderingData> rendering;
-    try {
-        record = detail::insertRecord<ManagedDrawing>(context, ManagedModelError::downcastFailed);
-        graphics = detail::insertRecord<ManagedGraphicsData>(context, ManagedModelError::downcastFailed);
-        rendering = detail::insertRecord<ManagedRenderingData>(context, ManagedModelError::downcastFailed);
-    } catch (const ManagedModelException&) {
-        context.rollback();
-        throw;
-    }
+    auto record = detail::insertRecordOrRollBack<ManagedDrawing>(context, ManagedModelError::downcastFailed);
+    auto graphics = detail::insertRecordOrRollBack<ManagedGraphicsData>(context, ManagedModelError::downcastFailed);
+    auto rendering = detail::insertRecordOrRollBack<ManagedRenderingData>(context, ManagedModelError::downcastFailed);
     record->setValue("version", 0);
     record->setBounds(coded::nullRect());
     record->setValue("byteCount", 0);
     record->setDataLocator(std::nullopt);
     record->setToOne("graphicsData", graphics);
     record->setToOne("renderingData", rendering);
-    try {
-        context.save();
-    } catch (const objectstore::ObjectStoreException&) {
-        context.rollback();
-        throw;
-    }
+    detail::saveOrRollBack(context);
     return record;
 }
 

@@ -83,21 +83,10 @@ std::shared_ptr<ManagedDrawingSequence> insertEmptyDrawingSequence(objectstore::
 {
     const auto drawing = insertEmptyDrawing(context);
     context.save();
-    std::shared_ptr<ManagedDrawingSequence> record;
-    try {
-        record = detail::insertRecord<ManagedDrawingSequence>(context, ManagedModelError::downcastFailed);
-    } catch (const ManagedModelException&) {
-        context.rollback();
-        throw;
-    }
+    auto record = detail::insertRecordOrRollBack<ManagedDrawingSequence>(context, ManagedModelError::downcastFailed);
     record->setToMany("drawings", { drawing });
     record->setValue("framesPerSecond", emptySequenceFramesPerSecond);
-    try {
-        context.save();
-    } catch (const platform::objectstore::ObjectStoreException&) {
-        context.rollback();
-        throw;
-    }
+    detail::saveOrRollBack(context);
     return record;
 }
 

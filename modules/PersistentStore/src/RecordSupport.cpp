@@ -33,6 +33,16 @@ void bindObjectId(model::PersistentStoreId& persistentStoreId, const platform::o
     }
 }
 
+void saveOrRollBack(platform::objectstore::Context& context)
+{
+    try {
+        context.save();
+    } catch (...) {
+        context.rollback();
+        throw;
+    }
+}
+
 platform::objectstore::Context& contextOf(const platform::objectstore::ManagedObject& record)
 {
     platform::objectstore::Context* context = record.context();

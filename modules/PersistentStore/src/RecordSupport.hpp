@@ -38,6 +38,22 @@ std::shared_ptr<Record> insertRecord(platform::objectstore::Context& context, co
     return record;
 }
 
+// The same, rolling the context back before the error leaves.
+template <typename Record>
+std::shared_ptr<Record> insertRecordOrRollBack(
+    platform::objectstore::Context& context, core_data_model::ManagedModelError error)
+{
+    auto record = std::dynamic_pointer_cast<Record>(context.insert(Record::entityName));
+    if (record == nullptr) {
+        context.rollback();
+        fail(error);
+    }
+    return record;
+}
+
+// Saves; a failed save rolls the context back and is thrown on.
+void saveOrRollBack(platform::objectstore::Context& context);
+
 // An empty id receives the record's object ID; a filled one must hold exactly that object ID, else
 // persistentStoreIdNotMatched.
 void bindObjectId(model::PersistentStoreId& persistentStoreId, const platform::objectstore::ObjectId& objectId);

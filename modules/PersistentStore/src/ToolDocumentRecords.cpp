@@ -9,12 +9,13 @@ using namespace core_data_model;
 
 namespace {
 
-struct MaskFloat {
-    float model::MaskDocument::*member;
+// A mask setting and the attribute that stores it.
+template <typename T> struct MaskField {
+    T model::MaskDocument::*member;
     std::string_view key;
 };
 
-constexpr MaskFloat maskFloats[] = {
+constexpr MaskField<float> maskFloats[] = {
     { &model::MaskDocument::ellipseOpacity, "ellipseOpacity" },
     { &model::MaskDocument::eraseOpacity, "eraseOpacity" },
     { &model::MaskDocument::eraseSize, "eraseSize" },
@@ -24,12 +25,7 @@ constexpr MaskFloat maskFloats[] = {
     { &model::MaskDocument::wandSensitivity, "wandSensitivity" },
 };
 
-struct MaskFlag {
-    bool model::MaskDocument::*member;
-    std::string_view key;
-};
-
-constexpr MaskFlag maskFlags[] = {
+constexpr MaskField<bool> maskFlags[] = {
     { &model::MaskDocument::eraseInset, "eraseInset" },
     { &model::MaskDocument::paintInset, "paintInset" },
 };
@@ -50,12 +46,12 @@ void writeMask(ManagedMaskDocument& record, const model::MaskDocument& mask, boo
 {
     const std::optional<model::MaskDocument> stored
         = onlyChanges ? std::optional<model::MaskDocument>(readMaskDocument(record)) : std::nullopt;
-    for (const MaskFloat& field : maskFloats) {
+    for (const MaskField<float>& field : maskFloats) {
         if (!stored || (*stored).*field.member != mask.*field.member) {
             record.setValue(field.key, static_cast<double>(mask.*field.member));
         }
     }
-    for (const MaskFlag& field : maskFlags) {
+    for (const MaskField<bool>& field : maskFlags) {
         if (!stored || (*stored).*field.member != mask.*field.member) {
             record.setValue(field.key, mask.*field.member);
         }
@@ -89,10 +85,10 @@ model::ToolDocument readToolDocument(const ManagedToolDocument& record)
 model::MaskDocument readMaskDocument(const ManagedMaskDocument& record)
 {
     model::MaskDocument mask {};
-    for (const MaskFloat& field : maskFloats) {
+    for (const MaskField<float>& field : maskFloats) {
         mask.*field.member = static_cast<float>(record.real(field.key).value_or(0));
     }
-    for (const MaskFlag& field : maskFlags) {
+    for (const MaskField<bool>& field : maskFlags) {
         mask.*field.member = record.boolean(field.key).value_or(false);
     }
     mask.selectedTool = toolAt(record.integer("selectedTool").value_or(0));

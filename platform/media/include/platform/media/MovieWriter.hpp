@@ -1,0 +1,84 @@
+#pragma once
+
+#include <platform/gpu/PixelBuffer.hpp>
+#include <platform/gpu/PixelBufferPool.hpp>
+
+#include <QSize>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform::media {
+
+enum class VideoCodec {
+    h264, // libx264, 4:2:0
+    hevc, // libx265, 4:2:0, tagged hvc1
+    prores4444, // 4:4:4 with a 16-bit alpha plane; .mov only
+};
+
+enum class MovieContainer { mov, mp4 };
+
+struct AudioTrackSettings {
+    int sampleRate = 44100;
+    int channelCount = 2;
+    int bitRate = 128000; // AAC
+};
+
+struct MovieWriterSettings {
+    std::filesystem::path outputPath;
+    MovieContainer container = MovieContainer::mov;
+    VideoCodec codec = VideoCodec::h264;
+    QSize size;
+    int frameRate = 30;
+    int crf = 20; // quality of H.264 and HEVC
+    std::string preset = "medium"; // speed preset of H.264 and HEVC
+    std::optional<AudioTrackSettings> audio;
+    int videoQueueCapacity = 8; // frames that may wait for the encoder before appends are refused
+};
+
+// Writes a movie from BGRA frames and interleaved float samples. Colour conversion and encoding run on the
+// writer's own threads (one for video, one for audio); appends only queue. The movie is written under a hidden
+// temporary name beside the output and renamed when finished, so a failed or cancelled write leaves no file.
+class MovieWriter {
+public:
+    // Throws MediaException: invalidDimensions, unsupportedCodec (no encoder, or ProRes in .mp4), writeFailed.
+    explicit MovieWriter(MovieWriterSettings settings);
+    // Cancels a writer that was not finished.
+    ~MovieWriter();
+    MovieWriter(const MovieWriter&) = delete;
+    MovieWriter& operator=(const MovieWriter&) = delete;
+
+    [[nodiscard]] const MovieWriterSettings& settings() const;
+    // Buffers of the movie's size to render frames into; they return to the pool when the writer is done.
+    [[nodiscard]] const std::shared_ptr<gpu::PixelBufferPool>& pixelBufferPool() const;
+
+    [[nodiscard]] bool isReadyForMoreVideo() const;
+    // Queues a frame shown from `time` seconds on. False when the queue is full: the frame is not taken. Frames
+    // must come in increasing time; one that does not is refused (false). Throws MediaException(invalidState)
+    // after finish or cancel, or the encoder's error once encoding has failed.
+    bool appendVideoFrame(std::shared_ptr<const gpu::PixelBuffer> frame, double time);
+    // Retries a frame the writer cannot take yet, `attempts` times `interval` apart; false when it was dropped.
+    bool appendVideoFrameRetrying(std::shared_ptr<const gpu::PixelBuffer> frame, double time, int attempts = 20,
+        std::chrono::milliseconds interval = std::chrono::milliseconds(5));
+    // Queues interleaved samples (channel count of the audio settings), continuing the track without gaps.
+    // Throws MediaException(invalidState) when the movie has no audio track or after finish or cancel.
+    void appendAudioSamples(const float* interleaved, int frameCount);
+
+    [[nodiscard]] int droppedFrameCount() const;
+    [[nodiscard]] int writtenFrameCount() const;
+
+    // Drains the encoders, completes the file and moves it to the output path, which it returns. On failure the
+    // partial file is removed and the error thrown (MediaException encodeFailed or writeFailed).
+    std::filesystem::path finish();
+    // Stops encoding and removes the partial file. Safe to call more than once.
+    void cancel();
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace platform::media

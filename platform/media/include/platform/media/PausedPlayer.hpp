@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/media/VideoFrame.hpp"
+
+#include <platform/async/Promise.hpp>
+#include <platform/gpu/Texture.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace platform::media {
+
+// One movie shown one frame at a time, as an editor shows a paused clip: seeks decode on the player's own
+// queue, and the new frame's texture replaces the current one on the main queue, where the seek's promise then
+// settles. Create, seek and read the texture on the main thread.
+class PausedPlayer {
+public:
+    // Opens the movie at once; throws MediaException like VideoDecoder.
+    explicit PausedPlayer(const std::filesystem::path& path, QSize maximumSize = {});
+    ~PausedPlayer();
+    PausedPlayer(const PausedPlayer&) = delete;
+    PausedPlayer& operator=(const PausedPlayer&) = delete;
+
+    [[nodiscard]] double duration() const;
+    [[nodiscard]] QSize outputSize() const;
+
+    // Fulfils with true once the frame for the time is the current texture, or with false when a later seek
+    // took its place first (the texture then shows the later frame). Rejects with the decoder's error.
+    platform::async::Promise<bool> seek(double time, SeekTolerance tolerance = SeekTolerance::exact());
+
+    // The frame of the last completed seek as a BGRA texture; none before the first.
+    [[nodiscard]] std::shared_ptr<gpu::Texture> currentTexture() const;
+    [[nodiscard]] std::optional<double> currentTime() const;
+
+private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+} // namespace platform::media

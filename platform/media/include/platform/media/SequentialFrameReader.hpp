@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/media/VideoFrame.hpp"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace platform::media {
+
+namespace detail {
+class FrameSource;
+}
+
+// Reads a movie's frames for increasing times, as playback and export ask for them: the frame for a time is the
+// latest whose presentation time is at or before it. Decoding goes on from where the previous request left off;
+// an earlier time or a jump far ahead seeks. Not thread-safe.
+class SequentialFrameReader {
+public:
+    // Throws MediaException like VideoDecoder.
+    explicit SequentialFrameReader(const std::filesystem::path& path, QSize maximumSize = {});
+    ~SequentialFrameReader();
+    SequentialFrameReader(SequentialFrameReader&&) noexcept;
+    SequentialFrameReader& operator=(SequentialFrameReader&&) noexcept;
+
+    [[nodiscard]] QSize outputSize() const;
+    [[nodiscard]] double duration() const;
+
+    // None before the first frame or for a stream without decodable frames. The same frame is returned, without
+    // converting it again, while the time stays within it; after the last frame, the last frame.
+    std::optional<VideoFrame> frame(double time);
+
+    // Jumps beyond this many seconds ahead seek instead of decoding every frame in between.
+    static constexpr double seekAheadThreshold = 2.0;
+
+private:
+    std::unique_ptr<detail::FrameSource> source_;
+    std::optional<VideoFrame> current_;
+    std::optional<double> lastRequest_;
+};
+
+} // namespace platform::media

@@ -1,0 +1,147 @@
+#include "FrameSource.hpp"
+
+#include "platform/media/MediaError.hpp"
+
+#include <cmath>
+#include <limits>
+
+namespace platform::media {
+
+SeekTolerance SeekTolerance::infinite()
+{
+    return { std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity() };
+}
+
+QSize fittedSize(QSize natural, QSize maximum)
+{
+    if (maximum.isEmpty() || (natural.width() <= maximum.width() && natural.height() <= maximum.height())) {
+        return natural;
+    }
+    const double scale = std::min(static_cast<double>(maximum.width()) / natural.width(),
+        static_cast<double>(maximum.height()) / natural.height());
+    return { std::max(1, static_cast<int>(std::lround(natural.width() * scale))),
+        std::max(1, static_cast<int>(std::lround(natural.height() * scale))) };
+}
+
+namespace detail {
+
+FrameSource::FrameSource(const std::filesystem::path& path, QSize maximumSize)
+    : input_(path)
+    , packet_(makePacket())
+{
+    streamIndex_ = input_.bestStream(AVMEDIA_TYPE_VIDEO);
+    if (streamIndex_ < 0) {
+        throw MediaException(MediaError::noVideoTrack, path.string());
+    }
+    stream_ = input_.context()->streams[streamIndex_];
+    decoder_ = openDecoder(*stream_);
+    naturalSize_ = QSize(stream_->codecpar->width, stream_->codecpar->height);
+    outputSize_ = fittedSize(naturalSize_, maximumSize);
+    const AVRational rate = stream_->avg_frame_rate.num > 0 ? stream_->avg_frame_rate : stream_->r_frame_rate;
+    frameRate_ = rate.den > 0 ? av_q2d(rate) : 0.0;
+    const int64_t containerDuration = input_.context()->duration;
+    if (containerDuration > 0) {
+        duration_ = static_cast<double>(containerDuration) / AV_TIME_BASE;
+    } else if (stream_->duration > 0) {
+        duration_ = static_cast<double>(stream_->duration) * av_q2d(stream_->time_base);
+    }
+    for (unsigned index = 0; index < input_.context()->nb_streams; ++index) {
+        if (static_cast<int>(index) != streamIndex_) {
+            input_.context()->streams[index]->discard = AVDISCARD_ALL;
+        }
+    }
+}
+
+bool FrameSource::receive(AVFrame& frame)
+{
+    while (true) {
+        const int received = avcodec_receive_frame(decoder_.get(), &frame);
+        if (received >= 0) {
+            return true;
+        }
+        if (received == AVERROR_EOF || flushed_) {
+            return false;
+        }
+        // The decoder wants input: feed it the next packet of the stream, or the end.
+        bool fed = false;
+        while (!fed) {
+            if (!input_.readPacket(*packet_)) {
+                avcodec_send_packet(decoder_.get(), nullptr);
+                flushed_ = true;
+                fed = true;
+                break;
+            }
+            if (packet_->stream_index == streamIndex_) {
+                // A corrupt packet is dropped; decoding goes on with the next one.
+                avcodec_send_packet(decoder_.get(), packet_.get());
+                fed = true;
+            }
+            av_packet_unref(packet_.get());
+        }
+    }
+}
+
+FramePtr FrameSource::next()
+{
+    if (pending_) {
+        return std::move(pending_);
+    }
+    input_.armDeadline();
+    FramePtr frame = makeFrame();
+    if (!receive(*frame)) {
+        return nullptr;
+    }
+    return frame;
+}
+
+void FrameSource::putBack(FramePtr frame) { pending_ = std::move(frame); }
+
+void FrameSource::seek(double target)
+{
+    pending_.reset();
+    input_.armDeadline();
+    const int64_t timestamp = streamTimestamp(*stream_, std::max(0.0, target));
+    if (av_seek_frame(input_.context(), streamIndex_, timestamp, AVSEEK_FLAG_BACKWARD) < 0) {
+        // Before the first key frame's timestamp, or a container without an index: start over.
+        av_seek_frame(input_.context(), streamIndex_, 0, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_BYTE);
+    }
+    avcodec_flush_buffers(decoder_.get());
+    flushed_ = false;
+}
+
+double FrameSource::seconds(const AVFrame& frame) const
+{
+    const int64_t timestamp = frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp : frame.pts;
+    return timestamp == AV_NOPTS_VALUE ? 0.0 : streamSeconds(*stream_, timestamp);
+}
+
+VideoFrame FrameSource::convert(const AVFrame& frame)
+{
+    if (frame.width <= 0 || frame.height <= 0 || frame.width > maximumFrameSide || frame.height > maximumFrameSide) {
+        throw MediaException(MediaError::invalidDimensions);
+    }
+    // Scale from the frame's own size, which may differ from the header's.
+    const QSize target = frame.width == naturalSize_.width() && frame.height == naturalSize_.height()
+        ? outputSize_
+        : fittedSize(QSize(frame.width, frame.height), outputSize_);
+    scaler_.reset(sws_getCachedContext(scaler_.release(), frame.width, frame.height,
+        static_cast<AVPixelFormat>(frame.format), target.width(), target.height(), AV_PIX_FMT_BGRA,
+        SWS_BICUBIC, nullptr, nullptr, nullptr));
+    if (!scaler_) {
+        throw MediaException(MediaError::decodeFailed, "no conversion to BGRA");
+    }
+    const int colorspace = frame.colorspace == AVCOL_SPC_UNSPECIFIED
+        ? (frame.height >= 720 ? SWS_CS_ITU709 : SWS_CS_ITU601)
+        : static_cast<int>(frame.colorspace);
+    const int fullRange = frame.color_range == AVCOL_RANGE_JPEG ? 1 : 0;
+    sws_setColorspaceDetails(scaler_.get(), sws_getCoefficients(colorspace), fullRange,
+        sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
+    auto pixels = gpu::PixelBuffer::create(target.width(), target.height(), gpu::PixelBufferFormat::bgra32, 64);
+    uint8_t* destination[4] = { reinterpret_cast<uint8_t*>(pixels->baseAddress()), nullptr, nullptr, nullptr };
+    const int destinationStride[4] = { pixels->bytesPerRow(), 0, 0, 0 };
+    sws_scale(scaler_.get(), frame.data, frame.linesize, 0, frame.height, destination, destinationStride);
+    return { seconds(frame), std::move(pixels) };
+}
+
+} // namespace detail
+} // namespace platform::media

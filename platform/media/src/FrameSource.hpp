@@ -1,0 +1,50 @@
+#pragma once
+
+#include "FfmpegHandles.hpp"
+#include "InputFile.hpp"
+#include "platform/media/VideoFrame.hpp"
+
+#include <filesystem>
+#include <optional>
+
+namespace platform::media::detail {
+
+// The video track of a file as a stream of raw decoded frames in presentation order, with key-frame seeking and
+// conversion of a chosen frame to BGRA. Corrupt packets are skipped; the stream then ends early.
+class FrameSource {
+public:
+    FrameSource(const std::filesystem::path& path, QSize maximumSize);
+
+    [[nodiscard]] QSize naturalSize() const { return naturalSize_; }
+    [[nodiscard]] QSize outputSize() const { return outputSize_; }
+    [[nodiscard]] double duration() const { return duration_; }
+    [[nodiscard]] double frameRate() const { return frameRate_; }
+    [[nodiscard]] InputFile& input() { return input_; }
+
+    // The next frame, or null at the end of the stream. A frame put back comes first.
+    FramePtr next();
+    void putBack(FramePtr frame);
+    // Positions the stream at the key frame at or before `seconds`; the next frames follow from there.
+    void seek(double seconds);
+
+    [[nodiscard]] double seconds(const AVFrame& frame) const;
+    VideoFrame convert(const AVFrame& frame);
+
+private:
+    bool receive(AVFrame& frame);
+
+    InputFile input_;
+    int streamIndex_ = -1;
+    const AVStream* stream_ = nullptr;
+    CodecContextPtr decoder_;
+    SwsPtr scaler_;
+    PacketPtr packet_;
+    FramePtr pending_;
+    bool flushed_ = false; // the decoder has been told that no more packets come
+    QSize naturalSize_;
+    QSize outputSize_;
+    double duration_ = 0;
+    double frameRate_ = 0;
+};
+
+} // namespace platform::media::detail

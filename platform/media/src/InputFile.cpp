@@ -1,0 +1,114 @@
+#include "InputFile.hpp"
+
+#include "platform/media/MediaError.hpp"
+
+#include <cmath>
+#include <system_error>
+
+namespace platform::media::detail {
+
+InputFile::InputFile(const std::filesystem::path& path)
+{
+    quietLibraries();
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        throw MediaException(MediaError::fileNotFound, path.string());
+    }
+    context_ = avformat_alloc_context();
+    if (context_ == nullptr) {
+        throw std::bad_alloc();
+    }
+    context_->interrupt_callback.callback = &InputFile::interrupt;
+    context_->interrupt_callback.opaque = this;
+    armDeadline();
+    // avformat_open_input frees the context when it fails.
+    if (const int result = avformat_open_input(&context_, path.c_str(), nullptr, nullptr); result < 0) {
+        context_ = nullptr;
+        throw MediaException(
+            deadlinePassed() ? MediaError::timedOut : MediaError::notMedia, path.string() + ": " + errorText(result));
+    }
+    if (const int result = avformat_find_stream_info(context_, nullptr); result < 0) {
+        const bool late = deadlinePassed();
+        avformat_close_input(&context_);
+        throw MediaException(late ? MediaError::timedOut : MediaError::notMedia, path.string() + ": " + errorText(result));
+    }
+    if (context_->nb_streams == 0) {
+        avformat_close_input(&context_);
+        throw MediaException(MediaError::notMedia, path.string() + ": no streams");
+    }
+}
+
+InputFile::~InputFile() { avformat_close_input(&context_); }
+
+int InputFile::bestStream(AVMediaType type) const
+{
+    const int index = av_find_best_stream(context_, type, -1, -1, nullptr, 0);
+    return index < 0 ? -1 : index;
+}
+
+void InputFile::armDeadline(std::chrono::milliseconds limit) { deadline_ = std::chrono::steady_clock::now() + limit; }
+
+bool InputFile::deadlinePassed() const { return std::chrono::steady_clock::now() > deadline_; }
+
+bool InputFile::readPacket(AVPacket& packet)
+{
+    const int result = av_read_frame(context_, &packet);
+    if (result >= 0) {
+        return true;
+    }
+    if (deadlinePassed()) {
+        throw MediaException(MediaError::timedOut, errorText(result));
+    }
+    return false;
+}
+
+int InputFile::interrupt(void* opaque) { return static_cast<const InputFile*>(opaque)->deadlinePassed() ? 1 : 0; }
+
+CodecContextPtr openDecoder(const AVStream& stream)
+{
+    const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
+    if (codec == nullptr) {
+        throw MediaException(MediaError::unsupportedCodec, avcodec_get_name(stream.codecpar->codec_id));
+    }
+    if (stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
+        const int width = stream.codecpar->width;
+        const int height = stream.codecpar->height;
+        if (width <= 0 || height <= 0 || width > maximumFrameSide || height > maximumFrameSide) {
+            throw MediaException(
+                MediaError::invalidDimensions, std::to_string(width) + "x" + std::to_string(height));
+        }
+    }
+    CodecContextPtr context(avcodec_alloc_context3(codec));
+    if (!context) {
+        throw std::bad_alloc();
+    }
+    if (avcodec_parameters_to_context(context.get(), stream.codecpar) < 0) {
+        throw MediaException(MediaError::decodeFailed, "codec parameters");
+    }
+    context->pkt_timebase = stream.time_base;
+    if (stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
+        context->thread_count = 0; // one per core
+        context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    }
+    if (const int result = avcodec_open2(context.get(), codec, nullptr); result < 0) {
+        throw MediaException(MediaError::unsupportedCodec, errorText(result));
+    }
+    return context;
+}
+
+namespace {
+int64_t startOf(const AVStream& stream) { return stream.start_time == AV_NOPTS_VALUE ? 0 : stream.start_time; }
+} // namespace
+
+double streamSeconds(const AVStream& stream, int64_t timestamp)
+{
+    // One rounding only, so a frame at 9/30 s reads as exactly the double nearest 0.3.
+    return static_cast<double>((timestamp - startOf(stream)) * stream.time_base.num) / stream.time_base.den;
+}
+
+int64_t streamTimestamp(const AVStream& stream, double seconds)
+{
+    return startOf(stream) + static_cast<int64_t>(std::llround(seconds / av_q2d(stream.time_base)));
+}
+
+} // namespace platform::media::detail

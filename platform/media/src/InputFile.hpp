@@ -1,0 +1,54 @@
+#pragma once
+
+#include "FfmpegHandles.hpp"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+namespace platform::media::detail {
+
+// An opened container. Every blocking read runs under a deadline (the interrupt callback aborts the read
+// once it passes), so a hostile or endless input ends in an error instead of a hang.
+class InputFile {
+public:
+    // Throws MediaException: fileNotFound for anything but a regular file, notMedia when no demuxer reads it,
+    // timedOut when probing outlives the deadline.
+    explicit InputFile(const std::filesystem::path& path);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    [[nodiscard]] AVFormatContext* context() const { return context_; }
+    // The stream index of the best stream of the type, or -1.
+    [[nodiscard]] int bestStream(AVMediaType type) const;
+
+    // Restarts the deadline for the next reads.
+    void armDeadline(std::chrono::milliseconds limit = defaultReadLimit);
+    [[nodiscard]] bool deadlinePassed() const;
+
+    // Reads the next packet; false at the end of the file or on a read error. Throws timedOut when the
+    // deadline passed.
+    bool readPacket(AVPacket& packet);
+
+    static constexpr std::chrono::milliseconds defaultReadLimit { 10000 };
+
+private:
+    static int interrupt(void* opaque);
+
+    AVFormatContext* context_ = nullptr;
+    std::chrono::steady_clock::time_point deadline_;
+};
+
+// A decoder for one stream, with frame threads for video.
+CodecContextPtr openDecoder(const AVStream& stream);
+
+// Largest frame side accepted from a header; beyond it the file is treated as hostile.
+constexpr int maximumFrameSide = 16384;
+
+// Seconds of a timestamp in the stream's time base, measured from the stream's start.
+double streamSeconds(const AVStream& stream, int64_t timestamp);
+// The timestamp in the stream's time base of seconds measured from the stream's start.
+int64_t streamTimestamp(const AVStream& stream, double seconds);
+
+} // namespace platform::media::detail

@@ -1,0 +1,460 @@
+#include "platform/media/MovieWriter.hpp"
+
+#include "FfmpegHandles.hpp"
+#include "HandoffQueue.hpp"
+#include "InputFile.hpp"
+#include "OutputContainer.hpp"
+#include "platform/media/MediaError.hpp"
+
+extern "C" {
+#include <libavutil/opt.h>
+}
+
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+namespace platform::media {
+
+namespace {
+
+// Frame times are kept in 1/600 s, which holds 24, 25, 30 and 60 frames per second exactly.
+constexpr AVRational videoTimeBase { 1, 600 };
+
+struct VideoItem {
+    std::shared_ptr<const gpu::PixelBuffer> frame;
+    int64_t pts = 0;
+};
+
+struct CodecChoice {
+    const char* encoderName;
+    AVPixelFormat pixelFormat;
+};
+
+CodecChoice codecChoice(VideoCodec codec)
+{
+    switch (codec) {
+    case VideoCodec::h264:
+        return { "libx264", AV_PIX_FMT_YUV420P };
+    case VideoCodec::hevc:
+        return { "libx265", AV_PIX_FMT_YUV420P };
+    case VideoCodec::prores4444:
+        return { "prores_ks", AV_PIX_FMT_YUVA444P10LE };
+    }
+    return { "libx264", AV_PIX_FMT_YUV420P };
+}
+
+const AVCodec* findEncoder(const char* name)
+{
+    const AVCodec* codec = avcodec_find_encoder_by_name(name);
+    if (codec == nullptr) {
+        throw MediaException(MediaError::unsupportedCodec, name);
+    }
+    return codec;
+}
+
+void validate(const MovieWriterSettings& settings)
+{
+    const QSize size = settings.size;
+    if (size.width() <= 0 || size.height() <= 0 || size.width() > detail::maximumFrameSide
+        || size.height() > detail::maximumFrameSide) {
+        throw MediaException(MediaError::invalidDimensions);
+    }
+    if (settings.codec != VideoCodec::prores4444 && (size.width() % 2 != 0 || size.height() % 2 != 0)) {
+        throw MediaException(MediaError::invalidDimensions, "4:2:0 needs even sides");
+    }
+    if (settings.frameRate <= 0 || settings.frameRate > 600) {
+        throw MediaException(MediaError::invalidState, "frame rate");
+    }
+    if (settings.codec == VideoCodec::prores4444 && settings.container == MovieContainer::mp4) {
+        throw MediaException(MediaError::unsupportedCodec, "ProRes is written in .mov only");
+    }
+    if (settings.audio && (settings.audio->sampleRate <= 0 || settings.audio->channelCount <= 0)) {
+        throw MediaException(MediaError::invalidState, "audio settings");
+    }
+}
+
+} // namespace
+
+class MovieWriter::Impl {
+public:
+    explicit Impl(MovieWriterSettings settings)
+        : settings_((validate(settings), std::move(settings)))
+        , pool_(std::make_shared<gpu::PixelBufferPool>(
+              settings_.size.width(), settings_.size.height(), gpu::PixelBufferFormat::bgra32, 3, 64))
+        , container_(settings_.outputPath, settings_.container == MovieContainer::mov ? "mov" : "mp4")
+        , videoQueue_(static_cast<std::size_t>(std::max(1, settings_.videoQueueCapacity)))
+    {
+        openVideo();
+        if (settings_.audio) {
+            openAudio(*settings_.audio);
+        }
+        AVDictionary* options = nullptr;
+        av_dict_set(&options, "movflags", "+faststart", 0);
+        try {
+            container_.writeHeader(&options);
+        } catch (...) {
+            av_dict_free(&options);
+            throw;
+        }
+        av_dict_free(&options);
+        videoThread_ = std::thread([this] { guarded([this] { runVideo(); }); });
+        if (audio_) {
+            audioThread_ = std::thread([this] { guarded([this] { runAudio(); }); });
+        }
+    }
+
+    ~Impl()
+    {
+        if (state_ == State::writing) {
+            cancel();
+        }
+    }
+
+    const MovieWriterSettings& settings() const { return settings_; }
+    const std::shared_ptr<gpu::PixelBufferPool>& pool() const { return pool_; }
+    bool isReadyForMoreVideo() const { return state_ == State::writing && !failed_ && videoQueue_.hasRoom(); }
+    int dropped() const { return dropped_; }
+    int written() const { return written_; }
+
+    bool appendVideo(std::shared_ptr<const gpu::PixelBuffer> frame, double time)
+    {
+        checkWriting();
+        if (!frame || frame->width() != settings_.size.width() || frame->height() != settings_.size.height()
+            || frame->format() != gpu::PixelBufferFormat::bgra32) {
+            throw MediaException(MediaError::invalidDimensions, "frame does not match the movie");
+        }
+        const int64_t pts = std::llround(time * videoTimeBase.den);
+        std::lock_guard lock(appendMutex_);
+        if (lastPts_ && pts <= *lastPts_) {
+            return false;
+        }
+        if (!videoQueue_.tryPush({ std::move(frame), pts })) {
+            return false;
+        }
+        lastPts_ = pts;
+        return true;
+    }
+
+    bool appendVideoRetrying(std::shared_ptr<const gpu::PixelBuffer> frame, double time, int attempts,
+        std::chrono::milliseconds interval)
+    {
+        for (int attempt = 0; attempt < std::max(1, attempts); ++attempt) {
+            if (attempt > 0) {
+                std::this_thread::sleep_for(interval);
+            }
+            if (appendVideo(frame, time)) {
+                return true;
+            }
+        }
+        ++dropped_;
+        return false;
+    }
+
+    void appendAudio(const float* interleaved, int frameCount)
+    {
+        checkWriting();
+        if (!audio_) {
+            throw MediaException(MediaError::invalidState, "the movie has no audio track");
+        }
+        if (frameCount <= 0) {
+            return;
+        }
+        const auto count = static_cast<std::size_t>(frameCount) * static_cast<std::size_t>(audio_->ch_layout.nb_channels);
+        audioQueue_.tryPush(std::vector<float>(interleaved, interleaved + count));
+    }
+
+    std::filesystem::path finish()
+    {
+        checkWriting();
+        state_ = State::finished;
+        videoQueue_.close(false);
+        audioQueue_.close(false);
+        joinThreads();
+        if (failed_) {
+            container_.abandon();
+            std::rethrow_exception(error_);
+        }
+        return container_.commit();
+    }
+
+    void cancel()
+    {
+        if (state_ != State::writing) {
+            return;
+        }
+        state_ = State::cancelled;
+        cancelRequested_ = true;
+        videoQueue_.close(true);
+        audioQueue_.close(true);
+        joinThreads();
+        container_.abandon();
+    }
+
+private:
+    enum class State { writing, finished, cancelled };
+
+    void checkWriting() const
+    {
+        if (state_ != State::writing) {
+            throw MediaException(MediaError::invalidState, "the writer has finished");
+        }
+        if (failed_) {
+            std::lock_guard lock(errorMutex_);
+            std::rethrow_exception(error_);
+        }
+    }
+
+    void openVideo()
+    {
+        const CodecChoice choice = codecChoice(settings_.codec);
+        const AVCodec* codec = findEncoder(choice.encoderName);
+        video_.reset(avcodec_alloc_context3(codec));
+        if (!video_) {
+            throw std::bad_alloc();
+        }
+        video_->width = settings_.size.width();
+        video_->height = settings_.size.height();
+        video_->pix_fmt = choice.pixelFormat;
+        video_->time_base = videoTimeBase;
+        video_->framerate = { settings_.frameRate, 1 };
+        video_->sample_aspect_ratio = { 1, 1 };
+        video_->color_range = AVCOL_RANGE_MPEG;
+        video_->colorspace = AVCOL_SPC_BT709;
+        video_->color_primaries = AVCOL_PRI_BT709;
+        video_->color_trc = AVCOL_TRC_BT709;
+        video_->thread_count = 0;
+        if (container_.needsGlobalHeader()) {
+            video_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        }
+        AVDictionary* options = nullptr;
+        switch (settings_.codec) {
+        case VideoCodec::h264:
+            av_dict_set(&options, "preset", settings_.preset.c_str(), 0);
+            av_dict_set_int(&options, "crf", settings_.crf, 0);
+            break;
+        case VideoCodec::hevc:
+            av_dict_set(&options, "preset", settings_.preset.c_str(), 0);
+            av_dict_set_int(&options, "crf", settings_.crf, 0);
+            av_dict_set(&options, "x265-params", "log-level=error", 0);
+            video_->codec_tag = MKTAG('h', 'v', 'c', '1');
+            break;
+        case VideoCodec::prores4444:
+            video_->colorspace = AVCOL_SPC_SMPTE170M;
+            av_dict_set(&options, "profile", "4444", 0);
+            av_dict_set(&options, "vendor", "apl0", 0);
+            av_dict_set_int(&options, "alpha_bits", 16, 0);
+            break;
+        }
+        const int opened = avcodec_open2(video_.get(), codec, &options);
+        av_dict_free(&options);
+        if (opened < 0) {
+            throw MediaException(MediaError::unsupportedCodec, detail::errorText(opened));
+        }
+        videoStream_ = container_.addStream(*video_);
+        videoStream_->avg_frame_rate = video_->framerate;
+        if (settings_.codec == VideoCodec::hevc) {
+            videoStream_->codecpar->codec_tag = MKTAG('h', 'v', 'c', '1');
+        }
+        scaler_.reset(sws_getContext(video_->width, video_->height, AV_PIX_FMT_BGRA, video_->width, video_->height,
+            choice.pixelFormat, SWS_BICUBIC, nullptr, nullptr, nullptr));
+        if (!scaler_) {
+            throw MediaException(MediaError::unsupportedCodec, "no conversion from BGRA");
+        }
+        // Setting the colour details of a conversion into YUV with alpha yields wrong levels here, so ProRes keeps
+        // swscale's own BT.601 video-range conversion and says so in its colour tag.
+        if (settings_.codec != VideoCodec::prores4444) {
+            sws_setColorspaceDetails(scaler_.get(), sws_getCoefficients(SWS_CS_DEFAULT), 1,
+                sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
+        }
+        videoFrame_ = detail::makeFrame();
+        videoFrame_->format = video_->pix_fmt;
+        videoFrame_->width = video_->width;
+        videoFrame_->height = video_->height;
+        if (av_frame_get_buffer(videoFrame_.get(), 0) < 0) {
+            throw std::bad_alloc();
+        }
+    }
+
+    void openAudio(const AudioTrackSettings& audioSettings)
+    {
+        const AVCodec* codec = findEncoder("aac");
+        audio_.reset(avcodec_alloc_context3(codec));
+        if (!audio_) {
+            throw std::bad_alloc();
+        }
+        audio_->sample_fmt = AV_SAMPLE_FMT_FLTP;
+        audio_->sample_rate = audioSettings.sampleRate;
+        av_channel_layout_default(&audio_->ch_layout, audioSettings.channelCount);
+        audio_->bit_rate = audioSettings.bitRate;
+        audio_->time_base = { 1, audioSettings.sampleRate };
+        if (container_.needsGlobalHeader()) {
+            audio_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        }
+        if (const int opened = avcodec_open2(audio_.get(), codec, nullptr); opened < 0) {
+            throw MediaException(MediaError::unsupportedCodec, detail::errorText(opened));
+        }
+        audioStream_ = container_.addStream(*audio_);
+    }
+
+    template <typename F> void guarded(F&& work)
+    {
+        try {
+            work();
+        } catch (...) {
+            {
+                std::lock_guard lock(errorMutex_);
+                if (!error_) {
+                    error_ = std::current_exception();
+                }
+            }
+            failed_ = true;
+            videoQueue_.close(true);
+            audioQueue_.close(true);
+        }
+    }
+
+    void runVideo()
+    {
+        while (auto item = videoQueue_.pop()) {
+            if (cancelRequested_) {
+                return;
+            }
+            if (av_frame_make_writable(videoFrame_.get()) < 0) {
+                throw std::bad_alloc();
+            }
+            const auto* source = reinterpret_cast<const uint8_t*>(item->frame->baseAddress());
+            const uint8_t* sourcePlanes[4] = { source, nullptr, nullptr, nullptr };
+            const int sourceStrides[4] = { item->frame->bytesPerRow(), 0, 0, 0 };
+            sws_scale(scaler_.get(), sourcePlanes, sourceStrides, 0, video_->height, videoFrame_->data,
+                videoFrame_->linesize);
+            item->frame.reset(); // back to the pool before encoding
+            videoFrame_->pts = item->pts;
+            if (const int sent = avcodec_send_frame(video_.get(), videoFrame_.get()); sent < 0) {
+                throw MediaException(MediaError::encodeFailed, detail::errorText(sent));
+            }
+            container_.drainEncoder(*video_, *videoStream_);
+            ++written_;
+        }
+        if (!cancelRequested_) {
+            avcodec_send_frame(video_.get(), nullptr);
+            container_.drainEncoder(*video_, *videoStream_);
+        }
+    }
+
+    void runAudio()
+    {
+        const int channels = audio_->ch_layout.nb_channels;
+        const int frameSize = audio_->frame_size > 0 ? audio_->frame_size : 1024;
+        std::vector<float> pending;
+        int64_t samplesSent = 0;
+        const auto sendFrame = [&](int frameCount) {
+            detail::FramePtr frame = detail::makeFrame();
+            frame->format = AV_SAMPLE_FMT_FLTP;
+            frame->nb_samples = frameCount;
+            frame->sample_rate = audio_->sample_rate;
+            av_channel_layout_copy(&frame->ch_layout, &audio_->ch_layout);
+            if (av_frame_get_buffer(frame.get(), 0) < 0) {
+                throw std::bad_alloc();
+            }
+            for (int channel = 0; channel < channels; ++channel) {
+                auto* plane = reinterpret_cast<float*>(frame->data[channel]);
+                for (int index = 0; index < frameCount; ++index) {
+                    plane[index] = pending[static_cast<std::size_t>(index * channels + channel)];
+                }
+            }
+            pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(frameCount * channels));
+            frame->pts = samplesSent;
+            samplesSent += frameCount;
+            if (const int sent = avcodec_send_frame(audio_.get(), frame.get()); sent < 0) {
+                throw MediaException(MediaError::encodeFailed, detail::errorText(sent));
+            }
+            container_.drainEncoder(*audio_, *audioStream_);
+        };
+        while (auto samples = audioQueue_.pop()) {
+            if (cancelRequested_) {
+                return;
+            }
+            pending.insert(pending.end(), samples->begin(), samples->end());
+            while (pending.size() >= static_cast<std::size_t>(frameSize * channels)) {
+                sendFrame(frameSize);
+            }
+        }
+        if (cancelRequested_) {
+            return;
+        }
+        if (!pending.empty()) {
+            sendFrame(static_cast<int>(pending.size()) / channels);
+        }
+        avcodec_send_frame(audio_.get(), nullptr);
+        container_.drainEncoder(*audio_, *audioStream_);
+    }
+
+    void joinThreads()
+    {
+        if (videoThread_.joinable()) {
+            videoThread_.join();
+        }
+        if (audioThread_.joinable()) {
+            audioThread_.join();
+        }
+    }
+
+    MovieWriterSettings settings_;
+    std::shared_ptr<gpu::PixelBufferPool> pool_;
+    detail::OutputContainer container_;
+    detail::CodecContextPtr video_;
+    AVStream* videoStream_ = nullptr;
+    detail::SwsPtr scaler_;
+    detail::FramePtr videoFrame_;
+    detail::CodecContextPtr audio_;
+    AVStream* audioStream_ = nullptr;
+    detail::HandoffQueue<VideoItem> videoQueue_;
+    detail::HandoffQueue<std::vector<float>> audioQueue_;
+    std::mutex appendMutex_;
+    std::optional<int64_t> lastPts_;
+    std::atomic<State> state_ { State::writing };
+    std::atomic<bool> cancelRequested_ { false };
+    std::atomic<bool> failed_ { false };
+    mutable std::mutex errorMutex_;
+    std::exception_ptr error_;
+    std::atomic<int> dropped_ { 0 };
+    std::atomic<int> written_ { 0 };
+    std::thread videoThread_;
+    std::thread audioThread_;
+};
+
+MovieWriter::MovieWriter(MovieWriterSettings settings)
+    : impl_(std::make_unique<Impl>(std::move(settings)))
+{
+}
+
+MovieWriter::~MovieWriter() = default;
+
+const MovieWriterSettings& MovieWriter::settings() const { return impl_->settings(); }
+const std::shared_ptr<gpu::PixelBufferPool>& MovieWriter::pixelBufferPool() const { return impl_->pool(); }
+bool MovieWriter::isReadyForMoreVideo() const { return impl_->isReadyForMoreVideo(); }
+
+bool MovieWriter::appendVideoFrame(std::shared_ptr<const gpu::PixelBuffer> frame, double time)
+{
+    return impl_->appendVideo(std::move(frame), time);
+}
+
+bool MovieWriter::appendVideoFrameRetrying(
+    std::shared_ptr<const gpu::PixelBuffer> frame, double time, int attempts, std::chrono::milliseconds interval)
+{
+    return impl_->appendVideoRetrying(std::move(frame), time, attempts, interval);
+}
+
+void MovieWriter::appendAudioSamples(const float* interleaved, int frameCount)
+{
+    impl_->appendAudio(interleaved, frameCount);
+}
+
+int MovieWriter::droppedFrameCount() const { return impl_->dropped(); }
+int MovieWriter::writtenFrameCount() const { return impl_->written(); }
+std::filesystem::path MovieWriter::finish() { return impl_->finish(); }
+void MovieWriter::cancel() { impl_->cancel(); }
+
+} // namespace platform::media

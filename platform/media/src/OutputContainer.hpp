@@ -1,0 +1,50 @@
+#pragma once
+
+#include "FfmpegHandles.hpp"
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+
+namespace platform::media::detail {
+
+// A container being written under a hidden temporary name beside the final path. commit() completes it and
+// renames it into place; a container destroyed without commit() removes its partial file.
+class OutputContainer {
+public:
+    // Throws MediaException(writeFailed) when the format is unknown or the file cannot be created.
+    OutputContainer(std::filesystem::path finalPath, const char* formatName);
+    ~OutputContainer();
+    OutputContainer(const OutputContainer&) = delete;
+    OutputContainer& operator=(const OutputContainer&) = delete;
+
+    [[nodiscard]] AVFormatContext* context() const { return context_; }
+    [[nodiscard]] bool needsGlobalHeader() const;
+    // A stream carrying the encoder's parameters.
+    AVStream* addStream(const AVCodecContext& encoder);
+
+    // Opens the temporary file and writes the header with the muxer options (may be null).
+    void writeHeader(AVDictionary** options);
+    // Receives every packet the encoder has ready and writes it to the stream; thread-safe. Throws
+    // MediaException encodeFailed or writeFailed.
+    void drainEncoder(AVCodecContext& encoder, AVStream& stream);
+
+    // Writes the trailer, closes the file and renames it to the final path.
+    std::filesystem::path commit();
+    // Closes and removes the partial file.
+    void abandon();
+
+    [[nodiscard]] const std::filesystem::path& temporaryPath() const { return temporaryPath_; }
+
+private:
+    void closeFile();
+
+    std::filesystem::path finalPath_;
+    std::filesystem::path temporaryPath_;
+    AVFormatContext* context_ = nullptr;
+    std::mutex writeMutex_;
+    bool headerWritten_ = false;
+    bool done_ = false;
+};
+
+} // namespace platform::media::detail

@@ -1,0 +1,91 @@
+#include "platform/media/PausedPlayer.hpp"
+
+#include "platform/media/VideoDecoder.hpp"
+
+#include <platform/async/MainQueue.hpp>
+#include <platform/async/Queue.hpp>
+#include <platform/gpu/Device.hpp>
+
+#include <atomic>
+
+namespace platform::media {
+
+struct PausedPlayer::State {
+    State(const std::filesystem::path& path, QSize maximumSize)
+        : decoder(path, maximumSize)
+        , queue("com.plumo.plumo3.PausedPlayer")
+    {
+    }
+
+    VideoDecoder decoder; // used only on `queue`
+    platform::async::SerialQueue queue;
+    std::atomic<unsigned long long> generation { 0 };
+    // Main thread only.
+    std::shared_ptr<gpu::Texture> texture;
+    std::optional<double> time;
+
+    void show(const VideoFrame& frame)
+    {
+        const auto& pixels = *frame.pixels;
+        const bool reusable = texture && texture.use_count() == 1 && texture->width() == pixels.width()
+            && texture->height() == pixels.height();
+        if (!reusable) {
+            gpu::TextureDescriptor descriptor;
+            descriptor.pixelFormat = gpu::PixelFormat::bgra8Unorm;
+            descriptor.width = pixels.width();
+            descriptor.height = pixels.height();
+            texture = gpu::Texture::create(gpu::Device::systemDefault(), descriptor);
+        }
+        texture->replaceRegion(pixels.baseAddress(), pixels.bytesPerRow());
+        time = frame.time;
+    }
+};
+
+PausedPlayer::PausedPlayer(const std::filesystem::path& path, QSize maximumSize)
+    : state_(std::make_shared<State>(path, maximumSize))
+{
+}
+
+PausedPlayer::~PausedPlayer() = default;
+
+double PausedPlayer::duration() const { return state_->decoder.duration(); }
+QSize PausedPlayer::outputSize() const { return state_->decoder.outputSize(); }
+
+platform::async::Promise<bool> PausedPlayer::seek(double time, SeekTolerance tolerance)
+{
+    auto [promise, resolver] = platform::async::Promise<bool>::pending();
+    const unsigned long long generation = ++state_->generation;
+    state_->queue.async([state = state_, generation, time, tolerance, resolver] {
+        if (generation != state->generation) {
+            platform::async::MainQueue::async([resolver] { resolver.fulfill(false); });
+            return;
+        }
+        std::optional<VideoFrame> frame;
+        try {
+            frame = state->decoder.frameAt(time, tolerance);
+        } catch (...) {
+            platform::async::MainQueue::async([resolver, error = std::current_exception()] { resolver.reject(error); });
+            return;
+        }
+        platform::async::MainQueue::async([state, generation, frame = std::move(frame), resolver] {
+            if (generation != state->generation) {
+                resolver.fulfill(false);
+                return;
+            }
+            try {
+                if (frame) {
+                    state->show(*frame);
+                }
+                resolver.fulfill(true);
+            } catch (...) {
+                resolver.reject(std::current_exception());
+            }
+        });
+    });
+    return promise;
+}
+
+std::shared_ptr<gpu::Texture> PausedPlayer::currentTexture() const { return state_->texture; }
+std::optional<double> PausedPlayer::currentTime() const { return state_->time; }
+
+} // namespace platform::media

@@ -1,0 +1,67 @@
+#include <platform/media/AudioOutput.hpp>
+#include <platform/media/HostClock.hpp>
+#include <platform/media/MediaError.hpp>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace platform::media;
+
+namespace {
+
+TEST(NullAudioOutputTest, StartsAtTheHostTimeAndConsumesNoFasterThanRealTime)
+{
+    auto output = makeNullAudioOutput();
+    std::atomic<double> firstCall { 0 };
+    std::atomic<long long> asked { 0 };
+    const double start = hostTimeNow() + 0.05;
+    output->start(
+        [&](float* samples, int frameCount) {
+            double expected = 0;
+            firstCall.compare_exchange_strong(expected, hostTimeNow());
+            std::fill(samples, samples + frameCount * 2, 0.0f);
+            asked += frameCount;
+            return frameCount;
+        },
+        start);
+    EXPECT_TRUE(output->isPlaying());
+    EXPECT_THROW(output->start([](float*, int) { return 0; }, start), MediaException);
+    while (asked < 44100 / 5) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const double elapsed = hostTimeNow() - start;
+    output->stop();
+    EXPECT_FALSE(output->isPlaying());
+    EXPECT_GE(firstCall.load(), start);
+    // Never ahead of the clock by more than one 10 ms chunk.
+    EXPECT_LE(static_cast<double>(output->renderedFrameCount()), elapsed * 44100 + 441);
+    EXPECT_EQ(output->renderedFrameCount(), asked.load());
+    const long long afterStop = asked;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_EQ(asked.load(), afterStop);
+}
+
+TEST(NullAudioOutputTest, EndsWhenTheSoundEnds)
+{
+    auto output = makeNullAudioOutput();
+    std::atomic<int> calls { 0 };
+    output->start(
+        [&](float*, int frameCount) {
+            ++calls;
+            return calls < 3 ? frameCount : frameCount / 2;
+        },
+        hostTimeNow());
+    while (output->isPlaying()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(calls.load(), 3);
+    EXPECT_EQ(output->renderedFrameCount(), 441 * 2 + 220);
+    output->stop();
+    // It can be started again after it ended.
+    output->start([](float*, int) { return 0; }, hostTimeNow());
+    output->stop();
+}
+
+} // namespace

@@ -1,0 +1,209 @@
+#include "MediaTestClips.hpp"
+
+#include <platform/media/AssetProbe.hpp>
+#include <platform/media/FrameExtractor.hpp>
+#include <platform/media/MediaError.hpp>
+#include <platform/media/SequentialFrameReader.hpp>
+#include <platform/media/VideoDecoder.hpp>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace platform::media;
+using media_test::centerColor;
+using media_test::frameIndexOf;
+
+namespace {
+
+// Ten frames at 30 per second (frame i from i/30 s) with a tone, written once for the suite.
+class DecodingTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = std::make_unique<media_test::ScratchFolder>();
+        media_test::ClipSpec spec;
+        spec.withTone = true;
+        clip = media_test::writeClip(folder->file("clip.mov"), spec);
+    }
+    static void TearDownTestSuite() { folder.reset(); }
+
+    static int indexOf(const std::optional<VideoFrame>& frame)
+    {
+        return frame ? frameIndexOf(centerColor(*frame->pixels)) : -1;
+    }
+
+    static inline std::unique_ptr<media_test::ScratchFolder> folder;
+    static inline std::filesystem::path clip;
+};
+
+TEST_F(DecodingTest, ProbeReportsTheClip)
+{
+    const AssetProperties properties = probeAsset(clip);
+    EXPECT_TRUE(properties.playable);
+    EXPECT_TRUE(properties.hasVideo);
+    EXPECT_EQ(properties.naturalSize, QSize(64, 48));
+    EXPECT_NEAR(properties.duration, 10.0 / 30.0, 0.03);
+    EXPECT_NEAR(properties.nominalFrameRate, 30.0, 0.01);
+    EXPECT_EQ(properties.rotationDegrees, 0);
+    EXPECT_TRUE(properties.preferredTransform.isIdentity());
+    ASSERT_EQ(properties.audioTracks.size(), 1u);
+    EXPECT_EQ(properties.audioTracks[0].sampleRate, 44100);
+    EXPECT_EQ(properties.audioTracks[0].channelCount, 2);
+}
+
+TEST(UprightTransformTest, MapsTheNaturalFrameOntoTheUprightFrameInThePositiveQuadrant)
+{
+    const QSize natural(64, 48);
+    const struct {
+        int degrees;
+        QRectF upright;
+        QPointF topLeftGoesTo;
+    } cases[] = {
+        { 0, { 0, 0, 64, 48 }, { 0, 0 } },
+        { 90, { 0, 0, 48, 64 }, { 48, 0 } },
+        { 180, { 0, 0, 64, 48 }, { 64, 48 } },
+        { 270, { 0, 0, 48, 64 }, { 0, 64 } },
+    };
+    for (const auto& testCase : cases) {
+        const QTransform transform = uprightTransform(testCase.degrees, natural);
+        EXPECT_EQ(transform.mapRect(QRectF(QPointF(0, 0), QSizeF(natural))), testCase.upright) << testCase.degrees;
+        EXPECT_EQ(transform.map(QPointF(0, 0)), testCase.topLeftGoesTo) << testCase.degrees;
+    }
+}
+
+TEST_F(DecodingTest, ExactFrameAtATimeIsTheFrameOnScreen)
+{
+    const struct {
+        double time;
+        int frame;
+    } cases[] = {
+        { 0.0, 0 }, { 0.02, 0 }, { 1.0 / 30.0, 1 }, { 0.05, 1 }, { 0.2, 6 }, { 0.21, 6 }, { 0.32, 9 },
+        { 5.0, 9 }, // after the end: the last frame stays
+        { -1.0, 0 }, // before the start: the first frame
+    };
+    for (const auto& testCase : cases) {
+        VideoDecoder fresh(clip);
+        EXPECT_EQ(indexOf(fresh.frameAt(testCase.time)), testCase.frame) << "fresh decoder at " << testCase.time;
+    }
+    // One decoder asked in a mixed order gives the same answers (seeking back, decoding on, repeating).
+    VideoDecoder reused(clip);
+    for (const auto& testCase : cases) {
+        EXPECT_EQ(indexOf(reused.frameAt(testCase.time)), testCase.frame) << "reused decoder at " << testCase.time;
+    }
+    const auto frame = reused.frameAt(0.2);
+    ASSERT_TRUE(frame);
+    EXPECT_NEAR(frame->time, 0.2, 1e-3);
+    EXPECT_EQ(frame->pixels->width(), 64);
+    EXPECT_EQ(frame->pixels->height(), 48);
+    const QColor color = centerColor(*frame->pixels);
+    const QColor expected = media_test::frameColor(6);
+    EXPECT_NEAR(color.red(), expected.red(), 6);
+    EXPECT_NEAR(color.green(), expected.green(), 6);
+    EXPECT_NEAR(color.blue(), expected.blue(), 6);
+    EXPECT_EQ(color.alpha(), 255);
+}
+
+TEST_F(DecodingTest, SeekToleranceTakesTheFirstFrameInsideTheWindow)
+{
+    // The clip has one key frame, at 0: decoding runs forward from it.
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        double time;
+        SeekTolerance tolerance;
+        int frame;
+    } cases[] = {
+        { 0.2, SeekTolerance::exact(), 6 },
+        { 0.21, SeekTolerance::exact(), 6 },
+        { 0.2, { infinity, infinity }, 0 }, // the key frame itself is close enough
+        { 0.2, { 0.05, 0.0 }, 5 }, // [0.15, 0.2]: frame 5 at 0.1667 comes first
+        { 0.21, { 0.0, 0.05 }, 7 }, // [0.21, 0.26]: frame 7 at 0.2333
+        { 0.2, { 0.0, 0.0 }, 6 },
+        { 0.3, { 0.0, 0.001 }, 9 }, // [0.3, 0.301] holds frame 9 at 0.3
+        { 0.31, { 0.001, 0.001 }, 9 }, // nothing inside the window: the exact frame
+    };
+    for (const auto& testCase : cases) {
+        VideoDecoder decoder(clip);
+        EXPECT_EQ(indexOf(decoder.frameAt(testCase.time, testCase.tolerance)), testCase.frame)
+            << testCase.time << " -" << testCase.tolerance.before << " +" << testCase.tolerance.after;
+    }
+}
+
+TEST_F(DecodingTest, SequentialReadsGiveTheLatestFrameAtOrBeforeEachTime)
+{
+    SequentialFrameReader reader(clip);
+    const struct {
+        double time;
+        int frame;
+    } steps[] = {
+        { 0.0, 0 }, { 0.01, 0 }, { 1.0 / 30.0, 1 }, { 0.1, 3 }, { 0.1, 3 }, { 0.16, 4 }, { 0.3, 9 }, { 2.0, 9 },
+        { 0.05, 1 }, // asked again from earlier: seeks back
+        { 0.25, 7 },
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(indexOf(reader.frame(step.time)), step.frame) << step.time;
+    }
+}
+
+TEST_F(DecodingTest, SequentialReaderReturnsTheSameFrameObjectWhileTheTimeStaysInsideIt)
+{
+    SequentialFrameReader reader(clip);
+    const auto first = reader.frame(0.1);
+    const auto again = reader.frame(0.11);
+    ASSERT_TRUE(first && again);
+    EXPECT_EQ(first->pixels, again->pixels);
+    const auto next = reader.frame(0.14);
+    ASSERT_TRUE(next);
+    EXPECT_NE(next->pixels, first->pixels);
+}
+
+TEST_F(DecodingTest, ExtractionHonoursTimesOrderAndMaximumSize)
+{
+    std::vector<double> reported;
+    const auto results = extractFrames(clip, { 0.25, 0.0, 0.1 }, SeekTolerance::exact(), QSize(32, 32), {},
+        [&](const ExtractedFrame& frame) { reported.push_back(frame.requestedTime); });
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(reported, (std::vector<double> { 0.25, 0.0, 0.1 }));
+    EXPECT_EQ(indexOf(results[0].frame), 7);
+    EXPECT_EQ(indexOf(results[1].frame), 0);
+    EXPECT_EQ(indexOf(results[2].frame), 3);
+    EXPECT_EQ(results[0].frame->pixels->width(), 32);
+    EXPECT_EQ(results[0].frame->pixels->height(), 24);
+}
+
+TEST_F(DecodingTest, ExtractionStopsWhenCancelled)
+{
+    std::stop_source stop;
+    int delivered = 0;
+    try {
+        extractFrames(clip, { 0.0, 0.1, 0.2 }, SeekTolerance::exact(), {}, stop.get_token(),
+            [&](const ExtractedFrame&) {
+                ++delivered;
+                stop.request_stop();
+            });
+        FAIL() << "extraction was not cancelled";
+    } catch (const MediaException& error) {
+        EXPECT_EQ(error.code(), MediaError::cancelled);
+    }
+    EXPECT_EQ(delivered, 1);
+}
+
+TEST(FittedSizeTest, KeepsTheAspectAndNeverEnlarges)
+{
+    const struct {
+        QSize natural;
+        QSize maximum;
+        QSize fitted;
+    } cases[] = {
+        { { 1920, 1080 }, { 320, 320 }, { 320, 180 } },
+        { { 1080, 1920 }, { 320, 320 }, { 180, 320 } },
+        { { 64, 48 }, { 320, 320 }, { 64, 48 } },
+        { { 64, 48 }, {}, { 64, 48 } },
+        { { 4000, 2 }, { 100, 100 }, { 100, 1 } }, // never collapses to zero
+    };
+    for (const auto& testCase : cases) {
+        EXPECT_EQ(fittedSize(testCase.natural, testCase.maximum), testCase.fitted);
+    }
+}
+
+} // namespace

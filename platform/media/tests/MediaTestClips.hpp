@@ -1,0 +1,57 @@
+#pragma once
+
+#include <platform/media/MixedAudioReader.hpp>
+#include <platform/media/MovieWriter.hpp>
+
+#include <QColor>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <vector>
+
+namespace media_test {
+
+// A folder of its own for each test's files.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    [[nodiscard]] std::filesystem::path file(const std::string& name) const;
+    [[nodiscard]] std::vector<std::string> fileNames() const;
+
+private:
+    QTemporaryDir folder_;
+};
+
+// Frame i of a test clip is one solid colour, different for every frame, so the frame a reader returns can be
+// told from its pixels.
+QColor frameColor(int index);
+// The index of the test colour nearest `color`.
+int frameIndexOf(QColor color);
+// The colour at the middle of a BGRA frame.
+QColor centerColor(const platform::gpu::PixelBuffer& frame);
+
+struct ClipSpec {
+    platform::media::VideoCodec codec = platform::media::VideoCodec::h264;
+    platform::media::MovieContainer container = platform::media::MovieContainer::mov;
+    QSize size { 64, 48 };
+    int frameCount = 10;
+    int frameRate = 30;
+    bool withTone = false; // a 1 kHz sine at amplitude 0.5 in both channels for the clip's length
+    int alpha = 255; // alpha of every frame
+};
+
+// Writes a clip with the media layer's own writer and returns its path.
+std::filesystem::path writeClip(const std::filesystem::path& path, const ClipSpec& spec);
+
+// A 32-bit float WAV file of `seconds` of a sine of `frequency` Hz at `amplitude`, in every channel.
+std::filesystem::path writeToneWav(const std::filesystem::path& path, int sampleRate, int channelCount,
+    double seconds, double frequency, float amplitude);
+
+// A sound of a mix, placed as AudioMixTrack describes.
+platform::media::AudioMixTrack mixTrack(const std::filesystem::path& path, float volume = 1, double timelineStart = 0,
+    double sourceStart = 0, std::optional<double> duration = std::nullopt);
+
+void writeBytes(const std::filesystem::path& path, const std::string& bytes);
+std::string readBytes(const std::filesystem::path& path);
+
+} // namespace media_test

@@ -1,0 +1,175 @@
+#include "MediaTestClips.hpp"
+
+#include <platform/media/AssetProbe.hpp>
+#include <platform/media/MediaError.hpp>
+#include <platform/media/MovieWriter.hpp>
+#include <platform/media/SequentialFrameReader.hpp>
+
+#include <gtest/gtest.h>
+
+using namespace platform::media;
+
+namespace {
+
+struct RoundTrip {
+    const char* name;
+    VideoCodec codec;
+    MovieContainer container;
+    int alpha;
+    int tolerance; // per channel after the lossy round trip
+};
+
+class MovieWriterRoundTripTest : public ::testing::TestWithParam<RoundTrip> { };
+
+TEST_P(MovieWriterRoundTripTest, FramesComeBackInOrderWithTheirColours)
+{
+    const RoundTrip& trip = GetParam();
+    media_test::ScratchFolder folder;
+    media_test::ClipSpec spec;
+    spec.codec = trip.codec;
+    spec.container = trip.container;
+    spec.alpha = trip.alpha;
+    spec.frameCount = 6;
+    spec.withTone = true;
+    const std::string name = std::string("movie.") + (trip.container == MovieContainer::mov ? "mov" : "mp4");
+    const auto path = media_test::writeClip(folder.file(name), spec);
+    EXPECT_EQ(path, folder.file(name));
+    EXPECT_EQ(folder.fileNames(), std::vector<std::string> { name }); // no temporary file left beside it
+
+    const AssetProperties properties = probeAsset(path);
+    EXPECT_TRUE(properties.playable);
+    EXPECT_EQ(properties.naturalSize, QSize(64, 48));
+    ASSERT_EQ(properties.audioTracks.size(), 1u);
+    EXPECT_EQ(properties.audioTracks[0].sampleRate, 44100);
+
+    SequentialFrameReader reader(path);
+    for (int index = 0; index < spec.frameCount; ++index) {
+        const auto frame = reader.frame(index / 30.0 + 0.001);
+        ASSERT_TRUE(frame) << index;
+        EXPECT_NEAR(frame->time, index / 30.0, 1e-3);
+        const QColor color = media_test::centerColor(*frame->pixels);
+        const QColor expected = media_test::frameColor(index);
+        EXPECT_NEAR(color.red(), expected.red(), trip.tolerance) << index;
+        EXPECT_NEAR(color.green(), expected.green(), trip.tolerance) << index;
+        EXPECT_NEAR(color.blue(), expected.blue(), trip.tolerance) << index;
+        EXPECT_NEAR(color.alpha(), trip.alpha, 2) << index;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Codecs, MovieWriterRoundTripTest,
+    ::testing::Values(RoundTrip { "h264_mov", VideoCodec::h264, MovieContainer::mov, 255, 6 },
+        RoundTrip { "h264_mp4", VideoCodec::h264, MovieContainer::mp4, 255, 6 },
+        RoundTrip { "hevc_mp4", VideoCodec::hevc, MovieContainer::mp4, 255, 6 },
+        RoundTrip { "hevc_mov", VideoCodec::hevc, MovieContainer::mov, 255, 6 },
+        RoundTrip { "prores4444_opaque", VideoCodec::prores4444, MovieContainer::mov, 255, 4 },
+        // Half-transparent frames keep their alpha; colours are straight (not premultiplied).
+        RoundTrip { "prores4444_alpha", VideoCodec::prores4444, MovieContainer::mov, 128, 4 }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+MovieWriterSettings smallMovie(const std::filesystem::path& path)
+{
+    MovieWriterSettings settings;
+    settings.outputPath = path;
+    settings.size = QSize(64, 48);
+    settings.preset = "ultrafast";
+    return settings;
+}
+
+std::shared_ptr<platform::gpu::PixelBuffer> blankFrame(MovieWriter& writer)
+{
+    auto buffer = writer.pixelBufferPool()->createPixelBuffer().buffer;
+    std::fill(buffer->baseAddress(), buffer->baseAddress() + buffer->dataSize(), std::byte { 0x80 });
+    return buffer;
+}
+
+TEST(MovieWriterTest, CancelledOrAbandonedWritesLeaveNoFile)
+{
+    media_test::ScratchFolder folder;
+    {
+        MovieWriter writer(smallMovie(folder.file("cancelled.mov")));
+        ASSERT_TRUE(writer.appendVideoFrameRetrying(blankFrame(writer), 0.0, 1000));
+        writer.cancel();
+        writer.cancel(); // a second cancel does nothing
+        EXPECT_THROW(writer.appendVideoFrame(blankFrame(writer), 1.0), MediaException);
+        EXPECT_THROW(writer.finish(), MediaException);
+    }
+    {
+        MovieWriter writer(smallMovie(folder.file("abandoned.mov")));
+        ASSERT_TRUE(writer.appendVideoFrameRetrying(blankFrame(writer), 0.0, 1000));
+    } // destroyed without finishing
+    EXPECT_TRUE(folder.fileNames().empty());
+}
+
+TEST(MovieWriterTest, RefusesFramesThatDoNotMoveForwardOrDoNotFit)
+{
+    media_test::ScratchFolder folder;
+    MovieWriter writer(smallMovie(folder.file("order.mov")));
+    ASSERT_TRUE(writer.appendVideoFrameRetrying(blankFrame(writer), 0.5, 1000));
+    EXPECT_FALSE(writer.appendVideoFrame(blankFrame(writer), 0.5));
+    EXPECT_FALSE(writer.appendVideoFrame(blankFrame(writer), 0.2));
+    auto wrongSize = platform::gpu::PixelBuffer::create(32, 32, platform::gpu::PixelBufferFormat::bgra32);
+    try {
+        writer.appendVideoFrame(wrongSize, 1.0);
+        FAIL() << "a frame of another size was taken";
+    } catch (const MediaException& error) {
+        EXPECT_EQ(error.code(), MediaError::invalidDimensions);
+    }
+    try {
+        writer.appendAudioSamples(nullptr, 0);
+        FAIL() << "sound was taken by a movie without a sound track";
+    } catch (const MediaException& error) {
+        EXPECT_EQ(error.code(), MediaError::invalidState);
+    }
+    EXPECT_EQ(writer.finish(), folder.file("order.mov"));
+}
+
+TEST(MovieWriterTest, SettingsThatCannotBeWrittenAreRefusedUpFront)
+{
+    media_test::ScratchFolder folder;
+    const auto settings = [&](auto change) {
+        MovieWriterSettings value = smallMovie(folder.file("refused.mp4"));
+        change(value);
+        return value;
+    };
+    const struct {
+        const char* name;
+        MovieWriterSettings settings;
+        MediaError error;
+    } cases[] = {
+        { "ProRes in mp4", settings([](auto& s) {
+             s.codec = VideoCodec::prores4444;
+             s.container = MovieContainer::mp4;
+         }),
+            MediaError::unsupportedCodec },
+        { "odd width for 4:2:0", settings([](auto& s) { s.size = QSize(63, 48); }), MediaError::invalidDimensions },
+        { "empty size", settings([](auto& s) { s.size = QSize(); }), MediaError::invalidDimensions },
+        { "huge size", settings([](auto& s) { s.size = QSize(40000, 48); }), MediaError::invalidDimensions },
+        { "no frame rate", settings([](auto& s) { s.frameRate = 0; }), MediaError::invalidState },
+        { "missing folder", settings([&](auto& s) { s.outputPath = folder.file("no/such/folder/x.mov"); }),
+            MediaError::writeFailed },
+    };
+    for (const auto& testCase : cases) {
+        try {
+            MovieWriter writer(testCase.settings);
+            ADD_FAILURE() << testCase.name << " was accepted";
+        } catch (const MediaException& error) {
+            EXPECT_EQ(error.code(), testCase.error) << testCase.name << ": " << error.what();
+        }
+    }
+    EXPECT_TRUE(folder.fileNames().empty());
+}
+
+TEST(MovieWriterTest, FramesLentFromThePoolGoBackOnceEncoded)
+{
+    media_test::ScratchFolder folder;
+    MovieWriter writer(smallMovie(folder.file("pool.mov")));
+    for (int index = 0; index < 12; ++index) {
+        ASSERT_TRUE(writer.appendVideoFrameRetrying(blankFrame(writer), index / 30.0, 1000));
+    }
+    writer.finish();
+    EXPECT_EQ(writer.pixelBufferPool()->lentCount(), 0);
+    EXPECT_EQ(writer.writtenFrameCount(), 12);
+    EXPECT_EQ(writer.droppedFrameCount(), 0);
+}
+
+} // namespace

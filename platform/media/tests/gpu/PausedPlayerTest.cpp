@@ -1,0 +1,76 @@
+#include "MediaTestClips.hpp"
+
+#include <platform/async/MainQueue.hpp>
+#include <platform/media/MediaError.hpp>
+#include <platform/media/PausedPlayer.hpp>
+
+#include <gtest/gtest.h>
+
+using namespace platform::media;
+using platform::async::MainQueue;
+
+namespace {
+
+constexpr std::chrono::seconds patience { 60 };
+
+int textureFrameIndex(const PausedPlayer& player)
+{
+    const QImage image = player.currentTexture()->toImage();
+    return media_test::frameIndexOf(image.pixelColor(image.width() / 2, image.height() / 2));
+}
+
+class PausedPlayerTest : public ::testing::Test {
+protected:
+    media_test::ScratchFolder folder;
+    std::filesystem::path clip = media_test::writeClip(folder.file("clip.mov"), {});
+};
+
+TEST_F(PausedPlayerTest, ASeekShowsItsFrameOnTheMainQueueBeforeItCompletes)
+{
+    PausedPlayer player(clip);
+    EXPECT_FALSE(player.currentTexture());
+    const struct {
+        double time;
+        int frame;
+    } cases[] = { { 0.2, 6 }, { 0.05, 1 }, { 0.3, 9 } };
+    for (const auto& testCase : cases) {
+        bool completedOnMain = false;
+        int shownAtCompletion = -1;
+        bool failed = false;
+        player.seek(testCase.time)
+            .then([&](bool finished) {
+                completedOnMain = MainQueue::isCurrent() && finished;
+                shownAtCompletion = textureFrameIndex(player);
+            })
+            .catchError([&](const std::exception_ptr&) { failed = true; });
+        ASSERT_TRUE(MainQueue::runUntil([&] { return shownAtCompletion >= 0 || failed; }, patience)) << testCase.time;
+        ASSERT_FALSE(failed) << testCase.time;
+        EXPECT_TRUE(completedOnMain);
+        EXPECT_EQ(shownAtCompletion, testCase.frame) << testCase.time;
+        EXPECT_NEAR(*player.currentTime(), testCase.frame / 30.0, 1e-3);
+    }
+}
+
+TEST_F(PausedPlayerTest, ALaterSeekSupersedesEarlierOnesAndItsFrameStays)
+{
+    PausedPlayer player(clip);
+    std::vector<bool> outcomes(3);
+    int settled = 0;
+    const double times[] = { 0.0, 0.1, 0.25 };
+    for (int index = 0; index < 3; ++index) {
+        player.seek(times[index]).then([&, index](bool finished) {
+            outcomes[static_cast<std::size_t>(index)] = finished;
+            ++settled;
+        });
+    }
+    ASSERT_TRUE(MainQueue::runUntil([&] { return settled == 3; }, patience));
+    EXPECT_TRUE(outcomes[2]);
+    EXPECT_EQ(textureFrameIndex(player), 7);
+}
+
+TEST_F(PausedPlayerTest, MissingMoviesAreRefusedWhenOpened)
+{
+    EXPECT_THROW(PausedPlayer(folder.file("missing.mov")), MediaException);
+}
+
+} // namespace

@@ -119,33 +119,10 @@ void letterbox(const FrameView& frame, int side, float* planar)
 void resampleToMask(const float* square, int side, PixelRect source, std::byte* mask, int width, int height,
     int bytesPerRow)
 {
-    const float scaleX = static_cast<float>(source.width) / static_cast<float>(width);
-    const float scaleY = static_cast<float>(source.height) / static_cast<float>(height);
-    const float lastX = static_cast<float>(source.x + source.width - 1);
-    const float lastY = static_cast<float>(source.y + source.height - 1);
-    for (int y = 0; y < height; ++y) {
-        const float sourceY = std::clamp(
-            static_cast<float>(source.y) + (static_cast<float>(y) + 0.5F) * scaleY - 0.5F,
-            static_cast<float>(source.y), lastY);
-        const int y0 = static_cast<int>(sourceY);
-        const int y1 = std::min(y0 + 1, source.y + source.height - 1);
-        const float fy = sourceY - static_cast<float>(y0);
-        const float* row0 = square + static_cast<std::ptrdiff_t>(y0) * side;
-        const float* row1 = square + static_cast<std::ptrdiff_t>(y1) * side;
-        auto* out = reinterpret_cast<std::uint8_t*>(mask) + static_cast<std::ptrdiff_t>(y) * bytesPerRow;
-        for (int x = 0; x < width; ++x) {
-            const float sourceX = std::clamp(
-                static_cast<float>(source.x) + (static_cast<float>(x) + 0.5F) * scaleX - 0.5F,
-                static_cast<float>(source.x), lastX);
-            const int x0 = static_cast<int>(sourceX);
-            const int x1 = std::min(x0 + 1, source.x + source.width - 1);
-            const float fx = sourceX - static_cast<float>(x0);
-            const float top = row0[x0] + (row0[x1] - row0[x0]) * fx;
-            const float bottom = row1[x0] + (row1[x1] - row1[x0]) * fx;
-            const float probability = std::clamp(top + (bottom - top) * fy, 0.0F, 1.0F);
-            out[x] = static_cast<std::uint8_t>(std::lround(probability * 255.0F));
-        }
-    }
+    auto* bytes = reinterpret_cast<std::uint8_t*>(mask);
+    resampleProbabilities(square, side, source, width, height, [bytes, bytesPerRow](int x, int y, float probability) {
+        bytes[static_cast<std::ptrdiff_t>(y) * bytesPerRow + x] = static_cast<std::uint8_t>(std::lround(probability * 255.0F));
+    });
 }
 
 } // namespace person_segmentation

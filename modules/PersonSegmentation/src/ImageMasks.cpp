@@ -1,6 +1,7 @@
 #include "PersonSegmentation/ImageMasks.hpp"
 
 #include "PersonSegmentation/PersonSegmentationError.hpp"
+#include "PersonSegmentation/SequenceRequestHandler.hpp"
 #include "SegmentationModel.hpp"
 #include "StillImageSegmentation.hpp"
 
@@ -10,19 +11,30 @@
 #include <utility>
 
 namespace person_segmentation {
+namespace {
+
+    std::exception_ptr unsupportedPersonMask()
+    {
+        return std::make_exception_ptr(PersonSegmentationImageMaskException(PersonSegmentationImageMaskError::unsupported));
+    }
+
+} // namespace
 
 void personSegmentationImageMask(const QUrl& url, ImageMaskCompletion completion)
 {
-    auto model = std::shared_ptr<SegmentationModel>(loadBundledModel());
-    if (!model) {
-        completion(nullptr,
-            std::make_exception_ptr(
-                PersonSegmentationImageMaskException(PersonSegmentationImageMaskError::unsupported)));
+    if (!isPersonSegmentationAvailable()) {
+        completion(nullptr, unsupportedPersonMask());
         return;
     }
-    platform::async::globalQueue().async([url, model, completion = std::move(completion)] {
+    // The network is loaded on the background queue too: each request has its own, so requests run side by side.
+    platform::async::globalQueue().async([url, completion = std::move(completion)] {
         std::shared_ptr<platform::gpu::PixelBuffer> mask;
         try {
+            const auto model = loadBundledModel();
+            if (!model) {
+                completion(nullptr, unsupportedPersonMask());
+                return;
+            }
             mask = segmentImage(readImage(url), *model);
         } catch (...) {
             completion(nullptr, std::current_exception());

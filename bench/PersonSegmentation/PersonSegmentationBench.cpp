@@ -25,7 +25,8 @@ std::shared_ptr<platform::gpu::PixelBuffer> hdFrame()
 {
     auto frame = platform::gpu::PixelBuffer::create(1280, 720, platform::gpu::PixelBufferFormat::bgra32);
     for (int y = 0; y < 720; ++y) {
-        auto* row = reinterpret_cast<std::uint8_t*>(frame->baseAddress()) + static_cast<std::ptrdiff_t>(y) * frame->bytesPerRow();
+        auto* row = reinterpret_cast<std::uint8_t*>(frame->baseAddress())
+            + static_cast<std::ptrdiff_t>(y) * frame->bytesPerRow();
         for (int x = 0; x < 1280; ++x) {
             row[x * 4 + 0] = static_cast<std::uint8_t>((x + y) & 0xFF);
             row[x * 4 + 1] = static_cast<std::uint8_t>((x * 3) & 0xFF);
@@ -36,12 +37,21 @@ std::shared_ptr<platform::gpu::PixelBuffer> hdFrame()
     return frame;
 }
 
-// Whole masks of 1280 × 720 frames on the calling thread: items per second are masks per second.
-void BM_PersonMask1280x720(benchmark::State& state)
+// A handler, or none after marking the benchmark skipped in a build without person segmentation.
+std::unique_ptr<SequenceRequestHandler> handlerOrSkip(benchmark::State& state)
 {
     auto handler = makePersonSegmentationHandler();
     if (!handler) {
         state.SkipWithError("person segmentation is not built in");
+    }
+    return handler;
+}
+
+// Whole masks of 1280 × 720 frames on the calling thread: items per second are masks per second.
+void BM_PersonMask1280x720(benchmark::State& state)
+{
+    auto handler = handlerOrSkip(state);
+    if (!handler) {
         return;
     }
     const auto frame = hdFrame();
@@ -84,13 +94,12 @@ void BM_StillMask1920x1080(benchmark::State& state)
 BENCHMARK(BM_StillMask1920x1080)->Unit(benchmark::kMillisecond);
 
 // A synthetic 30 fps camera: a frame arrives every 33.3 ms; the capture thread segments each frame it takes
-// and, like a capture session, drops the frames that arrived while it was busy and takes the newest. The
+// and, like a capture session, then takes the newest frame that arrived while it was busy, dropping older ones. The
 // "fps" counter is the rate of segmented frames the camera keeps (30 when segmentation keeps up).
 void BM_SyntheticCamera30fpsWithSegmentation(benchmark::State& state)
 {
-    auto handler = makePersonSegmentationHandler();
+    auto handler = handlerOrSkip(state);
     if (!handler) {
-        state.SkipWithError("person segmentation is not built in");
         return;
     }
     const auto frame = hdFrame();
@@ -108,9 +117,9 @@ void BM_SyntheticCamera30fpsWithSegmentation(benchmark::State& state)
             std::this_thread::sleep_until(arrival);
             benchmark::DoNotOptimize(handler->personMask(view));
             ++taken;
-            // The next frame taken is the first to arrive after this one is done.
+            // The next frame taken is the newest one that has arrived by now, or else the next to arrive.
             const auto done = Clock::now() - start;
-            nextFrame = std::max(nextFrame + 1, static_cast<std::int64_t>(done / period) + 1);
+            nextFrame = std::max(nextFrame + 1, static_cast<std::int64_t>(done / period));
         }
         const double seconds = std::chrono::duration<double>(framesOffered * period).count();
         fps = taken / seconds;

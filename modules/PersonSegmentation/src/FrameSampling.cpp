@@ -10,42 +10,42 @@
 namespace person_segmentation {
 namespace {
 
-    constexpr int bytesPerFramePixel = 4;
+constexpr int bytesPerFramePixel = 4;
 
-    struct ChannelOffsets {
-        int red;
-        int green;
-        int blue;
-    };
+struct ChannelOffsets {
+    int red;
+    int green;
+    int blue;
+};
 
-    ChannelOffsets channelOffsets(FramePixelFormat format)
-    {
-        switch (format) {
-        case FramePixelFormat::bgra32:
-            return { 2, 1, 0 };
-        case FramePixelFormat::rgba32:
-            return { 0, 1, 2 };
-        }
-        throw PersonSegmentationException(PersonSegmentationError::unsupportedPixelFormat);
+ChannelOffsets channelOffsets(FramePixelFormat format)
+{
+    switch (format) {
+    case FramePixelFormat::bgra32:
+        return { 2, 1, 0 };
+    case FramePixelFormat::rgba32:
+        return { 0, 1, 2 };
     }
+    throw PersonSegmentationException(PersonSegmentationError::unsupportedPixelFormat);
+}
 
-    // The source span [begin, end) under each of `count` destination cells covering `length` source pixels;
-    // at least one pixel each, so enlarging picks the nearest pixel.
-    struct Span {
-        int begin;
-        int end;
-    };
+// The source span [begin, end) under each of `count` destination cells covering `length` source pixels;
+// at least one pixel each, so enlarging picks the nearest pixel.
+struct Span {
+    int begin;
+    int end;
+};
 
-    std::vector<Span> footprints(int length, int count)
-    {
-        std::vector<Span> spans(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i) {
-            const auto begin = static_cast<int>(static_cast<std::int64_t>(i) * length / count);
-            const auto end = static_cast<int>(static_cast<std::int64_t>(i + 1) * length / count);
-            spans[static_cast<std::size_t>(i)] = { std::min(begin, length - 1), std::max(end, begin + 1) };
-        }
-        return spans;
+std::vector<Span> footprints(int length, int count)
+{
+    std::vector<Span> spans(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const auto begin = static_cast<int>(static_cast<std::int64_t>(i) * length / count);
+        const auto end = static_cast<int>(static_cast<std::int64_t>(i + 1) * length / count);
+        spans[static_cast<std::size_t>(i)] = { std::min(begin, length - 1), std::max(end, begin + 1) };
     }
+    return spans;
+}
 
 } // namespace
 
@@ -105,8 +105,7 @@ void letterbox(const FrameView& frame, int side, float* planar)
                 green += pixel[offsets.green];
                 blue += pixel[offsets.blue];
             }
-            const auto count = static_cast<float>(
-                (columnSpan.end - columnSpan.begin) * (rowSpan.end - rowSpan.begin));
+            const auto count = static_cast<float>((columnSpan.end - columnSpan.begin) * (rowSpan.end - rowSpan.begin));
             const float scale = 1.0F / (255.0F * count);
             const std::size_t index = destinationRow + static_cast<std::size_t>(rect.x + x);
             planar[index] = static_cast<float>(red) * scale;
@@ -116,12 +115,13 @@ void letterbox(const FrameView& frame, int side, float* planar)
     }
 }
 
-void resampleToMask(const float* square, int side, PixelRect source, std::byte* mask, int width, int height,
-    int bytesPerRow)
+void resampleToMask(
+    const float* square, int side, PixelRect source, std::byte* mask, int width, int height, int bytesPerRow)
 {
     auto* bytes = reinterpret_cast<std::uint8_t*>(mask);
     resampleProbabilities(square, side, source, width, height, [bytes, bytesPerRow](int x, int y, float probability) {
-        bytes[static_cast<std::ptrdiff_t>(y) * bytesPerRow + x] = static_cast<std::uint8_t>(std::lround(probability * 255.0F));
+        bytes[static_cast<std::ptrdiff_t>(y) * bytesPerRow + x]
+            = static_cast<std::uint8_t>(std::lround(probability * 255.0F));
     });
 }
 

@@ -46,9 +46,9 @@ void resampleProbabilities(const float* square, int side, PixelRect source, int 
         const float* row0 = square + static_cast<std::ptrdiff_t>(y0) * side;
         const float* row1 = square + static_cast<std::ptrdiff_t>(y1) * side;
         for (int x = 0; x < width; ++x) {
-            const float sourceX = std::clamp(
-                static_cast<float>(source.x) + (static_cast<float>(x) + 0.5F) * scaleX - 0.5F,
-                static_cast<float>(source.x), static_cast<float>(lastX));
+            const float sourceX
+                = std::clamp(static_cast<float>(source.x) + (static_cast<float>(x) + 0.5F) * scaleX - 0.5F,
+                    static_cast<float>(source.x), static_cast<float>(lastX));
             const int x0 = static_cast<int>(sourceX);
             const int x1 = std::min(x0 + 1, lastX);
             const float fx = sourceX - static_cast<float>(x0);
@@ -60,7 +60,7 @@ void resampleProbabilities(const float* square, int side, PixelRect source, int 
 }
 
 // Resamples as resampleProbabilities does onto a one-byte mask, rows `bytesPerRow` apart: 0 → 0, 1 → 255.
-void resampleToMask(const float* square, int side, PixelRect source, std::byte* mask, int width, int height,
-    int bytesPerRow);
+void resampleToMask(
+    const float* square, int side, PixelRect source, std::byte* mask, int width, int height, int bytesPerRow);
 
 } // namespace person_segmentation

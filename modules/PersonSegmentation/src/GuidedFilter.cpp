@@ -7,58 +7,58 @@
 namespace person_segmentation {
 namespace {
 
-    // The mean over the window around each pixel, the window cut at the borders; running sums make it cost the
-    // same for any radius.
-    void boxMean(std::span<const float> source, std::span<float> target, int width, int height, int radius)
-    {
-        std::vector<float> horizontal(source.size());
-        for (int y = 0; y < height; ++y) {
-            const float* row = source.data() + static_cast<std::ptrdiff_t>(y) * width;
-            float* out = horizontal.data() + static_cast<std::ptrdiff_t>(y) * width;
-            double sum = 0.0;
-            for (int x = 0; x < std::min(radius, width); ++x) {
-                sum += row[x];
-            }
-            for (int x = 0; x < width; ++x) {
-                if (x + radius < width) {
-                    sum += row[x + radius];
-                }
-                if (x - radius - 1 >= 0) {
-                    sum -= row[x - radius - 1];
-                }
-                const int count = std::min(x + radius, width - 1) - std::max(x - radius, 0) + 1;
-                out[x] = static_cast<float>(sum / count);
-            }
+// The mean over the window around each pixel, the window cut at the borders; running sums make it cost the
+// same for any radius.
+void boxMean(std::span<const float> source, std::span<float> target, int width, int height, int radius)
+{
+    std::vector<float> horizontal(source.size());
+    for (int y = 0; y < height; ++y) {
+        const float* row = source.data() + static_cast<std::ptrdiff_t>(y) * width;
+        float* out = horizontal.data() + static_cast<std::ptrdiff_t>(y) * width;
+        double sum = 0.0;
+        for (int x = 0; x < std::min(radius, width); ++x) {
+            sum += row[x];
         }
-        // Columns all at once, a row at a time, so memory is read in order.
-        std::vector<double> sums(static_cast<std::size_t>(width), 0.0);
-        const auto rowAt = [&](int y) { return horizontal.data() + static_cast<std::ptrdiff_t>(y) * width; };
-        for (int y = 0; y < std::min(radius, height); ++y) {
-            const float* row = rowAt(y);
+        for (int x = 0; x < width; ++x) {
+            if (x + radius < width) {
+                sum += row[x + radius];
+            }
+            if (x - radius - 1 >= 0) {
+                sum -= row[x - radius - 1];
+            }
+            const int count = std::min(x + radius, width - 1) - std::max(x - radius, 0) + 1;
+            out[x] = static_cast<float>(sum / count);
+        }
+    }
+    // Columns all at once, a row at a time, so memory is read in order.
+    std::vector<double> sums(static_cast<std::size_t>(width), 0.0);
+    const auto rowAt = [&](int y) { return horizontal.data() + static_cast<std::ptrdiff_t>(y) * width; };
+    for (int y = 0; y < std::min(radius, height); ++y) {
+        const float* row = rowAt(y);
+        for (int x = 0; x < width; ++x) {
+            sums[static_cast<std::size_t>(x)] += row[x];
+        }
+    }
+    for (int y = 0; y < height; ++y) {
+        if (y + radius < height) {
+            const float* row = rowAt(y + radius);
             for (int x = 0; x < width; ++x) {
                 sums[static_cast<std::size_t>(x)] += row[x];
             }
         }
-        for (int y = 0; y < height; ++y) {
-            if (y + radius < height) {
-                const float* row = rowAt(y + radius);
-                for (int x = 0; x < width; ++x) {
-                    sums[static_cast<std::size_t>(x)] += row[x];
-                }
-            }
-            if (y - radius - 1 >= 0) {
-                const float* row = rowAt(y - radius - 1);
-                for (int x = 0; x < width; ++x) {
-                    sums[static_cast<std::size_t>(x)] -= row[x];
-                }
-            }
-            const int count = std::min(y + radius, height - 1) - std::max(y - radius, 0) + 1;
-            float* out = target.data() + static_cast<std::ptrdiff_t>(y) * width;
+        if (y - radius - 1 >= 0) {
+            const float* row = rowAt(y - radius - 1);
             for (int x = 0; x < width; ++x) {
-                out[x] = static_cast<float>(sums[static_cast<std::size_t>(x)] / count);
+                sums[static_cast<std::size_t>(x)] -= row[x];
             }
         }
+        const int count = std::min(y + radius, height - 1) - std::max(y - radius, 0) + 1;
+        float* out = target.data() + static_cast<std::ptrdiff_t>(y) * width;
+        for (int x = 0; x < width; ++x) {
+            out[x] = static_cast<float>(sums[static_cast<std::size_t>(x)] / count);
+        }
     }
+}
 
 } // namespace
 

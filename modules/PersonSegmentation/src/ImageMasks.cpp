@@ -13,10 +13,10 @@
 namespace person_segmentation {
 namespace {
 
-    std::exception_ptr unsupportedPersonMask()
-    {
-        return std::make_exception_ptr(PersonSegmentationImageMaskException(PersonSegmentationImageMaskError::unsupported));
-    }
+std::exception_ptr unsupportedPersonMask()
+{
+    return std::make_exception_ptr(PersonSegmentationImageMaskException(PersonSegmentationImageMaskError::unsupported));
+}
 
 } // namespace
 

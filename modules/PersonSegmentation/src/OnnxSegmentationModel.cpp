@@ -12,44 +12,44 @@
 namespace person_segmentation {
 namespace {
 
-    // Each frame is segmented on the thread that asks (a camera's capture queue, a video decoder): the network
-    // runs there alone instead of spreading over a pool that every other stream and the renderer share.
-    void runNetworksOnTheCallingThread()
+// Each frame is segmented on the thread that asks (a camera's capture queue, a video decoder): the network
+// runs there alone instead of spreading over a pool that every other stream and the renderer share.
+void runNetworksOnTheCallingThread()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { cv::setNumThreads(1); });
+}
+
+class OnnxSegmentationModel final : public SegmentationModel {
+public:
+    explicit OnnxSegmentationModel(cv::dnn::Net net)
+        : net_(std::move(net))
     {
-        static std::once_flag once;
-        std::call_once(once, [] { cv::setNumThreads(1); });
     }
 
-    class OnnxSegmentationModel final : public SegmentationModel {
-    public:
-        explicit OnnxSegmentationModel(cv::dnn::Net net)
-            : net_(std::move(net))
-        {
+    void run(const float* input, float* output) override
+    {
+        const int shape[] = { 1, 3, inputSide, inputSide };
+        // OpenCV only reads the input; the blob wraps the caller's floats without copying them.
+        const cv::Mat blob(4, shape, CV_32F, const_cast<float*>(input));
+        cv::Mat result;
+        try {
+            net_.setInput(blob);
+            result = net_.forward();
+        } catch (const cv::Exception& error) {
+            throw PersonSegmentationException(PersonSegmentationError::inferenceFailed, error.what());
         }
-
-        void run(const float* input, float* output) override
-        {
-            const int shape[] = { 1, 3, inputSide, inputSide };
-            // OpenCV only reads the input; the blob wraps the caller's floats without copying them.
-            const cv::Mat blob(4, shape, CV_32F, const_cast<float*>(input));
-            cv::Mat result;
-            try {
-                net_.setInput(blob);
-                result = net_.forward();
-            } catch (const cv::Exception& error) {
-                throw PersonSegmentationException(PersonSegmentationError::inferenceFailed, error.what());
-            }
-            if (result.type() != CV_32F || result.total() != static_cast<std::size_t>(inputPixels)
-                || !result.isContinuous()) {
-                throw PersonSegmentationException(PersonSegmentationError::inferenceFailed, "unexpected output shape");
-            }
-            const auto* values = result.ptr<float>();
-            std::copy(values, values + inputPixels, output);
+        if (result.type() != CV_32F || result.total() != static_cast<std::size_t>(inputPixels)
+            || !result.isContinuous()) {
+            throw PersonSegmentationException(PersonSegmentationError::inferenceFailed, "unexpected output shape");
         }
+        const auto* values = result.ptr<float>();
+        std::copy(values, values + inputPixels, output);
+    }
 
-    private:
-        cv::dnn::Net net_;
-    };
+private:
+    cv::dnn::Net net_;
+};
 
 } // namespace
 

@@ -25,8 +25,8 @@ std::shared_ptr<platform::gpu::PixelBuffer> SequenceRequestHandler::personMask(c
     letterbox(frame, side, input_.data());
     model_->run(input_.data(), output_.data());
     auto mask = platform::gpu::PixelBuffer::create(maskSide, maskSide, platform::gpu::PixelBufferFormat::oneComponent8);
-    resampleToMask(output_.data(), side, letterboxRect(frame.width, frame.height, side), mask->baseAddress(),
-        maskSide, maskSide, mask->bytesPerRow());
+    resampleToMask(output_.data(), side, letterboxRect(frame.width, frame.height, side), mask->baseAddress(), maskSide,
+        maskSide, mask->bytesPerRow());
     return mask;
 }
 

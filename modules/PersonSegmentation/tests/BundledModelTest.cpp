@@ -20,191 +20,193 @@
 namespace person_segmentation {
 namespace {
 
-    const QString fixture = QStringLiteral(PLUMO_PERSON_SEGMENTATION_FIXTURES "/person.jpg");
+const QString fixture = QStringLiteral(PLUMO_PERSON_SEGMENTATION_FIXTURES "/person.jpg");
 
-    // Where the person of the fixture stands, in its 640 × 424 pixels: `body` lies wholly on the person, and
-    // nothing outside `surroundings` belongs to them.
-    constexpr QRectF body(205, 135, 50, 200);
-    constexpr QRectF surroundings(165, 80, 135, 310);
-    constexpr QSizeF fixtureSize(640, 424);
+// Where the person of the fixture stands, in its 640 × 424 pixels: `body` lies wholly on the person, and
+// nothing outside `surroundings` belongs to them.
+constexpr QRectF body(205, 135, 50, 200);
+constexpr QRectF surroundings(165, 80, 135, 310);
+constexpr QSizeF fixtureSize(640, 424);
 
-    // The share of mask pixels above one half within (or, with `outside`, outside) a rectangle given in
-    // fixture pixels; the mask may have any size, since it spans the whole picture.
-    double coverage(const platform::gpu::PixelBuffer& mask, const QRectF& rect, bool outside = false)
-    {
-        int counted = 0;
-        int set = 0;
-        for (int y = 0; y < mask.height(); ++y) {
-            for (int x = 0; x < mask.width(); ++x) {
-                const QPointF at((x + 0.5) * fixtureSize.width() / mask.width(),
-                    (y + 0.5) * fixtureSize.height() / mask.height());
-                if (rect.contains(at) == outside) {
-                    continue;
-                }
-                ++counted;
-                set += std::to_integer<int>(mask.baseAddress()[static_cast<std::ptrdiff_t>(y) * mask.bytesPerRow() + x]) > 127;
+// The share of mask pixels above one half within (or, with `outside`, outside) a rectangle given in
+// fixture pixels; the mask may have any size, since it spans the whole picture.
+double coverage(const platform::gpu::PixelBuffer& mask, const QRectF& rect, bool outside = false)
+{
+    int counted = 0;
+    int set = 0;
+    for (int y = 0; y < mask.height(); ++y) {
+        for (int x = 0; x < mask.width(); ++x) {
+            const QPointF at(
+                (x + 0.5) * fixtureSize.width() / mask.width(), (y + 0.5) * fixtureSize.height() / mask.height());
+            if (rect.contains(at) == outside) {
+                continue;
             }
-        }
-        return counted == 0 ? 0.0 : static_cast<double>(set) / counted;
-    }
-
-    double coverage(const platform::gpu::PixelBuffer& mask)
-    {
-        return coverage(mask, QRectF(0, 0, fixtureSize.width(), fixtureSize.height()));
-    }
-
-    // Pictures without people: a landscape, flat colour, and shapes and stripes.
-    std::vector<std::pair<const char*, QImage>> scenesWithoutPeople()
-    {
-        QImage landscape(960, 540, QImage::Format_ARGB32);
-        {
-            QPainter painter(&landscape);
-            QLinearGradient sky(0, 0, 0, 300);
-            sky.setColorAt(0, QColor(70, 120, 200));
-            sky.setColorAt(1, QColor(190, 215, 240));
-            painter.fillRect(0, 0, 960, 300, sky);
-            painter.fillRect(0, 300, 960, 240, QColor(90, 140, 60));
-            painter.setBrush(QColor(250, 230, 120));
-            painter.setPen(Qt::NoPen);
-            painter.drawEllipse(QPointF(780, 90), 50, 50);
-            painter.fillRect(200, 220, 180, 130, QColor(170, 80, 60));
-        }
-        QImage flat(640, 480, QImage::Format_ARGB32);
-        flat.fill(QColor(128, 128, 128));
-        QImage stripes(480, 640, QImage::Format_ARGB32);
-        {
-            QPainter painter(&stripes);
-            for (int i = 0; i < 16; ++i) {
-                painter.fillRect(i * 30, 0, 30, 640, i % 2 == 0 ? QColor(230, 230, 230) : QColor(40, 60, 90));
-            }
-        }
-        return { { "landscape", landscape }, { "flat", flat }, { "stripes", stripes } };
-    }
-
-    TEST(BundledModel, IsAvailable)
-    {
-        EXPECT_TRUE(isPersonSegmentationAvailable());
-        EXPECT_TRUE(makePersonSegmentationHandler());
-    }
-
-    TEST(BundledModel, FrameMaskCoversThePersonAndLittleElse)
-    {
-        auto handler = makePersonSegmentationHandler();
-        ASSERT_TRUE(handler);
-        const QImage photo = QImage(fixture).convertToFormat(QImage::Format_ARGB32);
-        ASSERT_EQ(photo.size(), fixtureSize.toSize());
-        struct Case {
-            const char* name;
-            QImage image;
-            FramePixelFormat format;
-        };
-        // On a little-endian machine ARGB32 lies in memory as blue, green, red, alpha.
-        const std::array cases {
-            Case { "bgra", photo, FramePixelFormat::bgra32 },
-            Case { "rgba", photo.convertToFormat(QImage::Format_RGBA8888), FramePixelFormat::rgba32 },
-        };
-        for (const Case& c : cases) {
-            const FrameView frame { c.image.width(), c.image.height(), static_cast<int>(c.image.bytesPerLine()), c.format,
-                reinterpret_cast<const std::byte*>(c.image.constBits()) };
-            const auto mask = handler->personMask(frame);
-            ASSERT_TRUE(mask) << c.name;
-            EXPECT_GT(coverage(*mask, body), 0.9) << c.name;
-            EXPECT_LT(coverage(*mask, surroundings, true), 0.01) << c.name;
+            ++counted;
+            set += std::to_integer<int>(mask.baseAddress()[static_cast<std::ptrdiff_t>(y) * mask.bytesPerRow() + x])
+                > 127;
         }
     }
+    return counted == 0 ? 0.0 : static_cast<double>(set) / counted;
+}
 
-    TEST(BundledModel, FrameMasksOfScenesWithoutPeopleAreNearlyEmpty)
+double coverage(const platform::gpu::PixelBuffer& mask)
+{
+    return coverage(mask, QRectF(0, 0, fixtureSize.width(), fixtureSize.height()));
+}
+
+// Pictures without people: a landscape, flat colour, and shapes and stripes.
+std::vector<std::pair<const char*, QImage>> scenesWithoutPeople()
+{
+    QImage landscape(960, 540, QImage::Format_ARGB32);
     {
-        auto handler = makePersonSegmentationHandler();
-        ASSERT_TRUE(handler);
-        for (const auto& [name, scene] : scenesWithoutPeople()) {
-            const QImage image = scene.convertToFormat(QImage::Format_ARGB32);
-            const auto mask = handler->personMask({ image.width(), image.height(), static_cast<int>(image.bytesPerLine()),
-                FramePixelFormat::bgra32, reinterpret_cast<const std::byte*>(image.constBits()) });
-            ASSERT_TRUE(mask);
-            EXPECT_LT(coverage(*mask), 0.01) << name;
+        QPainter painter(&landscape);
+        QLinearGradient sky(0, 0, 0, 300);
+        sky.setColorAt(0, QColor(70, 120, 200));
+        sky.setColorAt(1, QColor(190, 215, 240));
+        painter.fillRect(0, 0, 960, 300, sky);
+        painter.fillRect(0, 300, 960, 240, QColor(90, 140, 60));
+        painter.setBrush(QColor(250, 230, 120));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QPointF(780, 90), 50, 50);
+        painter.fillRect(200, 220, 180, 130, QColor(170, 80, 60));
+    }
+    QImage flat(640, 480, QImage::Format_ARGB32);
+    flat.fill(QColor(128, 128, 128));
+    QImage stripes(480, 640, QImage::Format_ARGB32);
+    {
+        QPainter painter(&stripes);
+        for (int i = 0; i < 16; ++i) {
+            painter.fillRect(i * 30, 0, 30, 640, i % 2 == 0 ? QColor(230, 230, 230) : QColor(40, 60, 90));
         }
     }
+    return { { "landscape", landscape }, { "flat", flat }, { "stripes", stripes } };
+}
 
-    // Waits for a completion that may come on any thread.
-    struct Outcome {
-        std::shared_ptr<platform::gpu::PixelBuffer> mask;
-        std::exception_ptr error;
+TEST(BundledModel, IsAvailable)
+{
+    EXPECT_TRUE(isPersonSegmentationAvailable());
+    EXPECT_TRUE(makePersonSegmentationHandler());
+}
+
+TEST(BundledModel, FrameMaskCoversThePersonAndLittleElse)
+{
+    auto handler = makePersonSegmentationHandler();
+    ASSERT_TRUE(handler);
+    const QImage photo = QImage(fixture).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(photo.size(), fixtureSize.toSize());
+    struct Case {
+        const char* name;
+        QImage image;
+        FramePixelFormat format;
     };
+    // On a little-endian machine ARGB32 lies in memory as blue, green, red, alpha.
+    const std::array cases {
+        Case { "bgra", photo, FramePixelFormat::bgra32 },
+        Case { "rgba", photo.convertToFormat(QImage::Format_RGBA8888), FramePixelFormat::rgba32 },
+    };
+    for (const Case& c : cases) {
+        const FrameView frame { c.image.width(), c.image.height(), static_cast<int>(c.image.bytesPerLine()), c.format,
+            reinterpret_cast<const std::byte*>(c.image.constBits()) };
+        const auto mask = handler->personMask(frame);
+        ASSERT_TRUE(mask) << c.name;
+        EXPECT_GT(coverage(*mask, body), 0.9) << c.name;
+        EXPECT_LT(coverage(*mask, surroundings, true), 0.01) << c.name;
+    }
+}
 
-    Outcome stillMask(const QUrl& url)
-    {
-        auto promise = std::make_shared<std::promise<Outcome>>();
-        auto future = promise->get_future();
-        personSegmentationImageMask(url, [promise](std::shared_ptr<platform::gpu::PixelBuffer> mask, std::exception_ptr error) {
+TEST(BundledModel, FrameMasksOfScenesWithoutPeopleAreNearlyEmpty)
+{
+    auto handler = makePersonSegmentationHandler();
+    ASSERT_TRUE(handler);
+    for (const auto& [name, scene] : scenesWithoutPeople()) {
+        const QImage image = scene.convertToFormat(QImage::Format_ARGB32);
+        const auto mask = handler->personMask({ image.width(), image.height(), static_cast<int>(image.bytesPerLine()),
+            FramePixelFormat::bgra32, reinterpret_cast<const std::byte*>(image.constBits()) });
+        ASSERT_TRUE(mask);
+        EXPECT_LT(coverage(*mask), 0.01) << name;
+    }
+}
+
+// Waits for a completion that may come on any thread.
+struct Outcome {
+    std::shared_ptr<platform::gpu::PixelBuffer> mask;
+    std::exception_ptr error;
+};
+
+Outcome stillMask(const QUrl& url)
+{
+    auto promise = std::make_shared<std::promise<Outcome>>();
+    auto future = promise->get_future();
+    personSegmentationImageMask(
+        url, [promise](std::shared_ptr<platform::gpu::PixelBuffer> mask, std::exception_ptr error) {
             promise->set_value({ std::move(mask), std::move(error) });
         });
-        return future.get();
-    }
+    return future.get();
+}
 
-    TEST(BundledModel, StillMaskHasTheImageSizeAndFollowsThePerson)
-    {
-        const Outcome outcome = stillMask(QUrl::fromLocalFile(fixture));
-        ASSERT_FALSE(outcome.error);
-        ASSERT_TRUE(outcome.mask);
-        EXPECT_EQ(outcome.mask->width(), 640);
-        EXPECT_EQ(outcome.mask->height(), 424);
-        EXPECT_EQ(outcome.mask->format(), platform::gpu::PixelBufferFormat::oneComponent8);
-        EXPECT_GT(coverage(*outcome.mask, body), 0.9);
-        EXPECT_LT(coverage(*outcome.mask, surroundings, true), 0.01);
-    }
+TEST(BundledModel, StillMaskHasTheImageSizeAndFollowsThePerson)
+{
+    const Outcome outcome = stillMask(QUrl::fromLocalFile(fixture));
+    ASSERT_FALSE(outcome.error);
+    ASSERT_TRUE(outcome.mask);
+    EXPECT_EQ(outcome.mask->width(), 640);
+    EXPECT_EQ(outcome.mask->height(), 424);
+    EXPECT_EQ(outcome.mask->format(), platform::gpu::PixelBufferFormat::oneComponent8);
+    EXPECT_GT(coverage(*outcome.mask, body), 0.9);
+    EXPECT_LT(coverage(*outcome.mask, surroundings, true), 0.01);
+}
 
-    TEST(BundledModel, StillMasksOfScenesWithoutPeopleAreNearlyEmpty)
+TEST(BundledModel, StillMasksOfScenesWithoutPeopleAreNearlyEmpty)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const auto& [name, scene] : scenesWithoutPeople()) {
+        const QString path = folder.filePath(QString::fromUtf8(name) + ".png");
+        ASSERT_TRUE(scene.save(path));
+        const Outcome outcome = stillMask(QUrl::fromLocalFile(path));
+        ASSERT_TRUE(outcome.mask) << name;
+        EXPECT_LT(coverage(*outcome.mask), 0.01) << name;
+    }
+}
+
+TEST(BundledModel, StillMaskOfWhatIsNotAReadablePictureFails)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString notAnImage = folder.filePath("notes.png");
     {
-        QTemporaryDir folder;
-        ASSERT_TRUE(folder.isValid());
-        for (const auto& [name, scene] : scenesWithoutPeople()) {
-            const QString path = folder.filePath(QString::fromUtf8(name) + ".png");
-            ASSERT_TRUE(scene.save(path));
-            const Outcome outcome = stillMask(QUrl::fromLocalFile(path));
-            ASSERT_TRUE(outcome.mask) << name;
-            EXPECT_LT(coverage(*outcome.mask), 0.01) << name;
+        QFile file(notAnImage);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture at all");
+    }
+    const std::array urls {
+        QUrl::fromLocalFile(folder.filePath("missing.jpg")),
+        QUrl::fromLocalFile(notAnImage),
+        QUrl("https://example.invalid/person.jpg"),
+    };
+    for (const QUrl& url : urls) {
+        const Outcome outcome = stillMask(url);
+        EXPECT_FALSE(outcome.mask) << url.toString().toStdString();
+        try {
+            std::rethrow_exception(outcome.error);
+        } catch (const PersonSegmentationException& error) {
+            EXPECT_EQ(error.code(), PersonSegmentationError::unreadableImage) << url.toString().toStdString();
+        } catch (...) {
+            ADD_FAILURE() << "another error for " << url.toString().toStdString();
         }
     }
+}
 
-    TEST(BundledModel, StillMaskOfWhatIsNotAReadablePictureFails)
-    {
-        QTemporaryDir folder;
-        ASSERT_TRUE(folder.isValid());
-        const QString notAnImage = folder.filePath("notes.png");
-        {
-            QFile file(notAnImage);
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write("not a picture at all");
-        }
-        const std::array urls {
-            QUrl::fromLocalFile(folder.filePath("missing.jpg")),
-            QUrl::fromLocalFile(notAnImage),
-            QUrl("https://example.invalid/person.jpg"),
-        };
-        for (const QUrl& url : urls) {
-            const Outcome outcome = stillMask(url);
-            EXPECT_FALSE(outcome.mask) << url.toString().toStdString();
-            try {
-                std::rethrow_exception(outcome.error);
-            } catch (const PersonSegmentationException& error) {
-                EXPECT_EQ(error.code(), PersonSegmentationError::unreadableImage) << url.toString().toStdString();
-            } catch (...) {
-                ADD_FAILURE() << "another error for " << url.toString().toStdString();
-            }
-        }
+TEST(BundledModel, BytesThatAreNotTheNetworkLoadNothing)
+{
+    const std::vector<std::byte> empty;
+    std::vector<std::byte> garbage(4096);
+    for (std::size_t i = 0; i < garbage.size(); ++i) {
+        garbage[i] = static_cast<std::byte>((i * 131 + 7) & 0xFF);
     }
-
-    TEST(BundledModel, BytesThatAreNotTheNetworkLoadNothing)
-    {
-        const std::vector<std::byte> empty;
-        std::vector<std::byte> garbage(4096);
-        for (std::size_t i = 0; i < garbage.size(); ++i) {
-            garbage[i] = static_cast<std::byte>((i * 131 + 7) & 0xFF);
-        }
-        EXPECT_FALSE(loadOnnxModel(empty));
-        EXPECT_FALSE(loadOnnxModel(garbage));
-    }
+    EXPECT_FALSE(loadOnnxModel(empty));
+    EXPECT_FALSE(loadOnnxModel(garbage));
+}
 
 } // namespace
 } // namespace person_segmentation

@@ -14,7 +14,8 @@ namespace person_segmentation {
 
 // Called exactly once, on any thread, with either a one-component mask of the image's size (white on what was
 // asked for) or the error that stopped it. Callers hop to the main queue themselves.
-using ImageMaskCompletion = std::function<void(std::shared_ptr<platform::gpu::PixelBuffer> mask, std::exception_ptr error)>;
+using ImageMaskCompletion
+    = std::function<void(std::shared_ptr<platform::gpu::PixelBuffer> mask, std::exception_ptr error)>;
 
 // The accurate person mask of a local image file, made on a background queue. Completes at once with
 // PersonSegmentationImageMaskException(unsupported) when person segmentation is not available here; otherwise

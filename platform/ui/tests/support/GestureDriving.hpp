@@ -48,16 +48,30 @@ inline QPointingDevice* touchScreen()
     return device;
 }
 
-// One finger from `from` to `to` in `steps` moves, then lifted (unless `lift` is false).
-inline void touchDrag(QWidget* widget, int id, QPoint from, QPoint to, int steps = 4, bool lift = true)
+// Touches on one widget that remember where each finger is, so that a later step can keep a finger still
+// (stationary) while others move: every step must list every finger that is down. Commit each step.
+inline QTest::QTouchEventWidgetSequence touchSequence(QWidget* widget)
 {
-    QTest::touchEvent(widget, touchScreen()).press(id, from, widget);
+    return QTest::touchEvent(widget, touchScreen(), false);
+}
+
+// One finger from `from` to `to` in `steps` moves, then lifted (unless `lift` is false).
+inline void touchDrag(QTest::QTouchEventWidgetSequence& touches, QWidget* widget, int id, QPoint from, QPoint to,
+    int steps = 4, bool lift = true)
+{
+    touches.press(id, from, widget).commit();
     for (int step = 1; step <= steps; ++step) {
-        QTest::touchEvent(widget, touchScreen()).move(id, from + (to - from) * step / steps, widget);
+        touches.move(id, from + (to - from) * step / steps, widget).commit();
     }
     if (lift) {
-        QTest::touchEvent(widget, touchScreen()).release(id, to, widget);
+        touches.release(id, to, widget).commit();
     }
+}
+
+inline void touchDrag(QWidget* widget, int id, QPoint from, QPoint to, int steps = 4)
+{
+    auto touches = touchSequence(widget);
+    touchDrag(touches, widget, id, from, to, steps, true);
 }
 
 // The mouse pressed at `from`, moved to `to` in steps, released there.

@@ -27,7 +27,16 @@ uniforms;
 #endif
 
 in vec2 texCoord;
+noperspective in vec4 edgeDistance;
 out vec4 fragmentColour;
+
+// The share of the pixel inside the quad: for each pair of opposite sides, the part of a one-pixel box around the
+// pixel's centre between them (exact for sides along the pixel grid, close for rotated ones).
+float edgeCoverage()
+{
+    vec4 inside = clamp(edgeDistance + 0.5, 0.0, 1.0);
+    return clamp(inside.x + inside.y - 1.0, 0.0, 1.0) * clamp(inside.z + inside.w - 1.0, 0.0, 1.0);
+}
 
 #ifdef USE_CHROMA
 // Chroma key: the pixel's red- and blue-difference chroma (Cr, Cb, with the same coefficients and no offset as
@@ -61,5 +70,5 @@ void main()
     // The person-segmentation matte: 1 where the person is.
     colour *= texture(segmentationTexture, texCoord).r;
 #endif
-    fragmentColour = colour * uniforms.opacity;
+    fragmentColour = colour * (uniforms.opacity * edgeCoverage());
 }

@@ -76,8 +76,11 @@ const std::map<QString, QVariant>& MetalGlobals::pixelBufferAttributes()
 
 const MetalGlobals::PipelinePointer& MetalGlobals::texturePipelineState(const TexturedQuadVariant& variant) const
 {
-    const std::size_t index = (variant.multisampled ? 8u : 0u) + (variant.chroma ? 4u : 0u) + (variant.mask ? 2u : 0u)
-        + (variant.segmentation ? 1u : 0u);
+    const std::size_t inputs = (variant.chroma ? 4u : 0u) + (variant.mask ? 2u : 0u) + (variant.segmentation ? 1u : 0u);
+    if (variant.replacing && !variant.multisampled) {
+        return replacingTexturePipelineStates_[inputs];
+    }
+    const std::size_t index = (variant.multisampled ? 8u : 0u) + inputs;
     return texturePipelineStates_[index];
 }
 

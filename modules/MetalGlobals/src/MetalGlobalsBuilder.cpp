@@ -95,6 +95,8 @@ private:
         // The quad's positions (float4) and texture coordinates (float2) come from vertex buffers 0 and 1.
         descriptor.vertexAttributes = { { 0, 0, VertexFormat::float4, 0 }, { 1, 1, VertexFormat::float2, 0 } };
         descriptor.vertexBufferLayouts = { { 0, 4 * sizeof(float) }, { 1, 2 * sizeof(float) } };
+        // The vertex function reads the whole quad to find its sides (analytic edge smoothing).
+        descriptor.vertexBuffersReadAsStorage = true;
         for (int variant = 0; variant < 8; ++variant) {
             descriptor.fragmentFunction = fragmentFunction(texturedQuadFragments[variant]);
             const auto index = static_cast<std::size_t>(selectorIndex[variant]);
@@ -102,6 +104,10 @@ private:
             globals.texturePipelineStates_[index] = compile(descriptor, MetalGlobalsError::pipeline);
             descriptor.sampleCount = MetalGlobals::msaaSampleCount;
             globals.texturePipelineStates_[8 + index] = compile(descriptor, MetalGlobalsError::pipeline);
+            descriptor.sampleCount = 1;
+            descriptor.blendingEnabled = false;
+            globals.replacingTexturePipelineStates_[index] = compile(descriptor, MetalGlobalsError::pipeline);
+            descriptor.blendingEnabled = true;
         }
         descriptor.fragmentFunction = fragmentFunction("texturedQuadFragment");
         descriptor.sampleCount = 1;

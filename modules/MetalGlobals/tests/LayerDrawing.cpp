@@ -1,56 +1,59 @@
 #include "LayerDrawing.hpp"
 
-#include <MetalGlobals/GpuLayouts.hpp>
+#include <platform/gpu/CommandBuffer.hpp>
+#include <platform/gpu/CommandQueue.hpp>
+#include <platform/gpu/RenderCommandEncoder.hpp>
 
 namespace metal_globals_test {
 
 using namespace metal_globals;
 using namespace platform::gpu;
 
-void drawLayer(RenderCommandEncoder& encoder, const Layer& layer, bool multisampled,
-    std::vector<std::shared_ptr<RecyclableBuffer>>& used)
+void drawLayer(RenderCommandEncoder& encoder, const Layer& layer, std::vector<std::shared_ptr<RecyclableBuffer>>& used)
 {
-    MetalGlobals& globals = MetalGlobals::shared();
-    const bool chroma = layer.chromaFilter && layer.chromaFilter->enabled();
-    auto vertexUniforms = globals.vertexUniformsBufferCache()->nextBuffer();
-    auto fragmentUniforms = globals.fragmentUniformsBufferCache()->nextBuffer();
-    if (!vertexUniforms || !fragmentUniforms) {
-        return;
+    if (const auto draw = TexturedQuadDraw::prepare(layer)) {
+        draw->encode(encoder);
+        used.insert(used.end(), draw->uniformBuffers().begin(), draw->uniformBuffers().end());
     }
-    vertexUniforms->buffer()->write(TextureVertexUniforms(layer.transform));
-    if (chroma) {
-        fragmentUniforms->buffer()->write(TextureFragmentUniformsC(layer.opacity, layer.chromaFilter));
-    } else {
-        fragmentUniforms->buffer()->write(TextureFragmentUniforms(layer.opacity));
-    }
-    const auto& quad = layer.quad ? layer.quad : globals.defaultQuadBuffers();
-    encoder.setRenderPipelineState(*globals.texturePipelineState({ .multisampled = multisampled,
-        .chroma = chroma,
-        .mask = layer.mask != nullptr,
-        .segmentation = layer.segmentation != nullptr }));
-    encoder.setVertexBuffer(*quad->vertexBuffer(), 0, 0);
-    encoder.setVertexBuffer(*quad->textureCoordBuffer(), 0, 1);
-    encoder.setVertexBuffer(*vertexUniforms->buffer(), 0, 2);
-    encoder.setFragmentBuffer(*fragmentUniforms->buffer(), 0, 0);
-    encoder.setFragmentTexture(layer.source.get(), 0);
-    encoder.setFragmentTexture(layer.mask.get(), 1);
-    encoder.setFragmentTexture(layer.segmentation.get(), 2);
-    encoder.drawPrimitives(PrimitiveType::triangle, 0, 6);
-    used.push_back(std::move(vertexUniforms));
-    used.push_back(std::move(fragmentUniforms));
 }
 
-std::shared_ptr<MetalRenderer> layersRenderer(std::vector<Layer> layers)
+std::shared_ptr<MetalRenderer> layersRenderer(const std::vector<Layer>& layers)
 {
-    auto used = std::make_shared<std::vector<std::shared_ptr<RecyclableBuffer>>>();
-    auto shared = std::make_shared<const std::vector<Layer>>(std::move(layers));
-    return std::make_shared<MetalRenderer>(
-        [shared, used](RenderCommandEncoder& encoder) {
-            for (const Layer& layer : *shared) {
-                drawLayer(encoder, layer, true, *used);
-            }
-        },
-        MetalRenderer::ComputeBlock {}, std::shared_ptr<const void>(used));
+    return texturedQuadsRenderer(layers);
+}
+
+QImage renderLayers(const std::vector<Layer>& layers, int size, int sampleCount)
+{
+    const auto& device = MetalGlobals::shared().device();
+    TextureDescriptor descriptor;
+    descriptor.pixelFormat = PixelFormat::rgba8Unorm;
+    descriptor.width = size;
+    descriptor.height = size;
+    descriptor.usage = TextureUsage::renderTarget | TextureUsage::shaderRead;
+    const auto resolved = device->makeTexture(descriptor);
+    RenderPassDescriptor pass;
+    pass.colorAttachment.loadAction = LoadAction::clear;
+    if (sampleCount > 1) {
+        descriptor.textureType = TextureType::type2DMultisample;
+        descriptor.sampleCount = sampleCount;
+        descriptor.usage = TextureUsage::renderTarget;
+        pass.colorAttachment.texture = device->makeTexture(descriptor);
+        pass.colorAttachment.resolveTexture = resolved;
+        pass.colorAttachment.storeAction = StoreAction::multisampleResolve;
+    } else {
+        pass.colorAttachment.texture = resolved;
+    }
+    const auto commandBuffer = MetalGlobals::shared().commandQueue()->makeCommandBuffer();
+    std::vector<std::shared_ptr<RecyclableBuffer>> used;
+    {
+        auto encoder = commandBuffer->makeRenderCommandEncoder(pass);
+        for (const Layer& layer : layers) {
+            drawLayer(*encoder, layer, used);
+        }
+    }
+    commandBuffer->commit();
+    commandBuffer->waitUntilCompleted();
+    return resolved->toImage();
 }
 
 std::shared_ptr<Texture> textureFromImage(const QImage& image)

@@ -1,43 +1,31 @@
 #pragma once
 
-#include <Common/ChromaFilter.hpp>
 #include <MetalGlobals/MetalGlobals.hpp>
 #include <MetalGlobals/MetalRenderer.hpp>
+#include <MetalGlobals/TexturedQuadDraw.hpp>
 
 #include <platform/gpu/Texture.hpp>
 
-#include <QTransform>
+#include <QImage>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace metal_globals_test {
 
-// One image layer as the layer renderers draw it: a textured quad with its transform, opacity, optional chroma
-// key, mask and segmentation matte.
-struct Layer {
-    Layer(std::shared_ptr<platform::gpu::Texture> sourceTexture) // NOLINT: a layer is its source at first
-        : source(std::move(sourceTexture))
-    {
-    }
+// One image layer as the layer renderers draw it.
+using Layer = metal_globals::TexturedQuad;
 
-    std::shared_ptr<platform::gpu::Texture> source;
-    std::shared_ptr<platform::gpu::Texture> mask;
-    std::shared_ptr<platform::gpu::Texture> segmentation;
-    std::shared_ptr<metal_globals::MetalQuadBuffers> quad; // the default quad when absent
-    QTransform transform;
-    float opacity = 1.0f;
-    std::optional<common::ChromaFilter> chromaFilter;
-};
-
-// Draws the layer with the pipeline its flags select, taking its uniform buffers from the shared pools; the
-// buffers used are appended to `used`.
-void drawLayer(platform::gpu::RenderCommandEncoder& encoder, const Layer& layer, bool multisampled,
+// Draws the layer with the pipeline of its inputs and of the target; its uniform buffers are appended to `used`.
+void drawLayer(platform::gpu::RenderCommandEncoder& encoder, const Layer& layer,
     std::vector<std::shared_ptr<metal_globals::RecyclableBuffer>>& used);
 
-// A renderer drawing the layers in order (multisampled, as the offscreen renderer and the views are).
-std::shared_ptr<metal_globals::MetalRenderer> layersRenderer(std::vector<Layer> layers);
+// A renderer drawing the layers in order.
+std::shared_ptr<metal_globals::MetalRenderer> layersRenderer(const std::vector<Layer>& layers);
+
+// The layers drawn into a square target of `sampleCount` samples per pixel (resolved when more than one), read
+// back as an image.
+QImage renderLayers(const std::vector<Layer>& layers, int size, int sampleCount);
 
 std::shared_ptr<platform::gpu::Texture> textureFromImage(const QImage& image);
 std::shared_ptr<platform::gpu::Texture> maskTexture(const QImage& grayscale);

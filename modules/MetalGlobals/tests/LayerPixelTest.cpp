@@ -120,7 +120,7 @@ TEST_P(LayerFlagsTest, EachFlagAloneAndCombined)
         layer.segmentation = metal_globals_test::maskTexture(halfImage(false));
     }
     if (flags.crop) {
-        layer.quad = MetalQuadBuffers::create(*MetalGlobals::shared().device(), crop);
+        layer.quadBuffers = MetalQuadBuffers::create(*MetalGlobals::shared().device(), crop);
     }
     const QImage image = render({ layer });
     for (int x : { 8, 24, 40, 56 }) {
@@ -165,7 +165,7 @@ TEST(LayerPixelTest, ChromaKeyRemovesTheKeyKeepsFarColoursAndRampsBetween)
 TEST(LayerPixelTest, RenderedCropMatchesTheCropBox)
 {
     Layer layer { metal_globals_test::textureFromImage(bandedSource()) };
-    layer.quad = MetalQuadBuffers::create(*MetalGlobals::shared().device(), crop);
+    layer.quadBuffers = MetalQuadBuffers::create(*MetalGlobals::shared().device(), crop);
     const QImage image = render({ layer });
     const QRectF box = common::applyingNormalizedCropUnflipped(QRectF(0, 0, size, size), crop);
     ASSERT_EQ(box, QRectF(0, 6.4, 64, 32));
@@ -218,48 +218,66 @@ TEST(LayerPixelTest, BlendingIsPremultiplied)
     EXPECT_TRUE(pixelMatches(render({ halfOpaque }), 32, 32, QColor(255, 0, 0, 128), 2));
 }
 
-TEST(LayerPixelTest, MultisampledEdgesAreSmootherThanSingleSampled)
+namespace {
+
+// The share of pixel (x, y) of a size × size target covered by the whole-image quad under `transform`, from
+// 16 × 16 samples.
+double exactCoverage(const QTransform& transform, int x, int y)
+{
+    const QTransform toQuad = transform.inverted();
+    constexpr int samples = 16;
+    int inside = 0;
+    for (int i = 0; i < samples; ++i) {
+        for (int j = 0; j < samples; ++j) {
+            const double column = x + (i + 0.5) / samples;
+            const double row = y + (j + 0.5) / samples;
+            const QPointF quad = toQuad.map(QPointF(column / size * 2 - 1, 1 - row / size * 2));
+            inside += (std::abs(quad.x()) <= 1 && std::abs(quad.y()) <= 1) ? 1 : 0;
+        }
+    }
+    return static_cast<double>(inside) / (samples * samples);
+}
+
+} // namespace
+
+// Single-sample targets smooth a quad's edges analytically: no staircase along rotated and scaled edges. Every
+// pixel's coverage stays within 0.2 of what 4x multisampling gives, and within 0.1 of the exact area (which
+// multisampling itself misses by up to a quarter on steep edges).
+TEST(LayerPixelTest, SingleSampleEdgesFollowTheMultisampledCoverage)
 {
     QImage white(4, 4, QImage::Format_ARGB32);
     white.fill(Qt::white);
-    Layer layer { metal_globals_test::textureFromImage(white) };
-    layer.transform = QTransform().rotate(30).scale(0.6, 0.6);
-
-    const auto partialAlphaCount = [](const QImage& image) {
-        int count = 0;
-        for (int y = 0; y < image.height(); ++y) {
-            for (int x = 0; x < image.width(); ++x) {
-                const int alpha = qAlpha(image.pixel(x, y));
-                count += (alpha > 0 && alpha < 255) ? 1 : 0;
+    struct Case {
+        const char* name;
+        QTransform transform;
+        bool multisampledReference;
+    };
+    const Case cases[] = {
+        { "rotated by 30 degrees", QTransform().rotate(30).scale(0.6, 0.6), true },
+        { "rotated by 7 degrees", QTransform().rotate(7).scale(0.5, 0.7), true },
+        { "rotated by 45 degrees, moved", QTransform().translate(0.1, -0.05).rotate(45).scale(0.55, 0.4), true },
+        { "rotated by 60 degrees, moved", QTransform().translate(-0.2, 0.1).rotate(60).scale(0.45, 0.35), false },
+    };
+    for (const Case& c : cases) {
+        Layer layer { metal_globals_test::textureFromImage(white) };
+        layer.transform = c.transform;
+        const QImage singleSampled = metal_globals_test::renderLayers({ layer }, size, 1);
+        const QImage reference = metal_globals_test::renderLayers({ layer }, size, 4);
+        int edgePixels = 0;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const double actual = qAlpha(singleSampled.pixel(x, y)) / 255.0;
+                const double exact = exactCoverage(c.transform, x, y);
+                EXPECT_NEAR(actual, exact, 0.1) << c.name << " at " << x << ", " << y;
+                if (c.multisampledReference) {
+                    EXPECT_NEAR(actual, qAlpha(reference.pixel(x, y)) / 255.0, 0.2)
+                        << c.name << " at " << x << ", " << y;
+                }
+                edgePixels += (exact > 0 && exact < 1) ? 1 : 0;
             }
         }
-        return count;
-    };
-
-    const QImage multisampled = render({ layer });
-
-    using namespace platform::gpu;
-    TextureDescriptor descriptor;
-    descriptor.pixelFormat = PixelFormat::bgra8Unorm;
-    descriptor.width = size;
-    descriptor.height = size;
-    descriptor.usage = TextureUsage::renderTarget | TextureUsage::shaderRead;
-    RenderPassDescriptor pass;
-    pass.colorAttachment.texture = MetalGlobals::shared().device()->makeTexture(descriptor);
-    pass.colorAttachment.loadAction = LoadAction::clear;
-    const auto commandBuffer = MetalGlobals::shared().commandQueue()->makeCommandBuffer();
-    std::vector<std::shared_ptr<RecyclableBuffer>> used;
-    {
-        auto encoder = commandBuffer->makeRenderCommandEncoder(pass);
-        metal_globals_test::drawLayer(*encoder, layer, false, used);
+        EXPECT_GT(edgePixels, 20) << c.name;
     }
-    commandBuffer->commit();
-    commandBuffer->waitUntilCompleted();
-    const QImage singleSampled = pass.colorAttachment.texture->toImage();
-
-    EXPECT_EQ(partialAlphaCount(singleSampled), 0);
-    EXPECT_GT(partialAlphaCount(multisampled), 40);
-    EXPECT_TRUE(pixelMatches(multisampled, 32, 32, QColor(255, 255, 255), 0));
 }
 
 TEST(LayerPixelTest, MaskKernelsCombineAndApplyMasks)

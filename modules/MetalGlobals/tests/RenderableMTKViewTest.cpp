@@ -28,9 +28,8 @@ MetalRenderer::RenderBlock layerBlock(QColor colour, QTransform transform = {})
     Layer layer { metal_globals_test::textureFromImage(solid(colour)) };
     layer.transform = transform;
     auto used = std::make_shared<std::vector<std::shared_ptr<RecyclableBuffer>>>();
-    return [layer, used](platform::gpu::RenderCommandEncoder& encoder) {
-        metal_globals_test::drawLayer(encoder, layer, true, *used);
-    };
+    return [layer, used](
+               platform::gpu::RenderCommandEncoder& encoder) { metal_globals_test::drawLayer(encoder, layer, *used); };
 }
 
 class RenderableMTKViewTest : public ::testing::Test {

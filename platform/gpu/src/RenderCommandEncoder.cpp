@@ -103,6 +103,7 @@ RenderCommandEncoder::RenderCommandEncoder(std::shared_ptr<Device> device, Rende
     , targetYScale_(descriptor_.colorAttachment.resolveWindow ? 1.0f : -1.0f)
 {
     auto& gl = scope_->gl();
+    scissor_ = { 0, 0, width_, height_ };
     gl.glViewport(0, 0, width_, height_);
     gl.glDisable(GL_SCISSOR_TEST);
     gl.glDisable(GL_DEPTH_TEST);
@@ -129,6 +130,19 @@ RenderCommandEncoder::~RenderCommandEncoder()
     endEncoding();
 }
 
+int RenderCommandEncoder::sampleCount() const
+{
+    return descriptor_.colorAttachment.texture->sampleCount();
+}
+
+bool RenderCommandEncoder::isTransparentAndUntouched() const
+{
+    const ColorAttachment& attachment = descriptor_.colorAttachment;
+    const ClearColor& clear = attachment.clearColor;
+    return !drawn_ && attachment.loadAction == LoadAction::clear && clear.red == 0 && clear.green == 0
+        && clear.blue == 0 && clear.alpha == 0;
+}
+
 void RenderCommandEncoder::setRenderPipelineState(const RenderPipelineState& pipeline)
 {
     auto& gl = scope_->gl();
@@ -139,6 +153,11 @@ void RenderCommandEncoder::setRenderPipelineState(const RenderPipelineState& pip
     pipeline_ = &pipeline;
     gl.glUseProgram(GlAccess::program(pipeline));
     gl.glUniform1f(targetYScaleLocation, targetYScale_);
+    if (pipeline.readsAnalyticEdgeTargetSize()) {
+        const bool singleSample = descriptor_.colorAttachment.texture->sampleCount() == 1;
+        gl.glUniform2f(analyticEdgeTargetSizeLocation, singleSample ? static_cast<GLfloat>(width_) : 0.0f,
+            singleSample ? static_cast<GLfloat>(height_) : 0.0f);
+    }
     if (d.blendingEnabled) {
         gl.glEnable(GL_BLEND);
         gl.glBlendEquation(GL_FUNC_ADD);
@@ -203,6 +222,7 @@ void RenderCommandEncoder::setScissorRect(const ScissorRect& rect)
     const int y = std::clamp(rect.y, 0, height_);
     const int width = std::clamp(rect.width, 0, width_ - x);
     const int height = std::clamp(rect.height, 0, height_ - y);
+    scissor_ = { x, y, width, height };
     // Rows of a window count from the bottom, rows of a texture target from the top.
     const int glY = descriptor_.colorAttachment.resolveWindow ? height_ - y - height : y;
     gl.glEnable(GL_SCISSOR_TEST);
@@ -224,6 +244,10 @@ void RenderCommandEncoder::applyBindings()
                     [&](const VertexBufferLayout& l) { return l.bufferIndex == index; });
                 gl.glBindVertexBuffer(static_cast<GLuint>(index), vertex.buffer, static_cast<GLintptr>(vertex.offset),
                     static_cast<GLsizei>(layout->stride));
+                if (pipeline_->descriptor().vertexBuffersReadAsStorage) {
+                    gl.glBindBufferRange(GL_SHADER_STORAGE_BUFFER, static_cast<GLuint>(index), vertex.buffer,
+                        static_cast<GLintptr>(vertex.offset), static_cast<GLsizeiptr>(vertex.length));
+                }
             } else {
                 gl.glBindBufferRange(GL_UNIFORM_BUFFER, static_cast<GLuint>(index), vertex.buffer,
                     static_cast<GLintptr>(vertex.offset), static_cast<GLsizeiptr>(vertex.length));
@@ -244,6 +268,7 @@ void RenderCommandEncoder::draw(const std::function<void()>& call)
     }
     applyBindings();
     call();
+    drawn_ = true;
 }
 
 void RenderCommandEncoder::drawPrimitives(PrimitiveType type, int vertexStart, int vertexCount)

@@ -22,7 +22,10 @@ std::shared_ptr<RenderPipelineState> RenderPipelineState::create(
     }
     const Device::ContextScope scope(*device);
     const GLuint program = buildProgram(scope.gl(), { &*descriptor.vertexFunction, &*descriptor.fragmentFunction });
-    return std::shared_ptr<RenderPipelineState>(new RenderPipelineState(std::move(device), descriptor, program));
+    std::shared_ptr<RenderPipelineState> pipeline(new RenderPipelineState(std::move(device), descriptor, program));
+    pipeline->readsAnalyticEdgeTargetSize_
+        = scope.gl().glGetUniformLocation(program, "analyticEdgeTargetSize") == analyticEdgeTargetSizeLocation;
+    return pipeline;
 }
 
 RenderPipelineState::RenderPipelineState(

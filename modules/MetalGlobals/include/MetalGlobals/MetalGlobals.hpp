@@ -46,6 +46,9 @@ struct TexturedQuadVariant {
     bool chroma = false;
     bool mask = false;
     bool segmentation = false;
+    // Writes its pixels without blending: for the first draw onto a target cleared to transparent black, where
+    // that gives the blended result without reading the target. Single-sample only.
+    bool replacing = false;
 };
 
 // What the device can run that decides between kernel variants.
@@ -101,7 +104,8 @@ public:
         return combineMasksPipelineState_;
     }
 
-    // Index multisampled·8 + chroma·4 + mask·2 + segmentation of the sixteen textured-quad pipelines.
+    // Index multisampled·8 + chroma·4 + mask·2 + segmentation of the sixteen textured-quad pipelines; a replacing
+    // variant is the single-sample pipeline of the same inputs with blending off.
     [[nodiscard]] const PipelinePointer& texturePipelineState(const TexturedQuadVariant& variant) const;
 
     [[nodiscard]] const std::shared_ptr<MetalQuadBuffers>& defaultQuadBuffers() const { return defaultQuadBuffers_; }
@@ -130,6 +134,7 @@ private:
     std::shared_ptr<platform::gpu::Device> device_;
     std::shared_ptr<platform::gpu::CommandQueue> commandQueue_;
     std::array<PipelinePointer, 16> texturePipelineStates_;
+    std::array<PipelinePointer, 8> replacingTexturePipelineStates_;
     PipelinePointer texturePipelineState8_;
     PipelinePointer msPipelineState_;
     PipelinePointer textPipelineState_;

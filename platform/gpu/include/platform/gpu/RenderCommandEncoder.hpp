@@ -42,6 +42,12 @@ public:
 
     [[nodiscard]] int targetWidth() const { return width_; }
     [[nodiscard]] int targetHeight() const { return height_; }
+    [[nodiscard]] int sampleCount() const;
+    // The scissor rectangle in force: the last one set, or the whole target.
+    [[nodiscard]] ScissorRect scissorRect() const { return scissor_; }
+    // True while every pixel of the target is transparent black: the pass cleared to (0, 0, 0, 0) and nothing has
+    // been drawn yet. A draw that replaces the pixels then gives what blending over them would.
+    [[nodiscard]] bool isTransparentAndUntouched() const;
 
 private:
     static constexpr int maxBindings = 8;
@@ -66,6 +72,8 @@ private:
     const RenderPipelineState* pipeline_ = nullptr;
     std::array<Binding, maxBindings> vertexBindings_ {};
     std::array<Binding, maxBindings> fragmentBindings_ {};
+    ScissorRect scissor_;
+    bool drawn_ = false;
     bool ended_ = false;
 };
 

@@ -41,12 +41,18 @@ struct RenderPipelineDescriptor {
     BlendFactor destinationFactor = BlendFactor::oneMinusSourceAlpha;
     std::vector<VertexAttribute> vertexAttributes;
     std::vector<VertexBufferLayout> vertexBufferLayouts;
+    // The vertex buffers of `vertexBufferLayouts` are also bound as the shader storage blocks with binding =
+    // index, for vertex functions that read other vertices than their own (offsets must suit storage blocks).
+    bool vertexBuffersReadAsStorage = false;
 };
 
 constexpr int fragmentUniformBlockBase = 8;
 // Every vertex function multiplies its clip-space y by this uniform: -1 into textures (row 0 at the top),
 // 1 into window framebuffers.
 constexpr int targetYScaleLocation = 15;
+// A vec2 uniform that programs may read: the target's size in pixels on single-sample targets, zero on
+// multisampled ones (where multisampling smooths edges, so shaders need not).
+constexpr int analyticEdgeTargetSizeLocation = 14;
 
 class RenderPipelineState {
 public:
@@ -58,6 +64,7 @@ public:
 
     [[nodiscard]] const RenderPipelineDescriptor& descriptor() const { return descriptor_; }
     [[nodiscard]] bool usesVertexBufferForAttributes(int index) const;
+    [[nodiscard]] bool readsAnalyticEdgeTargetSize() const { return readsAnalyticEdgeTargetSize_; }
 
 private:
     friend struct GlAccess;
@@ -66,6 +73,7 @@ private:
     std::shared_ptr<Device> device_;
     RenderPipelineDescriptor descriptor_;
     std::uint32_t program_;
+    bool readsAnalyticEdgeTargetSize_ = false;
 };
 
 } // namespace platform::gpu

@@ -84,6 +84,16 @@ const MetalGlobals::PipelinePointer& MetalGlobals::texturePipelineState(const Te
     return texturePipelineStates_[index];
 }
 
+const MetalGlobals::PipelinePointer& MetalGlobals::plainPipelineState(int sampleCount) const
+{
+    return sampleCount == msaaSampleCount ? msPipelineState_ : plainPipelineState_;
+}
+
+const MetalGlobals::PipelinePointer& MetalGlobals::textPipelineState(int sampleCount) const
+{
+    return sampleCount == msaaSampleCount ? textPipelineState_ : singleSampleTextPipelineState_;
+}
+
 const std::shared_ptr<RecyclableBufferCache>& MetalGlobals::pool(
     std::shared_ptr<RecyclableBufferCache>& field, std::int64_t bufferLength)
 {

@@ -84,6 +84,8 @@ private:
             { 1, 0, VertexFormat::uint1, offsetof(Vertex, rgba) } };
         descriptor.vertexBufferLayouts = { { 0, sizeof(Vertex) } };
         globals.msPipelineState_ = compile(descriptor, MetalGlobalsError::multisamplePipeline);
+        descriptor.sampleCount = 1;
+        globals.plainPipelineState_ = compile(descriptor, MetalGlobalsError::pipeline);
     }
 
     void buildTexturedQuadPipelines(MetalGlobals& globals) const
@@ -137,6 +139,8 @@ private:
             { 1, 0, VertexFormat::float2, offsetof(MTVertex, texCoords) } };
         descriptor.vertexBufferLayouts = { { 0, sizeof(MTVertex) } };
         globals.textPipelineState_ = compile(descriptor, MetalGlobalsError::textPipeline);
+        descriptor.sampleCount = 1;
+        globals.singleSampleTextPipelineState_ = compile(descriptor, MetalGlobalsError::textPipeline);
     }
 
     std::shared_ptr<ComputePipelineState> kernel(const char* name) const

@@ -51,18 +51,11 @@ bool OffscreenRenderer::prepare(int width, int height)
                 }
             }
         }
-        TextureDescriptor multisample;
-        multisample.textureType = TextureType::type2DMultisample;
-        multisample.pixelFormat = PixelFormat::bgra8Unorm;
-        multisample.width = width;
-        multisample.height = height;
-        multisample.sampleCount = MetalGlobals::msaaSampleCount;
-        multisample.usage = TextureUsage::renderTarget;
+        // Single-sample, straight into the pixel buffer's texture: the shaders smooth edges themselves.
         RenderPassDescriptor pass;
-        pass.colorAttachment.texture = globals.device()->makeTexture(multisample);
         pass.colorAttachment.loadAction = LoadAction::clear;
         pass.colorAttachment.clearColor = { 0, 0, 0, 0 };
-        pass.colorAttachment.storeAction = StoreAction::multisampleResolve;
+        pass.colorAttachment.storeAction = StoreAction::store;
 
         renderTextureCache_ = std::move(cache);
         bufferPool_ = std::move(pool);
@@ -95,14 +88,14 @@ std::optional<OffscreenRenderResult> OffscreenRenderer::render(
     if (made.status != TextureCacheStatus::success || !made.texture) {
         return std::nullopt;
     }
-    offscreenRenderPassDescriptor_->colorAttachment.resolveTexture = made.texture->texture();
+    offscreenRenderPassDescriptor_->colorAttachment.texture = made.texture->texture();
 
     const auto commandBuffer = MetalGlobals::shared().commandQueue()->makeCommandBuffer();
     if (renderer->computeBlock()) {
         renderer->computeBlock()(*commandBuffer);
     }
     auto encoder = commandBuffer->makeRenderCommandEncoder(*offscreenRenderPassDescriptor_);
-    offscreenRenderPassDescriptor_->colorAttachment.resolveTexture.reset();
+    offscreenRenderPassDescriptor_->colorAttachment.texture.reset();
     if (!encoder) {
         return std::nullopt;
     }

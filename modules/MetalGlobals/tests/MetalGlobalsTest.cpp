@@ -34,6 +34,19 @@ TEST(MetalGlobalsTest, SelectorIndexesTheSixteenTexturedQuadPipelines)
         platform::gpu::BlendFactor::oneMinusSourceColor);
     EXPECT_EQ(globals.msPipelineState()->descriptor().sampleCount, 4);
     EXPECT_EQ(globals.textPipelineState()->descriptor().vertexBufferLayouts.front().stride, 24u);
+
+    // Pipelines by the target's sample count, and the replacing (unblended) single-sample variants.
+    EXPECT_EQ(globals.plainPipelineState(4), globals.msPipelineState());
+    EXPECT_EQ(globals.plainPipelineState(1)->descriptor().sampleCount, 1);
+    EXPECT_EQ(globals.textPipelineState(4), globals.textPipelineState());
+    EXPECT_EQ(globals.textPipelineState(1)->descriptor().sampleCount, 1);
+    const auto& replacing = globals.texturePipelineState({ .chroma = true, .mask = true, .replacing = true });
+    EXPECT_EQ(replacing->descriptor().fragmentFunction->name, "texturedQuadFragmentCM");
+    EXPECT_EQ(replacing->descriptor().sampleCount, 1);
+    EXPECT_FALSE(replacing->descriptor().blendingEnabled);
+    EXPECT_TRUE(globals.texturePipelineStateCM()->descriptor().blendingEnabled);
+    EXPECT_EQ(globals.texturePipelineState({ .multisampled = true, .replacing = true }),
+        globals.msTexturePipelineState());
 }
 
 TEST(MetalGlobalsTest, ConstantBuffersHoldTheirRecords)

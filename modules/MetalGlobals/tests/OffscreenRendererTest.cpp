@@ -79,6 +79,31 @@ TEST(OffscreenRendererTest, AtMostSixFramesExistAtOnce)
     EXPECT_EQ(renderer.bufferPool()->allocatedCount(), 6);
 }
 
+// When the pool refuses a buffer, the texture cache lets go of the textures it keeps for reuse and the buffer is
+// asked for once more; a second refusal gives no frame.
+TEST(OffscreenRendererTest, ExhaustedPoolFlushesTheTextureCacheAndTriesOnceMore)
+{
+    OffscreenRenderer renderer;
+    ASSERT_TRUE(renderer.prepare(4, 4));
+    std::vector<std::shared_ptr<platform::gpu::PixelBuffer>> heldBuffers;
+    for (int i = 0; i < 6; ++i) {
+        auto result = renderer.render(MetalRenderer::empty(), true);
+        ASSERT_TRUE(result) << "frame " << i;
+        heldBuffers.push_back(result->pixelBuffer); // the texture view goes back to the cache
+    }
+    EXPECT_GE(renderer.textureCache()->reusableTextureCount(), 1);
+    EXPECT_EQ(renderer.bufferPool()->lentCount(), 6);
+
+    EXPECT_FALSE(renderer.render(MetalRenderer::empty(), true));
+    EXPECT_EQ(renderer.textureCache()->reusableTextureCount(), 0);
+    EXPECT_EQ(renderer.bufferPool()->lentCount(), 6);
+
+    heldBuffers.pop_back();
+    const auto afterRelease = renderer.render(solidRenderer(Qt::green), true);
+    ASSERT_TRUE(afterRelease);
+    EXPECT_TRUE(pixelMatches(afterRelease->pixelBuffer->toImage(), 1, 1, QColor(0, 255, 0), 0));
+}
+
 TEST(OffscreenRendererTest, FrameWithoutWaitingLandsWhenTheGpuFinishes)
 {
     OffscreenRenderer renderer;

@@ -24,7 +24,7 @@ TEST(PlainAndTextProgramsTest, RectangleOfColouredVerticesThroughTheIndexBuffer)
     const auto leftBuffer = globals.device()->makeBuffer(left, sizeof left);
     const auto topBuffer = globals.device()->makeBuffer(top, sizeof top);
     const auto renderer = std::make_shared<MetalRenderer>([&](platform::gpu::RenderCommandEncoder& encoder) {
-        encoder.setRenderPipelineState(*globals.msPipelineState());
+        encoder.setRenderPipelineState(*globals.plainPipelineState(encoder.sampleCount()));
         encoder.setVertexBuffer(*globals.identityUniformsBuffer(), 0, 1);
         for (const auto& buffer : { leftBuffer, topBuffer }) {
             encoder.setVertexBuffer(*buffer, 0, 0);
@@ -64,7 +64,7 @@ TEST(PlainAndTextProgramsTest, GlyphQuadTakesTheForegroundColourInsideTheOutline
     uniformBuffer->buffer()->write(uniforms);
     const auto renderer = std::make_shared<MetalRenderer>(
         [&](platform::gpu::RenderCommandEncoder& encoder) {
-            encoder.setRenderPipelineState(*globals.textPipelineState());
+            encoder.setRenderPipelineState(*globals.textPipelineState(encoder.sampleCount()));
             encoder.setVertexBuffer(*vertexBuffer, 0, 0);
             encoder.setVertexBuffer(*uniformBuffer->buffer(), 0, 1);
             encoder.setFragmentBuffer(*uniformBuffer->buffer(), 0, 0);

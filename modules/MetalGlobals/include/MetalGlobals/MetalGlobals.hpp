@@ -91,6 +91,11 @@ public:
     [[nodiscard]] const PipelinePointer& msTexturePipelineStateM() const { return texturePipelineStates_[10]; }
     [[nodiscard]] const PipelinePointer& msTexturePipelineStateCM() const { return texturePipelineStates_[14]; }
     [[nodiscard]] const PipelinePointer& textPipelineState() const { return textPipelineState_; }
+    // The plain coloured-vertex and the text pipeline for a target of `sampleCount` samples: the multisampled
+    // ones above for 4, single-sample ones otherwise (text smooths its outline itself; plain triangles stay
+    // unsmoothed there).
+    [[nodiscard]] const PipelinePointer& plainPipelineState(int sampleCount) const;
+    [[nodiscard]] const PipelinePointer& textPipelineState(int sampleCount) const;
     [[nodiscard]] const std::shared_ptr<platform::gpu::SamplerState>& textSamplerState() const
     {
         return textSamplerState_;
@@ -137,7 +142,9 @@ private:
     std::array<PipelinePointer, 8> replacingTexturePipelineStates_;
     PipelinePointer texturePipelineState8_;
     PipelinePointer msPipelineState_;
+    PipelinePointer plainPipelineState_;
     PipelinePointer textPipelineState_;
+    PipelinePointer singleSampleTextPipelineState_;
     std::shared_ptr<platform::gpu::SamplerState> textSamplerState_;
     std::shared_ptr<platform::gpu::ComputePipelineState> applyMaskPipelineState_;
     std::shared_ptr<platform::gpu::ComputePipelineState> combineMasksPipelineState_;

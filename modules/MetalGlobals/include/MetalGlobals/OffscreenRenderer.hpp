@@ -33,9 +33,10 @@ struct OffscreenRenderResult {
     std::shared_ptr<platform::gpu::PixelBuffer> pixelBuffer;
 };
 
-// Executes renderers into pooled BGRA pixel buffers: 4x multisampled, resolved into the pixel buffer's texture
-// and read back into the pixel buffer when the frame completes. Six buffers are kept warm, and at most six
-// exist at once. GUI thread only.
+// Executes renderers into pooled BGRA pixel buffers: drawn single-sample into the pixel buffer's texture (the
+// shaders smooth edges themselves) and read back into the pixel buffer when the frame completes. Six buffers are
+// kept warm, and at most six exist at once. GUI thread only; offline work in bulk goes through
+// OffscreenFrameQueue on the render thread instead.
 class OffscreenRenderer {
 public:
     OffscreenRenderer();

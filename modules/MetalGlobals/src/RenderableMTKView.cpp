@@ -81,28 +81,33 @@ void RenderableMTKView::drawFrame()
 {
     const std::uint64_t frame = ++rendererId_;
     const QSize pixels = drawableSize();
-    if (sampleCount_ < 2 || pixels.isEmpty()) {
+    if (pixels.isEmpty()) {
         return;
     }
     MetalGlobals& globals = MetalGlobals::shared();
-    if (!multisampleTexture_ || multisampleTexture_->width() != pixels.width()
-        || multisampleTexture_->height() != pixels.height() || multisampleTexture_->sampleCount() != sampleCount_) {
-        TextureDescriptor descriptor;
-        descriptor.textureType = TextureType::type2DMultisample;
-        descriptor.pixelFormat = PixelFormat::bgra8Unorm;
-        descriptor.width = pixels.width();
-        descriptor.height = pixels.height();
-        descriptor.sampleCount = sampleCount_;
-        descriptor.usage = TextureUsage::renderTarget;
-        multisampleTexture_ = globals.device()->makeTexture(descriptor);
-    }
+    const WindowFramebuffer drawable { defaultFramebufferObject(), pixels.width(), pixels.height() };
     RenderPassDescriptor pass;
-    pass.colorAttachment.texture = multisampleTexture_;
-    pass.colorAttachment.resolveWindow
-        = WindowFramebuffer { defaultFramebufferObject(), pixels.width(), pixels.height() };
     pass.colorAttachment.loadAction = LoadAction::clear;
     pass.colorAttachment.clearColor = clearColor_;
-    pass.colorAttachment.storeAction = StoreAction::multisampleResolve;
+    if (sampleCount_ == 1) {
+        pass.colorAttachment.window = drawable;
+        pass.colorAttachment.storeAction = StoreAction::store;
+    } else {
+        if (!multisampleTexture_ || multisampleTexture_->width() != pixels.width()
+            || multisampleTexture_->height() != pixels.height() || multisampleTexture_->sampleCount() != sampleCount_) {
+            TextureDescriptor descriptor;
+            descriptor.textureType = TextureType::type2DMultisample;
+            descriptor.pixelFormat = PixelFormat::bgra8Unorm;
+            descriptor.width = pixels.width();
+            descriptor.height = pixels.height();
+            descriptor.sampleCount = sampleCount_;
+            descriptor.usage = TextureUsage::renderTarget;
+            multisampleTexture_ = globals.device()->makeTexture(descriptor);
+        }
+        pass.colorAttachment.texture = multisampleTexture_;
+        pass.colorAttachment.resolveWindow = drawable;
+        pass.colorAttachment.storeAction = StoreAction::multisampleResolve;
+    }
 
     if (renderer) {
         renderers_[frame] = renderer;

@@ -111,18 +111,26 @@ TEST_F(RenderableMTKViewTest, WithoutMainRendererTheOtherLayersStillDraw)
     EXPECT_TRUE(pixelMatches(shown(), 30, 30, QColor(0, 0, 255), 0));
 }
 
-TEST_F(RenderableMTKViewTest, SingleSampleViewNeverDraws)
+// Single-sample (the default) draws straight into the drawable; multisampled content goes through a resolved
+// target. Both show the same picture, and the blocks see the target's sample count.
+TEST_F(RenderableMTKViewTest, DrawsSingleSampleOrThroughAMultisampledTarget)
 {
-    int calls = 0;
-    view.setSampleCount(1);
-    view.canvasRenderBlock = [&](platform::gpu::RenderCommandEncoder&) { ++calls; };
-    view.renderer = std::make_shared<MetalRenderer>(
-        [&](platform::gpu::RenderCommandEncoder&) { ++calls; }, [&](platform::gpu::CommandBuffer&) { ++calls; });
-    const std::uint64_t before = view.rendererId();
-    view.draw();
-    EXPECT_EQ(view.rendererId(), before + 1);
-    EXPECT_EQ(calls, 0);
-    EXPECT_EQ(view.pendingRendererCount(), 0u);
+    for (const int sampleCount : { 1, 4 }) {
+        view.setSampleCount(sampleCount);
+        int seenSampleCount = 0;
+        const auto red = layerBlock(Qt::red, QTransform(0.5, 0, 0, 1, -0.5, 0));
+        view.renderer = std::make_shared<MetalRenderer>([&](platform::gpu::RenderCommandEncoder& encoder) {
+            seenSampleCount = encoder.sampleCount();
+            red(encoder);
+        });
+        view.draw();
+        EXPECT_EQ(seenSampleCount, sampleCount);
+        const QImage image = shown();
+        EXPECT_TRUE(pixelMatches(image, 8, 24, QColor(255, 0, 0), 0)) << sampleCount << " samples";
+        EXPECT_TRUE(pixelMatches(image, 48, 24, QColor(0, 0, 0, 0), 0)) << sampleCount << " samples";
+        ASSERT_TRUE(platform::async::MainQueue::runUntil(
+            [&] { return view.pendingRendererCount() == 0; }, std::chrono::seconds(2)));
+    }
 }
 
 TEST_F(RenderableMTKViewTest, MirrorDrawsTheSameMainRenderer)

@@ -67,7 +67,14 @@ std::unique_ptr<RenderCommandEncoder> RenderCommandEncoder::create(
 {
     const ColorAttachment& attachment = descriptor.colorAttachment;
     if (!attachment.texture) {
-        return nullptr;
+        if (!attachment.window || attachment.window->width <= 0 || attachment.window->height <= 0
+            || attachment.storeAction == StoreAction::multisampleResolve) {
+            return nullptr;
+        }
+        auto scope = std::make_unique<Device::ContextScope>(*device);
+        scope->gl().glBindFramebuffer(GL_DRAW_FRAMEBUFFER, attachment.window->framebuffer);
+        return std::unique_ptr<RenderCommandEncoder>(
+            new RenderCommandEncoder(std::move(device), descriptor, attachment.window->framebuffer, std::move(scope)));
     }
     const int width = attachment.texture->width();
     const int height = attachment.texture->height();
@@ -97,10 +104,15 @@ RenderCommandEncoder::RenderCommandEncoder(std::shared_ptr<Device> device, Rende
     , scope_(std::move(scope))
     , descriptor_(std::move(descriptor))
     , framebuffer_(framebuffer)
-    , width_(descriptor_.colorAttachment.texture->width())
-    , height_(descriptor_.colorAttachment.texture->height())
+    , ownsFramebuffer_(descriptor_.colorAttachment.texture != nullptr)
+    , targetsWindow_(descriptor_.colorAttachment.resolveWindow || !descriptor_.colorAttachment.texture)
+    , width_(
+          ownsFramebuffer_ ? descriptor_.colorAttachment.texture->width() : descriptor_.colorAttachment.window->width)
+    , height_(
+          ownsFramebuffer_ ? descriptor_.colorAttachment.texture->height() : descriptor_.colorAttachment.window->height)
+    , sampleCount_(ownsFramebuffer_ ? descriptor_.colorAttachment.texture->sampleCount() : 1)
     // A window keeps its rows bottom-up; textures keep row 0 at the top, so the vertex stage flips y for them.
-    , targetYScale_(descriptor_.colorAttachment.resolveWindow ? 1.0f : -1.0f)
+    , targetYScale_(targetsWindow_ ? 1.0f : -1.0f)
 {
     auto& gl = scope_->gl();
     scissor_ = { 0, 0, width_, height_ };
@@ -130,11 +142,6 @@ RenderCommandEncoder::~RenderCommandEncoder()
     endEncoding();
 }
 
-int RenderCommandEncoder::sampleCount() const
-{
-    return descriptor_.colorAttachment.texture->sampleCount();
-}
-
 bool RenderCommandEncoder::isTransparentAndUntouched() const
 {
     const ColorAttachment& attachment = descriptor_.colorAttachment;
@@ -147,14 +154,14 @@ void RenderCommandEncoder::setRenderPipelineState(const RenderPipelineState& pip
 {
     auto& gl = scope_->gl();
     const RenderPipelineDescriptor& d = pipeline.descriptor();
-    if (d.sampleCount != descriptor_.colorAttachment.texture->sampleCount()) {
+    if (d.sampleCount != sampleCount_) {
         throw GpuException(GpuError::invalidArgument, "pipeline sample count differs from the render target's");
     }
     pipeline_ = &pipeline;
     gl.glUseProgram(GlAccess::program(pipeline));
     gl.glUniform1f(targetYScaleLocation, targetYScale_);
     if (pipeline.readsAnalyticEdgeTargetSize()) {
-        const bool singleSample = descriptor_.colorAttachment.texture->sampleCount() == 1;
+        const bool singleSample = sampleCount_ == 1;
         gl.glUniform2f(analyticEdgeTargetSizeLocation, singleSample ? static_cast<GLfloat>(width_) : 0.0f,
             singleSample ? static_cast<GLfloat>(height_) : 0.0f);
     }
@@ -224,7 +231,7 @@ void RenderCommandEncoder::setScissorRect(const ScissorRect& rect)
     const int height = std::clamp(rect.height, 0, height_ - y);
     scissor_ = { x, y, width, height };
     // Rows of a window count from the bottom, rows of a texture target from the top.
-    const int glY = descriptor_.colorAttachment.resolveWindow ? height_ - y - height : y;
+    const int glY = targetsWindow_ ? height_ - y - height : y;
     gl.glEnable(GL_SCISSOR_TEST);
     gl.glScissor(x, glY, width, height);
 }
@@ -312,13 +319,21 @@ void RenderCommandEncoder::endEncoding()
             gl.glDeleteFramebuffers(1, &resolveFramebuffer);
         }
     }
-    if (attachment.storeAction != StoreAction::store) {
+    if (attachment.storeAction != StoreAction::store && ownsFramebuffer_) {
         gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
         const GLenum colour = GL_COLOR_ATTACHMENT0;
         gl.glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &colour);
     }
-    gl.glBindFramebuffer(GL_FRAMEBUFFER, attachment.resolveWindow ? attachment.resolveWindow->framebuffer : 0);
-    gl.glDeleteFramebuffers(1, &framebuffer_);
+    if (attachment.resolveWindow) {
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, attachment.resolveWindow->framebuffer);
+    } else if (attachment.window && !ownsFramebuffer_) {
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, attachment.window->framebuffer);
+    } else {
+        gl.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    if (ownsFramebuffer_) {
+        gl.glDeleteFramebuffers(1, &framebuffer_);
+    }
     scope_.reset();
 }
 

@@ -18,7 +18,8 @@ namespace metal_globals {
 
 // The on-screen GPU view. It draws only when told (draw()), never on its own schedule: a canvas block, the
 // main renderer (clipped to clipScissorRect when set), the scratch renderer and the shade block, in that order,
-// into a multisampled target that is resolved into the widget's framebuffer. Each frame's main renderer is kept
+// straight into the widget's framebuffer (single-sample: the shaders smooth edges), or, for content that needs
+// multisampling, into a multisampled target resolved into it. Each frame's main renderer is kept
 // until the GPU has finished the frame. A mirror view (for an external display, usually another top-level
 // window) draws the same main renderer right after each frame. GUI thread only.
 class RenderableMTKView : public QOpenGLWidget {
@@ -38,7 +39,8 @@ public:
     std::optional<platform::gpu::ScissorRect> clipScissorRect;
     QPointer<RenderableMTKView> externalView;
 
-    // Samples per pixel of the drawable; a view that is not multisampled (1) skips every frame.
+    // Samples per pixel the frame is drawn with: 1 (the default) draws straight into the drawable; more draws
+    // into a multisampled target first, for content that cannot smooth its own edges.
     void setSampleCount(int sampleCount);
     [[nodiscard]] int sampleCount() const { return sampleCount_; }
     void setClearColor(const platform::gpu::ClearColor& clearColor) { clearColor_ = clearColor; }
@@ -61,7 +63,7 @@ private:
 
     std::uint64_t rendererId_ = 0;
     std::map<std::uint64_t, std::shared_ptr<MetalRenderer>> renderers_;
-    int sampleCount_ = 4;
+    int sampleCount_ = 1;
     platform::gpu::ClearColor clearColor_;
     std::shared_ptr<platform::gpu::Texture> multisampleTexture_;
     bool frameCommitted_ = false;

@@ -42,7 +42,7 @@ public:
 
     [[nodiscard]] int targetWidth() const { return width_; }
     [[nodiscard]] int targetHeight() const { return height_; }
-    [[nodiscard]] int sampleCount() const;
+    [[nodiscard]] int sampleCount() const { return sampleCount_; }
     // The scissor rectangle in force: the last one set, or the whole target.
     [[nodiscard]] ScissorRect scissorRect() const { return scissor_; }
     // True while every pixel of the target is transparent black: the pass cleared to (0, 0, 0, 0) and nothing has
@@ -66,8 +66,12 @@ private:
     std::unique_ptr<Device::ContextScope> scope_;
     RenderPassDescriptor descriptor_;
     std::uint32_t framebuffer_;
+    // False for a window's own framebuffer.
+    bool ownsFramebuffer_;
+    bool targetsWindow_;
     int width_;
     int height_;
+    int sampleCount_;
     float targetYScale_;
     const RenderPipelineState* pipeline_ = nullptr;
     std::array<Binding, maxBindings> vertexBindings_ {};

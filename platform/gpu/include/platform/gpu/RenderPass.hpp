@@ -26,7 +26,9 @@ struct WindowFramebuffer {
 };
 
 struct ColorAttachment {
+    // The target: a texture, or (without one) a window's framebuffer drawn into directly, single-sample.
     std::shared_ptr<Texture> texture;
+    std::optional<WindowFramebuffer> window;
     // Where a multisample resolve goes: a texture, or a window's framebuffer.
     std::shared_ptr<Texture> resolveTexture;
     std::optional<WindowFramebuffer> resolveWindow;

@@ -5,14 +5,17 @@
 #include "StillImageSegmentation.hpp"
 
 #include <platform/gpu/PixelBuffer.hpp>
+#include <platform/media/CaptureSource.hpp>
 
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <QSize>
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -93,39 +96,33 @@ void BM_StillMask1920x1080(benchmark::State& state)
 }
 BENCHMARK(BM_StillMask1920x1080)->Unit(benchmark::kMillisecond);
 
-// A synthetic 30 fps camera: a frame arrives every 33.3 ms; the capture thread segments each frame it takes
-// and, like a capture session, then takes the newest frame that arrived while it was busy, dropping older ones. The
-// "fps" counter is the rate of segmented frames the camera keeps (30 when segmentation keeps up).
-void BM_SyntheticCamera30fpsWithSegmentation(benchmark::State& state)
+// The synthetic 30 fps camera of the media layer at 1280 × 720 with every frame segmented on its capture thread,
+// as the camera does with segmentation on. The "fps" counter is the measured frame rate of the segmented frames,
+// (count - 1) / (last time - first time) over three seconds; the camera warns below 20.
+void BM_SyntheticCameraWithSegmentation(benchmark::State& state)
 {
     auto handler = handlerOrSkip(state);
     if (!handler) {
         return;
     }
-    const auto frame = hdFrame();
-    const FrameView view = FrameView::of(*frame);
-    using Clock = std::chrono::steady_clock;
-    constexpr auto period = std::chrono::microseconds(33'333);
-    constexpr int framesOffered = 90;
     double fps = 0.0;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        int taken = 0;
-        std::int64_t nextFrame = 0;
-        while (nextFrame < framesOffered) {
-            const auto arrival = start + nextFrame * period;
-            std::this_thread::sleep_until(arrival);
-            benchmark::DoNotOptimize(handler->personMask(view));
-            ++taken;
-            // The next frame taken is the newest one that has arrived by now, or else the next to arrive.
-            const auto done = Clock::now() - start;
-            nextFrame = std::max(nextFrame + 1, static_cast<std::int64_t>(done / period));
-        }
-        const double seconds = std::chrono::duration<double>(framesOffered * period).count();
-        fps = taken / seconds;
+        platform::media::SyntheticCaptureSource camera;
+        std::mutex mutex;
+        std::vector<double> times;
+        camera.setVideoHandler([&](const platform::media::CapturedVideoFrame& frame) {
+            benchmark::DoNotOptimize(handler->personMask(FrameView::of(*frame.pixels)));
+            const std::lock_guard lock(mutex);
+            times.push_back(frame.hostTime);
+        });
+        camera.start(camera.devices().front(), QSize(1280, 720), false);
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        camera.stop();
+        const std::lock_guard lock(mutex);
+        fps = times.size() < 2 ? 0.0 : static_cast<double>(times.size() - 1) / (times.back() - times.front());
     }
     state.counters["fps"] = fps;
 }
-BENCHMARK(BM_SyntheticCamera30fpsWithSegmentation)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SyntheticCameraWithSegmentation)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

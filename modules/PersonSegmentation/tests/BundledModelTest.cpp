@@ -146,14 +146,25 @@ Outcome stillMask(const QUrl& url)
 
 TEST(BundledModel, StillMaskHasTheImageSizeAndFollowsThePerson)
 {
-    const Outcome outcome = stillMask(QUrl::fromLocalFile(fixture));
-    ASSERT_FALSE(outcome.error);
-    ASSERT_TRUE(outcome.mask);
-    EXPECT_EQ(outcome.mask->width(), 640);
-    EXPECT_EQ(outcome.mask->height(), 424);
-    EXPECT_EQ(outcome.mask->format(), platform::gpu::PixelBufferFormat::oneComponent8);
-    EXPECT_GT(coverage(*outcome.mask, body), 0.9);
-    EXPECT_LT(coverage(*outcome.mask, surroundings, true), 0.01);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    // The photo as shipped, and enlarged past the largest mask side, whose mask keeps the shape at that side.
+    const QString enlarged = folder.filePath("enlarged.png");
+    ASSERT_TRUE(QImage(fixture).scaled(3200, 2120).save(enlarged));
+    struct Case {
+        QString path;
+        QSize maskSize;
+    };
+    const std::array cases { Case { fixture, QSize(640, 424) }, Case { enlarged, QSize(1536, 1017) } };
+    for (const Case& c : cases) {
+        const Outcome outcome = stillMask(QUrl::fromLocalFile(c.path));
+        ASSERT_FALSE(outcome.error) << c.path.toStdString();
+        ASSERT_TRUE(outcome.mask) << c.path.toStdString();
+        EXPECT_EQ(QSize(outcome.mask->width(), outcome.mask->height()), c.maskSize);
+        EXPECT_EQ(outcome.mask->format(), platform::gpu::PixelBufferFormat::oneComponent8);
+        EXPECT_GT(coverage(*outcome.mask, body), 0.9) << c.path.toStdString();
+        EXPECT_LT(coverage(*outcome.mask, surroundings, true), 0.01) << c.path.toStdString();
+    }
 }
 
 TEST(BundledModel, StillMasksOfScenesWithoutPeopleAreNearlyEmpty)

@@ -49,13 +49,14 @@ endif()
 set(onnx_file ${CMAKE_CURRENT_BINARY_DIR}/person_segmentation.onnx)
 set(embedded_source ${CMAKE_CURRENT_BINARY_DIR}/BundledModelBytes.cpp)
 add_custom_command(OUTPUT ${onnx_file}
-    COMMAND ${person_segmentation_python} ${CMAKE_CURRENT_SOURCE_DIR}/tools/tflite_to_onnx.py
+    COMMAND ${person_segmentation_python} -B ${CMAKE_CURRENT_SOURCE_DIR}/tools/tflite_to_onnx.py
         ${PLUMO_PERSON_SEGMENTATION_TFLITE} ${onnx_file}
-    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tools/tflite_to_onnx.py ${PLUMO_PERSON_SEGMENTATION_TFLITE}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tools/tflite_to_onnx.py ${CMAKE_CURRENT_SOURCE_DIR}/tools/tflite_graph.py
+        ${PLUMO_PERSON_SEGMENTATION_TFLITE}
     COMMENT "Converting the person segmentation network to ONNX"
     VERBATIM)
 add_custom_command(OUTPUT ${embedded_source}
-    COMMAND ${person_segmentation_python} ${CMAKE_CURRENT_SOURCE_DIR}/tools/embed_file.py
+    COMMAND ${person_segmentation_python} -B ${CMAKE_CURRENT_SOURCE_DIR}/tools/embed_file.py
         ${onnx_file} ${embedded_source} person_segmentation bundledModel
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tools/embed_file.py ${onnx_file}
     VERBATIM)

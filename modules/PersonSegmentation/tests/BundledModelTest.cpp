@@ -2,18 +2,22 @@
 #include "PersonSegmentation/PersonSegmentationError.hpp"
 #include "PersonSegmentation/SequenceRequestHandler.hpp"
 
+#include "FrameSampling.hpp"
 #include "OnnxSegmentationModel.hpp"
 
 #include <platform/gpu/PixelBuffer.hpp>
 
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <future>
 #include <vector>
 
@@ -206,6 +210,55 @@ TEST(BundledModel, StillMaskOfWhatIsNotAReadablePictureFails)
             ADD_FAILURE() << "another error for " << url.toString().toStdString();
         }
     }
+}
+
+// The network as compiled in, run by OpenCV, against the original TFLite network evaluated operator by operator
+// with NumPy (tools/tflite_reference.py): a fault in the conversion or in how OpenCV reads it shows here.
+TEST(BundledModel, NetworkMatchesTheOriginalOperators)
+{
+    const QImage photo = QImage(fixture).convertToFormat(QImage::Format_RGBA8888);
+    const FrameView frame { photo.width(), photo.height(), static_cast<int>(photo.bytesPerLine()),
+        FramePixelFormat::rgba32, reinterpret_cast<const std::byte*>(photo.constBits()) };
+    std::vector<float> input(3 * static_cast<std::size_t>(SegmentationModel::inputPixels));
+    letterbox(frame, SegmentationModel::inputSide, input.data());
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString inputPath = folder.filePath("input.f32");
+    const QString referencePath = folder.filePath("reference.f32");
+    {
+        QFile file(inputPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const auto bytes = static_cast<qint64>(input.size() * sizeof(float));
+        ASSERT_EQ(file.write(reinterpret_cast<const char*>(input.data()), bytes), bytes);
+    }
+    QProcess reference;
+    reference.start(QStringLiteral("/usr/bin/python3"),
+        { QStringLiteral("-B"), QStringLiteral(PLUMO_PERSON_SEGMENTATION_TOOLS "/tflite_reference.py"),
+            QStringLiteral(PLUMO_PERSON_SEGMENTATION_TFLITE), inputPath, referencePath });
+    ASSERT_TRUE(reference.waitForFinished(-1));
+    ASSERT_EQ(reference.exitCode(), 0) << reference.readAllStandardError().toStdString();
+    std::vector<float> expected(static_cast<std::size_t>(SegmentationModel::inputPixels));
+    {
+        QFile file(referencePath);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const auto bytes = static_cast<qint64>(expected.size() * sizeof(float));
+        ASSERT_EQ(file.read(reinterpret_cast<char*>(expected.data()), bytes), bytes);
+    }
+
+    auto model = loadBundledModel();
+    ASSERT_TRUE(model);
+    std::vector<float> actual(expected.size());
+    model->run(input.data(), actual.data());
+    float largest = 0.0F;
+    int people = 0;
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        largest = std::max(largest, std::abs(actual[i] - expected[i]));
+        people += expected[i] > 0.5F;
+    }
+    EXPECT_LT(largest, 1.0F / 255.0F);
+    // The picture has a person in it, so the comparison covers confident and empty regions alike.
+    EXPECT_GT(people, 500);
 }
 
 TEST(BundledModel, BytesThatAreNotTheNetworkLoadNothing)

@@ -16,88 +16,13 @@ import numpy as np
 import onnx
 from onnx import TensorProto, helper, numpy_helper
 
-# TFLite builtin operator codes.
-ADD, AVERAGE_POOL_2D, CONV_2D, DEPTHWISE_CONV_2D, DEQUANTIZE = 0, 1, 3, 4, 6
-LOGISTIC, MUL, RELU, RESIZE_BILINEAR, CUSTOM, HARD_SWISH = 14, 18, 19, 23, 32, 117
-TRANSPOSED_CONV_WITH_BIAS = "Convolution2DTransposeBias"
-
-# TFLite tensor types.
-FLOAT32, FLOAT16, INT32 = 0, 1, 2
-NUMPY_TYPES = {FLOAT32: np.float32, FLOAT16: np.float16, INT32: np.int32}
-
-# Fused activations and paddings of the builtin options.
-ACTIVATION_NONE, ACTIVATION_RELU, ACTIVATION_RELU6 = 0, 1, 3
-PADDING_SAME, PADDING_VALID = 0, 1
+from tflite_graph import (ACTIVATION_NONE, ACTIVATION_RELU, ACTIVATION_RELU6, ADD, AVERAGE_POOL_2D, CONV_2D, CUSTOM,
+                          DEPTHWISE_CONV_2D, DEQUANTIZE, HARD_SWISH, LOGISTIC, MUL, PADDING_SAME, PADDING_VALID, RELU,
+                          RESIZE_BILINEAR, TRANSPOSED_CONV_WITH_BIAS, Graph, GraphError)
 
 
 class ConversionError(Exception):
     pass
-
-
-class Table:
-    """A flatbuffer table: fields are found through its vtable; absent fields read as their default."""
-
-    def __init__(self, data, position):
-        self.data = data
-        self.position = position
-        self.vtable = position - struct.unpack_from("<i", data, position)[0]
-        self.vtable_size = struct.unpack_from("<H", data, self.vtable)[0]
-
-    def _field(self, index):
-        entry = 4 + 2 * index
-        if entry >= self.vtable_size:
-            return 0
-        return struct.unpack_from("<H", self.data, self.vtable + entry)[0]
-
-    def scalar(self, index, fmt, default=0):
-        offset = self._field(index)
-        return struct.unpack_from("<" + fmt, self.data, self.position + offset)[0] if offset else default
-
-    def _target(self, index):
-        offset = self._field(index)
-        if not offset:
-            return None
-        at = self.position + offset
-        return at + struct.unpack_from("<I", self.data, at)[0]
-
-    def table(self, index):
-        target = self._target(index)
-        return Table(self.data, target) if target is not None else None
-
-    def _vector(self, index):
-        target = self._target(index)
-        if target is None:
-            return 0, 0
-        return struct.unpack_from("<I", self.data, target)[0], target + 4
-
-    def tables(self, index):
-        count, start = self._vector(index)
-        return [Table(self.data, start + 4 * i + struct.unpack_from("<I", self.data, start + 4 * i)[0])
-                for i in range(count)]
-
-    def ints(self, index):
-        count, start = self._vector(index)
-        return list(struct.unpack_from("<%di" % count, self.data, start))
-
-    def raw(self, index):
-        count, start = self._vector(index)
-        return bytes(self.data[start:start + count])
-
-    def string(self, index):
-        return self.raw(index).decode() if self._target(index) is not None else None
-
-
-class Tensor:
-    def __init__(self, table, buffers):
-        self.shape = table.ints(0)
-        self.type = table.scalar(1, "b")
-        self.name = table.string(3)
-        data = buffers[table.scalar(2, "I")].raw(0)
-        self.constant = None
-        if data:
-            if self.type not in NUMPY_TYPES:
-                raise ConversionError("tensor %s has an unknown type %d" % (self.name, self.type))
-            self.constant = np.frombuffer(data, dtype=NUMPY_TYPES[self.type]).reshape(self.shape)
 
 
 def same_padding(size, kernel, stride):
@@ -119,25 +44,16 @@ def explicit_pads(padding, input_shape, kernel_h, kernel_w, stride_h, stride_w):
 
 class Converter:
     def __init__(self, data):
-        model = Table(data, struct.unpack_from("<I", data, 0)[0])
-        self.codes = []
-        for code in model.tables(1):
-            builtin = max(code.scalar(3, "i"), code.scalar(0, "b"))
-            self.codes.append((builtin, code.string(1)))
-        subgraphs = model.tables(2)
-        if len(subgraphs) != 1:
-            raise ConversionError("expected one subgraph, found %d" % len(subgraphs))
-        graph = subgraphs[0]
-        buffers = model.tables(4)
-        self.tensors = [Tensor(t, buffers) for t in graph.tables(0)]
-        self.inputs = graph.ints(1)
-        self.outputs = graph.ints(2)
-        self.operators = graph.tables(3)
+        graph = Graph(data)
+        self.tensors = graph.tensors
+        self.inputs = graph.inputs
+        self.outputs = graph.outputs
+        self.operators = graph.operators
+        # Constants by tensor index; float16 weights are widened to float32 as DEQUANTIZE does.
+        self.constants = dict(graph.constants)
         self.nodes = []
         self.initializers = []
         self.names = {}
-        # Constants by tensor index, float16 weights widened to float32 as DEQUANTIZE does.
-        self.constants = {i: t.constant for i, t in enumerate(self.tensors) if t.constant is not None}
 
     def name(self, index):
         return self.names.setdefault(index, "t%d" % index)
@@ -167,10 +83,10 @@ class Converter:
             raise ConversionError("unknown fused activation %d" % fused)
 
     def convert_operator(self, operator):
-        builtin, custom = self.codes[operator.scalar(0, "I")]
-        inputs = [i for i in operator.ints(1)]
-        outputs = operator.ints(2)
-        options = operator.table(4)
+        builtin, custom = operator.builtin, operator.custom
+        inputs = operator.inputs
+        outputs = operator.outputs
+        options = operator.options
         out = self.name(outputs[0])
         if builtin == DEQUANTIZE:
             self.constants[outputs[0]] = self.constant(inputs[0]).astype(np.float32)
@@ -231,7 +147,7 @@ class Converter:
         elif builtin == CUSTOM and custom == TRANSPOSED_CONV_WITH_BIAS:
             weights = self.constant(inputs[1]).astype(np.float32)  # O, H, W, I
             bias = self.constant(inputs[2]).astype(np.float32)
-            padding, stride_w, stride_h = struct.unpack("<3i", operator.raw(5)[:12])
+            padding, stride_w, stride_h = struct.unpack("<3i", operator.custom_options[:12])
             source = self.tensors[inputs[0]].shape
             target = self.tensors[outputs[0]].shape
             # The custom options use the C enumeration: 1 is SAME, 2 is VALID.
@@ -280,7 +196,7 @@ def main(argv):
         data = source.read()
     try:
         model = Converter(data).convert()
-    except (ConversionError, struct.error, ValueError, IndexError) as error:
+    except (ConversionError, GraphError, struct.error, ValueError, IndexError) as error:
         sys.stderr.write("tflite_to_onnx: %s: %s\n" % (argv[1], error))
         return 1
     # Written beside the target and renamed, so a failed run never leaves half a model behind.

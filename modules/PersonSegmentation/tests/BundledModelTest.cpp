@@ -7,10 +7,12 @@
 
 #include <platform/gpu/PixelBuffer.hpp>
 
+#include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
@@ -148,18 +150,42 @@ Outcome stillMask(const QUrl& url)
     return future.get();
 }
 
+// Saves the picture turned a quarter anticlockwise as a JPEG whose EXIF orientation tag (6) tells readers to
+// turn it back clockwise.
+bool writeTurnedWithOrientationTag(const QImage& picture, const QString& path)
+{
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        if (!buffer.open(QIODevice::WriteOnly) || !picture.transformed(QTransform().rotate(-90)).save(&buffer, "JPG")) {
+            return false;
+        }
+    }
+    // APP1 segment: "Exif", a big-endian TIFF header and one IFD entry, Orientation (0x0112) = 6.
+    static constexpr unsigned char exif[]
+        = { 0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0x00, 0x2A, 0x00, 0x00, 0x00, 0x08, 0x00, 0x01,
+              0x01, 0x12, 0x00, 0x03, 0x00, 0x00, 0x00, 0x01, 0x00, 0x06, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 };
+    jpeg.insert(2, reinterpret_cast<const char*>(exif), sizeof(exif));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(jpeg) == jpeg.size();
+}
+
 TEST(BundledModel, StillMaskHasTheImageSizeAndFollowsThePerson)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    // The photo as shipped, and enlarged past the largest mask side, whose mask keeps the shape at that side.
+    // The photo as shipped; enlarged past the largest mask side, whose mask keeps the shape at that side; and
+    // stored on its side with an orientation tag, which is read upright.
     const QString enlarged = folder.filePath("enlarged.png");
     ASSERT_TRUE(QImage(fixture).scaled(3200, 2120).save(enlarged));
+    const QString tagged = folder.filePath("tagged.jpg");
+    ASSERT_TRUE(writeTurnedWithOrientationTag(QImage(fixture), tagged));
     struct Case {
         QString path;
         QSize maskSize;
     };
-    const std::array cases { Case { fixture, QSize(640, 424) }, Case { enlarged, QSize(1536, 1017) } };
+    const std::array cases { Case { fixture, QSize(640, 424) }, Case { enlarged, QSize(1536, 1017) },
+        Case { tagged, QSize(640, 424) } };
     for (const Case& c : cases) {
         const Outcome outcome = stillMask(QUrl::fromLocalFile(c.path));
         ASSERT_FALSE(outcome.error) << c.path.toStdString();

@@ -58,7 +58,7 @@ void validate(const FrameView& frame)
     }
 }
 
-PixelRect letterboxRect(int width, int height, int side)
+QRect letterboxRect(int width, int height, int side)
 {
     if (width <= 0 || height <= 0 || side <= 0) {
         return {};
@@ -74,16 +74,16 @@ PixelRect letterboxRect(int width, int height, int side)
 void letterbox(const FrameView& frame, int side, float* planar)
 {
     const ChannelOffsets offsets = channelOffsets(frame.pixelFormat);
-    const PixelRect rect = letterboxRect(frame.width, frame.height, side);
+    const QRect rect = letterboxRect(frame.width, frame.height, side);
     const auto plane = static_cast<std::size_t>(side) * static_cast<std::size_t>(side);
     std::fill(planar, planar + 3 * plane, 0.0F);
 
-    const std::vector<Span> columns = footprints(frame.width, rect.width);
-    const std::vector<Span> rows = footprints(frame.height, rect.height);
+    const std::vector<Span> columns = footprints(frame.width, rect.width());
+    const std::vector<Span> rows = footprints(frame.height, rect.height());
     const auto rowLength = static_cast<std::size_t>(frame.width) * bytesPerFramePixel;
     // Sums of whole frame rows first: one straight loop over bytes that the compiler vectorises.
     std::vector<std::uint32_t> rowSums(rowLength);
-    for (int y = 0; y < rect.height; ++y) {
+    for (int y = 0; y < rect.height(); ++y) {
         const Span rowSpan = rows[static_cast<std::size_t>(y)];
         std::fill(rowSums.begin(), rowSums.end(), 0U);
         for (int sourceY = rowSpan.begin; sourceY < rowSpan.end; ++sourceY) {
@@ -93,8 +93,8 @@ void letterbox(const FrameView& frame, int side, float* planar)
                 rowSums[i] += row[i];
             }
         }
-        const auto destinationRow = static_cast<std::size_t>(rect.y + y) * static_cast<std::size_t>(side);
-        for (int x = 0; x < rect.width; ++x) {
+        const auto destinationRow = static_cast<std::size_t>(rect.y() + y) * static_cast<std::size_t>(side);
+        for (int x = 0; x < rect.width(); ++x) {
             const Span columnSpan = columns[static_cast<std::size_t>(x)];
             std::uint32_t red = 0;
             std::uint32_t green = 0;
@@ -107,7 +107,7 @@ void letterbox(const FrameView& frame, int side, float* planar)
             }
             const auto count = static_cast<float>((columnSpan.end - columnSpan.begin) * (rowSpan.end - rowSpan.begin));
             const float scale = 1.0F / (255.0F * count);
-            const std::size_t index = destinationRow + static_cast<std::size_t>(rect.x + x);
+            const std::size_t index = destinationRow + static_cast<std::size_t>(rect.x() + x);
             planar[index] = static_cast<float>(red) * scale;
             planar[plane + index] = static_cast<float>(green) * scale;
             planar[2 * plane + index] = static_cast<float>(blue) * scale;
@@ -116,7 +116,7 @@ void letterbox(const FrameView& frame, int side, float* planar)
 }
 
 void resampleToMask(
-    const float* square, int side, PixelRect source, std::byte* mask, int width, int height, int bytesPerRow)
+    const float* square, int side, QRect source, std::byte* mask, int width, int height, int bytesPerRow)
 {
     auto* bytes = reinterpret_cast<std::uint8_t*>(mask);
     resampleProbabilities(square, side, source, width, height, [bytes, bytesPerRow](int x, int y, float probability) {

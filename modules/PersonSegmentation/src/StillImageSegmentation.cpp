@@ -24,14 +24,14 @@ constexpr double tileOverlap = 0.5;
 // How much an edge of the picture must stand out to shape the mask (guide values in [0, 1]).
 constexpr float edgeEpsilon = 0.004F;
 
-FrameView viewOf(const QImage& image, PixelRect rect = {})
+FrameView viewOf(const QImage& image, QRect rect = {})
 {
-    if (rect.width == 0) {
+    if (rect.width() == 0) {
         rect = { 0, 0, image.width(), image.height() };
     }
     const auto* origin = reinterpret_cast<const std::byte*>(image.constBits())
-        + static_cast<std::ptrdiff_t>(rect.y) * image.bytesPerLine() + static_cast<std::ptrdiff_t>(rect.x) * 4;
-    return { rect.width, rect.height, static_cast<int>(image.bytesPerLine()), FramePixelFormat::rgba32, origin };
+        + static_cast<std::ptrdiff_t>(rect.y()) * image.bytesPerLine() + static_cast<std::ptrdiff_t>(rect.x()) * 4;
+    return { rect.width(), rect.height(), static_cast<int>(image.bytesPerLine()), FramePixelFormat::rgba32, origin };
 }
 
 class Segmenter {
@@ -45,7 +45,7 @@ public:
 
     // Runs the network on the rectangle of the picture and hands the probabilities over the rectangle,
     // pixel by pixel, to `store`.
-    template <typename Store> void segment(const QImage& image, PixelRect rect, Store&& store)
+    template <typename Store> void segment(const QImage& image, QRect rect, Store&& store)
     {
         const FrameView view = viewOf(image, rect);
         constexpr int side = SegmentationModel::inputSide;
@@ -76,8 +76,7 @@ std::vector<float> tiledProbabilities(const QImage& image, Segmenter& segmenter)
     for (int step = 0; step <= steps; ++step) {
         const int start
             = steps == 0 ? 0 : static_cast<int>(std::lround(static_cast<double>(length - tileSide) * step / steps));
-        const PixelRect rect
-            = landscape ? PixelRect { start, 0, tileSide, height } : PixelRect { 0, start, width, tileSide };
+        const QRect rect = landscape ? QRect { start, 0, tileSide, height } : QRect { 0, start, width, tileSide };
         const bool touchesLow = start == 0;
         const bool touchesHigh = start + tileSide == length;
         segmenter.segment(image, rect, [&](int x, int y, float probability) {
@@ -86,7 +85,7 @@ std::vector<float> tiledProbabilities(const QImage& image, Segmenter& segmenter)
             const float fromLow = touchesLow ? 0.5F * tileSide : static_cast<float>(along) + 0.5F;
             const float fromHigh = touchesHigh ? 0.5F * tileSide : static_cast<float>(tileSide - along) - 0.5F;
             const float weight = std::max(std::min(fromLow, fromHigh) / (0.5F * tileSide), 0.02F);
-            const auto index = static_cast<std::size_t>(rect.y + y) * width + static_cast<std::size_t>(rect.x + x);
+            const auto index = static_cast<std::size_t>(rect.y() + y) * width + static_cast<std::size_t>(rect.x() + x);
             sums[index] += weight * probability;
             weights[index] += weight;
         });

@@ -43,7 +43,7 @@ TEST(FrameSampling, LetterboxRectFitsAndCentres)
     struct Case {
         int width;
         int height;
-        PixelRect expected;
+        QRect expected;
     };
     const std::array cases {
         Case { 1280, 720, { 0, 56, 256, 144 } },
@@ -74,9 +74,9 @@ TEST(FrameSampling, LetterboxReadsChannelsByFormatAndLeavesBandsBlack)
         const SolidFrame frame(40, 20, c.format, c.pixel, 12);
         std::vector<float> planar(3 * plane, -1.0F);
         letterbox(frame.view(), side, planar.data());
-        const PixelRect rect = letterboxRect(40, 20, side);
+        const QRect rect = letterboxRect(40, 20, side);
         for (int y = 0; y < side; ++y) {
-            const bool inside = y >= rect.y && y < rect.y + rect.height;
+            const bool inside = y >= rect.y() && y < rect.y() + rect.height();
             const auto i = static_cast<std::size_t>(y * side + 3);
             EXPECT_FLOAT_EQ(planar[i], inside ? 1.0F : 0.0F) << "red, row " << y;
             EXPECT_NEAR(planar[plane + i], inside ? 128.0F / 255.0F : 0.0F, 1e-6) << "green, row " << y;

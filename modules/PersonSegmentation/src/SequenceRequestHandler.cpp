@@ -1,6 +1,7 @@
 #include "PersonSegmentation/SequenceRequestHandler.hpp"
 
 #include "FrameSampling.hpp"
+#include "PersonSegmentation/PersonSegmentationError.hpp"
 #include "SegmentationModel.hpp"
 
 #include <platform/gpu/PixelBuffer.hpp>
@@ -20,6 +21,9 @@ SequenceRequestHandler::~SequenceRequestHandler() = default;
 
 std::shared_ptr<platform::gpu::PixelBuffer> SequenceRequestHandler::personMask(const FrameView& frame)
 {
+    if (!model_) {
+        throw PersonSegmentationException(PersonSegmentationError::inferenceFailed, "the handler has no network");
+    }
     validate(frame);
     constexpr int side = SegmentationModel::inputSide;
     letterbox(frame, side, input_.data());

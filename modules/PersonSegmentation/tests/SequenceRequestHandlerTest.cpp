@@ -102,6 +102,14 @@ TEST(SequenceRequestHandler, ErrorsReachTheCaller)
     }
     EXPECT_EQ(runs, 0);
 
+    SequenceRequestHandler empty(nullptr);
+    try {
+        (void)empty.personMask(FrameView::of(*frame));
+        ADD_FAILURE() << "a handler without a network gave a mask";
+    } catch (const PersonSegmentationException& error) {
+        EXPECT_EQ(error.code(), PersonSegmentationError::inferenceFailed);
+    }
+
     const auto oneComponent = platform::gpu::PixelBuffer::create(8, 8, platform::gpu::PixelBufferFormat::oneComponent8);
     try {
         (void)FrameView::of(*oneComponent);

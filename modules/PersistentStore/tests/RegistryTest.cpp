@@ -5,6 +5,7 @@
 #include <platform/objectstore/Store.hpp>
 
 #include <QDir>
+#include <QFile>
 #include <QUuid>
 
 namespace persistent_store_test {
@@ -57,6 +58,17 @@ TEST_F(Registry, ANewStoreIsNamedByUuidTextAndAnOpenNameIsNeverOpenedTwice)
     reopen();
     EXPECT_FALSE(store().isOpen(identifier));
     EXPECT_EQ(store().openStore(name), identifier);
+}
+
+TEST_F(Registry, ContainerNamesOtherThanTheMainOneOrUuidTextAreRefused)
+{
+    const QStringList hostile { QStringLiteral("../elsewhere"), QStringLiteral("/tmp/plumo3"), QStringLiteral(""),
+        QStringLiteral("plumo3/../x"), QStringLiteral("plumo3-copy"), uuidText() + QStringLiteral("/x") };
+    for (const QString& name : hostile) {
+        EXPECT_THROW(store().openStore(name), core_data_model::StoreLoadException) << name.toStdString();
+    }
+    EXPECT_EQ(QDir(folder()).entryList({ "*.sqlite" }, QDir::Files), QStringList { "plumo3.sqlite" });
+    EXPECT_FALSE(QFile::exists(QDir(folder()).filePath("../elsewhere.sqlite")));
 }
 
 TEST_F(Registry, TheMainStoreCannotBeRemoved)

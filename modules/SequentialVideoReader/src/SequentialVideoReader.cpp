@@ -1,0 +1,123 @@
+#include "SequentialVideoReader/SequentialVideoReader.hpp"
+
+#include <Common/Constants.hpp>
+
+#include <platform/async/MainQueue.hpp>
+#include <platform/async/Queue.hpp>
+#include <platform/media/SequentialFrameReader.hpp>
+
+#include <QDebug>
+
+#include <algorithm>
+
+namespace sequential_video_reader {
+
+std::string describe(SequentialVideoReaderError error)
+{
+    switch (error) {
+    case SequentialVideoReaderError::assetNotFound:
+        return "assetNotFound: the video's movie file is not available";
+    }
+    return "unknown sequential video reader error";
+}
+
+namespace {
+
+double seconds(double ticks) { return ticks / common::Constants::ticksPerSecond; }
+
+platform::async::ConcurrentQueue& openingQueue()
+{
+    return platform::async::globalQueue();
+}
+
+} // namespace
+
+platform::async::Promise<std::shared_ptr<SequentialVideoReader>> SequentialVideoReader::make(
+    std::filesystem::path path, double primeTick, QSize maximumSize)
+{
+    using Result = std::shared_ptr<SequentialVideoReader>;
+    auto [promise, resolver] = platform::async::Promise<Result>::pending();
+    openingQueue().async([path = std::move(path), primeTick, maximumSize, resolver] {
+        try {
+            auto frames = std::make_unique<platform::media::SequentialFrameReader>(path, maximumSize);
+            frames->frame(seconds(std::max(0.0, primeTick)));
+            auto reader = std::make_shared<SequentialVideoReader>(std::move(frames));
+            platform::async::MainQueue::async([resolver, reader] { resolver.fulfill(reader); });
+        } catch (...) {
+            platform::async::MainQueue::async([resolver, error = std::current_exception()] { resolver.reject(error); });
+        }
+    });
+    return promise;
+}
+
+SequentialVideoReader::SequentialVideoReader(std::unique_ptr<platform::media::SequentialFrameReader> reader)
+    : reader_(std::move(reader))
+{
+}
+
+SequentialVideoReader::~SequentialVideoReader() = default;
+
+std::shared_ptr<const platform::gpu::PixelBuffer> SequentialVideoReader::pixelBuffer(double forTime)
+{
+    std::lock_guard lock(mutex_);
+    if (!reader_) {
+        return nullptr;
+    }
+    try {
+        const auto frame = reader_->frame(seconds(forTime));
+        return frame ? frame->pixels : nullptr;
+    } catch (const std::exception& error) {
+        // A clip that fails mid-way (damaged or removed) shows no more frames rather than failing each draw.
+        qWarning().noquote() << "READING VIDEO FRAME: " << error.what();
+        reader_.reset();
+        return nullptr;
+    }
+}
+
+void SequentialVideoReader::detach()
+{
+    std::lock_guard lock(mutex_);
+    reader_.reset();
+}
+
+bool SequentialVideoReader::isDetached() const
+{
+    std::lock_guard lock(mutex_);
+    return !reader_;
+}
+
+double layerLocalTick(const model::ComposedElement& layer, std::int64_t tick)
+{
+    return static_cast<double>(std::max<std::int64_t>(0, tick - layer.startTick) + layer.trimTick);
+}
+
+platform::async::Promise<void> installReaders(const model::Composition& composition, std::int64_t startTick,
+    const VideoAssetLocator& locate, const ReaderInstaller& install)
+{
+    using ReaderPromise = platform::async::Promise<std::shared_ptr<SequentialVideoReader>>;
+    std::vector<ReaderPromise> readers;
+    std::vector<model::ComposedElement> layers;
+    for (const model::ComposedElement& layer : composition.composedElements) {
+        const model::VideoElement* video = layer.element.videoElement();
+        if (video == nullptr) {
+            continue;
+        }
+        const std::optional<std::filesystem::path> path = locate(*video);
+        if (!path) {
+            readers.push_back(ReaderPromise::rejected(SequentialVideoReaderException(
+                SequentialVideoReaderError::assetNotFound, video->id().toString().toStdString())));
+        } else {
+            readers.push_back(SequentialVideoReader::make(*path, layerLocalTick(layer, startTick)));
+        }
+        layers.push_back(layer);
+    }
+    // Install only when every reader could be made, so a failure leaves no layer half set up.
+    return ReaderPromise::all(std::move(readers)).then(
+        [layers = std::move(layers), install](const std::vector<std::shared_ptr<SequentialVideoReader>>& made) {
+            for (std::size_t index = 0; index < made.size(); ++index) {
+                install(layers[index], made[index]);
+            }
+        });
+}
+
+} // namespace sequential_video_reader

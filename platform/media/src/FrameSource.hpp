@@ -6,6 +6,9 @@
 
 #include <filesystem>
 #include <optional>
+#include <tuple>
+
+#include <platform/gpu/PixelBufferPool.hpp>
 
 namespace platform::media::detail {
 
@@ -38,6 +41,9 @@ private:
     const AVStream* stream_ = nullptr;
     CodecContextPtr decoder_;
     SwsPtr scaler_;
+    // What the scaler's colour details were set for (format, size, matrix, range), so they are set once.
+    std::tuple<int, int, int, int, int, QSize> scalerKey_ { -1, 0, 0, 0, 0, {} };
+    std::unique_ptr<gpu::PixelBufferPool> pool_; // output frames, recycled once their holders let go
     PacketPtr packet_;
     FramePtr pending_;
     bool flushed_ = false; // the decoder has been told that no more packets come

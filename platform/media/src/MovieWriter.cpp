@@ -45,6 +45,28 @@ CodecChoice codecChoice(VideoCodec codec)
     return { "libx264", AV_PIX_FMT_YUV420P };
 }
 
+// Colour conversion of a whole frame split over the cores: the encoder's own threads are busy with the frames
+// before it, so converting on one thread would hold every frame up.
+detail::SwsPtr makeThreadedConverter(int width, int height, AVPixelFormat destination)
+{
+    detail::SwsPtr context(sws_alloc_context());
+    if (!context) {
+        return nullptr;
+    }
+    av_opt_set_int(context.get(), "srcw", width, 0);
+    av_opt_set_int(context.get(), "srch", height, 0);
+    av_opt_set_int(context.get(), "src_format", AV_PIX_FMT_BGRA, 0);
+    av_opt_set_int(context.get(), "dstw", width, 0);
+    av_opt_set_int(context.get(), "dsth", height, 0);
+    av_opt_set_int(context.get(), "dst_format", destination, 0);
+    av_opt_set_int(context.get(), "sws_flags", SWS_BICUBIC, 0);
+    av_opt_set_int(context.get(), "threads", 0, 0);
+    if (sws_init_context(context.get(), nullptr, nullptr) < 0) {
+        return nullptr;
+    }
+    return context;
+}
+
 const AVCodec* findEncoder(const char* name)
 {
     const AVCodec* codec = avcodec_find_encoder_by_name(name);
@@ -257,8 +279,7 @@ private:
         if (settings_.codec == VideoCodec::hevc) {
             videoStream_->codecpar->codec_tag = MKTAG('h', 'v', 'c', '1');
         }
-        scaler_.reset(sws_getContext(video_->width, video_->height, AV_PIX_FMT_BGRA, video_->width, video_->height,
-            choice.pixelFormat, SWS_BICUBIC, nullptr, nullptr, nullptr));
+        scaler_ = makeThreadedConverter(video_->width, video_->height, choice.pixelFormat);
         if (!scaler_) {
             throw MediaException(MediaError::unsupportedCodec, "no conversion from BGRA");
         }

@@ -1,6 +1,7 @@
 #include "Camera/Camera.hpp"
 
 #include <MetalGlobals/RenderableMTKView.hpp>
+#include <PersonSegmentation/SequenceRequestHandler.hpp>
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/gpu/Device.hpp>
@@ -44,6 +45,19 @@ void upload(std::shared_ptr<platform::gpu::Texture>& texture, const platform::gp
         texture = platform::gpu::Texture::create(platform::gpu::Device::systemDefault(), descriptor);
     }
     texture->replaceRegion(pixels.baseAddress(), pixels.bytesPerRow());
+}
+
+// The system's person segmentation: a handler of its own per camera stream, or none where it is unsupported.
+std::optional<PersonMaskHandler> makeSystemPersonMaskHandler()
+{
+    std::shared_ptr<person_segmentation::SequenceRequestHandler> handler
+        = person_segmentation::makePersonSegmentationHandler();
+    if (!handler) {
+        return std::nullopt;
+    }
+    return [handler](const platform::gpu::PixelBuffer& frame) {
+        return handler->personMask(person_segmentation::FrameView::of(frame));
+    };
 }
 
 } // namespace
@@ -134,6 +148,7 @@ Camera& Camera::shared()
 Camera::Camera(std::unique_ptr<platform::media::CaptureSource> source)
     : source_(std::move(source))
     , devices_(orderedCaptureDevices(source_->devices()))
+    , maskFactory_(&makeSystemPersonMaskHandler)
     , shared_(std::make_shared<Shared>())
 {
     shared_->owner = this;

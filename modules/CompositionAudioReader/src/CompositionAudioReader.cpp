@@ -52,7 +52,10 @@ platform::async::Promise<std::shared_ptr<CompositionAudioReader>> CompositionAud
     using Result = std::shared_ptr<CompositionAudioReader>;
     // Placing (and locating, which may touch the store) happens here on the main thread; only files are read off it.
     std::vector<platform::media::AudioMixTrack> candidates = placedTracks(composition, startTick, locate);
-    auto [promise, resolver] = platform::async::Promise<Result>::pending();
+    // Not a structured binding: lambdas below capture the resolver.
+    auto pending = platform::async::Promise<Result>::pending();
+    auto promise = std::move(pending.first);
+    const auto resolver = pending.second;
     platform::async::globalQueue().async([candidates = std::move(candidates), startTick, nonInterleaved, resolver] {
         try {
             std::vector<platform::media::AudioMixTrack> sounding;

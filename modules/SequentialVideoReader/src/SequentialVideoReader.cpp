@@ -36,7 +36,10 @@ platform::async::Promise<std::shared_ptr<SequentialVideoReader>> SequentialVideo
     std::filesystem::path path, double primeTick, QSize maximumSize)
 {
     using Result = std::shared_ptr<SequentialVideoReader>;
-    auto [promise, resolver] = platform::async::Promise<Result>::pending();
+    // Not a structured binding: lambdas below capture the resolver.
+    auto pending = platform::async::Promise<Result>::pending();
+    auto promise = std::move(pending.first);
+    const auto resolver = pending.second;
     openingQueue().async([path = std::move(path), primeTick, maximumSize, resolver] {
         try {
             auto frames = std::make_unique<platform::media::SequentialFrameReader>(path, maximumSize);

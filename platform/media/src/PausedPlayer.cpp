@@ -53,7 +53,10 @@ QSize PausedPlayer::outputSize() const { return state_->decoder.outputSize(); }
 
 platform::async::Promise<bool> PausedPlayer::seek(double time, SeekTolerance tolerance)
 {
-    auto [promise, resolver] = platform::async::Promise<bool>::pending();
+    // Not a structured binding: lambdas below capture the resolver.
+    auto pending = platform::async::Promise<bool>::pending();
+    auto promise = std::move(pending.first);
+    const auto resolver = pending.second;
     const unsigned long long generation = ++state_->generation;
     state_->queue.async([state = state_, generation, time, tolerance, resolver] {
         if (generation != state->generation) {

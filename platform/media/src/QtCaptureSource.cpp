@@ -173,7 +173,10 @@ public:
             return platform::async::Promise<QImage>::rejected(
                 MediaException(MediaError::invalidState, "the camera is not running"));
         }
-        auto [promise, resolver] = platform::async::Promise<QImage>::pending();
+        // Not a structured binding: lambdas below capture the resolver.
+        auto pending = platform::async::Promise<QImage>::pending();
+        auto promise = std::move(pending.first);
+        const auto resolver = pending.second;
         auto connections = std::make_shared<std::vector<QMetaObject::Connection>>();
         const auto disconnectAll = [connections] {
             for (const auto& connection : *connections) {

@@ -105,6 +105,7 @@ public:
     [[nodiscard]] bool isPersonSegmentationEnabled() const;
     // True makes a per-frame handler through the factory when there is none (none where unsupported); false drops it.
     void setPersonSegmentationEnabled(bool enabled);
+    // Replaces the system's person segmentation (tests give their own).
     void setPersonMaskHandlerFactory(PersonMaskHandlerFactory factory);
 
     // Frames per second of the frames stamped at or after `since` (host clock).

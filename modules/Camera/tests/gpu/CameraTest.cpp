@@ -175,7 +175,8 @@ TEST_F(CameraTest, FocusPointsAreMirroredForTheFrontCamera)
 TEST_F(CameraTest, PersonMasksComeOnlyFromASupportedHandler)
 {
     configure(platform::media::CaptureDevicePosition::back);
-    camera->setPersonSegmentationEnabled(true); // no factory: unsupported
+    camera->setPersonMaskHandlerFactory([] { return std::optional<camera::PersonMaskHandler>(); });
+    camera->setPersonSegmentationEnabled(true); // unsupported here
     EXPECT_FALSE(camera->isPersonSegmentationEnabled());
 
     std::thread::id maskThread;

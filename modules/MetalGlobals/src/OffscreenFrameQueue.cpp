@@ -1,0 +1,235 @@
+#include "MetalGlobals/OffscreenFrameQueue.hpp"
+
+#include "MetalGlobals/MetalGlobals.hpp"
+#include "MetalGlobals/OffscreenRenderer.hpp"
+
+#include <platform/async/MainQueue.hpp>
+#include <platform/async/Queue.hpp>
+#include <platform/gpu/CommandBuffer.hpp>
+#include <platform/gpu/CommandQueue.hpp>
+#include <platform/gpu/GpuError.hpp>
+#include <platform/gpu/ReadbackBuffer.hpp>
+#include <platform/gpu/RenderCommandEncoder.hpp>
+#include <platform/gpu/RenderThread.hpp>
+#include <platform/gpu/Texture.hpp>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+namespace metal_globals {
+
+using namespace platform::gpu;
+
+struct OffscreenFrameQueue::State : std::enable_shared_from_this<State> {
+    // A frame drawn and being read back, in submission order.
+    struct Pending {
+        std::uint64_t number = 0;
+        std::size_t slot = 0;
+        std::shared_ptr<CommandBuffer> commandBuffer; // null: the frame could not be drawn
+        std::shared_ptr<MetalRenderer> renderer;
+        Completion completion;
+        std::shared_ptr<platform::async::Queue> queue;
+    };
+
+    int width = 0;
+    int height = 0;
+    int framesInFlight = 0;
+    std::shared_ptr<Device> device;
+    std::shared_ptr<CommandQueue> commandQueue;
+
+    // Shared between the GUI thread, the render thread and the completion queues.
+    std::mutex mutex;
+    std::condition_variable changed;
+    int inFlight = 0;
+    std::uint64_t nextNumber = 0;
+    // Counts completions posted to queues, so that a GUI thread waiting for a slot drains the main queue.
+    std::uint64_t posted = 0;
+
+    // The render thread's own: the target, the ring and the frames being read back.
+    std::shared_ptr<Texture> target;
+    std::vector<std::shared_ptr<ReadbackBuffer>> ring;
+    std::deque<Pending> pending;
+    std::unique_ptr<RenderThread> renderThread;
+
+    [[nodiscard]] int bytesPerRow() const { return width * 4; }
+
+    void handBack()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            --inFlight;
+        }
+        changed.notify_all();
+    }
+
+    // Waits until `done` holds, running main-queue work meanwhile when on the GUI thread.
+    void waitFor(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done)
+    {
+        while (!done()) {
+            const std::uint64_t seen = posted;
+            if (platform::async::MainQueue::isCurrent()) {
+                lock.unlock();
+                platform::async::MainQueue::drain();
+                lock.lock();
+                if (done()) {
+                    return;
+                }
+            }
+            changed.wait(lock, [&] { return done() || posted != seen; });
+        }
+    }
+
+    // On the render thread.
+    void draw(std::uint64_t number, std::shared_ptr<MetalRenderer> renderer, Completion completion,
+        std::shared_ptr<platform::async::Queue> queue)
+    {
+        const std::size_t slot = static_cast<std::size_t>(number % static_cast<std::uint64_t>(framesInFlight));
+        // The slot's last frame has been handed back (at most framesInFlight are in flight); let go of its bytes.
+        ring[slot]->unmap();
+        Pending frame { number, slot, nullptr, renderer, std::move(completion), std::move(queue) };
+        try {
+            auto commandBuffer = commandQueue->makeCommandBuffer();
+            if (renderer->computeBlock()) {
+                renderer->computeBlock()(*commandBuffer);
+            }
+            RenderPassDescriptor pass;
+            pass.colorAttachment.texture = target;
+            pass.colorAttachment.loadAction = LoadAction::clear;
+            pass.colorAttachment.clearColor = { 0, 0, 0, 0 };
+            if (auto encoder = commandBuffer->makeRenderCommandEncoder(pass)) {
+                renderer->renderBlock()(*encoder);
+                encoder->endEncoding();
+                ring[slot]->copyFrom(*target, bytesPerRow());
+                commandBuffer->commit();
+                frame.commandBuffer = std::move(commandBuffer);
+            }
+        } catch (const GpuException&) {
+            frame.commandBuffer.reset();
+        }
+        pending.push_back(std::move(frame));
+        // Keep frames in flight while more wait to be drawn; hand everything on when none does.
+        while (!pending.empty()
+            && (pending.size() >= static_cast<std::size_t>(framesInFlight) || !renderThread->hasWaitingWork())) {
+            finishOldest();
+        }
+    }
+
+    // On the render thread: waits for the oldest frame's fence and hands it on.
+    void finishOldest()
+    {
+        Pending frame = std::move(pending.front());
+        pending.pop_front();
+        std::optional<Frame> result;
+        if (frame.commandBuffer) {
+            frame.commandBuffer->waitUntilCompleted();
+            if (const std::byte* bytes = ring[frame.slot]->map()) {
+                result = Frame { frame.number, width, height, bytesPerRow(), bytes };
+            }
+        }
+        // Renderers hold pooled buffers of the GUI thread, so they are let go of there.
+        platform::async::MainQueue::async([renderer = std::move(frame.renderer)] { (void)renderer; });
+        if (!frame.queue) {
+            frame.completion(result);
+            ring[frame.slot]->unmap();
+            handBack();
+            return;
+        }
+        frame.queue->async([self = shared_from_this(), completion = std::move(frame.completion), result] {
+            completion(result);
+            self->handBack();
+        });
+        {
+            const std::lock_guard lock(mutex);
+            ++posted;
+        }
+        changed.notify_all();
+    }
+};
+
+OffscreenFrameQueue::OffscreenFrameQueue(int width, int height, int framesInFlight)
+    : state_(std::make_shared<State>())
+{
+    if (width <= 0 || height <= 0 || framesInFlight < 1 || framesInFlight > maximumFramesInFlight) {
+        throw OffscreenRendererException(OffscreenRendererError::prepareOffscreenRendererFailed,
+            "size " + std::to_string(width) + " x " + std::to_string(height) + ", " + std::to_string(framesInFlight)
+                + " frames in flight");
+    }
+    State& state = *state_;
+    state.width = width;
+    state.height = height;
+    state.framesInFlight = framesInFlight;
+    try {
+        const MetalGlobals& globals = MetalGlobals::shared();
+        state.device = globals.device();
+        state.commandQueue = globals.commandQueue();
+        TextureDescriptor descriptor;
+        descriptor.pixelFormat = PixelFormat::rgba8Unorm;
+        descriptor.width = width;
+        descriptor.height = height;
+        descriptor.usage = TextureUsage::renderTarget | TextureUsage::shaderRead;
+        state.target = state.device->makeTexture(descriptor);
+        for (int i = 0; i < framesInFlight; ++i) {
+            auto buffer = ReadbackBuffer::create(
+                state.device, static_cast<std::size_t>(state.bytesPerRow()) * static_cast<std::size_t>(height));
+            if (!buffer) {
+                throw GpuException(GpuError::allocationFailed, "read-back buffer");
+            }
+            state.ring.push_back(std::move(buffer));
+        }
+        state.renderThread = std::make_unique<RenderThread>(state.device, QStringLiteral("Offscreen frames"));
+    } catch (const GpuException& error) {
+        throw OffscreenRendererException(OffscreenRendererError::prepareOffscreenRendererFailed, error.what());
+    }
+}
+
+OffscreenFrameQueue::~OffscreenFrameQueue()
+{
+    waitUntilIdle();
+    state_->renderThread.reset();
+}
+
+void OffscreenFrameQueue::submit(
+    std::shared_ptr<MetalRenderer> renderer, Completion completion, std::shared_ptr<platform::async::Queue> queue)
+{
+    if (!renderer) {
+        renderer = MetalRenderer::empty();
+    }
+    std::uint64_t number = 0;
+    {
+        std::unique_lock lock(state_->mutex);
+        state_->waitFor(lock, [&] { return state_->inFlight < state_->framesInFlight; });
+        ++state_->inFlight;
+        number = state_->nextNumber++;
+    }
+    // The render thread is joined before the state goes, so its work may use the state directly.
+    State* state = state_.get();
+    state_->renderThread->submit([state, number, renderer = std::move(renderer), completion = std::move(completion),
+                                     queue = std::move(queue)]() mutable {
+        state->draw(number, std::move(renderer), std::move(completion), std::move(queue));
+    });
+}
+
+void OffscreenFrameQueue::waitUntilIdle()
+{
+    std::unique_lock lock(state_->mutex);
+    state_->waitFor(lock, [&] { return state_->inFlight == 0; });
+}
+
+int OffscreenFrameQueue::width() const
+{
+    return state_->width;
+}
+
+int OffscreenFrameQueue::height() const
+{
+    return state_->height;
+}
+
+int OffscreenFrameQueue::framesInFlight() const
+{
+    return state_->framesInFlight;
+}
+
+} // namespace metal_globals

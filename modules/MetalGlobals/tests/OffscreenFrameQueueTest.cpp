@@ -1,0 +1,140 @@
+#include "LayerDrawing.hpp"
+
+#include <MetalGlobals/OffscreenFrameQueue.hpp>
+#include <MetalGlobals/OffscreenRenderer.hpp>
+
+#include <platform/async/MainQueue.hpp>
+#include <platform/async/Queue.hpp>
+#include <platform/gpu/RenderThread.hpp>
+
+#include <QPainter>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <vector>
+
+using namespace metal_globals;
+
+namespace {
+
+// Red on the left half, blue on the right half, as a renderer of one layer.
+std::shared_ptr<MetalRenderer> halvesRenderer()
+{
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    QPainter(&image).fillRect(0, 0, 4, 8, Qt::red);
+    return metal_globals_test::layersRenderer({ { metal_globals_test::textureFromImage(image) } });
+}
+
+std::array<int, 4> rgbaAt(const OffscreenFrameQueue::Frame& frame, int x, int y)
+{
+    const std::byte* pixel = frame.rgba + static_cast<std::ptrdiff_t>(y) * frame.bytesPerRow + 4 * x;
+    return { std::to_integer<int>(pixel[0]), std::to_integer<int>(pixel[1]), std::to_integer<int>(pixel[2]),
+        std::to_integer<int>(pixel[3]) };
+}
+
+} // namespace
+
+// Frames come back in submission order as mapped RGBA bytes, row 0 at the top; completions run on the render
+// thread unless a queue is given, and each renderer is released on the GUI thread once its frame is done.
+TEST(OffscreenFrameQueueTest, FramesArriveInOrderAsRgbaOnTheChosenQueue)
+{
+    constexpr int width = 64;
+    constexpr int height = 32;
+    OffscreenFrameQueue frames(width, height);
+    EXPECT_EQ(frames.framesInFlight(), OffscreenFrameQueue::defaultFramesInFlight);
+    struct Seen {
+        std::uint64_t number;
+        bool onGuiThread;
+        std::array<int, 4> left;
+        std::array<int, 4> right;
+    };
+    std::vector<Seen> seen;
+    std::mutex mutex;
+    std::weak_ptr<MetalRenderer> firstRenderer;
+    for (int i = 0; i < 6; ++i) {
+        auto renderer = halvesRenderer();
+        if (i == 0) {
+            firstRenderer = renderer;
+        }
+        const auto queue = i % 2 == 0 ? nullptr : platform::async::mainQueue().retain();
+        frames.submit(
+            std::move(renderer),
+            [&](const std::optional<OffscreenFrameQueue::Frame>& frame) {
+                ASSERT_TRUE(frame);
+                EXPECT_EQ(frame->width, width);
+                EXPECT_EQ(frame->height, height);
+                const std::lock_guard lock(mutex);
+                seen.push_back({ frame->number, platform::async::MainQueue::isCurrent(), rgbaAt(*frame, 2, 1),
+                    rgbaAt(*frame, width - 2, height - 2) });
+            },
+            queue);
+    }
+    frames.waitUntilIdle();
+    ASSERT_EQ(seen.size(), 6u);
+    // Each queue sees its frames in submission order.
+    for (const bool onGuiThread : { false, true }) {
+        std::uint64_t last = 0;
+        bool first = true;
+        for (const Seen& each : seen) {
+            if (each.onGuiThread == onGuiThread) {
+                EXPECT_TRUE(first || each.number > last) << "frame " << each.number;
+                last = each.number;
+                first = false;
+            }
+        }
+    }
+    std::sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.number < b.number; });
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].number, i);
+        EXPECT_EQ(seen[i].onGuiThread, i % 2 == 1) << "frame " << i;
+        EXPECT_EQ(seen[i].left, (std::array<int, 4> { 255, 0, 0, 255 })) << "frame " << i;
+        EXPECT_EQ(seen[i].right, (std::array<int, 4> { 0, 0, 255, 255 })) << "frame " << i;
+    }
+    platform::async::MainQueue::drain();
+    EXPECT_TRUE(firstRenderer.expired());
+}
+
+// Submitting waits while framesInFlight frames are out, and keeps running main-queue completions meanwhile.
+TEST(OffscreenFrameQueueTest, AtMostFramesInFlightAreOutAtOnce)
+{
+    OffscreenFrameQueue frames(16, 16, 2);
+    std::atomic<int> completed = 0;
+    int mostOut = 0;
+    for (int i = 0; i < 7; ++i) {
+        frames.submit(
+            halvesRenderer(),
+            [&](const std::optional<OffscreenFrameQueue::Frame>& frame) {
+                EXPECT_TRUE(frame);
+                ++completed;
+            },
+            platform::async::mainQueue().retain());
+        mostOut = std::max(mostOut, i + 1 - completed.load());
+    }
+    frames.waitUntilIdle();
+    EXPECT_EQ(completed.load(), 7);
+    EXPECT_LE(mostOut, 2);
+    EXPECT_GE(mostOut, 1);
+}
+
+TEST(OffscreenFrameQueueTest, EmptySizesAndFrameCountsOutOfRangeAreRefused)
+{
+    struct Case {
+        int width;
+        int height;
+        int framesInFlight;
+    };
+    for (const Case& c : { Case { 0, 8, 3 }, Case { 8, -1, 3 }, Case { 8, 8, 0 },
+             Case { 8, 8, OffscreenFrameQueue::maximumFramesInFlight + 1 } }) {
+        try {
+            OffscreenFrameQueue frames(c.width, c.height, c.framesInFlight);
+            ADD_FAILURE() << c.width << " x " << c.height << ", " << c.framesInFlight << " in flight was accepted";
+        } catch (const OffscreenRendererException& error) {
+            EXPECT_EQ(error.code(), OffscreenRendererError::prepareOffscreenRendererFailed);
+        }
+    }
+}

@@ -1,0 +1,105 @@
+#include "GpuTestSupport.hpp"
+
+#include <platform/gpu/Buffer.hpp>
+#include <platform/gpu/CommandBuffer.hpp>
+#include <platform/gpu/CommandQueue.hpp>
+#include <platform/gpu/RenderCommandEncoder.hpp>
+#include <platform/gpu/RenderPipelineState.hpp>
+#include <platform/gpu/RenderThread.hpp>
+#include <platform/testing/ImageCompare.hpp>
+
+#include <future>
+#include <vector>
+
+using namespace platform::gpu;
+using platform::testing::pixelMatches;
+
+namespace {
+
+struct SolidVertex {
+    float x;
+    float y;
+    std::uint32_t rgba; // red in the lowest byte
+};
+
+constexpr std::uint32_t opaqueRed = 0xff0000ffu;
+constexpr std::uint32_t opaqueBlue = 0xffff0000u;
+
+// One triangle covering the whole target.
+std::vector<SolidVertex> coveringTriangle(std::uint32_t rgba)
+{
+    return { { -1, -1, rgba }, { 3, -1, rgba }, { -1, 3, rgba } };
+}
+
+class RenderThreadTest : public gpu_test::GpuTest {
+protected:
+    std::shared_ptr<RenderPipelineState> solidPipeline()
+    {
+        const ShaderLibrary library = gpu_test::testLibrary();
+        RenderPipelineDescriptor descriptor;
+        descriptor.vertexFunction = library.function("solidVertex");
+        descriptor.fragmentFunction = library.function("solidFragment");
+        descriptor.vertexAttributes = { { 0, 0, VertexFormat::float2, 0 }, { 1, 0, VertexFormat::uint1, 8 } };
+        descriptor.vertexBufferLayouts = { { 0, sizeof(SolidVertex) } };
+        return device->makeRenderPipelineState(descriptor);
+    }
+};
+
+} // namespace
+
+// Work runs on the render thread in its own context, sees what the GUI thread wrote before submitting, and
+// completes its command buffers there by waiting on their fences.
+TEST_F(RenderThreadTest, RendersWithTheFamilysObjectsAndCompletesItsOwnCommandBuffers)
+{
+    const auto pipeline = solidPipeline();
+    const auto triangle = coveringTriangle(opaqueRed);
+    const auto vertices = device->makeBuffer(triangle.data(), triangle.size() * sizeof(SolidVertex));
+    RenderThread renderThread(device);
+    EXPECT_FALSE(renderThread.isCurrent());
+
+    // Written on the GUI thread just before the submit: the render thread's GPU must see blue, not red.
+    const auto blue = coveringTriangle(opaqueBlue);
+    vertices->write(0, blue.data(), blue.size() * sizeof(SolidVertex));
+
+    std::promise<QImage> rendered;
+    std::vector<std::string> events;
+    renderThread.submit([&] {
+        events.push_back(renderThread.isCurrent() && !isGuiThread() ? "on the render thread" : "elsewhere");
+        const auto target = gpu_test::makeTexture(
+            PixelFormat::rgba8Unorm, 8, 8, TextureUsage::renderTarget | TextureUsage::shaderRead);
+        RenderPassDescriptor pass;
+        pass.colorAttachment.texture = target;
+        pass.colorAttachment.loadAction = LoadAction::clear;
+        const auto commandBuffer = device->makeCommandQueue()->makeCommandBuffer();
+        commandBuffer->addCompletedHandler([&](CommandBuffer&) {
+            events.push_back(renderThread.isCurrent() ? "completed on the render thread" : "completed elsewhere");
+        });
+        {
+            auto encoder = commandBuffer->makeRenderCommandEncoder(pass);
+            encoder->setRenderPipelineState(*pipeline);
+            encoder->setVertexBuffer(*vertices, 0, 0);
+            encoder->drawPrimitives(PrimitiveType::triangle, 0, 3);
+        }
+        commandBuffer->commit();
+        commandBuffer->waitUntilCompleted();
+        rendered.set_value(target->toImage());
+    });
+    const QImage image = rendered.get_future().get();
+    EXPECT_TRUE(pixelMatches(image, 4, 4, QColor(0, 0, 255), 0));
+    EXPECT_EQ(events, (std::vector<std::string> { "on the render thread", "completed on the render thread" }));
+}
+
+TEST_F(RenderThreadTest, WorkRunsInSubmissionOrderAndAllOfItBeforeTheThreadStops)
+{
+    std::vector<int> order;
+    {
+        RenderThread renderThread(device);
+        for (int i = 0; i < 20; ++i) {
+            renderThread.submit([&order, i] { order.push_back(i); });
+        }
+    }
+    ASSERT_EQ(order.size(), 20u);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
+    }
+}

@@ -7,9 +7,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
 #include <deque>
 #include <mutex>
-#include <thread>
 
 namespace platform::async {
 namespace {
@@ -129,6 +130,12 @@ void MainQueue::drain()
     while (MainQueueState::shared().runNext()) { }
 }
 
+namespace {
+
+constexpr std::chrono::milliseconds conditionRecheckInterval { 5 };
+
+} // namespace
+
 bool MainQueue::runUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout)
 {
     Q_ASSERT(isCurrent());
@@ -141,8 +148,14 @@ bool MainQueue::runUntil(const std::function<bool()>& condition, std::chrono::mi
         if (std::chrono::steady_clock::now() >= deadline) {
             return false;
         }
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Blocks until an event arrives (queued main-queue work posts one), and at the latest when the timer fires:
+        // conditions that other threads change without posting anything are looked at again then.
+        QTimer wake;
+        wake.setSingleShot(true);
+        const auto remaining
+            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        wake.start(std::clamp(remaining, std::chrono::milliseconds(0), conditionRecheckInterval));
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
 }
 

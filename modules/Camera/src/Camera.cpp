@@ -127,7 +127,7 @@ struct Camera::Shared {
 
 Camera& Camera::shared()
 {
-    static Camera camera(platform::media::makeDefaultCaptureSource());
+    static Camera camera(platform::media::makeDefaultCaptureSource(), project_settings::CameraDevices::shared());
     static const bool releaseAtExit = [] {
         // Capture objects and textures must go while the application and its GL context still exist.
         qAddPostRoutine([] {
@@ -145,9 +145,9 @@ Camera& Camera::shared()
     return camera;
 }
 
-Camera::Camera(std::unique_ptr<platform::media::CaptureSource> source)
+Camera::Camera(std::unique_ptr<platform::media::CaptureSource> source, project_settings::CameraDevices& devices)
     : source_(std::move(source))
-    , devices_(orderedCaptureDevices(source_->devices()))
+    , devices_(devices)
     , maskFactory_(&makeSystemPersonMaskHandler)
     , shared_(std::make_shared<Shared>())
 {
@@ -177,23 +177,29 @@ Camera::~Camera()
     }
 }
 
-std::optional<CaptureDevice> Camera::captureDevice(model::CameraDevice kind, model::CameraPosition position) const
+CaptureDevicePointer Camera::captureDevice(model::CameraDevice kind, model::CameraPosition position) const
 {
-    return selectCaptureDevice(devices_, kind, position);
+    return devices_.captureDevice(kind, position);
 }
 
 model::CaptureDevicePosition Camera::activeCaptureDevicePosition() const
 {
-    return activeDevice_ ? capturePosition(activeDevice_->position) : model::CaptureDevicePosition::unspecified;
+    return activeDevice_ ? activeDevice_->position() : model::CaptureDevicePosition::unspecified;
 }
 
 bool Camera::isRunning() const { return activeDevice_ && source_ && source_->isRunning(); }
 
 QSize Camera::presetResolution() const
 {
-    if (captureType == model::CaptureType::image && activeDevice_ && !activeDevice_->resolutions.empty()) {
-        return *std::max_element(activeDevice_->resolutions.begin(), activeDevice_->resolutions.end(),
-            [](QSize a, QSize b) { return a.width() * a.height() < b.width() * b.height(); });
+    if (captureType == model::CaptureType::image && activeDevice_) {
+        if (const auto photo = devices_.photoDimensions(*activeDevice_)) {
+            return { photo->width, photo->height };
+        }
+        const auto& sizes = activeDevice_->videoResolutions();
+        if (!sizes.empty()) {
+            return *std::max_element(sizes.begin(), sizes.end(),
+                [](QSize a, QSize b) { return qint64(a.width()) * a.height() < qint64(b.width()) * b.height(); });
+        }
     }
     if (preferredVideoPreset) {
         return model::size(*preferredVideoPreset).toSize();
@@ -201,18 +207,30 @@ QSize Camera::presetResolution() const
     return { 1280, 720 };
 }
 
-platform::async::Promise<void> Camera::configureSession(const CaptureDevice& device)
+platform::async::Promise<void> Camera::configureSession(const CaptureDevicePointer& device)
 {
-    if (std::find(devices_.begin(), devices_.end(), device) == devices_.end() || !source_) {
-        return platform::async::Promise<void>::rejected(CameraException(CameraError::noCaptureDevice, device.id));
+    std::optional<platform::media::CaptureDeviceInfo> offered;
+    if (device && source_) {
+        for (auto& candidate : source_->devices()) {
+            if (QByteArray::fromStdString(candidate.id) == device->id()) {
+                offered = std::move(candidate);
+                break;
+            }
+        }
+    }
+    if (!offered) {
+        return platform::async::Promise<void>::rejected(
+            CameraException(CameraError::noCaptureDevice, device ? device->id().toStdString() : std::string()));
     }
     activeDevice_ = device;
+    activeSourceDevice_ = offered;
     auto sized = awaitCaptureSize();
     const QSize resolution = presetResolution();
     try {
-        source_->start(device, resolution, captureType != model::CaptureType::image);
+        source_->start(*offered, resolution, captureType != model::CaptureType::image);
     } catch (...) {
         activeDevice_.reset();
+        activeSourceDevice_.reset();
         runningResolution_.reset();
         return platform::async::Promise<void>::rejected(std::current_exception());
     }
@@ -222,17 +240,17 @@ platform::async::Promise<void> Camera::configureSession(const CaptureDevice& dev
 
 void Camera::startRunning()
 {
-    if (!activeDevice_ || !source_) {
+    if (!activeSourceDevice_ || !source_) {
         throw CameraException(CameraError::noCaptureSession);
     }
     const QSize resolution = presetResolution();
     if (runningResolution_ != resolution) {
         pointOfInterest.accept(centre);
-        source_->start(*activeDevice_, resolution, captureType != model::CaptureType::image);
+        source_->start(*activeSourceDevice_, resolution, captureType != model::CaptureType::image);
         source_->setFocusPoint(centre, true);
         runningResolution_ = resolution;
     } else if (!source_->isRunning()) {
-        source_->start(*activeDevice_, resolution, captureType != model::CaptureType::image);
+        source_->start(*activeSourceDevice_, resolution, captureType != model::CaptureType::image);
     }
 }
 
@@ -320,13 +338,13 @@ void Camera::setPointOfInterest(bool continuous, QPointF point)
         return;
     }
     // The front camera's image is shown mirrored: the device's own coordinates run the other way.
-    const bool mirrored = activeDevice_ && activeDevice_->position == platform::media::CaptureDevicePosition::front;
+    const bool mirrored = activeCaptureDevicePosition() == model::CaptureDevicePosition::front;
     source_->setFocusPoint(mirrored ? QPointF(1.0 - point.x(), point.y()) : point, continuous);
 }
 
 bool Camera::supportsContinuousAutoFocus() const
 {
-    return activeDevice_ && activeDevice_->supportsContinuousAutoFocus;
+    return activeSourceDevice_ && activeSourceDevice_->supportsContinuousAutoFocus;
 }
 
 platform::async::Promise<QImage> Camera::capturePhoto()
@@ -334,13 +352,13 @@ platform::async::Promise<QImage> Camera::capturePhoto()
     if (!source_ || !activeDevice_) {
         return platform::async::Promise<QImage>::rejected(CameraException(CameraError::noCaptureSession));
     }
-    const std::string deviceId = activeDevice_->id;
-    return source_->capturePhoto().then([this, deviceId, weak = std::weak_ptr<Shared>(shared_)](const QImage& image) {
-        if (const auto state = weak.lock(); state && state->owner != nullptr) {
-            photoDimensions_[deviceId] = { image.width(), image.height() };
-        }
-        return image;
-    });
+    return source_->capturePhoto().then(
+        [this, device = activeDevice_, weak = std::weak_ptr<Shared>(shared_)](const QImage& image) {
+            if (const auto state = weak.lock(); state && state->owner != nullptr && !image.isNull()) {
+                devices_.setPhotoDimensions(*device, { image.width(), image.height() });
+            }
+            return image;
+        });
 }
 
 void Camera::setSampleConsumers(

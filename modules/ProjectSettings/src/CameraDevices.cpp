@@ -1,6 +1,8 @@
 #include <ProjectSettings/CameraDevices.hpp>
 
-#include "QtCaptureDevices.hpp"
+#include "CaptureSourceDevices.hpp"
+
+#include <platform/media/CaptureSource.hpp>
 
 #include <algorithm>
 
@@ -56,9 +58,11 @@ void CameraDevices::setPhotoDimensions(const CaptureDevice& device, PhotoDimensi
     photoDimensions_[device.id()] = dimensions;
 }
 
-void CameraDevices::discover()
+void CameraDevices::discover() { discover(*platform::media::makeDefaultCaptureSource()); }
+
+void CameraDevices::discover(const platform::media::CaptureSource& source)
 {
-    DiscoveredCaptureDevices discovered = discoverCaptureDevices();
+    DiscoveredCaptureDevices discovered = discoverCaptureDevices(source);
     devices_.clear();
     for (DiscoveredCaptureDevice& found : discovered.devices) {
         auto device = std::make_shared<const CaptureDevice>(std::move(found.device));

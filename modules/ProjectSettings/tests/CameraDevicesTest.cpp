@@ -1,5 +1,7 @@
 #include "CameraTestSupport.hpp"
 
+#include <platform/media/CaptureSource.hpp>
+
 #include <gtest/gtest.h>
 
 namespace project_settings {
@@ -65,6 +67,48 @@ TEST(CameraDevices, PhotoDimensionsAreKeptPerCamera)
     EXPECT_EQ(cameras.photoDimensions(*front), (PhotoDimensions { 4032, 3024 }));
     EXPECT_EQ(cameras.photoDimensions(*back), std::nullopt);
     EXPECT_EQ(cameras.deviceToPhotoDimensionsMap().size(), 1u);
+}
+
+TEST(CameraDevices, DiscoveryOrdersFrontFirstThenByKindAndKeepsPhotoSizesAndTheDefault)
+{
+    using platform::media::CaptureDeviceInfo;
+    using platform::media::CaptureDeviceType;
+    namespace media = platform::media;
+    const auto reported = [](std::string id, media::CaptureDevicePosition position, CaptureDeviceType type,
+                              std::vector<QSize> photos, bool isDefault) {
+        CaptureDeviceInfo device;
+        device.id = std::move(id);
+        device.localizedName = QString::fromStdString(device.id);
+        device.position = position;
+        device.type = type;
+        device.resolutions = { { 1280, 720 } };
+        device.photoResolutions = std::move(photos);
+        device.isDefault = isDefault;
+        return device;
+    };
+    const media::SyntheticCaptureSource source(
+        {
+            reported("back-ultra", media::CaptureDevicePosition::back, CaptureDeviceType::ultraWide, {}, false),
+            reported("desk", media::CaptureDevicePosition::unspecified, CaptureDeviceType::wideAngle, {}, false),
+            reported("back-wide", media::CaptureDevicePosition::back, CaptureDeviceType::wideAngle,
+                { { 640, 480 }, { 4032, 3024 } }, true),
+            reported("front-wide", media::CaptureDevicePosition::front, CaptureDeviceType::wideAngle, {}, false),
+            reported("back-tele", media::CaptureDevicePosition::back, CaptureDeviceType::telephoto, {}, false),
+        },
+        true);
+    CameraDevices cameras;
+    cameras.discover(source);
+    std::vector<QByteArray> order;
+    for (const auto& device : cameras.availableCaptureDevices()) {
+        order.push_back(device->id());
+    }
+    // A desktop camera of no side sorts with the back cameras; equal ranks keep the reported order.
+    EXPECT_EQ(order, (std::vector<QByteArray> { "front-wide", "desk", "back-wide", "back-tele", "back-ultra" }));
+    EXPECT_EQ(cameras.availableCaptureDevices()[4]->deviceType(), CameraDevice::ultraWideCamera);
+    EXPECT_EQ(cameras.photoDimensions(*cameras.availableCaptureDevices()[2]), (PhotoDimensions { 4032, 3024 }));
+    EXPECT_EQ(cameras.deviceToPhotoDimensionsMap().size(), 1u);
+    // The reported default is the default camera: the first choice for its own kind and side.
+    EXPECT_EQ(cameras.captureDevice(CameraDevice::wideAngleCamera, CameraPosition::back)->id(), "back-wide");
 }
 
 TEST(CameraDevices, DiscoveryListsWhatTheCaptureLayerReports)

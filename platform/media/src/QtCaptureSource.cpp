@@ -53,6 +53,7 @@ class QtCaptureSource final : public CaptureSource {
 public:
     std::vector<CaptureDeviceInfo> devices() const override
     {
+        const QByteArray defaultId = QMediaDevices::defaultVideoInput().id();
         std::vector<CaptureDeviceInfo> found;
         for (const QCameraDevice& device : QMediaDevices::videoInputs()) {
             CaptureDeviceInfo info;
@@ -60,20 +61,18 @@ public:
             info.localizedName = device.description();
             info.position = positionOf(device);
             info.type = CaptureDeviceType::wideAngle;
-            for (const QSize& size : device.photoResolutions()) {
-                info.resolutions.push_back(size);
-            }
             for (const auto& format : device.videoFormats()) {
                 if (std::find(info.resolutions.begin(), info.resolutions.end(), format.resolution())
                     == info.resolutions.end()) {
                     info.resolutions.push_back(format.resolution());
                 }
             }
+            for (const QSize& size : device.photoResolutions()) {
+                info.photoResolutions.push_back(size);
+            }
+            info.isDefault = !defaultId.isEmpty() && device.id() == defaultId;
             found.push_back(std::move(info));
         }
-        // Front cameras first.
-        std::stable_partition(found.begin(), found.end(),
-            [](const CaptureDeviceInfo& info) { return info.position == CaptureDevicePosition::front; });
         return found;
     }
 

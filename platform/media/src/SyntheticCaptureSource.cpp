@@ -201,11 +201,12 @@ SyntheticCaptureSource::~SyntheticCaptureSource() = default;
 std::vector<CaptureDeviceInfo> SyntheticCaptureSource::defaultDevices()
 {
     const std::vector<QSize> resolutions { { 640, 480 }, { 1280, 720 }, { 1920, 1080 } };
+    const std::vector<QSize> photoResolutions { { 1920, 1080 } };
     return {
         { "synthetic-front", "Synthetic front camera", CaptureDevicePosition::front, CaptureDeviceType::wideAngle,
-            resolutions, true },
+            resolutions, photoResolutions, true, true },
         { "synthetic-back", "Synthetic back camera", CaptureDevicePosition::back, CaptureDeviceType::wideAngle,
-            resolutions, true },
+            resolutions, photoResolutions, true, false },
     };
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "Camera/CaptureDeviceSelection.hpp"
+#include "Camera/CameraMeasures.hpp"
 
 #include <Model/CaptureSettings.hpp>
+#include <ProjectSettings/CameraDevices.hpp>
 
 #include <platform/async/Promise.hpp>
 #include <platform/errors/CodedException.hpp>
@@ -31,6 +32,9 @@ class RenderableMTKView;
 
 namespace camera {
 
+using CaptureDevice = project_settings::CaptureDevice;
+using CaptureDevicePointer = project_settings::CameraDevices::DevicePointer;
+
 enum class CameraError {
     noCaptureSession, // startRunning before configureSession
     noCaptureDevice, // configureSession without a usable device
@@ -57,36 +61,44 @@ using PersonMaskHandlerFactory = std::function<std::optional<PersonMaskHandler>(
 // except where a member says otherwise.
 class Camera {
 public:
-    // Made on first use over the default capture source (the synthetic camera when the environment asks for it).
+    // Made on first use over the default capture source (the synthetic camera when the environment asks for it)
+    // and the shared camera list.
     static Camera& shared();
 
-    explicit Camera(std::unique_ptr<platform::media::CaptureSource> source);
+    // `devices` lists the source's cameras (discovered from it) and keeps the photo sizes the camera learns.
+    Camera(std::unique_ptr<platform::media::CaptureSource> source, project_settings::CameraDevices& devices);
     ~Camera();
     Camera(const Camera&) = delete;
     Camera& operator=(const Camera&) = delete;
 
-    // Found once, when the camera was made: front cameras first, then by kind.
-    [[nodiscard]] const std::vector<CaptureDevice>& availableCaptureDevices() const { return devices_; }
-    [[nodiscard]] std::optional<CaptureDevice> captureDevice(model::CameraDevice kind, model::CameraPosition position) const;
-    // Photo sizes learnt from captured photos, by device id.
-    [[nodiscard]] const std::map<std::string, std::pair<std::int32_t, std::int32_t>>& deviceToPhotoDimensionsMap() const
+    // Front cameras first, then by kind.
+    [[nodiscard]] const std::vector<CaptureDevicePointer>& availableCaptureDevices() const
     {
-        return photoDimensions_;
+        return devices_.availableCaptureDevices();
+    }
+    // The default camera of that kind at that position, else the first at that position, else the first; null
+    // without cameras.
+    [[nodiscard]] CaptureDevicePointer captureDevice(model::CameraDevice kind, model::CameraPosition position) const;
+    // Photo sizes learnt so far, by camera id.
+    [[nodiscard]] const std::map<QByteArray, project_settings::PhotoDimensions>& deviceToPhotoDimensionsMap() const
+    {
+        return devices_.deviceToPhotoDimensionsMap();
     }
 
-    [[nodiscard]] const std::optional<CaptureDevice>& activeCaptureDevice() const { return activeDevice_; }
+    [[nodiscard]] const CaptureDevicePointer& activeCaptureDevice() const { return activeDevice_; }
     [[nodiscard]] model::CaptureDevicePosition activeCaptureDevicePosition() const;
     std::optional<model::VideoPreset> preferredVideoPreset;
     model::CaptureType captureType = model::CaptureType::video;
 
     // A session exists once configured; running while its source delivers.
-    [[nodiscard]] bool hasCaptureSession() const { return activeDevice_.has_value(); }
+    [[nodiscard]] bool hasCaptureSession() const { return activeDevice_ != nullptr; }
     [[nodiscard]] bool isRunning() const;
 
     // Desktop cameras and microphones need no permission beyond existing. Rebuilds the session for the device
     // (sound too unless capturing stills) and starts it; fulfils once the first frame has set the capture size.
     // Rejects with the capture source's error when the device will not open.
-    platform::async::Promise<void> configureSession(const CaptureDevice& device);
+    // Rejects with CameraError::noCaptureDevice for a camera the source does not offer.
+    platform::async::Promise<void> configureSession(const CaptureDevicePointer& device);
     // Applies the preset (the largest photo size for still capture, else the preferred preset or 1280 x 720),
     // recentres the point of interest when the preset changed and starts the session if it is not running.
     // Throws CameraException(noCaptureSession) before configureSession.
@@ -122,7 +134,7 @@ public:
     void setPointOfInterest(bool continuous, QPointF point);
     [[nodiscard]] bool supportsContinuousAutoFocus() const;
 
-    // A still from the running session; records the photo size of the active device.
+    // A still from the running session; records the photo size of the active camera.
     platform::async::Promise<QImage> capturePhoto();
 
     // Where live recording takes the raw samples; called on the camera's queues, not the main thread.
@@ -136,9 +148,9 @@ private:
     [[nodiscard]] QSize presetResolution() const;
 
     std::unique_ptr<platform::media::CaptureSource> source_;
-    std::vector<CaptureDevice> devices_;
-    std::map<std::string, std::pair<std::int32_t, std::int32_t>> photoDimensions_;
-    std::optional<CaptureDevice> activeDevice_;
+    project_settings::CameraDevices& devices_;
+    CaptureDevicePointer activeDevice_;
+    std::optional<platform::media::CaptureDeviceInfo> activeSourceDevice_; // the source's own description of it
     std::optional<QSize> runningResolution_;
     std::optional<QSize> captureSize_;
     std::vector<platform::async::Resolver<void>> sizeWaiters_;

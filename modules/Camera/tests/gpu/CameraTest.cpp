@@ -24,7 +24,8 @@ protected:
     {
         auto made = std::make_unique<SyntheticCaptureSource>(SyntheticCaptureSource::defaultDevices(), true);
         source = made.get();
-        camera = std::make_unique<Camera>(std::move(made));
+        devices.discover(*made);
+        camera = std::make_unique<Camera>(std::move(made), devices);
     }
 
     // Emits a frame and lets the main queue show it.
@@ -41,20 +42,23 @@ protected:
                                                                       : model::CameraPosition::back);
         ASSERT_TRUE(device);
         bool sized = false;
-        camera->configureSession(*device).then([&] { sized = true; });
+        camera->configureSession(device).then([&] { sized = true; });
         EXPECT_FALSE(sized);
         frameAt(1.0);
         ASSERT_TRUE(MainQueue::runUntil([&] { return sized; }, patience));
     }
 
     SyntheticCaptureSource* source = nullptr;
+    project_settings::CameraDevices devices;
     std::unique_ptr<Camera> camera;
 };
 
 TEST_F(CameraTest, DevicesAreListedFrontFirstAndNothingRunsBeforeASession)
 {
     ASSERT_EQ(camera->availableCaptureDevices().size(), 2u);
-    EXPECT_EQ(camera->availableCaptureDevices()[0].position, platform::media::CaptureDevicePosition::front);
+    EXPECT_EQ(camera->availableCaptureDevices()[0]->position(), model::CaptureDevicePosition::front);
+    EXPECT_EQ(camera->captureDevice(model::CameraDevice::telephotoCamera, model::CameraPosition::back)->id(),
+        "synthetic-back");
     EXPECT_FALSE(camera->isRunning());
     EXPECT_EQ(camera->activeCaptureDevicePosition(), model::CaptureDevicePosition::unspecified);
     EXPECT_EQ(camera->elementSize(), QSizeF(0, 0));
@@ -65,11 +69,16 @@ TEST_F(CameraTest, DevicesAreListedFrontFirstAndNothingRunsBeforeASession)
     } catch (const camera::CameraException& error) {
         EXPECT_EQ(error.code(), camera::CameraError::noCaptureSession);
     }
-    bool rejected = false;
-    platform::media::CaptureDeviceInfo stranger;
-    stranger.id = "elsewhere";
-    camera->configureSession(stranger).catchError([&](const std::exception_ptr&) { rejected = true; });
-    ASSERT_TRUE(MainQueue::runUntil([&] { return rejected; }, patience));
+    int rejected = 0;
+    const auto stranger = std::make_shared<const camera::CaptureDevice>(
+        "elsewhere", "Elsewhere", model::CameraDevice::wideAngleCamera, model::CaptureDevicePosition::back,
+        std::vector<QSize> {});
+    for (const auto& device : { camera::CaptureDevicePointer(stranger), camera::CaptureDevicePointer() }) {
+        camera->configureSession(device).catchError<camera::CameraException>([&](const camera::CameraException& error) {
+            rejected += error.code() == camera::CameraError::noCaptureDevice ? 1 : 0;
+        });
+    }
+    ASSERT_TRUE(MainQueue::runUntil([&] { return rejected == 2; }, patience));
     EXPECT_FALSE(camera->hasCaptureSession());
 }
 
@@ -221,7 +230,9 @@ TEST_F(CameraTest, ViewsAreAttachedOnceAndDetachingReportsTheRest)
 TEST_F(CameraTest, FramesFromTheCaptureThreadReachTheTextureOnTheMainQueue)
 {
     auto timed = std::make_unique<SyntheticCaptureSource>();
-    Camera live(std::move(timed));
+    project_settings::CameraDevices liveDevices;
+    liveDevices.discover(*timed);
+    Camera live(std::move(timed), liveDevices);
     std::thread::id consumerThread;
     live.setSampleConsumers([&](const platform::media::CapturedVideoFrame&) { consumerThread = std::this_thread::get_id(); }, nullptr);
     bool sized = false;
@@ -238,9 +249,11 @@ TEST_F(CameraTest, PhotosRecordTheirSizePerDevice)
     bool taken = false;
     camera->capturePhoto().then([&](const QImage&) { taken = true; });
     ASSERT_TRUE(MainQueue::runUntil([&] { return taken; }, patience));
+    // Learnt from the photo, replacing what discovery reported, in the shared list the project sizes read.
     const auto& sizes = camera->deviceToPhotoDimensionsMap();
     ASSERT_EQ(sizes.count("synthetic-back"), 1u);
-    EXPECT_EQ(sizes.at("synthetic-back"), std::make_pair(1280, 720));
+    EXPECT_EQ(sizes.at("synthetic-back"), (project_settings::PhotoDimensions { 1280, 720 }));
+    EXPECT_EQ(&sizes, &devices.deviceToPhotoDimensionsMap());
 }
 
 } // namespace

@@ -12,6 +12,10 @@
 #include <optional>
 #include <vector>
 
+namespace platform::media {
+class CaptureSource;
+}
+
 namespace project_settings {
 
 // Width and height of the photos a camera takes.
@@ -22,7 +26,8 @@ struct PhotoDimensions {
 };
 
 // The cameras the application can use, and the photo sizes learnt of them. The shared instance lists the
-// cameras that the capture layer reports; tests make their own. Use on the GUI thread.
+// cameras that the capture layer reports, and the shared camera records the photo sizes it learns here; tests
+// make their own. Use on the GUI thread.
 class CameraDevices {
 public:
     using DevicePointer = std::shared_ptr<const CaptureDevice>;
@@ -48,8 +53,11 @@ public:
     [[nodiscard]] std::optional<PhotoDimensions> photoDimensions(const CaptureDevice& device) const;
     void setPhotoDimensions(const CaptureDevice& device, PhotoDimensions dimensions);
 
-    // Replaces the camera list with what the capture layer reports now (photo sizes it reports are recorded).
+    // Replaces the camera list with what the capture layer reports now (photo sizes it reports are recorded):
+    // front cameras first, then wide-angle, telephoto, ultra-wide. The capture layer is the desktop's cameras, or
+    // the synthetic camera when the environment asks for it.
     void discover();
+    void discover(const platform::media::CaptureSource& source);
 
 private:
     std::vector<DevicePointer> devices_;

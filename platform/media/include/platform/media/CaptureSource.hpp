@@ -25,7 +25,9 @@ struct CaptureDeviceInfo {
     CaptureDevicePosition position = CaptureDevicePosition::unspecified;
     CaptureDeviceType type = CaptureDeviceType::wideAngle;
     std::vector<QSize> resolutions; // video resolutions the device offers
+    std::vector<QSize> photoResolutions; // still sizes it offers, when it says
     bool supportsContinuousAutoFocus = false;
+    bool isDefault = false; // the system's default camera
 
     friend bool operator==(const CaptureDeviceInfo& a, const CaptureDeviceInfo& b) { return a.id == b.id; }
 };

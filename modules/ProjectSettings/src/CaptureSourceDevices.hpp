@@ -17,7 +17,8 @@ struct DiscoveredCaptureDevices {
     std::optional<QByteArray> defaultDeviceId;
 };
 
-// The video inputs that Qt Multimedia reports now.
-[[nodiscard]] DiscoveredCaptureDevices discoverCaptureDevices();
+// The cameras a capture source reports now: front cameras first, cameras of one side ordered wide-angle,
+// telephoto, ultra-wide.
+[[nodiscard]] DiscoveredCaptureDevices discoverCaptureDevices(const platform::media::CaptureSource& source);
 
 } // namespace project_settings

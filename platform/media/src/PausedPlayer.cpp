@@ -10,6 +10,7 @@
 
 namespace platform::media {
 
+// The decoding side, shared with the work on the player's queue.
 struct PausedPlayer::State {
     State(const std::filesystem::path& path, QSize maximumSize)
         : decoder(path, maximumSize)
@@ -20,7 +21,10 @@ struct PausedPlayer::State {
     VideoDecoder decoder; // used only on `queue`
     platform::async::SerialQueue queue;
     std::atomic<unsigned long long> generation { 0 };
-    // Main thread only.
+};
+
+// The shown side: main thread only, owned by the player alone, so its texture is never released on the queue.
+struct PausedPlayer::Shown {
     std::shared_ptr<gpu::Texture> texture;
     std::optional<double> time;
 
@@ -43,6 +47,7 @@ struct PausedPlayer::State {
 
 PausedPlayer::PausedPlayer(const std::filesystem::path& path, QSize maximumSize)
     : state_(std::make_shared<State>(path, maximumSize))
+    , shown_(std::make_shared<Shown>())
 {
 }
 
@@ -58,7 +63,7 @@ platform::async::Promise<bool> PausedPlayer::seek(double time, SeekTolerance tol
     auto promise = std::move(pending.first);
     const auto resolver = pending.second;
     const unsigned long long generation = ++state_->generation;
-    state_->queue.async([state = state_, generation, time, tolerance, resolver] {
+    state_->queue.async([state = state_, shown = std::weak_ptr<Shown>(shown_), generation, time, tolerance, resolver] {
         if (generation != state->generation) {
             platform::async::MainQueue::async([resolver] { resolver.fulfill(false); });
             return;
@@ -70,14 +75,17 @@ platform::async::Promise<bool> PausedPlayer::seek(double time, SeekTolerance tol
             platform::async::MainQueue::async([resolver, error = std::current_exception()] { resolver.reject(error); });
             return;
         }
-        platform::async::MainQueue::async([state, generation, frame = std::move(frame), resolver] {
-            if (generation != state->generation) {
+        const std::weak_ptr<State> decoding = state;
+        platform::async::MainQueue::async([decoding, shown, generation, frame = std::move(frame), resolver] {
+            const auto current = decoding.lock();
+            const auto target = shown.lock();
+            if (!current || !target || generation != current->generation) {
                 resolver.fulfill(false);
                 return;
             }
             try {
                 if (frame) {
-                    state->show(*frame);
+                    target->show(*frame);
                 }
                 resolver.fulfill(true);
             } catch (...) {
@@ -88,7 +96,7 @@ platform::async::Promise<bool> PausedPlayer::seek(double time, SeekTolerance tol
     return promise;
 }
 
-std::shared_ptr<gpu::Texture> PausedPlayer::currentTexture() const { return state_->texture; }
-std::optional<double> PausedPlayer::currentTime() const { return state_->time; }
+std::shared_ptr<gpu::Texture> PausedPlayer::currentTexture() const { return shown_->texture; }
+std::optional<double> PausedPlayer::currentTime() const { return shown_->time; }
 
 } // namespace platform::media

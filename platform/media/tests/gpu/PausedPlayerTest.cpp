@@ -68,6 +68,17 @@ TEST_F(PausedPlayerTest, ALaterSeekSupersedesEarlierOnesAndItsFrameStays)
     EXPECT_EQ(textureFrameIndex(player), 7);
 }
 
+TEST_F(PausedPlayerTest, APlayerGoneDuringASeekSettlesItWithFalse)
+{
+    std::optional<bool> outcome;
+    {
+        PausedPlayer player(clip);
+        player.seek(0.2).then([&](bool finished) { outcome = finished; });
+    }
+    ASSERT_TRUE(MainQueue::runUntil([&] { return outcome.has_value(); }, patience));
+    EXPECT_FALSE(*outcome);
+}
+
 TEST_F(PausedPlayerTest, MissingMoviesAreRefusedWhenOpened)
 {
     EXPECT_THROW(PausedPlayer(folder.file("missing.mov")), MediaException);

@@ -26,7 +26,8 @@ public:
     [[nodiscard]] QSize outputSize() const;
 
     // Fulfils with true once the frame for the time is the current texture, or with false when a later seek
-    // took its place first (the texture then shows the later frame). Rejects with the decoder's error.
+    // took its place first (the texture then shows the later frame) or the player went away. Rejects with the
+    // decoder's error.
     platform::async::Promise<bool> seek(double time, SeekTolerance tolerance = SeekTolerance::exact());
 
     // The frame of the last completed seek as a BGRA texture; none before the first.
@@ -35,7 +36,9 @@ public:
 
 private:
     struct State;
+    struct Shown;
     std::shared_ptr<State> state_;
+    std::shared_ptr<Shown> shown_;
 };
 
 } // namespace platform::media

@@ -2,7 +2,7 @@
 
 #include <Model/JsonDecoding.hpp>
 
-#include "FloatJson.hpp"
+#include <Model/FloatJson.hpp>
 
 namespace model {
 

@@ -142,7 +142,7 @@ private:
     // Runs one of the model's keyed readers on this object, inside the key.
     template <typename Read> auto keyed(const QString& key, Read&& read) const
     {
-        required(key);
+        [[maybe_unused]] const QJsonValue present = required(key);
         return context_.withPath([&] { return read(object_, key); });
     }
 

@@ -7,8 +7,7 @@
 #include <Codable/JsonCodingError.hpp>
 #include <Codable/JsonDecoder.hpp>
 
-#include <Common/ColorComponents.hpp>
-#include <Model/JsonDecoding.hpp>
+#include "ModelErrors.hpp"
 
 #include <QString>
 
@@ -45,26 +44,15 @@ public:
             }
             throw JsonCodingException(error.code(), path_.text());
         } catch (const model::JsonDecodingException& error) {
-            throw JsonCodingException(codingError(error), CodingPath::joined(path_.text(), keyOf(error)));
+            throw JsonCodingException(
+                model_errors::codingError(error), CodingPath::joined(path_.text(), model_errors::keyOf(error)));
         } catch (const common::ColorJsonException& error) {
-            throw JsonCodingException(codingError(error), CodingPath::joined(path_.text(), keyOf(error)));
+            throw JsonCodingException(
+                model_errors::codingError(error), CodingPath::joined(path_.text(), model_errors::keyOf(error)));
         }
     }
 
 private:
-    static JsonCodingError codingError(const model::JsonDecodingException& error);
-    static JsonCodingError codingError(const common::ColorJsonException& error);
-
-    // The key an error of the model's readers names, whichever way the error carries it.
-    template <typename Error> static std::string keyOf(const Error& error)
-    {
-        if constexpr (requires { error.key(); }) {
-            return error.key().toStdString();
-        } else {
-            return error.detail();
-        }
-    }
-
     const ElementKindDispatch& dispatch_;
     const JsonReadingLimits& limits_;
     CodingPath path_;

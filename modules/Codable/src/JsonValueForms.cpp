@@ -1,6 +1,6 @@
 #include "JsonValueForms.hpp"
 
-#include <Codable/JsonCodingError.hpp>
+#include "ModelErrors.hpp"
 
 #include <Common/ColorComponents.hpp>
 #include <Common/ColorConversions.hpp>
@@ -100,12 +100,20 @@ QUuid uuidFromJson(const QJsonValue& json)
 
 double numberFromJson(const QJsonValue& json)
 {
-    return model::jsonNumber(single(json), valueKey);
+    try {
+        return model::jsonNumber(single(json), valueKey);
+    } catch (const model::JsonDecodingException& error) {
+        fail(model_errors::codingError(error));
+    }
 }
 
 std::int64_t integerFromJson(const QJsonValue& json)
 {
-    return model::jsonInt64(single(json), valueKey);
+    try {
+        return model::jsonInt64(single(json), valueKey);
+    } catch (const model::JsonDecodingException& error) {
+        fail(model_errors::codingError(error));
+    }
 }
 
 QJsonArray pointJson(const QPointF& point)

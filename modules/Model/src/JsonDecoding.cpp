@@ -62,16 +62,17 @@ float jsonFloat(const QJsonObject& json, const QString& key)
 std::int64_t jsonInt64(const QJsonObject& json, const QString& key)
 {
     const double number = jsonNumber(json, key);
+    // Qt keeps whole numbers of the 64-bit range exactly, the ends of the range included (whose nearest doubles
+    // lie outside it); a value is one when no default shows through.
+    const QJsonValue value = json.value(key);
+    const qint64 exact = value.toInteger(0);
+    if (exact == value.toInteger(1)) {
+        return exact;
+    }
     // 2^63 itself is out of range; every double below it in magnitude converts exactly.
     constexpr double limit = 9223372036854775808.0;
     if (!std::isfinite(number) || std::trunc(number) != number || number >= limit || number < -limit) {
         throw JsonDecodingException(JsonDecodingError::dataCorrupted, key);
-    }
-    // Whole numbers beyond double precision arrive as doubles; read the exact integer when Qt kept one.
-    const QJsonValue value = json.value(key);
-    const qint64 exact = value.toInteger(std::numeric_limits<qint64>::min());
-    if (exact != std::numeric_limits<qint64>::min() && static_cast<double>(exact) == number) {
-        return exact;
     }
     return static_cast<std::int64_t>(number);
 }

@@ -39,6 +39,8 @@ TEST(JsonDecodingTest, IntegersMustBeWholeAndInRange)
 {
     EXPECT_EQ(jsonInt64(parse(R"({"v": 9007199254740993})"), "v"), 9007199254740993LL);
     EXPECT_EQ(jsonInt64(parse(R"({"v": -4})"), "v"), -4);
+    EXPECT_EQ(jsonInt64(parse(R"({"v": 9223372036854775807})"), "v"), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(jsonInt64(parse(R"({"v": -9223372036854775808})"), "v"), std::numeric_limits<std::int64_t>::min());
     EXPECT_EQ(errorOf([] { (void)jsonInt64(parse(R"({"v": 1.5})"), "v"); }), JsonDecodingError::dataCorrupted);
     EXPECT_EQ(errorOf([] { (void)jsonInt64(parse(R"({"v": 1e19})"), "v"); }), JsonDecodingError::dataCorrupted);
     EXPECT_EQ(errorOf([] { (void)jsonInt64(parse(R"({"v": true})"), "v"); }), JsonDecodingError::typeMismatch);

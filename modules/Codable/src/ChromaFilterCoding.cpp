@@ -15,7 +15,8 @@ const QString thresholdKey = QStringLiteral("threshold");
 
 } // namespace
 
-template <> QJsonObject JsonCoding<common::ChromaFilter>::write(const common::ChromaFilter& filter, const EncodingContext&)
+template <>
+QJsonObject JsonCoding<common::ChromaFilter>::write(const common::ChromaFilter& filter, const EncodingContext&)
 {
     // maskCr and maskCb are not written: the reader derives them from the key colour.
     QJsonObject json {

@@ -58,12 +58,12 @@ QJsonObject JsonCoding<model::CloudKitElementDocument>::write(
 {
     QJsonObject json { { assetMapKey, assetMapJson(document.assetMap) } };
     const model::ElementDocument* elementDocument = document.elementDocument.get();
-    if (const auto* composition = dynamic_cast<const model::ElementDocumentValue<model::CompositionDocument>*>(
-            elementDocument)) {
-        json.insert(compositionDocumentKey,
-            JsonCoding<model::CompositionDocument>::write(composition->document(), context));
+    if (const auto* composition
+        = dynamic_cast<const model::ElementDocumentValue<model::CompositionDocument>*>(elementDocument)) {
+        json.insert(
+            compositionDocumentKey, JsonCoding<model::CompositionDocument>::write(composition->document(), context));
     } else if (const auto* drawing
-               = dynamic_cast<const model::ElementDocumentValue<model::DrawingSequenceDocument>*>(elementDocument)) {
+        = dynamic_cast<const model::ElementDocumentValue<model::DrawingSequenceDocument>*>(elementDocument)) {
         json.insert(drawingSequenceDocumentKey,
             JsonCoding<model::DrawingSequenceDocument>::write(drawing->document(), context));
     } else {
@@ -81,7 +81,7 @@ model::CloudKitElementDocument JsonCoding<model::CloudKitElementDocument>::read(
         = reader.optionalObject(compositionDocumentKey, readAs<model::CompositionDocument>())) {
         document.elementDocument = model::makeElementDocument(std::move(*composition));
     } else if (std::optional<model::DrawingSequenceDocument> drawing
-               = reader.optionalObject(drawingSequenceDocumentKey, readAs<model::DrawingSequenceDocument>())) {
+        = reader.optionalObject(drawingSequenceDocumentKey, readAs<model::DrawingSequenceDocument>())) {
         document.elementDocument = model::makeElementDocument(std::move(*drawing));
     } else {
         throw CloudKitElementDocumentException(CloudKitElementDocumentError::elementDocumentNotDecodable);

@@ -48,7 +48,8 @@ template <> model::Color JsonCoding<model::Color>::read(const JsonObjectReader& 
 }
 
 template <>
-QJsonObject JsonCoding<model::GradientColor>::write(const model::GradientColor& gradient, const EncodingContext& context)
+QJsonObject JsonCoding<model::GradientColor>::write(
+    const model::GradientColor& gradient, const EncodingContext& context)
 {
     return { { nodesKey, writeArray(gradient.nodes, context) }, { point0Key, value_forms::pointJson(gradient.point0) },
         { point1Key, value_forms::pointJson(gradient.point1) } };

@@ -30,18 +30,21 @@ QJsonObject JsonCoding<model::Composition>::write(const model::Composition& comp
 template <> model::Composition JsonCoding<model::Composition>::read(const JsonObjectReader& reader)
 {
     const QRectF canvasFrame = reader.value(canvasFrameKey, value_forms::rectFromJson);
-    std::vector<model::ComposedElement> layers = reader.objectArray(composedElementsKey, readAs<model::ComposedElement>());
+    std::vector<model::ComposedElement> layers
+        = reader.objectArray(composedElementsKey, readAs<model::ComposedElement>());
     const QUuid id = reader.value(idKey, value_forms::uuidFromJson);
     // The composition orders the layers (layer index, then start tick) and derives its duration.
     return model::Composition(canvasFrame, std::move(layers), id, reader.optionalString(propGuidKey));
 }
 
 template <>
-QJsonObject JsonCoding<model::DrawingSequence>::write(const model::DrawingSequence& sequence, const EncodingContext& context)
+QJsonObject JsonCoding<model::DrawingSequence>::write(
+    const model::DrawingSequence& sequence, const EncodingContext& context)
 {
     QJsonObject json { { idKey, value_forms::uuidJson(sequence.id()) },
         { framesPerSecondKey, static_cast<qint64>(sequence.framesPerSecond) },
-        { strideKey, value_forms::offsetJson(sequence.stride) }, { drawingsKey, writeArray(sequence.drawings, context) } };
+        { strideKey, value_forms::offsetJson(sequence.stride) },
+        { drawingsKey, writeArray(sequence.drawings, context) } };
     if (sequence.propGuid) {
         json.insert(propGuidKey, *sequence.propGuid);
     }

@@ -116,7 +116,8 @@ template <> model::CompositionDocument JsonCoding<model::CompositionDocument>::r
     const std::int64_t selectedLayerIndex = reader.integer(selectedLayerIndexKey);
     std::optional<QString> tags = reader.optionalString(tagsKey);
     std::optional<QString> title = reader.optionalString(titleKey);
-    const auto videoCameraResolution = reader.optionalValue(videoCameraResolutionKey, model::videoCameraResolutionFromJson);
+    const auto videoCameraResolution
+        = reader.optionalValue(videoCameraResolutionKey, model::videoCameraResolutionFromJson);
     const auto videoFileFormat = reader.optionalValue(videoFileFormatKey, model::videoFileFormatFromJson);
     const QPointF viewCenter = reader.value(viewCenterKey, value_forms::pointFromJson);
     const double viewScale = reader.number(viewScaleKey);

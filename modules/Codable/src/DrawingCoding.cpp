@@ -24,10 +24,10 @@ bool encodesDrawingData(const EncodingContext& context)
 
 template <> QJsonObject JsonCoding<model::Drawing>::write(const model::Drawing& drawing, const EncodingContext& context)
 {
-    QJsonObject json { { idKey, value_forms::uuidJson(drawing.id) }, { boundsKey, value_forms::rectJson(drawing.bounds) } };
+    QJsonObject json { { idKey, value_forms::uuidJson(drawing.id) },
+        { boundsKey, value_forms::rectJson(drawing.bounds) } };
     if (encodesDrawingData(context)) {
-        json.insert(elementsKey,
-            drawing.elements ? writeArray(*drawing.elements, context) : QJsonArray {});
+        json.insert(elementsKey, drawing.elements ? writeArray(*drawing.elements, context) : QJsonArray {});
     }
     return json;
 }

@@ -25,7 +25,7 @@ template <typename T> struct JsonCoding {
 };
 
 #define CODABLE_DECLARE_CODING(T)                                                                                      \
-    template <> QJsonObject JsonCoding<T>::write(const T& value, const EncodingContext& context);                     \
+    template <> QJsonObject JsonCoding<T>::write(const T& value, const EncodingContext& context);                      \
     template <> T JsonCoding<T>::read(const JsonObjectReader& reader);
 CODABLE_FOR_EACH_TYPE(CODABLE_DECLARE_CODING)
 #undef CODABLE_DECLARE_CODING

@@ -60,8 +60,7 @@ double shortestComponent(common::RGBA components, double common::RGBA::*componen
         const auto written
             = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, precision);
         double candidate = 0;
-        if (written.ec != std::errc {}
-            || std::from_chars(text.data(), written.ptr, candidate).ec != std::errc {}) {
+        if (written.ec != std::errc {} || std::from_chars(text.data(), written.ptr, candidate).ec != std::errc {}) {
             continue;
         }
         components.*component = candidate;
@@ -185,8 +184,8 @@ QJsonObject indexSetJson(const std::set<std::int64_t>& indexes)
             ++length;
             ++index;
         }
-        runs.append(QJsonObject { { locationKey, static_cast<qint64>(location) },
-            { lengthKey, static_cast<qint64>(length) } });
+        runs.append(
+            QJsonObject { { locationKey, static_cast<qint64>(location) }, { lengthKey, static_cast<qint64>(length) } });
     }
     return { { indexesKey, runs } };
 }
@@ -227,8 +226,8 @@ QJsonObject colorJson(const QColor& color)
 {
     const common::RGBA reported = common::rgba(color);
     common::RGBA written = reported;
-    for (double common::RGBA::*component : { &common::RGBA::red, &common::RGBA::green, &common::RGBA::blue,
-             &common::RGBA::alpha }) {
+    for (double common::RGBA::*component :
+        { &common::RGBA::red, &common::RGBA::green, &common::RGBA::blue, &common::RGBA::alpha }) {
         written.*component = shortestComponent(written, component, reported);
     }
     return written.toJson();

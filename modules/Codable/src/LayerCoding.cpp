@@ -40,7 +40,8 @@ std::shared_ptr<const model::RenderingModel> readRenderingModel(const JsonObject
 } // namespace
 
 template <>
-QJsonObject JsonCoding<model::ComposedElement>::write(const model::ComposedElement& layer, const EncodingContext& context)
+QJsonObject JsonCoding<model::ComposedElement>::write(
+    const model::ComposedElement& layer, const EncodingContext& context)
 {
     QJsonObject json {
         { audioLevelKey, model::float_json::jsonNumber(layer.audioLevel) },

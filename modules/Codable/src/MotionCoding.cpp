@@ -39,7 +39,8 @@ std::optional<platform::geometry::Path> readPath(const JsonObjectReader& reader)
 
 } // namespace
 
-template <> QJsonObject JsonCoding<rm::KeyframePointer>::write(const rm::KeyframePointer& keyframe, const EncodingContext& context)
+template <>
+QJsonObject JsonCoding<rm::KeyframePointer>::write(const rm::KeyframePointer& keyframe, const EncodingContext& context)
 {
     QJsonObject json {
         { tickKey, static_cast<qint64>(keyframe->tick()) },

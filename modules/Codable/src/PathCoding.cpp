@@ -54,7 +54,8 @@ geometry::Path CodableCGPath::cgPath() const
     return path;
 }
 
-template <> QJsonObject JsonCoding<geometry::PathElement>::write(const geometry::PathElement& element, const EncodingContext&)
+template <>
+QJsonObject JsonCoding<geometry::PathElement>::write(const geometry::PathElement& element, const EncodingContext&)
 {
     const std::span<const QPointF> points = element.points();
     switch (element.kind()) {

@@ -14,7 +14,8 @@ const QString transformKey = QStringLiteral("transform");
 
 } // namespace
 
-template <> QJsonObject JsonCoding<model::CameraElement>::write(const model::CameraElement& element, const EncodingContext&)
+template <>
+QJsonObject JsonCoding<model::CameraElement>::write(const model::CameraElement& element, const EncodingContext&)
 {
     return { { idKey, value_forms::uuidJson(element.id()) } };
 }
@@ -24,7 +25,8 @@ template <> model::CameraElement JsonCoding<model::CameraElement>::read(const Js
     return model::CameraElement(reader.value(idKey, value_forms::uuidFromJson));
 }
 
-template <> QJsonObject JsonCoding<model::ImageElement>::write(const model::ImageElement& element, const EncodingContext&)
+template <>
+QJsonObject JsonCoding<model::ImageElement>::write(const model::ImageElement& element, const EncodingContext&)
 {
     return { { idKey, value_forms::uuidJson(element.id()) }, { boundsKey, value_forms::rectJson(element.bounds) } };
 }
@@ -60,7 +62,8 @@ template <> model::PDFElement JsonCoding<model::PDFElement>::read(const JsonObje
         id, bounds, pageCount, reader.optionalModelObjectArray(pageTicksKey, model::PDFPageTick::fromJson));
 }
 
-template <> QJsonObject JsonCoding<model::VideoElement>::write(const model::VideoElement& element, const EncodingContext&)
+template <>
+QJsonObject JsonCoding<model::VideoElement>::write(const model::VideoElement& element, const EncodingContext&)
 {
     return { { idKey, value_forms::uuidJson(element.id()) }, { boundsKey, value_forms::rectJson(element.bounds) },
         { durationKey, element.duration }, { transformKey, value_forms::transformJson(element.transform) } };

@@ -79,10 +79,7 @@ TEST(CloudElementDocumentCoding, ReadingFailsWithoutADocumentOrAssetMap)
     };
     for (const auto& [json, expected] : cases) {
         SCOPED_TRACE(text(json).left(120).toStdString());
-        const std::optional<Failure> failure = decodingFailure<model::CloudKitElementDocument>(text(json));
-        ASSERT_TRUE(failure.has_value());
-        EXPECT_EQ(describeError(failure->error), describeError(expected.error));
-        EXPECT_EQ(failure->path, expected.path);
+        expectDecodingFailure<model::CloudKitElementDocument>(text(json), expected);
     }
 }
 
@@ -102,11 +99,12 @@ TEST(CloudElementDocumentCoding, AssetMapAlternatesUpperCaseIdsAndNames)
     EXPECT_EQ(encodeObject(empty)[QStringLiteral("assetMap")].toArray(), QJsonArray {});
 
     // Either case reads; a repeated id keeps the later name.
-    const QJsonObject mixed { { "assetMap",
-                                  QJsonArray { QStringLiteral("e0000000-0000-4000-8000-0000000000ab"),
-                                      QStringLiteral("first.png"), QStringLiteral("E0000000-0000-4000-8000-0000000000AB"),
-                                      QStringLiteral("second.png") } },
-        { "drawingSequenceDocument", drawingSequenceDocument() } };
+    const QJsonObject mixed {
+        { "assetMap",
+            QJsonArray { QStringLiteral("e0000000-0000-4000-8000-0000000000ab"), QStringLiteral("first.png"),
+                QStringLiteral("E0000000-0000-4000-8000-0000000000AB"), QStringLiteral("second.png") } },
+        { "drawingSequenceDocument", drawingSequenceDocument() }
+    };
     const auto read = decode<model::CloudKitElementDocument>(text(mixed));
     EXPECT_EQ(read.assetMap, (std::map<QUuid, QString> { { id, QStringLiteral("second.png") } }));
 }
@@ -130,11 +128,11 @@ TEST(CloudElementDocumentCoding, DocumentsOfAnotherKindAreNotWritten)
         { std::shared_ptr<const model::ElementDocument>(std::make_shared<ForeignDocument>()),
             std::shared_ptr<const model::ElementDocument>() }) {
         QByteArray written = "untouched";
-        const std::optional<Failure> failure = failureOf(
-            [&] { written = encode(model::CloudKitElementDocument { { { QUuid::createUuid(), "a" } }, document }); });
+        const std::optional<Failure> failure = failureOf([&] {
+            written = encode(model::CloudKitElementDocument { { { QUuid::createUuid(), "a" } }, document });
+        });
         ASSERT_TRUE(failure.has_value());
-        EXPECT_EQ(describeError(failure->error),
-            describe(CloudKitElementDocumentError::elementDocumentNotEncodable));
+        EXPECT_EQ(describeError(failure->error), describe(CloudKitElementDocumentError::elementDocumentNotEncodable));
         EXPECT_EQ(written, "untouched");
     }
 }

@@ -40,14 +40,7 @@ public:
     {
     }
     void addLoadables(double, model::LoadableMap&) const override { }
-    std::shared_ptr<metal_globals::MetalRenderer> render(const QTransform&,
-        const std::shared_ptr<metal_globals::MetalQuadBuffers>&, const std::optional<common::ChromaFilter>&,
-        const std::shared_ptr<model::MaskLoadable>&, const model::LoadableMap*, const metal_globals::RendererOptions&,
-        const std::shared_ptr<platform::gpu::Texture>&, const std::shared_ptr<platform::gpu::Texture>&, double,
-        float) override
-    {
-        return nullptr;
-    }
+    std::shared_ptr<metal_globals::MetalRenderer> render(const model::RenderContext&) override { return nullptr; }
 
 private:
     QUuid id_;
@@ -167,10 +160,12 @@ inline std::shared_ptr<const model::RenderingModel> segmentedModel(
 inline rendering_model::SegmentedNodePointer node(std::int64_t tick, QPointF location, double rotation = 0,
     QPointF scale = { 1, 1 }, float opacity = 1, std::optional<platform::geometry::Path> path = {})
 {
-    return rendering_model::SegmentedRenderingModelNode::make(tick, location, rotation, scale, opacity, std::move(path));
+    return rendering_model::SegmentedRenderingModelNode::make(
+        tick, location, rotation, scale, opacity, std::move(path));
 }
 
-inline std::shared_ptr<const model::RenderingModel> keyframeModel(std::vector<rendering_model::KeyframePointer> keyframes)
+inline std::shared_ptr<const model::RenderingModel> keyframeModel(
+    std::vector<rendering_model::KeyframePointer> keyframes)
 {
     return std::make_shared<const rendering_model::KeyframeRenderingModel>(std::move(keyframes));
 }
@@ -213,6 +208,19 @@ inline QByteArray fixture(const char* name)
 inline QByteArray sortedFixture(const char* name)
 {
     return QJsonDocument::fromJson(fixture(name)).toJson(QJsonDocument::Indented);
+}
+
+} // namespace codable::testing
+
+namespace codable::testing {
+
+// Reading `json` as a T fails with the expected error at the expected key path.
+template <typename T> void expectDecodingFailure(const QByteArray& json, const Failure& expected)
+{
+    const std::optional<Failure> failure = decodingFailure<T>(json);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(describeError(failure->error), describeError(expected.error));
+    EXPECT_EQ(failure->path, expected.path);
 }
 
 } // namespace codable::testing

@@ -45,10 +45,7 @@ TEST(ColorCoding, ObjectsWithoutACaseOrWithABrokenOneFail)
     };
     for (const auto& [json, expected] : cases) {
         SCOPED_TRACE(json);
-        const std::optional<Failure> failure = decodingFailure<model::Color>(json);
-        ASSERT_TRUE(failure.has_value());
-        EXPECT_EQ(describeError(failure->error), describeError(expected.error));
-        EXPECT_EQ(failure->path, expected.path);
+        expectDecodingFailure<model::Color>(json, expected);
     }
 }
 
@@ -77,7 +74,8 @@ TEST(ColorCoding, GradientsComeBackUnchecked)
 {
     const model::GradientColor gradients[] = {
         { {}, { 0, 0 }, { 10, 0 } },
-        { { { rgba(1, 0, 0, 1), 0.75f }, { rgba(0, 0, 1, 1), 0.25f }, { rgba(0, 1, 0, 1), 1.5f } }, { 3, 4 }, { 5, 6 } },
+        { { { rgba(1, 0, 0, 1), 0.75f }, { rgba(0, 0, 1, 1), 0.25f }, { rgba(0, 1, 0, 1), 1.5f } }, { 3, 4 },
+            { 5, 6 } },
     };
     for (const model::GradientColor& gradient : gradients) {
         EXPECT_EQ(roundTrip(gradient), gradient);
@@ -109,7 +107,8 @@ TEST(DrawingCoding, ElementsAreWrittenOnlyWhenTheUserInfoSaysTrue)
         EXPECT_EQ(json.size(), written ? 3 : 2);
         // An absent list is written as [] when elements are asked for.
         const QJsonObject absent = encodeObject(withoutElements, userInfo);
-        EXPECT_EQ(absent.value(QStringLiteral("elements")), written ? QJsonValue(QJsonArray {}) : QJsonValue(QJsonValue::Undefined));
+        EXPECT_EQ(absent.value(QStringLiteral("elements")),
+            written ? QJsonValue(QJsonArray {}) : QJsonValue(QJsonValue::Undefined));
     }
 }
 
@@ -150,10 +149,7 @@ TEST(DrawingCoding, ElementWrapperPrefersTheShape)
     };
     for (const auto& [json, expected] : failures) {
         SCOPED_TRACE(json);
-        const std::optional<Failure> failure = decodingFailure<model::DrawingElementWrapper>(json);
-        ASSERT_TRUE(failure.has_value());
-        EXPECT_EQ(describeError(failure->error), describeError(expected.error));
-        EXPECT_EQ(failure->path, expected.path);
+        expectDecodingFailure<model::DrawingElementWrapper>(json, expected);
     }
 }
 

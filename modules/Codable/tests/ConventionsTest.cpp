@@ -34,8 +34,8 @@ TEST(JsonConventions, UuidsReadInEitherCaseAndAreWrittenInUpperCase)
         }
     }
     const model::CameraElement camera(uuid("6ba7b810-9dad-11d1-80b4-00c04fd430c8"));
-    EXPECT_EQ(encodeObject(camera)[QStringLiteral("id")].toString(),
-        QStringLiteral("6BA7B810-9DAD-11D1-80B4-00C04FD430C8"));
+    EXPECT_EQ(
+        encodeObject(camera)[QStringLiteral("id")].toString(), QStringLiteral("6BA7B810-9DAD-11D1-80B4-00C04FD430C8"));
 }
 
 TEST(JsonConventions, NullIsAbsentForOptionalKeysAndMissingForRequiredOnes)
@@ -81,8 +81,8 @@ TEST(JsonConventions, ShapesOfPlatformValuesAreChecked)
     };
     for (const auto& [bounds, error] : cases) {
         SCOPED_TRACE(bounds);
-        const QByteArray json = QByteArray(R"({"id": "E0000000-0000-4000-8000-000000000002", "bounds": )") + bounds
-            + "}";
+        const QByteArray json
+            = QByteArray(R"({"id": "E0000000-0000-4000-8000-000000000002", "bounds": )") + bounds + "}";
         const std::optional<Failure> failure = decodingFailure<model::ImageElement>(json);
         ASSERT_EQ(failure.has_value(), error.has_value());
         if (failure) {
@@ -107,14 +107,14 @@ TEST(JsonConventions, IntegersKeepAllSixtyFourBits)
 
 TEST(JsonConventions, NumbersThatAreNotFiniteFailTheWriteNamingTheirKey)
 {
-    const double notFinite[] = { std::nan(""), std::numeric_limits<double>::infinity(),
-        -std::numeric_limits<double>::infinity() };
+    const double notFinite[]
+        = { std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity() };
     for (const double value : notFinite) {
         const model::Composition composition({ 0, 0, 1, 1 }, { makeLayer({}) }, QUuid::createUuid());
         model::CompositionDocument document(composition, std::nullopt, model::CameraDevice::wideAngleCamera,
             model::CameraPosition::back, model::CaptureType::video, std::nullopt, model::GifFrameRate::cs8,
-            std::nullopt, std::nullopt, false, false, 1, model::Orientation::landscape, model::OutputResolution::high, 0,
-            std::nullopt, 0, std::nullopt, std::nullopt, std::nullopt, std::nullopt, { 0, 0 }, value);
+            std::nullopt, std::nullopt, false, false, 1, model::Orientation::landscape, model::OutputResolution::high,
+            0, std::nullopt, 0, std::nullopt, std::nullopt, std::nullopt, std::nullopt, { 0, 0 }, value);
         QByteArray written = "untouched";
         std::optional<Failure> failure = failureOf([&] { written = encode(document); });
         ASSERT_TRUE(failure.has_value());

@@ -217,15 +217,18 @@ TEST(DrawingSequenceDocumentCoding, IndexSetsAreWrittenAsTheirRuns)
     model::DrawingSequenceDocument document = drawingDocument();
     document.selectedElementIndexSet = std::set<std::int64_t> { 0, 1, 2, 7, 9, 10 };
     const QJsonObject json = encodeObject(document)[QStringLiteral("selectedElementIndexSet")].toObject();
-    EXPECT_EQ(json, QJsonDocument::fromJson(R"({"indexes": [{"location": 0, "length": 3},
-        {"location": 7, "length": 1}, {"location": 9, "length": 2}]})").object());
+    EXPECT_EQ(json,
+        QJsonDocument::fromJson(R"({"indexes": [{"location": 0, "length": 3},
+        {"location": 7, "length": 1}, {"location": 9, "length": 2}]})")
+            .object());
     // Runs in any order and overlapping read as their union.
     QJsonObject whole = encodeObject(drawingDocument());
     whole[QStringLiteral("selectedElementIndexSet")] = QJsonDocument::fromJson(R"({"indexes": [
         {"location": 9, "length": 2}, {"location": 0, "length": 3}, {"location": 1, "length": 1},
-        {"location": 7, "length": 1}, {"location": 4, "length": 0}]})").object();
-    EXPECT_EQ(decode<model::DrawingSequenceDocument>(text(whole)).selectedElementIndexSet,
-        document.selectedElementIndexSet);
+        {"location": 7, "length": 1}, {"location": 4, "length": 0}]})")
+                                                           .object();
+    EXPECT_EQ(
+        decode<model::DrawingSequenceDocument>(text(whole)).selectedElementIndexSet, document.selectedElementIndexSet);
 }
 
 } // namespace

@@ -59,11 +59,7 @@ TEST(ElementWrapperCoding, NoElementOrABrokenFirstElementFails)
     };
     for (const auto& [json, expected] : cases) {
         SCOPED_TRACE(json);
-        const std::optional<Failure> failure
-            = decodingFailure<model::ComposableElementWrapper>(QByteArray::fromStdString(json));
-        ASSERT_TRUE(failure.has_value());
-        EXPECT_EQ(describeError(failure->error), describeError(expected.error));
-        EXPECT_EQ(failure->path, expected.path);
+        expectDecodingFailure<model::ComposableElementWrapper>(QByteArray::fromStdString(json), expected);
     }
 }
 
@@ -147,8 +143,8 @@ TEST(TextElementCoding, FontKeepsOnlyItsNameAndSize)
     };
     for (const auto& [font, written, read] : cases) {
         SCOPED_TRACE(written);
-        const model::TextElement element(QUuid::createUuid(), model::TextAlignment::left, std::nullopt, {}, font, {},
-            0, QStringLiteral("a"), rgba(1, 1, 1, 1));
+        const model::TextElement element(QUuid::createUuid(), model::TextAlignment::left, std::nullopt, {}, font, {}, 0,
+            QStringLiteral("a"), rgba(1, 1, 1, 1));
         EXPECT_EQ(encodeObject(element)[QStringLiteral("fontDescriptor")].toObject(),
             QJsonDocument::fromJson(written).object());
         const QFont readFont = roundTrip(element).fontDescriptor;
@@ -161,8 +157,8 @@ TEST(TextElementCoding, ColoursComeBackAsTheirRgbComponents)
 {
     const QColor grey = QColor::fromRgbF(0.5f, 0.5f, 0.5f).toHsl();
     const QColor wide = QColor::fromRgbF(1.5f, 0.25f, -0.5f, 1);
-    const model::TextElement element(QUuid::createUuid(), model::TextAlignment::left, wide, {}, QFont(), {}, 0,
-        QStringLiteral("a"), grey);
+    const model::TextElement element(
+        QUuid::createUuid(), model::TextAlignment::left, wide, {}, QFont(), {}, 0, QStringLiteral("a"), grey);
     const model::TextElement read = roundTrip(element);
     EXPECT_EQ(common::rgba(read.textColor), common::rgba(grey));
     EXPECT_EQ(read.textColor.spec(), QColor::Rgb);
@@ -182,8 +178,8 @@ TEST(PDFElementCoding, PageTicksAreNullWhenAbsent)
     EXPECT_FALSE(decode<model::PDFElement>(missing).pageTicks.has_value());
 
     // Ticks are taken as they stand, without a check against the page count.
-    const model::PDFElement paged(QUuid::createUuid(), { 0, 0, 10, 20 }, 1,
-        std::vector<model::PDFPageTick> { { 0, 3 }, { 60, 7 } });
+    const model::PDFElement paged(
+        QUuid::createUuid(), { 0, 0, 10, 20 }, 1, std::vector<model::PDFPageTick> { { 0, 3 }, { 60, 7 } });
     EXPECT_EQ(roundTrip(paged), paged);
     const model::PDFElement emptyTicks(QUuid::createUuid(), { 0, 0, 1, 1 }, 0, std::vector<model::PDFPageTick> {});
     ASSERT_TRUE(roundTrip(emptyTicks).pageTicks.has_value());

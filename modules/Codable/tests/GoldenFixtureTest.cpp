@@ -41,7 +41,8 @@ model::CompositionDocument expectedCompositionDocument()
     keyframePath.cubicTo({ 150, 100 }, { 100, 150 }, { 50, 150 });
     keyframePath.close();
     model::ComposedElement nested = makeLayer({
-        .element = model::Composition({ 0, 0, 640, 480 }, { nestedImage }, uuid("C0000000-0000-4000-8000-000000000002")),
+        .element
+        = model::Composition({ 0, 0, 640, 480 }, { nestedImage }, uuid("C0000000-0000-4000-8000-000000000002")),
         .id = uuid("A0000000-0000-4000-8000-000000000003"),
         .audioLevel = 0.5f,
         .layerIndex = 1,
@@ -112,7 +113,8 @@ model::CompositionDocument expectedCompositionDocument()
 
 std::vector<model::DrawingElementWrapper> expectedFirstDrawingElements()
 {
-    model::Path outline { { model::Node { { 0, 0 }, {}, {} }, model::Node { { 60, 0 }, { { 40, -10 } }, { { 80, 10 } } },
+    model::Path outline { { model::Node { { 0, 0 }, {}, {} },
+                              model::Node { { 60, 0 }, { { 40, -10 } }, { { 80, 10 } } },
                               model::Node { { 120, 90 }, { { 120, 45.5f } }, {} } },
         true };
     model::Path stroke { { model::Node { { 1.5f, 2.5f }, {}, {} }, model::Node { { 3, 4 }, {}, {} } }, false };
@@ -126,7 +128,8 @@ std::vector<model::DrawingElementWrapper> expectedFirstDrawingElements()
 model::DrawingSequenceDocument expectedDrawingSequenceDocument()
 {
     model::DrawingSequence sequence(uuid("E0000000-0000-4000-8000-000000000010"),
-        { model::Drawing(uuid("D0000000-0000-4000-8000-000000000010"), { 0, 0, 120, 90 }, expectedFirstDrawingElements(), 0),
+        { model::Drawing(
+              uuid("D0000000-0000-4000-8000-000000000010"), { 0, 0, 120, 90 }, expectedFirstDrawingElements(), 0),
             model::Drawing(uuid("D0000000-0000-4000-8000-000000000011"), { 0, 0, 0, 0 },
                 std::vector<model::DrawingElementWrapper> {}, 0) },
         8, std::nullopt, geometry::Offset { 0, 0 });
@@ -149,10 +152,10 @@ TEST(GoldenFixture, CompositionDocumentReadsToTheWrittenValues)
     ASSERT_EQ(document.composition.composedElements.size(), 6u);
     // Every kind, in the order the file gives; both motion models.
     const auto& layers = document.composition.composedElements;
-    const model::ComposableElementWrapper::Kind kinds[] = { model::ComposableElementWrapper::Kind::cameraElement,
-        model::ComposableElementWrapper::Kind::composition, model::ComposableElementWrapper::Kind::drawingSequence,
-        model::ComposableElementWrapper::Kind::pdfElement, model::ComposableElementWrapper::Kind::textElement,
-        model::ComposableElementWrapper::Kind::videoElement };
+    const model::ComposableElementWrapper::Kind kinds[]
+        = { model::ComposableElementWrapper::Kind::cameraElement, model::ComposableElementWrapper::Kind::composition,
+              model::ComposableElementWrapper::Kind::drawingSequence, model::ComposableElementWrapper::Kind::pdfElement,
+              model::ComposableElementWrapper::Kind::textElement, model::ComposableElementWrapper::Kind::videoElement };
     for (std::size_t index = 0; index < layers.size(); ++index) {
         EXPECT_EQ(layers[index].element.kind(), kinds[index]) << index;
         ASSERT_NE(layers[index].worker, nullptr);
@@ -187,11 +190,12 @@ TEST(GoldenFixture, CloudElementDocumentReadsToTheWrittenValues)
 {
     const auto document = decode<model::CloudKitElementDocument>(fixture("cloud_element_document.json"));
 
-    const std::map<QUuid, QString> assets { { uuid("E0000000-0000-4000-8000-000000000021"), QStringLiteral("image-21.png") },
+    const std::map<QUuid, QString> assets { { uuid("E0000000-0000-4000-8000-000000000021"),
+                                                QStringLiteral("image-21.png") },
         { uuid("E0000000-0000-4000-8000-000000000022"), QStringLiteral("video-22.mov") } };
     EXPECT_EQ(document.assetMap, assets);
-    const auto* held = dynamic_cast<const model::ElementDocumentValue<model::CompositionDocument>*>(
-        document.elementDocument.get());
+    const auto* held
+        = dynamic_cast<const model::ElementDocumentValue<model::CompositionDocument>*>(document.elementDocument.get());
     ASSERT_NE(held, nullptr);
     const model::CompositionDocument& composition = held->document();
     EXPECT_EQ(composition.cameraDevice, model::CameraDevice::ultraWideCamera);
@@ -212,7 +216,8 @@ TEST(GoldenFixture, WriterGivesEachFixtureBackByteForByte)
     const UserInfo withDrawingData { { encodeDrawingDataKey, true } };
     EXPECT_EQ(encode(decode<model::CompositionDocument>(fixture("composition_document.json"))),
         sortedFixture("composition_document.json"));
-    EXPECT_EQ(encode(decode<model::DrawingSequenceDocument>(fixture("drawing_sequence_document.json")), withDrawingData),
+    EXPECT_EQ(
+        encode(decode<model::DrawingSequenceDocument>(fixture("drawing_sequence_document.json")), withDrawingData),
         sortedFixture("drawing_sequence_document.json"));
     EXPECT_EQ(encode(decode<model::CloudKitElementDocument>(fixture("cloud_element_document.json"))),
         sortedFixture("cloud_element_document.json"));

@@ -127,10 +127,7 @@ TEST(LayerCoding, LayersAreReadInKeyOrderAndFailAtTheFirstBadKey)
     };
     for (const auto& [json, expected] : cases) {
         SCOPED_TRACE(json.toStdString());
-        const std::optional<Failure> failure = decodingFailure<model::ComposedElement>(json);
-        ASSERT_TRUE(failure.has_value());
-        EXPECT_EQ(describeError(failure->error), describeError(expected.error));
-        EXPECT_EQ(failure->path, expected.path);
+        expectDecodingFailure<model::ComposedElement>(json, expected);
     }
 }
 
@@ -143,8 +140,11 @@ TEST(CompositionCoding, LayersComeBackInLayerOrderToAnyDepth)
         { makeLayer({ .id = first, .layerIndex = 1 }), makeLayer({ .id = second, .layerIndex = 0, .startTick = 5 }) },
         QUuid::createUuid());
     model::Composition outer({ 0, 0, 100, 100 },
-        { makeLayer({ .element = inner, .id = third, .layerIndex = 0,
-            .renderingModel = segmentedModel({}, false, { node(0, {}), node(40, {}) }), .startTick = 10 }) },
+        { makeLayer({ .element = inner,
+            .id = third,
+            .layerIndex = 0,
+            .renderingModel = segmentedModel({}, false, { node(0, {}), node(40, {}) }),
+            .startTick = 10 }) },
         QUuid::createUuid(), QStringLiteral("guid"));
     // Store the inner layers in the wrong order, as a file may.
     QJsonObject json = encodeObject(outer);

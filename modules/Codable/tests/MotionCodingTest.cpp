@@ -9,7 +9,8 @@ const char* keyframeWithStyle(const char* style)
 {
     static std::string json;
     json = std::string(R"({"anchor": [0, 0], "extra": 0, "opacity": 1, "rate": 1, "rotation": 0, "scale": [1, 1],
-        "tick": 0, "style": )") + style + "}";
+        "tick": 0, "style": )")
+        + style + "}";
     return json.c_str();
 }
 
@@ -63,8 +64,8 @@ TEST(MotionCoding, KeyframesKeepTheirOrderAndValues)
 
 TEST(MotionCoding, SegmentedModelTakesItsDurationFromTheLastNodeAndAFreshVersion)
 {
-    const rm::SegmentedRenderingModel model({ 5, 6 }, true,
-        { node(0, { 0, 0 }, 1.0 / 3.0, { 1, 1 }, 0.5f), node(120, { 10, 10 }, 2, { 2, 2 }, 1) });
+    const rm::SegmentedRenderingModel model(
+        { 5, 6 }, true, { node(0, { 0, 0 }, 1.0 / 3.0, { 1, 1 }, 0.5f), node(120, { 10, 10 }, 2, { 2, 2 }, 1) });
     const rm::SegmentedRenderingModel read = roundTrip(model);
     EXPECT_EQ(read, model);
     EXPECT_EQ(read.duration(), 120);
@@ -74,7 +75,8 @@ TEST(MotionCoding, SegmentedModelTakesItsDurationFromTheLastNodeAndAFreshVersion
     const QByteArray json = encode(model);
     EXPECT_NE(decode<rm::SegmentedRenderingModel>(json).versionStamp(),
         decode<rm::SegmentedRenderingModel>(json).versionStamp());
-    EXPECT_EQ(decode<rm::SegmentedRenderingModel>(R"({"anchor": [0, 0], "mirrored": false, "nodes": []})").duration(), 0);
+    EXPECT_EQ(
+        decode<rm::SegmentedRenderingModel>(R"({"anchor": [0, 0], "mirrored": false, "nodes": []})").duration(), 0);
     // A duration that differed from the last node's tick is not carried.
     const rm::SegmentedRenderingModel still(300, QTransform(), { 0, 0 });
     const rm::SegmentedRenderingModel stillRead = roundTrip(still);
@@ -89,8 +91,8 @@ TEST(MotionCoding, NodePathIsWrittenOnlyWhenPresent)
     platform::geometry::Path path;
     path.moveTo({ 0, 0 });
     path.lineTo({ 10, 10 });
-    const rm::SegmentedRenderingModel model({ 0, 0 }, false,
-        { node(0, { 0, 0 }, 0, { 1, 1 }, 1, path), node(60, { 10, 10 }) });
+    const rm::SegmentedRenderingModel model(
+        { 0, 0 }, false, { node(0, { 0, 0 }, 0, { 1, 1 }, 1, path), node(60, { 10, 10 }) });
     const QJsonArray nodes = encodeObject(model)[QStringLiteral("nodes")].toArray();
     EXPECT_TRUE(nodes[0].toObject().contains(QStringLiteral("path")));
     EXPECT_FALSE(nodes[1].toObject().contains(QStringLiteral("path")));
@@ -131,10 +133,7 @@ TEST(ChromaFilterCoding, MissingOrMalformedKeysFailAtTheirKey)
     };
     for (const auto& [json, expected] : cases) {
         SCOPED_TRACE(json);
-        const std::optional<Failure> failure = decodingFailure<common::ChromaFilter>(json);
-        ASSERT_TRUE(failure.has_value());
-        EXPECT_EQ(describeError(failure->error), describeError(expected.error));
-        EXPECT_EQ(failure->path, expected.path);
+        expectDecodingFailure<common::ChromaFilter>(json, expected);
     }
 }
 

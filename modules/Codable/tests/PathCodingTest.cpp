@@ -34,33 +34,24 @@ TEST(PathCoding, ElementObjectsReadByTheFirstKeyThatHoldsAValue)
     }
 }
 
-struct FailureCase {
-    const char* json;
-    AnyError error;
-    std::string path;
-};
-
 TEST(PathCoding, ElementObjectsThatFormNoElementFail)
 {
-    const FailureCase cases[] = {
-        { R"({})", CodableError::pathElementTypeInvalid, "" },
-        { R"({"z": [1, 2]})", CodableError::pathElementTypeInvalid, "" },
-        { R"({"m": null})", CodableError::pathElementTypeInvalid, "" },
-        { R"({"q": [[1, 2]]})", CodableError::pathElementTypeInvalid, "" },
-        { R"({"c": [[1, 2], [3, 4]]})", CodableError::pathElementTypeInvalid, "" },
-        { R"({"m": "1, 2"})", JsonCodingError::typeMismatch, "m" },
-        { R"({"m": [1]})", JsonCodingError::valueNotFound, "m" },
-        { R"({"l": [1, "2"]})", JsonCodingError::typeMismatch, "l" },
-        { R"({"q": [[1, 2], 3]})", JsonCodingError::typeMismatch, "q[1]" },
+    const std::pair<const char*, Failure> cases[] = {
+        { R"({})", { CodableError::pathElementTypeInvalid, "" } },
+        { R"({"z": [1, 2]})", { CodableError::pathElementTypeInvalid, "" } },
+        { R"({"m": null})", { CodableError::pathElementTypeInvalid, "" } },
+        { R"({"q": [[1, 2]]})", { CodableError::pathElementTypeInvalid, "" } },
+        { R"({"c": [[1, 2], [3, 4]]})", { CodableError::pathElementTypeInvalid, "" } },
+        { R"({"m": "1, 2"})", { JsonCodingError::typeMismatch, "m" } },
+        { R"({"m": [1]})", { JsonCodingError::valueNotFound, "m" } },
+        { R"({"l": [1, "2"]})", { JsonCodingError::typeMismatch, "l" } },
+        { R"({"q": [[1, 2], 3]})", { JsonCodingError::typeMismatch, "q[1]" } },
         // A malformed first key ends the read, even when a later key would do.
-        { R"({"m": {}, "s": true})", JsonCodingError::typeMismatch, "m" },
+        { R"({"m": {}, "s": true})", { JsonCodingError::typeMismatch, "m" } },
     };
-    for (const FailureCase& testCase : cases) {
-        SCOPED_TRACE(testCase.json);
-        const std::optional<Failure> failure = decodingFailure<geometry::PathElement>(testCase.json);
-        ASSERT_TRUE(failure.has_value());
-        EXPECT_EQ(describeError(failure->error), describeError(testCase.error));
-        EXPECT_EQ(failure->path, testCase.path);
+    for (const auto& [json, expected] : cases) {
+        SCOPED_TRACE(json);
+        expectDecodingFailure<geometry::PathElement>(json, expected);
     }
 }
 
@@ -98,8 +89,8 @@ TEST(PathCoding, PathsComeBackElementForElement)
         EXPECT_EQ(read.cgPath(), path);
         EXPECT_EQ(read.cgPath().elements().size(), path.elements().size());
     }
-    EXPECT_EQ(encodeObject(*CodableCGPath::make(geometry::Path {})),
-        QJsonDocument::fromJson(R"({"elements": []})").object());
+    EXPECT_EQ(
+        encodeObject(*CodableCGPath::make(geometry::Path {})), QJsonDocument::fromJson(R"({"elements": []})").object());
 }
 
 TEST(PathCoding, AbsentPathHasNoForm)

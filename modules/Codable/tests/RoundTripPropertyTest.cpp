@@ -45,8 +45,9 @@ public:
     QColor color()
     {
         const auto component = [&] { return std::uniform_real_distribution<double>(-0.5, 1.5)(engine_); };
-        return chance() ? rgba(component(), component(), component(), std::uniform_real_distribution<double>(0, 1)(engine_))
-                        : rgba(std::uniform_real_distribution<double>(0, 1)(engine_), 0.5, 1, 1);
+        return chance()
+            ? rgba(component(), component(), component(), std::uniform_real_distribution<double>(0, 1)(engine_))
+            : rgba(std::uniform_real_distribution<double>(0, 1)(engine_), 0.5, 1, 1);
     }
 
     geometry::Path path()
@@ -91,8 +92,8 @@ public:
         std::int64_t tick = 0;
         for (std::int64_t count = integer(0, 3); count > 0; --count) {
             tick += integer(0, 600);
-            nodes.push_back(node(tick, point(), number(), point(), floatNumber(),
-                chance() ? std::optional(path()) : std::nullopt));
+            nodes.push_back(
+                node(tick, point(), number(), point(), floatNumber(), chance() ? std::optional(path()) : std::nullopt));
         }
         return segmentedModel(point(), chance(), std::move(nodes));
     }
@@ -148,8 +149,8 @@ public:
             }
             drawings.emplace_back(id(), rect(), std::move(elements), 0);
         }
-        return model::DrawingSequence(id(), std::move(drawings), integer(0, 60), maybe(text()),
-            geometry::Offset { number(), number() });
+        return model::DrawingSequence(
+            id(), std::move(drawings), integer(0, 60), maybe(text()), geometry::Offset { number(), number() });
     }
 
     model::ComposableElementWrapper element(int depth)
@@ -187,12 +188,12 @@ public:
             atlas.margin = number();
             atlas.textureWidth = anyInteger();
             atlas.textureHeight = anyInteger();
-            return model::TextElement(id(), static_cast<model::TextAlignment>(integer(0, 4)), maybe(color()),
-                atlas, font, rect(), number(), text(), color());
+            return model::TextElement(id(), static_cast<model::TextAlignment>(integer(0, 4)), maybe(color()), atlas,
+                font, rect(), number(), text(), color());
         }
         case 5:
-            return model::VideoElement(id(), rect(), number(),
-                QTransform(number(), number(), number(), number(), number(), number()));
+            return model::VideoElement(
+                id(), rect(), number(), QTransform(number(), number(), number(), number(), number(), number()));
         default:
             return composition(depth + 1);
         }
@@ -213,11 +214,16 @@ public:
                         model::MaskToolType::rectangle, model::MaskToolType::ellipse, model::MaskToolType::paint }),
                     floatNumber() }) };
         }
-        return makeLayer({ .element = element(depth), .id = id(), .audioLevel = floatNumber(),
+        return makeLayer({ .element = element(depth),
+            .id = id(),
+            .audioLevel = floatNumber(),
             .chromaFilter = std::move(chroma),
             .cropInsets = maybe(geometry::EdgeInsets { number(), number(), number(), number() }),
-            .isPersonSegmentationEnabled = chance(), .layerIndex = integer(-3, 10),
-            .renderingModel = renderingModel(), .startTick = integer(-1000, 1'000'000), .toolDocument = tools,
+            .isPersonSegmentationEnabled = chance(),
+            .layerIndex = integer(-3, 10),
+            .renderingModel = renderingModel(),
+            .startTick = integer(-1000, 1'000'000),
+            .toolDocument = tools,
             .trimTick = anyInteger() });
     }
 
@@ -311,8 +317,8 @@ void collectDrawings(const model::Composition& composition, std::vector<const mo
 }
 
 // Drawing equality leaves the elements out: compare them here. With `encoded` false they come back absent.
-void expectSameElements(const std::vector<const model::Drawing*>& written,
-    const std::vector<const model::Drawing*>& read, bool encoded)
+void expectSameElements(
+    const std::vector<const model::Drawing*>& written, const std::vector<const model::Drawing*>& read, bool encoded)
 {
     ASSERT_EQ(written.size(), read.size());
     for (std::size_t index = 0; index < written.size(); ++index) {

@@ -20,10 +20,11 @@ struct JsonReadingLimits {
     std::int64_t maxIndexSetCount = std::int64_t { 1 } << 20;
 };
 
-// Reads values of the JSON form from UTF-8 JSON text. Identifiers are kept as read; every value gets a new, empty
-// store identifier, and every layer a new worker from the dispatch. The first failure ends the read and nothing
-// is returned: JsonCodingException, CodableException or CloudKitElementDocumentException, each naming the key
-// path where it failed.
+// Reads values of the JSON form from UTF-8 JSON text, parsed by Qt's JSON classes (QJsonDocument), which keep
+// whole numbers of the 64-bit range exactly (ticks beyond 2^53 included) and refuse nesting beyond their own limit.
+// Identifiers are kept as read; every value gets a new, empty store identifier, and every layer a new worker from the
+// dispatch. The first failure ends the read and nothing is returned: JsonCodingException, CodableException or
+// CloudKitElementDocumentException, each naming the key path where it failed.
 class JsonDecoder {
 public:
     explicit JsonDecoder(const ElementKindDispatch& dispatch, JsonReadingLimits limits = {});

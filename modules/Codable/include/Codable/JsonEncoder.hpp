@@ -17,9 +17,11 @@ inline const QString encodeDrawingDataKey = QStringLiteral("encodeDrawingData");
 // Settings that the caller of an encoder hands to every value it writes.
 using UserInfo = std::map<QString, QVariant>;
 
-// Writes values of the JSON form as UTF-8 JSON text. Keys are always sorted; `prettyPrinted` chooses indented
-// text over compact text. Throws JsonCodingException (invalidValue, naming the key path) when a number is not
-// finite, and CloudKitElementDocumentException for a document of no known kind; nothing is written then.
+// Writes values of the JSON form as UTF-8 JSON text through Qt's JSON classes (QJsonDocument): integers are written
+// as integers, other numbers in their shortest form that reads back to the same value. Keys are always sorted;
+// `prettyPrinted` chooses indented text over compact text. Throws JsonCodingException (invalidValue, naming the key
+// path) when a number is not finite, and CloudKitElementDocumentException for a document of no known kind; nothing is
+// written then.
 class JsonEncoder {
 public:
     UserInfo userInfo;

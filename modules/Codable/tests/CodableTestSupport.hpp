@@ -175,14 +175,14 @@ struct LayerFields {
     model::ComposableElementWrapper element = model::CameraElement(QUuid::createUuid());
     QUuid id = QUuid::createUuid();
     float audioLevel = 1;
-    std::optional<common::ChromaFilter> chromaFilter;
-    std::optional<platform::geometry::EdgeInsets> cropInsets;
+    std::optional<common::ChromaFilter> chromaFilter = std::nullopt;
+    std::optional<platform::geometry::EdgeInsets> cropInsets = std::nullopt;
     bool isPersonSegmentationEnabled = false;
     std::int64_t layerIndex = 0;
-    std::shared_ptr<model::MaskLoadable> maskLoadable;
+    std::shared_ptr<model::MaskLoadable> maskLoadable = nullptr;
     std::shared_ptr<const model::RenderingModel> renderingModel = segmentedModel({ 0, 0 }, false, {});
     std::int64_t startTick = 0;
-    std::optional<model::ToolDocument> toolDocument;
+    std::optional<model::ToolDocument> toolDocument = std::nullopt;
     std::int64_t trimTick = 0;
 };
 

@@ -25,6 +25,11 @@ protected:
         media_test::ClipSpec spec;
         spec.withTone = true;
         clip = media_test::writeClip(folder->file("clip.mov"), spec);
+        // The same frames with B-frames: decoding order differs from presentation order.
+        spec.preset = "medium";
+        reorderedClip = media_test::writeClip(folder->file("reordered.mov"), spec);
+        // Five seconds, for jumps far ahead.
+        longClip = media_test::writeClip(folder->file("long.mov"), { .frameCount = 150 });
     }
     static void TearDownTestSuite() { folder.reset(); }
 
@@ -35,6 +40,8 @@ protected:
 
     static inline std::unique_ptr<media_test::ScratchFolder> folder;
     static inline std::filesystem::path clip;
+    static inline std::filesystem::path reorderedClip;
+    static inline std::filesystem::path longClip;
 };
 
 TEST_F(DecodingTest, ProbeReportsTheClip)
@@ -82,15 +89,20 @@ TEST_F(DecodingTest, ExactFrameAtATimeIsTheFrameOnScreen)
         { 5.0, 9 }, // after the end: the last frame stays
         { -1.0, 0 }, // before the start: the first frame
     };
-    for (const auto& testCase : cases) {
-        VideoDecoder fresh(clip);
-        EXPECT_EQ(indexOf(fresh.frameAt(testCase.time)), testCase.frame) << "fresh decoder at " << testCase.time;
+    for (const auto& path : { clip, reorderedClip }) {
+        for (const auto& testCase : cases) {
+            VideoDecoder fresh(path);
+            EXPECT_EQ(indexOf(fresh.frameAt(testCase.time)), testCase.frame)
+                << path.filename() << ", fresh decoder at " << testCase.time;
+        }
+        // One decoder asked in a mixed order gives the same answers (seeking back, decoding on, repeating).
+        VideoDecoder reused(path);
+        for (const auto& testCase : cases) {
+            EXPECT_EQ(indexOf(reused.frameAt(testCase.time)), testCase.frame)
+                << path.filename() << ", reused decoder at " << testCase.time;
+        }
     }
-    // One decoder asked in a mixed order gives the same answers (seeking back, decoding on, repeating).
     VideoDecoder reused(clip);
-    for (const auto& testCase : cases) {
-        EXPECT_EQ(indexOf(reused.frameAt(testCase.time)), testCase.frame) << "reused decoder at " << testCase.time;
-    }
     const auto frame = reused.frameAt(0.2);
     ASSERT_TRUE(frame);
     EXPECT_NEAR(frame->time, 0.2, 1e-3);
@@ -131,7 +143,6 @@ TEST_F(DecodingTest, SeekToleranceTakesTheFirstFrameInsideTheWindow)
 
 TEST_F(DecodingTest, SequentialReadsGiveTheLatestFrameAtOrBeforeEachTime)
 {
-    SequentialFrameReader reader(clip);
     const struct {
         double time;
         int frame;
@@ -140,8 +151,26 @@ TEST_F(DecodingTest, SequentialReadsGiveTheLatestFrameAtOrBeforeEachTime)
         { 0.05, 1 }, // asked again from earlier: seeks back
         { 0.25, 7 },
     };
+    for (const auto& path : { clip, reorderedClip }) {
+        SequentialFrameReader reader(path);
+        for (const auto& step : steps) {
+            EXPECT_EQ(indexOf(reader.frame(step.time)), step.frame) << path.filename() << " at " << step.time;
+        }
+    }
+}
+
+TEST_F(DecodingTest, SequentialReadsJumpFarAheadAndBack)
+{
+    SequentialFrameReader reader(longClip);
+    const struct {
+        double time;
+        int frame;
+    } steps[] = { { 0.2, 6 }, { 4.1, 123 }, { 4.2, 126 }, { 1.0, 30 }, { 4.99, 149 }, { 9.0, 149 } };
     for (const auto& step : steps) {
-        EXPECT_EQ(indexOf(reader.frame(step.time)), step.frame) << step.time;
+        const auto frame = reader.frame(step.time);
+        ASSERT_TRUE(frame) << step.time;
+        EXPECT_NEAR(frame->time, step.frame / 30.0, 1e-6) << step.time;
+        EXPECT_EQ(indexOf(frame), step.frame % 30) << step.time;
     }
 }
 

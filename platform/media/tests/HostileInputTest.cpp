@@ -10,6 +10,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 using namespace platform::media;
 
 namespace {
@@ -43,6 +45,13 @@ TEST(HostileInputTest, FilesThatAreNotMediaGiveACleanError)
     } cases[] = {
         { "missing file", [&] { return folder.file("missing.mov"); }, { MediaError::fileNotFound } },
         { "a folder", [&] { return std::filesystem::path(folder.file("")); }, { MediaError::fileNotFound } },
+        // Opening a pipe nobody writes to would block for ever: it is refused before it is opened.
+        { "a named pipe",
+            [&] {
+                ::mkfifo(folder.file("pipe.mov").c_str(), 0600);
+                return folder.file("pipe.mov");
+            },
+            { MediaError::fileNotFound } },
         { "zero bytes",
             [&] {
                 media_test::writeBytes(folder.file("empty.mov"), "");

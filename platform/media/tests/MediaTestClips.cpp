@@ -66,7 +66,7 @@ std::filesystem::path writeClip(const std::filesystem::path& path, const ClipSpe
     settings.container = spec.container;
     settings.size = spec.size;
     settings.frameRate = spec.frameRate;
-    settings.preset = "ultrafast";
+    settings.preset = spec.preset;
     if (spec.withTone) {
         settings.audio = platform::media::AudioTrackSettings {};
     }

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace media_test {
@@ -38,6 +39,7 @@ struct ClipSpec {
     int frameRate = 30;
     bool withTone = false; // a 1 kHz sine at amplitude 0.5 in both channels for the clip's length
     int alpha = 255; // alpha of every frame
+    std::string preset = "ultrafast"; // H.264 and HEVC speed preset; slower ones reorder frames (B-frames)
 };
 
 // Writes a clip with the media layer's own writer and returns its path.

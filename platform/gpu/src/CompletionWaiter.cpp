@@ -19,15 +19,9 @@ constexpr GLuint64 stopCheckInterval = 100'000'000; // nanoseconds
 
 Device::CompletionWaiter::CompletionWaiter(QOpenGLContext* shareContext)
 {
-    context_ = std::make_unique<QOpenGLContext>();
-    context_->setFormat(surfaceFormat());
-    context_->setShareContext(shareContext);
-    surface_ = std::make_unique<QOffscreenSurface>();
-    surface_->setFormat(context_->format());
-    surface_->create();
-    if (!context_->create() || !surface_->isValid()) {
-        throw GpuException(GpuError::noContext, "cannot make the context that waits for command completion");
-    }
+    FamilyContext family = makeFamilyContext(shareContext, "waiting for command completion");
+    context_ = std::move(family.context);
+    surface_ = std::move(family.surface);
     thread_.reset(QThread::create([this] { run(); }));
     thread_->setObjectName(QStringLiteral("GPU completion"));
     context_->moveToThread(thread_.get());

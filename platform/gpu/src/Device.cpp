@@ -37,6 +37,21 @@ GlFunctions* glFunctionsOf(QOpenGLContext* context)
     return QOpenGLVersionFunctionsFactory::get<QOpenGLFunctions_4_3_Core>(context);
 }
 
+FamilyContext makeFamilyContext(QOpenGLContext* shareContext, const char* purpose)
+{
+    FamilyContext family;
+    family.context = std::make_unique<QOpenGLContext>();
+    family.context->setFormat(surfaceFormat());
+    family.context->setShareContext(shareContext);
+    family.surface = std::make_unique<QOffscreenSurface>();
+    family.surface->setFormat(family.context->format());
+    family.surface->create();
+    if (!family.context->create() || !family.surface->isValid()) {
+        throw GpuException(GpuError::noContext, std::string("cannot make an OpenGL context for ") + purpose);
+    }
+    return family;
+}
+
 bool isGuiThread()
 {
     const QCoreApplication* application = QCoreApplication::instance();
@@ -64,13 +79,10 @@ Device::Device()
             "no shared OpenGL context: call platform::gpu::prepareApplication() before the application "
             "object is made");
     }
-    context_ = std::make_unique<QOpenGLContext>();
-    context_->setFormat(surfaceFormat());
-    context_->setShareContext(share);
-    surface_ = std::make_unique<QOffscreenSurface>();
-    surface_->setFormat(context_->format());
-    surface_->create();
-    if (!context_->create() || !surface_->isValid() || !context_->makeCurrent(surface_.get())) {
+    FamilyContext family = makeFamilyContext(share, "the GPU device");
+    context_ = std::move(family.context);
+    surface_ = std::move(family.surface);
+    if (!context_->makeCurrent(surface_.get())) {
         throw GpuException(GpuError::noContext, "cannot make an OpenGL context");
     }
     const QSurfaceFormat actual = context_->format();

@@ -14,7 +14,9 @@
 #include <QOpenGLContext>
 
 #include <functional>
+#include <memory>
 
+class QOffscreenSurface;
 class QOpenGLFunctions_4_3_Core;
 class QSurface;
 
@@ -48,6 +50,15 @@ struct CommandBuffer::Fence {
 
 // The GL functions of a context of the family.
 GlFunctions* glFunctionsOf(QOpenGLContext* context);
+
+// A context of the family with an offscreen surface to make it current on. Made on the GUI thread; a thread that
+// will own it gets the context moved to it.
+struct FamilyContext {
+    std::unique_ptr<QOffscreenSurface> surface;
+    std::unique_ptr<QOpenGLContext> context;
+};
+// Throws GpuException(noContext), naming `purpose`, when the context cannot be made.
+FamilyContext makeFamilyContext(QOpenGLContext* shareContext, const char* purpose);
 
 struct GlAccess {
     static GLuint name(const Buffer& buffer) { return buffer.name_; }

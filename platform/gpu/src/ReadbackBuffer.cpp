@@ -45,7 +45,6 @@ void ReadbackBuffer::copyFrom(const Texture& texture, int bytesPerRow)
         || static_cast<std::size_t>(bytesPerRow) * static_cast<std::size_t>(texture.height()) > length_) {
         throw GpuException(GpuError::invalidArgument, "read-back does not fit the buffer, or the buffer is mapped");
     }
-    const GLenum storageOrder = texture.pixelFormat() == PixelFormat::r8Unorm ? GL_RED : GL_RGBA;
     const Device::ContextScope scope(*device_);
     auto& gl = scope.gl();
     gl.glMemoryBarrier(GL_PIXEL_BUFFER_BARRIER_BIT | GL_TEXTURE_UPDATE_BARRIER_BIT);
@@ -53,7 +52,7 @@ void ReadbackBuffer::copyFrom(const Texture& texture, int bytesPerRow)
     gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
     gl.glPixelStorei(GL_PACK_ROW_LENGTH, bytesPerRow / pixelSize);
     gl.glBindTexture(GL_TEXTURE_2D, GlAccess::name(texture));
-    gl.glGetTexImage(GL_TEXTURE_2D, 0, storageOrder, GL_UNSIGNED_BYTE, nullptr);
+    gl.glGetTexImage(GL_TEXTURE_2D, 0, glTransferFormat(texture.pixelFormat()), GL_UNSIGNED_BYTE, nullptr);
     gl.glBindTexture(GL_TEXTURE_2D, 0);
     gl.glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     gl.glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);

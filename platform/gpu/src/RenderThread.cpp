@@ -64,15 +64,9 @@ RenderThread::RenderThread(std::shared_ptr<Device> device, const QString& name)
 {
     State& state = *state_;
     state.device = std::move(device);
-    state.context = std::make_unique<QOpenGLContext>();
-    state.context->setFormat(surfaceFormat());
-    state.context->setShareContext(GlAccess::context(*state.device));
-    state.surface = std::make_unique<QOffscreenSurface>();
-    state.surface->setFormat(state.context->format());
-    state.surface->create();
-    if (!state.context->create() || !state.surface->isValid()) {
-        throw GpuException(GpuError::noContext, "cannot make the render thread's context");
-    }
+    FamilyContext family = makeFamilyContext(GlAccess::context(*state.device), "the render thread");
+    state.context = std::move(family.context);
+    state.surface = std::move(family.surface);
     state.thread.reset(QThread::create([&state] { state.run(); }));
     state.thread->setObjectName(name);
     state.context->moveToThread(state.thread.get());

@@ -1,30 +1,20 @@
 #include "platform/gpu/TextureCache.hpp"
 
-#include "GlAccess.hpp"
-
 #include "platform/gpu/CommandBuffer.hpp"
 #include "platform/gpu/Device.hpp"
+#include "platform/gpu/GpuError.hpp"
+#include "platform/gpu/ReadbackBuffer.hpp"
 #include "platform/gpu/Texture.hpp"
-
-#include <QOpenGLFunctions_4_3_Core>
 
 #include <cstring>
 
 namespace platform::gpu {
 
-// A GL texture with the pixel-pack buffer its read-backs go through, kept together for reuse.
+// A GL texture with the buffer its read-backs go through, kept together for reuse.
 struct PixelBufferTexture::Storage {
     std::shared_ptr<Device> device;
     std::shared_ptr<Texture> texture;
-    GLuint readbackBuffer = 0;
-    std::size_t readbackSize = 0;
-
-    ~Storage()
-    {
-        if (readbackBuffer != 0) {
-            GlAccess::release(*device, [name = readbackBuffer](GlFunctions& gl) { gl.glDeleteBuffers(1, &name); });
-        }
-    }
+    std::shared_ptr<ReadbackBuffer> readback;
 };
 
 PixelBufferTexture::PixelBufferTexture(std::weak_ptr<TextureCache> cache, std::shared_ptr<PixelBuffer> pixelBuffer,
@@ -52,42 +42,22 @@ void PixelBufferTexture::upload()
 void PixelBufferTexture::encodeReadback(CommandBuffer& commandBuffer)
 {
     const std::size_t size = pixelBuffer_->dataSize();
-    const int pixelSize = bytesPerPixel(pixelFormat_);
-    {
-        const Device::ContextScope scope(*storage_->device);
-        auto& gl = scope.gl();
-        if (storage_->readbackBuffer == 0 || storage_->readbackSize != size) {
-            if (storage_->readbackBuffer != 0) {
-                gl.glDeleteBuffers(1, &storage_->readbackBuffer);
-            }
-            gl.glGenBuffers(1, &storage_->readbackBuffer);
-            gl.glBindBuffer(GL_PIXEL_PACK_BUFFER, storage_->readbackBuffer);
-            gl.glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(size), nullptr, GL_STREAM_READ);
-            storage_->readbackSize = size;
+    if (!storage_->readback || storage_->readback->length() != size) {
+        storage_->readback = ReadbackBuffer::create(storage_->device, size);
+        if (!storage_->readback) {
+            throw GpuException(GpuError::allocationFailed, "read-back buffer");
         }
-        // Copies into the pack buffer run on the GPU after the pass; the CPU copy waits for the fence.
-        gl.glBindBuffer(GL_PIXEL_PACK_BUFFER, storage_->readbackBuffer);
-        gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        gl.glPixelStorei(GL_PACK_ROW_LENGTH, pixelBuffer_->bytesPerRow() / pixelSize);
-        gl.glBindTexture(GL_TEXTURE_2D, GlAccess::name(*texture_));
-        gl.glGetTexImage(GL_TEXTURE_2D, 0, glTransferFormat(pixelFormat_), GL_UNSIGNED_BYTE, nullptr);
-        gl.glBindTexture(GL_TEXTURE_2D, 0);
-        gl.glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-        gl.glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     }
+    // The copy into the read-back buffer runs on the GPU after the pass; the CPU copy waits for the fence.
+    storage_->readback->copyFrom(*texture_, pixelBuffer_->bytesPerRow());
     commandBuffer.addCompletionWork([storage = storage_, pixelBuffer = pixelBuffer_, size] {
         if (!storage->device->isAlive()) {
             return;
         }
-        const Device::ContextScope scope(*storage->device);
-        auto& gl = scope.gl();
-        gl.glBindBuffer(GL_PIXEL_PACK_BUFFER, storage->readbackBuffer);
-        if (const void* mapped
-            = gl.glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(size), GL_MAP_READ_BIT)) {
+        if (const std::byte* mapped = storage->readback->map()) {
             std::memcpy(pixelBuffer->baseAddress(), mapped, size);
-            gl.glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
         }
-        gl.glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+        storage->readback->unmap();
     });
 }
 

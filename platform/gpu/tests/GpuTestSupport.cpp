@@ -74,6 +74,19 @@ platform::gpu::ShaderLibrary testLibrary()
     });
 }
 
+std::shared_ptr<platform::gpu::RenderPipelineState> solidPipeline(int sampleCount)
+{
+    using namespace platform::gpu;
+    const ShaderLibrary library = testLibrary();
+    RenderPipelineDescriptor descriptor;
+    descriptor.vertexFunction = library.function("solidVertex");
+    descriptor.fragmentFunction = library.function("solidFragment");
+    descriptor.sampleCount = sampleCount;
+    descriptor.vertexAttributes = { { 0, 0, VertexFormat::float2, 0 }, { 1, 0, VertexFormat::uint1, 8 } };
+    descriptor.vertexBufferLayouts = { { 0, sizeof(SolidVertex) } };
+    return Device::systemDefault()->makeRenderPipelineState(descriptor);
+}
+
 std::shared_ptr<platform::gpu::Texture> makeTexture(
     platform::gpu::PixelFormat format, int width, int height, unsigned usage, int sampleCount)
 {

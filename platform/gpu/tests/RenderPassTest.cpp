@@ -15,29 +15,13 @@ using platform::testing::pixelMatches;
 
 namespace {
 
-struct SolidVertex {
-    float x;
-    float y;
-    std::uint32_t rgba; // red in the lowest byte
-};
-
-constexpr std::uint32_t opaqueRed = 0xff0000ffu;
-constexpr std::uint32_t opaqueBlue = 0xffff0000u;
+using gpu_test::opaqueBlue;
+using gpu_test::opaqueRed;
+using gpu_test::solidPipeline;
+using gpu_test::SolidVertex;
 
 class RenderPassTest : public gpu_test::GpuTest {
 protected:
-    std::shared_ptr<RenderPipelineState> solidPipeline(int sampleCount)
-    {
-        const ShaderLibrary library = gpu_test::testLibrary();
-        RenderPipelineDescriptor descriptor;
-        descriptor.vertexFunction = library.function("solidVertex");
-        descriptor.fragmentFunction = library.function("solidFragment");
-        descriptor.sampleCount = sampleCount;
-        descriptor.vertexAttributes = { { 0, 0, VertexFormat::float2, 0 }, { 1, 0, VertexFormat::uint1, 8 } };
-        descriptor.vertexBufferLayouts = { { 0, sizeof(SolidVertex) } };
-        return device->makeRenderPipelineState(descriptor);
-    }
-
     std::shared_ptr<Buffer> vertices(const std::vector<SolidVertex>& list)
     {
         return device->makeBuffer(list.data(), list.size() * sizeof(SolidVertex));

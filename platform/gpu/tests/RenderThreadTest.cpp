@@ -16,14 +16,9 @@ using platform::testing::pixelMatches;
 
 namespace {
 
-struct SolidVertex {
-    float x;
-    float y;
-    std::uint32_t rgba; // red in the lowest byte
-};
-
-constexpr std::uint32_t opaqueRed = 0xff0000ffu;
-constexpr std::uint32_t opaqueBlue = 0xffff0000u;
+using gpu_test::opaqueBlue;
+using gpu_test::opaqueRed;
+using gpu_test::SolidVertex;
 
 // One triangle covering the whole target.
 std::vector<SolidVertex> coveringTriangle(std::uint32_t rgba)
@@ -31,19 +26,7 @@ std::vector<SolidVertex> coveringTriangle(std::uint32_t rgba)
     return { { -1, -1, rgba }, { 3, -1, rgba }, { -1, 3, rgba } };
 }
 
-class RenderThreadTest : public gpu_test::GpuTest {
-protected:
-    std::shared_ptr<RenderPipelineState> solidPipeline()
-    {
-        const ShaderLibrary library = gpu_test::testLibrary();
-        RenderPipelineDescriptor descriptor;
-        descriptor.vertexFunction = library.function("solidVertex");
-        descriptor.fragmentFunction = library.function("solidFragment");
-        descriptor.vertexAttributes = { { 0, 0, VertexFormat::float2, 0 }, { 1, 0, VertexFormat::uint1, 8 } };
-        descriptor.vertexBufferLayouts = { { 0, sizeof(SolidVertex) } };
-        return device->makeRenderPipelineState(descriptor);
-    }
-};
+using RenderThreadTest = gpu_test::GpuTest;
 
 } // namespace
 
@@ -51,7 +34,7 @@ protected:
 // completes its command buffers there by waiting on their fences.
 TEST_F(RenderThreadTest, RendersWithTheFamilysObjectsAndCompletesItsOwnCommandBuffers)
 {
-    const auto pipeline = solidPipeline();
+    const auto pipeline = gpu_test::solidPipeline();
     const auto triangle = coveringTriangle(opaqueRed);
     const auto vertices = device->makeBuffer(triangle.data(), triangle.size() * sizeof(SolidVertex));
     RenderThread renderThread(device);

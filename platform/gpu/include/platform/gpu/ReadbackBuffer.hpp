@@ -19,8 +19,9 @@ public:
     ReadbackBuffer(const ReadbackBuffer&) = delete;
     ReadbackBuffer& operator=(const ReadbackBuffer&) = delete;
 
-    // Issues a copy of the texture's pixels in its storage order (RGBA for rgba8Unorm and bgra8Unorm, one byte for
-    // r8Unorm), rows `bytesPerRow` apart. It is done when a fence issued after it signals (a command buffer
+    // Issues a copy of the texture's pixels in the byte order of its pixel format (RGBA for rgba8Unorm, which is
+    // the storage order and costs no conversion; BGRA for bgra8Unorm; one byte for r8Unorm), rows `bytesPerRow`
+    // apart. It is done when a fence issued after it signals (a command buffer
     // committed later completes). Throws GpuException(invalidArgument) when the rows do not fit the buffer or the
     // buffer is mapped.
     void copyFrom(const Texture& texture, int bytesPerRow);

@@ -52,6 +52,8 @@ struct OffscreenFrameQueue::State : std::enable_shared_from_this<State> {
     std::vector<std::shared_ptr<ReadbackBuffer>> ring;
     std::deque<Pending> pending;
     std::unique_ptr<RenderThread> renderThread;
+    // The same thread for its own work, which may still run while the owner lets go of `renderThread`.
+    RenderThread* ownThread = nullptr;
 
     [[nodiscard]] int bytesPerRow() const { return width * 4; }
 
@@ -111,7 +113,7 @@ struct OffscreenFrameQueue::State : std::enable_shared_from_this<State> {
         pending.push_back(std::move(frame));
         // Keep frames in flight while more wait to be drawn; hand everything on when none does.
         while (!pending.empty()
-            && (pending.size() >= static_cast<std::size_t>(framesInFlight) || !renderThread->hasWaitingWork())) {
+            && (pending.size() >= static_cast<std::size_t>(framesInFlight) || !ownThread->hasWaitingWork())) {
             finishOldest();
         }
     }
@@ -179,6 +181,7 @@ OffscreenFrameQueue::OffscreenFrameQueue(int width, int height, int framesInFlig
             state.ring.push_back(std::move(buffer));
         }
         state.renderThread = std::make_unique<RenderThread>(state.device, QStringLiteral("Offscreen frames"));
+        state.ownThread = state.renderThread.get();
     } catch (const GpuException& error) {
         throw OffscreenRendererException(OffscreenRendererError::prepareOffscreenRendererFailed, error.what());
     }

@@ -241,4 +241,28 @@ AudioBlock MixedAudioReader::read(int maximumFrames)
     return block;
 }
 
+std::function<int(float* interleaved, int frameCount)> mixRenderCallback(std::shared_ptr<MixedAudioReader> mix)
+{
+    return [mix = std::move(mix)](float* interleaved, int frameCount) {
+        int written = 0;
+        while (written < frameCount) {
+            const AudioBlock block = mix->read(frameCount - written);
+            if (block.frameCount == 0) {
+                break;
+            }
+            float* out = interleaved + static_cast<std::ptrdiff_t>(written) * 2;
+            if (mix->layout() == SampleLayout::interleaved) {
+                std::copy(block.samples.begin(), block.samples.end(), out);
+            } else {
+                for (int index = 0; index < block.frameCount; ++index) {
+                    out[index * 2] = block.samples[static_cast<std::size_t>(index)];
+                    out[index * 2 + 1] = block.samples[static_cast<std::size_t>(block.frameCount + index)];
+                }
+            }
+            written += block.frameCount;
+        }
+        return written;
+    };
+}
+
 } // namespace platform::media

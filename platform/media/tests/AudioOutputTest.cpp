@@ -1,10 +1,15 @@
 #include <platform/media/AudioOutput.hpp>
 #include <platform/media/HostClock.hpp>
+#include "MediaTestClips.hpp"
+
 #include <platform/media/MediaError.hpp>
+#include <platform/media/MixedAudioReader.hpp>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <numbers>
 #include <thread>
 
 using namespace platform::media;
@@ -62,6 +67,40 @@ TEST(NullAudioOutputTest, EndsWhenTheSoundEnds)
     // It can be started again after it ended.
     output->start([](float*, int) { return 0; }, hostTimeNow());
     output->stop();
+}
+
+TEST(NullAudioOutputTest, PlaysAWholeMixInterleavedWhateverItsLayout)
+{
+    media_test::ScratchFolder folder;
+    const auto tone = media_test::writeToneWav(folder.file("tone.wav"), 44100, 2, 0.25, 1000.0, 1.0f);
+    for (const SampleLayout layout : { SampleLayout::planar, SampleLayout::interleaved }) {
+        auto mix = std::make_shared<MixedAudioReader>(
+            std::vector { media_test::mixTrack(tone, 0.5f, 0.1) }, layout);
+        const auto expectedFrames = mix->frameCount();
+        std::vector<float> played;
+        auto render = mixRenderCallback(mix);
+        auto output = makeNullAudioOutput();
+        output->start(
+            [&](float* samples, int frameCount) {
+                const int written = render(samples, frameCount);
+                played.insert(played.end(), samples, samples + static_cast<std::ptrdiff_t>(written) * 2);
+                return written;
+            },
+            hostTimeNow());
+        while (output->isPlaying()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        output->stop();
+        ASSERT_EQ(static_cast<int64_t>(played.size()), expectedFrames * 2);
+        EXPECT_EQ(output->renderedFrameCount(), expectedFrames);
+        for (const int sample : { 0, 4409, 4410, 4411, 6000, 15434 }) {
+            const float expected = sample < 4410
+                ? 0.0f
+                : static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 1000.0 * (sample - 4410) / 44100.0));
+            EXPECT_NEAR(played[static_cast<std::size_t>(sample) * 2], expected, 1e-6) << sample;
+            EXPECT_NEAR(played[static_cast<std::size_t>(sample) * 2 + 1], expected, 1e-6) << sample;
+        }
+    }
 }
 
 } // namespace

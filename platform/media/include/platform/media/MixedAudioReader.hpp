@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -57,5 +58,9 @@ private:
     int64_t endFrame_ = 0;
     int64_t position_ = 0;
 };
+
+// Plays a mix through an AudioOutput: each call reads the next samples of the mix (planar or interleaved) and
+// hands them over interleaved, fewer at the end. The output's thread then owns the reader.
+std::function<int(float* interleaved, int frameCount)> mixRenderCallback(std::shared_ptr<MixedAudioReader> mix);
 
 } // namespace platform::media

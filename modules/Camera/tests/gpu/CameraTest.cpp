@@ -212,14 +212,23 @@ TEST_F(CameraTest, PersonMasksComeOnlyFromASupportedHandler)
     EXPECT_TRUE(camera->currentTextures().texture);
 }
 
-TEST_F(CameraTest, ViewsAreAttachedOnceAndDetachingReportsTheRest)
+TEST_F(CameraTest, AttachedViewsDrawOnEveryFrameAndDetachingReportsTheRest)
 {
+    configure(platform::media::CaptureDevicePosition::back);
     metal_globals::RenderableMTKView first;
     metal_globals::RenderableMTKView second;
     camera->attachRenderableView(&first);
     camera->attachRenderableView(&first);
     camera->attachRenderableView(&second);
     EXPECT_TRUE(camera->isRenderableViewAttached(&first));
+    // Each draw, shown or not, takes a new frame number.
+    const auto firstBefore = first.rendererId();
+    const auto secondBefore = second.rendererId();
+    for (int index = 0; index < 3; ++index) {
+        frameAt(10.0 + index / 30.0);
+    }
+    EXPECT_EQ(first.rendererId(), firstBefore + 3); // attached twice, drawn once a frame
+    EXPECT_EQ(second.rendererId(), secondBefore + 3);
     ::testing::internal::CaptureStdout();
     camera->detachRenderableView(&first);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "REMOVED CAMERA VIDEO CAPTURE METAL VIEW (1)\n");

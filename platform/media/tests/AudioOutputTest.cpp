@@ -36,8 +36,9 @@ TEST(NullAudioOutputTest, StartsAtTheHostTimeAndConsumesNoFasterThanRealTime)
     while (asked < 44100 / 5) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    const double elapsed = hostTimeNow() - start;
     output->stop();
+    // Read after stopping, so every chunk was pulled before this moment.
+    const double elapsed = hostTimeNow() - start;
     EXPECT_FALSE(output->isPlaying());
     EXPECT_GE(firstCall.load(), start);
     // Never ahead of the clock by more than one 10 ms chunk.

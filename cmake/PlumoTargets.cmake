@@ -31,6 +31,7 @@ function(plumo_add_library target)
 endfunction()
 
 # plumo_add_tests(<name> SOURCES ... LIBS ... [NEEDS_DISPLAY])
+# The tests see the folder's tests/ and src/ headers.
 # One executable per module or layer; every test is registered as "<name>.<Suite>.<Test>"
 # with the label <name>, so `ctest -R '^<name>\.'` or `ctest -L <name>` runs one part.
 function(plumo_add_tests name)
@@ -49,7 +50,8 @@ function(plumo_add_tests name)
         set(test_main platform_testing_main)
     endif()
     target_link_libraries(${exe} PRIVATE ${ARG_LIBS} ${test_main} GTest::gtest GTest::gmock)
-    target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    # Tests also see the private headers of what they test.
+    target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR}/src)
     plumo_apply_warnings(${exe})
     set(props LABELS ${name})
     gtest_discover_tests(${exe}

@@ -1,6 +1,6 @@
+#include "SegmentLocation.hpp"
 #include <Graphics/Chain.hpp>
 #include <Graphics/Segment.hpp>
-#include <Graphics/SegmentLocation.hpp>
 #include <Graphics/ZQGraphicsBezier3.hpp>
 
 #include <benchmark/benchmark.h>

@@ -1,5 +1,7 @@
 #include "Common/ChromaFilter.hpp"
 
+#include <platform/errors/CaseTable.hpp>
+
 #include <cmath>
 #include <utility>
 
@@ -49,27 +51,20 @@ std::optional<float> floatValue(const QVariant& value)
     return std::nullopt;
 }
 
-const char* messageFor(ChromaFilterError error)
-{
-    switch (error) {
-    case ChromaFilterError::nilChromaColor:
-        return "chroma filter: missing chroma colour";
-    case ChromaFilterError::nilEnabled:
-        return "chroma filter: missing enabled flag";
-    case ChromaFilterError::nilSmoothing:
-        return "chroma filter: missing smoothing";
-    case ChromaFilterError::nilThreshold:
-        return "chroma filter: missing threshold";
-    }
-    return "chroma filter: invalid dictionary";
-}
+constexpr auto chromaFilterErrorCases = platform::errors::caseTable<ChromaFilterError>("ChromaFilterError",
+    {
+        PLUMO_ENUM_CASE(ChromaFilterError, nilChromaColor),
+        PLUMO_ENUM_CASE(ChromaFilterError, nilEnabled),
+        PLUMO_ENUM_CASE(ChromaFilterError, nilSmoothing),
+        PLUMO_ENUM_CASE(ChromaFilterError, nilThreshold),
+    });
+static_assert(chromaFilterErrorCases.isInDeclaredOrder());
 
 } // namespace
 
-ChromaFilterException::ChromaFilterException(ChromaFilterError error)
-    : std::runtime_error(messageFor(error))
-    , error_(error)
+std::string describe(ChromaFilterError error)
 {
+    return chromaFilterErrorCases.describe(error);
 }
 
 ChromaFilter::ChromaFilter(

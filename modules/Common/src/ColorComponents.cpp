@@ -1,5 +1,7 @@
 #include <Common/ColorComponents.hpp>
 
+#include <platform/errors/CaseTable.hpp>
+
 #include <array>
 #include <utility>
 
@@ -7,11 +9,12 @@ namespace common {
 
 namespace {
 
-QString describe(ColorJsonError error, const QString& key)
-{
-    return error == ColorJsonError::keyNotFound ? QStringLiteral("colour JSON lacks the key \"%1\"").arg(key)
-                                                : QStringLiteral("colour JSON value \"%1\" is not a number").arg(key);
-}
+constexpr auto colorJsonErrorCases = platform::errors::caseTable<ColorJsonError>("ColorJsonError",
+    {
+        PLUMO_ENUM_CASE(ColorJsonError, keyNotFound),
+        PLUMO_ENUM_CASE(ColorJsonError, typeMismatch),
+    });
+static_assert(colorJsonErrorCases.isInDeclaredOrder());
 
 double number(const QJsonObject& json, const QString& key)
 {
@@ -27,11 +30,9 @@ double number(const QJsonObject& json, const QString& key)
 
 } // namespace
 
-ColorJsonException::ColorJsonException(ColorJsonError error, const QString& key)
-    : std::runtime_error(describe(error, key).toStdString())
-    , error_(error)
-    , key_(key)
+std::string describe(ColorJsonError error)
 {
+    return colorJsonErrorCases.describe(error);
 }
 
 QJsonObject RGBA::toJson() const

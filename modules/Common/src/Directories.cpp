@@ -36,7 +36,7 @@ std::optional<QString> join(const QString& folder, const QString& name)
     try {
         return platform::files::checkedJoin(folder, name);
     } catch (const platform::files::FilesException& error) {
-        logError(QStringLiteral("ERROR: ") + error.description());
+        logError(QStringLiteral("ERROR: ") + QString::fromUtf8(error.what()));
         return std::nullopt;
     }
 }
@@ -47,7 +47,7 @@ bool ensureFolder(const QString& path)
         platform::files::createFolder(path);
         return true;
     } catch (const platform::files::FilesException& error) {
-        logError(QStringLiteral("ERROR: ") + error.description());
+        logError(QStringLiteral("ERROR: ") + QString::fromUtf8(error.what()));
         return false;
     }
 }

@@ -26,8 +26,9 @@ const QString& thumbnailFontFamily()
     return family;
 }
 
-// The video badge: a camera body with its lens cone, white, filling `rect`.
-void drawVideoBadge(QPainter& painter, const QRectF& rect)
+// The drawn video badge, for when the badge image cannot be read: a camera body with its lens cone, white,
+// filling `rect`.
+void drawFallbackVideoBadge(QPainter& painter, const QRectF& rect)
 {
     const double w = rect.width();
     const double h = rect.height();
@@ -41,6 +42,22 @@ void drawVideoBadge(QPainter& painter, const QRectF& rect)
     lens.closeSubpath();
     painter.fillPath(body, Qt::white);
     painter.fillPath(lens, Qt::white);
+}
+
+const QImage& videoBadgeImage()
+{
+    static const QImage image(QStringLiteral(":/Common/images/img_video.svg"));
+    return image;
+}
+
+void drawVideoBadge(QPainter& painter, const QRectF& rect)
+{
+    const QImage& image = videoBadgeImage();
+    if (image.isNull()) {
+        drawFallbackVideoBadge(painter, rect);
+        return;
+    }
+    painter.drawImage(rect, image);
 }
 
 QString statusText(int state, const char* activeText)

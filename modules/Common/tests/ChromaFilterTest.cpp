@@ -20,7 +20,7 @@ ChromaFilterError readError(const ChromaFilter::Dictionary& dictionary)
     try {
         (void)ChromaFilter::fromDictionary(dictionary);
     } catch (const ChromaFilterException& e) {
-        return e.error();
+        return e.code();
     }
     ADD_FAILURE() << "reading succeeded";
     return ChromaFilterError::nilEnabled;
@@ -135,4 +135,23 @@ TEST(ChromaFilterTest, EqualityAndHashing)
     EXPECT_EQ(platform::hashing::hashOf(positiveZero), platform::hashing::hashOf(negativeZero));
     EXPECT_NE(a, a.settingThreshold(0.5f));
     EXPECT_NE(a, a.settingEnabled(false));
+}
+
+TEST(ChromaFilterTest, EveryFieldChangesTheHash)
+{
+    const ChromaFilter base = defaultFilter();
+    const struct {
+        const char* field;
+        ChromaFilter changed;
+    } cases[] = {
+        { "enabled", base.settingEnabled(false) },
+        { "chromaColor", base.settingChromaColor(QColor::fromRgbF(0, 0, 1, 1)) },
+        { "outputColor", ChromaFilter(true, QColor::fromRgbF(0, 1, 0, 1), QColor(Qt::red), 0.4f, 0.1f) },
+        { "threshold", base.settingThreshold(0.5f) },
+        { "smoothing", ChromaFilter(true, QColor::fromRgbF(0, 1, 0, 1), 0.4f, 0.2f) },
+    };
+    for (const auto& c : cases) {
+        EXPECT_NE(c.changed, base) << c.field;
+        EXPECT_NE(platform::hashing::hashOf(c.changed), platform::hashing::hashOf(base)) << c.field;
+    }
 }

@@ -48,8 +48,8 @@ TEST_P(BadColorJson, FailsNamingTheKey)
         RGBA::fromJson(parse(GetParam().json));
         FAIL() << "read";
     } catch (const ColorJsonException& error) {
-        EXPECT_EQ(error.error(), GetParam().error);
-        EXPECT_EQ(error.key(), QString::fromLatin1(GetParam().key));
+        EXPECT_EQ(error.code(), GetParam().error);
+        EXPECT_EQ(QString::fromStdString(error.detail()), QString::fromLatin1(GetParam().key));
     }
 }
 

@@ -66,6 +66,16 @@ TEST(VideoThumbnail, SizeAndBandFollowTheScreenScale)
     EXPECT_TRUE(pixelMatches(thumbnail, 100, 119, QColor(153, 153, 153), 1));
 }
 
+TEST(VideoThumbnail, BadgeIsTheModulesOwnImage)
+{
+    // The badge image has a round window in the camera body, where the drawn fallback is solid: the band shows
+    // through at the window's centre (10 + 5.45 x 2, 90 + 5 x 2) and the body around it is white.
+    const QImage thumbnail = makeVideoThumbnail(whiteFrame(), QSizeF(100, 60), 5, 2.0);
+    EXPECT_TRUE(pixelMatches(thumbnail, 21, 100, QColor(153, 153, 153), 3));
+    EXPECT_TRUE(pixelMatches(thumbnail, 13, 100, Qt::white, 3));
+    EXPECT_TRUE(pixelMatches(thumbnail, 21, 92, Qt::white, 3));
+}
+
 TEST(VideoThumbnail, BadgeAtTheLeftAndDurationEndingFivePointsFromTheRight)
 {
     const QImage thumbnail = makeVideoThumbnail(whiteFrame(), QSizeF(100, 60), 75.4, 2.0);

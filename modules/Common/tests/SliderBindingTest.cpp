@@ -204,4 +204,36 @@ TEST_F(SliderBindingTest, BoundSliderEmitsBeginChangesAndEndAsMutations)
     }
 }
 
+TEST_F(SliderBindingTest, BoundSliderDropsRepeatedValuesThatTheControlLetsThrough)
+{
+    // The signals are emitted by hand: a control that reports the same value twice in a row, which the real
+    // slider never does, so only the binding's own filter can drop the repeats.
+    std::vector<float> changes;
+    std::vector<Action> actions;
+    const auto change = [&changes](float value) -> Mutation {
+        changes.push_back(value);
+        return [value](const Model&) { return std::optional(std::pair(Model { value, true }, Action::change)); };
+    };
+    DisposeBag bag;
+    common::bindSlider(slider.get(), beginDrag(), change, endDrag())
+        .subscribe([&actions](const Mutation& mutation) {
+            if (const auto next = mutation(Model {})) {
+                actions.push_back(next->second);
+            }
+        })
+        .disposed(bag);
+
+    slider->setCurrentValue(3.0F);
+    emit slider->touchBegan(3.0F);
+    for (const float value : { 3.0F, 3.0F, 4.0F, 4.0F, 4.0F, 3.0F }) {
+        slider->setCurrentValue(value);
+        emit slider->userValueChanged(value);
+    }
+    emit slider->touchEnded(3.0F);
+
+    EXPECT_EQ(changes, (std::vector<float> { 3.0F, 4.0F, 3.0F }));
+    EXPECT_EQ(
+        actions, (std::vector<Action> { Action::begin, Action::change, Action::change, Action::change, Action::end }));
+}
+
 } // namespace

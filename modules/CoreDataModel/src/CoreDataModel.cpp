@@ -5,6 +5,7 @@
 
 #include <Common/Directories.hpp>
 
+#include <platform/errors/CaseTable.hpp>
 #include <platform/objectstore/ObjectStoreError.hpp>
 
 namespace core_data_model {
@@ -13,16 +14,24 @@ namespace objectstore = platform::objectstore;
 
 namespace {
 
-[[noreturn]] void throwUnresolved(const QString& error, const QString& details)
+constexpr auto storeLoadErrorCases = platform::errors::caseTable<StoreLoadError>("StoreLoadError",
+    {
+        PLUMO_ENUM_CASE(StoreLoadError, applicationSupportUnavailable),
+        PLUMO_ENUM_CASE(StoreLoadError, storeNotOpened),
+    });
+static_assert(storeLoadErrorCases.isInDeclaredOrder());
+
+[[noreturn]] void throwUnresolved(StoreLoadError code, const QString& error, const QString& details)
 {
-    throw StoreLoadException(QStringLiteral("Unresolved error %1, %2").arg(error, details).toStdString());
+    throw StoreLoadException(code, QStringLiteral("Unresolved error %1, %2").arg(error, details));
 }
 
 QString applicationSupportFolder()
 {
     const std::optional<QUrl> folder = common::applicationSupportDirectoryURL();
     if (!folder) {
-        throwUnresolved(QStringLiteral("The Application Support folder is unavailable"), QStringLiteral("{}"));
+        throwUnresolved(StoreLoadError::applicationSupportUnavailable,
+            QStringLiteral("The Application Support folder is unavailable"), QStringLiteral("{}"));
     }
     return folder->toLocalFile();
 }
@@ -34,11 +43,17 @@ std::unique_ptr<objectstore::Store> openStore(const QString& directory, const st
     try {
         return objectstore::Store::open(directory, storeName, storeSchema(), std::move(transformers));
     } catch (const objectstore::ObjectStoreException& exception) {
-        throwUnresolved(exception.description(), QStringLiteral("{folder = %1, name = %2}").arg(directory, storeName));
+        throwUnresolved(StoreLoadError::storeNotOpened, QString::fromUtf8(exception.what()),
+            QStringLiteral("{folder = %1, name = %2}").arg(directory, storeName));
     }
 }
 
 } // namespace
+
+std::string describe(StoreLoadError error)
+{
+    return storeLoadErrorCases.describe(error);
+}
 
 CoreDataModel::CoreDataModel(const std::optional<QString>& name)
     : CoreDataModel(applicationSupportFolder(), name, valueTransformers())

@@ -82,7 +82,8 @@ TEST(CoreDataModel, AStoreThatCannotOpenIsReportedNeverHalfOpened)
             CoreDataModel model(name);
             ADD_FAILURE() << "opened " << name.toStdString();
         } catch (const StoreLoadException& exception) {
-            EXPECT_TRUE(QString::fromUtf8(exception.what()).startsWith("Unresolved error ")) << exception.what();
+            EXPECT_EQ(exception.code(), core_data_model::StoreLoadError::storeNotOpened);
+            EXPECT_TRUE(QString::fromStdString(exception.detail()).startsWith("Unresolved error ")) << exception.what();
         }
     }
     EXPECT_FALSE(QFile::exists(TemporaryApplicationSupport::folder() + "/../elsewhere.sqlite"));

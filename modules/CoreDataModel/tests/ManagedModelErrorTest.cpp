@@ -95,7 +95,7 @@ TEST(ManagedModelError, ValuesAreEqualAndHashAlikeExactlyForTheSameCase)
     const ManagedModelException thrown(ManagedModelError::temporaryObjectId);
     EXPECT_EQ(thrown, ManagedModelException(ManagedModelError::temporaryObjectId));
     EXPECT_NE(thrown, ManagedModelException(ManagedModelError::persistentStoreIdNotFound));
-    EXPECT_EQ(thrown.error(), ManagedModelError::temporaryObjectId);
+    EXPECT_EQ(thrown.code(), ManagedModelError::temporaryObjectId);
     EXPECT_STREQ(thrown.what(), "ManagedModelError.temporaryObjectId");
 }
 

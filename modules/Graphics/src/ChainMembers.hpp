@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Intersection.hpp"
 #include <Graphics/Chain.hpp>
-#include <Graphics/Intersection.hpp>
 #include <Graphics/Segment.hpp>
 
 #include <algorithm>

@@ -1,8 +1,8 @@
+#include "ChainSplitting.hpp"
+#include "Intersection.hpp"
+#include "SegmentLocation.hpp"
 #include <Graphics/Chain.hpp>
-#include <Graphics/ChainSplitting.hpp>
-#include <Graphics/Intersection.hpp>
 #include <Graphics/KernelErrors.hpp>
-#include <Graphics/SegmentLocation.hpp>
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include <Graphics/Intersection.hpp>
+#include "Intersection.hpp"
 
 #include <QString>
 

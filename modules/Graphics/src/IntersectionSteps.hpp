@@ -1,9 +1,9 @@
 #pragma once
 
-#include <Graphics/ImplicitIntersection.hpp>
+#include "ImplicitIntersection.hpp"
+#include "Sect.hpp"
 #include <Graphics/IntersectOptions.hpp>
 #include <Graphics/Point.hpp>
-#include <Graphics/Sect.hpp>
 #include <Graphics/Segment.hpp>
 
 #include <memory>

@@ -1,17 +1,11 @@
+#include "LoopLeaf.hpp"
 #include <Graphics/Chain.hpp>
-#include <Graphics/LoopLeaf.hpp>
 #include <Graphics/PathOperations.hpp>
 
 #include <algorithm>
 #include <cmath>
 
 namespace graphics {
-
-LoopLeafException::LoopLeafException(LoopLeafError code)
-    : std::runtime_error("LoopLeafError.unexpectedCondition")
-    , code_(code)
-{
-}
 
 LoopLeaf::LoopLeaf(Private, std::optional<model::Path> path)
     : path(std::move(path))

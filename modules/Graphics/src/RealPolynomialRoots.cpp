@@ -1,4 +1,4 @@
-#include <Graphics/RealPolynomialRoots.hpp>
+#include "RealPolynomialRoots.hpp"
 
 #include <cmath>
 #include <limits>

@@ -1,5 +1,5 @@
+#include "RegionAssembly.hpp"
 #include <Graphics/NodeOperations.hpp>
-#include <Graphics/RegionAssembly.hpp>
 #include <Graphics/Segment.hpp>
 
 #include "ChainMembers.hpp"
@@ -10,14 +10,6 @@
 namespace graphics {
 
 namespace {
-
-const char* errorText(ValidationError code)
-{
-    static const char* const texts[] = { "singleIntersection", "prevNotSegment", "prevPointDifferent",
-        "prevWindingMissing", "prevWindingInvalid", "nextNotSegment", "nextPointDifferent", "nextWindingMissing",
-        "nextWindingInvalid", "windingsDoNotAlternate", "windingsDoNotMatch" };
-    return texts[static_cast<int>(code)];
-}
 
 constexpr double validationTolerance = 1e-7;
 
@@ -59,12 +51,6 @@ bool isInside(const Point& probe, const ChainList& chains)
 }
 
 } // namespace
-
-ValidationException::ValidationException(ValidationError code)
-    : std::runtime_error(std::string("ValidationError.") + errorText(code))
-    , code_(code)
-{
-}
 
 std::vector<AreaChain> areaOrdered(const ChainList& chains)
 {

@@ -1,9 +1,10 @@
 #include "RegionOperation.hpp"
 #include "ChainMembers.hpp"
+#include "CrossingWalk.hpp"
 
-#include <Graphics/ChainSplitting.hpp>
+#include "ChainSplitting.hpp"
+#include "SegmentLocation.hpp"
 #include <Graphics/PathOperations.hpp>
-#include <Graphics/SegmentLocation.hpp>
 
 namespace graphics::detail {
 
@@ -55,72 +56,49 @@ std::shared_ptr<Segment> reversedCopy(const Segment& s)
 
 std::vector<model::Path> traceLoops(const ChainList& a, const ChainList& b, const RegionOperationVariant& variant)
 {
-    std::vector<Chain::Member> remaining = crossingsOf(a);
     // Every member is passed at most once per loop; more steps mean damaged links.
     const std::size_t stepLimit = 2 * memberCount(a, b) + 2;
-    std::vector<model::Path> loops;
-    while (!remaining.empty()) {
-        const Chain::Member start = remaining.front();
-        SegmentList segs;
-        Chain::Member current = start;
-        bool backwards = false;
-        for (std::size_t steps = 0;; ++steps) {
-            if (steps > stepLimit) {
+    bool backwards = false;
+    const WalkStep step = [&variant, &backwards](const Chain::Member& current, SegmentList& loop) {
+        Chain::Member next;
+        if (const auto crossing = asIntersection(current)) {
+            if (crossing->side() == IntersectionSide::thatSide) {
                 throw ShapeException(ShapeError::unexpectedCondition);
             }
-            Chain::Member next;
-            if (const auto crossing = asIntersection(current)) {
-                if (crossing->side() == IntersectionSide::thatSide) {
-                    throw ShapeException(ShapeError::unexpectedCondition);
-                }
-                if (crossing->nextWinding == variant.stayWinding) {
-                    next = crossing->next();
-                    backwards = false;
-                } else {
-                    const auto twin = crossing->that();
-                    if (!twin) {
-                        throw ShapeException(ShapeError::unexpectedCondition);
-                    }
-                    next = variant.backwardsOnB ? twin->prev() : twin->next();
-                    backwards = variant.backwardsOnB;
-                }
-                const auto before = remaining.size();
-                removeFirstIdentical(remaining, current);
-                if (remaining.size() == before) {
-                    throw ShapeException(ShapeError::unexpectedCondition);
-                }
-            } else if (const auto segment = asSegment(current)) {
-                if (backwards) {
-                    segs.push_back(straightened(reversedCopy(*segment)));
-                    next = segment->prev();
-                } else {
-                    segs.push_back(straightened(segment));
-                    next = segment->next();
-                }
+            if (crossing->nextWinding == variant.stayWinding) {
+                next = crossing->next();
+                backwards = false;
             } else {
-                throw ShapeException(ShapeError::unknownType);
-            }
-            if (!next) {
-                throw ShapeException(ShapeError::unknownType);
-            }
-            if (const auto crossing = asIntersection(next);
-                crossing && crossing->side() == IntersectionSide::thatSide) {
-                next = crossing->that();
-                if (!next) {
+                const auto twin = crossing->that();
+                if (!twin) {
                     throw ShapeException(ShapeError::unexpectedCondition);
                 }
+                next = variant.backwardsOnB ? twin->prev() : twin->next();
+                backwards = variant.backwardsOnB;
             }
-            if (next == start) {
-                break;
+        } else if (const auto segment = asSegment(current)) {
+            if (backwards) {
+                loop.push_back(straightened(reversedCopy(*segment)));
+                next = segment->prev();
+            } else {
+                loop.push_back(straightened(segment));
+                next = segment->next();
             }
-            current = next;
+        } else {
+            throw ShapeException(ShapeError::unknownType);
         }
-        // A walk through crossings only encloses nothing.
-        if (auto path = pathFromSegments(segs, true)) {
-            loops.push_back(std::move(*path));
+        if (!next) {
+            throw ShapeException(ShapeError::unknownType);
         }
-    }
-    return loops;
+        if (const auto crossing = asIntersection(next); crossing && crossing->side() == IntersectionSide::thatSide) {
+            next = crossing->that();
+            if (!next) {
+                throw ShapeException(ShapeError::unexpectedCondition);
+            }
+        }
+        return next;
+    };
+    return walkLoops(crossingsOf(a), stepLimit, step);
 }
 
 std::vector<model::Path> untouchedLoops(const ChainList& chains, RegionOperationVariant::UntouchedB form)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Graphics/RegionAssembly.hpp>
+#include "RegionAssembly.hpp"
 #include <Graphics/ShapeInfo.hpp>
 
 #include <vector>

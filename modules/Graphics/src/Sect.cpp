@@ -1,4 +1,4 @@
-#include <Graphics/Sect.hpp>
+#include "Sect.hpp"
 #include <Graphics/Segment.hpp>
 
 #include <algorithm>

@@ -1,7 +1,7 @@
+#include "SegmentLocation.hpp"
 #include <Graphics/Chain.hpp>
 #include <Graphics/KernelErrors.hpp>
 #include <Graphics/Segment.hpp>
-#include <Graphics/SegmentLocation.hpp>
 
 #include "IntersectionSteps.hpp"
 

@@ -1,11 +1,13 @@
-#include <Graphics/ChainSplitting.hpp>
-#include <Graphics/Intersection.hpp>
+#include "ChainSplitting.hpp"
+#include "Intersection.hpp"
+#include "SegmentLocation.hpp"
 #include <Graphics/KernelErrors.hpp>
 #include <Graphics/PathOperations.hpp>
-#include <Graphics/SegmentLocation.hpp>
 #include <Graphics/ShapeInfo.hpp>
 
 #include "ChainMembers.hpp"
+#include "CrossingWalk.hpp"
+#include "LoopLeaf.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -13,21 +15,6 @@
 namespace graphics {
 
 namespace {
-
-const char* errorText(ShapeError code)
-{
-    switch (code) {
-    case ShapeError::unknownType:
-        return "ShapeError.unknownType";
-    case ShapeError::unexpectedCondition:
-        return "ShapeError.unexpectedCondition";
-    case ShapeError::emptyPath:
-        return "ShapeError.emptyPath";
-    case ShapeError::containingPathNotFound:
-        return "ShapeError.containingPathNotFound";
-    }
-    return "ShapeError";
-}
 
 bool isLooped(BezierCanonicalType type, std::size_t segmentCount)
 {
@@ -59,59 +46,41 @@ LocationList crossings(const SegmentList& segs)
 // Follows every crossing onto the other branch, so each traced loop is simple.
 std::vector<model::Path> traceLoops(const ChainList& chains, ChainList& untouched)
 {
-    std::vector<Chain::Member> remaining;
+    std::vector<Chain::Member> crossings;
     std::size_t memberCount = 0;
     for (const auto& chain : chains) {
         for (const auto& member : chain->elements()) {
             ++memberCount;
             if (asIntersection(member)) {
-                remaining.push_back(member);
+                crossings.push_back(member);
             }
         }
     }
-    std::vector<model::Path> loops;
-    while (!remaining.empty()) {
-        const Chain::Member start = remaining.front();
-        SegmentList segs;
-        Chain::Member current = start;
-        // A walk that never comes back to its start would run forever on damaged links.
-        for (std::size_t steps = 0;; ++steps) {
-            if (steps > 2 * memberCount) {
+    const detail::WalkStep step = [&untouched](const Chain::Member& current, SegmentList& loop) {
+        if (asIntersection(current)) {
+            const auto chain = current->chain();
+            if (!chain || !current->next()) {
                 throw ShapeException(ShapeError::unexpectedCondition);
             }
-            if (asIntersection(current)) {
-                const auto chain = current->chain();
-                if (!chain || !current->next()) {
-                    throw ShapeException(ShapeError::unexpectedCondition);
-                }
-                removeFirstIdentical(untouched, chain);
-                removeFirstIdentical(remaining, current);
-            } else if (const auto segment = asSegment(current)) {
-                if (!current->next()) {
-                    throw ShapeException(ShapeError::unexpectedCondition);
-                }
-                segs.push_back(straightened(segment));
-            } else {
-                throw ShapeException(ShapeError::unknownType);
+            removeFirstIdentical(untouched, chain);
+        } else if (const auto segment = asSegment(current)) {
+            if (!current->next()) {
+                throw ShapeException(ShapeError::unexpectedCondition);
             }
-            Chain::Member next = current->next();
-            if (const auto crossing = asIntersection(next)) {
-                next = crossing->that();
-                if (!next) {
-                    throw ShapeException(ShapeError::unexpectedCondition);
-                }
-            }
-            if (next == start) {
-                break;
-            }
-            current = next;
+            loop.push_back(straightened(segment));
+        } else {
+            throw ShapeException(ShapeError::unknownType);
         }
-        // A loop through crossings only has no outline of its own.
-        if (auto path = pathFromSegments(segs, true)) {
-            loops.push_back(std::move(*path));
+        Chain::Member next = current->next();
+        if (const auto crossing = asIntersection(next)) {
+            next = crossing->that();
+            if (!next) {
+                throw ShapeException(ShapeError::unexpectedCondition);
+            }
         }
-    }
-    return loops;
+        return next;
+    };
+    return detail::walkLoops(std::move(crossings), 2 * memberCount, step);
 }
 
 std::shared_ptr<Chain> closedChain(const model::Path& path)
@@ -161,12 +130,6 @@ ChainList orientedChains(LoopLeaf& root)
 }
 
 } // namespace
-
-ShapeException::ShapeException(ShapeError code)
-    : std::runtime_error(errorText(code))
-    , code_(code)
-{
-}
 
 ShapeInfo::ShapeInfo(Private, std::vector<model::Path> paths, model::ShapeType type)
     : paths_(std::move(paths))

@@ -1,5 +1,5 @@
+#include "UIBezierPathConvertBezier3.hpp"
 #include <Graphics/StrokeFitting.hpp>
-#include <Graphics/UIBezierPathConvertBezier3.hpp>
 #include <Graphics/ZQGraphicsBezier3.hpp>
 
 #include <cmath>

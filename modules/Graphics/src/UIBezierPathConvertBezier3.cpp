@@ -1,4 +1,4 @@
-#include <Graphics/UIBezierPathConvertBezier3.hpp>
+#include "UIBezierPathConvertBezier3.hpp"
 
 #include "CubicFlatness.hpp"
 

@@ -1,9 +1,9 @@
+#include "ChainSplitting.hpp"
+#include "Intersection.hpp"
+#include "SegmentLocation.hpp"
 #include <Graphics/Chain.hpp>
-#include <Graphics/ChainSplitting.hpp>
-#include <Graphics/Intersection.hpp>
 #include <Graphics/KernelErrors.hpp>
 #include <Graphics/Segment.hpp>
-#include <Graphics/SegmentLocation.hpp>
 
 #include <gtest/gtest.h>
 

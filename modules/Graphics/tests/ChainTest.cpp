@@ -1,8 +1,8 @@
+#include "Intersection.hpp"
+#include "SegmentLocation.hpp"
 #include <Graphics/Chain.hpp>
-#include <Graphics/Intersection.hpp>
 #include <Graphics/KernelErrors.hpp>
 #include <Graphics/Segment.hpp>
-#include <Graphics/SegmentLocation.hpp>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
+#include "ImplicitIntersection.hpp"
+#include "IntersectionSteps.hpp"
+#include "SegmentLocation.hpp"
 #include <Graphics/Chain.hpp>
-#include <Graphics/ImplicitIntersection.hpp>
 #include <Graphics/Segment.hpp>
-#include <Graphics/SegmentLocation.hpp>
 
 #include <gtest/gtest.h>
 
@@ -308,6 +309,42 @@ TEST(ImplicitIntersection, SectListsMatchPairsEntriesByTheirMidpoints)
     std::vector<Sect> none;
     EXPECT_FALSE(sectListsMatch(lonely, none));
     EXPECT_EQ(lonely.size(), 3u);
+}
+
+// Each excluded joint narrows this side at its own end and the other side at the opposite end: the end joint
+// is this segment's end meeting the other's start, the start joint this start meeting the other's end.
+TEST(Intersection, AnExcludedJointNarrowsEachSideAtItsOwnEndOnly)
+{
+    constexpr double nearStart = 1e-7;
+    constexpr double nearEnd = 1 - 1e-7;
+    const struct {
+        const char* name;
+        IntersectOptions options;
+        double thisT;
+        double thatT;
+        bool overlap;
+        bool recorded;
+    } cases[] = {
+        { "end joint: that near its start", IntersectOptions::excludeEndJoint, 0.5, nearStart, false, false },
+        { "end joint: that near its end", IntersectOptions::excludeEndJoint, 0.5, nearEnd, false, true },
+        { "end joint: this near its end", IntersectOptions::excludeEndJoint, nearEnd, 0.5, false, false },
+        { "end joint: this near its start", IntersectOptions::excludeEndJoint, nearStart, 0.5, false, true },
+        { "start joint: that near its end", IntersectOptions::excludeStartJoint, 0.5, nearEnd, false, false },
+        { "start joint: that near its start", IntersectOptions::excludeStartJoint, 0.5, nearStart, false, true },
+        { "start joint: this near its start", IntersectOptions::excludeStartJoint, nearStart, 0.5, false, false },
+        { "start joint: this near its end", IntersectOptions::excludeStartJoint, nearEnd, 0.5, false, true },
+        { "overlaps keep their ends", IntersectOptions::excludeEndJoint, nearEnd, nearStart, true, true },
+        { "nothing excluded", {}, nearEnd, nearStart, false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto self = line({ 0, 0 }, { 10, 10 });
+        const auto other = line({ 0, 10 }, { 10, 0 });
+        LocationList list;
+        detail::recordIntersection(list, IntersectionSettings { c.options, {}, {} }, { self, c.thisT, std::nullopt },
+            { other, c.thatT, std::nullopt }, c.overlap);
+        EXPECT_EQ(list.size(), c.recorded ? 1u : 0u);
+    }
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include <Graphics/LoopLeaf.hpp>
+#include "LoopLeaf.hpp"
 
 #include "ShapeFixtures.hpp"
 

@@ -1,5 +1,5 @@
+#include "UIBezierPathConvertBezier3.hpp"
 #include <Graphics/Segment.hpp>
-#include <Graphics/UIBezierPathConvertBezier3.hpp>
 
 #include <gtest/gtest.h>
 

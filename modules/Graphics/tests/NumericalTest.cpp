@@ -1,5 +1,5 @@
+#include "RealPolynomialRoots.hpp"
 #include <Graphics/Numerical.hpp>
-#include <Graphics/RealPolynomialRoots.hpp>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include <Graphics/RegionAssembly.hpp>
+#include "RegionAssembly.hpp"
 
 #include "ShapeFixtures.hpp"
 

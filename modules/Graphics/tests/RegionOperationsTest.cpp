@@ -1,5 +1,5 @@
+#include "RegionAssembly.hpp"
 #include <Graphics/FillMerging.hpp>
-#include <Graphics/RegionAssembly.hpp>
 #include <Graphics/ShapeOperations.hpp>
 #include <Graphics/ShapeSubtraction.hpp>
 

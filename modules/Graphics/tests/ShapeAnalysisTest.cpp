@@ -1,6 +1,7 @@
-#include <Graphics/ChainSplitting.hpp>
-#include <Graphics/Intersection.hpp>
-#include <Graphics/SegmentLocation.hpp>
+#include "ChainSplitting.hpp"
+#include "Intersection.hpp"
+#include "LoopLeaf.hpp"
+#include "SegmentLocation.hpp"
 #include <Graphics/ShapeInfo.hpp>
 #include <Graphics/ShapeOperations.hpp>
 

@@ -1,6 +1,16 @@
 #include <Model/ComposableElement.hpp>
+#include <Model/ElementKinds.hpp>
 
 namespace model {
+
+QUuid duplicatedId(IdMap& idMap, const QUuid& id)
+{
+    const auto [entry, inserted] = idMap.try_emplace(id);
+    if (inserted) {
+        entry->second = QUuid::createUuid();
+    }
+    return entry->second;
+}
 
 QTransform ComposableElement::transform() const
 {

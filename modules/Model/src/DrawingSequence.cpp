@@ -29,14 +29,11 @@ double DrawingSequence::duration() const
 
 DrawingSequence DrawingSequence::duplicate(IdMap& idMap) const
 {
-    const QUuid newId = QUuid::createUuid();
-    idMap[id_] = newId;
+    const QUuid newId = duplicatedId(idMap, id_);
     std::vector<Drawing> copies;
     copies.reserve(drawings.size());
     for (const Drawing& drawing : drawings) {
-        const QUuid drawingId = QUuid::createUuid();
-        idMap[drawing.id] = drawingId;
-        copies.emplace_back(drawingId, drawing.bounds, drawing.elements, drawing.version);
+        copies.emplace_back(duplicatedId(idMap, drawing.id), drawing.bounds, drawing.elements, drawing.version);
     }
     return DrawingSequence(newId, std::move(copies), framesPerSecond, propGuid, stride);
 }

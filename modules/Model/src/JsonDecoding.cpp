@@ -1,5 +1,7 @@
 #include <Model/JsonDecoding.hpp>
 
+#include <platform/errors/CaseTable.hpp>
+
 #include <cmath>
 #include <limits>
 
@@ -7,18 +9,13 @@ namespace model {
 
 namespace {
 
-QString describe(JsonDecodingError error, const QString& key)
-{
-    switch (error) {
-    case JsonDecodingError::keyNotFound:
-        return QStringLiteral("JSON lacks the key \"%1\"").arg(key);
-    case JsonDecodingError::typeMismatch:
-        return QStringLiteral("JSON value \"%1\" has the wrong type").arg(key);
-    case JsonDecodingError::dataCorrupted:
-        return QStringLiteral("JSON value \"%1\" is out of range").arg(key);
-    }
-    return {};
-}
+constexpr auto jsonDecodingErrorCases = platform::errors::caseTable<JsonDecodingError>("JsonDecodingError",
+    {
+        PLUMO_ENUM_CASE(JsonDecodingError, keyNotFound),
+        PLUMO_ENUM_CASE(JsonDecodingError, typeMismatch),
+        PLUMO_ENUM_CASE(JsonDecodingError, dataCorrupted),
+    });
+static_assert(jsonDecodingErrorCases.isInDeclaredOrder());
 
 QJsonValue required(const QJsonObject& json, const QString& key)
 {
@@ -31,11 +28,9 @@ QJsonValue required(const QJsonObject& json, const QString& key)
 
 } // namespace
 
-JsonDecodingException::JsonDecodingException(JsonDecodingError error, const QString& key)
-    : std::runtime_error(describe(error, key).toStdString())
-    , error_(error)
-    , key_(key)
+std::string describe(JsonDecodingError error)
 {
+    return jsonDecodingErrorCases.describe(error);
 }
 
 double jsonNumber(const QJsonObject& json, const QString& key)

@@ -2,6 +2,7 @@
 #include <Model/MaskToolBuffers.hpp>
 
 #include <platform/async/MainQueue.hpp>
+#include <platform/errors/CaseTable.hpp>
 
 #include <QByteArray>
 #include <QImageReader>
@@ -12,25 +13,19 @@ namespace model {
 
 namespace {
 
-const char* messageOf(MaskLoadableError error)
-{
-    switch (error) {
-    case MaskLoadableError::createMaskBufferFailed:
-        return "cannot create the mask buffer";
-    case MaskLoadableError::loadMaskFailed:
-        return "cannot load the mask image";
-    case MaskLoadableError::nilSelf:
-        break;
-    }
-    return "the mask was released before it loaded";
-}
+constexpr auto maskLoadableErrorCases = platform::errors::caseTable<MaskLoadableError>("MaskLoadableError",
+    {
+        PLUMO_ENUM_CASE(MaskLoadableError, createMaskBufferFailed),
+        PLUMO_ENUM_CASE(MaskLoadableError, loadMaskFailed),
+        PLUMO_ENUM_CASE(MaskLoadableError, nilSelf),
+    });
+static_assert(maskLoadableErrorCases.isInDeclaredOrder());
 
 } // namespace
 
-MaskLoadableException::MaskLoadableException(MaskLoadableError error)
-    : std::runtime_error(messageOf(error))
-    , error_(error)
+std::string describe(MaskLoadableError error)
 {
+    return maskLoadableErrorCases.describe(error);
 }
 
 QSizeF maskFileSize(const QUrl& url)

@@ -24,9 +24,8 @@ TextElement::TextElement(QUuid id, TextAlignment alignment, std::optional<QColor
 
 TextElement TextElement::duplicate(IdMap& idMap) const
 {
-    const QUuid newId = QUuid::createUuid();
-    idMap[id_] = newId;
-    return TextElement(newId, alignment, fillColor, fontAtlas, fontDescriptor, layoutRect, margin, text, textColor);
+    return TextElement(
+        duplicatedId(idMap, id_), alignment, fillColor, fontAtlas, fontDescriptor, layoutRect, margin, text, textColor);
 }
 
 bool operator==(const TextElement& a, const TextElement& b)

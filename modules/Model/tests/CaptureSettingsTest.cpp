@@ -62,13 +62,13 @@ TEST(CaptureSettings, JsonThatNamesNoCaseFails)
         (void)aspectRatioFromJson(QJsonValue(u"ar3x2"_s));
         FAIL() << "decoded an unknown case";
     } catch (const JsonDecodingException& error) {
-        EXPECT_EQ(error.error(), JsonDecodingError::dataCorrupted);
+        EXPECT_EQ(error.code(), JsonDecodingError::dataCorrupted);
     }
     try {
         (void)captureTypeFromJson(QJsonValue(1));
         FAIL() << "decoded a number";
     } catch (const JsonDecodingException& error) {
-        EXPECT_EQ(error.error(), JsonDecodingError::typeMismatch);
+        EXPECT_EQ(error.code(), JsonDecodingError::typeMismatch);
     }
 }
 
@@ -110,7 +110,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, AspectRatioFromSize,
         // Far wider than any ratio: the widest.
         ClosestRatioCase { 10000, 10, AspectRatio::ar16x9 },
         // 1.4 lies nearer 4:3 (error 0.047) than 8:5 (0.143).
-        ClosestRatioCase { 140, 100, AspectRatio::ar4x3 }),
+        ClosestRatioCase { 140, 100, AspectRatio::ar4x3 },
+        // 1.125 lies exactly as far from 5:4 as from 1:1 (both errors 1/9): the later case wins.
+        ClosestRatioCase { 9, 8, AspectRatio::ar1x1 }),
     [](const testing::TestParamInfo<ClosestRatioCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(CaptureSettings, AspectRatioSizesAndLabels)

@@ -94,10 +94,7 @@ public:
     using StillElement::StillElement;
     [[nodiscard]] std::shared_ptr<ComposableElement> duplicate(IdMap& idMap) const override
     {
-        const auto mapped = idMap.find(id_);
-        const QUuid newId = mapped != idMap.end() ? mapped->second : QUuid::createUuid();
-        idMap.insert_or_assign(id_, newId);
-        return std::make_shared<TextElementStub>(newId, bounds_, thumbnailCount_);
+        return std::make_shared<TextElementStub>(duplicatedId(idMap, id_), bounds_, thumbnailCount_);
     }
 };
 

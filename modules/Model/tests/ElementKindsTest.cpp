@@ -225,6 +225,10 @@ TEST(ElementKindsTest, DuplicateOfTextTakesANewIdThroughTheMap)
 
     IdMap again;
     EXPECT_NE(original.duplicate(again).id(), first.id());
+
+    // Through the same map (nested content met twice in one duplication) the mapped id is reused.
+    EXPECT_EQ(original.duplicate(map).id(), first.id());
+    EXPECT_EQ(map.size(), 1u);
 }
 
 TEST(ElementKindsTest, DuplicateOfDrawingSequenceRenewsEveryFrame)
@@ -251,6 +255,15 @@ TEST(ElementKindsTest, DuplicateOfDrawingSequenceRenewsEveryFrame)
     EXPECT_EQ(copy.framesPerSecond, original.framesPerSecond);
     EXPECT_EQ(copy.propGuid, original.propGuid);
     EXPECT_EQ(copy.stride, original.stride);
+
+    // Duplicated again through the same map, the sequence and every frame keep the ids already given.
+    const DrawingSequence again = original.duplicate(map);
+    EXPECT_EQ(map.size(), 3u);
+    EXPECT_EQ(again.id(), copy.id());
+    ASSERT_EQ(again.drawings.size(), 2u);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_EQ(again.drawings[i].id, copy.drawings[i].id);
+    }
 }
 
 } // namespace

@@ -130,7 +130,7 @@ TEST(ExportFormat, GifFrameRateJsonMustNameARate)
             (void)gifFrameRateFromJson(json);
             ADD_FAILURE() << "decoded " << json.toVariant().toString().toStdString();
         } catch (const JsonDecodingException& error) {
-            EXPECT_EQ(error.error(), expected);
+            EXPECT_EQ(error.code(), expected);
         }
     }
 }

@@ -116,7 +116,7 @@ TEST(FontAtlas, UnreadableJsonFails)
             (void)FontAtlas::fromJson(json);
             ADD_FAILURE() << name << ": decoded";
         } catch (const JsonDecodingException& error) {
-            EXPECT_EQ(error.error(), expected) << name;
+            EXPECT_EQ(error.code(), expected) << name;
         }
     }
 }

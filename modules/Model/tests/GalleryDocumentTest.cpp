@@ -39,6 +39,25 @@ TEST(GalleryDocumentTest, RecordedStoreIdentifierTakesPartAndShowsThroughCopies)
     EXPECT_EQ(copy.elementDocumentPersistentStoreId().get(), a.elementDocumentPersistentStoreId().get());
 }
 
+TEST(GalleryDocumentTest, EachStoreIdentifierRecordedOnOneSideOnlyMakesEntriesDiffer)
+{
+    using Identifier = std::function<std::shared_ptr<PersistentStoreId>(const GalleryDocument&)>;
+    const std::vector<std::pair<const char*, Identifier>> identifiers {
+        { "persistentStoreId", [](const GalleryDocument& d) { return d.persistentStoreId(); } },
+        { "elementDocumentPersistentStoreId",
+            [](const GalleryDocument& d) { return d.elementDocumentPersistentStoreId(); } },
+    };
+    for (const auto& [name, identifier] : identifiers) {
+        const GalleryDocument recorded = sampleEntry();
+        const GalleryDocument unrecorded = sampleEntry();
+        identifier(recorded)->setObjectIdentifier(QString("x-store://object/7"));
+        EXPECT_NE(recorded, unrecorded) << name;
+        EXPECT_NE(unrecorded, recorded) << name;
+        identifier(unrecorded)->setObjectIdentifier(QString("x-store://object/7"));
+        EXPECT_EQ(recorded, unrecorded) << name;
+    }
+}
+
 TEST(GalleryDocumentTest, EveryWritableFieldTakesPart)
 {
     const std::vector<std::function<void(GalleryDocument&)>> changes {

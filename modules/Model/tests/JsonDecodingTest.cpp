@@ -20,7 +20,7 @@ std::optional<JsonDecodingError> errorOf(const std::function<void()>& read)
     try {
         read();
     } catch (const JsonDecodingException& exception) {
-        return exception.error();
+        return exception.code();
     }
     return std::nullopt;
 }

@@ -94,6 +94,22 @@ TEST(ToolDocumentTest, JsonRoundTripUsesFieldNamesAndToolRawValue)
     EXPECT_EQ(mask.value("paintSize"), QJsonValue(40.0));
     // Floats are written as their shortest decimal, 0.3 rather than 0.30000001192092896.
     EXPECT_EQ(mask.value("wandSensitivity"), QJsonValue(0.3));
+    // Every key by its name and value, so that a renamed or swapped field shows.
+    const std::pair<const char*, QJsonValue> expectedKeys[] = {
+        { "ellipseOpacity", 0.5 },
+        { "eraseInset", true },
+        { "eraseOpacity", 0.75 },
+        { "eraseSize", 20.0 },
+        { "paintInset", false },
+        { "paintOpacity", 1.0 },
+        { "paintSize", 40.0 },
+        { "rectangleOpacity", 0.25 },
+        { "selectedTool", 4 },
+        { "wandSensitivity", 0.3 },
+    };
+    for (const auto& [key, value] : expectedKeys) {
+        EXPECT_EQ(mask.value(QString::fromLatin1(key)), value) << key;
+    }
     EXPECT_EQ(ToolDocument::fromJson(json), document);
 
     // Through text as well, with an unknown key that the reader ignores.
@@ -130,7 +146,7 @@ TEST(ToolDocumentTest, BrokenMaskDocumentFailsTheWholeDocument)
             (void)ToolDocument::fromJson(json);
             ADD_FAILURE() << testCase.name << " was read";
         } catch (const JsonDecodingException& exception) {
-            EXPECT_EQ(exception.error(), testCase.error) << testCase.name;
+            EXPECT_EQ(exception.code(), testCase.error) << testCase.name;
         }
     }
 }

@@ -23,7 +23,7 @@ Outcome settle(const platform::async::Promise<LoadResult>& promise)
 {
     Outcome outcome;
     promise.then([&](const LoadResult& result) { outcome.result = result; });
-    promise.catchError<MaskLoadableException>([&](const MaskLoadableException& e) { outcome.error = e.error(); });
+    promise.catchError<MaskLoadableException>([&](const MaskLoadableException& e) { outcome.error = e.code(); });
     MainQueue::drain();
     return outcome;
 }

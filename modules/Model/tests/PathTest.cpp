@@ -128,7 +128,7 @@ TEST(Path, UnreadableJsonFails)
             (void)Path::fromJson(parsed(c.json));
             ADD_FAILURE() << c.name << ": decoded";
         } catch (const JsonDecodingException& error) {
-            EXPECT_EQ(error.error(), c.error) << c.name;
+            EXPECT_EQ(error.code(), c.error) << c.name;
         }
     }
 }

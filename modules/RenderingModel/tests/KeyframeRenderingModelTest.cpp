@@ -147,6 +147,12 @@ TEST(KeyframeRenderingModel, RotationStyles)
             1, 1.0 - twoPi },
         { "counterclockwise to a smaller end with a turn", KeyframeRotationStyle::counterclockwise, 1.0f, 0.5f, 1,
             straight, 1, 0.5 - twoPi },
+        // Equal rotations do not wrap: only the extra turns are added.
+        { "clockwise between equal rotations", KeyframeRotationStyle::clockwise, 1.0f, 1.0f, 0, straight, 1, 1.0 },
+        { "clockwise between equal rotations with a turn", KeyframeRotationStyle::clockwise, 1.0f, 1.0f, 1, straight,
+            0.5, 1.0 + twoPi * 0.5 },
+        { "counterclockwise between equal rotations", KeyframeRotationStyle::counterclockwise, 1.0f, 1.0f, 0, straight,
+            1, 1.0 },
         { "along a straight path keeps the start", KeyframeRotationStyle::alongPath, 0.25f, 3.0f, 0, straight, 0.7,
             0.25 },
         { "along a turning path", KeyframeRotationStyle::alongPath, 0.25f, 3.0f, 0, quarterTurn, 1,
@@ -263,7 +269,7 @@ TEST(KeyframeRotationStyle, RawValuesAndJson)
             (void)keyframeRotationStyleFromJson(c.json);
             ADD_FAILURE() << "read a style from a bad value";
         } catch (const model::JsonDecodingException& exception) {
-            EXPECT_EQ(exception.error(), c.error);
+            EXPECT_EQ(exception.code(), c.error);
         }
     }
 }

@@ -95,7 +95,7 @@ template <typename Error> std::optional<Error> errorOf(const std::function<void(
     try {
         read();
     } catch (const MotionDictionaryException<Error>& exception) {
-        return exception.error();
+        return exception.code();
     }
     return std::nullopt;
 }

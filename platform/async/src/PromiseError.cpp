@@ -1,28 +1,28 @@
 #include <platform/async/PromiseError.hpp>
 
+#include <platform/errors/CaseTable.hpp>
+
 namespace platform::async {
 namespace {
 
-const char* describe(PromiseError error)
-{
-    switch (error) {
-    case PromiseError::timedOut:
-        return "The promise did not settle in time";
-    case PromiseError::allRejected:
-        return "Every promise was rejected";
-    case PromiseError::noPromises:
-        return "No promises were given";
-    case PromiseError::abandoned:
-        return "The promise was abandoned before it settled";
-    }
-    return "Unknown promise error";
-}
+constexpr auto promiseErrorCases = platform::errors::caseTable<PromiseError>("PromiseError",
+    {
+        PLUMO_ENUM_CASE(PromiseError, timedOut),
+        PLUMO_ENUM_CASE(PromiseError, allRejected),
+        PLUMO_ENUM_CASE(PromiseError, noPromises),
+        PLUMO_ENUM_CASE(PromiseError, abandoned),
+    });
+static_assert(promiseErrorCases.isInDeclaredOrder());
 
 } // namespace
 
+std::string describe(PromiseError error)
+{
+    return promiseErrorCases.describe(error);
+}
+
 PromiseException::PromiseException(PromiseError error, std::vector<std::exception_ptr> causes)
-    : std::runtime_error(describe(error))
-    , error_(error)
+    : CodedException(error)
     , causes_(std::move(causes))
 {
 }

@@ -41,7 +41,7 @@ inline std::optional<platform::async::PromiseError> promiseErrorOf(const std::ex
     try {
         std::rethrow_exception(error);
     } catch (const platform::async::PromiseException& exception) {
-        return exception.error();
+        return exception.code();
     } catch (...) {
         return std::nullopt;
     }

@@ -20,8 +20,8 @@ TEST(CodedException, CarriesTheCaseAndNamesItInTheMessage)
         std::string detail;
         std::string message;
     } cases[] = {
-        {SampleError::missingThing, "", "SampleError.missingThing"},
-        {SampleError::illegalThing, "layers[2].tick", "SampleError.illegalThing: layers[2].tick"},
+        { SampleError::missingThing, "", "SampleError.missingThing" },
+        { SampleError::illegalThing, "layers[2].tick", "SampleError.illegalThing: layers[2].tick" },
     };
     for (const auto& expected : cases) {
         try {
@@ -33,6 +33,21 @@ TEST(CodedException, CarriesTheCaseAndNamesItInTheMessage)
             EXPECT_EQ(std::string(error.what()), expected.message);
         }
     }
+}
+
+// A text type of another library: all the exception asks of it is toStdString().
+struct ForeignText {
+    std::string text;
+    [[nodiscard]] std::string toStdString() const { return text; }
+};
+
+TEST(CodedException, TakesItsDetailFromAForeignTextAndComparesAsAValue)
+{
+    const SampleException fromForeign(SampleError::illegalThing, ForeignText { "key \"red\"" });
+    EXPECT_EQ(fromForeign.detail(), "key \"red\"");
+    EXPECT_EQ(fromForeign, SampleException(SampleError::illegalThing, "key \"red\""));
+    EXPECT_NE(fromForeign, SampleException(SampleError::missingThing, "key \"red\""));
+    EXPECT_NE(fromForeign, SampleException(SampleError::illegalThing, "key \"green\""));
 }
 
 } // namespace

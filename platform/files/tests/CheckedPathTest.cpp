@@ -34,7 +34,7 @@ std::optional<FilesError> joinError(const QString& name, NameKind kind)
         (void)checkedJoin(QStringLiteral("/base"), name, kind);
         return std::nullopt;
     } catch (const FilesException& exception) {
-        return exception.error();
+        return exception.code();
     }
 }
 

@@ -81,7 +81,7 @@ TEST_F(ExtendedAttributesTest, MissingFileThrows)
             operation();
             ADD_FAILURE() << "no exception";
         } catch (const FilesException& exception) {
-            EXPECT_EQ(exception.error(), FilesError::attributeFailed);
+            EXPECT_EQ(exception.code(), FilesError::attributeFailed);
         }
     }
 }

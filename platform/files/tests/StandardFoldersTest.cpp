@@ -45,7 +45,7 @@ std::optional<FilesError> failureOf(const std::function<QString()>& folder)
         (void)folder();
         return std::nullopt;
     } catch (const FilesException& exception) {
-        return exception.error();
+        return exception.code();
     }
 }
 

@@ -154,7 +154,7 @@ std::shared_ptr<ManagedObject> ContextCore::loadRow(const Entity& root, std::int
         }
         statement.reset();
         return object;
-    } catch (const SqliteError& error) {
+    } catch (const SqliteException& error) {
         throw ObjectStoreException(ObjectStoreError::fetchFailed, QString::fromUtf8(error.what()));
     }
 }

@@ -205,7 +205,7 @@ std::vector<std::shared_ptr<ManagedObject>> ContextCore::fetch(const FetchReques
             result.push_back(objectFromRow(root, statement));
         }
         statement.reset();
-    } catch (const SqliteError& error) {
+    } catch (const SqliteException& error) {
         throw ObjectStoreException(ObjectStoreError::fetchFailed, QString::fromUtf8(error.what()));
     }
 

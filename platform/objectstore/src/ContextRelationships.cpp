@@ -51,7 +51,7 @@ RelationshipState& ContextCore::loaded(ManagedObject& object, const Relationship
             found.push_back(objectFromRow(destinationRoot, statement));
         }
         statement.reset();
-    } catch (const SqliteError& error) {
+    } catch (const SqliteException& error) {
         throw ObjectStoreException(ObjectStoreError::fetchFailed, QString::fromUtf8(error.what()));
     }
     if (relationship.isToMany()) {

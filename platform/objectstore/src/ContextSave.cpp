@@ -190,7 +190,8 @@ void ContextCore::save()
                     for (std::size_t position = 0; position < members.size(); ++position) {
                         const auto member = rowidForReference(*members[position], newRowids);
                         if (!member) {
-                            throw SqliteError(0, "an ordered relationship holds an object that is not being saved");
+                            throw SqliteException(SqliteError::unsavedReference,
+                                "an ordered relationship holds an object that is not being saved");
                         }
                         statement.bindInteger(1, static_cast<std::int64_t>(position));
                         statement.bindInteger(2, *member);
@@ -206,7 +207,7 @@ void ContextCore::save()
             statement.run();
         }
         transaction.commit();
-    } catch (const SqliteError& error) {
+    } catch (const SqliteException& error) {
         throw ObjectStoreException(ObjectStoreError::saveFailed, QString::fromUtf8(error.what()));
     }
 

@@ -1,13 +1,34 @@
 #include "Sqlite.hpp"
 
+#include <platform/errors/CaseTable.hpp>
+
 #include <sqlite3.h>
 
 namespace platform::objectstore::detail {
+namespace {
 
-SqliteError::SqliteError(int code, const std::string& message)
-    : std::runtime_error(message)
-    , code_(code)
+constexpr auto sqliteErrorCases = platform::errors::caseTable<SqliteError>("SqliteError",
+    {
+        PLUMO_ENUM_CASE(SqliteError, openFailed),
+        PLUMO_ENUM_CASE(SqliteError, prepareFailed),
+        PLUMO_ENUM_CASE(SqliteError, bindFailed),
+        PLUMO_ENUM_CASE(SqliteError, stepFailed),
+        PLUMO_ENUM_CASE(SqliteError, executeFailed),
+        PLUMO_ENUM_CASE(SqliteError, walUnavailable),
+        PLUMO_ENUM_CASE(SqliteError, unsavedReference),
+    });
+static_assert(sqliteErrorCases.isInDeclaredOrder());
+
+} // namespace
+
+std::string describe(SqliteError error)
 {
+    return sqliteErrorCases.describe(error);
+}
+
+std::string sqliteDetail(int result, const std::string& message)
+{
+    return message + " (SQLite result " + std::to_string(result) + ")";
 }
 
 Statement::Statement(sqlite3* database, const std::string& sql)
@@ -16,7 +37,8 @@ Statement::Statement(sqlite3* database, const std::string& sql)
     const int result = sqlite3_prepare_v3(
         database, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &statement_, nullptr);
     if (result != SQLITE_OK) {
-        throw SqliteError(result, std::string(sqlite3_errmsg(database)) + " in: " + sql);
+        throw SqliteException(
+            SqliteError::prepareFailed, sqliteDetail(result, std::string(sqlite3_errmsg(database)) + " in: " + sql));
     }
 }
 
@@ -28,7 +50,7 @@ Statement::~Statement()
 void Statement::check(int result) const
 {
     if (result != SQLITE_OK) {
-        throw SqliteError(result, sqlite3_errmsg(database_));
+        throw SqliteException(SqliteError::bindFailed, sqliteDetail(result, sqlite3_errmsg(database_)));
     }
 }
 
@@ -76,7 +98,7 @@ bool Statement::step()
     }
     const std::string message = sqlite3_errmsg(database_);
     sqlite3_reset(statement_);
-    throw SqliteError(result, message);
+    throw SqliteException(SqliteError::stepFailed, sqliteDetail(result, message));
 }
 
 void Statement::run()
@@ -145,7 +167,7 @@ Database::Database(const QString& path)
         const std::string message = handle_ != nullptr ? sqlite3_errmsg(handle_) : "out of memory";
         sqlite3_close_v2(handle_);
         handle_ = nullptr;
-        throw SqliteError(result, message);
+        throw SqliteException(SqliteError::openFailed, sqliteDetail(result, message));
     }
     sqlite3_extended_result_codes(handle_, 1);
 }
@@ -163,7 +185,7 @@ void Database::execute(const std::string& sql)
     if (result != SQLITE_OK) {
         const std::string message = error != nullptr ? error : sqlite3_errmsg(handle_);
         sqlite3_free(error);
-        throw SqliteError(result, message);
+        throw SqliteException(SqliteError::executeFailed, sqliteDetail(result, message));
     }
 }
 
@@ -193,7 +215,7 @@ Transaction::~Transaction()
     if (open_) {
         try {
             database_.execute("ROLLBACK");
-        } catch (const SqliteError&) {
+        } catch (const SqliteException&) {
             // SQLite may already have rolled back on its own after the failure.
         }
     }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <platform/errors/CodedException.hpp>
+
 #include <QByteArray>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <unordered_map>
 
@@ -15,15 +16,25 @@ struct sqlite3_stmt;
 
 namespace platform::objectstore::detail {
 
-// A failure reported by SQLite; callers turn it into the ObjectStoreError of their operation.
-class SqliteError : public std::runtime_error {
-public:
-    SqliteError(int code, const std::string& message);
-    [[nodiscard]] int code() const noexcept { return code_; }
-
-private:
-    int code_;
+// What failed while talking to SQLite; callers turn it into the ObjectStoreError of their operation.
+enum class SqliteError {
+    openFailed,
+    prepareFailed,
+    bindFailed,
+    stepFailed,
+    executeFailed,
+    // The database does not keep a write-ahead log.
+    walUnavailable,
+    // A save met a reference to an object that is not being saved.
+    unsavedReference,
 };
+
+[[nodiscard]] std::string describe(SqliteError error);
+
+using SqliteException = platform::errors::CodedException<SqliteError>;
+
+// SQLite's message with its result code, the detail of a SqliteException.
+[[nodiscard]] std::string sqliteDetail(int result, const std::string& message);
 
 // One prepared statement. Parameters are bound by position (from 1); columns are read by index (from 0).
 // Reset clears the bindings, so a cached statement never carries values from its last use.
@@ -67,7 +78,7 @@ private:
 // from schema names that were validated as identifiers; values always travel as bound parameters.
 class Database {
 public:
-    // Opens (creating when missing) the file; throws SqliteError.
+    // Opens (creating when missing) the file; throws SqliteException.
     explicit Database(const QString& path);
     ~Database();
     Database(const Database&) = delete;

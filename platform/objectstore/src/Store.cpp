@@ -129,7 +129,8 @@ std::unique_ptr<Store> Store::open(const QString& directory, const QString& name
         const bool wal = journal.step() && journal.utf8(0) == "wal";
         journal.reset();
         if (!wal) {
-            throw detail::SqliteError(0, "the store cannot use write-ahead logging");
+            throw detail::SqliteException(
+                detail::SqliteError::walUnavailable, "the store cannot use write-ahead logging");
         }
         database.execute("PRAGMA synchronous = FULL");
         store->layout_ = std::make_unique<detail::StoreLayout>(*store->schema_);
@@ -137,7 +138,7 @@ std::unique_ptr<Store> Store::open(const QString& directory, const QString& name
         createTables(database, *store->layout_);
         store->identifier_ = storeIdentifierOf(database);
         transaction.commit();
-    } catch (const detail::SqliteError& error) {
+    } catch (const detail::SqliteException& error) {
         throw ObjectStoreException(ObjectStoreError::storeOpenFailed,
             QStringLiteral("Cannot open %1: %2").arg(store->filePath(), QString::fromUtf8(error.what())));
     }

@@ -1,6 +1,6 @@
 // Helper process of the crash-safety test: opens the store in the given folder, inserts many records with
-// sizeable data, says "saving" on stdout and saves them in one go, then says "saved". The test kills it
-// somewhere in between.
+// sizeable data, says "saving" on stdout and saves them in one go, then says "saved" and waits, the store still
+// open, until its stdin closes. The test kills it somewhere in the save or in that wait.
 #include "TestSchema.hpp"
 
 #include <QCoreApplication>
@@ -29,5 +29,7 @@ int main(int argc, char** argv)
     store->context().save();
     std::fputs("saved\n", stdout);
     std::fflush(stdout);
+    // Closing would checkpoint the log into the database; the test measures and kills before that.
+    while (std::fgetc(stdin) != EOF) { }
     return 0;
 }

@@ -60,7 +60,7 @@ template <typename Body> void expectError(ObjectStoreError error, Body&& body)
         body();
         ADD_FAILURE() << "no exception";
     } catch (const ObjectStoreException& exception) {
-        EXPECT_EQ(exception.error(), error) << exception.what();
+        EXPECT_EQ(exception.code(), error) << exception.what();
     }
 }
 

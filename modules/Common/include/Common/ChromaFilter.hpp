@@ -1,5 +1,6 @@
 #pragma once
 
+#include <platform/errors/CodedException.hpp>
 #include <platform/hashing/Hasher.hpp>
 
 #include <QColor>
@@ -8,21 +9,16 @@
 
 #include <map>
 #include <optional>
-#include <stdexcept>
+#include <string>
 
 namespace common {
 
 enum class ChromaFilterError { nilChromaColor, nilEnabled, nilSmoothing, nilThreshold };
 
-// Thrown by the dictionary reader; carries which required value was missing or of the wrong type.
-class ChromaFilterException : public std::runtime_error {
-public:
-    explicit ChromaFilterException(ChromaFilterError error);
-    [[nodiscard]] ChromaFilterError error() const { return error_; }
+[[nodiscard]] std::string describe(ChromaFilterError error);
 
-private:
-    ChromaFilterError error_;
-};
+// Thrown by the dictionary reader; carries which required value was missing or of the wrong type.
+using ChromaFilterException = platform::errors::CodedException<ChromaFilterError>;
 
 // The chroma-key settings of one layer. maskCr and maskCb are derived from the key colour on construction, so
 // the GPU never converts the key colour itself.

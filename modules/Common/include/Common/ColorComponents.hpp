@@ -1,27 +1,21 @@
 #pragma once
 
+#include <platform/errors/CodedException.hpp>
 #include <platform/hashing/Hasher.hpp>
 
 #include <QJsonObject>
 #include <QString>
 
-#include <stdexcept>
+#include <string>
 
 namespace common {
 
 enum class ColorJsonError { keyNotFound, typeMismatch };
 
-// Thrown by the JSON readers of the component records; names the key that failed.
-class ColorJsonException : public std::runtime_error {
-public:
-    ColorJsonException(ColorJsonError error, const QString& key);
-    [[nodiscard]] ColorJsonError error() const { return error_; }
-    [[nodiscard]] const QString& key() const { return key_; }
+[[nodiscard]] std::string describe(ColorJsonError error);
 
-private:
-    ColorJsonError error_;
-    QString key_;
-};
+// Thrown by the JSON readers of the component records; the detail is the key that failed.
+using ColorJsonException = platform::errors::CodedException<ColorJsonError>;
 
 // Red, green, blue and alpha, nominally 0 to 1; alpha is not premultiplied into the others.
 struct RGBA {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <platform/errors/CodedException.hpp>
 #include <platform/objectstore/Context.hpp>
 #include <platform/objectstore/Store.hpp>
 #include <platform/objectstore/ValueTransformer.hpp>
@@ -8,15 +9,16 @@
 
 #include <memory>
 #include <optional>
-#include <stdexcept>
+#include <string>
 
 namespace core_data_model {
 
-// The store could not be opened; the text reads "Unresolved error <error>, <details>".
-class StoreLoadException : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+// Why the store could not be opened; the detail reads "Unresolved error <error>, <details>".
+enum class StoreLoadError { applicationSupportUnavailable, storeNotOpened };
+
+[[nodiscard]] std::string describe(StoreLoadError error);
+
+using StoreLoadException = platform::errors::CodedException<StoreLoadError>;
 
 // One open store of the model: "<Application Support>/<name>.sqlite" (with its "-wal" and "-shm" files), and
 // its main-thread context. The main store is named "plumo3"; temporary stores are named by UUID text.

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <platform/errors/CodedException.hpp>
+
 #include <cstddef>
-#include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace core_data_model {
@@ -67,21 +69,11 @@ inline constexpr std::size_t managedModelErrorCount = 52;
 // The case's name as written in the enumeration, for messages.
 [[nodiscard]] std::string_view name(ManagedModelError error);
 
+// "ManagedModelError.<case>".
+[[nodiscard]] std::string describe(ManagedModelError error);
+
 // Carries a ManagedModelError; equal when the cases are.
-class ManagedModelException : public std::runtime_error {
-public:
-    explicit ManagedModelException(ManagedModelError error);
-
-    [[nodiscard]] ManagedModelError error() const noexcept { return error_; }
-
-    friend bool operator==(const ManagedModelException& a, const ManagedModelException& b)
-    {
-        return a.error_ == b.error_;
-    }
-
-private:
-    ManagedModelError error_;
-};
+using ManagedModelException = platform::errors::CodedException<ManagedModelError>;
 
 } // namespace core_data_model
 

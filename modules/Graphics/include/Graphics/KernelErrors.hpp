@@ -1,7 +1,8 @@
 #pragma once
 
+#include <platform/errors/CodedException.hpp>
+
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 namespace graphics {
@@ -12,40 +13,41 @@ enum class ChainError { elementsBadFromChain, elementsBadToChain, isOrderedBefor
 
 enum class IntersectionError { unexpectedCondition };
 
-std::string describe(SegmentError error);
-std::string describe(ChainError error);
-std::string describe(IntersectionError error);
+enum class LoopLeafError { unexpectedCondition };
 
-// The exception that carries one error case of the geometry kernel.
-template <typename Code> class KernelException : public std::runtime_error {
-public:
-    explicit KernelException(Code code)
-        : std::runtime_error(describe(code))
-        , code_(code)
-    {
-    }
+enum class ShapeError { unknownType, unexpectedCondition, emptyPath, containingPathNotFound };
 
-    Code code() const { return code_; }
-
-private:
-    Code code_;
+// Why the crossings of a chain cannot be assembled into regions.
+enum class ValidationError {
+    singleIntersection,
+    prevNotSegment,
+    prevPointDifferent,
+    prevWindingMissing,
+    prevWindingInvalid,
+    nextNotSegment,
+    nextPointDifferent,
+    nextWindingMissing,
+    nextWindingInvalid,
+    windingsDoNotAlternate,
+    windingsDoNotMatch,
 };
 
-using SegmentException = KernelException<SegmentError>;
-using ChainException = KernelException<ChainError>;
-using IntersectionException = KernelException<IntersectionError>;
+[[nodiscard]] std::string describe(SegmentError error);
+[[nodiscard]] std::string describe(ChainError error);
+[[nodiscard]] std::string describe(IntersectionError error);
+[[nodiscard]] std::string describe(LoopLeafError error);
+[[nodiscard]] std::string describe(ShapeError error);
+[[nodiscard]] std::string describe(ValidationError error);
 
-inline int rawValue(ChainError error)
-{
-    return static_cast<int>(error);
-}
+using SegmentException = platform::errors::CodedException<SegmentError>;
+using ChainException = platform::errors::CodedException<ChainError>;
+using IntersectionException = platform::errors::CodedException<IntersectionError>;
+using LoopLeafException = platform::errors::CodedException<LoopLeafError>;
+using ShapeException = platform::errors::CodedException<ShapeError>;
+using ValidationException = platform::errors::CodedException<ValidationError>;
 
-inline std::optional<ChainError> chainErrorFromRawValue(int raw)
-{
-    if (raw < 0 || raw > static_cast<int>(ChainError::isOrderedBeforeFailed)) {
-        return std::nullopt;
-    }
-    return static_cast<ChainError>(raw);
-}
+// The position of the case, its stored form.
+[[nodiscard]] int rawValue(ChainError error);
+[[nodiscard]] std::optional<ChainError> chainErrorFromRawValue(int raw);
 
 } // namespace graphics

@@ -1,27 +1,17 @@
 #pragma once
 
 #include <Graphics/Chain.hpp>
-#include <Graphics/LoopLeaf.hpp>
+#include <Graphics/KernelErrors.hpp>
 #include <Model/Path.hpp>
 #include <Model/ShapeType.hpp>
 
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 namespace graphics {
 
-enum class ShapeError { unknownType, unexpectedCondition, emptyPath, containingPathNotFound };
-
-class ShapeException : public std::runtime_error {
-public:
-    explicit ShapeException(ShapeError code);
-    ShapeError code() const { return code_; }
-
-private:
-    ShapeError code_;
-};
+class LoopLeaf;
 
 using ChainList = std::vector<std::shared_ptr<Chain>>;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Model/ComposableElementType.hpp>
+#include <Model/ElementKinds.hpp>
 #include <Model/IsEqualByValue.hpp>
 #include <Model/ThumbnailProvider.hpp>
 
@@ -16,9 +17,6 @@
 #include <optional>
 
 namespace model {
-
-// Old to new ids, shared across one duplication so that nested content stays consistent.
-using IdMap = std::map<QUuid, QUuid>;
 
 // What every element kind offers.
 class ComposableElement : public ThumbnailProvider {

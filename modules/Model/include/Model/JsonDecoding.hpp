@@ -1,12 +1,14 @@
 #pragma once
 
+#include <platform/errors/CodedException.hpp>
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
+#include <string>
 
 namespace model {
 
@@ -14,17 +16,11 @@ namespace model {
 // of the right type is out of range for its field.
 enum class JsonDecodingError { keyNotFound, typeMismatch, dataCorrupted };
 
-// Thrown by the JSON readers of the model; a failure of a nested value fails the enclosing document.
-class JsonDecodingException : public std::runtime_error {
-public:
-    JsonDecodingException(JsonDecodingError error, const QString& key);
-    [[nodiscard]] JsonDecodingError error() const { return error_; }
-    [[nodiscard]] const QString& key() const { return key_; }
+[[nodiscard]] std::string describe(JsonDecodingError error);
 
-private:
-    JsonDecodingError error_;
-    QString key_;
-};
+// Thrown by the JSON readers of the model, with the key as detail; a failure of a nested value fails the
+// enclosing document.
+using JsonDecodingException = platform::errors::CodedException<JsonDecodingError>;
 
 // Required values of a keyed JSON object. Each throws keyNotFound when the key is missing (or null, which
 // has no value to read) and typeMismatch when the value is of another JSON type.

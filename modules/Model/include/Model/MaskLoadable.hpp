@@ -2,6 +2,7 @@
 
 #include <Model/Loadable.hpp>
 
+#include <platform/errors/CodedException.hpp>
 #include <platform/hashing/Hasher.hpp>
 
 #include <QSizeF>
@@ -11,7 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <stdexcept>
+#include <string>
 
 namespace platform::gpu {
 class Texture;
@@ -21,14 +22,9 @@ namespace model {
 
 enum class MaskLoadableError { createMaskBufferFailed, loadMaskFailed, nilSelf };
 
-class MaskLoadableException : public std::runtime_error {
-public:
-    explicit MaskLoadableException(MaskLoadableError error);
-    [[nodiscard]] MaskLoadableError error() const { return error_; }
+[[nodiscard]] std::string describe(MaskLoadableError error);
 
-private:
-    MaskLoadableError error_;
-};
+using MaskLoadableException = platform::errors::CodedException<MaskLoadableError>;
 
 // A layer's mask as a loadable: a grey mask image file that becomes an 8-bit texture when the layer is about to
 // be drawn. Shared by reference between copies of a layer; equal (and hashed) by file URL alone. Loads run on the

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <exception>
+#include <platform/errors/CodedException.hpp>
+
+#include <string>
 
 namespace rendering_model {
 
@@ -23,20 +25,14 @@ enum class SegmentedRenderingModelNodeDictionaryError { nilLocation, nilOpacity,
 // The same cases as the node dictionary error, for callers that check nodes themselves; no reader throws it.
 enum class SegmentedRenderingModelNodeError { nilLocation, nilOpacity, nilRotation, nilScale, nilTick };
 
+[[nodiscard]] std::string describe(KeyframeRenderingModelDictionaryError error);
+[[nodiscard]] std::string describe(KeyframeDictionaryError error);
+[[nodiscard]] std::string describe(SegmentedRenderingModelDictionaryError error);
+[[nodiscard]] std::string describe(SegmentedRenderingModelNodeDictionaryError error);
+[[nodiscard]] std::string describe(SegmentedRenderingModelNodeError error);
+
 // Carries one error case of a dictionary reader.
-template <typename Error> class MotionDictionaryException : public std::exception {
-public:
-    explicit MotionDictionaryException(Error error)
-        : error_(error)
-    {
-    }
-
-    [[nodiscard]] Error error() const { return error_; }
-    [[nodiscard]] const char* what() const noexcept override { return "motion dictionary cannot be read"; }
-
-private:
-    Error error_;
-};
+template <typename Error> using MotionDictionaryException = platform::errors::CodedException<Error>;
 
 using KeyframeRenderingModelDictionaryException = MotionDictionaryException<KeyframeRenderingModelDictionaryError>;
 using KeyframeDictionaryException = MotionDictionaryException<KeyframeDictionaryError>;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <platform/errors/CodedException.hpp>
+
 #include <exception>
-#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace platform::async {
@@ -17,16 +19,16 @@ enum class PromiseError {
     abandoned,
 };
 
-class PromiseException : public std::runtime_error {
+[[nodiscard]] std::string describe(PromiseError error);
+
+// A promise's own failure; for `allRejected` it also carries the errors of the promises, in their order.
+class PromiseException : public platform::errors::CodedException<PromiseError> {
 public:
     explicit PromiseException(PromiseError error, std::vector<std::exception_ptr> causes = {});
 
-    [[nodiscard]] PromiseError error() const noexcept { return error_; }
-    // For `allRejected`: the errors of the promises, in their order.
     [[nodiscard]] const std::vector<std::exception_ptr>& causes() const noexcept { return causes_; }
 
 private:
-    PromiseError error_;
     std::vector<std::exception_ptr> causes_;
 };
 

@@ -26,8 +26,24 @@ public:
     {
     }
 
+    // A detail given as a text type of another library (anything with toStdString(), such as QString).
+    template <typename Text>
+        requires requires(const Text& text) {
+            { text.toStdString() } -> std::convertible_to<std::string>;
+        }
+    CodedException(Code code, const Text& detail)
+        : CodedException(code, detail.toStdString())
+    {
+    }
+
     [[nodiscard]] Code code() const noexcept { return code_; }
     [[nodiscard]] const std::string& detail() const noexcept { return detail_; }
+
+    // Errors are values: equal when they carry the same case and detail.
+    friend bool operator==(const CodedException& a, const CodedException& b)
+    {
+        return a.code_ == b.code_ && a.detail_ == b.detail_;
+    }
 
 private:
     static std::string message(Code code, std::string_view detail)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include <platform/errors/CodedException.hpp>
 
-#include <stdexcept>
+#include <string>
 
 namespace platform::files {
 
@@ -23,16 +23,9 @@ enum class FilesError {
     attributeFailed,
 };
 
-// Carries a FilesError with a description for the log or the user.
-class FilesException : public std::runtime_error {
-public:
-    FilesException(FilesError error, const QString& description);
+[[nodiscard]] std::string describe(FilesError error);
 
-    [[nodiscard]] FilesError error() const noexcept { return error_; }
-    [[nodiscard]] QString description() const { return QString::fromUtf8(what()); }
-
-private:
-    FilesError error_;
-};
+// Carries a FilesError with a detail for the log or the user.
+using FilesException = platform::errors::CodedException<FilesError>;
 
 } // namespace platform::files

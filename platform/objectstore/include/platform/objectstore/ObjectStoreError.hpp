@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include <platform/errors/CodedException.hpp>
 
-#include <stdexcept>
+#include <string>
 
 namespace platform::objectstore {
 
@@ -38,16 +38,9 @@ enum class ObjectStoreError {
     invalidFetchRequest,
 };
 
-// Carries an ObjectStoreError with a description for the log.
-class ObjectStoreException : public std::runtime_error {
-public:
-    ObjectStoreException(ObjectStoreError error, const QString& description);
+[[nodiscard]] std::string describe(ObjectStoreError error);
 
-    [[nodiscard]] ObjectStoreError error() const noexcept { return error_; }
-    [[nodiscard]] QString description() const { return QString::fromUtf8(what()); }
-
-private:
-    ObjectStoreError error_;
-};
+// Carries an ObjectStoreError with a detail for the log.
+using ObjectStoreException = platform::errors::CodedException<ObjectStoreError>;
 
 } // namespace platform::objectstore

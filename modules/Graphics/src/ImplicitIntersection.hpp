@@ -1,6 +1,6 @@
 #pragma once
 
-#include <Graphics/Sect.hpp>
+#include "Sect.hpp"
 
 #include <memory>
 #include <optional>

@@ -1,41 +1,18 @@
 #pragma once
 
+#include "Intersection.hpp"
 #include <Graphics/Chain.hpp>
-#include <Graphics/Intersection.hpp>
+#include <Graphics/KernelErrors.hpp>
 #include <Graphics/PathOperations.hpp>
 #include <Graphics/ShapeInfo.hpp>
 #include <Model/Path.hpp>
 
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
 namespace graphics {
-
-enum class ValidationError {
-    singleIntersection,
-    prevNotSegment,
-    prevPointDifferent,
-    prevWindingMissing,
-    prevWindingInvalid,
-    nextNotSegment,
-    nextPointDifferent,
-    nextWindingMissing,
-    nextWindingInvalid,
-    windingsDoNotAlternate,
-    windingsDoNotMatch,
-};
-
-class ValidationException : public std::runtime_error {
-public:
-    explicit ValidationException(ValidationError code);
-    ValidationError code() const { return code_; }
-
-private:
-    ValidationError code_;
-};
 
 // A chain with its signed area.
 using AreaChain = std::pair<std::shared_ptr<Chain>, double>;

@@ -1,25 +1,14 @@
 #pragma once
 
+#include <Graphics/KernelErrors.hpp>
 #include <Model/Path.hpp>
 
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 namespace graphics {
-
-enum class LoopLeafError { unexpectedCondition };
-
-class LoopLeafException : public std::runtime_error {
-public:
-    explicit LoopLeafException(LoopLeafError code);
-    LoopLeafError code() const { return code_; }
-
-private:
-    LoopLeafError code_;
-};
 
 // A node of the containment tree of a shape's closed loops: its children lie directly inside its loop; the root
 // has no path and stands for the plane around everything. A leaf owns its children and refers to its parent

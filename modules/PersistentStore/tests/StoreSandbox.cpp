@@ -60,7 +60,7 @@ std::optional<core_data_model::ManagedModelError> modelErrorOf(const std::functi
     try {
         call();
     } catch (const core_data_model::ManagedModelException& exception) {
-        return exception.error();
+        return exception.code();
     }
     ADD_FAILURE() << "no ManagedModelException";
     return std::nullopt;

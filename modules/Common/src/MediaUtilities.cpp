@@ -1,6 +1,9 @@
 #include <Common/MediaUtilities.hpp>
 
 #include <Common/ViewUtilitiesTraits.hpp>
+#include <Common/VisualAssets.hpp>
+
+#include <platform/ui/NamedAssets.hpp>
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -46,7 +49,10 @@ void drawFallbackVideoBadge(QPainter& painter, const QRectF& rect)
 
 const QImage& videoBadgeImage()
 {
-    static const QImage image(QStringLiteral(":/Common/images/img_video.svg"));
+    static const QImage image = [] {
+        registerVisualAssets();
+        return platform::ui::namedImage(QStringLiteral("img_video"));
+    }();
     return image;
 }
 

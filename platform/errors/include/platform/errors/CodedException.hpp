@@ -1,18 +1,17 @@
 #pragma once
 
-#include <concepts>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace platform::errors {
 
-// An error enumeration whose cases can be described: `describe(code)` is found next to the enumeration.
+// An error enumeration whose cases can be described: `describe(code)` is found next to the enumeration. (Written
+// without <concepts>, which Qt's moc cannot read, since headers with signals include this one.)
 template <typename Code>
-concept DescribedError = std::is_enum_v<Code> && requires(Code code) {
-    { describe(code) } -> std::convertible_to<std::string>;
-};
+concept DescribedError = std::is_enum_v<Code> && requires(Code code) { std::string(describe(code)); };
 
 // The one exception shape of the system: it carries one case of a component's error enumeration and an
 // optional detail (a key path, a file name, the library's own message). Components name theirs
@@ -28,9 +27,7 @@ public:
 
     // A detail given as a text type of another library (anything with toStdString(), such as QString).
     template <typename Text>
-        requires requires(const Text& text) {
-            { text.toStdString() } -> std::convertible_to<std::string>;
-        }
+        requires requires(const Text& text) { std::string(text.toStdString()); }
     CodedException(Code code, const Text& detail)
         : CodedException(code, detail.toStdString())
     {

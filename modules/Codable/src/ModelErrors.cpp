@@ -2,23 +2,9 @@
 
 namespace codable::model_errors {
 
-namespace {
-
-// The case an error carries, whichever accessor gives it.
-template <typename Error> auto caseOf(const Error& error)
-{
-    if constexpr (requires { error.code(); }) {
-        return error.code();
-    } else {
-        return error.error();
-    }
-}
-
-} // namespace
-
 JsonCodingError codingError(const model::JsonDecodingException& error)
 {
-    switch (caseOf(error)) {
+    switch (error.code()) {
     case model::JsonDecodingError::keyNotFound:
         return JsonCodingError::keyNotFound;
     case model::JsonDecodingError::typeMismatch:
@@ -31,7 +17,7 @@ JsonCodingError codingError(const model::JsonDecodingException& error)
 
 JsonCodingError codingError(const common::ColorJsonException& error)
 {
-    switch (caseOf(error)) {
+    switch (error.code()) {
     case common::ColorJsonError::keyNotFound:
         return JsonCodingError::keyNotFound;
     case common::ColorJsonError::typeMismatch:

@@ -14,14 +14,10 @@ namespace codable::model_errors {
 [[nodiscard]] JsonCodingError codingError(const model::JsonDecodingException& error);
 [[nodiscard]] JsonCodingError codingError(const common::ColorJsonException& error);
 
-// The key such an error names, whichever way the error carries it.
+// The key such an error names.
 template <typename Error> std::string keyOf(const Error& error)
 {
-    if constexpr (requires { error.key(); }) {
-        return error.key().toStdString();
-    } else {
-        return error.detail();
-    }
+    return error.detail();
 }
 
 } // namespace codable::model_errors

@@ -2,8 +2,8 @@
 #include <Common/LabeledSlider.hpp>
 #include <Common/ProgressView.hpp>
 
-#include <AppearanceScreenshots.hpp>
 #include "SliderGestures.hpp"
+#include <AppearanceScreenshots.hpp>
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/ui/NamedAssets.hpp>

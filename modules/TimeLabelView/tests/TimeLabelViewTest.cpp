@@ -1,7 +1,7 @@
 #include <TimeLabelView/TimeLabelView.hpp>
 
-#include <platform/async/MainQueue.hpp>
 #include <AppearanceScreenshots.hpp>
+#include <platform/async/MainQueue.hpp>
 
 #include <gtest/gtest.h>
 

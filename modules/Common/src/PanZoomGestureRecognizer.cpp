@@ -11,6 +11,7 @@ using platform::ui::GestureState;
 using platform::ui::Touch;
 using platform::ui::TouchType;
 using platform::ui::ZoomPhase;
+using platform::ui::ZoomStep;
 
 namespace {
 
@@ -131,19 +132,9 @@ void PanZoomGestureRecognizer::touchesEnded(const std::vector<Touch>& touches)
 void PanZoomGestureRecognizer::zoom(ZoomPhase phase, double factor, const QPointF& globalPosition)
 {
     reported_ = globalPosition;
-    switch (phase) {
-    case ZoomPhase::begin:
-        scale_ = factor;
-        setState(GestureState::began);
-        break;
-    case ZoomPhase::update:
-        scale_ *= factor;
-        setState(GestureState::changed);
-        break;
-    case ZoomPhase::end:
-        setState(GestureState::ended);
-        break;
-    }
+    const ZoomStep step = zoomStep(phase, scale_, factor);
+    scale_ = step.scale;
+    setState(step.state);
 }
 
 void PanZoomGestureRecognizer::reset()

@@ -256,6 +256,19 @@ void GestureRecognizer::deliverCancelled(const std::vector<Touch>& touches)
     }
 }
 
+ZoomStep zoomStep(ZoomPhase phase, double scale, double factor)
+{
+    switch (phase) {
+    case ZoomPhase::begin:
+        return { GestureState::began, factor };
+    case ZoomPhase::update:
+        return { GestureState::changed, scale * factor };
+    case ZoomPhase::end:
+        break;
+    }
+    return { GestureState::ended, scale };
+}
+
 std::vector<GestureRecognizer*> gestureRecognizers(const QWidget* view)
 {
     return GestureRouter::shared().recognizersOf(view);

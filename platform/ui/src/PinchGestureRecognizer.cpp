@@ -64,19 +64,9 @@ void PinchGestureRecognizer::touchesEnded(const std::vector<Touch>& touches)
 void PinchGestureRecognizer::zoom(ZoomPhase phase, double factor, const QPointF& globalPosition)
 {
     zoomPosition_ = globalPosition;
-    switch (phase) {
-    case ZoomPhase::begin:
-        scale_ = factor;
-        setState(GestureState::began);
-        break;
-    case ZoomPhase::update:
-        scale_ *= factor;
-        setState(GestureState::changed);
-        break;
-    case ZoomPhase::end:
-        setState(GestureState::ended);
-        break;
-    }
+    const ZoomStep step = zoomStep(phase, scale_, factor);
+    scale_ = step.scale;
+    setState(step.state);
 }
 
 void PinchGestureRecognizer::reset()

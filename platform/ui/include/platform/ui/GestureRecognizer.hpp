@@ -38,6 +38,14 @@ struct Touch {
 // The phases of a pinch made without touches: Ctrl with the wheel, or a trackpad's zoom gesture.
 enum class ZoomPhase { begin, update, end };
 
+// What one phase of a touch-less pinch makes of a recognizer: the state to report and the scale after it
+// (a begin starts from the factor, an update multiplies, an end keeps the scale).
+struct ZoomStep {
+    GestureState state;
+    double scale;
+};
+ZoomStep zoomStep(ZoomPhase phase, double scale, double factor);
+
 // Recognizes a gesture from the touches that start in its view (or in a view inside it). The mouse acts as
 // one finger. A recognizer that recognizes makes the other recognizers of the same touches fail unless one of
 // the pair answers that they may recognize together; one that requires another to fail waits until that one

@@ -78,6 +78,20 @@ TEST(LabeledSlider, StepButtonsAreNarrowOrWideButAlwaysShown)
     }
 }
 
+TEST(LabeledImageButtonView, ItsButtonShowsTheImageAndReportsTaps)
+{
+    common::LabeledImageButtonView view(platform::ui::namedImage(QStringLiteral("btn_plus")), QStringLiteral("Add"));
+    const common::LabeledImageButtonView withoutImage(QImage(), QStringLiteral("None"));
+    EXPECT_EQ(view.titleLabel()->text(), "Add");
+    EXPECT_FALSE(view.button()->icon().isNull());
+    EXPECT_TRUE(withoutImage.button()->icon().isNull());
+    int taps = 0;
+    auto subscription = view.button()->clicks().subscribe([&](platform::reactive::Unit) { ++taps; });
+    QTest::mouseClick(view.button(), Qt::LeftButton);
+    EXPECT_EQ(taps, 1);
+    subscription.dispose();
+}
+
 TEST(ProgressView, TheBarFollowsTheProgressFromAnyThread)
 {
     common::Progress progress(200);

@@ -301,8 +301,10 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
             old->removeFromParent();
         }
     };
-    const auto finish = [weakSelf](bool) {
-        if (const auto navigation = weakSelf.lock()) {
+    // A late completion of an earlier transition must not finish this one.
+    const std::uint64_t serial = ++transitionSerial_;
+    const auto finish = [weakSelf, serial](bool) {
+        if (const auto navigation = weakSelf.lock(); navigation && navigation->transitionSerial_ == serial) {
             if (auto done = std::move(navigation->finishRunning_)) {
                 done();
             }
@@ -310,8 +312,9 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
     };
     if (transitionProvider_ && from && to) {
         if (auto custom = transitionProvider_(operation, *from, *to)) {
-            NavigationTransitionContext context(content_, from.get(), to.get(), animated, finish);
-            custom->animateTransition(context);
+            runningContext_
+                = std::make_unique<NavigationTransitionContext>(content_, from.get(), to.get(), animated, finish);
+            custom->animateTransition(*runningContext_);
             return;
         }
     }

@@ -6,6 +6,7 @@
 #include <platform/ui/WindowHost.hpp>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTabletEvent>
@@ -96,7 +97,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const auto position = pressPosition(event);
-        if (!position || !watched->isWidgetType()) {
+        // Escape does with the keyboard what a click outside does with the mouse.
+        const bool escape
+            = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+        if ((!position && !escape) || !watched->isWidgetType()) {
             return false;
         }
         const auto record = record_.lock();
@@ -105,12 +109,17 @@ protected:
             return false;
         }
         const auto* widget = static_cast<QWidget*>(watched);
-        if (widget->window() != record->host->window() || containsGlobal(record->popover.data(), *position)) {
+        if (widget->window() != record->host->window()) {
             return false;
         }
-        for (const auto& passthrough : record->presented->popoverOptions().passthroughViews) {
-            if (containsGlobal(passthrough.data(), *position)) {
+        if (position) {
+            if (containsGlobal(record->popover.data(), *position)) {
                 return false;
+            }
+            for (const auto& passthrough : record->presented->popoverOptions().passthroughViews) {
+                if (containsGlobal(passthrough.data(), *position)) {
+                    return false;
+                }
             }
         }
         const PopoverOptions& options = record->presented->popoverOptions();
@@ -383,8 +392,8 @@ void Presenter::present(
     if (auto delegate = controller->transitioningDelegate(); delegate && record->style != PresentationStyle::popover) {
         if (auto transition = delegate->animationControllerForPresented(*controller, *presenter)) {
             record->customTransition = transition;
-            RecordTransitionContext context(*record, true, animated, finished);
-            transition->animateTransition(context);
+            record->transitionContext = std::make_unique<RecordTransitionContext>(*record, true, animated, finished);
+            transition->animateTransition(*record->transitionContext);
             return;
         }
     }
@@ -473,8 +482,8 @@ void Presenter::dismiss(ViewController& from, bool animated, Completion completi
     if (auto delegate = presented->transitioningDelegate(); delegate && record->popover.isNull()) {
         if (auto transition = delegate->animationControllerForDismissed(*presented)) {
             record->customTransition = transition;
-            RecordTransitionContext context(*record, false, animated, finished);
-            transition->animateTransition(context);
+            record->transitionContext = std::make_unique<RecordTransitionContext>(*record, false, animated, finished);
+            transition->animateTransition(*record->transitionContext);
             return;
         }
     }

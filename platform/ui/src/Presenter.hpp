@@ -37,6 +37,8 @@ struct PresentationRecord {
     std::unique_ptr<QObject> outsideClickFilter;
     Animation animation;
     std::shared_ptr<AnimatedTransitioning> customTransition;
+    // The context a custom transition works in; it lives as long as the presentation.
+    std::unique_ptr<TransitionContext> transitionContext;
     bool finishing = false;
     // Completions of the dismissal under way.
     std::vector<Completion> pendingCompletions;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -277,6 +278,28 @@ TEST(PinchRecognizer, CtrlWithTheWheelPinchesAtThePointerAndEndsAfterAPause)
     EXPECT_EQ(location, QPointF(120, 80));
     ASSERT_TRUE(waitFor([&] { return log.states.size() == 3; }));
     EXPECT_EQ(log.states.back(), S::ended);
+    EXPECT_EQ(pinch.state(), S::possible);
+}
+
+TEST(PinchRecognizer, FollowsATrackpadsZoomGesture)
+{
+    GestureStage stage;
+    ASSERT_TRUE(stage.exposed);
+    PinchGestureRecognizer pinch;
+    pinch.attach(&stage.window);
+    ActionLog log(pinch);
+    const QPointingDevice* pad = QPointingDevice::primaryPointingDevice();
+    const QPointF at(100, 60);
+    const auto send = [&](Qt::NativeGestureType type, double value) {
+        QNativeGestureEvent event(type, pad, 2, at, at, stage.window.mapToGlobal(at), value, QPointF());
+        QApplication::sendEvent(&stage.window, &event);
+    };
+    send(Qt::BeginNativeGesture, 0.0);
+    send(Qt::ZoomNativeGesture, 0.5);
+    send(Qt::ZoomNativeGesture, -0.2);
+    EXPECT_DOUBLE_EQ(pinch.scale(), 1.5 * 0.8);
+    send(Qt::EndNativeGesture, 0.0);
+    EXPECT_EQ(log.states, (States { S::began, S::changed, S::ended }));
     EXPECT_EQ(pinch.state(), S::possible);
 }
 

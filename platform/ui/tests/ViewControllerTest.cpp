@@ -205,6 +205,23 @@ TEST_F(ScreensTest, APopoverLetsPassThroughViewsWorkAndAClickElsewhereDismissesI
         std::chrono::seconds(20)));
     EXPECT_EQ(otherClicks.count(), 0) << "the dismissing click goes no further";
     EXPECT_EQ(didDismiss, 1);
+
+    // The keyboard does the same with Escape, unless the popover is to stay.
+    bool mayDismiss = false;
+    c->popoverOptions().shouldDismiss = [&] { return mayDismiss; };
+    root->present(c, false);
+    QTest::keyClick(source, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(root->presentedViewController(), c.get());
+    mayDismiss = true;
+    QTest::keyClick(source, Qt::Key_Escape);
+    ASSERT_TRUE(platform::async::MainQueue::runUntil(
+        [&] {
+            clock.advance(std::chrono::milliseconds(50));
+            return root->presentedViewController() == nullptr;
+        },
+        std::chrono::seconds(20)));
+    EXPECT_EQ(didDismiss, 2);
 }
 
 TEST_F(ScreensTest, TraitsFollowTheWindowSize)
@@ -244,6 +261,100 @@ TEST(SafeArea, IsWhereAWidgetReachesOutsideTheWindowsContentRectangle)
     EXPECT_EQ(safeAreaInsets(inner), (platform::geometry::EdgeInsets {}));
     EXPECT_EQ(safeAreaInsets(bottomRight), (platform::geometry::EdgeInsets { 0, 0, 40, 30 }));
     EXPECT_EQ(safeAreaRect(full), QRect(10, 20, 360, 240));
+}
+
+} // namespace
+
+namespace {
+
+using namespace platform::ui;
+
+// Slides the arriving view in from the left over 100 ms, then completes (or cancels) the transition.
+class SlideFromLeft : public AnimatedTransitioning {
+public:
+    explicit SlideFromLeft(bool completes)
+        : completes_(completes)
+    {
+    }
+
+    std::chrono::milliseconds transitionDuration(const TransitionContext&) const override
+    {
+        return std::chrono::milliseconds(100);
+    }
+
+    void animateTransition(TransitionContext& context) override
+    {
+        ViewController* to = context.toViewController();
+        const QRect final = context.finalFrame(*to);
+        QWidget* view = to->view();
+        const bool completes = completes_;
+        Animator::animate(
+            Timing { transitionDuration(context), Easing::linear, std::nullopt, std::chrono::milliseconds(0) },
+            [view, final](double p) { view->move(static_cast<int>(final.x() - final.width() * (1.0 - p)), final.y()); },
+            [&context, completes](bool) { context.completeTransition(completes); });
+    }
+
+private:
+    bool completes_;
+};
+
+class SlidingDelegate : public TransitioningDelegate {
+public:
+    explicit SlidingDelegate(bool completes)
+        : completes_(completes)
+    {
+    }
+    std::shared_ptr<AnimatedTransitioning> animationControllerForPresented(ViewController&, ViewController&) override
+    {
+        return std::make_shared<SlideFromLeft>(completes_);
+    }
+    std::shared_ptr<AnimatedTransitioning> animationControllerForDismissed(ViewController&) override { return nullptr; }
+
+private:
+    bool completes_;
+};
+
+TEST_F(ScreensTest, ACustomPresentationRunsItsOwnAnimationAndMayBeCancelled)
+{
+    for (const bool completes : { true, false }) {
+        auto c = screen("C");
+        c->setModalPresentationStyle(PresentationStyle::fullScreen);
+        c->setTransitioningDelegate(std::make_shared<SlidingDelegate>(completes));
+        int completions = 0;
+        log->clear();
+        root->present(c, true, [&] { ++completions; });
+        clock.advance(std::chrono::milliseconds(50));
+        EXPECT_EQ(c->view()->x(), -host.width() / 2) << "half way in from the left";
+        EXPECT_EQ(completions, 0);
+        clock.runUntilIdle();
+        EXPECT_EQ(completions, 1);
+        if (completes) {
+            EXPECT_EQ(*log, (Log { "C.load", "C.willAppear", "A.willDisappear", "C.didAppear", "A.didDisappear" }));
+            EXPECT_EQ(root->presentedViewController(), c.get());
+            c->dismiss(false);
+        } else {
+            EXPECT_EQ(*log,
+                (Log { "C.load", "C.willAppear", "A.willDisappear", "C.willDisappear", "A.willAppear", "C.didDisappear",
+                    "A.didAppear" }));
+            EXPECT_EQ(root->presentedViewController(), nullptr);
+            EXPECT_EQ(c->view()->parentWidget(), nullptr);
+        }
+    }
+}
+
+TEST_F(ScreensTest, ACustomPushRunsTheProvidersAnimation)
+{
+    navigation->setTransitionProvider([](NavigationController::Operation operation, ViewController&, ViewController&) {
+        return operation == NavigationController::Operation::push ? std::make_shared<SlideFromLeft>(true) : nullptr;
+    });
+    auto b = screen("B");
+    navigation->pushViewController(b, true);
+    clock.advance(std::chrono::milliseconds(50));
+    EXPECT_LT(b->view()->x(), 0) << "coming in from the left, not the standard slide from the right";
+    EXPECT_EQ(*log, (Log { "B.load", "A.willDisappear", "B.willAppear" }));
+    clock.runUntilIdle();
+    EXPECT_EQ(b->view()->x(), 0);
+    EXPECT_EQ(log->back(), "B.didAppear");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <platform/ui/Animation.hpp>
 #include <platform/ui/ViewController.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -73,6 +74,9 @@ private:
     TransitionProvider transitionProvider_;
     Animation running_;
     std::function<void()> finishRunning_;
+    // The context of the custom transition under way, valid until the next transition.
+    std::unique_ptr<TransitionContext> runningContext_;
+    std::uint64_t transitionSerial_ = 0;
 };
 
 } // namespace platform::ui

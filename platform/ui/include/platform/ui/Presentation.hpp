@@ -31,7 +31,7 @@ struct PopoverOptions {
     // Bit set of ArrowDirection values the popover may use.
     int permittedArrowDirections = static_cast<int>(ArrowDirection::any);
     // Views outside the popover that keep receiving clicks and touches while it shows; a click anywhere
-    // else dismisses it.
+    // else, or Escape, dismisses it.
     std::vector<QPointer<QWidget>> passthroughViews;
     QColor backgroundColor;
     // The style to use instead of a popover in the given traits; absent or answering nothing means full
@@ -58,7 +58,8 @@ public:
     virtual void completeTransition(bool completed) = 0;
 };
 
-// A custom animation of a presentation, a dismissal, a push or a pop.
+// A custom animation of a presentation, a dismissal, a push or a pop. The context stays valid until the
+// transition calls completeTransition, which it may do later, from an animation's completion.
 class AnimatedTransitioning {
 public:
     virtual ~AnimatedTransitioning() = default;

@@ -5,7 +5,6 @@
 #include "PaletteView.hpp"
 
 #include <Common/ToolPropertiesViewController.hpp>
-#include <Common/VisualAssets.hpp>
 
 #include <platform/ui/NamedAssets.hpp>
 
@@ -65,7 +64,6 @@ ColorViewController::ColorViewController(
     , collapsed_(options.collapsed)
     , tab_(settings.colorChooserTab())
 {
-    common::registerVisualAssets();
     setPreferredContentSize(QSize(width, collapsed_ ? collapsedHeight : expandedHeight));
     // Shown from a popover it stays a popover, whatever the window's size.
     popoverOptions().adaptivePresentationStyle

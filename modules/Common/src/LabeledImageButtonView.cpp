@@ -1,5 +1,4 @@
 #include <Common/LabeledImageButtonView.hpp>
-#include <Common/VisualAssets.hpp>
 
 #include <platform/ui/Fonts.hpp>
 #include <platform/ui/NamedAssets.hpp>
@@ -13,7 +12,6 @@ LabeledImageButtonView::LabeledImageButtonView(const QImage& image, const QStrin
     , button_(new platform::ui::Button(this))
     , titleLabel_(new platform::ui::Label(title, this))
 {
-    registerVisualAssets();
     button_->setImage(image);
     button_->setFlat(true);
     button_->setIconSize(QSize(imageSize, imageSize));

@@ -1,5 +1,4 @@
 #include <Common/LabeledSlider.hpp>
-#include <Common/VisualAssets.hpp>
 
 #include <platform/ui/Fonts.hpp>
 #include <platform/ui/NamedAssets.hpp>
@@ -37,7 +36,6 @@ LabeledSlider::LabeledSlider(
     , slider_(new platform::ui::Slider(this))
     , layout_(new QGridLayout(this))
 {
-    registerVisualAssets();
     decrementButton_ = makeStepButton("btn_minus", this);
     incrementButton_ = makeStepButton("btn_plus", this);
     titleLabel_->setFont(platform::ui::systemFont(titleFontSize));

@@ -1,5 +1,4 @@
 #include <Common/ProgressView.hpp>
-#include <Common/VisualAssets.hpp>
 
 #include <platform/ui/Fonts.hpp>
 #include <platform/ui/NamedAssets.hpp>
@@ -49,7 +48,6 @@ ProgressView::ProgressView(const QString& title, Progress& progress, QWidget* pa
     , titleLabel_(new platform::ui::Label(title, container_))
     , bar_(new QProgressBar(container_))
 {
-    registerVisualAssets();
     setAttribute(Qt::WA_TranslucentBackground);
     titleLabel_->setFont(platform::ui::systemFont(15.0));
     titleLabel_->setAlignment(Qt::AlignCenter);

@@ -1,5 +1,4 @@
 #include <Common/ToolPropertiesViewController.hpp>
-#include <Common/VisualAssets.hpp>
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/ui/Appearance.hpp>
@@ -59,7 +58,6 @@ protected:
 ToolPropertiesViewController::ToolPropertiesViewController(const QSize& viewSize)
     : contentView_(new QWidget)
 {
-    registerVisualAssets();
     ViewController::setPreferredContentSize(viewSize);
 }
 
@@ -166,7 +164,8 @@ platform::async::Promise<void> ToolPropertiesViewController::hide()
     std::weak_ptr<ViewController> weak = shared_from_this();
     platform::async::MainQueue::async([weak, resolver] {
         const auto self = std::static_pointer_cast<ToolPropertiesViewController>(weak.lock());
-        if (!self) {
+        // Gone, or shown again before the slide could start: nothing to take away.
+        if (!self || self->visible_) {
             resolver.fulfill();
             return;
         }

@@ -80,6 +80,8 @@ TEST(LabeledSlider, StepButtonsAreNarrowOrWideButAlwaysShown)
 
 TEST(LabeledImageButtonView, ItsButtonShowsTheImageAndReportsTaps)
 {
+    // Found among the module's resources before any control of the module has been made.
+    ASSERT_FALSE(platform::ui::namedImage(QStringLiteral("btn_plus")).isNull());
     common::LabeledImageButtonView view(platform::ui::namedImage(QStringLiteral("btn_plus")), QStringLiteral("Add"));
     const common::LabeledImageButtonView withoutImage(QImage(), QStringLiteral("None"));
     EXPECT_EQ(view.titleLabel()->text(), "Add");

@@ -100,6 +100,17 @@ TEST_F(ToolPanelTest, ShowingTwiceDoesNothingAndHidingAHiddenPanelResolvesAtOnce
     ASSERT_TRUE(settle(hiding));
     EXPECT_EQ(panel->parentViewController(), nullptr);
     EXPECT_EQ(panel->view()->parentWidget(), nullptr);
+
+    // Hidden and at once shown again: the panel stays.
+    show();
+    clock.runUntilIdle();
+    const auto abandoned = panel->hide();
+    show();
+    ASSERT_TRUE(settle(abandoned));
+    clock.runUntilIdle();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->parentViewController(), parent.get());
+    EXPECT_EQ(panel->view()->geometry(), shown);
 }
 
 TEST_F(ToolPanelTest, ADownwardSwipeHidesItAndDetachTakesItAwayAtOnce)

@@ -1,7 +1,6 @@
 #include <TimeLabelView/TimeLabelView.hpp>
 
 #include <Common/Constants.hpp>
-#include <Common/VisualAssets.hpp>
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/ui/Fonts.hpp>
@@ -22,7 +21,6 @@ constexpr qreal ticksFontSize = 12.0;
 
 QColor standardLabelColor()
 {
-    common::registerVisualAssets();
     const auto color = platform::ui::namedColor(QStringLiteral("standardLabel"));
     if (!color) {
         // The colour ships with the application; without it the build is broken.

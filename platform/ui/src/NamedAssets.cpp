@@ -22,6 +22,20 @@ bool isPlainName(const QString& name)
 // Colour files hold one short line; anything longer is not a colour.
 constexpr qint64 maximumColorFileSize = 256;
 
+// The paths a named asset of a kind ("colors", "images") may have: the search path first (the application or
+// a test points it somewhere), then every module's resource folder (":/Libraries_<Module>/<kind>/").
+QStringList candidatePaths(const char* kind, const QString& fileName)
+{
+    QStringList paths { QLatin1String(kind) + QLatin1Char(':') + fileName };
+    const QStringList modules
+        = QDir(QStringLiteral(":/")).entryList({ QStringLiteral("Libraries_*") }, QDir::Dirs, QDir::Name);
+    for (const QString& module : modules) {
+        paths.append(
+            QStringLiteral(":/") + module + QLatin1Char('/') + QLatin1String(kind) + QLatin1Char('/') + fileName);
+    }
+    return paths;
+}
+
 } // namespace
 
 std::optional<QColor> namedColor(const QString& name)
@@ -34,21 +48,27 @@ std::optional<QColor> namedColor(const QString& name, Appearance appearance)
     if (!isPlainName(name)) {
         return std::nullopt;
     }
-    QFile file(QStringLiteral("colors:") + name);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maximumColorFileSize) {
-        return std::nullopt;
+    for (const QString& path : candidatePaths("colors", name)) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        if (file.size() > maximumColorFileSize) {
+            return std::nullopt;
+        }
+        const QStringList values = QString::fromUtf8(file.read(maximumColorFileSize))
+                                       .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        if (values.isEmpty() || values.size() > 2) {
+            return std::nullopt;
+        }
+        const QString& chosen = appearance == Appearance::dark && values.size() == 2 ? values.at(1) : values.at(0);
+        const QColor color = QColor::fromString(chosen);
+        if (!color.isValid() || !QColor::fromString(values.back()).isValid()) {
+            return std::nullopt;
+        }
+        return color;
     }
-    const QStringList values = QString::fromUtf8(file.read(maximumColorFileSize))
-                                   .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-    if (values.isEmpty() || values.size() > 2) {
-        return std::nullopt;
-    }
-    const QString& chosen = appearance == Appearance::dark && values.size() == 2 ? values.at(1) : values.at(0);
-    const QColor color = QColor::fromString(chosen);
-    if (!color.isValid() || !QColor::fromString(values.back()).isValid()) {
-        return std::nullopt;
-    }
-    return color;
+    return std::nullopt;
 }
 
 Appearance appearanceOf(const QPalette& palette)
@@ -61,32 +81,21 @@ Appearance currentAppearance()
     return appearanceOf(QApplication::palette());
 }
 
-void addAssetFolder(const QString& folder)
-{
-    for (const char* kind : { "colors", "images" }) {
-        const QString path = folder + QLatin1Char('/') + QLatin1String(kind);
-        QStringList paths = QDir::searchPaths(QLatin1String(kind));
-        if (!paths.contains(path)) {
-            paths.append(path);
-            QDir::setSearchPaths(QLatin1String(kind), paths);
-        }
-    }
-}
-
 QImage namedImage(const QString& name)
 {
     if (!isPlainName(name)) {
         return {};
     }
     for (const QString& suffix : { QString(), QStringLiteral(".svg"), QStringLiteral(".png") }) {
-        const QString path = QStringLiteral("images:") + name + suffix;
-        if (!QFile::exists(path)) {
-            continue;
-        }
-        QImageReader reader(path);
-        const QImage image = reader.read();
-        if (!image.isNull()) {
-            return image;
+        for (const QString& path : candidatePaths("images", name + suffix)) {
+            if (!QFile::exists(path)) {
+                continue;
+            }
+            QImageReader reader(path);
+            const QImage image = reader.read();
+            if (!image.isNull()) {
+                return image;
+            }
         }
     }
     return {};

@@ -21,8 +21,4 @@ Appearance currentAppearance();
 // by white space: the light one, then the dark one ("#000000 #ffffff").
 std::optional<QColor> namedColor(const QString& name, Appearance appearance);
 
-// Adds a module's resource folder (":/Libraries_<Module>") to the places named colours and images are found
-// in: its "colors" and "images" sub-folders. Adding the same folder again does nothing.
-void addAssetFolder(const QString& folder);
-
 } // namespace platform::ui

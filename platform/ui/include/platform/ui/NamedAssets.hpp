@@ -9,8 +9,8 @@
 namespace platform::ui {
 
 // Colours and images that the application names instead of building them in code. They are looked up
-// through the search-path prefixes "colors:" and "images:" (QDir::addSearchPath), which the application
-// points at its resources at start-up; tests point them at folders of their own.
+// through the search-path prefixes "colors:" and "images:" (QDir::addSearchPath; tests point them at folders
+// of their own), then in the modules' resource folders, ":/Libraries_<Module>/colors" and ".../images".
 //
 // A colour is a file named like the colour holding one colour in a form QColor reads ("#1f7ff5",
 // "#801f7ff5", "steelblue"). An image is a file named like the image, as it is or with ".svg" or ".png".

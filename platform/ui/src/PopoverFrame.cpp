@@ -10,7 +10,7 @@ namespace platform::ui {
 
 PopoverFrame::PopoverFrame(QWidget* parent)
     : QWidget(parent)
-    , background_(palette().color(QPalette::Window))
+    , background_(palette().color(QPalette::Base))
 {
     setAttribute(Qt::WA_TranslucentBackground);
 }
@@ -24,7 +24,8 @@ void PopoverFrame::setContent(QWidget* content)
 
 void PopoverFrame::setBackground(const QColor& color)
 {
-    background_ = color.isValid() ? color : palette().color(QPalette::Window);
+    // The base colour (white in the light appearance) sets the bubble apart from the window behind it.
+    background_ = color.isValid() ? color : palette().color(QPalette::Base);
     update();
 }
 
@@ -138,7 +139,7 @@ void PopoverFrame::paintEvent(QPaintEvent*)
     }
     path.addPolygon(arrow);
     path.setFillRule(Qt::WindingFill);
-    painter.setPen(QPen(QColor(0, 0, 0, 40), 1.0));
+    painter.setPen(QPen(QColor(0, 0, 0, 70), 1.0));
     painter.setBrush(background_);
     painter.drawPath(path.simplified());
 }

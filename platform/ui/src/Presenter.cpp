@@ -24,6 +24,7 @@ namespace {
 constexpr std::chrono::milliseconds slideDuration { 300 };
 constexpr std::chrono::milliseconds fadeDuration { 200 };
 constexpr int dimmingAlpha = 100;
+constexpr int sheetCornerRadius = 10;
 
 // The dark veil behind sheets; it takes the clicks meant for what lies beneath.
 class DimmingView : public QWidget {
@@ -48,7 +49,30 @@ protected:
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
 
 private:
-    double level_ = 0.0;
+    double level_ = 1.0;
+};
+
+// What a full-screen or sheet presentation stands on: the window colour, with rounded corners for sheets.
+class PresentationSurface : public QWidget {
+public:
+    PresentationSurface(QWidget* parent, int cornerRadius)
+        : QWidget(parent)
+        , cornerRadius_(cornerRadius)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette().color(QPalette::Window));
+        painter.drawRoundedRect(QRectF(rect()), cornerRadius_, cornerRadius_);
+    }
+
+private:
+    int cornerRadius_;
 };
 
 ViewController* rootAncestor(ViewController& controller)
@@ -349,7 +373,10 @@ void Presenter::present(
         qApp->installEventFilter(filter.get());
         record->outsideClickFilter = std::move(filter);
     } else {
-        auto* container = new QWidget(host);
+        const bool sheet
+            = record->style == PresentationStyle::pageSheet || record->style == PresentationStyle::formSheet;
+        const bool opaque = sheet || record->style == PresentationStyle::fullScreen;
+        auto* container = opaque ? new PresentationSurface(host, sheet ? sheetCornerRadius : 0) : new QWidget(host);
         auto* layout = new QVBoxLayout(container);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(view);
@@ -409,6 +436,9 @@ void Presenter::present(
     const QRect target = record->finalFrame();
     const QRect start = target.translated(0, host->height() - target.top());
     record->container->setGeometry(start);
+    if (auto* veil = static_cast<DimmingView*>(record->dimming.data())) {
+        veil->setLevel(0.0);
+    }
     QPointer<QWidget> container = record->container;
     QPointer<QWidget> dimming = record->dimming;
     record->animation = Animator::animate(

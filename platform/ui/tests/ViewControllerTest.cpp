@@ -1,4 +1,5 @@
 #include <platform/async/MainQueue.hpp>
+#include <platform/testing/ImageCompare.hpp>
 #include <platform/ui/Animation.hpp>
 #include <platform/ui/NavigationController.hpp>
 #include <platform/ui/SafeArea.hpp>
@@ -222,6 +223,38 @@ TEST_F(ScreensTest, APopoverLetsPassThroughViewsWorkAndAClickElsewhereDismissesI
         },
         std::chrono::seconds(20)));
     EXPECT_EQ(didDismiss, 2);
+}
+
+TEST_F(ScreensTest, PopoverAndSheetScreenshots)
+{
+    auto* source = new QPushButton("Colours", root->view());
+    source->setGeometry(340, 20, 120, 32);
+    source->show();
+    auto popover = screen("Popover");
+    popover->setModalPresentationStyle(PresentationStyle::popover);
+    popover->setPreferredContentSize(QSize(240, 160));
+    popover->popoverOptions().sourceView = source;
+    root->present(popover, false);
+    QCoreApplication::processEvents();
+    const QImage withPopover = host.grab().toImage();
+    withPopover.save(platform::testing::artifactPath(QStringLiteral("Popover.png")));
+    // The arrow's tip touches the source's bottom edge, centred under it.
+    const QPoint tip = source->mapTo(&host, QPoint(source->width() / 2, source->height()));
+    EXPECT_EQ(withPopover.pixelColor(tip + QPoint(0, 8)), withPopover.pixelColor(tip + QPoint(0, 40)))
+        << "the arrow is filled like the bubble";
+    EXPECT_NE(withPopover.pixelColor(tip + QPoint(0, 40)), withPopover.pixelColor(5, host.height() - 5))
+        << "the bubble stands out from the window";
+    popover->dismiss(false);
+
+    auto sheet = screen("Sheet");
+    sheet->setModalPresentationStyle(PresentationStyle::formSheet);
+    sheet->setPreferredContentSize(QSize(400, 300));
+    root->present(sheet, false);
+    QCoreApplication::processEvents();
+    host.grab().toImage().save(platform::testing::artifactPath(QStringLiteral("FormSheet.png")));
+    EXPECT_EQ(QRect(sheet->view()->mapTo(&host, QPoint(0, 0)), sheet->view()->size()), QRect(200, 150, 400, 300))
+        << "centred in the window";
+    sheet->dismiss(false);
 }
 
 TEST_F(ScreensTest, TraitsFollowTheWindowSize)

@@ -160,7 +160,10 @@ platform::async::Promise<void> ToolPropertiesViewController::hide()
         return platform::async::Promise<void>::resolved();
     }
     visible_ = false;
-    auto [promise, resolver] = platform::async::Promise<void>::pending();
+    // Not a structured binding: the lambdas below capture the resolver.
+    const auto pending = platform::async::Promise<void>::pending();
+    const auto promise = pending.first;
+    const auto resolver = pending.second;
     std::weak_ptr<ViewController> weak = shared_from_this();
     platform::async::MainQueue::async([weak, resolver] {
         const auto self = std::static_pointer_cast<ToolPropertiesViewController>(weak.lock());

@@ -1,7 +1,6 @@
 #include <Common/MediaUtilities.hpp>
 
 #include <Common/ViewUtilitiesTraits.hpp>
-#include <Common/VisualAssets.hpp>
 
 #include <platform/ui/NamedAssets.hpp>
 
@@ -49,10 +48,8 @@ void drawFallbackVideoBadge(QPainter& painter, const QRectF& rect)
 
 const QImage& videoBadgeImage()
 {
-    static const QImage image = [] {
-        registerVisualAssets();
-        return platform::ui::namedImage(QStringLiteral("img_video"));
-    }();
+    // Named images are found among the module's resources without registering them.
+    static const QImage image = platform::ui::namedImage(QStringLiteral("img_video"));
     return image;
 }
 

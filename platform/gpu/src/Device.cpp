@@ -79,21 +79,19 @@ Device::Device()
             "no shared OpenGL context: call platform::gpu::prepareApplication() before the application "
             "object is made");
     }
-    FamilyContext family = makeFamilyContext(share, "the GPU device");
-    context_ = std::move(family.context);
-    surface_ = std::move(family.surface);
-    if (!context_->makeCurrent(surface_.get())) {
+    family_ = std::make_unique<FamilyContext>(makeFamilyContext(share, "the GPU device"));
+    QOpenGLContext* context = family_->context.get();
+    if (!context->makeCurrent(family_->surface.get())) {
         throw GpuException(GpuError::noContext, "cannot make an OpenGL context");
     }
-    const QSurfaceFormat actual = context_->format();
-    if (actual.version() < qMakePair(4, 3) || glFunctionsOf(context_.get()) == nullptr) {
+    const QSurfaceFormat actual = context->format();
+    if (actual.version() < qMakePair(4, 3) || glFunctionsOf(context) == nullptr) {
         throw GpuException(GpuError::noContext,
             "OpenGL 4.3 core is not available (got " + std::to_string(actual.majorVersion()) + "."
                 + std::to_string(actual.minorVersion()) + ")");
     }
-    glFunctionsOf(context_.get())
-        ->glGetIntegerv(GL_MAX_COMPUTE_WORK_GROUP_INVOCATIONS, &maxComputeWorkGroupInvocations_);
-    completionWaiter_ = std::make_unique<CompletionWaiter>(context_.get());
+    glFunctionsOf(context)->glGetIntegerv(GL_MAX_COMPUTE_WORK_GROUP_INVOCATIONS, &maxComputeWorkGroupInvocations_);
+    completionWaiter_ = std::make_unique<CompletionWaiter>(context);
 }
 
 // Contexts die with the application; the device lets go of its own before the windowing system goes, and objects
@@ -113,7 +111,7 @@ Device::~Device()
 
 void Device::tearDown()
 {
-    if (!context_) {
+    if (!family_) {
         return;
     }
     completionWaiter_.reset();
@@ -127,9 +125,8 @@ void Device::tearDown()
         }
         vertexArrays_.clear();
     }
-    context_->doneCurrent();
-    context_.reset();
-    surface_.reset();
+    family_->context->doneCurrent();
+    family_.reset();
 }
 
 bool Device::hasPendingCompletions() const
@@ -140,7 +137,7 @@ bool Device::hasPendingCompletions() const
 Device::ContextScope::ContextScope(const Device& device)
 {
     QOpenGLContext* current = QOpenGLContext::currentContext();
-    if (current != nullptr && QOpenGLContext::areSharing(current, device.context_.get())) {
+    if (current != nullptr && QOpenGLContext::areSharing(current, device.family_->context.get())) {
         gl_ = glFunctionsOf(current);
         return;
     }
@@ -148,9 +145,9 @@ Device::ContextScope::ContextScope(const Device& device)
     Q_ASSERT(isGuiThread());
     previousContext_ = current;
     previousSurface_ = current != nullptr ? current->surface() : nullptr;
-    device.context_->makeCurrent(device.surface_.get());
+    device.family_->context->makeCurrent(device.family_->surface.get());
     switched_ = previousContext_ != nullptr;
-    gl_ = glFunctionsOf(device.context_.get());
+    gl_ = glFunctionsOf(device.family_->context.get());
 }
 
 Device::ContextScope::~ContextScope()

@@ -68,7 +68,10 @@ struct GlAccess {
     static GLuint program(const RenderPipelineState& pipeline) { return pipeline.program_; }
     static GLuint program(const ComputePipelineState& pipeline) { return pipeline.program_; }
 
-    static QOpenGLContext* context(const Device& device) { return device.context_.get(); }
+    static QOpenGLContext* context(const Device& device)
+    {
+        return device.family_ ? device.family_->context.get() : nullptr;
+    }
     // Runs GL clean-up of an object now (on the GUI thread) or on the GUI thread later; nothing once torn down.
     static void release(const Device& device, std::function<void(GlFunctions&)> deleter);
     // The vertex array object of the current context (vertex array objects are not shared between contexts).

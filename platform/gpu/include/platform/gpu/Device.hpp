@@ -9,9 +9,6 @@
 #include <mutex>
 #include <vector>
 
-class QOffscreenSurface;
-class QOpenGLContext;
-
 namespace platform::gpu {
 
 class Buffer;
@@ -25,6 +22,7 @@ struct RenderPipelineDescriptor;
 struct SamplerDescriptor;
 struct ShaderFunction;
 struct TextureDescriptor;
+struct FamilyContext;
 
 // The one GPU of the process: an offscreen context of the shared context family. Everything made here is usable
 // in every context of the family (views included). The device is made on the GUI thread; its objects are made
@@ -40,7 +38,7 @@ public:
     Device& operator=(const Device&) = delete;
 
     // False once the application is being torn down; GL objects released after that are not deleted by hand.
-    [[nodiscard]] bool isAlive() const { return context_ != nullptr; }
+    [[nodiscard]] bool isAlive() const { return family_ != nullptr; }
 
     // Makes a context of the family current for its lifetime (see the layer's private GL access).
     class ContextScope;
@@ -65,11 +63,12 @@ private:
     void tearDown();
     static void tearDownSharedDevice();
 
-    std::unique_ptr<QOffscreenSurface> surface_;
-    std::unique_ptr<QOpenGLContext> context_;
+    // The device's own context of the family; gone once torn down.
+    std::unique_ptr<FamilyContext> family_;
     std::unique_ptr<CompletionWaiter> completionWaiter_;
     mutable std::mutex vertexArraysMutex_;
-    std::vector<std::pair<QOpenGLContext*, std::uint32_t>> vertexArrays_;
+    // Vertex array objects by context (an opaque key: contexts do not share them).
+    std::vector<std::pair<const void*, std::uint32_t>> vertexArrays_;
     int maxComputeWorkGroupInvocations_ = 0;
 };
 

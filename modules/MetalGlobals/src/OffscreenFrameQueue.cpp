@@ -43,6 +43,9 @@ struct OffscreenFrameQueue::State : std::enable_shared_from_this<State> {
     std::mutex mutex;
     std::condition_variable changed;
     int inFlight = 0;
+    // Ring slots whose bytes a completion may still be reading (frames may come back out of order when their
+    // completions run on different queues).
+    std::vector<bool> slotLent;
     std::uint64_t nextNumber = 0;
     // Counts completions posted to queues, so that a GUI thread waiting for a slot drains the main queue.
     std::uint64_t posted = 0;
@@ -57,11 +60,12 @@ struct OffscreenFrameQueue::State : std::enable_shared_from_this<State> {
 
     [[nodiscard]] int bytesPerRow() const { return width * 4; }
 
-    void handBack()
+    void handBack(std::size_t slot)
     {
         {
             const std::lock_guard lock(mutex);
             --inFlight;
+            slotLent[slot] = false;
         }
         changed.notify_all();
     }
@@ -88,7 +92,12 @@ struct OffscreenFrameQueue::State : std::enable_shared_from_this<State> {
         std::shared_ptr<platform::async::Queue> queue)
     {
         const std::size_t slot = static_cast<std::size_t>(number % static_cast<std::uint64_t>(framesInFlight));
-        // The slot's last frame has been handed back (at most framesInFlight are in flight); let go of its bytes.
+        {
+            // The slot's last frame must be handed back before its bytes go.
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return !slotLent[slot]; });
+            slotLent[slot] = true;
+        }
         ring[slot]->unmap();
         Pending frame { number, slot, nullptr, renderer, std::move(completion), std::move(queue) };
         try {
@@ -135,13 +144,14 @@ struct OffscreenFrameQueue::State : std::enable_shared_from_this<State> {
         if (!frame.queue) {
             frame.completion(result);
             ring[frame.slot]->unmap();
-            handBack();
+            handBack(frame.slot);
             return;
         }
-        frame.queue->async([self = shared_from_this(), completion = std::move(frame.completion), result] {
-            completion(result);
-            self->handBack();
-        });
+        frame.queue->async(
+            [self = shared_from_this(), completion = std::move(frame.completion), result, slot = frame.slot] {
+                completion(result);
+                self->handBack(slot);
+            });
         {
             const std::lock_guard lock(mutex);
             ++posted;
@@ -162,6 +172,7 @@ OffscreenFrameQueue::OffscreenFrameQueue(int width, int height, int framesInFlig
     state.width = width;
     state.height = height;
     state.framesInFlight = framesInFlight;
+    state.slotLent.assign(static_cast<std::size_t>(framesInFlight), false);
     try {
         const MetalGlobals& globals = MetalGlobals::shared();
         state.device = globals.device();

@@ -138,7 +138,7 @@ TEST(AnimatorTest, LastFrameInsideARunningFrameGoesBehindItInsteadOfDeadlocking)
         {}, [&] { order.push_back("completion"); });
     raw->fire(animator->startTimestamp() + 0.5);
     ASSERT_TRUE(platform::async::MainQueue::runUntil(
-        [&] { return !order.empty() && order.back() == "completion"; }, std::chrono::seconds(2)));
+        [&] { return !order.empty() && order.back() == "completion"; }, std::chrono::seconds(30)));
     EXPECT_EQ(order, (std::vector<std::string> { "main 0.5", "outer block ends", "main 1.0", "completion" }));
 }
 

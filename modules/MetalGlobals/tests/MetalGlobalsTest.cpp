@@ -45,8 +45,8 @@ TEST(MetalGlobalsTest, SelectorIndexesTheSixteenTexturedQuadPipelines)
     EXPECT_EQ(replacing->descriptor().sampleCount, 1);
     EXPECT_FALSE(replacing->descriptor().blendingEnabled);
     EXPECT_TRUE(globals.texturePipelineStateCM()->descriptor().blendingEnabled);
-    EXPECT_EQ(globals.texturePipelineState({ .multisampled = true, .replacing = true }),
-        globals.msTexturePipelineState());
+    EXPECT_EQ(
+        globals.texturePipelineState({ .multisampled = true, .replacing = true }), globals.msTexturePipelineState());
 }
 
 TEST(MetalGlobalsTest, ConstantBuffersHoldTheirRecords)

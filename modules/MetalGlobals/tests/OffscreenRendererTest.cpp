@@ -2,10 +2,8 @@
 
 #include <MetalGlobals/OffscreenRenderer.hpp>
 
+#include <platform/async/MainQueue.hpp>
 #include <platform/testing/ImageCompare.hpp>
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -19,16 +17,6 @@ std::shared_ptr<MetalRenderer> solidRenderer(const QColor& colour)
     QImage image(2, 2, QImage::Format_ARGB32);
     image.fill(colour);
     return metal_globals_test::layersRenderer({ { metal_globals_test::textureFromImage(image) } });
-}
-
-bool processEventsUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < 30000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return done();
 }
 
 } // namespace
@@ -119,7 +107,7 @@ TEST(OffscreenRendererTest, FrameWithoutWaitingLandsWhenTheGpuFinishes)
     } // the caller drops the renderer and the texture at once; the frame keeps them
     EXPECT_FALSE(weakRenderer.expired());
     EXPECT_EQ(renderer.bufferPool()->lentCount(), 1);
-    ASSERT_TRUE(processEventsUntil([&] { return weakRenderer.expired(); }));
+    ASSERT_TRUE(platform::async::MainQueue::runUntil([&] { return weakRenderer.expired(); }, std::chrono::seconds(30)));
     EXPECT_TRUE(pixelMatches(pixelBuffer->toImage(), 2, 2, QColor(0, 0, 255), 0));
     pixelBuffer.reset();
     EXPECT_EQ(renderer.bufferPool()->lentCount(), 0);

@@ -99,7 +99,7 @@ TEST_F(RenderableMTKViewTest, FramesKeepTheirRendererUntilTheGpuHasFinished)
     EXPECT_EQ(view.pendingRendererCount(), 3u);
     EXPECT_FALSE(first.expired());
     ASSERT_TRUE(platform::async::MainQueue::runUntil(
-        [&] { return view.pendingRendererCount() == 0; }, std::chrono::seconds(2)));
+        [&] { return view.pendingRendererCount() == 0; }, std::chrono::seconds(30)));
     EXPECT_TRUE(first.expired());
 }
 
@@ -129,7 +129,7 @@ TEST_F(RenderableMTKViewTest, DrawsSingleSampleOrThroughAMultisampledTarget)
         EXPECT_TRUE(pixelMatches(image, 8, 24, QColor(255, 0, 0), 0)) << sampleCount << " samples";
         EXPECT_TRUE(pixelMatches(image, 48, 24, QColor(0, 0, 0, 0), 0)) << sampleCount << " samples";
         ASSERT_TRUE(platform::async::MainQueue::runUntil(
-            [&] { return view.pendingRendererCount() == 0; }, std::chrono::seconds(2)));
+            [&] { return view.pendingRendererCount() == 0; }, std::chrono::seconds(30)));
     }
 }
 

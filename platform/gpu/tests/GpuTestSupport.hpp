@@ -33,7 +33,10 @@ std::shared_ptr<platform::gpu::RenderPipelineState> solidPipeline(int sampleCoun
 std::shared_ptr<platform::gpu::Texture> makeTexture(
     platform::gpu::PixelFormat format, int width, int height, unsigned usage, int sampleCount = 1);
 
-// Runs the event loop until `done` holds or two seconds pass.
+// Generous, so that a loaded machine does not fail a wait; tests assert no time bounds.
+constexpr int waitLimitMilliseconds = 30'000;
+
+// Runs the event loop until `done` holds or the wait limit passes.
 bool processEventsUntil(const std::function<bool()>& done);
 
 class GpuTest : public ::testing::Test {

@@ -173,6 +173,8 @@ std::vector<EntityDescription> layerEntities()
             .attribute("trimTick", AttributeType::integer32)
             .attribute("modelData", AttributeType::binary)
             .attribute("modelVersion", AttributeType::integer32)
+            // The motion value the archive stands for in this run, so that reading a layer marks nothing changed.
+            .attribute("renderingModelObj", AttributeType::transient)
             .toOne("element", "ComposableElement", "referringComposedElements")
             .toOne("referringComposition", "Composition", "composedElements")
             .toOne("chromaFilter", "ChromaFilter", "composedElement", DeleteRule::cascade)

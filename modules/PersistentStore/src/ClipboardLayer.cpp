@@ -2,6 +2,7 @@
 
 #include <CoreDataModel/FontDescriptorCoding.hpp>
 #include <FontAtlas/FontAtlasCoding.hpp>
+#include <RenderingModel/BezierPathObject.hpp>
 
 #include <platform/archive/ArchiveError.hpp>
 #include <platform/archive/ClassNames.hpp>
@@ -21,7 +22,7 @@ const archive::ClassSet& composedElementArchiveClasses()
     namespace n = archive::class_names;
     static const archive::ClassSet classes { font_atlas::FontAtlasCoding::className,
         font_atlas::GlyphDescriptorCoding::className, n::array, n::data, n::dictionary, n::string, n::value,
-        "UIBezierPath", n::color, core_data_model::FontDescriptorCoding::className };
+        rendering_model::BezierPathObject::className, n::color, core_data_model::FontDescriptorCoding::className };
     return classes;
 }
 
@@ -29,6 +30,9 @@ std::optional<QString> layerUuidFromArchive(const QByteArray& data)
 {
     font_atlas::registerArchiveClasses();
     core_data_model::FontDescriptorCoding::registerArchiveClass();
+    // A copied layer's motion path is an archived path object: without its class the whole archive would
+    // read as "no layer", and the clean-up would delete the copied layer.
+    rendering_model::BezierPathObject::registerArchiveClass();
     try {
         const archive::ArchiveObject root = archive::unarchivedObject(data, composedElementArchiveClasses());
         const archive::ObjectDictionary* dictionary = root.asDictionary();

@@ -48,11 +48,6 @@ std::vector<std::shared_ptr<ManagedDrawing>> drawingRecords(const ManagedDrawing
     return drawings;
 }
 
-QString uuidOf(const ManagedDrawing& drawing)
-{
-    return drawing.string("uuid").value_or(QString());
-}
-
 } // namespace
 
 std::shared_ptr<ManagedDrawingSequence> insertDrawingSequence(const model::DrawingSequence& sequence,
@@ -152,27 +147,12 @@ void updateDrawingSequence(ManagedDrawingSequence& record, const model::DrawingS
         fail(ManagedModelError::drawingCountsNotEqual);
     }
 
-    // Pair records and drawings by sorting both by uuid text, then put the records in the value's order.
-    std::vector<std::size_t> positions(sequence.drawings.size());
-    for (std::size_t index = 0; index < positions.size(); ++index) {
-        positions[index] = index;
-    }
     std::vector<QString> drawingUuids;
     for (const model::Drawing& drawing : sequence.drawings) {
         drawingUuids.push_back(detail::uuidText(drawing.id));
     }
-    std::stable_sort(positions.begin(), positions.end(),
-        [&drawingUuids](std::size_t a, std::size_t b) { return drawingUuids[a] < drawingUuids[b]; });
-    std::vector<std::shared_ptr<ManagedDrawing>> sortedRecords = working;
-    std::stable_sort(sortedRecords.begin(), sortedRecords.end(),
-        [](const auto& a, const auto& b) { return uuidOf(*a) < uuidOf(*b); });
-    std::vector<std::shared_ptr<ManagedDrawing>> ordered(working.size());
-    for (std::size_t index = 0; index < positions.size(); ++index) {
-        if (uuidOf(*sortedRecords[index]) != drawingUuids[positions[index]]) {
-            fail(ManagedModelError::uuidNotMatched);
-        }
-        ordered[positions[index]] = sortedRecords[index];
-    }
+    const std::vector<std::shared_ptr<ManagedDrawing>> ordered
+        = detail::recordsInValueOrder(working, drawingUuids, ManagedModelError::uuidNotMatched);
     if (changed || ordered != working) {
         record.setToMany(
             "drawings", std::vector<std::shared_ptr<objectstore::ManagedObject>>(ordered.begin(), ordered.end()));

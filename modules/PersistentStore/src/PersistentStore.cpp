@@ -9,6 +9,7 @@
 #include <CoreDataModel/FontDescriptorCoding.hpp>
 #include <CoreDataModel/ValueTransformers.hpp>
 #include <FontAtlas/FontAtlasCoding.hpp>
+#include <RenderingModel/BezierPathObject.hpp>
 
 #include <Common/Directories.hpp>
 
@@ -69,6 +70,7 @@ PersistentStore::PersistentStore(PersistentStoreConfiguration configuration)
 {
     font_atlas::registerArchiveClasses();
     core_data_model::FontDescriptorCoding::registerArchiveClass();
+    rendering_model::BezierPathObject::registerArchiveClass();
     mainCoreDataModel_ = openContainer(configuration_, std::nullopt);
     mainStoreIdentifier_ = mainCoreDataModel_->storeIdentifier();
 }
@@ -164,7 +166,7 @@ bool PersistentStore::save(const QString& storeIdentifier) noexcept
 {
     CoreDataModel* found = model(storeIdentifier);
     if (found == nullptr) {
-        detail::logFailure(QStringLiteral("save"), QStringLiteral("no open store %1").arg(storeIdentifier));
+        detail::logFailure(QStringLiteral("saving"), QStringLiteral("no open store %1").arg(storeIdentifier));
         return false;
     }
     return saveIfChanged(found->viewContext());

@@ -1,5 +1,7 @@
 #include "RecordSupport.hpp"
 
+#include <CoreDataModel/CodedAttributes.hpp>
+
 #include <QRegularExpression>
 
 namespace persistent_store::detail {
@@ -33,6 +35,14 @@ void bindObjectId(model::PersistentStoreId& persistentStoreId, const platform::o
     }
 }
 
+void bindSavedObjectId(model::PersistentStoreId& persistentStoreId, const platform::objectstore::ObjectId& objectId)
+{
+    if (persistentStoreId.isEmpty() && objectId.isTemporary()) {
+        fail(ManagedModelError::temporaryObjectId);
+    }
+    bindObjectId(persistentStoreId, objectId);
+}
+
 void saveOrRollBack(platform::objectstore::Context& context)
 {
     try {
@@ -41,6 +51,14 @@ void saveOrRollBack(platform::objectstore::Context& context)
         context.rollback();
         throw;
     }
+}
+
+bool sameRect(const QRectF& a, const QRectF& b)
+{
+    if (core_data_model::coded::isNullRect(a) || core_data_model::coded::isNullRect(b)) {
+        return core_data_model::coded::isNullRect(a) && core_data_model::coded::isNullRect(b);
+    }
+    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
 }
 
 platform::objectstore::Context& contextOf(const platform::objectstore::ManagedObject& record)

@@ -111,7 +111,7 @@ bool PersistentStore::saveIfChanged(objectstore::Context& context)
             context.save();
             saved = true;
         } catch (const objectstore::ObjectStoreException& exception) {
-            detail::logFailure(QStringLiteral("save"), exception);
+            detail::logFailure(QStringLiteral("saving"), exception);
         }
     });
     return saved;

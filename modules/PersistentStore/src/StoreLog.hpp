@@ -1,24 +1,23 @@
 #pragma once
 
-#include <Common/DebugLog.hpp>
-
 #include <QString>
 
 #include <exception>
 
 namespace persistent_store::detail {
 
-// A failure that the store does not throw goes to the debug log, so that it is never silent.
+// A failure that the store does not throw is printed to the console in every build, in the diagnostic form
+// "ERROR <WHAT FAILED>: <why>" (for example "ERROR SAVING: ..."), so that it is never silent.
+void printFailure(const QString& operation, const QString& detail);
+
 inline void logFailure(const QString& operation, const std::exception& exception)
 {
-    common::debugLog(common::DLogWarningLevel::error,
-        QStringLiteral("PersistentStore %1 failed: %2").arg(operation, QString::fromUtf8(exception.what())));
+    printFailure(operation, QString::fromUtf8(exception.what()));
 }
 
 inline void logFailure(const QString& operation, const QString& detail)
 {
-    common::debugLog(
-        common::DLogWarningLevel::error, QStringLiteral("PersistentStore %1 failed: %2").arg(operation, detail));
+    printFailure(operation, detail);
 }
 
 } // namespace persistent_store::detail

@@ -57,14 +57,6 @@ QRectF storedLayoutRect(const ManagedTextElement& record)
     return coded::boxedValue<QRectF>(record, "layoutRectValue").value_or(coded::nullRect());
 }
 
-bool sameRect(const QRectF& a, const QRectF& b)
-{
-    if (coded::isNullRect(a) || coded::isNullRect(b)) {
-        return coded::isNullRect(a) && coded::isNullRect(b);
-    }
-    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
-}
-
 void keepAtlas(ManagedTextElement& record, const model::FontAtlas& fontAtlas)
 {
     record.setObject(fontAtlasObjKey, FontAtlasWrapper(std::make_shared<const model::FontAtlas>(fontAtlas)));
@@ -163,7 +155,7 @@ void updateTextElement(ManagedTextElement& record, const model::TextElement& tex
     if (storedFont(record) != textElement.fontDescriptor) {
         setStoredFont(record, textElement.fontDescriptor);
     }
-    if (!sameRect(storedLayoutRect(record), textElement.layoutRect)) {
+    if (!detail::sameRect(storedLayoutRect(record), textElement.layoutRect)) {
         coded::setBoxedValue(record, "layoutRectValue", textElement.layoutRect);
     }
     const auto margin = static_cast<float>(textElement.margin);

@@ -5,7 +5,16 @@
 #include <CoreDataModel/ManagedDrawing.hpp>
 #include <CoreDataModel/ManagedElementDocument.hpp>
 
+#include <PersistentStore/RecordInputs.hpp>
+
+#include <CoreDataModel/DrawingData.hpp>
+
+#include <Model/CameraElement.hpp>
+#include <Model/CompositionDocument.hpp>
+#include <Model/DrawingSequenceDocument.hpp>
+#include <Model/GalleryDocument.hpp>
 #include <Model/PersistentStoreId.hpp>
+#include <Model/TextElement.hpp>
 
 #include <platform/objectstore/Context.hpp>
 #include <platform/objectstore/ValueTransformer.hpp>
@@ -35,7 +44,7 @@ struct PersistentStoreConfiguration {
 // The one entry to the object store: the main store "plumo3", kept from first use to the end of the process,
 // and the temporary stores of tutorial projects, each named by UUID text. Every store is used through its
 // own main-thread context only. Store operations that do not throw report with their result whether their
-// save happened and write a failure to the debug log.
+// save happened and print a failure to the console.
 class PersistentStore {
 public:
     // Made on first use with the standard configuration; throws core_data_model::StoreLoadException when the
@@ -60,7 +69,7 @@ public:
     // cannot be deleted, platform::objectstore::ObjectStoreException (the store is closed all the same).
     void removeStore(const QString& storeIdentifier);
     // Deletes the files of temporary stores that are not open: "<UUID text>.sqlite" and its "-shm" and
-    // "-wal" companions. Nothing else in the folder is touched. Failures go to the debug log.
+    // "-wal" companions. Nothing else in the folder is touched. Failures are printed to the console.
     void deleteLeftoverStoreFiles() noexcept;
     // Throws PersistentStoreException(coreDataModelNotFound) for an identifier that is not open.
     [[nodiscard]] QString containerName(const QString& storeIdentifier) const;
@@ -121,7 +130,83 @@ public:
     // no masked layer. Nothing happens when the folder does not exist.
     static void deleteOrphanedMaskFiles(platform::objectstore::Context& context, const QString& masksFolder);
 
+    // Store operations of the screens. Records are found by the value's persistent-store id (errors of
+    // managedObject; persistentStoreIdTypeError for a record of another kind) or by store identifier
+    // (persistentStoreIdInvalid for one that is not open). Errors of the record conversions pass on; failed
+    // saves are platform::objectstore::ObjectStoreException. Inserts write the new object IDs into the values.
+
+    [[nodiscard]] model::CompositionDocument compositionDocument(
+        const model::PersistentStoreId& persistentStoreId, const MakeWorker& makeWorker);
+    // The gallery entry of a project or drawing document; none when it has none.
+    [[nodiscard]] std::optional<model::GalleryDocument> galleryDocument(
+        const model::PersistentStoreId& elementDocumentId);
+    [[nodiscard]] std::pair<core_data_model::DrawingGraphicsData, core_data_model::DrawingRenderingData> drawingData(
+        const model::PersistentStoreId& drawingId);
+    [[nodiscard]] core_data_model::DrawingGraphicsData drawingGraphicsData(const model::PersistentStoreId& drawingId);
+    [[nodiscard]] core_data_model::DrawingRenderingData drawingRenderingData(const model::PersistentStoreId& drawingId);
+    [[nodiscard]] std::int32_t drawingVersion(const model::PersistentStoreId& drawingId);
+    // The drawing document of a stored sequence; with `createIfMissing` one with the defaults is stored.
+    [[nodiscard]] std::optional<model::DrawingSequenceDocument> drawingSequenceDocument(
+        const model::DrawingSequence& drawingSequence, bool createIfMissing);
+    // The stored locator of an image, PDF or video element; none for other kinds (the store is not asked).
+    [[nodiscard]] std::optional<model::DataLocator> dataLocator(const model::ComposableElementWrapper& element);
+    // The locators of the composition's own media layers (nested compositions are not entered); the first
+    // layer of an element wins.
+    [[nodiscard]] std::map<QUuid, model::DataLocator> dataLocators(const model::Composition& composition);
+    // Newest first; entries that cannot be read are left out.
+    [[nodiscard]] std::vector<model::GalleryDocument> galleryDocuments(const QString& storeIdentifier);
+    // The store's one camera element (made and saved when there is none). uuidError.
+    [[nodiscard]] model::CameraElement cameraElement(const QString& storeIdentifier);
+
+    // A tutorial document is left alone. One transaction: rolled back whole on any error.
+    void updateCompositionDocument(const model::CompositionDocument& document);
+    // Unsaved: the caller saves.
+    void updateGalleryDocument(const model::GalleryDocument& document);
+    // Without thumbnail bytes the gallery thumbnail stays. managedObjectContextNotFound.
+    void updateDrawingSequenceDocument(const model::DrawingSequenceDocument& document,
+        const DrawingStoreDataProvider& storeDataProvider, const std::optional<QByteArray>& thumbnailData);
+    // Deletes the entry, saves and runs the orphan clean-up.
+    void deleteGalleryDocument(const model::GalleryDocument& document);
+
+    // Saves first, then inserts, saves and binds; any failure after the first save rolls the context back.
+    void insertCompositionDocument(
+        const model::CompositionDocument& document, const RecordCreationInputs& inputs, const QString& storeIdentifier);
+    void insertGalleryDocument(const model::GalleryDocument& galleryDocument,
+        const model::CompositionDocument& document, const RecordCreationInputs& inputs,
+        const QString& storeIdentifier);
+    // Insert (or take the stored record with the uuid), save, bind.
+    void insertComposition(
+        const model::Composition& composition, const RecordCreationInputs& inputs, const QString& storeIdentifier);
+    void insertDrawingSequence(const model::DrawingSequence& drawingSequence,
+        const DrawingStoreDataProvider& storeDataProvider, const QString& storeIdentifier);
+    void insertTextElement(const model::TextElement& textElement, const QString& storeIdentifier);
+    void insertImageElement(
+        const model::ImageElement& element, const model::DataLocator& dataLocator, const QString& storeIdentifier);
+    void insertPDFElement(
+        const model::PDFElement& element, const model::DataLocator& dataLocator, const QString& storeIdentifier);
+    void insertVideoElement(
+        const model::VideoElement& element, const model::DataLocator& dataLocator, const QString& storeIdentifier);
+    // Every camera element of a store shares its one camera record.
+    void insertCameraElement(const model::CameraElement& camera, const QString& storeIdentifier);
+    [[nodiscard]] model::Drawing newDrawing(const QString& storeIdentifier);
+    [[nodiscard]] model::DrawingSequence newDrawingSequence(const QString& storeIdentifier);
+    // The document of a stored sequence. drawingSequenceDocumentAlreadyInserted,
+    // drawingSequenceAlreadyHasDocument.
+    void insertDrawingSequenceDocument(const model::DrawingSequenceDocument& document);
+
+    // Launch checks on the main store. True when the earlier generation's store file lies in Documents while
+    // the main store holds no gallery entry; when it lies there beside a store with entries, that file and
+    // its two companions are removed (nothing else in Documents) and the answer is false.
+    [[nodiscard]] bool needsLegacyMigration();
+    // Converts every project that still holds the old video size, then saves. Failures are logged.
+    void migrateVideoResolutions();
+    // The conversion on any context; false when the fetch or the save failed.
+    [[nodiscard]] static bool convertVideoResolutions(platform::objectstore::Context& context);
+
 private:
+    template <typename Record>
+    [[nodiscard]] std::shared_ptr<Record> record(const model::PersistentStoreId& persistentStoreId);
+
     [[nodiscard]] core_data_model::CoreDataModel* model(const QString& storeIdentifier) const;
     [[nodiscard]] QString storeFolder() const;
 

@@ -114,6 +114,15 @@ void writeParts(ManagedComposedElement& record, const model::ComposedElement& la
     writeMotion(record, layer.renderingModel);
 }
 
+// The store's first camera record takes the id of the camera value it is made for, so that the value reads
+// back equal; later camera values share the record.
+std::shared_ptr<ManagedCameraElement> insertCameraRecord(const QUuid& id, objectstore::Context& context)
+{
+    auto camera = detail::insertRecord<ManagedCameraElement>(context, ManagedModelError::downcastFailed);
+    camera->setValue("uuid", detail::uuidText(id));
+    return camera;
+}
+
 std::shared_ptr<ManagedComposableElement> insertElement(
     const model::ComposableElementWrapper& element, const RecordCreationInputs& inputs, objectstore::Context& context)
 {
@@ -142,7 +151,7 @@ std::shared_ptr<ManagedComposableElement> insertElement(
         if (auto camera = PersistentStore::fetchCameraElement(context)) {
             return camera;
         }
-        return detail::insertRecord<ManagedCameraElement>(context, ManagedModelError::downcastFailed);
+        return insertCameraRecord(element.id(), context);
     }
     fail(ManagedModelError::elementTypeInvalid);
 }

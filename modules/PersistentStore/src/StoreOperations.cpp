@@ -143,12 +143,16 @@ std::vector<model::GalleryDocument> PersistentStore::galleryDocuments(const QStr
 
 namespace {
 
-std::shared_ptr<ManagedCameraElement> storeCameraRecord(objectstore::Context& context)
+std::shared_ptr<ManagedCameraElement> storeCameraRecord(objectstore::Context& context, const std::optional<QUuid>& id)
 {
     if (auto camera = PersistentStore::fetchCameraElement(context)) {
         return camera;
     }
-    return detail::insertRecord<ManagedCameraElement>(context, ManagedModelError::downcastFailed);
+    auto camera = detail::insertRecord<ManagedCameraElement>(context, ManagedModelError::downcastFailed);
+    if (id) {
+        camera->setValue("uuid", detail::uuidText(*id));
+    }
+    return camera;
 }
 
 } // namespace
@@ -156,7 +160,7 @@ std::shared_ptr<ManagedCameraElement> storeCameraRecord(objectstore::Context& co
 model::CameraElement PersistentStore::cameraElement(const QString& storeIdentifier)
 {
     objectstore::Context& storeContext = context(storeIdentifier);
-    const auto camera = storeCameraRecord(storeContext);
+    const auto camera = storeCameraRecord(storeContext, std::nullopt);
     const std::optional<QUuid> id = detail::uuidFromText(camera->string("uuid"));
     if (!id) {
         fail(ManagedModelError::uuidError);
@@ -296,7 +300,7 @@ void PersistentStore::insertVideoElement(
 void PersistentStore::insertCameraElement(const model::CameraElement& camera, const QString& storeIdentifier)
 {
     objectstore::Context& storeContext = context(storeIdentifier);
-    const auto stored = storeCameraRecord(storeContext);
+    const auto stored = storeCameraRecord(storeContext, camera.id());
     if (stored->objectId().isTemporary()) {
         storeContext.save();
     }

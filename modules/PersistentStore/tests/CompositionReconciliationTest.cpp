@@ -75,6 +75,11 @@ struct ReconciliationCase {
     std::size_t newLayerRecords;
 };
 
+void PrintTo(const ReconciliationCase& scenario, std::ostream* stream)
+{
+    *stream << scenario.name;
+}
+
 class Reconciliation : public Projects, public ::testing::WithParamInterface<ReconciliationCase> { };
 
 model::Composition withLayers(const model::Composition& composition, std::vector<model::ComposedElement> layers)

@@ -3,6 +3,8 @@
 
 #include <PersistentStore/ClipboardLayer.hpp>
 
+#include <RenderingModel/SegmentedRenderingModel.hpp>
+
 #include <platform/archive/KeyedArchiver.hpp>
 
 #include <QClipboard>
@@ -26,10 +28,21 @@ protected:
         QGuiApplication::clipboard()->setMimeData(data.release());
     }
 
-    static QByteArray layerArchive(const QString& uuid)
+    // A copied layer's dictionary form; with a motion path, its motion holds an archived path object.
+    static QByteArray layerArchive(const QString& uuid, bool withMotionPath = false)
     {
         archive::ObjectDictionary layer;
         layer.entries.emplace_back(archive::ArchiveObject::string("uuid"), archive::ArchiveObject::string(uuid));
+        if (withMotionPath) {
+            platform::geometry::Path path;
+            path.moveTo({ 0, 0 });
+            path.cubicTo({ 10, 0 }, { 20, 10 }, { 30, 30 });
+            const rendering_model::SegmentedRenderingModel motion(QPointF(0.5, 0.5), false,
+                { rendering_model::SegmentedRenderingModelNode::make(0, { 0, 0 }, 0, { 1, 1 }, 1, path),
+                    rendering_model::SegmentedRenderingModelNode::make(60, { 30, 30 }, 0, { 1, 1 }, 1) });
+            layer.entries.emplace_back(archive::ArchiveObject::string("renderingModel"),
+                archive::ArchiveObject::dictionary(motion.dictionaryRepresentation()));
+        }
         return archive::archivedData(archive::ArchiveObject::dictionary(layer));
     }
 };
@@ -46,6 +59,16 @@ TEST_F(ClipboardCleanup, TheLayerOnTheSystemClipboardIsSpared)
     EXPECT_FALSE(scenario.maskFileExists(scenario.layerB + ".PNG"));
     EXPECT_TRUE(scenario.maskFileExists(scenario.layerA + ".PNG"));
     EXPECT_TRUE(scenario.maskFileExists(scenario.liveLayer + ".PNG"));
+}
+
+TEST_F(ClipboardCleanup, ACopiedLayerWithAMotionPathIsSpared)
+{
+    const CleanupScenario scenario(context(), folder());
+    putOnClipboard(layerArchive(scenario.layerA, true));
+    ASSERT_EQ(persistent_store::clipboardLayerUuid(), scenario.layerA);
+    ASSERT_TRUE(store().deleteOrphans());
+    EXPECT_NE(scenario.layerARecord->context(), nullptr);
+    EXPECT_EQ(scenario.layerBRecord->context(), nullptr);
 }
 
 TEST_F(ClipboardCleanup, DamagedClipboardDataMeansNoClipboardLayer)

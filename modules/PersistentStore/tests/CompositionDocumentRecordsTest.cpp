@@ -1,0 +1,202 @@
+#include "ProjectValues.hpp"
+#include "StoreDump.hpp"
+#include "StoreSandbox.hpp"
+
+#include <PersistentStore/CompositionDocumentRecords.hpp>
+#include <PersistentStore/LayerRecords.hpp>
+
+#include <CoreDataModel/CodedAttributes.hpp>
+#include <CoreDataModel/ManagedComposedElement.hpp>
+
+#include <Model/ComposedElement.hpp>
+
+#include <RenderingModel/SegmentedRenderingModel.hpp>
+
+#include <QDir>
+#include <QSizeF>
+
+namespace persistent_store_test {
+namespace {
+
+using namespace core_data_model;
+using namespace persistent_store;
+namespace objectstore = platform::objectstore;
+
+class CompositionDocumentRecords : public StoreSandbox {
+protected:
+    // Stores the project and opens it again as the editor would.
+    model::CompositionDocument storedAndOpened(const model::CompositionDocument& document)
+    {
+        store().insertCompositionDocument(document, inputsFor(document.composition), store().mainStoreIdentifier());
+        id = std::make_shared<model::PersistentStoreId>(*document.persistentStoreId());
+        return store().compositionDocument(*id, nullptr);
+    }
+
+    std::shared_ptr<ManagedCompositionDocument> record()
+    {
+        return std::dynamic_pointer_cast<ManagedCompositionDocument>(store().managedObject(*id));
+    }
+
+    QString dump() const { return databaseDump(QDir(folder()).filePath(QStringLiteral("plumo3.sqlite"))); }
+
+    std::shared_ptr<model::PersistentStoreId> id;
+};
+
+TEST_F(CompositionDocumentRecords, AFailedUpdateLeavesTheStoreExactlyAsItWas)
+{
+    model::CompositionDocument opened
+        = storedAndOpened(documentOf(compositionOf({ imageLayer(0), imageLayer(1), imageLayer(2) })));
+    const model::ImageElement stored(QUuid::createUuid(), { 0, 0, 8, 8 });
+    store().insertImageElement(stored, model::DataLocator::assetDirectoryFilename("a.png"), store().mainStoreIdentifier());
+    const QString before = dump();
+
+    // Membership changes (one layer dropped, one attached for a stored element), a changed title, and then a
+    // layer whose element changed kind, which fails the update after the membership step.
+    model::CompositionDocument edited = opened;
+    auto& layers = edited.composition.composedElements;
+    model::ComposedElement failing = layers[2];
+    failing.element = model::ComposableElementWrapper(textElementValue());
+    const model::ComposedElement attached = layerOf(stored, 3);
+    layers = { layers[1], failing, attached };
+    edited.title = QStringLiteral("Changed");
+
+    const auto error = modelErrorOf([&] { store().updateCompositionDocument(edited); });
+    EXPECT_EQ(error, ManagedModelError::elementTypeInvalid);
+    EXPECT_FALSE(context().hasChanges());
+    EXPECT_EQ(dump(), before);
+    EXPECT_TRUE(attached.persistentStoreId()->isEmpty()) << "no id of a record that was rolled back";
+    const model::CompositionDocument read = store().compositionDocument(*id, nullptr);
+    EXPECT_EQ(read, opened);
+}
+
+TEST_F(CompositionDocumentRecords, ASuccessfulUpdateSavesOnceAndNamesTheNewLayers)
+{
+    model::CompositionDocument opened = storedAndOpened(documentOf(compositionOf({ imageLayer(0) })));
+    const model::ImageElement stored(QUuid::createUuid(), { 0, 0, 8, 8 });
+    store().insertImageElement(stored, model::DataLocator::assetDirectoryFilename("a.png"), store().mainStoreIdentifier());
+    model::CompositionDocument edited = opened;
+    std::vector<model::ComposedElement> layers = edited.composition.composedElements;
+    layers.push_back(layerOf(stored, 1));
+    edited.composition = model::Composition(edited.composition.canvasFrame, layers, edited.composition.id());
+    edited.selectedComposedElement = edited.composition.composedElements[1];
+    store().updateCompositionDocument(edited);
+    const auto* layerId
+        = edited.composition.composedElements[1].persistentStoreId()->objectIdentifier<objectstore::ObjectId>();
+    ASSERT_NE(layerId, nullptr);
+    EXPECT_FALSE(layerId->isTemporary());
+    EXPECT_FALSE(context().hasChanges());
+    reopen();
+    const model::CompositionDocument read = store().compositionDocument(*id, nullptr);
+    EXPECT_EQ(read, edited);
+    EXPECT_EQ(record()->integer("selectedElementIndex"), 1);
+}
+
+TEST_F(CompositionDocumentRecords, AbsentSettingsReadAsDefaultsAndAreNotWrittenBack)
+{
+    const model::CompositionDocument opened = storedAndOpened(documentOf(compositionOf({})));
+    auto stored = record();
+    for (const char* key : { "orientationStr", "cameraDeviceStr", "outputResolutionStr" }) {
+        stored->setValue(key, objectstore::Value());
+    }
+    stored->setValue("gifFrameDelay", std::int64_t { 7 });
+    stored->setValue("selectedElementIndex", std::int64_t { 0 });
+    context().save();
+    const model::CompositionDocument read = store().compositionDocument(*id, nullptr);
+    EXPECT_EQ(read.orientation, model::Orientation::landscape);
+    EXPECT_EQ(read.cameraDevice, model::CameraDevice::wideAngleCamera);
+    EXPECT_EQ(read.outputResolution, model::OutputResolution::medium);
+    EXPECT_EQ(read.gifFrameRate, model::GifFrameRate::cs8);
+    EXPECT_FALSE(read.selectedComposedElement) << "an index equal to the layer count selects nothing";
+    store().updateCompositionDocument(read);
+    EXPECT_FALSE(stored->string("orientationStr"));
+    EXPECT_FALSE(stored->string("cameraDeviceStr"));
+    EXPECT_FALSE(stored->string("outputResolutionStr"));
+    EXPECT_EQ(stored->integer("gifFrameDelay"), 7);
+}
+
+TEST_F(CompositionDocumentRecords, StoredIndexesOutsideTheirCasesFailTheRead)
+{
+    storedAndOpened(documentOf(compositionOf({})));
+    const struct {
+        const char* key;
+        std::int64_t value;
+        ManagedModelError error;
+    } cases[] = {
+        { "cameraPosition", 2, ManagedModelError::cameraPositionInvalid },
+        { "captureType", 3, ManagedModelError::captureTypeInvalid },
+    };
+    for (const auto& c : cases) {
+        context().rollback();
+        record()->setValue(c.key, c.value);
+        EXPECT_EQ(modelErrorOf([&] { std::ignore = store().compositionDocument(*id, nullptr); }), c.error) << c.key;
+    }
+    context().rollback();
+    record()->setToOne("composition", nullptr);
+    EXPECT_EQ(modelErrorOf([&] { std::ignore = store().compositionDocument(*id, nullptr); }),
+        ManagedModelError::compositionNotFound);
+}
+
+TEST_F(CompositionDocumentRecords, ARecordWithoutAContextIsAnErrorNotASilentSkip)
+{
+    const model::CompositionDocument document = documentOf(compositionOf({}));
+    const auto unsaved = insertCompositionDocument(document, inputsFor(document.composition), context());
+    context().rollback();
+    EXPECT_EQ(modelErrorOf([&] { updateCompositionDocument(*unsaved, document); }),
+        ManagedModelError::managedObjectContextNotFound);
+}
+
+TEST_F(CompositionDocumentRecords, ATutorialIsNeverWritten)
+{
+    model::CompositionDocument document = documentOf(compositionOf({}));
+    document.isTutorial = true;
+    EXPECT_NO_THROW(store().updateCompositionDocument(document)) << "never stored, and not an error";
+}
+
+double firstNodeScale(const ManagedComposedElement& layer)
+{
+    const auto* segmented = dynamic_cast<const rendering_model::SegmentedRenderingModel*>(
+        readComposedElement(const_cast<ManagedComposedElement&>(layer), nullptr, nullptr).renderingModel.get());
+    return segmented != nullptr ? segmented->nodes().front()->scale().x() : -1;
+}
+
+TEST_F(CompositionDocumentRecords, OldVideoSizesBecomeSettingsAndRescaleCameraMotion)
+{
+    const struct {
+        QSizeF size;
+        std::optional<model::AspectRatio> aspectRatio;
+        model::OutputResolution outputResolution;
+        double factor;
+    } cases[] = {
+        { { 3840, 2160 }, model::AspectRatio::ar16x9, model::OutputResolution::highest, 16.0 / 3 },
+        { { 1920, 1080 }, model::AspectRatio::ar16x9, model::OutputResolution::high, 8.0 / 3 },
+        { { 1280, 720 }, model::AspectRatio::ar16x9, model::OutputResolution::medium, 16.0 / 9 },
+        { { 640, 480 }, model::AspectRatio::ar4x3, model::OutputResolution::low, 8.0 / 9 },
+        { { 1080, 1920 }, model::AspectRatio::ar1x1, model::OutputResolution::high, 1 },
+    };
+    const model::CameraElement camera(QUuid::createUuid());
+    for (const auto& c : cases) {
+        model::CompositionDocument document = documentOf(compositionOf(
+            { layerOf(camera, 0), layerOf(camera, 1, keyframeMotion()), imageLayer(2) }));
+        document.aspectRatio = model::AspectRatio::ar1x1;
+        storedAndOpened(document);
+        auto stored = record();
+        coded::setBoxedValue(*stored, "videoResolutionValue", c.size);
+        context().save();
+        store().migrateVideoResolutions();
+        EXPECT_FALSE(context().hasChanges());
+        EXPECT_FALSE(stored->object("videoResolutionValue").has_value());
+        EXPECT_EQ(stored->aspectRatio(), c.aspectRatio) << c.size.width();
+        EXPECT_EQ(stored->outputResolution(), c.outputResolution) << c.size.width();
+        EXPECT_EQ(stored->videoCameraResolution().has_value(), c.factor == 1) << c.size.width();
+        const auto layers = stored->toOne("composition")->toMany("composedElements");
+        auto& cameraLayer = dynamic_cast<ManagedComposedElement&>(*layers[0]);
+        EXPECT_NEAR(firstNodeScale(cameraLayer), c.factor, 1e-9) << c.size.width();
+        EXPECT_EQ(firstNodeScale(dynamic_cast<ManagedComposedElement&>(*layers[1])), -1) << "keyframes stay";
+        EXPECT_NEAR(firstNodeScale(dynamic_cast<ManagedComposedElement&>(*layers[2])), 1, 1e-9) << "not a camera";
+        store().migrateVideoResolutions();
+        EXPECT_NEAR(firstNodeScale(cameraLayer), c.factor, 1e-9) << "converted once";
+    }
+}
+
+} // namespace
+} // namespace persistent_store_test

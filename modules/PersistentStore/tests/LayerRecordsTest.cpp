@@ -1,0 +1,170 @@
+#include "ProjectValues.hpp"
+#include "StoreSandbox.hpp"
+
+#include <PersistentStore/LayerRecords.hpp>
+
+#include <CoreDataModel/ManagedComposedElement.hpp>
+
+#include <Common/Directories.hpp>
+
+#include <Model/ComposedElement.hpp>
+
+#include <platform/archive/KeyedArchiver.hpp>
+
+#include <QDir>
+#include <QFile>
+
+namespace persistent_store_test {
+namespace {
+
+using namespace core_data_model;
+using namespace persistent_store;
+namespace archive = platform::archive;
+
+class LayerRecords : public StoreSandbox {
+protected:
+    std::shared_ptr<ManagedComposedElement> stored(const model::ComposedElement& layer)
+    {
+        auto record = insertComposedElement(layer, inputsFor(compositionOf({ layer })), context());
+        context().save();
+        return record;
+    }
+};
+
+TEST_F(LayerRecords, ReadingGivesAFreshStampWithoutChangingTheRecord)
+{
+    auto record = stored(layerOf(model::CameraElement(QUuid::createUuid()), 0, segmentedMotion()));
+    const auto version = record->integer("modelVersion");
+    reopen();
+    auto reopened = std::dynamic_pointer_cast<ManagedComposedElement>(
+        context().fetch(ManagedComposedElement::fetchRequest()).front());
+    const model::ComposedElement first = readComposedElement(*reopened, nullptr, nullptr);
+    reopen();
+    reopened = std::dynamic_pointer_cast<ManagedComposedElement>(
+        context().fetch(ManagedComposedElement::fetchRequest()).front());
+    const model::ComposedElement second = readComposedElement(*reopened, nullptr, nullptr);
+    EXPECT_NE(first.renderingModel->version(), second.renderingModel->version());
+    EXPECT_EQ(reopened->integer("modelVersion"), version);
+    EXPECT_FALSE(context().hasChanges());
+}
+
+TEST_F(LayerRecords, TheMotionIsArchivedAgainOnlyWhenItChanged)
+{
+    const model::ComposedElement layer = layerOf(model::CameraElement(QUuid::createUuid()), 0, segmentedMotion());
+    auto record = stored(layer);
+    const QByteArray archived = *record->data("modelData");
+    PendingObjectIds pending;
+
+    const struct {
+        const char* name;
+        std::shared_ptr<const model::RenderingModel> motion;
+        bool rewritten;
+    } cases[] = {
+        { "the same model", layer.renderingModel, false },
+        { "a new segmented model", segmentedMotion(99), true },
+        { "a keyframe model", keyframeMotion(1), true },
+        { "an equal keyframe model", keyframeMotion(1), false },
+        { "another keyframe model", keyframeMotion(2), true },
+    };
+    QByteArray last = archived;
+    for (const auto& c : cases) {
+        model::ComposedElement edited = layer;
+        edited.renderingModel = c.motion;
+        updateComposedElement(*record, edited, pending);
+        EXPECT_EQ(*record->data("modelData") != last, c.rewritten) << c.name;
+        last = *record->data("modelData");
+        context().save();
+    }
+}
+
+TEST_F(LayerRecords, DamagedMotionArchivesAreReported)
+{
+    archive::ObjectDictionary withoutType;
+    withoutType.entries.emplace_back(archive::ArchiveObject::string("x"), archive::ArchiveObject::integer(1));
+    const struct {
+        const char* name;
+        std::optional<QByteArray> data;
+        ManagedModelError error;
+    } cases[] = {
+        { "no archive", std::nullopt, ManagedModelError::renderingModelNotFound },
+        { "an array", archive::archivedData(archive::ArchiveObject::array({})), ManagedModelError::renderingModelDataInvalid },
+        { "no type", archive::archivedData(archive::ArchiveObject::dictionary(withoutType)),
+            ManagedModelError::invalidRenderingModelType },
+    };
+    auto record = stored(imageLayer(0));
+    for (const auto& c : cases) {
+        record->setValue("modelData", c.data ? platform::objectstore::Value(*c.data) : platform::objectstore::Value());
+        record->setObject("renderingModelObj", std::any());
+        EXPECT_EQ(modelErrorOf([&] { std::ignore = readComposedElement(*record, nullptr, nullptr); }), c.error) << c.name;
+    }
+}
+
+TEST_F(LayerRecords, FilterMaskAndToolSettingsFollowTheLayer)
+{
+    model::ComposedElement layer = imageLayer(0);
+    layer.chromaFilter = common::ChromaFilter(true, QColor(Qt::red), 0.25F, 0.5F);
+    auto record = stored(layer);
+    const auto filter = record->toOne("chromaFilter");
+    PendingObjectIds pending;
+
+    layer.chromaFilter.reset();
+    updateComposedElement(*record, layer, pending);
+    EXPECT_TRUE(filter->isDeleted()) << "a removed filter takes its record with it";
+    layer.chromaFilter = common::ChromaFilter(false, QColor(Qt::blue), 0.75F, 0.125F);
+    updateComposedElement(*record, layer, pending);
+    const model::ComposedElement read = readComposedElement(*record, nullptr, nullptr);
+    EXPECT_EQ(read.chromaFilter, layer.chromaFilter) << "added back with the layer's values, not the defaults";
+
+    // A masked layer whose mask file is gone reads unmasked; the next update stores that.
+    record->setValue("isMasked", true);
+    EXPECT_EQ(readComposedElement(*record, nullptr, nullptr).maskLoadable, nullptr);
+    const std::optional<QUrl> mask = common::maskImageURL(layer.id.toString(QUuid::WithoutBraces).toUpper(), true);
+    ASSERT_TRUE(mask);
+    QFile file(mask->toLocalFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const model::ComposedElement masked = readComposedElement(*record, nullptr, nullptr);
+    ASSERT_NE(masked.maskLoadable, nullptr);
+    ASSERT_TRUE(QFile::remove(mask->toLocalFile()));
+    updateComposedElement(*record, readComposedElement(*record, nullptr, nullptr), pending);
+    EXPECT_EQ(record->boolean("isMasked"), false);
+}
+
+TEST_F(LayerRecords, CameraLayersShareOneValueAndOneRecord)
+{
+    const model::CameraElement camera(QUuid::createUuid());
+    auto first = stored(layerOf(camera, 0));
+    auto second = stored(layerOf(model::CameraElement(QUuid::createUuid()), 1));
+    EXPECT_EQ(first->toOne("element"), second->toOne("element"));
+    ElementCache cache;
+    const model::ComposedElement a = readComposedElement(*first, &cache, nullptr);
+    const model::ComposedElement b = readComposedElement(*second, &cache, nullptr);
+    EXPECT_EQ(a.element.persistentStoreId(), b.element.persistentStoreId());
+    EXPECT_EQ(a.element.id(), camera.id());
+
+    ElementCache conflicting;
+    conflicting.emplace(camera.id(), model::ComposableElementWrapper(model::ImageElement(camera.id(), {})));
+    EXPECT_EQ(modelErrorOf([&] { std::ignore = readComposedElement(*first, &conflicting, nullptr); }),
+        ManagedModelError::elementTypeDoesNotMatch);
+}
+
+TEST_F(LayerRecords, InsertAndUpdateRefuseWhatTheyCannotStore)
+{
+    const model::ComposedElement image = imageLayer(0);
+    EXPECT_EQ(modelErrorOf([&] { insertComposedElement(image, RecordCreationInputs {}, context()); }),
+        ManagedModelError::dataLocatorNotFound);
+    auto record = stored(image);
+    model::ComposedElement otherKind = image;
+    otherKind.element = model::ComposableElementWrapper(model::CameraElement(QUuid::createUuid()));
+    otherKind.audioLevel = 0.125F;
+    PendingObjectIds pending;
+    EXPECT_EQ(modelErrorOf([&] { updateComposedElement(*record, otherKind, pending); }),
+        ManagedModelError::elementTypeInvalid);
+    EXPECT_FALSE(record->isUpdated()) << "nothing of the layer is written first";
+    model::ComposedElement otherLayer = imageLayer(0);
+    EXPECT_EQ(modelErrorOf([&] { updateComposedElement(*record, otherLayer, pending); }),
+        ManagedModelError::uuidNotMatched);
+}
+
+} // namespace
+} // namespace persistent_store_test

@@ -1,6 +1,8 @@
 // The store's heavier record work: a 500-glyph atlas archived and read back (every text record write or first
 // read), the read of a text record whose atlas is kept against one that must decode it, reconciling a
 // 200-drawing sequence whose order was reversed, and the orphan clean-up of 1,000 layers without a project.
+#include "BenchSandbox.hpp"
+
 #include <PersistentStore/DrawingSequenceRecords.hpp>
 #include <PersistentStore/PersistentStore.hpp>
 #include <PersistentStore/TextElementRecords.hpp>
@@ -12,8 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <memory>
@@ -22,37 +22,8 @@ namespace {
 
 using namespace persistent_store;
 using namespace core_data_model;
-
-// The store is used on the main thread: the benchmark thread holds the application object. Deleted
-// elements remove asset folders under Application Support, so it points at a temporary folder.
-void ensureApplication()
-{
-    static QTemporaryDir dataHome;
-    static int argc = 1;
-    static char name[] = "PersistentStore_bench";
-    static char* argv[] = { name, nullptr };
-    static std::unique_ptr<QCoreApplication> application = [] {
-        qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
-        return QCoreApplication::instance() != nullptr ? nullptr : std::make_unique<QCoreApplication>(argc, argv);
-    }();
-}
-
-struct Sandbox {
-    QTemporaryDir folder;
-    std::unique_ptr<PersistentStore> store;
-
-    Sandbox()
-    {
-        ensureApplication();
-        PersistentStoreConfiguration configuration;
-        configuration.applicationSupportDirectory = folder.path();
-        configuration.transformers = valueTransformers();
-        configuration.clipboardLayerUuid = [] { return std::optional<QString>(); };
-        store = std::make_unique<PersistentStore>(std::move(configuration));
-    }
-
-    platform::objectstore::Context& context() { return store->mainCoreDataModel().viewContext(); }
-};
+using persistent_store_bench::ensureApplication;
+using persistent_store_bench::Sandbox;
 
 model::FontAtlas atlasOf(int glyphs)
 {

@@ -8,94 +8,125 @@ namespace model {
 
 namespace {
 
-using namespace Qt::StringLiterals;
-
-struct AspectRatioRow {
+struct AspectRatioColumns {
     QSizeF size;
-    QString label;
+    QStringView label;
 };
 
-const AspectRatioRow& row(AspectRatio value)
-{
-    static const std::array<AspectRatioRow, 5> rows { {
-        { { 16, 9 }, u"16:9"_s },
-        { { 8, 5 }, u"8:5"_s },
-        { { 4, 3 }, u"4:3"_s },
-        { { 5, 4 }, u"5:4"_s },
-        { { 1, 1 }, u"1:1"_s },
-    } };
-    return rows[static_cast<std::size_t>(value)];
-}
+constexpr auto aspectRatioCases = enum_cases::caseTable<AspectRatio, AspectRatioColumns>("AspectRatio",
+    {
+        PLUMO_ENUM_CASE(AspectRatio, ar16x9, { { 16, 9 }, u"16:9" }),
+        PLUMO_ENUM_CASE(AspectRatio, ar8x5, { { 8, 5 }, u"8:5" }),
+        PLUMO_ENUM_CASE(AspectRatio, ar4x3, { { 4, 3 }, u"4:3" }),
+        PLUMO_ENUM_CASE(AspectRatio, ar5x4, { { 5, 4 }, u"5:4" }),
+        PLUMO_ENUM_CASE(AspectRatio, ar1x1, { { 1, 1 }, u"1:1" }),
+    });
+static_assert(aspectRatioCases.isInDeclaredOrder() && enum_cases::listsInOrder(aspectRatioCases, allAspectRatios));
 
-struct VideoPresetRow {
-    QString rawValue;
-    QSizeF size;
-    QString sessionPreset;
-    QString shortLabel;
-    QString longLabel;
+struct CameraDeviceColumns {
+    QStringView deviceType;
 };
 
-const VideoPresetRow& row(VideoPreset value)
-{
-    static const std::array<VideoPresetRow, 4> rows { {
-        { u"hd4K3840x2160"_s, { 3840, 2160 }, u"3840x2160"_s, u"4K HD"_s, u"4K HD (3840\u00D72160)"_s },
-        { u"hd1920x1080"_s, { 1920, 1080 }, u"1920x1080"_s, u"1080p HD"_s, u"1080p HD (1920\u00D71080)"_s },
-        { u"hd1280x720"_s, { 1280, 720 }, u"1280x720"_s, u"720p HD"_s, u"720p HD (1280\u00D7720)"_s },
-        { u"vga640x480"_s, { 640, 480 }, u"640x480"_s, u"VGA"_s, u"VGA (640\u00D7480)"_s },
-    } };
-    return rows[static_cast<std::size_t>(value)];
-}
+constexpr auto cameraDeviceCases = enum_cases::caseTable<CameraDevice, CameraDeviceColumns>("CameraDevice",
+    {
+        PLUMO_ENUM_CASE(CameraDevice, wideAngleCamera, { u"builtInWideAngleCamera" }),
+        PLUMO_ENUM_CASE(CameraDevice, telephotoCamera, { u"builtInTelephotoCamera" }),
+        PLUMO_ENUM_CASE(CameraDevice, ultraWideCamera, { u"builtInUltraWideCamera" }),
+    });
+static_assert(cameraDeviceCases.isInDeclaredOrder() && enum_cases::listsInOrder(cameraDeviceCases, allCameraDevices));
 
-struct VideoCameraResolutionRow {
-    QString rawValue;
-    QString label;
+struct CameraPositionColumns {
+    CaptureDevicePosition position;
+};
+
+constexpr auto cameraPositionCases = enum_cases::caseTable<CameraPosition, CameraPositionColumns>("CameraPosition",
+    {
+        PLUMO_ENUM_CASE(CameraPosition, front, { CaptureDevicePosition::front }),
+        PLUMO_ENUM_CASE(CameraPosition, back, { CaptureDevicePosition::back }),
+    });
+static_assert(
+    cameraPositionCases.isInDeclaredOrder() && enum_cases::listsInOrder(cameraPositionCases, allCameraPositions));
+
+constexpr auto captureTypeCases = enum_cases::caseTable<CaptureType>("CaptureType",
+    {
+        PLUMO_ENUM_CASE(CaptureType, video),
+        PLUMO_ENUM_CASE(CaptureType, image),
+        PLUMO_ENUM_CASE(CaptureType, gif),
+    });
+static_assert(captureTypeCases.isInDeclaredOrder() && enum_cases::listsInOrder(captureTypeCases, allCaptureTypes));
+
+struct OrientationColumns {
+    QStringView label;
+};
+
+constexpr auto orientationCases = enum_cases::caseTable<Orientation, OrientationColumns>("Orientation",
+    {
+        PLUMO_ENUM_CASE(Orientation, landscape, { u"Landscape" }),
+        PLUMO_ENUM_CASE(Orientation, portrait, { u"Portrait" }),
+    });
+static_assert(orientationCases.isInDeclaredOrder() && enum_cases::listsInOrder(orientationCases, allOrientations));
+
+struct VideoCameraResolutionColumns {
+    QStringView label;
     QSizeF size;
 };
 
-const VideoCameraResolutionRow& row(VideoCameraResolution value)
-{
-    static const std::array<VideoCameraResolutionRow, 4> rows { {
-        { u"res4K"_s, u"4K HD"_s, { 3840, 2160 } },
-        { u"res1080p"_s, u"1080p HD"_s, { 1920, 1080 } },
-        { u"res720p"_s, u"720p HD"_s, { 1280, 720 } },
-        { u"resVGA"_s, u"VGA"_s, { 640, 480 } },
-    } };
-    return rows[static_cast<std::size_t>(value)];
-}
+constexpr auto videoCameraResolutionCases
+    = enum_cases::caseTable<VideoCameraResolution, VideoCameraResolutionColumns>("VideoCameraResolution",
+        {
+            PLUMO_ENUM_CASE(VideoCameraResolution, res4K, { u"4K HD", { 3840, 2160 } }),
+            PLUMO_ENUM_CASE(VideoCameraResolution, res1080p, { u"1080p HD", { 1920, 1080 } }),
+            PLUMO_ENUM_CASE(VideoCameraResolution, res720p, { u"720p HD", { 1280, 720 } }),
+            PLUMO_ENUM_CASE(VideoCameraResolution, resVGA, { u"VGA", { 640, 480 } }),
+        });
+static_assert(videoCameraResolutionCases.isInDeclaredOrder()
+    && enum_cases::listsInOrder(videoCameraResolutionCases, allVideoCameraResolutions));
+
+struct VideoPresetColumns {
+    QSizeF size;
+    QStringView sessionPreset;
+    QStringView shortLabel;
+    QStringView longLabel;
+};
+
+constexpr auto videoPresetCases = enum_cases::caseTable<VideoPreset, VideoPresetColumns>("VideoPreset",
+    {
+        PLUMO_ENUM_CASE(
+            VideoPreset, hd4K3840x2160, { { 3840, 2160 }, u"3840x2160", u"4K HD", u"4K HD (3840\u00D72160)" }),
+        PLUMO_ENUM_CASE(
+            VideoPreset, hd1920x1080, { { 1920, 1080 }, u"1920x1080", u"1080p HD", u"1080p HD (1920\u00D71080)" }),
+        PLUMO_ENUM_CASE(
+            VideoPreset, hd1280x720, { { 1280, 720 }, u"1280x720", u"720p HD", u"720p HD (1280\u00D7720)" }),
+        PLUMO_ENUM_CASE(VideoPreset, vga640x480, { { 640, 480 }, u"640x480", u"VGA", u"VGA (640\u00D7480)" }),
+    });
+static_assert(videoPresetCases.isInDeclaredOrder() && enum_cases::listsInOrder(videoPresetCases, allVideoPresets));
 
 bool sameSize(const QSizeF& a, const QSizeF& b)
 {
     return a.width() == b.width() && a.height() == b.height();
 }
 
+// The first case of the table whose size is exactly `exactSize`.
+template <typename Table> auto withExactSize(const Table& table, const QSizeF& exactSize)
+{
+    for (const auto& row : table.rows()) {
+        if (sameSize(row.columns.size, exactSize)) {
+            return std::optional(row.value);
+        }
+    }
+    return decltype(std::optional(table.rows()[0].value)) {};
+}
+
 } // namespace
 
 // AspectRatio
 
-QString rawValue(AspectRatio value)
-{
-    static const std::array<QString, 5> raw { u"ar16x9"_s, u"ar8x5"_s, u"ar4x3"_s, u"ar5x4"_s, u"ar1x1"_s };
-    return raw[static_cast<std::size_t>(value)];
-}
-
-std::optional<AspectRatio> aspectRatioFromRawValue(QStringView raw)
-{
-    return enum_cases::caseWithRawValue(allAspectRatios, raw, [](AspectRatio value) { return rawValue(value); });
-}
-
-QJsonValue toJson(AspectRatio value)
-{
-    return rawValue(value);
-}
-
-AspectRatio aspectRatioFromJson(const QJsonValue& json)
-{
-    return enum_cases::fromJsonText<AspectRatio>(json, aspectRatioFromRawValue);
-}
+PLUMO_DEFINE_NAME_RAW_VALUE(AspectRatio, aspectRatio, aspectRatioCases)
+PLUMO_DEFINE_TEXT_JSON(AspectRatio, aspectRatio)
 
 QSizeF size(AspectRatio value)
 {
-    return row(value).size;
+    return aspectRatioCases.columns(value).size;
 }
 
 double ratio(AspectRatio value)
@@ -106,7 +137,7 @@ double ratio(AspectRatio value)
 
 QString label(AspectRatio value)
 {
-    return row(value).label;
+    return aspectRatioCases.columns(value).label.toString();
 }
 
 QString toString(AspectRatio value)
@@ -134,159 +165,55 @@ AspectRatio aspectRatioFromSize(const QSizeF& size)
 
 std::optional<AspectRatio> aspectRatioFromExactSize(const QSizeF& exactSize)
 {
-    return enum_cases::caseWithRawValue(
-        allAspectRatios, true, [&exactSize](AspectRatio value) { return sameSize(size(value), exactSize); });
+    return withExactSize(aspectRatioCases, exactSize);
 }
 
 // CameraDevice
 
-QString rawValue(CameraDevice value)
-{
-    static const std::array<QString, 3> raw { u"wideAngleCamera"_s, u"telephotoCamera"_s, u"ultraWideCamera"_s };
-    return raw[static_cast<std::size_t>(value)];
-}
-
-std::optional<CameraDevice> cameraDeviceFromRawValue(QStringView raw)
-{
-    return enum_cases::caseWithRawValue(allCameraDevices, raw, [](CameraDevice value) { return rawValue(value); });
-}
-
-QJsonValue toJson(CameraDevice value)
-{
-    return rawValue(value);
-}
-
-CameraDevice cameraDeviceFromJson(const QJsonValue& json)
-{
-    return enum_cases::fromJsonText<CameraDevice>(json, cameraDeviceFromRawValue);
-}
+PLUMO_DEFINE_NAME_RAW_VALUE(CameraDevice, cameraDevice, cameraDeviceCases)
+PLUMO_DEFINE_TEXT_JSON(CameraDevice, cameraDevice)
 
 QString deviceType(CameraDevice value)
 {
-    static const std::array<QString, 3> types {
-        u"builtInWideAngleCamera"_s,
-        u"builtInTelephotoCamera"_s,
-        u"builtInUltraWideCamera"_s,
-    };
-    return types[static_cast<std::size_t>(value)];
+    return cameraDeviceCases.columns(value).deviceType.toString();
 }
 
 std::optional<CameraDevice> cameraDeviceFromDeviceType(QStringView type)
 {
-    return enum_cases::caseWithRawValue(allCameraDevices, type, [](CameraDevice value) { return deviceType(value); });
+    return cameraDeviceCases.fromColumn(&CameraDeviceColumns::deviceType, type);
 }
 
 // CameraPosition
 
-QString rawValue(CameraPosition value)
-{
-    return value == CameraPosition::front ? u"front"_s : u"back"_s;
-}
-
-std::optional<CameraPosition> cameraPositionFromRawValue(QStringView raw)
-{
-    return enum_cases::caseWithRawValue(allCameraPositions, raw, [](CameraPosition value) { return rawValue(value); });
-}
-
-QJsonValue toJson(CameraPosition value)
-{
-    return rawValue(value);
-}
-
-CameraPosition cameraPositionFromJson(const QJsonValue& json)
-{
-    return enum_cases::fromJsonText<CameraPosition>(json, cameraPositionFromRawValue);
-}
-
-std::int64_t index(CameraPosition value)
-{
-    return enum_cases::positionOf(allCameraPositions, value);
-}
-
-std::optional<CameraPosition> cameraPositionFromIndex(std::int64_t index)
-{
-    return enum_cases::caseAt(allCameraPositions, index);
-}
+PLUMO_DEFINE_NAME_RAW_VALUE(CameraPosition, cameraPosition, cameraPositionCases)
+PLUMO_DEFINE_TEXT_JSON(CameraPosition, cameraPosition)
+PLUMO_DEFINE_POSITION(CameraPosition, cameraPosition, cameraPositionCases)
 
 CaptureDevicePosition position(CameraPosition value)
 {
-    return value == CameraPosition::front ? CaptureDevicePosition::front : CaptureDevicePosition::back;
+    return cameraPositionCases.columns(value).position;
 }
 
 std::optional<CameraPosition> cameraPositionFromPosition(CaptureDevicePosition devicePosition)
 {
-    return enum_cases::caseWithRawValue(
-        allCameraPositions, devicePosition, [](CameraPosition value) { return position(value); });
+    return cameraPositionCases.fromColumn(&CameraPositionColumns::position, devicePosition);
 }
 
 // CaptureType
 
-QString rawValue(CaptureType value)
-{
-    static const std::array<QString, 3> raw { u"video"_s, u"image"_s, u"gif"_s };
-    return raw[static_cast<std::size_t>(value)];
-}
-
-std::optional<CaptureType> captureTypeFromRawValue(QStringView raw)
-{
-    return enum_cases::caseWithRawValue(allCaptureTypes, raw, [](CaptureType value) { return rawValue(value); });
-}
-
-QJsonValue toJson(CaptureType value)
-{
-    return rawValue(value);
-}
-
-CaptureType captureTypeFromJson(const QJsonValue& json)
-{
-    return enum_cases::fromJsonText<CaptureType>(json, captureTypeFromRawValue);
-}
-
-std::int64_t index(CaptureType value)
-{
-    return enum_cases::positionOf(allCaptureTypes, value);
-}
-
-std::optional<CaptureType> captureTypeFromIndex(std::int64_t index)
-{
-    return enum_cases::caseAt(allCaptureTypes, index);
-}
+PLUMO_DEFINE_NAME_RAW_VALUE(CaptureType, captureType, captureTypeCases)
+PLUMO_DEFINE_TEXT_JSON(CaptureType, captureType)
+PLUMO_DEFINE_POSITION(CaptureType, captureType, captureTypeCases)
 
 // Orientation
 
-QString rawValue(Orientation value)
-{
-    return value == Orientation::landscape ? u"landscape"_s : u"portrait"_s;
-}
-
-std::optional<Orientation> orientationFromRawValue(QStringView raw)
-{
-    return enum_cases::caseWithRawValue(allOrientations, raw, [](Orientation value) { return rawValue(value); });
-}
-
-QJsonValue toJson(Orientation value)
-{
-    return rawValue(value);
-}
-
-Orientation orientationFromJson(const QJsonValue& json)
-{
-    return enum_cases::fromJsonText<Orientation>(json, orientationFromRawValue);
-}
-
-std::int64_t index(Orientation value)
-{
-    return enum_cases::positionOf(allOrientations, value);
-}
-
-std::optional<Orientation> orientationFromIndex(std::int64_t index)
-{
-    return enum_cases::caseAt(allOrientations, index);
-}
+PLUMO_DEFINE_NAME_RAW_VALUE(Orientation, orientation, orientationCases)
+PLUMO_DEFINE_TEXT_JSON(Orientation, orientation)
+PLUMO_DEFINE_POSITION(Orientation, orientation, orientationCases)
 
 QString shortLabel(Orientation value)
 {
-    return value == Orientation::landscape ? u"Landscape"_s : u"Portrait"_s;
+    return orientationCases.columns(value).label.toString();
 }
 
 QString longLabel(Orientation value)
@@ -301,30 +228,12 @@ QString toString(Orientation value)
 
 // VideoCameraResolution
 
-QString rawValue(VideoCameraResolution value)
-{
-    return row(value).rawValue;
-}
-
-std::optional<VideoCameraResolution> videoCameraResolutionFromRawValue(QStringView raw)
-{
-    return enum_cases::caseWithRawValue(
-        allVideoCameraResolutions, raw, [](VideoCameraResolution value) { return rawValue(value); });
-}
-
-QJsonValue toJson(VideoCameraResolution value)
-{
-    return rawValue(value);
-}
-
-VideoCameraResolution videoCameraResolutionFromJson(const QJsonValue& json)
-{
-    return enum_cases::fromJsonText<VideoCameraResolution>(json, videoCameraResolutionFromRawValue);
-}
+PLUMO_DEFINE_NAME_RAW_VALUE(VideoCameraResolution, videoCameraResolution, videoCameraResolutionCases)
+PLUMO_DEFINE_TEXT_JSON(VideoCameraResolution, videoCameraResolution)
 
 QString label(VideoCameraResolution value)
 {
-    return row(value).label;
+    return videoCameraResolutionCases.columns(value).label.toString();
 }
 
 QString toString(VideoCameraResolution value)
@@ -334,51 +243,41 @@ QString toString(VideoCameraResolution value)
 
 QSizeF size(VideoCameraResolution value)
 {
-    return row(value).size;
+    return videoCameraResolutionCases.columns(value).size;
 }
 
 // VideoPreset
 
-QString rawValue(VideoPreset value)
-{
-    return row(value).rawValue;
-}
-
-std::optional<VideoPreset> videoPresetFromRawValue(QStringView raw)
-{
-    return enum_cases::caseWithRawValue(allVideoPresets, raw, [](VideoPreset value) { return rawValue(value); });
-}
+PLUMO_DEFINE_NAME_RAW_VALUE(VideoPreset, videoPreset, videoPresetCases)
 
 QSizeF size(VideoPreset value)
 {
-    return row(value).size;
+    return videoPresetCases.columns(value).size;
 }
 
 QString sessionPreset(VideoPreset value)
 {
-    return row(value).sessionPreset;
+    return videoPresetCases.columns(value).sessionPreset.toString();
 }
 
 std::optional<VideoPreset> videoPresetFromSessionPreset(QStringView preset)
 {
-    return enum_cases::caseWithRawValue(
-        allVideoPresets, preset, [](VideoPreset value) { return sessionPreset(value); });
+    return videoPresetCases.fromColumn(&VideoPresetColumns::sessionPreset, preset);
 }
 
 std::optional<VideoPreset> videoPresetFromSize(const QSizeF& exactSize)
 {
-    return enum_cases::caseWithRawValue(
-        allVideoPresets, true, [&exactSize](VideoPreset value) { return sameSize(size(value), exactSize); });
+    return withExactSize(videoPresetCases, exactSize);
 }
 
 QString shortLabel(VideoPreset value)
 {
-    return row(value).shortLabel;
+    return videoPresetCases.columns(value).shortLabel.toString();
 }
 
 QString longLabel(VideoPreset value)
 {
-    return row(value).longLabel;
+    return videoPresetCases.columns(value).longLabel.toString();
 }
 
 QString toString(VideoPreset value)

@@ -4,30 +4,25 @@
 
 namespace model {
 
-using namespace Qt::StringLiterals;
+namespace {
 
-QString rawValue(ComposableElementType value)
-{
-    static const std::array<QString, 7> raw { u"cameraElement"_s, u"composition"_s, u"drawingSequence"_s,
-        u"imageElement"_s, u"videoElement"_s, u"textElement"_s, u"pdfElement"_s };
-    return raw[static_cast<std::size_t>(value)];
-}
+constexpr auto composableElementTypeCases = enum_cases::caseTable<ComposableElementType>("ComposableElementType",
+    {
+        PLUMO_ENUM_CASE(ComposableElementType, cameraElement),
+        PLUMO_ENUM_CASE(ComposableElementType, composition),
+        PLUMO_ENUM_CASE(ComposableElementType, drawingSequence),
+        PLUMO_ENUM_CASE(ComposableElementType, imageElement),
+        PLUMO_ENUM_CASE(ComposableElementType, videoElement),
+        PLUMO_ENUM_CASE(ComposableElementType, textElement),
+        PLUMO_ENUM_CASE(ComposableElementType, pdfElement),
+    });
+static_assert(composableElementTypeCases.isInDeclaredOrder()
+    && enum_cases::listsInOrder(composableElementTypeCases, allComposableElementTypes));
 
-std::optional<ComposableElementType> composableElementTypeFromRawValue(QStringView raw)
-{
-    return enum_cases::caseWithRawValue(
-        allComposableElementTypes, raw, [](ComposableElementType value) { return rawValue(value); });
-}
+} // namespace
 
-std::int64_t index(ComposableElementType value)
-{
-    return enum_cases::positionOf(allComposableElementTypes, value);
-}
-
-std::optional<ComposableElementType> composableElementTypeFromIndex(std::int64_t index)
-{
-    return enum_cases::caseAt(allComposableElementTypes, index);
-}
+PLUMO_DEFINE_NAME_RAW_VALUE(ComposableElementType, composableElementType, composableElementTypeCases)
+PLUMO_DEFINE_POSITION(ComposableElementType, composableElementType, composableElementTypeCases)
 
 void hash(platform::hashing::Hasher& hasher, ComposableElementType value)
 {

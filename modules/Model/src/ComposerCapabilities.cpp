@@ -5,9 +5,34 @@
 
 namespace model {
 
-using namespace Qt::StringLiterals;
-
 namespace {
+
+constexpr auto composerCapabilityCases = enum_cases::caseTable<ComposerCapability>("ComposerCapability",
+    {
+        PLUMO_ENUM_CASE(ComposerCapability, basic),
+        PLUMO_ENUM_CASE(ComposerCapability, simple),
+        PLUMO_ENUM_CASE(ComposerCapability, pathing),
+        PLUMO_ENUM_CASE(ComposerCapability, keyframe),
+    });
+static_assert(composerCapabilityCases.isInDeclaredOrder()
+    && enum_cases::listsInOrder(composerCapabilityCases, allComposerCapabilities));
+
+constexpr auto composerUIStyleCases = enum_cases::caseTable<ComposerUIStyle>("ComposerUIStyle",
+    {
+        PLUMO_ENUM_CASE(ComposerUIStyle, simple),
+        PLUMO_ENUM_CASE(ComposerUIStyle, advanced),
+    });
+static_assert(
+    composerUIStyleCases.isInDeclaredOrder() && enum_cases::listsInOrder(composerUIStyleCases, allComposerUIStyles));
+
+constexpr auto pathingPermissionCases = enum_cases::caseTable<PathingPermission>("PathingPermission",
+    {
+        PLUMO_ENUM_CASE(PathingPermission, none),
+        PLUMO_ENUM_CASE(PathingPermission, animationAndText),
+        PLUMO_ENUM_CASE(PathingPermission, all),
+    });
+static_assert(pathingPermissionCases.isInDeclaredOrder()
+    && enum_cases::listsInOrder(pathingPermissionCases, allPathingPermissions));
 
 template <typename E> void hashRawValue(platform::hashing::Hasher& hasher, E value)
 {
@@ -16,81 +41,24 @@ template <typename E> void hashRawValue(platform::hashing::Hasher& hasher, E val
 
 } // namespace
 
-QString rawValue(ComposerCapability value)
-{
-    static const std::array<QString, 4> raw { u"basic"_s, u"simple"_s, u"pathing"_s, u"keyframe"_s };
-    return raw[static_cast<std::size_t>(value)];
-}
-
-std::optional<ComposerCapability> composerCapabilityFromRawValue(QStringView raw)
-{
-    return enum_cases::caseWithRawValue(
-        allComposerCapabilities, raw, [](ComposerCapability value) { return rawValue(value); });
-}
-
-std::int64_t index(ComposerCapability value)
-{
-    return enum_cases::positionOf(allComposerCapabilities, value);
-}
-
-std::optional<ComposerCapability> composerCapabilityFromIndex(std::int64_t index)
-{
-    return enum_cases::caseAt(allComposerCapabilities, index);
-}
+PLUMO_DEFINE_NAME_RAW_VALUE(ComposerCapability, composerCapability, composerCapabilityCases)
+PLUMO_DEFINE_POSITION(ComposerCapability, composerCapability, composerCapabilityCases)
 
 void hash(platform::hashing::Hasher& hasher, ComposerCapability value)
 {
     hashRawValue(hasher, value);
 }
 
-QString rawValue(ComposerUIStyle value)
-{
-    static const std::array<QString, 2> raw { u"simple"_s, u"advanced"_s };
-    return raw[static_cast<std::size_t>(value)];
-}
-
-std::optional<ComposerUIStyle> composerUIStyleFromRawValue(QStringView raw)
-{
-    return enum_cases::caseWithRawValue(
-        allComposerUIStyles, raw, [](ComposerUIStyle value) { return rawValue(value); });
-}
-
-std::int64_t index(ComposerUIStyle value)
-{
-    return enum_cases::positionOf(allComposerUIStyles, value);
-}
-
-std::optional<ComposerUIStyle> composerUIStyleFromIndex(std::int64_t index)
-{
-    return enum_cases::caseAt(allComposerUIStyles, index);
-}
+PLUMO_DEFINE_NAME_RAW_VALUE(ComposerUIStyle, composerUIStyle, composerUIStyleCases)
+PLUMO_DEFINE_POSITION(ComposerUIStyle, composerUIStyle, composerUIStyleCases)
 
 void hash(platform::hashing::Hasher& hasher, ComposerUIStyle value)
 {
     hashRawValue(hasher, value);
 }
 
-QString rawValue(PathingPermission value)
-{
-    static const std::array<QString, 3> raw { u"none"_s, u"animationAndText"_s, u"all"_s };
-    return raw[static_cast<std::size_t>(value)];
-}
-
-std::optional<PathingPermission> pathingPermissionFromRawValue(QStringView raw)
-{
-    return enum_cases::caseWithRawValue(
-        allPathingPermissions, raw, [](PathingPermission value) { return rawValue(value); });
-}
-
-std::int64_t index(PathingPermission value)
-{
-    return enum_cases::positionOf(allPathingPermissions, value);
-}
-
-std::optional<PathingPermission> pathingPermissionFromIndex(std::int64_t index)
-{
-    return enum_cases::caseAt(allPathingPermissions, index);
-}
+PLUMO_DEFINE_NAME_RAW_VALUE(PathingPermission, pathingPermission, pathingPermissionCases)
+PLUMO_DEFINE_POSITION(PathingPermission, pathingPermission, pathingPermissionCases)
 
 void hash(platform::hashing::Hasher& hasher, PathingPermission value)
 {

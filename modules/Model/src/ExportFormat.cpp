@@ -6,52 +6,82 @@ namespace model {
 
 namespace {
 
-using namespace Qt::StringLiterals;
-
-struct VideoFileFormatRow {
-    QString rawValue;
-    QString shortLabel;
-    QString longLabel;
-    QString fileExtension;
+struct VideoFileFormatColumns {
+    QStringView shortLabel;
+    QStringView longLabel;
+    QStringView fileExtension;
     MovieFileType fileType;
     VideoCodecType codecType;
 };
 
-const VideoFileFormatRow& row(VideoFileFormat value)
-{
-    static const std::array<VideoFileFormatRow, 4> rows { {
-        { u"mov"_s, u"MOV"_s, u"H.264 (.mov)"_s, u"mov"_s, MovieFileType::quickTimeMovie, VideoCodecType::h264 },
-        { u"mp4"_s, u"MP4"_s, u"H.264 (.mp4)"_s, u"mp4"_s, MovieFileType::mpeg4, VideoCodecType::h264 },
-        { u"hevc"_s, u"HEVC"_s, u"HEVC (.mov)"_s, u"mov"_s, MovieFileType::quickTimeMovie, VideoCodecType::hevc },
-        { u"hevcWithAlpha"_s, u"ProRes 4444 + transparency"_s, u"ProRes 4444 with transparency (.mov)"_s, u"mov"_s,
-            MovieFileType::quickTimeMovie, VideoCodecType::hevcWithAlpha },
-    } };
-    return rows[static_cast<std::size_t>(value)];
-}
+constexpr auto videoFileFormatCases = enum_cases::caseTable<VideoFileFormat, VideoFileFormatColumns>("VideoFileFormat",
+    {
+        PLUMO_ENUM_CASE(VideoFileFormat, mov,
+            { u"MOV", u"H.264 (.mov)", u"mov", MovieFileType::quickTimeMovie, VideoCodecType::h264 }),
+        PLUMO_ENUM_CASE(
+            VideoFileFormat, mp4, { u"MP4", u"H.264 (.mp4)", u"mp4", MovieFileType::mpeg4, VideoCodecType::h264 }),
+        PLUMO_ENUM_CASE(VideoFileFormat, hevc,
+            { u"HEVC", u"HEVC (.mov)", u"mov", MovieFileType::quickTimeMovie, VideoCodecType::hevc }),
+        PLUMO_ENUM_CASE(VideoFileFormat, hevcWithAlpha,
+            { u"ProRes 4444 + transparency", u"ProRes 4444 with transparency (.mov)", u"mov",
+                MovieFileType::quickTimeMovie, VideoCodecType::hevcWithAlpha }),
+    });
+static_assert(
+    videoFileFormatCases.isInDeclaredOrder() && enum_cases::listsInOrder(videoFileFormatCases, allVideoFileFormats));
 
-struct GifFrameRateRow {
+struct ImageFormatColumns {
+    QStringView label;
+};
+
+constexpr auto imageFormatCases = enum_cases::caseTable<ImageFormat, ImageFormatColumns>("ImageFormat",
+    {
+        PLUMO_ENUM_CASE(ImageFormat, heic, { u"HEIF" }),
+        PLUMO_ENUM_CASE(ImageFormat, jpeg, { u"JPEG" }),
+        PLUMO_ENUM_CASE(ImageFormat, png, { u"PNG" }),
+    });
+static_assert(imageFormatCases.isInDeclaredOrder() && enum_cases::listsInOrder(imageFormatCases, allImageFormats));
+
+constexpr auto gifDimensionCases = enum_cases::caseTable<GifDimension, enum_cases::IntegerRawValue>("GifDimension",
+    {
+        PLUMO_ENUM_CASE(GifDimension, highest, { 1200 }),
+        PLUMO_ENUM_CASE(GifDimension, high, { 960 }),
+        PLUMO_ENUM_CASE(GifDimension, medium, { 800 }),
+        PLUMO_ENUM_CASE(GifDimension, low, { 640 }),
+    });
+static_assert(gifDimensionCases.isInDeclaredOrder() && enum_cases::listsInOrder(gifDimensionCases, allGifDimensions));
+
+struct GifFrameRateColumns {
     std::int64_t rawValue;
-    QString label;
+    QStringView label;
 };
 
 // The labels are a fixed table, rounded by hand.
-const GifFrameRateRow& row(GifFrameRate value)
+constexpr auto gifFrameRateCases = enum_cases::caseTable<GifFrameRate, GifFrameRateColumns>("GifFrameRate",
+    {
+        PLUMO_ENUM_CASE(GifFrameRate, cs4, { 4, u"25 fps" }),
+        PLUMO_ENUM_CASE(GifFrameRate, cs5, { 5, u"20 fps" }),
+        PLUMO_ENUM_CASE(GifFrameRate, cs6, { 6, u"16.7 fps" }),
+        PLUMO_ENUM_CASE(GifFrameRate, cs8, { 8, u"12.5 fps" }),
+        PLUMO_ENUM_CASE(GifFrameRate, cs10, { 10, u"10 fps" }),
+        PLUMO_ENUM_CASE(GifFrameRate, cs12, { 12, u"8.3 fps" }),
+        PLUMO_ENUM_CASE(GifFrameRate, cs16, { 16, u"6.3 fps" }),
+        PLUMO_ENUM_CASE(GifFrameRate, cs20, { 20, u"5 fps" }),
+        PLUMO_ENUM_CASE(GifFrameRate, cs25, { 25, u"4 fps" }),
+        PLUMO_ENUM_CASE(GifFrameRate, cs33, { 33, u"3 fps" }),
+        PLUMO_ENUM_CASE(GifFrameRate, cs50, { 50, u"2 fps" }),
+        PLUMO_ENUM_CASE(GifFrameRate, cs100, { 100, u"1 fps" }),
+    });
+static_assert(gifFrameRateCases.isInDeclaredOrder() && enum_cases::listsInOrder(gifFrameRateCases, allGifFrameRates));
+
+// The case named by an optional text; an absent text names none.
+template <typename Table>
+auto withOptionalName(const Table& table, const std::optional<QString>& raw)
+    -> decltype(enum_cases::withName(table, QStringView()))
 {
-    static const std::array<GifFrameRateRow, 12> rows { {
-        { 4, u"25 fps"_s },
-        { 5, u"20 fps"_s },
-        { 6, u"16.7 fps"_s },
-        { 8, u"12.5 fps"_s },
-        { 10, u"10 fps"_s },
-        { 12, u"8.3 fps"_s },
-        { 16, u"6.3 fps"_s },
-        { 20, u"5 fps"_s },
-        { 25, u"4 fps"_s },
-        { 33, u"3 fps"_s },
-        { 50, u"2 fps"_s },
-        { 100, u"1 fps"_s },
-    } };
-    return rows[static_cast<std::size_t>(value)];
+    if (!raw) {
+        return std::nullopt;
+    }
+    return enum_cases::withName(table, *raw);
 }
 
 } // namespace
@@ -60,155 +90,75 @@ const GifFrameRateRow& row(GifFrameRate value)
 
 QString rawValue(VideoFileFormat value)
 {
-    return row(value).rawValue;
+    return enum_cases::nameText(videoFileFormatCases, value);
 }
 
 std::optional<VideoFileFormat> videoFileFormatFromRawValue(const std::optional<QString>& raw)
 {
-    if (!raw) {
-        return std::nullopt;
-    }
-    return enum_cases::caseWithRawValue(
-        allVideoFileFormats, *raw, [](VideoFileFormat value) { return rawValue(value); });
+    return withOptionalName(videoFileFormatCases, raw);
 }
 
-QJsonValue toJson(VideoFileFormat value)
-{
-    return rawValue(value);
-}
-
-VideoFileFormat videoFileFormatFromJson(const QJsonValue& json)
-{
-    return enum_cases::fromJsonText<VideoFileFormat>(
-        json, [](QStringView raw) { return videoFileFormatFromRawValue(raw.toString()); });
-}
-
-std::int64_t index(VideoFileFormat value)
-{
-    return enum_cases::positionOf(allVideoFileFormats, value);
-}
-
-std::optional<VideoFileFormat> videoFileFormatFromIndex(std::int64_t index)
-{
-    return enum_cases::caseAt(allVideoFileFormats, index);
-}
+PLUMO_DEFINE_TEXT_JSON(VideoFileFormat, videoFileFormat)
+PLUMO_DEFINE_POSITION(VideoFileFormat, videoFileFormat, videoFileFormatCases)
 
 QString shortLabel(VideoFileFormat value)
 {
-    return row(value).shortLabel;
+    return videoFileFormatCases.columns(value).shortLabel.toString();
 }
 
 QString longLabel(VideoFileFormat value)
 {
-    return row(value).longLabel;
+    return videoFileFormatCases.columns(value).longLabel.toString();
 }
 
 QString fileExtension(VideoFileFormat value)
 {
-    return row(value).fileExtension;
+    return videoFileFormatCases.columns(value).fileExtension.toString();
 }
 
 MovieFileType fileType(VideoFileFormat value)
 {
-    return row(value).fileType;
+    return videoFileFormatCases.columns(value).fileType;
 }
 
 VideoCodecType codecType(VideoFileFormat value)
 {
-    return row(value).codecType;
+    return videoFileFormatCases.columns(value).codecType;
 }
 
 // ImageFormat
 
 QString rawValue(ImageFormat value)
 {
-    static const std::array<QString, 3> raw { u"heic"_s, u"jpeg"_s, u"png"_s };
-    return raw[static_cast<std::size_t>(value)];
+    return enum_cases::nameText(imageFormatCases, value);
 }
 
 std::optional<ImageFormat> imageFormatFromRawValue(const std::optional<QString>& raw)
 {
-    if (!raw) {
-        return std::nullopt;
-    }
-    return enum_cases::caseWithRawValue(allImageFormats, *raw, [](ImageFormat value) { return rawValue(value); });
+    return withOptionalName(imageFormatCases, raw);
 }
 
-QJsonValue toJson(ImageFormat value)
-{
-    return rawValue(value);
-}
-
-ImageFormat imageFormatFromJson(const QJsonValue& json)
-{
-    return enum_cases::fromJsonText<ImageFormat>(
-        json, [](QStringView raw) { return imageFormatFromRawValue(raw.toString()); });
-}
-
-std::int64_t index(ImageFormat value)
-{
-    return enum_cases::positionOf(allImageFormats, value);
-}
-
-std::optional<ImageFormat> imageFormatFromIndex(std::int64_t index)
-{
-    return enum_cases::caseAt(allImageFormats, index);
-}
+PLUMO_DEFINE_TEXT_JSON(ImageFormat, imageFormat)
+PLUMO_DEFINE_POSITION(ImageFormat, imageFormat, imageFormatCases)
 
 QString label(ImageFormat value)
 {
-    static const std::array<QString, 3> labels { u"HEIF"_s, u"JPEG"_s, u"PNG"_s };
-    return labels[static_cast<std::size_t>(value)];
+    return imageFormatCases.columns(value).label.toString();
 }
 
 // GifDimension
 
-std::int64_t rawValue(GifDimension value)
-{
-    static constexpr std::array<std::int64_t, 4> raw { 1200, 960, 800, 640 };
-    return raw[static_cast<std::size_t>(value)];
-}
-
-std::optional<GifDimension> gifDimensionFromRawValue(std::int64_t raw)
-{
-    return enum_cases::caseWithRawValue(allGifDimensions, raw, [](GifDimension value) { return rawValue(value); });
-}
+PLUMO_DEFINE_INTEGER_RAW_VALUE(GifDimension, gifDimension, gifDimensionCases)
 
 // GifFrameRate
 
-std::int64_t rawValue(GifFrameRate value)
-{
-    return row(value).rawValue;
-}
-
-std::optional<GifFrameRate> gifFrameRateFromRawValue(std::int64_t raw)
-{
-    return enum_cases::caseWithRawValue(allGifFrameRates, raw, [](GifFrameRate value) { return rawValue(value); });
-}
-
-QJsonValue toJson(GifFrameRate value)
-{
-    return static_cast<qint64>(rawValue(value));
-}
-
-GifFrameRate gifFrameRateFromJson(const QJsonValue& json)
-{
-    return enum_cases::fromJsonInteger<GifFrameRate>(json, gifFrameRateFromRawValue);
-}
-
-std::int64_t index(GifFrameRate value)
-{
-    return enum_cases::positionOf(allGifFrameRates, value);
-}
-
-std::optional<GifFrameRate> gifFrameRateFromIndex(std::int64_t index)
-{
-    return enum_cases::caseAt(allGifFrameRates, index);
-}
+PLUMO_DEFINE_INTEGER_RAW_VALUE(GifFrameRate, gifFrameRate, gifFrameRateCases)
+PLUMO_DEFINE_INTEGER_JSON(GifFrameRate, gifFrameRate)
+PLUMO_DEFINE_POSITION(GifFrameRate, gifFrameRate, gifFrameRateCases)
 
 QString label(GifFrameRate value)
 {
-    return row(value).label;
+    return gifFrameRateCases.columns(value).label.toString();
 }
 
 } // namespace model

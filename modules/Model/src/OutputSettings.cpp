@@ -4,34 +4,31 @@
 
 namespace model {
 
-using namespace Qt::StringLiterals;
+namespace {
 
-QString rawValue(OutputResolution value)
-{
-    static const std::array<QString, 4> raw { u"highest"_s, u"high"_s, u"medium"_s, u"low"_s };
-    return raw[static_cast<std::size_t>(value)];
-}
+struct OutputResolutionColumns {
+    QStringView label;
+};
 
-std::optional<OutputResolution> outputResolutionFromRawValue(QStringView raw)
-{
-    return enum_cases::caseWithRawValue(
-        allOutputResolutions, raw, [](OutputResolution value) { return rawValue(value); });
-}
+constexpr auto outputResolutionCases
+    = enum_cases::caseTable<OutputResolution, OutputResolutionColumns>("OutputResolution",
+        {
+            PLUMO_ENUM_CASE(OutputResolution, highest, { u"Highest" }),
+            PLUMO_ENUM_CASE(OutputResolution, high, { u"High" }),
+            PLUMO_ENUM_CASE(OutputResolution, medium, { u"Medium" }),
+            PLUMO_ENUM_CASE(OutputResolution, low, { u"Low" }),
+        });
+static_assert(
+    outputResolutionCases.isInDeclaredOrder() && enum_cases::listsInOrder(outputResolutionCases, allOutputResolutions));
 
-QJsonValue toJson(OutputResolution value)
-{
-    return rawValue(value);
-}
+} // namespace
 
-OutputResolution outputResolutionFromJson(const QJsonValue& json)
-{
-    return enum_cases::fromJsonText<OutputResolution>(json, outputResolutionFromRawValue);
-}
+PLUMO_DEFINE_NAME_RAW_VALUE(OutputResolution, outputResolution, outputResolutionCases)
+PLUMO_DEFINE_TEXT_JSON(OutputResolution, outputResolution)
 
 QString label(OutputResolution value)
 {
-    static const std::array<QString, 4> labels { u"Highest"_s, u"High"_s, u"Medium"_s, u"Low"_s };
-    return labels[static_cast<std::size_t>(value)];
+    return outputResolutionCases.columns(value).label.toString();
 }
 
 QString toString(OutputResolution value)

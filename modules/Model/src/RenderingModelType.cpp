@@ -4,28 +4,20 @@
 
 namespace model {
 
-using namespace Qt::StringLiterals;
+namespace {
 
-QString rawValue(RenderingModelType value)
-{
-    return value == RenderingModelType::segmented ? u"segmented"_s : u"keyframe"_s;
-}
+constexpr auto renderingModelTypeCases = enum_cases::caseTable<RenderingModelType>("RenderingModelType",
+    {
+        PLUMO_ENUM_CASE(RenderingModelType, segmented),
+        PLUMO_ENUM_CASE(RenderingModelType, keyframe),
+    });
+static_assert(renderingModelTypeCases.isInDeclaredOrder()
+    && enum_cases::listsInOrder(renderingModelTypeCases, allRenderingModelTypes));
 
-std::optional<RenderingModelType> renderingModelTypeFromRawValue(QStringView raw)
-{
-    return enum_cases::caseWithRawValue(
-        allRenderingModelTypes, raw, [](RenderingModelType value) { return rawValue(value); });
-}
+} // namespace
 
-std::int64_t index(RenderingModelType value)
-{
-    return enum_cases::positionOf(allRenderingModelTypes, value);
-}
-
-std::optional<RenderingModelType> renderingModelTypeFromIndex(std::int64_t index)
-{
-    return enum_cases::caseAt(allRenderingModelTypes, index);
-}
+PLUMO_DEFINE_NAME_RAW_VALUE(RenderingModelType, renderingModelType, renderingModelTypeCases)
+PLUMO_DEFINE_POSITION(RenderingModelType, renderingModelType, renderingModelTypeCases)
 
 void hash(platform::hashing::Hasher& hasher, RenderingModelType value)
 {

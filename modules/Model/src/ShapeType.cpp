@@ -5,17 +5,17 @@
 namespace model {
 
 namespace {
-constexpr std::array shapeTypes { ShapeType::unknown, ShapeType::normal, ShapeType::selfintersecting };
-}
 
-std::int64_t rawValue(ShapeType value)
-{
-    return static_cast<std::int64_t>(value);
-}
+constexpr auto shapeTypeCases = enum_cases::caseTable<ShapeType, enum_cases::IntegerRawValue>("ShapeType",
+    {
+        PLUMO_ENUM_CASE(ShapeType, unknown, { 0 }),
+        PLUMO_ENUM_CASE(ShapeType, normal, { 1 }),
+        PLUMO_ENUM_CASE(ShapeType, selfintersecting, { 2 }),
+    });
+static_assert(shapeTypeCases.isInDeclaredOrder());
 
-std::optional<ShapeType> shapeTypeFromRawValue(std::int64_t raw)
-{
-    return enum_cases::caseAt(shapeTypes, raw);
-}
+} // namespace
+
+PLUMO_DEFINE_INTEGER_RAW_VALUE(ShapeType, shapeType, shapeTypeCases)
 
 } // namespace model

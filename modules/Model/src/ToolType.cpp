@@ -6,63 +6,43 @@ namespace model {
 
 namespace {
 
-using namespace Qt::StringLiterals;
+constexpr auto drawingToolTypeCases
+    = enum_cases::caseTable<DrawingToolType, enum_cases::TextRawValue>("DrawingToolType",
+        {
+            PLUMO_ENUM_CASE(DrawingToolType, transform, { u"tr" }),
+            PLUMO_ENUM_CASE(DrawingToolType, modify, { u"mo" }),
+            PLUMO_ENUM_CASE(DrawingToolType, brush, { u"br" }),
+            PLUMO_ENUM_CASE(DrawingToolType, fill, { u"fi" }),
+            PLUMO_ENUM_CASE(DrawingToolType, rectangle, { u"re" }),
+            PLUMO_ENUM_CASE(DrawingToolType, ellipse, { u"el" }),
+            PLUMO_ENUM_CASE(DrawingToolType, polygon, { u"po" }),
+            PLUMO_ENUM_CASE(DrawingToolType, flower, { u"fl" }),
+            PLUMO_ENUM_CASE(DrawingToolType, eraser, { u"er" }),
+            PLUMO_ENUM_CASE(DrawingToolType, picker, { u"pi" }),
+        });
+static_assert(drawingToolTypeCases.isInDeclaredOrder());
 
-// DrawingToolType has no public list of all cases; this one serves the lookups.
-constexpr std::array drawingToolTypes { DrawingToolType::transform, DrawingToolType::modify, DrawingToolType::brush,
-    DrawingToolType::fill, DrawingToolType::rectangle, DrawingToolType::ellipse, DrawingToolType::polygon,
-    DrawingToolType::flower, DrawingToolType::eraser, DrawingToolType::picker };
-
-constexpr std::array maskToolTypes { MaskToolType::wand, MaskToolType::erase, MaskToolType::rectangle,
-    MaskToolType::ellipse, MaskToolType::paint };
+constexpr auto maskToolTypeCases = enum_cases::caseTable<MaskToolType, enum_cases::IntegerRawValue>("MaskToolType",
+    {
+        PLUMO_ENUM_CASE(MaskToolType, wand, { 0 }),
+        PLUMO_ENUM_CASE(MaskToolType, erase, { 1 }),
+        PLUMO_ENUM_CASE(MaskToolType, rectangle, { 2 }),
+        PLUMO_ENUM_CASE(MaskToolType, ellipse, { 3 }),
+        PLUMO_ENUM_CASE(MaskToolType, paint, { 4 }),
+    });
+static_assert(maskToolTypeCases.isInDeclaredOrder());
 
 } // namespace
 
-QString rawValue(DrawingToolType value)
-{
-    static const std::array<QString, 10> raw { u"tr"_s, u"mo"_s, u"br"_s, u"fi"_s, u"re"_s, u"el"_s, u"po"_s, u"fl"_s,
-        u"er"_s, u"pi"_s };
-    return raw[static_cast<std::size_t>(value)];
-}
-
-std::optional<DrawingToolType> drawingToolTypeFromRawValue(QStringView raw)
-{
-    return enum_cases::caseWithRawValue(drawingToolTypes, raw, [](DrawingToolType value) { return rawValue(value); });
-}
-
-QJsonValue toJson(DrawingToolType value)
-{
-    return rawValue(value);
-}
-
-DrawingToolType drawingToolTypeFromJson(const QJsonValue& json)
-{
-    return enum_cases::fromJsonText<DrawingToolType>(json, drawingToolTypeFromRawValue);
-}
+PLUMO_DEFINE_TEXT_RAW_VALUE(DrawingToolType, drawingToolType, drawingToolTypeCases)
+PLUMO_DEFINE_TEXT_JSON(DrawingToolType, drawingToolType)
 
 bool isAdvancedTool(DrawingToolType value)
 {
     return value == DrawingToolType::transform || value == DrawingToolType::modify;
 }
 
-std::int64_t rawValue(MaskToolType value)
-{
-    return static_cast<std::int64_t>(value);
-}
-
-std::optional<MaskToolType> maskToolTypeFromRawValue(std::int64_t raw)
-{
-    return enum_cases::caseAt(maskToolTypes, raw);
-}
-
-QJsonValue toJson(MaskToolType value)
-{
-    return static_cast<qint64>(rawValue(value));
-}
-
-MaskToolType maskToolTypeFromJson(const QJsonValue& json)
-{
-    return enum_cases::fromJsonInteger<MaskToolType>(json, maskToolTypeFromRawValue);
-}
+PLUMO_DEFINE_INTEGER_RAW_VALUE(MaskToolType, maskToolType, maskToolTypeCases)
+PLUMO_DEFINE_INTEGER_JSON(MaskToolType, maskToolType)
 
 } // namespace model

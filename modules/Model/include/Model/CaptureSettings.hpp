@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Model/EnumCoding.hpp>
 #include <Model/EnumHashing.hpp>
 
 #include <QJsonValue>
@@ -20,10 +21,8 @@ namespace model {
 enum class AspectRatio { ar16x9, ar8x5, ar4x3, ar5x4, ar1x1 };
 inline constexpr std::array allAspectRatios { AspectRatio::ar16x9, AspectRatio::ar8x5, AspectRatio::ar4x3,
     AspectRatio::ar5x4, AspectRatio::ar1x1 };
-[[nodiscard]] QString rawValue(AspectRatio value);
-[[nodiscard]] std::optional<AspectRatio> aspectRatioFromRawValue(QStringView rawValue);
-[[nodiscard]] QJsonValue toJson(AspectRatio value);
-[[nodiscard]] AspectRatio aspectRatioFromJson(const QJsonValue& json);
+PLUMO_DECLARE_TEXT_RAW_VALUE(AspectRatio, aspectRatio);
+PLUMO_DECLARE_JSON(AspectRatio, aspectRatio);
 // 16 x 9, 8 x 5, 4 x 3, 5 x 4, 1 x 1.
 [[nodiscard]] QSizeF size(AspectRatio value);
 // Width divided by height.
@@ -40,10 +39,8 @@ inline constexpr std::array allAspectRatios { AspectRatio::ar16x9, AspectRatio::
 enum class CameraDevice { wideAngleCamera, telephotoCamera, ultraWideCamera };
 inline constexpr std::array allCameraDevices { CameraDevice::wideAngleCamera, CameraDevice::telephotoCamera,
     CameraDevice::ultraWideCamera };
-[[nodiscard]] QString rawValue(CameraDevice value);
-[[nodiscard]] std::optional<CameraDevice> cameraDeviceFromRawValue(QStringView rawValue);
-[[nodiscard]] QJsonValue toJson(CameraDevice value);
-[[nodiscard]] CameraDevice cameraDeviceFromJson(const QJsonValue& json);
+PLUMO_DECLARE_TEXT_RAW_VALUE(CameraDevice, cameraDevice);
+PLUMO_DECLARE_JSON(CameraDevice, cameraDevice);
 // The capture layer's device-type name: "builtInWideAngleCamera", "builtInTelephotoCamera",
 // "builtInUltraWideCamera".
 [[nodiscard]] QString deviceType(CameraDevice value);
@@ -56,12 +53,9 @@ enum class CaptureDevicePosition : int { unspecified = 0, back = 1, front = 2 };
 // Camera side.
 enum class CameraPosition { front, back };
 inline constexpr std::array allCameraPositions { CameraPosition::front, CameraPosition::back };
-[[nodiscard]] QString rawValue(CameraPosition value);
-[[nodiscard]] std::optional<CameraPosition> cameraPositionFromRawValue(QStringView rawValue);
-[[nodiscard]] QJsonValue toJson(CameraPosition value);
-[[nodiscard]] CameraPosition cameraPositionFromJson(const QJsonValue& json);
-[[nodiscard]] std::int64_t index(CameraPosition value);
-[[nodiscard]] std::optional<CameraPosition> cameraPositionFromIndex(std::int64_t index);
+PLUMO_DECLARE_TEXT_RAW_VALUE(CameraPosition, cameraPosition);
+PLUMO_DECLARE_JSON(CameraPosition, cameraPosition);
+PLUMO_DECLARE_POSITION(CameraPosition, cameraPosition);
 [[nodiscard]] CaptureDevicePosition position(CameraPosition value);
 // None for the unspecified position.
 [[nodiscard]] std::optional<CameraPosition> cameraPositionFromPosition(CaptureDevicePosition position);
@@ -69,22 +63,16 @@ inline constexpr std::array allCameraPositions { CameraPosition::front, CameraPo
 // What the editor captures.
 enum class CaptureType { video, image, gif };
 inline constexpr std::array allCaptureTypes { CaptureType::video, CaptureType::image, CaptureType::gif };
-[[nodiscard]] QString rawValue(CaptureType value);
-[[nodiscard]] std::optional<CaptureType> captureTypeFromRawValue(QStringView rawValue);
-[[nodiscard]] QJsonValue toJson(CaptureType value);
-[[nodiscard]] CaptureType captureTypeFromJson(const QJsonValue& json);
-[[nodiscard]] std::int64_t index(CaptureType value);
-[[nodiscard]] std::optional<CaptureType> captureTypeFromIndex(std::int64_t index);
+PLUMO_DECLARE_TEXT_RAW_VALUE(CaptureType, captureType);
+PLUMO_DECLARE_JSON(CaptureType, captureType);
+PLUMO_DECLARE_POSITION(CaptureType, captureType);
 
 // Canvas orientation. Labels through shortLabel/longLabel (EnumLabelProvider); the text form is the long label.
 enum class Orientation { landscape, portrait };
 inline constexpr std::array allOrientations { Orientation::landscape, Orientation::portrait };
-[[nodiscard]] QString rawValue(Orientation value);
-[[nodiscard]] std::optional<Orientation> orientationFromRawValue(QStringView rawValue);
-[[nodiscard]] QJsonValue toJson(Orientation value);
-[[nodiscard]] Orientation orientationFromJson(const QJsonValue& json);
-[[nodiscard]] std::int64_t index(Orientation value);
-[[nodiscard]] std::optional<Orientation> orientationFromIndex(std::int64_t index);
+PLUMO_DECLARE_TEXT_RAW_VALUE(Orientation, orientation);
+PLUMO_DECLARE_JSON(Orientation, orientation);
+PLUMO_DECLARE_POSITION(Orientation, orientation);
 [[nodiscard]] QString shortLabel(Orientation value);
 [[nodiscard]] QString longLabel(Orientation value);
 [[nodiscard]] QString toString(Orientation value);
@@ -93,10 +81,8 @@ inline constexpr std::array allOrientations { Orientation::landscape, Orientatio
 enum class VideoCameraResolution { res4K, res1080p, res720p, resVGA };
 inline constexpr std::array allVideoCameraResolutions { VideoCameraResolution::res4K, VideoCameraResolution::res1080p,
     VideoCameraResolution::res720p, VideoCameraResolution::resVGA };
-[[nodiscard]] QString rawValue(VideoCameraResolution value);
-[[nodiscard]] std::optional<VideoCameraResolution> videoCameraResolutionFromRawValue(QStringView rawValue);
-[[nodiscard]] QJsonValue toJson(VideoCameraResolution value);
-[[nodiscard]] VideoCameraResolution videoCameraResolutionFromJson(const QJsonValue& json);
+PLUMO_DECLARE_TEXT_RAW_VALUE(VideoCameraResolution, videoCameraResolution);
+PLUMO_DECLARE_JSON(VideoCameraResolution, videoCameraResolution);
 // "4K HD", "1080p HD", "720p HD", "VGA"; also the text form.
 [[nodiscard]] QString label(VideoCameraResolution value);
 [[nodiscard]] QString toString(VideoCameraResolution value);
@@ -106,8 +92,7 @@ inline constexpr std::array allVideoCameraResolutions { VideoCameraResolution::r
 enum class VideoPreset { hd4K3840x2160, hd1920x1080, hd1280x720, vga640x480 };
 inline constexpr std::array allVideoPresets { VideoPreset::hd4K3840x2160, VideoPreset::hd1920x1080,
     VideoPreset::hd1280x720, VideoPreset::vga640x480 };
-[[nodiscard]] QString rawValue(VideoPreset value);
-[[nodiscard]] std::optional<VideoPreset> videoPresetFromRawValue(QStringView rawValue);
+PLUMO_DECLARE_TEXT_RAW_VALUE(VideoPreset, videoPreset);
 [[nodiscard]] QSizeF size(VideoPreset value);
 // The capture layer's session preset name: "3840x2160", "1920x1080", "1280x720", "640x480".
 [[nodiscard]] QString sessionPreset(VideoPreset value);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Model/EnumCoding.hpp>
 #include <platform/hashing/Hasher.hpp>
 
 #include <QString>
@@ -26,12 +27,9 @@ inline constexpr std::array allComposableElementTypes { ComposableElementType::c
     ComposableElementType::composition, ComposableElementType::drawingSequence, ComposableElementType::imageElement,
     ComposableElementType::videoElement, ComposableElementType::textElement, ComposableElementType::pdfElement };
 
-// The case name.
-[[nodiscard]] QString rawValue(ComposableElementType value);
-// Exact, case-sensitive match of a case name.
-[[nodiscard]] std::optional<ComposableElementType> composableElementTypeFromRawValue(QStringView rawValue);
-[[nodiscard]] std::int64_t index(ComposableElementType value);
-[[nodiscard]] std::optional<ComposableElementType> composableElementTypeFromIndex(std::int64_t index);
+// The raw value is the case name, matched exactly (case-sensitive).
+PLUMO_DECLARE_TEXT_RAW_VALUE(ComposableElementType, composableElementType);
+PLUMO_DECLARE_POSITION(ComposableElementType, composableElementType);
 // Feeds the raw value.
 void hash(platform::hashing::Hasher& hasher, ComposableElementType value);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Model/ComposableElementType.hpp>
+#include <Model/EnumCoding.hpp>
 
 #include <platform/hashing/Hasher.hpp>
 
@@ -21,27 +22,21 @@ class ComposableElementWrapper;
 enum class ComposerCapability { basic, simple, pathing, keyframe };
 inline constexpr std::array allComposerCapabilities { ComposerCapability::basic, ComposerCapability::simple,
     ComposerCapability::pathing, ComposerCapability::keyframe };
-[[nodiscard]] QString rawValue(ComposerCapability value);
-[[nodiscard]] std::optional<ComposerCapability> composerCapabilityFromRawValue(QStringView rawValue);
-[[nodiscard]] std::int64_t index(ComposerCapability value);
-[[nodiscard]] std::optional<ComposerCapability> composerCapabilityFromIndex(std::int64_t index);
+PLUMO_DECLARE_TEXT_RAW_VALUE(ComposerCapability, composerCapability);
+PLUMO_DECLARE_POSITION(ComposerCapability, composerCapability);
 void hash(platform::hashing::Hasher& hasher, ComposerCapability value);
 
 enum class ComposerUIStyle { simple, advanced };
 inline constexpr std::array allComposerUIStyles { ComposerUIStyle::simple, ComposerUIStyle::advanced };
-[[nodiscard]] QString rawValue(ComposerUIStyle value);
-[[nodiscard]] std::optional<ComposerUIStyle> composerUIStyleFromRawValue(QStringView rawValue);
-[[nodiscard]] std::int64_t index(ComposerUIStyle value);
-[[nodiscard]] std::optional<ComposerUIStyle> composerUIStyleFromIndex(std::int64_t index);
+PLUMO_DECLARE_TEXT_RAW_VALUE(ComposerUIStyle, composerUIStyle);
+PLUMO_DECLARE_POSITION(ComposerUIStyle, composerUIStyle);
 void hash(platform::hashing::Hasher& hasher, ComposerUIStyle value);
 
 enum class PathingPermission { none, animationAndText, all };
 inline constexpr std::array allPathingPermissions { PathingPermission::none, PathingPermission::animationAndText,
     PathingPermission::all };
-[[nodiscard]] QString rawValue(PathingPermission value);
-[[nodiscard]] std::optional<PathingPermission> pathingPermissionFromRawValue(QStringView rawValue);
-[[nodiscard]] std::int64_t index(PathingPermission value);
-[[nodiscard]] std::optional<PathingPermission> pathingPermissionFromIndex(std::int64_t index);
+PLUMO_DECLARE_TEXT_RAW_VALUE(PathingPermission, pathingPermission);
+PLUMO_DECLARE_POSITION(PathingPermission, pathingPermission);
 void hash(platform::hashing::Hasher& hasher, PathingPermission value);
 
 // Media layers (camera, image, PDF, video) may move along a path only with `all`; compositions, drawing

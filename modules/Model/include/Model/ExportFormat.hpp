@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Model/EnumCoding.hpp>
 #include <Model/EnumHashing.hpp>
 
 #include <QJsonValue>
@@ -27,10 +28,8 @@ inline constexpr std::array allVideoFileFormats { VideoFileFormat::mov, VideoFil
 [[nodiscard]] QString rawValue(VideoFileFormat value);
 // None also for an absent text.
 [[nodiscard]] std::optional<VideoFileFormat> videoFileFormatFromRawValue(const std::optional<QString>& rawValue);
-[[nodiscard]] QJsonValue toJson(VideoFileFormat value);
-[[nodiscard]] VideoFileFormat videoFileFormatFromJson(const QJsonValue& json);
-[[nodiscard]] std::int64_t index(VideoFileFormat value);
-[[nodiscard]] std::optional<VideoFileFormat> videoFileFormatFromIndex(std::int64_t index);
+PLUMO_DECLARE_JSON(VideoFileFormat, videoFileFormat);
+PLUMO_DECLARE_POSITION(VideoFileFormat, videoFileFormat);
 [[nodiscard]] QString shortLabel(VideoFileFormat value);
 [[nodiscard]] QString longLabel(VideoFileFormat value);
 // "mov" or "mp4".
@@ -44,10 +43,8 @@ inline constexpr std::array allImageFormats { ImageFormat::heic, ImageFormat::jp
 [[nodiscard]] QString rawValue(ImageFormat value);
 // None also for an absent text.
 [[nodiscard]] std::optional<ImageFormat> imageFormatFromRawValue(const std::optional<QString>& rawValue);
-[[nodiscard]] QJsonValue toJson(ImageFormat value);
-[[nodiscard]] ImageFormat imageFormatFromJson(const QJsonValue& json);
-[[nodiscard]] std::int64_t index(ImageFormat value);
-[[nodiscard]] std::optional<ImageFormat> imageFormatFromIndex(std::int64_t index);
+PLUMO_DECLARE_JSON(ImageFormat, imageFormat);
+PLUMO_DECLARE_POSITION(ImageFormat, imageFormat);
 // "HEIF", "JPEG", "PNG".
 [[nodiscard]] QString label(ImageFormat value);
 
@@ -56,8 +53,7 @@ enum class GifDimension { highest, high, medium, low };
 inline constexpr std::array allGifDimensions { GifDimension::highest, GifDimension::high, GifDimension::medium,
     GifDimension::low };
 // 1200, 960, 800, 640.
-[[nodiscard]] std::int64_t rawValue(GifDimension value);
-[[nodiscard]] std::optional<GifDimension> gifDimensionFromRawValue(std::int64_t rawValue);
+PLUMO_DECLARE_INTEGER_RAW_VALUE(GifDimension, gifDimension);
 
 // Delay between GIF frames in hundredths of a second; the JSON form is that integer.
 enum class GifFrameRate { cs4, cs5, cs6, cs8, cs10, cs12, cs16, cs20, cs25, cs33, cs50, cs100 };
@@ -66,12 +62,9 @@ inline constexpr std::array allGifFrameRates { GifFrameRate::cs4, GifFrameRate::
     GifFrameRate::cs25, GifFrameRate::cs33, GifFrameRate::cs50, GifFrameRate::cs100 };
 // 12.5 frames per second: what documents without a usable frame rate fall back to.
 inline constexpr GifFrameRate defaultGifFrameRate = GifFrameRate::cs8;
-[[nodiscard]] std::int64_t rawValue(GifFrameRate value);
-[[nodiscard]] std::optional<GifFrameRate> gifFrameRateFromRawValue(std::int64_t rawValue);
-[[nodiscard]] QJsonValue toJson(GifFrameRate value);
-[[nodiscard]] GifFrameRate gifFrameRateFromJson(const QJsonValue& json);
-[[nodiscard]] std::int64_t index(GifFrameRate value);
-[[nodiscard]] std::optional<GifFrameRate> gifFrameRateFromIndex(std::int64_t index);
+PLUMO_DECLARE_INTEGER_RAW_VALUE(GifFrameRate, gifFrameRate);
+PLUMO_DECLARE_JSON(GifFrameRate, gifFrameRate);
+PLUMO_DECLARE_POSITION(GifFrameRate, gifFrameRate);
 // "25 fps" ... "1 fps".
 [[nodiscard]] QString label(GifFrameRate value);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Model/EnumCoding.hpp>
 #include <Model/EnumHashing.hpp>
 
 #include <QJsonValue>
@@ -16,10 +17,8 @@ namespace model {
 enum class OutputResolution { highest, high, medium, low };
 inline constexpr std::array allOutputResolutions { OutputResolution::highest, OutputResolution::high,
     OutputResolution::medium, OutputResolution::low };
-[[nodiscard]] QString rawValue(OutputResolution value);
-[[nodiscard]] std::optional<OutputResolution> outputResolutionFromRawValue(QStringView rawValue);
-[[nodiscard]] QJsonValue toJson(OutputResolution value);
-[[nodiscard]] OutputResolution outputResolutionFromJson(const QJsonValue& json);
+PLUMO_DECLARE_TEXT_RAW_VALUE(OutputResolution, outputResolution);
+PLUMO_DECLARE_JSON(OutputResolution, outputResolution);
 // "Highest", "High", "Medium", "Low"; also the text form.
 [[nodiscard]] QString label(OutputResolution value);
 [[nodiscard]] QString toString(OutputResolution value);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Model/EnumCoding.hpp>
 #include <platform/hashing/Hasher.hpp>
 
 #include <QString>
@@ -15,12 +16,9 @@ namespace model {
 enum class RenderingModelType { segmented, keyframe };
 inline constexpr std::array allRenderingModelTypes { RenderingModelType::segmented, RenderingModelType::keyframe };
 
-// The case name.
-[[nodiscard]] QString rawValue(RenderingModelType value);
-// Exact, case-sensitive match of a case name.
-[[nodiscard]] std::optional<RenderingModelType> renderingModelTypeFromRawValue(QStringView rawValue);
-[[nodiscard]] std::int64_t index(RenderingModelType value);
-[[nodiscard]] std::optional<RenderingModelType> renderingModelTypeFromIndex(std::int64_t index);
+// The raw value is the case name, matched exactly (case-sensitive).
+PLUMO_DECLARE_TEXT_RAW_VALUE(RenderingModelType, renderingModelType);
+PLUMO_DECLARE_POSITION(RenderingModelType, renderingModelType);
 // Feeds the raw value.
 void hash(platform::hashing::Hasher& hasher, RenderingModelType value);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Model/EnumCoding.hpp>
 #include <Model/EnumHashing.hpp>
 
 #include <cstdint>
@@ -9,7 +10,6 @@ namespace model {
 
 // How a shape's outline is classified by the shape analysis; raw value its position; no JSON form.
 enum class ShapeType { unknown, normal, selfintersecting };
-[[nodiscard]] std::int64_t rawValue(ShapeType value);
-[[nodiscard]] std::optional<ShapeType> shapeTypeFromRawValue(std::int64_t rawValue);
+PLUMO_DECLARE_INTEGER_RAW_VALUE(ShapeType, shapeType);
 
 } // namespace model

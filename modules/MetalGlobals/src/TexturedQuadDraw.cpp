@@ -91,6 +91,27 @@ ScissorRect TexturedQuadDraw::boundsOnTarget(
         static_cast<int>(endRow - firstRow) };
 }
 
+bool TexturedQuadDraw::coversTarget(const MetalQuadBuffers& quadBuffers, const QTransform& transform)
+{
+    bool invertible = false;
+    const QTransform toQuad = transform.inverted(&invertible);
+    if (!invertible) {
+        return false;
+    }
+    const auto& insets = quadBuffers.insets();
+    const double left = std::min(2 * insets.left - 1, 2 * insets.right - 1);
+    const double right = std::max(2 * insets.left - 1, 2 * insets.right - 1);
+    const double bottom = std::min(1 - 2 * insets.top, 1 - 2 * insets.bottom);
+    const double top = std::max(1 - 2 * insets.top, 1 - 2 * insets.bottom);
+    for (const QPointF corner : { QPointF(-1, -1), QPointF(1, -1), QPointF(-1, 1), QPointF(1, 1) }) {
+        const QPointF inQuad = toQuad.map(corner);
+        if (!(inQuad.x() >= left && inQuad.x() <= right && inQuad.y() >= bottom && inQuad.y() <= top)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void TexturedQuadDraw::encode(platform::gpu::RenderCommandEncoder& encoder) const
 {
     const ScissorRect previous = encoder.scissorRect();
@@ -100,12 +121,18 @@ void TexturedQuadDraw::encode(platform::gpu::RenderCommandEncoder& encoder) cons
         return;
     }
     const MetalGlobals& globals = MetalGlobals::shared();
+    const bool replacing = encoder.isTransparentAndUntouched();
+    const ScissorRect wholeTarget { 0, 0, encoder.targetWidth(), encoder.targetHeight() };
+    if (replacing && quad_.opaque && !chroma_ && !quad_.mask && !quad_.segmentation && quad_.opacity >= 1
+        && previous == wholeTarget && coversTarget(*quad_.quadBuffers, quad_.transform)) {
+        encoder.skipClearForOpaqueCover();
+    }
     encoder.setScissorRect(bounds);
     encoder.setRenderPipelineState(*globals.texturePipelineState({ .multisampled = encoder.sampleCount() > 1,
         .chroma = chroma_,
         .mask = quad_.mask != nullptr,
         .segmentation = quad_.segmentation != nullptr,
-        .replacing = encoder.isTransparentAndUntouched() }));
+        .replacing = replacing }));
     encoder.setVertexBuffer(*quad_.quadBuffers->vertexBuffer(), 0, 0);
     encoder.setVertexBuffer(*quad_.quadBuffers->textureCoordBuffer(), 0, 1);
     encoder.setVertexBuffer(*buffers_[0]->buffer(), 0, 2);

@@ -280,6 +280,64 @@ TEST(LayerPixelTest, SingleSampleEdgesFollowTheMultisampledCoverage)
     }
 }
 
+// A first layer that covers the whole target with opaque pixels stands in for the pass's clear; any other first
+// layer is drawn over the clear, so stale pixels of the target never show.
+TEST(LayerPixelTest, AnOpaqueCoveringBottomLayerStandsInForTheClear)
+{
+    using namespace platform::gpu;
+    QImage red(4, 4, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    QImage translucentRed(4, 4, QImage::Format_ARGB32);
+    translucentRed.fill(QColor(255, 0, 0, 128));
+    struct Case {
+        const char* name;
+        const QImage& picture;
+        bool opaque;
+        QTransform transform;
+        float opacity;
+        QColor centre;
+        QColor corner;
+    };
+    const QColor cleared(0, 0, 0, 0);
+    const Case cases[] = {
+        { "opaque, covering", red, true, QTransform().scale(1.2, 1.1), 1, QColor(255, 0, 0), QColor(255, 0, 0) },
+        { "opaque, half the size", red, true, QTransform().scale(0.5, 0.5), 1, QColor(255, 0, 0), cleared },
+        { "opaque, covering, faded", red, true, QTransform(), 0.5f, QColor(255, 0, 0, 128), QColor(255, 0, 0, 128) },
+        { "translucent, covering", translucentRed, false, QTransform(), 1, QColor(255, 0, 0, 128),
+            QColor(255, 0, 0, 128) },
+    };
+    for (const Case& c : cases) {
+        // A target holding stale green pixels, drawn into by a pass that clears it.
+        TextureDescriptor descriptor;
+        descriptor.pixelFormat = PixelFormat::rgba8Unorm;
+        descriptor.width = size;
+        descriptor.height = size;
+        descriptor.usage = TextureUsage::renderTarget | TextureUsage::shaderRead;
+        const auto target = MetalGlobals::shared().device()->makeTexture(descriptor);
+        const std::vector<std::uint32_t> green(size * size, 0xff00ff00u);
+        target->replaceRegion(green.data(), size * 4);
+        RenderPassDescriptor pass;
+        pass.colorAttachment.texture = target;
+        pass.colorAttachment.loadAction = LoadAction::clear;
+        Layer layer { metal_globals_test::textureFromImage(c.picture) };
+        layer.opaque = c.opaque;
+        layer.transform = c.transform;
+        layer.opacity = c.opacity;
+        const auto commandBuffer = MetalGlobals::shared().commandQueue()->makeCommandBuffer();
+        std::vector<std::shared_ptr<RecyclableBuffer>> used;
+        {
+            auto encoder = commandBuffer->makeRenderCommandEncoder(pass);
+            metal_globals_test::drawLayer(*encoder, layer, used);
+        }
+        commandBuffer->commit();
+        commandBuffer->waitUntilCompleted();
+        const QImage image = target->toImage();
+        EXPECT_TRUE(pixelMatches(image, size / 2, size / 2, c.centre, 2)) << c.name;
+        EXPECT_TRUE(pixelMatches(image, 0, 0, c.corner, 2)) << c.name;
+        EXPECT_TRUE(pixelMatches(image, size - 1, size - 1, c.corner, 2)) << c.name;
+    }
+}
+
 TEST(LayerPixelTest, MaskKernelsCombineAndApplyMasks)
 {
     using namespace platform::gpu;

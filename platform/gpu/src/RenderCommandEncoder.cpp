@@ -128,12 +128,31 @@ RenderCommandEncoder::RenderCommandEncoder(std::shared_ptr<Device> device, Rende
     for (int unit = 0; unit < maxBindings; ++unit) {
         gl.glBindSampler(static_cast<GLuint>(unit), 0);
     }
-    const ColorAttachment& attachment = descriptor_.colorAttachment;
-    if (attachment.loadAction == LoadAction::clear) {
-        const GLfloat colour[4]
-            = { static_cast<GLfloat>(attachment.clearColor.red), static_cast<GLfloat>(attachment.clearColor.green),
-                  static_cast<GLfloat>(attachment.clearColor.blue), static_cast<GLfloat>(attachment.clearColor.alpha) };
-        gl.glClearBufferfv(GL_COLOR, 0, colour);
+    clearPending_ = descriptor_.colorAttachment.loadAction == LoadAction::clear;
+}
+
+void RenderCommandEncoder::clearIfPending()
+{
+    if (!clearPending_) {
+        return;
+    }
+    clearPending_ = false;
+    auto& gl = scope_->gl();
+    const ClearColor& clear = descriptor_.colorAttachment.clearColor;
+    const GLfloat colour[4] = { static_cast<GLfloat>(clear.red), static_cast<GLfloat>(clear.green),
+        static_cast<GLfloat>(clear.blue), static_cast<GLfloat>(clear.alpha) };
+    // The clear covers the whole target, whatever scissor is in force.
+    gl.glDisable(GL_SCISSOR_TEST);
+    gl.glClearBufferfv(GL_COLOR, 0, colour);
+    if (scissorEnabled_) {
+        gl.glEnable(GL_SCISSOR_TEST);
+    }
+}
+
+void RenderCommandEncoder::skipClearForOpaqueCover()
+{
+    if (!drawn_) {
+        clearPending_ = false;
     }
 }
 
@@ -234,6 +253,7 @@ void RenderCommandEncoder::setScissorRect(const ScissorRect& rect)
     const int glY = targetsWindow_ ? height_ - y - height : y;
     gl.glEnable(GL_SCISSOR_TEST);
     gl.glScissor(x, glY, width, height);
+    scissorEnabled_ = true;
 }
 
 void RenderCommandEncoder::applyBindings()
@@ -273,6 +293,7 @@ void RenderCommandEncoder::draw(const std::function<void()>& call)
     if (ended_) {
         throw GpuException(GpuError::invalidArgument, "draw after the end of the render pass");
     }
+    clearIfPending();
     applyBindings();
     call();
     drawn_ = true;
@@ -300,6 +321,7 @@ void RenderCommandEncoder::endEncoding()
     if (ended_) {
         return;
     }
+    clearIfPending();
     ended_ = true;
     auto& gl = scope_->gl();
     const ColorAttachment& attachment = descriptor_.colorAttachment;

@@ -39,6 +39,9 @@ struct TexturedQuad {
     QTransform transform;
     float opacity = 1;
     std::optional<common::ChromaFilter> chromaFilter;
+    // Every pixel of the picture is opaque (a photo, a video frame): drawn first, unkeyed, unmasked and at full
+    // opacity over the whole target, the quad then stands in for the pass's clear.
+    bool opaque = false;
 };
 
 // A textured quad ready to draw. Preparing takes its uniform buffers from the shared pools and fills them, so it
@@ -49,7 +52,8 @@ struct TexturedQuad {
 // - is scissored to the quad's bounds on the target, grown by the one-pixel smoothing band, within the scissor
 //   already in force (which it restores afterwards), and is left out when those bounds are empty,
 // - replaces the target's pixels without blending when it is the first draw onto a transparent target, which
-//   gives the blended result without reading the target.
+//   gives the blended result without reading the target, and leaves out the pass's clear when it moreover covers
+//   the whole target with opaque pixels.
 class TexturedQuadDraw {
 public:
     // Null when the pools cannot lend a uniform buffer.
@@ -61,6 +65,8 @@ public:
     // of its transformed corners grown by one pixel and clipped to the target (empty when off the target).
     static platform::gpu::ScissorRect boundsOnTarget(
         const MetalQuadBuffers& quadBuffers, const QTransform& transform, int width, int height);
+    // Whether the transformed quad contains the whole target (so every pixel is fully inside it).
+    static bool coversTarget(const MetalQuadBuffers& quadBuffers, const QTransform& transform);
 
     [[nodiscard]] const TexturedQuad& quad() const { return quad_; }
     [[nodiscard]] const std::vector<std::shared_ptr<RecyclableBuffer>>& uniformBuffers() const { return buffers_; }

@@ -48,6 +48,9 @@ public:
     // True while every pixel of the target is transparent black: the pass cleared to (0, 0, 0, 0) and nothing has
     // been drawn yet. A draw that replaces the pixels then gives what blending over them would.
     [[nodiscard]] bool isTransparentAndUntouched() const;
+    // Leaves out the pass's clear, for a first draw about to cover every pixel of the target opaquely, so that
+    // nothing of the clear would show. Does nothing once something has been drawn.
+    void skipClearForOpaqueCover();
 
 private:
     static constexpr int maxBindings = 8;
@@ -60,6 +63,8 @@ private:
     RenderCommandEncoder(std::shared_ptr<Device> device, RenderPassDescriptor descriptor, std::uint32_t framebuffer,
         std::unique_ptr<Device::ContextScope> scope);
     void applyBindings();
+    // The pass's clear happens just before its first draw (or at its end), so that a covering draw can do without.
+    void clearIfPending();
     void draw(const std::function<void()>& call);
 
     std::shared_ptr<Device> device_;
@@ -77,6 +82,8 @@ private:
     std::array<Binding, maxBindings> vertexBindings_ {};
     std::array<Binding, maxBindings> fragmentBindings_ {};
     ScissorRect scissor_;
+    bool scissorEnabled_ = false;
+    bool clearPending_ = false;
     bool drawn_ = false;
     bool ended_ = false;
 };

@@ -1,0 +1,63 @@
+#include "Worker/ComposableElementWrapperExtensions.hpp"
+
+#include "Worker/CompositionWorker.hpp"
+#include "Worker/ImageElementWorker.hpp"
+#include "Worker/PersonSegmentationProvider.hpp"
+#include "Worker/WorkerErrors.hpp"
+
+namespace worker {
+
+using Kind = model::ComposableElementWrapper::Kind;
+
+WorkerDispatch::WorkerDispatch(WorkerServices services, std::map<Kind, WorkerFactory> factories)
+    : services_(std::move(services))
+    , factories_(std::move(factories))
+{
+}
+
+std::shared_ptr<model::Worker> WorkerDispatch::makeWorker(const model::ComposableElementWrapper& element) const
+{
+    if (const auto* composition = element.composition()) {
+        return std::make_shared<CompositionWorker>(*composition);
+    }
+    if (const auto* image = element.imageElement()) {
+        return ImageElementWorker::create(QUuid::createUuid(), *image, services_);
+    }
+    const auto factory = factories_.find(element.kind());
+    if (factory == factories_.end() || !factory->second) {
+        throw ElementKindDispatchException(
+            ElementKindDispatchError::noWorkerFactory, std::to_string(static_cast<int>(element.kind())));
+    }
+    return factory->second(element);
+}
+
+void WorkerDispatch::setPersonSegmentationEnabled(model::Worker& worker, bool enabled) const
+{
+    if (auto* provider = dynamic_cast<PersonSegmentationProvider*>(&worker)) {
+        provider->setPersonSegmentationEnabled(enabled);
+    }
+}
+
+void appendDrawings(const model::ComposableElementWrapper& element, std::vector<model::Drawing>& drawings)
+{
+    if (const auto* composition = element.composition()) {
+        for (const auto& layer : composition->composedElements) {
+            appendDrawings(layer.element, drawings);
+        }
+    } else if (const auto* sequence = element.drawingSequence()) {
+        drawings.insert(drawings.end(), sequence->drawings.begin(), sequence->drawings.end());
+    }
+}
+
+std::map<QUuid, model::Drawing> drawingsByID(const model::ComposableElementWrapper& element)
+{
+    std::vector<model::Drawing> drawings;
+    appendDrawings(element, drawings);
+    std::map<QUuid, model::Drawing> byId;
+    for (auto& drawing : drawings) {
+        byId.try_emplace(drawing.id, std::move(drawing));
+    }
+    return byId;
+}
+
+} // namespace worker

@@ -1,8 +1,10 @@
 #include "Worker/ComposableElementWrapperExtensions.hpp"
 
+#include "Worker/CameraElementWorker.hpp"
 #include "Worker/CompositionWorker.hpp"
 #include "Worker/ImageElementWorker.hpp"
 #include "Worker/PersonSegmentationProvider.hpp"
+#include "Worker/VideoElementWorker.hpp"
 #include "Worker/WorkerErrors.hpp"
 
 namespace worker {
@@ -22,6 +24,12 @@ std::shared_ptr<model::Worker> WorkerDispatch::makeWorker(const model::Composabl
     }
     if (const auto* image = element.imageElement()) {
         return ImageElementWorker::create(QUuid::createUuid(), *image, services_);
+    }
+    if (const auto* video = element.videoElement()) {
+        return VideoElementWorker::create(QUuid::createUuid(), *video, services_);
+    }
+    if (const auto* camera = element.cameraElement()) {
+        return std::make_shared<CameraElementWorker>(QUuid::createUuid(), *camera, services_);
     }
     const auto factory = factories_.find(element.kind());
     if (factory == factories_.end() || !factory->second) {

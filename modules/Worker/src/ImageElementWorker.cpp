@@ -143,14 +143,16 @@ void ImageElementWorker::render(platform::gpu::PixelBuffer& pixelBuffer)
     if (!texture_) {
         throw ImageElementWorkerException(ImageElementWorkerError::nilTexture);
     }
-    drawTextureIntoPixelBuffer(*texture_, pixelBuffer);
+    if (!drawTextureIntoPixelBuffer(*texture_, pixelBuffer)) {
+        throw ImageElementWorkerException(ImageElementWorkerError::nilCIImage);
+    }
 }
 
-void drawTextureIntoPixelBuffer(const platform::gpu::Texture& texture, platform::gpu::PixelBuffer& pixelBuffer)
+bool drawTextureIntoPixelBuffer(const platform::gpu::Texture& texture, platform::gpu::PixelBuffer& pixelBuffer)
 {
     const QImage picture = texture.toImage();
     if (picture.isNull()) {
-        throw ImageElementWorkerException(ImageElementWorkerError::nilCIImage);
+        return false;
     }
     const bool grey = pixelBuffer.format() == platform::gpu::PixelBufferFormat::oneComponent8;
     const QImage scaled = picture
@@ -162,6 +164,7 @@ void drawTextureIntoPixelBuffer(const platform::gpu::Texture& texture, platform:
         std::memcpy(pixelBuffer.baseAddress() + static_cast<std::ptrdiff_t>(y) * pixelBuffer.bytesPerRow(),
             scaled.constScanLine(y), rowBytes);
     }
+    return true;
 }
 
 } // namespace worker

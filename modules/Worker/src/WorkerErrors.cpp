@@ -17,6 +17,36 @@ std::string describe(ImageElementWorkerError error)
     return "ImageElementWorkerError";
 }
 
+std::string describe(VideoElementWorkerError error)
+{
+    switch (error) {
+    case VideoElementWorkerError::avPlayerItemFailed:
+        return "VideoElementWorkerError.avPlayerItemFailed";
+    case VideoElementWorkerError::nilCIImage:
+        return "VideoElementWorkerError.nilCIImage";
+    case VideoElementWorkerError::nilSelf:
+        return "VideoElementWorkerError.nilSelf";
+    case VideoElementWorkerError::nilTexture:
+        return "VideoElementWorkerError.nilTexture";
+    case VideoElementWorkerError::noNewPixelBuffer:
+        return "VideoElementWorkerError.noNewPixelBuffer";
+    case VideoElementWorkerError::unimplemented:
+        return "VideoElementWorkerError.unimplemented";
+    }
+    return "VideoElementWorkerError";
+}
+
+std::string describe(CameraElementWorkerError error)
+{
+    switch (error) {
+    case CameraElementWorkerError::nilCameraTexture:
+        return "CameraElementWorkerError.nilCameraTexture";
+    case CameraElementWorkerError::nilCITexture:
+        return "CameraElementWorkerError.nilCITexture";
+    }
+    return "CameraElementWorkerError";
+}
+
 std::string describe(ElementKindDispatchError error)
 {
     switch (error) {

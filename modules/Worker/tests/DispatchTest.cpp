@@ -7,6 +7,7 @@
 
 #include <Model/DrawingSequence.hpp>
 #include <Model/ImageElement.hpp>
+#include <Model/PDFElement.hpp>
 
 #include <gtest/gtest.h>
 
@@ -48,13 +49,13 @@ TEST(DispatchTest, EveryWorkerButTheCompositionsGetsAFreshIdentity)
 
 TEST(DispatchTest, KindsWithoutAFactoryAreRefusedAndGivenFactoriesAreUsed)
 {
-    const model::ComposableElementWrapper camera = model::CameraElement(QUuid::createUuid());
-    EXPECT_THROW((void)WorkerDispatch().makeWorker(camera), ElementKindDispatchException);
+    const model::ComposableElementWrapper pdf = model::PDFElement(QUuid::createUuid(), QRectF(0, 0, 10, 10), 1, std::nullopt);
+    EXPECT_THROW((void)WorkerDispatch().makeWorker(pdf), ElementKindDispatchException);
 
-    auto made = std::make_shared<RecordingWorker>("camera");
-    const WorkerDispatch dispatch({}, { { model::ComposableElementWrapper::Kind::cameraElement,
+    auto made = std::make_shared<RecordingWorker>("pdf");
+    const WorkerDispatch dispatch({}, { { model::ComposableElementWrapper::Kind::pdfElement,
                                           [made](const model::ComposableElementWrapper&) { return made; } } });
-    EXPECT_EQ(dispatch.makeWorker(camera), made);
+    EXPECT_EQ(dispatch.makeWorker(pdf), made);
 }
 
 TEST(DispatchTest, DrawingsAreCollectedDepthFirstAndTheFirstOfAnIdWins)

@@ -58,7 +58,8 @@ private:
     std::shared_ptr<platform::gpu::PixelBufferTexture> cacheView_;
 };
 
-// Draws a picture into a pixel buffer, scaled to fill it, upright. Shared by the workers that draw one texture.
-void drawTextureIntoPixelBuffer(const platform::gpu::Texture& texture, platform::gpu::PixelBuffer& pixelBuffer);
+// Draws a picture into a pixel buffer, scaled to fill it, upright; false when the texture gives no picture.
+// Shared by the workers that draw one texture.
+[[nodiscard]] bool drawTextureIntoPixelBuffer(const platform::gpu::Texture& texture, platform::gpu::PixelBuffer& pixelBuffer);
 
 } // namespace worker

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Model/ImageElement.hpp>
+#include <Model/VideoElement.hpp>
 
 #include <platform/async/Promise.hpp>
 
@@ -8,8 +9,16 @@
 
 #include <memory>
 
+#include <platform/reactive/Subjects.hpp>
+
+#include <filesystem>
+
 namespace metal_globals {
 class ImageCacheManager;
+}
+
+namespace camera {
+class Camera;
 }
 
 namespace worker {
@@ -23,14 +32,38 @@ public:
     [[nodiscard]] virtual platform::async::Promise<QImage> loadImage(const model::ImageElement& element) = 0;
 };
 
+// The movie files of video elements, as the persistent store finds them. Called on the main queue only.
+class StoredVideoSource {
+public:
+    virtual ~StoredVideoSource() = default;
+    // Rejected with the store's error when the movie cannot be found.
+    [[nodiscard]] virtual platform::async::Promise<std::filesystem::path> loadVideoAsset(
+        const model::VideoElement& element) = 0;
+};
+
+// The notification "com.plumo.VideoElementTextureUpdated": a video worker (its id) has a new frame from an exact
+// seek, on which the canvases draw again. Posted on the main queue.
+inline constexpr const char* videoElementTextureUpdated = "com.plumo.VideoElementTextureUpdated";
+using TextureUpdates = platform::reactive::PublishSubject<QUuid>;
+// The application's channel of that notification.
+[[nodiscard]] TextureUpdates& videoElementTextureUpdates();
+
 // Where the workers take their media from; handed to every worker the dispatch makes.
 struct WorkerServices {
     // Null: the application's image cache.
     metal_globals::ImageCacheManager* imageCache = nullptr;
     // Null: images not in the image cache cannot be loaded.
-    std::shared_ptr<StoredImageSource> storedImages;
+    std::shared_ptr<StoredImageSource> storedImages = nullptr;
+    // Null: video elements cannot be loaded.
+    std::shared_ptr<StoredVideoSource> storedVideos = nullptr;
+    // Null: the application's camera.
+    camera::Camera* camera = nullptr;
+    // Null: the application's channel.
+    std::shared_ptr<TextureUpdates> textureUpdates = nullptr;
 
     [[nodiscard]] metal_globals::ImageCacheManager& imageCacheManager() const;
+    [[nodiscard]] camera::Camera& cameraDevice() const;
+    [[nodiscard]] TextureUpdates& textureUpdateChannel() const;
 };
 
 } // namespace worker

@@ -168,13 +168,14 @@ TEST_F(ImageWorkerTest, LoadedCopyAndSynchronousLoad)
     EXPECT_EQ(itself.get(), uncached.get());
     EXPECT_EQ(uncached->texture(), nullptr);
 
-    // Synchronous: from the cache only.
+    // Synchronous: from the cache only, never from the store.
+    const int storeRequests = stored->requests;
     auto sync = makeWorker();
     sync->loadSync();
     EXPECT_NE(sync->texture(), nullptr);
     EXPECT_THROW(uncached->loadSync(), metal_globals::ImageCacheException);
     EXPECT_EQ(uncached->loadStatus(), LoadStatus::fullResLoaded);
-    EXPECT_EQ(stored->requests, 1);
+    EXPECT_EQ(stored->requests, storeRequests);
 }
 
 TEST_F(ImageWorkerTest, ReportsItselfAsOneLoadableForTheWholeLayer)

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QFont>
+#include <QPointF>
+#include <QRawFont>
+#include <QRectF>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::text {
+
+enum class ParagraphAlignment { left, right, center, justified, natural };
+
+// One glyph as laid out: its index in the run's font, its baseline origin and its ink box, both in the
+// coordinates of the layout rectangle (y downwards; the rectangle's top edge is its minY).
+struct LaidOutGlyph {
+    std::uint16_t glyph = 0;
+    QPointF position;
+    QRectF imageBounds;
+};
+
+// Consecutive glyphs of one line set in one font.
+struct GlyphRun {
+    QRawFont font;
+    std::vector<LaidOutGlyph> glyphs;
+};
+
+struct TextLine {
+    // The line's baseline origin in the coordinates of the layout rectangle.
+    QPointF origin;
+    std::vector<GlyphRun> runs;
+};
+
+// Sets the text in the font inside the rectangle: lines wrap at its width and a line that would reach below
+// its bottom is not set, like a frame of a framesetter. Lines in order, runs in order within a line.
+std::vector<TextLine> layoutText(const QString& text, const QFont& font, ParagraphAlignment alignment,
+    const QRectF& rect);
+
+// Sets the text without a width or height limit (lines only break at line separators).
+std::vector<TextLine> layoutTextUnbounded(const QString& text, const QFont& font);
+
+} // namespace platform::text

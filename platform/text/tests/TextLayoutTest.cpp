@@ -1,0 +1,118 @@
+#include "platform/text/Fonts.hpp"
+#include "platform/text/TextLayout.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QFontDatabase>
+
+namespace platform::text {
+namespace {
+
+QFont dejaVu(double size)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(size);
+    return font;
+}
+
+std::vector<LaidOutGlyph> allGlyphs(const std::vector<TextLine>& lines)
+{
+    std::vector<LaidOutGlyph> glyphs;
+    for (const auto& line : lines) {
+        for (const auto& run : line.runs) {
+            glyphs.insert(glyphs.end(), run.glyphs.begin(), run.glyphs.end());
+        }
+    }
+    return glyphs;
+}
+
+TEST(TextLayoutTest, TestFontIsTheRealDejaVu)
+{
+    EXPECT_TRUE(hasExactFamily(dejaVu(20)));
+    QFont missing(QStringLiteral("No Such Family Anywhere"));
+    EXPECT_FALSE(hasExactFamily(missing));
+}
+
+TEST(TextLayoutTest, AlignmentPlacesTheLineInsideTheRectangle)
+{
+    const QRectF rect(10, 20, 400, 100);
+    struct Case {
+        ParagraphAlignment alignment;
+        double expectedSlack; // 0 at the left edge, 0.5 centred, 1 at the right edge
+    };
+    for (const Case& c : { Case { ParagraphAlignment::left, 0.0 }, Case { ParagraphAlignment::natural, 0.0 },
+             Case { ParagraphAlignment::center, 0.5 }, Case { ParagraphAlignment::right, 1.0 } }) {
+        const auto lines = layoutText(QStringLiteral("Hello"), dejaVu(30), c.alignment, rect);
+        ASSERT_EQ(lines.size(), 1U);
+        const auto glyphs = allGlyphs(lines);
+        ASSERT_EQ(glyphs.size(), 5U);
+        const double textWidth = advanceWidth(QStringLiteral("Hello"), dejaVu(30));
+        const double expectedStart = rect.left() + c.expectedSlack * (rect.width() - textWidth);
+        EXPECT_NEAR(glyphs.front().position.x(), expectedStart, 1.0) << static_cast<int>(c.alignment);
+        // Baselines lie inside the rectangle, one ascent below its top.
+        EXPECT_GT(glyphs.front().position.y(), rect.top());
+        EXPECT_LT(glyphs.front().position.y(), rect.bottom());
+    }
+}
+
+TEST(TextLayoutTest, InkBoundsFollowTheGlyphShapeWithYDownwards)
+{
+    const auto glyphs
+        = allGlyphs(layoutText(QStringLiteral("._"), dejaVu(40), ParagraphAlignment::left, QRectF(0, 0, 300, 100)));
+    ASSERT_EQ(glyphs.size(), 2U);
+    const auto& period = glyphs[0];
+    // The period's ink sits on the baseline; the underscore's below it.
+    EXPECT_LT(period.imageBounds.top(), period.position.y());
+    EXPECT_NEAR(period.imageBounds.bottom(), period.position.y(), 1.0);
+    EXPECT_GT(glyphs[1].imageBounds.top(), period.position.y());
+    EXPECT_GE(period.imageBounds.left(), period.position.x());
+}
+
+TEST(TextLayoutTest, LinesWrapAndLinesBelowTheRectangleAreNotSet)
+{
+    const QString text = QStringLiteral("one two three four five six seven eight");
+    const auto wide = layoutText(text, dejaVu(20), ParagraphAlignment::left, QRectF(0, 0, 2000, 100));
+    EXPECT_EQ(wide.size(), 1U);
+    const auto narrow = layoutText(text, dejaVu(20), ParagraphAlignment::left, QRectF(0, 0, 120, 1000));
+    EXPECT_GT(narrow.size(), 2U);
+    for (std::size_t i = 1; i < narrow.size(); ++i) {
+        EXPECT_GT(narrow[i].origin.y(), narrow[i - 1].origin.y());
+    }
+    const auto shallow = layoutText(text, dejaVu(20), ParagraphAlignment::left, QRectF(0, 0, 120, 50));
+    EXPECT_LT(shallow.size(), narrow.size());
+    EXPECT_GE(shallow.size(), 1U);
+    const auto none = layoutText(text, dejaVu(20), ParagraphAlignment::left, QRectF(0, 0, 120, 5));
+    EXPECT_TRUE(none.empty());
+    EXPECT_TRUE(layoutText(QString(), dejaVu(20), ParagraphAlignment::left, QRectF(0, 0, 100, 100)).empty());
+}
+
+TEST(TextLayoutTest, LineBreaksStartNewLinesAlsoWithoutALimit)
+{
+    EXPECT_EQ(layoutTextUnbounded(QStringLiteral("ab\ncd\r\nef"), dejaVu(20)).size(), 3U);
+    EXPECT_EQ(layoutTextUnbounded(QStringLiteral("a very long line that never wraps at all"), dejaVu(20)).size(), 1U);
+}
+
+TEST(TextLayoutTest, FontSizesAreLayoutUnits)
+{
+    EXPECT_DOUBLE_EQ(descriptorSize(fontAtSize(dejaVu(17), 0)), 17.0);
+    EXPECT_DOUBLE_EQ(descriptorSize(fontAtSize(dejaVu(17), 64)), 64.0);
+    // Twice the size, twice the advance: a point is a unit whatever the screen.
+    const double small = advanceWidth(QStringLiteral("!"), fontAtSize(dejaVu(10), 50));
+    const double large = advanceWidth(QStringLiteral("!"), fontAtSize(dejaVu(10), 100));
+    EXPECT_GT(small, 5.0);
+    EXPECT_NEAR(large, 2 * small, 0.5);
+    const QRawFont raw = rawFont(fontAtSize(dejaVu(10), 100));
+    ASSERT_TRUE(raw.isValid());
+    EXPECT_DOUBLE_EQ(raw.pixelSize(), 100.0);
+    const auto glyphs = raw.glyphIndexesForString(QStringLiteral("H"));
+    ASSERT_EQ(glyphs.size(), 1);
+    const QRectF ink = glyphInkBounds(raw, static_cast<std::uint16_t>(glyphs[0]));
+    // DejaVu's capital height is 0.729 em.
+    EXPECT_NEAR(ink.height(), 72.9, 1.0);
+    EXPECT_NEAR(ink.bottom(), 0.0, 0.5);
+    const auto space = raw.glyphIndexesForString(QStringLiteral(" "));
+    EXPECT_TRUE(glyphInkBounds(raw, static_cast<std::uint16_t>(space[0])).isEmpty());
+}
+
+} // namespace
+} // namespace platform::text

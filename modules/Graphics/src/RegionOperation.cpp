@@ -1,6 +1,7 @@
 #include "RegionOperation.hpp"
 #include "ChainMembers.hpp"
 #include "CrossingWalk.hpp"
+#include "SpuriousCrossings.hpp"
 
 #include "ChainSplitting.hpp"
 #include "SegmentLocation.hpp"
@@ -133,6 +134,10 @@ RegionOperationResult combineRegions(const ChainList& a, const ChainList& b, con
     splitAtCrossings(a, b);
     assignWindings(a, b);
     assignWindings(b, a);
+    if (removeTouches(a)) {
+        assignWindings(a, b);
+        assignWindings(b, a);
+    }
     validateIntersections(a);
     validateIntersections(b);
 

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 namespace graphics {
 namespace {
 
@@ -145,6 +149,32 @@ TEST(StrokeFitting, StraightStrokeBecomesLinesAndCurvedStrokeCurves)
     }
     const auto curve = fittedPath(arc);
     EXPECT_EQ(curve.elements()[1].kind(), PathElementKind::cubicCurve);
+}
+
+TEST(StrokeFitting, FitsWithinSixUnits)
+{
+    // Two periods of a sine along a 300-unit stroke: one cubic stays within 6 units of every sample up to an
+    // amplitude of about 3.7, so the amplitude on either side of it tells whether the tolerance is 6 units.
+    using platform::geometry::PathElementKind;
+    const struct {
+        double amplitude;
+        std::size_t cubics;
+    } cases[] = {
+        { 3.55, 1 },
+        { 3.9, 3 },
+    };
+    for (const auto& c : cases) {
+        platform::geometry::Path stroke;
+        stroke.moveTo({ 0, 0 });
+        for (int i = 1; i <= 60; ++i) {
+            const double x = 5.0 * i;
+            stroke.lineTo({ x, c.amplitude * std::sin(2 * std::numbers::pi * x / 150.0) });
+        }
+        const auto fitted = fittedPath(stroke);
+        const auto cubics = std::count_if(fitted.elements().begin(), fitted.elements().end(),
+            [](const auto& element) { return element.kind() == PathElementKind::cubicCurve; });
+        EXPECT_EQ(static_cast<std::size_t>(cubics), c.cubics) << "amplitude " << c.amplitude;
+    }
 }
 
 TEST(StrokeFitting, ElementPointsCountLinesAndFlattenedCurves)

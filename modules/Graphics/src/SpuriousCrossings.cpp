@@ -1,0 +1,58 @@
+#include "SpuriousCrossings.hpp"
+
+#include "ChainMembers.hpp"
+
+namespace graphics::detail {
+
+namespace {
+
+bool isTouch(const Intersection& crossing)
+{
+    return crossing.prevWinding && crossing.nextWinding && *crossing.prevWinding == *crossing.nextWinding;
+}
+
+// Takes the member out of its chain, joining its neighbours.
+void unlink(const Chain::Member& member)
+{
+    const auto prev = member->prev();
+    const auto next = member->next();
+    if (prev) {
+        prev->setNext(next);
+    }
+    if (next) {
+        next->setPrev(prev);
+    }
+    if (const auto chain = member->chain(); chain && chain->head() == member) {
+        chain->setHead(next != member ? next : nullptr);
+    }
+    member->setPrev(nullptr);
+    member->setNext(nullptr);
+    member->setChain(nullptr);
+}
+
+} // namespace
+
+bool removeTouches(const std::vector<std::shared_ptr<Chain>>& chains)
+{
+    std::vector<std::shared_ptr<Intersection>> touches;
+    for (const auto& chain : chains) {
+        chain->forEach([&touches](const Chain::Member& member) {
+            const auto crossing = asIntersection(member);
+            const auto twin = crossing ? crossing->that() : nullptr;
+            if (crossing && twin && isTouch(*crossing) && isTouch(*twin)) {
+                touches.push_back(crossing);
+            }
+        });
+    }
+    for (const auto& crossing : touches) {
+        // The twin may be owned by the crossing: hold both until both are out.
+        const std::shared_ptr<Linkable> twin = crossing->that();
+        unlink(crossing);
+        if (twin) {
+            unlink(twin);
+        }
+    }
+    return !touches.empty();
+}
+
+} // namespace graphics::detail

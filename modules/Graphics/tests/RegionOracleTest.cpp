@@ -1,0 +1,210 @@
+#include <Graphics/PathOperations.hpp>
+
+#include "RandomShapes.hpp"
+#include "RasterOracle.hpp"
+#include "RegionOperationRuns.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace graphics {
+namespace {
+
+using testing::RegionOperationInput;
+using testing::RegionOperationKind;
+using testing::ShapeRandom;
+
+const char* nameOf(RegionOperationKind kind)
+{
+    switch (kind) {
+    case RegionOperationKind::erase:
+        return "erase";
+    case RegionOperationKind::fillInside:
+        return "fill inside";
+    case RegionOperationKind::fillRemovingInside:
+        break;
+    }
+    return "fill removing inside";
+}
+
+// Two random shapes and, for the fill tool, a point of the area the fill keeps when one is found.
+RegionOperationInput randomInput(ShapeRandom& random, RegionOperationKind kind)
+{
+    RegionOperationInput input { kind, testing::randomShape(random), testing::randomShape(random), {} };
+    if (kind != RegionOperationKind::erase) {
+        for (int attempt = 0; attempt < 64; ++attempt) {
+            const Point point { random.between(5, 95), random.between(5, 95) };
+            if (testing::expectedToFill(input, point)) {
+                input.point = point;
+                break;
+            }
+        }
+    }
+    return input;
+}
+
+// Within this many pixels (one unit) of an edge the oracle does not insist.
+constexpr int edgeTolerance = 2;
+
+std::string describe(const RegionOperationInput& input)
+{
+    std::ostringstream text;
+    text << nameOf(input.kind) << " of " << debugText(input.shape.paths.front()).toStdString() << " with "
+         << debugText(input.other.paths.front()).toStdString();
+    return text.str();
+}
+
+// Pixels where the operation's result and the rasterised shapes disagree beyond the edge tolerance. The eraser
+// keeps all of the shape outside the eraser. The fill tool keeps one piece: it must lie within the kept area and
+// hold all of the kept area around the point that is joined to it by more than a hair (pieces may touch at a
+// crossing, where pixels run together).
+int disagreeingPixels(const RegionOperationInput& input, const std::vector<model::Shape>& pieces)
+{
+    namespace raster = testing::raster;
+    const QImage kept = raster::masked(raster::filled(input.shape.paths), raster::filled(input.other.paths),
+        input.kind == RegionOperationKind::fillInside);
+    const QImage result = raster::filled(pieces);
+    if (input.kind == RegionOperationKind::erase) {
+        return raster::mismatchesAwayFromEdges(kept, result, edgeTolerance);
+    }
+    const QImage core = raster::component(raster::eroded(kept, edgeTolerance),
+        static_cast<int>(input.point.x * raster::pixelsPerUnit),
+        static_cast<int>(input.point.y * raster::pixelsPerUnit));
+    return raster::pixelsOutside(raster::eroded(result, edgeTolerance), kept) + raster::pixelsOutside(core, result);
+}
+
+TEST(RegionOracle, OperationsOnGeneratedShapesAgreeWithRasterisedPaths)
+{
+    // Every input the generator makes for this seed, each kind in turn.
+    ShapeRandom random(7);
+    for (int i = 0; i < 240; ++i) {
+        const RegionOperationInput input = randomInput(random, static_cast<RegionOperationKind>(i % 3));
+        const auto outcome = testing::run(input);
+        if (outcome.refusal) {
+            ADD_FAILURE() << describe(input) << " refused: " << *outcome.refusal;
+            continue;
+        }
+        EXPECT_EQ(disagreeingPixels(input, outcome.pieces), 0) << "operation " << i << ", " << describe(input);
+    }
+}
+
+model::Path closedPath(std::vector<model::Node> nodes)
+{
+    model::Path path;
+    path.isClosed = true;
+    path.nodes = std::move(nodes);
+    return path;
+}
+
+model::Node corner(double x, double y)
+{
+    return makeNode({ x, y }, std::nullopt, std::nullopt);
+}
+
+model::Node smooth(double x, double y, Point in, Point out)
+{
+    return makeNode({ x, y }, in, out);
+}
+
+model::Shape drawn(model::Path path)
+{
+    return makeShape({ std::move(path) }, testing::red(), model::ShapeType::unknown);
+}
+
+// Inputs that the operations once refused, each kept with what went wrong.
+TEST(RegionOracle, InputsOnceRefusedAgreeWithRasterisedPaths)
+{
+    const RegionOperationInput inputs[] = {
+        // A star crossing a curved outline at a shallow angle: the solver gave the crossing as three hits a
+        // hair apart, two of them touches, and the walk found runs that did not alternate.
+        { RegionOperationKind::erase,
+            drawn(closedPath({ corner(102.878609, 24.3269348), corner(37.9328041, 62.021183),
+                corner(68.3189392, -6.64828968), corner(84.0989456, 66.7669983), corner(28.1802254, 16.648037) })),
+            drawn(closedPath({ smooth(84.5466385, 30.5142632, { 80.9885559, 16.1574993 }, { 88.1047211, 44.8710289 }),
+                smooth(67.5974579, 56.3375664, { 102.738235, 70.5798264 }, { 32.4566803, 42.0953026 }),
+                smooth(52.4594498, 48.338459, { 55.5733261, 78.7513962 }, { 49.3455696, 17.9255219 }),
+                smooth(21.879427, 43.5156631, { 13.5306273, 45.7315788 }, { 30.2282257, 41.2997513 }),
+                smooth(48.0443687, -1.57491207, { 42.2416344, -9.70253277 }, { 53.8471031, 6.55270863 }),
+                smooth(79.2927475, 11.4881639, { 62.4637909, 28.3293724 }, { 96.1217041, -5.35304403 }) })),
+            {} },
+        // Two blobs that cross and then touch: beside the real crossing the solver found a stray hit 0.026
+        // along, a touch as seen from both outlines.
+        { RegionOperationKind::fillInside,
+            drawn(closedPath({ smooth(62.2733231, 23.5847893, { 67.1698685, 19.4172821 }, { 57.3767815, 27.7522945 }),
+                smooth(28.2787628, 43.614254, { 43.9354477, 49.3912086 }, { 12.6220779, 37.8372993 }),
+                smooth(11.2444067, 13.0694103, { 16.0576954, 42.8732681 }, { 6.43111801, -16.7344456 }) })),
+            drawn(closedPath({ smooth(82.1457901, 33.8606186, { 82.8030701, 26.0796642 }, { 81.4885178, 41.641571 }),
+                smooth(50.4182816, 47.2794685, { 54.0690689, 56.8580132 }, { 46.767498, 37.7009201 }),
+                smooth(32.7005157, 28.3593235, { 39.5401611, 43.1828156 }, { 25.8608685, 13.5358324 }),
+                smooth(42.7512703, 10.3583498, { 20.9615898, -10.7431784 }, { 64.540947, 31.459877 }) })),
+            { 48.6535, 36.2623 } },
+    };
+    for (const auto& input : inputs) {
+        const auto outcome = testing::run(input);
+        ASSERT_FALSE(outcome.refusal) << describe(input) << ": " << *outcome.refusal;
+        EXPECT_FALSE(outcome.pieces.empty()) << describe(input);
+        EXPECT_EQ(disagreeingPixels(input, outcome.pieces), 0) << describe(input);
+    }
+}
+
+// The randomised check of the eraser and the fill tool: 1,200 operations on generated shapes, each result
+// sampled on a grid against the shapes' own filled areas. Points within a hair of an outline are left out: there
+// the answer depends on rounding, not on the operation.
+TEST(RegionOracle, RandomisedOperationsFillExactlyWhatTheShapesSay)
+{
+    constexpr int operations = 1200;
+    ShapeRandom random(20261214);
+    std::map<std::string, int> refusals;
+    int wrong = 0;
+    for (int i = 0; i < operations; ++i) {
+        const RegionOperationInput input = randomInput(random, static_cast<RegionOperationKind>(i % 3));
+        const auto outcome = testing::run(input);
+        if (outcome.refusal) {
+            ++refusals[*outcome.refusal];
+            continue;
+        }
+        const auto nearAnOutline = [&input](const Point& point) {
+            for (const model::Shape* shape : { &input.shape, &input.other }) {
+                for (const auto& path : shape->paths) {
+                    if (nearestSegment(path, point, 0.01)) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        int wrongPoints = 0;
+        for (double x = 1.3; x < 100; x += 6.1) {
+            for (double y = 2.1; y < 100; y += 6.1) {
+                const Point point { x, y };
+                const bool filled = testing::anyFills(outcome.pieces, point);
+                // The fill tool keeps one piece: what it fills must be kept area, not all kept area.
+                const bool mismatch = input.kind == RegionOperationKind::erase
+                    ? filled != testing::expectedToFill(input, point)
+                    : filled && !testing::expectedToFill(input, point);
+                wrongPoints += mismatch && !nearAnOutline(point) ? 1 : 0;
+            }
+        }
+        if (input.kind != RegionOperationKind::erase && testing::expectedToFill(input, input.point)
+            && !testing::anyFills(outcome.pieces, input.point)) {
+            ++wrongPoints;
+        }
+        if (wrongPoints > 0) {
+            ++wrong;
+            ADD_FAILURE() << "operation " << i << ", " << describe(input) << ": " << wrongPoints << " points wrong";
+        }
+    }
+    int refused = 0;
+    for (const auto& [message, count] : refusals) {
+        refused += count;
+        ADD_FAILURE() << count << " refused with " << message;
+    }
+    RecordProperty("refused", refused);
+    RecordProperty("wrong", wrong);
+}
+
+} // namespace
+} // namespace graphics

@@ -191,8 +191,9 @@ TEST(DrawingSequenceDocumentCoding, ToolAndSelectionsReadTheirForms)
         { "selectedElementIndexSet", QJsonObject { { QStringLiteral("indexes"), QJsonArray {} } }, std::nullopt },
         { "selectedElementIndexSet", QJsonArray { 1, 2 }, JsonCodingError::typeMismatch },
         { "selectedElementIndexSet", QJsonObject {}, JsonCodingError::keyNotFound },
-        { "selectedNodeAddresses", QJsonArray { QJsonArray { 1, 2 }, QJsonArray {} }, std::nullopt },
-        { "selectedNodeAddresses", QJsonArray { QJsonArray { 1, 0.5 } }, JsonCodingError::dataCorrupted },
+        { "selectedNodeAddresses", QJsonArray { QJsonValue(QJsonArray { 1, 2 }), QJsonValue(QJsonArray {}) },
+            std::nullopt },
+        { "selectedNodeAddresses", QJsonArray { QJsonValue(QJsonArray { 1, 0.5 }) }, JsonCodingError::dataCorrupted },
         { "selectedNodeAddresses", QJsonArray { 1 }, JsonCodingError::typeMismatch },
         { "fillColor", QJsonObject {}, CodableError::colorDecoderFailed },
     };

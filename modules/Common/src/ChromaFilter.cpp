@@ -51,21 +51,9 @@ std::optional<float> floatValue(const QVariant& value)
     return std::nullopt;
 }
 
-constexpr auto chromaFilterErrorCases = platform::errors::caseTable<ChromaFilterError>("ChromaFilterError",
-    {
-        PLUMO_ENUM_CASE(ChromaFilterError, nilChromaColor),
-        PLUMO_ENUM_CASE(ChromaFilterError, nilEnabled),
-        PLUMO_ENUM_CASE(ChromaFilterError, nilSmoothing),
-        PLUMO_ENUM_CASE(ChromaFilterError, nilThreshold),
-    });
-static_assert(chromaFilterErrorCases.isInDeclaredOrder());
-
 } // namespace
 
-std::string describe(ChromaFilterError error)
-{
-    return chromaFilterErrorCases.describe(error);
-}
+PLUMO_DESCRIBED_CASES(ChromaFilterError, nilChromaColor, nilEnabled, nilSmoothing, nilThreshold)
 
 ChromaFilter::ChromaFilter(
     bool enabled, QColor chromaColor, std::optional<QColor> outputColor, float threshold, float smoothing)

@@ -9,13 +9,6 @@ namespace common {
 
 namespace {
 
-constexpr auto colorJsonErrorCases = platform::errors::caseTable<ColorJsonError>("ColorJsonError",
-    {
-        PLUMO_ENUM_CASE(ColorJsonError, keyNotFound),
-        PLUMO_ENUM_CASE(ColorJsonError, typeMismatch),
-    });
-static_assert(colorJsonErrorCases.isInDeclaredOrder());
-
 double number(const QJsonObject& json, const QString& key)
 {
     const auto value = json.constFind(key);
@@ -30,10 +23,7 @@ double number(const QJsonObject& json, const QString& key)
 
 } // namespace
 
-std::string describe(ColorJsonError error)
-{
-    return colorJsonErrorCases.describe(error);
-}
+PLUMO_DESCRIBED_CASES(ColorJsonError, keyNotFound, typeMismatch)
 
 QJsonObject RGBA::toJson() const
 {

@@ -14,13 +14,6 @@ namespace objectstore = platform::objectstore;
 
 namespace {
 
-constexpr auto storeLoadErrorCases = platform::errors::caseTable<StoreLoadError>("StoreLoadError",
-    {
-        PLUMO_ENUM_CASE(StoreLoadError, applicationSupportUnavailable),
-        PLUMO_ENUM_CASE(StoreLoadError, storeNotOpened),
-    });
-static_assert(storeLoadErrorCases.isInDeclaredOrder());
-
 [[noreturn]] void throwUnresolved(StoreLoadError code, const QString& error, const QString& details)
 {
     throw StoreLoadException(code, QStringLiteral("Unresolved error %1, %2").arg(error, details));
@@ -50,10 +43,7 @@ std::unique_ptr<objectstore::Store> openStore(const QString& directory, const st
 
 } // namespace
 
-std::string describe(StoreLoadError error)
-{
-    return storeLoadErrorCases.describe(error);
-}
+PLUMO_DESCRIBED_CASES(StoreLoadError, applicationSupportUnavailable, storeNotOpened)
 
 CoreDataModel::CoreDataModel(const std::optional<QString>& name)
     : CoreDataModel(applicationSupportFolder(), name, valueTransformers())

@@ -9,14 +9,6 @@ namespace model {
 
 namespace {
 
-constexpr auto jsonDecodingErrorCases = platform::errors::caseTable<JsonDecodingError>("JsonDecodingError",
-    {
-        PLUMO_ENUM_CASE(JsonDecodingError, keyNotFound),
-        PLUMO_ENUM_CASE(JsonDecodingError, typeMismatch),
-        PLUMO_ENUM_CASE(JsonDecodingError, dataCorrupted),
-    });
-static_assert(jsonDecodingErrorCases.isInDeclaredOrder());
-
 QJsonValue required(const QJsonObject& json, const QString& key)
 {
     const QJsonValue value = json.value(key);
@@ -28,10 +20,7 @@ QJsonValue required(const QJsonObject& json, const QString& key)
 
 } // namespace
 
-std::string describe(JsonDecodingError error)
-{
-    return jsonDecodingErrorCases.describe(error);
-}
+PLUMO_DESCRIBED_CASES(JsonDecodingError, keyNotFound, typeMismatch, dataCorrupted)
 
 double jsonNumber(const QJsonObject& json, const QString& key)
 {

@@ -11,22 +11,7 @@
 
 namespace model {
 
-namespace {
-
-constexpr auto maskLoadableErrorCases = platform::errors::caseTable<MaskLoadableError>("MaskLoadableError",
-    {
-        PLUMO_ENUM_CASE(MaskLoadableError, createMaskBufferFailed),
-        PLUMO_ENUM_CASE(MaskLoadableError, loadMaskFailed),
-        PLUMO_ENUM_CASE(MaskLoadableError, nilSelf),
-    });
-static_assert(maskLoadableErrorCases.isInDeclaredOrder());
-
-} // namespace
-
-std::string describe(MaskLoadableError error)
-{
-    return maskLoadableErrorCases.describe(error);
-}
+PLUMO_DESCRIBED_CASES(MaskLoadableError, createMaskBufferFailed, loadMaskFailed, nilSelf)
 
 QSizeF maskFileSize(const QUrl& url)
 {

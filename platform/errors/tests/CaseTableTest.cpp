@@ -96,3 +96,18 @@ TEST(CaseTable, NoticesRowsOutOfTheirDeclaredOrder)
 }
 
 } // namespace
+
+namespace plumo_case_table_test {
+
+enum class Weather { sunny, cloudy, rainy };
+
+PLUMO_DESCRIBED_CASES(Weather, sunny, cloudy, rainy)
+
+TEST(CaseTable, DescribedCasesNameEachCaseOfTheList)
+{
+    EXPECT_EQ(describe(Weather::sunny), "Weather.sunny");
+    EXPECT_EQ(describe(Weather::rainy), "Weather.rainy");
+    EXPECT_EQ(WeatherCases.size(), 3u);
+}
+
+} // namespace plumo_case_table_test

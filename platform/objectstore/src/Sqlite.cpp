@@ -5,26 +5,9 @@
 #include <sqlite3.h>
 
 namespace platform::objectstore::detail {
-namespace {
 
-constexpr auto sqliteErrorCases = platform::errors::caseTable<SqliteError>("SqliteError",
-    {
-        PLUMO_ENUM_CASE(SqliteError, openFailed),
-        PLUMO_ENUM_CASE(SqliteError, prepareFailed),
-        PLUMO_ENUM_CASE(SqliteError, bindFailed),
-        PLUMO_ENUM_CASE(SqliteError, stepFailed),
-        PLUMO_ENUM_CASE(SqliteError, executeFailed),
-        PLUMO_ENUM_CASE(SqliteError, walUnavailable),
-        PLUMO_ENUM_CASE(SqliteError, unsavedReference),
-    });
-static_assert(sqliteErrorCases.isInDeclaredOrder());
-
-} // namespace
-
-std::string describe(SqliteError error)
-{
-    return sqliteErrorCases.describe(error);
-}
+PLUMO_DESCRIBED_CASES(
+    SqliteError, openFailed, prepareFailed, bindFailed, stepFailed, executeFailed, walUnavailable, unsavedReference)
 
 std::string sqliteDetail(int result, const std::string& message)
 {

@@ -162,3 +162,33 @@ constexpr CaseTable<E, N, Columns> caseTable(std::string_view typeName, const En
     {                                                                                                                  \
         Enum::name, #name __VA_OPT__(, __VA_ARGS__)                                                                    \
     }
+
+// Applies `macro(Enum, name)` to every name given (up to 256).
+#define PLUMO_FOR_EACH_CASE(macro, Enum, ...) __VA_OPT__(PLUMO_CASES_EXPAND(PLUMO_CASES_STEP(macro, Enum, __VA_ARGS__)))
+#define PLUMO_CASES_STEP(macro, Enum, name, ...)                                                                       \
+    macro(Enum, name) __VA_OPT__(PLUMO_CASES_AGAIN PLUMO_CASES_PARENS(macro, Enum, __VA_ARGS__))
+#define PLUMO_CASES_AGAIN() PLUMO_CASES_STEP
+#define PLUMO_CASES_PARENS ()
+#define PLUMO_CASES_EXPAND(...)                                                                                        \
+    PLUMO_CASES_EXPAND4(PLUMO_CASES_EXPAND4(PLUMO_CASES_EXPAND4(PLUMO_CASES_EXPAND4(__VA_ARGS__))))
+#define PLUMO_CASES_EXPAND4(...)                                                                                       \
+    PLUMO_CASES_EXPAND3(PLUMO_CASES_EXPAND3(PLUMO_CASES_EXPAND3(PLUMO_CASES_EXPAND3(__VA_ARGS__))))
+#define PLUMO_CASES_EXPAND3(...)                                                                                       \
+    PLUMO_CASES_EXPAND2(PLUMO_CASES_EXPAND2(PLUMO_CASES_EXPAND2(PLUMO_CASES_EXPAND2(__VA_ARGS__))))
+#define PLUMO_CASES_EXPAND2(...)                                                                                       \
+    PLUMO_CASES_EXPAND1(PLUMO_CASES_EXPAND1(PLUMO_CASES_EXPAND1(PLUMO_CASES_EXPAND1(__VA_ARGS__))))
+#define PLUMO_CASES_EXPAND1(...) __VA_ARGS__
+#define PLUMO_CASES_ROW(Enum, name) PLUMO_ENUM_CASE(Enum, name),
+
+// Defines `std::string describe(Enum)` ("Enum.case") from the cases in their declared order, with the case
+// table `Enum##Cases` behind it; a case out of order or paired with another's position does not compile.
+#define PLUMO_DESCRIBED_CASES(Enum, ...)                                                                               \
+    namespace {                                                                                                        \
+    constexpr auto Enum##Cases                                                                                         \
+        = ::platform::errors::caseTable<Enum>(#Enum, { PLUMO_FOR_EACH_CASE(PLUMO_CASES_ROW, Enum, __VA_ARGS__) });     \
+    static_assert(Enum##Cases.isInDeclaredOrder(), #Enum " lists its cases out of their declared order");              \
+    }                                                                                                                  \
+    std::string describe(Enum error)                                                                                   \
+    {                                                                                                                  \
+        return Enum##Cases.describe(error);                                                                            \
+    }

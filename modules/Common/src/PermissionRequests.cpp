@@ -57,7 +57,7 @@ Promise<void> PermissionRequests::checkMedia(MediaType type) const
     const char* message = alert_keys::cameraPermissionFailureMessage;
     switch (media_->authorizationStatus(type)) {
     case MediaAuthorizationStatus::notDetermined:
-        media_->requestAccess(type, [alerts = alerts_, resolver, message](bool granted) {
+        media_->requestAccess(type, [alerts = alerts_, resolver = resolver, message](bool granted) {
             if (granted) {
                 resolver.fulfill();
             } else {
@@ -83,7 +83,7 @@ Promise<void> PermissionRequests::checkMedia(MediaType type) const
 Promise<void> PermissionRequests::checkPhotoLibrary() const
 {
     auto [promise, resolver] = Promise<void>::pending();
-    auto handle = [alerts = alerts_, resolver](PhotoLibraryAuthorizationStatus status) {
+    auto handle = [alerts = alerts_, resolver = resolver](PhotoLibraryAuthorizationStatus status) {
         switch (status) {
         // An answer that leaves the choice open grants nothing.
         case PhotoLibraryAuthorizationStatus::notDetermined:

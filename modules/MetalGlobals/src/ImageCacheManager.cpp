@@ -136,11 +136,12 @@ struct ImageCacheManager::Store {
             const std::lock_guard lock(mutex);
             previous = std::exchange(entries[id], replacement);
         }
-        for (const auto& [type, old] : previous) {
+        for (const auto& entry : previous) {
+            const QString& oldPath = entry.second.path;
             const bool stillNamed = std::any_of(
-                replacement.begin(), replacement.end(), [&](const auto& item) { return item.second.path == old.path; });
+                replacement.begin(), replacement.end(), [&](const auto& item) { return item.second.path == oldPath; });
             if (!stillNamed) {
-                removeFile(old.path);
+                removeFile(oldPath);
             }
         }
     }

@@ -71,7 +71,7 @@ TEST(Promise, HandlersRunOnTheMainQueueByDefault)
     auto [promise, resolver] = Promise<int>::pending();
     bool onMain = false;
     const auto done = promise.then([&onMain](int) { onMain = MainQueue::isCurrent(); });
-    std::thread([resolver] { resolver.fulfill(1); }).join();
+    std::thread([resolver = resolver] { resolver.fulfill(1); }).join();
     await(done);
     EXPECT_TRUE(onMain);
 }

@@ -96,11 +96,11 @@ public:
         state_ = promise.state_;
         ResolveFunction resolve;
         if constexpr (std::is_void_v<T>) {
-            resolve = [resolver] { resolver.fulfill(); };
+            resolve = [resolver = resolver] { resolver.fulfill(); };
         } else {
-            resolve = [resolver](T value) { resolver.fulfill(std::move(value)); };
+            resolve = [resolver = resolver](T value) { resolver.fulfill(std::move(value)); };
         }
-        RejectFunction reject = [resolver](std::exception_ptr error) { resolver.reject(std::move(error)); };
+        RejectFunction reject = [resolver = resolver](std::exception_ptr error) { resolver.reject(std::move(error)); };
         try {
             executor(std::move(resolve), std::move(reject));
         } catch (...) {
@@ -157,21 +157,22 @@ public:
         using U = detail::UnwrappedType<Result>;
         auto [next, resolver] = Promise<U>::pending();
         auto shared = std::make_shared<F>(std::move(handler));
-        state_->observe([target = queue.retain(), shared, resolver](const std::shared_ptr<const State>& settled) {
-            if (settled->isRejected()) {
-                resolver.reject(settled->error());
-                return;
-            }
-            target->async([shared, resolver, settled] {
-                resolver.settleWith([&]() -> Result {
-                    if constexpr (detail::takesValue<T, F>) {
-                        return (*shared)(settled->value());
-                    } else {
-                        return (*shared)();
-                    }
+        state_->observe(
+            [target = queue.retain(), shared, resolver = resolver](const std::shared_ptr<const State>& settled) {
+                if (settled->isRejected()) {
+                    resolver.reject(settled->error());
+                    return;
+                }
+                target->async([shared, resolver, settled] {
+                    resolver.settleWith([&]() -> Result {
+                        if constexpr (detail::takesValue<T, F>) {
+                            return (*shared)(settled->value());
+                        } else {
+                            return (*shared)();
+                        }
+                    });
                 });
             });
-        });
         return next;
     }
 
@@ -187,16 +188,17 @@ public:
     {
         auto [next, resolver] = Promise<void>::pending();
         auto shared = std::make_shared<F>(std::move(handler));
-        state_->observe([target = queue.retain(), shared, resolver](const std::shared_ptr<const State>& settled) {
-            if (!settled->isRejected()) {
-                resolver.fulfill();
-                return;
-            }
-            target->async([shared, resolver, settled] {
-                handleError<E>(settled->error(), resolver,
-                    [&](const auto& error) { resolver.settleWith([&] { (*shared)(error); }); });
+        state_->observe(
+            [target = queue.retain(), shared, resolver = resolver](const std::shared_ptr<const State>& settled) {
+                if (!settled->isRejected()) {
+                    resolver.fulfill();
+                    return;
+                }
+                target->async([shared, resolver, settled] {
+                    handleError<E>(settled->error(), resolver,
+                        [&](const auto& error) { resolver.settleWith([&] { (*shared)(error); }); });
+                });
             });
-        });
         return next;
     }
 
@@ -214,16 +216,17 @@ public:
             "A recover handler returns the promise's value type or a promise of it");
         auto [next, resolver] = pending();
         auto shared = std::make_shared<F>(std::move(handler));
-        state_->observe([target = queue.retain(), shared, resolver](const std::shared_ptr<const State>& settled) {
-            if (!settled->isRejected()) {
-                resolver.settleFrom(*settled);
-                return;
-            }
-            target->async([shared, resolver, settled] {
-                handleError<E>(settled->error(), resolver,
-                    [&](const auto& error) { resolver.settleWith([&]() -> Result { return (*shared)(error); }); });
+        state_->observe(
+            [target = queue.retain(), shared, resolver = resolver](const std::shared_ptr<const State>& settled) {
+                if (!settled->isRejected()) {
+                    resolver.settleFrom(*settled);
+                    return;
+                }
+                target->async([shared, resolver, settled] {
+                    handleError<E>(settled->error(), resolver,
+                        [&](const auto& error) { resolver.settleWith([&]() -> Result { return (*shared)(error); }); });
+                });
             });
-        });
         return next;
     }
 
@@ -235,17 +238,18 @@ public:
     {
         auto [next, resolver] = pending();
         auto shared = std::make_shared<F>(std::move(handler));
-        state_->observe([target = queue.retain(), shared, resolver](const std::shared_ptr<const State>& settled) {
-            target->async([shared, resolver, settled] {
-                try {
-                    (*shared)();
-                } catch (...) {
-                    resolver.reject(std::current_exception());
-                    return;
-                }
-                resolver.settleFrom(*settled);
+        state_->observe(
+            [target = queue.retain(), shared, resolver = resolver](const std::shared_ptr<const State>& settled) {
+                target->async([shared, resolver, settled] {
+                    try {
+                        (*shared)();
+                    } catch (...) {
+                        resolver.reject(std::current_exception());
+                        return;
+                    }
+                    resolver.settleFrom(*settled);
+                });
             });
-        });
         return next;
     }
 
@@ -253,7 +257,7 @@ public:
     Promise delay(std::chrono::milliseconds delay) const
     {
         auto [next, resolver] = pending();
-        state_->observe([delay, resolver](const std::shared_ptr<const State>& settled) {
+        state_->observe([delay, resolver = resolver](const std::shared_ptr<const State>& settled) {
             if (settled->isRejected()) {
                 resolver.settleFrom(*settled);
                 return;
@@ -267,7 +271,8 @@ public:
     Promise timeout(std::chrono::milliseconds limit) const
     {
         auto [next, resolver] = pending();
-        state_->observe([resolver](const std::shared_ptr<const State>& settled) { resolver.settleFrom(*settled); });
+        state_->observe(
+            [resolver = resolver](const std::shared_ptr<const State>& settled) { resolver.settleFrom(*settled); });
         // The timer holds the promise weakly: a long limit keeps nothing alive once the promise has settled.
         detail::runAfter(limit, [weakState = std::weak_ptr<State>(next.state_)] {
             if (const auto state = weakState.lock()) {
@@ -300,29 +305,30 @@ public:
         gathered->values.resize(promises.size());
         gathered->remaining = promises.size();
         for (std::size_t index = 0; index < promises.size(); ++index) {
-            promises[index].state_->observe([gathered, resolver, index](const std::shared_ptr<const State>& settled) {
-                if (settled->isRejected()) {
-                    resolver.reject(settled->error());
-                    return;
-                }
-                std::unique_lock lock(gathered->mutex);
-                gathered->values[index] = settled->value();
-                if (--gathered->remaining > 0) {
-                    return;
-                }
-                if constexpr (std::is_void_v<T>) {
-                    lock.unlock();
-                    resolver.fulfill();
-                } else {
-                    Result values;
-                    values.reserve(gathered->values.size());
-                    for (auto& value : gathered->values) {
-                        values.push_back(std::move(*value));
+            promises[index].state_->observe(
+                [gathered, resolver = resolver, index](const std::shared_ptr<const State>& settled) {
+                    if (settled->isRejected()) {
+                        resolver.reject(settled->error());
+                        return;
                     }
-                    lock.unlock();
-                    resolver.fulfill(std::move(values));
-                }
-            });
+                    std::unique_lock lock(gathered->mutex);
+                    gathered->values[index] = settled->value();
+                    if (--gathered->remaining > 0) {
+                        return;
+                    }
+                    if constexpr (std::is_void_v<T>) {
+                        lock.unlock();
+                        resolver.fulfill();
+                    } else {
+                        Result values;
+                        values.reserve(gathered->values.size());
+                        for (auto& value : gathered->values) {
+                            values.push_back(std::move(*value));
+                        }
+                        lock.unlock();
+                        resolver.fulfill(std::move(values));
+                    }
+                });
         }
         return next;
     }
@@ -344,19 +350,20 @@ public:
         gathered->errors.resize(promises.size());
         gathered->remaining = promises.size();
         for (std::size_t index = 0; index < promises.size(); ++index) {
-            promises[index].state_->observe([gathered, resolver, index](const std::shared_ptr<const State>& settled) {
-                if (!settled->isRejected()) {
-                    resolver.settleFrom(*settled);
-                    return;
-                }
-                std::unique_lock lock(gathered->mutex);
-                gathered->errors[index] = settled->error();
-                if (--gathered->remaining == 0) {
-                    auto errors = std::move(gathered->errors);
-                    lock.unlock();
-                    resolver.reject(PromiseException(PromiseError::allRejected, std::move(errors)));
-                }
-            });
+            promises[index].state_->observe(
+                [gathered, resolver = resolver, index](const std::shared_ptr<const State>& settled) {
+                    if (!settled->isRejected()) {
+                        resolver.settleFrom(*settled);
+                        return;
+                    }
+                    std::unique_lock lock(gathered->mutex);
+                    gathered->errors[index] = settled->error();
+                    if (--gathered->remaining == 0) {
+                        auto errors = std::move(gathered->errors);
+                        lock.unlock();
+                        resolver.reject(PromiseException(PromiseError::allRejected, std::move(errors)));
+                    }
+                });
         }
         return next;
     }
@@ -370,7 +377,7 @@ public:
         auto [next, resolver] = pending();
         for (const auto& promise : promises) {
             promise.state_->observe(
-                [resolver](const std::shared_ptr<const State>& settled) { resolver.settleFrom(*settled); });
+                [resolver = resolver](const std::shared_ptr<const State>& settled) { resolver.settleFrom(*settled); });
         }
         return next;
     }
@@ -431,7 +438,10 @@ struct PromiseAccess {
 template <typename... Ts> Promise<std::tuple<typename Promise<Ts>::Value...>> whenAll(const Promise<Ts>&... promises)
 {
     using Values = std::tuple<typename Promise<Ts>::Value...>;
-    auto [next, resolver] = Promise<Values>::pending();
+    // Named variables rather than a structured binding: the nested lambdas below refer to the resolver.
+    auto pending = Promise<Values>::pending();
+    auto next = std::move(pending.first);
+    auto resolver = std::move(pending.second);
     if constexpr (sizeof...(Ts) == 0) {
         resolver.fulfill(Values {});
     } else {
@@ -473,7 +483,7 @@ template <typename... Ts> Promise<std::tuple<typename Promise<Ts>::Value...>> wh
 inline Promise<void> delay(std::chrono::milliseconds delay)
 {
     auto [promise, resolver] = Promise<void>::pending();
-    detail::runAfter(delay, [resolver] { resolver.fulfill(); });
+    detail::runAfter(delay, [resolver = resolver] { resolver.fulfill(); });
     return promise;
 }
 

@@ -2,10 +2,23 @@
 
 namespace platform::archive {
 
-PropertyListException::PropertyListException(PropertyListError error, const std::string& detail)
-    : std::runtime_error(detail)
-    , error_(error)
+std::string describe(PropertyListError error)
 {
+    switch (error) {
+    case PropertyListError::tooLarge:
+        return "PropertyListError.tooLarge";
+    case PropertyListError::notAPropertyList:
+        return "PropertyListError.notAPropertyList";
+    case PropertyListError::malformed:
+        return "PropertyListError.malformed";
+    case PropertyListError::tooDeep:
+        return "PropertyListError.tooDeep";
+    case PropertyListError::tooManyObjects:
+        return "PropertyListError.tooManyObjects";
+    case PropertyListError::unsupportedValue:
+        return "PropertyListError.unsupportedValue";
+    }
+    return "PropertyListError(" + std::to_string(static_cast<int>(error)) + ")";
 }
 
 } // namespace platform::archive

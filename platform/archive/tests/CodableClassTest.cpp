@@ -18,7 +18,7 @@ ArchiveError errorOf(const QByteArray& data, const ClassSet& classes, const Unar
     try {
         unarchivedObject(data, classes, options);
     } catch (const ArchiveException& error) {
-        return error.error();
+        return error.code();
     }
     ADD_FAILURE() << "accepted";
     return ArchiveError::encodingFailed;

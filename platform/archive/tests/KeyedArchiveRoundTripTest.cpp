@@ -153,7 +153,7 @@ TEST(KeyedArchive, AllowListAcceptsSubclassesThroughTheirSuperclass)
         unarchivedObject(numbers, { n::array, n::string });
         FAIL() << "a number was accepted where only strings were";
     } catch (const ArchiveException& error) {
-        EXPECT_EQ(error.error(), ArchiveError::disallowedClass);
+        EXPECT_EQ(error.code(), ArchiveError::disallowedClass);
         EXPECT_NE(std::string(error.what()).find("NSNumber"), std::string::npos) << error.what();
     }
 }
@@ -177,7 +177,7 @@ TEST(KeyedArchive, CollectionsCannotHoldNilOrInvalidValues)
             archivedData(object);
             FAIL() << "written";
         } catch (const ArchiveException& error) {
-            EXPECT_EQ(error.error(), ArchiveError::encodingFailed);
+            EXPECT_EQ(error.code(), ArchiveError::encodingFailed);
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <stdexcept>
+#include <platform/errors/CodedException.hpp>
+
 #include <string>
 
 namespace platform::archive {
@@ -20,14 +21,9 @@ enum class ArchiveError {
     encodingFailed, // the object graph cannot be written
 };
 
-class ArchiveException : public std::runtime_error {
-public:
-    ArchiveException(ArchiveError error, const std::string& detail);
+// "ArchiveError.<case>".
+std::string describe(ArchiveError error);
 
-    [[nodiscard]] ArchiveError error() const noexcept { return error_; }
-
-private:
-    ArchiveError error_;
-};
+using ArchiveException = platform::errors::CodedException<ArchiveError>;
 
 } // namespace platform::archive

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <stdexcept>
+#include <platform/errors/CodedException.hpp>
+
 #include <string>
 
 namespace platform::archive {
@@ -12,17 +13,12 @@ enum class PropertyListError {
     malformed, // the structure is damaged (offsets, lengths, references)
     tooDeep, // containers nested deeper than the limit
     tooManyObjects, // more values than the limit, counting shared references once per use
-    unsupportedValue, // a value the format cannot hold (a date out of range, a non-text key)
+    unsupportedValue, // a value the format cannot hold (a date out of range, a non-text key, a NUL in a string)
 };
 
-class PropertyListException : public std::runtime_error {
-public:
-    PropertyListException(PropertyListError error, const std::string& detail);
+// "PropertyListError.<case>".
+std::string describe(PropertyListError error);
 
-    [[nodiscard]] PropertyListError error() const noexcept { return error_; }
-
-private:
-    PropertyListError error_;
-};
+using PropertyListException = platform::errors::CodedException<PropertyListError>;
 
 } // namespace platform::archive

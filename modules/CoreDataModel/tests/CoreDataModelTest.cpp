@@ -33,7 +33,7 @@ TEST(CoreDataModel, WithoutANameOpensTheMainStoreInApplicationSupport)
         main.viewContext().save();
     }
     // The same store again: its identifier and records are kept in the file.
-    CoreDataModel again(std::optional<QString>(CoreDataModel::defaultName));
+    CoreDataModel again { std::optional<QString>(CoreDataModel::defaultName) };
     EXPECT_EQ(again.storeIdentifier(), identifier);
     EXPECT_EQ(again.viewContext().count({ "GalleryDocument" }), 1u);
 }

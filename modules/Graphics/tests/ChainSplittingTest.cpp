@@ -164,7 +164,7 @@ TEST(ChainSplitting, HitAtParameterOneGoesAfterTheSegment)
     const auto members = chain->elements();
     ASSERT_EQ(members.size(), 3u);
     EXPECT_EQ(members[0], before);
-    EXPECT_EQ(std::static_pointer_cast<Intersection>(members[1])->point(), Point(10, 0));
+    EXPECT_EQ(std::static_pointer_cast<Intersection>(members[1])->point(), (Point { 10, 0 }));
     EXPECT_EQ(members[2], after);
     EXPECT_EQ(markers(*other).size(), 1u);
 }

@@ -59,8 +59,8 @@ TEST(Chain, BuildingAndWalking)
     EXPECT_FALSE(members.back()->next());
     EXPECT_EQ(*open->index(*members[2]), 2);
     EXPECT_FALSE(open->index(*single));
-    EXPECT_EQ(
-        open->map<Point>([](const auto& m) { return std::static_pointer_cast<Segment>(m)->p3(); }).back(), Point(0, 1));
+    EXPECT_EQ(open->map<Point>([](const auto& m) { return std::static_pointer_cast<Segment>(m)->p3(); }).back(),
+        (Point { 0, 1 }));
     EXPECT_EQ(open->reduce<int>(0, [](int n, const auto&) { return n + 1; }), 3);
     EXPECT_EQ(open->filter([&](const auto& m) { return m != members[1]; }).size(), 2u);
     EXPECT_EQ(open->first([&](const auto& m) { return m == members[0]; }, members[1]), nullptr);

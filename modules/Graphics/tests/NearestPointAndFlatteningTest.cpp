@@ -32,7 +32,7 @@ TEST(SegmentNearestPoint, StraightSegments)
     }
     const auto empty = Segment::makeLine({ 2, 2 }, { 2, 2 })->nearestPoint({ 5, 6 });
     EXPECT_EQ(empty.t, 0);
-    EXPECT_EQ(empty.point, Point(2, 2));
+    EXPECT_EQ(empty.point, (Point { 2, 2 }));
     EXPECT_EQ(empty.distance, 5);
 }
 
@@ -48,7 +48,7 @@ TEST(SegmentNearestPoint, Curves)
     // Far below the middle: both ends are equally near and nearer than the top; the start wins the tie.
     const auto below = arch->nearestPoint({ 5, -100 });
     EXPECT_EQ(below.t, 0);
-    EXPECT_EQ(below.point, Point(0, 0));
+    EXPECT_EQ(below.point, (Point { 0, 0 }));
 }
 
 int pieceCount(const UIBezierPathConvertBezier3& first)
@@ -92,7 +92,7 @@ TEST(UIBezierPathConvertBezier3, QuarterCircleIsHalvedIntoOrderedPieces)
     const int count = pieceCount(*first);
     EXPECT_GE(count, 8);
     EXPECT_LE(count, 16);
-    EXPECT_EQ(first->startPoint(), Point(100, 0));
+    EXPECT_EQ(first->startPoint(), (Point { 100, 0 }));
     Point previousEnd = first->startPoint();
     const UIBezierPathConvertBezier3* last = nullptr;
     for (const auto* piece = first.get(); piece; piece = piece->nextBez3()) {

@@ -37,7 +37,7 @@ TEST(Segment, TangentFallsBackToTheOtherHandleWhenAHandleIsEmpty)
     EXPECT_NEAR(normal->x, 1, 1e-15);
     EXPECT_NEAR(normal->y, 0, 1e-15);
     // Unnormalised, the reset handle gives a zero derivative.
-    EXPECT_EQ(*s->derivative(0), Point(0, 0));
+    EXPECT_EQ(*s->derivative(0), (Point { 0, 0 }));
 }
 
 TEST(Segment, CurvatureOfACircularArc)
@@ -71,10 +71,10 @@ TEST(Segment, StraightnessTable)
 TEST(Segment, TightBoxReachesTheExtremesNotTheHandles)
 {
     const auto s = arch();
-    EXPECT_EQ(s->boundingBox(), BoundingBox(0, 0, 10, 7.5));
-    EXPECT_EQ(s->hullBox(), BoundingBox(0, 0, 10, 10));
+    EXPECT_EQ(s->boundingBox(), (BoundingBox { 0, 0, 10, 7.5 }));
+    EXPECT_EQ(s->hullBox(), (BoundingBox { 0, 0, 10, 10 }));
     s->setBoundingBox({ 1, 2, 3, 4 });
-    EXPECT_EQ(s->boundingBox(), BoundingBox(1, 2, 3, 4));
+    EXPECT_EQ(s->boundingBox(), (BoundingBox { 1, 2, 3, 4 }));
 }
 
 TEST(Segment, SplitAndParts)
@@ -115,7 +115,7 @@ TEST(Segment, CoefficientsChordAndDescription)
     const double t = 0.4;
     EXPECT_NEAR(((c[0] * t + c[2]) * t + c[4]) * t + c[6], s->point(t)->x, 1e-12);
     EXPECT_NEAR(((c[1] * t + c[3]) * t + c[5]) * t + c[7], s->point(t)->y, 1e-12);
-    EXPECT_EQ(s->chordLine(), Line(1, 2, 6, 7));
+    EXPECT_EQ(s->chordLine(), (Line { 1, 2, 6, 7 }));
     EXPECT_EQ(s->description(), "SEGMENT: [1.00, 2.00], [3.00, 4.00], [5.00, 6.00], [7.00, 9.00]");
     const auto copy = s->copy();
     EXPECT_NE(copy, s);

@@ -21,7 +21,7 @@ std::optional<std::map<std::int64_t, QImage>> settle(const platform::async::Prom
 
 TEST(CameraElementThumbnailsTest, OnePlaceholderUnderIndexZero)
 {
-    const CameraElementThumbnails camera(CameraElement(QUuid::createUuid()));
+    const CameraElementThumbnails camera { CameraElement(QUuid::createUuid()) };
     EXPECT_EQ(camera.id(), camera.element().id());
     EXPECT_EQ(camera.thumbnailCount(), 1);
 
@@ -37,7 +37,7 @@ TEST(CameraElementThumbnailsTest, OnePlaceholderUnderIndexZero)
 
 TEST(CameraElementThumbnailsTest, StreamsDeliverThePlaceholderAndNoRawImages)
 {
-    const CameraElementThumbnails camera(CameraElement(QUuid::createUuid()));
+    const CameraElementThumbnails camera { CameraElement(QUuid::createUuid()) };
     std::vector<std::int64_t> indices;
     bool completed = false;
     camera.thumbnails(QSizeF(72, 45))

@@ -35,8 +35,10 @@ void ColorSerializer::encode(archive::KeyedEncoder& encoder) const
 std::shared_ptr<const ColorSerializer> ColorSerializer::decode(archive::KeyedDecoder& decoder)
 {
     namespace n = archive::class_names;
-    if (const auto* color = decoder.decodeObject(u"color", { n::color }).get<QColor>()) {
-        return std::make_shared<ColorSerializer>(Color::solid(*color));
+    // The object is held by name: a pointer into a temporary would dangle on the next line.
+    const archive::ArchiveObject colorObject = decoder.decodeObject(u"color", { n::color });
+    if (const auto* color = colorObject.asColor()) {
+        return std::make_shared<ColorSerializer>(Color::solid(color->toQColor()));
     }
     // A gradient that cannot be read falls through to "clear".
     const archive::ArchiveObject gradientObject

@@ -119,9 +119,11 @@ bool WindowDisplayLink::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == window_ && event->type() == QEvent::UpdateRequest && !paused_ && callback_) {
         targetTimestamp_ = currentMediaTime() + frameInterval_;
+        // The callback may drop the last owner of this link; nothing of it may be read once it is gone.
+        const QPointer<WindowDisplayLink> alive(this);
         const Callback callback = callback_;
         callback(*this);
-        if (!paused_ && window_) {
+        if (alive && !paused_ && window_) {
             window_->requestUpdate();
         }
     }

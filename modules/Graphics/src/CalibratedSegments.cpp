@@ -15,16 +15,35 @@ constexpr int lengthQuadraturePoints = 24;
 constexpr int largestTableSize = 1000;
 // Pieces narrower than this are not halved again, so that non-finite input cannot recurse without end.
 constexpr double narrowestPiece = 0x1p-48;
+// A piece is halved while its chord is longer than 2 units or it bends away from its chord by more than half a
+// unit. A curve larger than this extent is flattened as if shrunk to it (the table holds parameters, which
+// scaling leaves alone), so the number of pieces stays about the same however large a stored path is.
+constexpr double largestExtentAtFixedLimits = 8192.0;
+// A last bound on the pieces of one curve: pieces past it are kept whole.
+constexpr std::size_t largestPieceCount = 16384;
 
 struct PolylineRecord {
     double t;
     double length;
 };
 
+// How much a curve is shrunk before flattening: its control polygon's extent over the largest one flattened
+// as it is, and at least 1.
+double flatteningScale(const BezierSegment& s)
+{
+    const double x[] = { s.dx, s.dx + s.cx / 3.0, s.dx + (s.bx + 2.0 * s.cx) / 3.0, s.dx + s.cx + s.bx + s.ax };
+    const double y[] = { s.dy, s.dy + s.cy / 3.0, s.dy + (s.by + 2.0 * s.cy) / 3.0, s.dy + s.cy + s.by + s.ay };
+    const auto [minX, maxX] = std::minmax_element(std::begin(x), std::end(x));
+    const auto [minY, maxY] = std::minmax_element(std::begin(y), std::end(y));
+    const double extent = std::max(*maxX - *minX, *maxY - *minY);
+    // Not finite: the curve is not shrunk, and narrowestPiece ends the halving.
+    return std::isfinite(extent) && extent > largestExtentAtFixedLimits ? extent / largestExtentAtFixedLimits : 1.0;
+}
+
 void flatten(const BezierSubsegment& piece, std::vector<BezierSubsegment>& pieces)
 {
     const bool needsSplit = piece.squaredChordLength() > 4.0 || piece.flatness() > 0.5;
-    if (!needsSplit || piece.t1 - piece.t0 <= narrowestPiece) {
+    if (!needsSplit || piece.t1 - piece.t0 <= narrowestPiece || pieces.size() + 1 >= largestPieceCount) {
         pieces.push_back(piece);
         return;
     }
@@ -51,7 +70,9 @@ double gaussLegendreLength(const BezierSegment& s)
 std::vector<double> lengthTable(const BezierSegment& s)
 {
     std::vector<BezierSubsegment> pieces;
-    flatten(BezierSubsegment { s.ax, s.ay, s.bx, s.by, s.cx, s.cy, s.dx, s.dy, 0.0, 1.0 }, pieces);
+    const double k = 1.0 / flatteningScale(s);
+    flatten(BezierSubsegment { s.ax * k, s.ay * k, s.bx * k, s.by * k, s.cx * k, s.cy * k, s.dx * k, s.dy * k, 0.0, 1.0 },
+        pieces);
     std::stable_sort(
         pieces.begin(), pieces.end(), [](const BezierSubsegment& a, const BezierSubsegment& b) { return a.t0 < b.t0; });
     std::vector<PolylineRecord> records;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace graphics {
@@ -165,6 +166,24 @@ TEST(BezierSegment, LengthTables)
     EXPECT_GT(long_.lengthLUT.size(), 5u);
     EXPECT_LE(long_.lengthLUT.size(), 1001u);
     EXPECT_NEAR(long_.lengthLUT.back(), 1.0, 1e-12);
+}
+
+TEST(BezierSegment, LargeCurvesKeepTheirShapeWithBoundedWork)
+{
+    // An arch at growing sizes; the largest is a coordinate found in a damaged stored motion path, which once
+    // asked the flattening for gigabytes.
+    for (const double size : { 1e4, 1e6, 1e12, 9.1e242 }) {
+        const auto arch = BezierSegment::fromControlPoints({ 0, 0 }, { 0, size }, { size, size }, { size, 0 });
+        ASSERT_GE(arch.lengthLUT.size(), 5u) << size;
+        ASSERT_LE(arch.lengthLUT.size(), 1001u) << size;
+        EXPECT_EQ(arch.lengthLUT.front(), 0.0) << size;
+        EXPECT_NEAR(arch.lengthLUT.back(), 1.0, 1e-12) << size;
+        EXPECT_TRUE(std::is_sorted(arch.lengthLUT.begin(), arch.lengthLUT.end())) << size;
+        // The middle of the arc length is the top of the arch, as for the same arch at 100 units.
+        const QPointF middle = arch.pointAtPercent(0.5);
+        EXPECT_NEAR(middle.x() / size, 0.5, 1e-3) << size;
+        EXPECT_NEAR(middle.y() / size, 0.75, 1e-3) << size;
+    }
 }
 
 TEST(BezierSegment, FlatteningHalvesAndFlatness)

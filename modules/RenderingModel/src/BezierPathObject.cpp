@@ -152,6 +152,14 @@ QByteArray BezierPathObject::elementData(const Path& path)
 
 namespace {
 
+// A path on a canvas lies within a few thousand units of it; a coordinate beyond this is damage, not drawing.
+constexpr double largestCoordinate = 1e12;
+
+bool plausibleCoordinate(double value)
+{
+    return std::isfinite(value) && std::abs(value) <= largestCoordinate;
+}
+
 // Element data with points of one width (8 or 4 bytes per coordinate); none unless it all reads.
 std::optional<Path> pathFromElements(const QByteArray& data, bool wide)
 {
@@ -168,7 +176,7 @@ std::optional<Path> pathFromElements(const QByteArray& data, bool wide)
         for (std::uint32_t i = 0; i < *count; ++i) {
             const auto x = reader.real(wide);
             const auto y = reader.real(wide);
-            if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y)) {
+            if (!x || !y || !plausibleCoordinate(*x) || !plausibleCoordinate(*y)) {
                 return std::nullopt;
             }
             points[i] = QPointF(*x, *y);

@@ -311,9 +311,11 @@ TEST(BezierPathObject, DamagedElementDataIsRejected)
         qToLittleEndian(word, data.data() + offset);
         return data;
     };
-    QByteArray notFinite = valid;
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    std::memcpy(notFinite.data() + 8, &nan, sizeof nan);
+    const auto withCoordinate = [&](double value) {
+        QByteArray data = valid;
+        std::memcpy(data.data() + 8, &value, sizeof value);
+        return data;
+    };
     struct Case {
         const char* name;
         QByteArray data;
@@ -323,7 +325,8 @@ TEST(BezierPathObject, DamagedElementDataIsRejected)
         { "unknown kind", withWord(0, 5) },
         { "count not matching the kind", withWord(4, 2) },
         { "huge count", withWord(4, 0xffffffffu) },
-        { "not a finite point", notFinite },
+        { "not a finite point", withCoordinate(std::numeric_limits<double>::quiet_NaN()) },
+        { "an absurdly distant point", withCoordinate(9.1e242) },
         { "trailing bytes", valid + QByteArray(3, '\0') },
     };
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include <platform/archive/KeyedArchiver.hpp>
 #include <platform/archive/KeyedUnarchiver.hpp>
 
+#include <cmath>
 #include <mutex>
 
 namespace core_data_model {
@@ -84,8 +85,14 @@ std::shared_ptr<const FontDescriptorCoding> FontDescriptorCoding::decode(archive
         return nullptr;
     }
     QFont font;
+    const archive::Number* size = numberEntry(*attributes, sizeKey);
+    const bool hasSize = size != nullptr && std::isfinite(size->toDouble()) && size->toDouble() > 0;
     if (const QString* description = stringEntry(*attributes, descriptionKey);
         description != nullptr && font.fromString(*description)) {
+        // The description keeps six significant digits of the size; the size entry keeps all of them.
+        if (hasSize && font.pointSizeF() > 0) {
+            font.setPointSizeF(size->toDouble());
+        }
         return std::make_shared<FontDescriptorCoding>(font);
     }
     const QString* family = stringEntry(*attributes, familyKey);
@@ -99,7 +106,7 @@ std::shared_ptr<const FontDescriptorCoding> FontDescriptorCoding::decode(archive
     if (const QString* face = stringEntry(*attributes, faceKey)) {
         font.setStyleName(*face);
     }
-    if (const archive::Number* size = numberEntry(*attributes, sizeKey); size != nullptr && size->toDouble() > 0) {
+    if (hasSize) {
         font.setPointSizeF(size->toDouble());
     }
     if (const archive::ArchiveObject* traits = attributes->find(traitsKey)) {

@@ -192,14 +192,23 @@ TEST(PDFPageTickSerializer, IsStoredUnderItsClassNameWithKeysTAndI)
 
 TEST(FontDescriptorCoding, OurOwnArchivesBringTheFontBackExactly)
 {
-    QFont font("DejaVu Serif", 21);
-    font.setItalic(true);
-    font.setWeight(QFont::DemiBold);
+    QFont styled("DejaVu Serif", 21);
+    styled.setItalic(true);
+    styled.setWeight(QFont::DemiBold);
+    // Qt's own description keeps only six significant digits of a size.
+    QFont finelySized("DejaVu Sans");
+    finelySized.setPointSizeF(14.01220703125);
+    QFont pixelSized("DejaVu Sans Mono");
+    pixelSized.setPixelSize(19);
     const auto& fonts = transformer(names::fontDescriptor);
-    const std::any decoded
-        = fonts.decode(fonts.encode(ArchiveObject::codable(std::make_shared<FontDescriptorCoding>(font))));
-    ASSERT_NE(core_data_model::archiveObject(decoded), nullptr);
-    EXPECT_EQ(core_data_model::archiveObject(decoded)->asCodable<FontDescriptorCoding>()->font(), font);
+    for (const QFont& font : { styled, finelySized, pixelSized }) {
+        const std::any decoded
+            = fonts.decode(fonts.encode(ArchiveObject::codable(std::make_shared<FontDescriptorCoding>(font))));
+        ASSERT_NE(core_data_model::archiveObject(decoded), nullptr) << font.toString().toStdString();
+        const QFont read = core_data_model::archiveObject(decoded)->asCodable<FontDescriptorCoding>()->font();
+        EXPECT_EQ(read, font) << font.toString().toStdString();
+        EXPECT_EQ(read.pointSizeF(), font.pointSizeF()) << font.toString().toStdString();
+    }
 }
 
 TEST(FontDescriptorCoding, ArchivesWithOnlyTheStandardAttributesAreRead)

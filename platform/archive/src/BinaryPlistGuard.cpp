@@ -140,15 +140,32 @@ private:
             malformed("a dictionary key is not a string");
         }
         const std::uint64_t length = readCount(at, marker);
-        const std::uint64_t unitSize = type == 0x60 ? 2 : 1;
+        if (holdsNul(at, length, type == 0x60 ? 2 : 1)) {
+            malformed("a dictionary key holds a NUL character");
+        }
+    }
+
+    // Whether the `length` units of text at `at` (1 byte each, or 2 for UTF-16) hold a NUL character.
+    [[nodiscard]] bool holdsNul(std::size_t at, std::uint64_t length, std::uint64_t unitSize) const
+    {
         if (length > (tableStart_ - at) / unitSize) {
             malformed("an object runs past its area");
         }
         for (std::uint64_t unit = 0; unit < length; ++unit) {
             const std::size_t position = at + static_cast<std::size_t>(unit * unitSize);
             if (byteAt(position) == 0 && (unitSize == 1 || byteAt(position + 1) == 0)) {
-                malformed("a dictionary key holds a NUL character");
+                return true;
             }
+        }
+        return false;
+    }
+
+    // The library cuts text at a NUL or keeps it, depending on the form, and no property list written here can
+    // hold one: a string with a NUL is refused rather than read differently from what was stored.
+    void requireStringWithoutNul(std::size_t at, std::uint64_t length, std::uint64_t unitSize) const
+    {
+        if (holdsNul(at, length, unitSize)) {
+            fail(PropertyListError::unsupportedValue, "a string holds a NUL character");
         }
     }
 
@@ -192,17 +209,20 @@ private:
             }
             requireInside(at + 1, 8);
             break;
-        case 0x40:
-        case 0x50: {
+        case 0x40: {
             const std::uint64_t length = readCount(at, marker);
             requireInside(at, length);
             break;
         }
+        case 0x50: {
+            const std::uint64_t length = readCount(at, marker);
+            requireInside(at, length);
+            requireStringWithoutNul(at, length, 1);
+            break;
+        }
         case 0x60: {
             const std::uint64_t length = readCount(at, marker);
-            if (length > (tableStart_ - at) / 2) {
-                malformed("an object runs past its area");
-            }
+            requireStringWithoutNul(at, length, 2);
             break;
         }
         case 0x80:

@@ -109,7 +109,14 @@ public:
         case PLIST_KEY: {
             std::uint64_t length = 0;
             const char* text = plist_get_string_ptr(node, &length);
-            return PlistValue(QString::fromUtf8(text, static_cast<qsizetype>(text ? length : 0)));
+            if (text == nullptr) {
+                return PlistValue(QString());
+            }
+            // The writer cannot hold a NUL inside a string, so a string that holds one would read but never save.
+            if (std::memchr(text, 0, length) != nullptr) {
+                fail(PropertyListError::unsupportedValue, "a string holds a NUL character");
+            }
+            return PlistValue(QString::fromUtf8(text, static_cast<qsizetype>(length)));
         }
         case PLIST_DATA: {
             std::uint64_t length = 0;

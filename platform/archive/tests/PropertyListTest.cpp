@@ -55,7 +55,7 @@ TEST(PropertyList, WritingRejectsValuesTheFormatCannotHold)
         writePropertyList(PlistValue(QString(QChar(0)) + "x"), PropertyListFormat::binary);
         FAIL() << "a string with a NUL character was written";
     } catch (const PropertyListException& error) {
-        EXPECT_EQ(error.error(), PropertyListError::unsupportedValue);
+        EXPECT_EQ(error.code(), PropertyListError::unsupportedValue);
     }
     EXPECT_THROW(writePropertyList(PlistValue(PlistDate { 1e12 }), PropertyListFormat::binary), PropertyListException);
 }
@@ -99,7 +99,7 @@ TEST_P(DamagedPropertyLists, AreRejectedWithTheirReason)
         readPropertyList(GetParam().bytes, limits);
         FAIL() << "accepted";
     } catch (const PropertyListException& error) {
-        EXPECT_EQ(error.error(), GetParam().error) << error.what();
+        EXPECT_EQ(error.code(), GetParam().error) << error.what();
         EXPECT_FALSE(std::string(error.what()).empty());
     }
 }
@@ -126,6 +126,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedPropertyLists,
         DamagedCase { "keyWithNul",
             binaryPlist({ QByteArray("\xD1\x01\x02", 3), QByteArray("\x52k\0", 3), integerObject(3) }),
             PropertyListError::malformed },
+        // A string value with a NUL reads in the library but cannot be written back.
+        DamagedCase { "asciiStringWithNul", binaryPlist({ QByteArray("\x53" "a\0b", 4) }),
+            PropertyListError::unsupportedValue },
+        DamagedCase { "utf16StringWithNul", binaryPlist({ QByteArray("\x62\0a\0\0", 5) }),
+            PropertyListError::unsupportedValue },
         DamagedCase { "lengthPastEnd", binaryPlist({ QByteArray("\x4F\x13\x7F\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 10) }),
             PropertyListError::malformed },
         DamagedCase { "unknownMarker", binaryPlist({ QByteArray("\x70", 1) }), PropertyListError::malformed },

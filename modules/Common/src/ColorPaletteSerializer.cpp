@@ -61,7 +61,7 @@ std::shared_ptr<const ColorPaletteSerializer> ColorPaletteSerializer::decode(arc
     std::vector<std::optional<QColor>> paletteSlots;
     paletteSlots.reserve(colors->size());
     for (const auto& object : *colors) {
-        const QColor& color = *object.get<QColor>();
+        const QColor color = object.asColor()->toQColor();
         paletteSlots.push_back(isEmptySlotColor(color) ? std::nullopt : std::optional(color));
     }
     return std::make_shared<ColorPaletteSerializer>(std::move(*appSettingsId), std::move(paletteSlots));

@@ -23,8 +23,8 @@ std::optional<QColor> color(const objectstore::ManagedObject& object, std::strin
 {
     const std::any stored = object.object(key);
     if (const auto* archived = std::any_cast<archive::ArchiveObject>(&stored)) {
-        if (const auto* value = archived->get<QColor>()) {
-            return *value;
+        if (const auto* value = archived->asColor()) {
+            return value->toQColor();
         }
     }
     return std::nullopt;

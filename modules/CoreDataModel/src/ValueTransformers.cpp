@@ -48,7 +48,7 @@ std::vector<std::string> classHierarchy(const archive::ArchiveObject& object)
                 return names({ n::url, n::object });
             } else if constexpr (std::is_same_v<T, archive::ValueBox>) {
                 return names({ n::value, n::object });
-            } else if constexpr (std::is_same_v<T, QColor>) {
+            } else if constexpr (std::is_same_v<T, archive::ArchivedColor>) {
                 return names({ n::color, n::object });
             } else if constexpr (std::is_same_v<T, archive::ObjectArray>) {
                 return names({ n::array, n::object });

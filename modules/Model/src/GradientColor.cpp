@@ -49,14 +49,14 @@ std::optional<GradientColorNode> nodeFromDictionary(const archive::ObjectDiction
 {
     const archive::ArchiveObject* color = dictionary.find(u"c");
     const archive::ArchiveObject* location = dictionary.find(u"l");
-    if (color == nullptr || location == nullptr || color->get<QColor>() == nullptr) {
+    if (color == nullptr || location == nullptr || color->asColor() == nullptr) {
         return std::nullopt;
     }
     const std::optional<float> value = exactFloat(*location);
     if (!value) {
         return std::nullopt;
     }
-    return GradientColorNode { *color->get<QColor>(), *value };
+    return GradientColorNode { color->asColor()->toQColor(), *value };
 }
 
 common::RGBA interpolated(const common::RGBA& lower, const common::RGBA& upper, float fraction)

@@ -105,7 +105,7 @@ TEST(GradientColor, DictionaryRoundTrip)
     const auto* first = (*nodes)[0].asDictionary();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->entries.size(), 2u);
-    EXPECT_EQ(*first->find(u"c")->get<QColor>(), red);
+    EXPECT_EQ(first->find(u"c")->asColor()->toQColor(), red);
     EXPECT_EQ(first->find(u"l")->get<archive::Number>()->toDouble(), 0.2f);
     EXPECT_EQ(*dictionary.find(u"p1")->asBoxed<QPointF>(), QPointF(10, 0));
 

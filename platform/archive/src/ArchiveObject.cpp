@@ -107,7 +107,7 @@ std::string_view ArchiveObject::className() const
         std::string_view operator()(const QUuid&) const { return n::uuid; }
         std::string_view operator()(const QUrl&) const { return n::url; }
         std::string_view operator()(const ValueBox&) const { return n::value; }
-        std::string_view operator()(const QColor&) const { return n::color; }
+        std::string_view operator()(const ArchivedColor&) const { return n::color; }
         std::string_view operator()(const ObjectArray&) const { return n::array; }
         std::string_view operator()(const ObjectDictionary&) const { return n::dictionary; }
         std::string_view operator()(const ObjectSetTag&) const { return n::set; }

@@ -167,7 +167,7 @@ PlistUid ArchiveWriter::writeValue(const ValueBox& box)
     return slot;
 }
 
-PlistUid ArchiveWriter::writeValue(const QColor& color)
+PlistUid ArchiveWriter::writeValue(const ArchivedColor& color)
 {
     return writeEntries(colorEntries(color), class_names::color);
 }

@@ -42,7 +42,7 @@ private:
     PlistUid writeValue(const QUuid& uuid);
     PlistUid writeValue(const QUrl& url);
     PlistUid writeValue(const ValueBox& box);
-    PlistUid writeValue(const QColor& color);
+    PlistUid writeValue(const ArchivedColor& color);
     PlistUid writeValue(const ObjectArray& array);
     PlistUid writeValue(const ObjectSetTag& set);
     PlistUid writeValue(const ObjectDictionary& dictionary);

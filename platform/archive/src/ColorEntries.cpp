@@ -1,5 +1,6 @@
 #include "ColorEntries.hpp"
 
+#include "EntryKinds.hpp"
 #include "GeometryText.hpp"
 
 #include <platform/archive/ArchiveError.hpp>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace platform::archive::detail {
@@ -19,7 +21,7 @@ constexpr std::int64_t deviceRgbSpace = 2;
     throw ArchiveException(ArchiveError::invalidObject, "damaged colour object: " + detail);
 }
 
-std::optional<double> component(const PlistDictionary& entries, QStringView key)
+std::optional<double> number(const PlistDictionary& entries, const QString& key)
 {
     const PlistValue* value = entries.find(key);
     if (value == nullptr) {
@@ -31,14 +33,23 @@ std::optional<double> component(const PlistDictionary& entries, QStringView key)
     if (const auto* integer = value->get<std::int64_t>()) {
         return static_cast<double>(*integer);
     }
-    invalid("component is not a number");
+    invalid("\"" + key.toStdString() + "\" is " + kindName(*value) + ", not a number");
+}
+
+// A component under its exact "-Double" key when there is one, else under its 32-bit key.
+std::optional<double> component(const PlistDictionary& entries, QStringView key)
+{
+    if (auto exact = number(entries, key.toString() + QStringLiteral("-Double"))) {
+        return exact;
+    }
+    return number(entries, key.toString());
 }
 
 double required(const PlistDictionary& entries, QStringView key)
 {
     const auto value = component(entries, key);
     if (!value) {
-        invalid("a component is missing");
+        invalid("\"" + key.toString().toStdString() + "\" is missing");
     }
     return *value;
 }
@@ -71,7 +82,7 @@ std::optional<std::vector<double>> textComponents(
     invalid("text components cannot be read");
 }
 
-QColor makeColor(double red, double green, double blue, double alpha)
+ArchivedColor makeColor(double red, double green, double blue, double alpha)
 {
     for (const double value : { red, green, blue, alpha }) {
         if (!std::isfinite(value)) {
@@ -79,8 +90,7 @@ QColor makeColor(double red, double green, double blue, double alpha)
         }
     }
     // Opacity has no meaning outside 0 to 1; the components may lie outside it (extended range).
-    return QColor::fromRgbF(static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue),
-        static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
+    return { red, green, blue, std::clamp(alpha, 0.0, 1.0) };
 }
 
 QByteArray rgbText(const std::array<float, 4>& rgba)
@@ -96,36 +106,41 @@ QByteArray rgbText(const std::array<float, 4>& rgba)
 
 } // namespace
 
-PlistDictionary colorEntries(const QColor& color)
+PlistDictionary colorEntries(const ArchivedColor& color)
 {
-    if (!color.isValid()) {
-        throw ArchiveException(ArchiveError::encodingFailed, "an invalid colour cannot be archived");
+    const std::array<double, 4> exact { color.red, color.green, color.blue, color.alpha };
+    if (!std::all_of(exact.begin(), exact.end(), [](double value) { return std::isfinite(value); })) {
+        throw ArchiveException(ArchiveError::encodingFailed, "a colour without finite components cannot be archived");
     }
-    float red = 0;
-    float green = 0;
-    float blue = 0;
-    float alpha = 0;
-    color.getRgbF(&red, &green, &blue, &alpha);
-    // Components go out at the precision the colour holds them, so the text form stays short.
-    const std::array<float, 4> rgba { red, green, blue, alpha };
+    // The 32-bit forms, as readers that know no other take them; a component beyond a 32-bit float's range
+    // is kept at its largest value there (the exact form keeps it).
+    std::array<float, 4> rgba {};
+    std::transform(exact.begin(), exact.end(), rgba.begin(), [](double value) {
+        constexpr double largest = std::numeric_limits<float>::max();
+        return static_cast<float>(std::clamp(value, -largest, largest));
+    });
     PlistDictionary entries;
     entries.insert(QStringLiteral("UIColorComponentCount"), PlistValue(4));
     entries.insert(QStringLiteral("UIRed"), PlistValue(double { rgba[0] }));
     entries.insert(QStringLiteral("UIGreen"), PlistValue(double { rgba[1] }));
     entries.insert(QStringLiteral("UIBlue"), PlistValue(double { rgba[2] }));
     entries.insert(QStringLiteral("UIAlpha"), PlistValue(double { rgba[3] }));
+    entries.insert(QStringLiteral("UIRed-Double"), PlistValue(exact[0]));
+    entries.insert(QStringLiteral("UIGreen-Double"), PlistValue(exact[1]));
+    entries.insert(QStringLiteral("UIBlue-Double"), PlistValue(exact[2]));
+    entries.insert(QStringLiteral("UIAlpha-Double"), PlistValue(exact[3]));
     entries.insert(QStringLiteral("NSRGB"), PlistValue(rgbText(rgba)));
     entries.insert(QStringLiteral("NSColorSpace"), PlistValue(deviceRgbSpace));
     return entries;
 }
 
-QColor colorFromEntries(const PlistDictionary& entries)
+ArchivedColor colorFromEntries(const PlistDictionary& entries)
 {
-    if (entries.find(u"UIRed") != nullptr) {
+    if (component(entries, u"UIRed")) {
         return makeColor(required(entries, u"UIRed"), required(entries, u"UIGreen"), required(entries, u"UIBlue"),
             required(entries, u"UIAlpha"));
     }
-    if (entries.find(u"UIWhite") != nullptr) {
+    if (component(entries, u"UIWhite")) {
         const double white = required(entries, u"UIWhite");
         return makeColor(white, white, white, required(entries, u"UIAlpha"));
     }

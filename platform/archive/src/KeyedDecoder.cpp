@@ -66,8 +66,8 @@ std::optional<QByteArray> KeyedDecoder::decodeData(QStringView key)
 std::optional<QColor> KeyedDecoder::decodeColor(QStringView key)
 {
     const ArchiveObject object = decodeObject(key, { class_names::color });
-    const auto* color = object.get<QColor>();
-    return color ? std::optional(*color) : std::nullopt;
+    const auto* color = object.asColor();
+    return color ? std::optional(color->toQColor()) : std::nullopt;
 }
 
 std::optional<ObjectArray> KeyedDecoder::decodeArrayOfObjects(QStringView key, const ClassSet& elementClasses)

@@ -47,13 +47,16 @@ INSTANTIATE_TEST_SUITE_P(Classes, CommonClassRoundTrip,
         RoundTripCase { "size", ArchiveObject::boxed(QSizeF(1920, 1080)) },
         RoundTripCase { "rect", ArchiveObject::boxed(QRectF(-1, 2.5, 3, 1e300)) },
         RoundTripCase { "nullRect",
-            ArchiveObject::boxed(QRectF(std::numeric_limits<double>::infinity(),
-                std::numeric_limits<double>::infinity(), 0, 0)) },
+            ArchiveObject::boxed(
+                QRectF(std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), 0, 0)) },
         RoundTripCase { "edgeInsets", ArchiveObject::boxed(platform::geometry::EdgeInsets { 0, 0, 1, 1 }) },
         RoundTripCase { "offset", ArchiveObject::boxed(platform::geometry::Offset { -0.5, 12 }) },
         RoundTripCase { "transform", ArchiveObject::boxed(QTransform(2, 0.1, -0.1, 2, -7, 8.25)) },
         RoundTripCase { "color", ArchiveObject::color(QColor::fromRgbF(0.2f, 0.4f, 0.6f, 0.8f)) },
         RoundTripCase { "extendedColor", ArchiveObject::color(QColor::fromRgbF(1.25f, -0.5f, 0, 1)) },
+        // A wide-gamut colour as a tablet writes it, and components no 32-bit float holds.
+        RoundTripCase { "wideGamutColor", ArchiveObject::color(ArchivedColor { 1.00044, 0.227608, 0.186702, 1 }) },
+        RoundTripCase { "colorBeyondFloats", ArchiveObject::color(ArchivedColor { 1e300, -690001.58, 1e-300, 0.1 }) },
         RoundTripCase { "array", ArchiveObject::array({ ArchiveObject::integer(1), ArchiveObject::array({}) }) },
         RoundTripCase { "set", ArchiveObject::set({ ArchiveObject::string(QStringLiteral("a")) }) },
         RoundTripCase { "everyKind", samples::everyKindSample() }),
@@ -99,6 +102,41 @@ TEST(KeyedArchive, ColorsCarryComponentsInBothStoredForms)
     const QByteArray text = *color.find(u"NSRGB")->get<QByteArray>();
     EXPECT_TRUE(text.startsWith("1 0 0 0.25")) << text.constData();
     EXPECT_TRUE(text.endsWith('\0'));
+
+    // The 32-bit forms for readers that know no other, the exact ones beside them.
+    const ArchivedColor wide { 1.00044, 0.227608, 0.186702, 0.1 };
+    const PlistValue widePlist = readPropertyList(archivedData(ArchiveObject::color(wide)));
+    const auto& wideColor
+        = *widePlist.get<PlistDictionary>()->find(u"$objects")->get<PlistArray>()->at(1).get<PlistDictionary>();
+    EXPECT_EQ(*wideColor.find(u"UIRed"), PlistValue(double { 1.00044f }));
+    EXPECT_EQ(*wideColor.find(u"UIRed-Double"), PlistValue(1.00044));
+    EXPECT_EQ(*wideColor.find(u"UIAlpha"), PlistValue(double { 0.1f }));
+    EXPECT_EQ(*wideColor.find(u"UIAlpha-Double"), PlistValue(0.1));
+}
+
+TEST(KeyedArchive, ColorsAreReadFromTheirExactComponentsFirst)
+{
+    PlistDictionary color;
+    for (const char* key : { "UIRed", "UIGreen", "UIBlue", "UIAlpha" }) {
+        color.insert(QString::fromLatin1(key), PlistValue(double { 0.3f }));
+    }
+    color.insert(QStringLiteral("UIRed-Double"), PlistValue(0.3));
+    color.insert(QStringLiteral("UIAlpha-Double"), PlistValue(1.0));
+    color.insert(QStringLiteral("$class"), PlistValue(PlistUid { 2 }));
+    PlistDictionary colorClass;
+    colorClass.insert(QStringLiteral("$classname"), PlistValue("UIColor"));
+    PlistDictionary top;
+    top.insert(QStringLiteral("root"), PlistValue(PlistUid { 1 }));
+    PlistDictionary archive;
+    archive.insert(QStringLiteral("$archiver"), PlistValue("NSKeyedArchiver"));
+    archive.insert(QStringLiteral("$version"), PlistValue(100000));
+    archive.insert(QStringLiteral("$top"), PlistValue(top));
+    archive.insert(QStringLiteral("$objects"),
+        PlistValue(PlistArray { PlistValue("$null"), PlistValue(color), PlistValue(colorClass) }));
+    const ArchiveObject read
+        = unarchivedObject(writePropertyList(PlistValue(archive), PropertyListFormat::binary), { n::color });
+    ASSERT_NE(read.asColor(), nullptr);
+    EXPECT_EQ(*read.asColor(), (ArchivedColor { 0.3, double { 0.3f }, double { 0.3f }, 1.0 }));
 }
 
 // Archives written elsewhere use other stored forms for the same values.
@@ -139,7 +177,7 @@ TEST(KeyedArchive, ReadsOtherStoredFormsOfColorsAndValues)
         writePropertyList(PlistValue(archive), PropertyListFormat::binary), { n::array, n::color, n::value });
     ASSERT_NE(read.asArray(), nullptr);
     ASSERT_EQ(read.asArray()->size(), 2u);
-    EXPECT_EQ(*read.asArray()->at(0).get<QColor>(), QColor::fromRgbF(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_EQ(*read.asArray()->at(0).asColor(), (ArchivedColor { 0.5, 0.5, 0.5, 1 }));
     EXPECT_EQ(*read.asArray()->at(1).asBoxed<platform::geometry::EdgeInsets>(),
         (platform::geometry::EdgeInsets { 0.25, 0.25, 0.25, 0.25 }));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <platform/archive/ArchivedColor.hpp>
 #include <platform/geometry/EdgeInsets.hpp>
 #include <platform/geometry/Offset.hpp>
 #include <platform/geometry/ValueHash.hpp>
@@ -87,7 +88,7 @@ struct ObjectSetTag {
 // One object of a keyed archive's graph: nil, a common value or one of our own archived objects.
 class ArchiveObject {
 public:
-    using Storage = std::variant<std::monostate, Number, QString, QByteArray, Date, QUuid, QUrl, ValueBox, QColor,
+    using Storage = std::variant<std::monostate, Number, QString, QByteArray, Date, QUuid, QUrl, ValueBox, ArchivedColor,
         ObjectArray, ObjectDictionary, ObjectSetTag, std::shared_ptr<const Codable>>;
 
     ArchiveObject() = default;
@@ -104,7 +105,9 @@ public:
     static ArchiveObject date(Date value) { return ArchiveObject(value); }
     static ArchiveObject uuid(QUuid value) { return ArchiveObject(value); }
     static ArchiveObject url(QUrl value) { return ArchiveObject(std::move(value)); }
-    static ArchiveObject color(QColor value) { return ArchiveObject(value); }
+    static ArchiveObject color(ArchivedColor value) { return ArchiveObject(value); }
+    // A colour to draw with, held with the components it gives.
+    static ArchiveObject color(const QColor& value) { return ArchiveObject(ArchivedColor::fromQColor(value)); }
     static ArchiveObject array(ObjectArray elements) { return ArchiveObject(std::move(elements)); }
     static ArchiveObject dictionary(ObjectDictionary value) { return ArchiveObject(std::move(value)); }
     static ArchiveObject set(ObjectSet elements) { return ArchiveObject(ObjectSetTag { std::move(elements) }); }
@@ -121,6 +124,7 @@ public:
     [[nodiscard]] const ObjectDictionary* asDictionary() const { return get<ObjectDictionary>(); }
     [[nodiscard]] const ObjectSet* asSet() const;
     [[nodiscard]] const QString* asString() const { return get<QString>(); }
+    [[nodiscard]] const ArchivedColor* asColor() const { return get<ArchivedColor>(); }
     // A geometry value boxed in a value object, or nullptr.
     template <typename Geometry> [[nodiscard]] const Geometry* asBoxed() const
     {

@@ -1,6 +1,7 @@
 #include "ArchiveReader.hpp"
 
 #include "ColorEntries.hpp"
+#include "EntryKinds.hpp"
 #include "ValueBoxEntries.hpp"
 
 #include <platform/archive/ArchiveError.hpp>
@@ -25,7 +26,8 @@ template <typename T> const T& required(const PlistDictionary& object, QStringVi
     const PlistValue* value = object.find(key);
     const T* typed = value ? value->get<T>() : nullptr;
     if (typed == nullptr) {
-        fail(ArchiveError::invalidObject, std::string("damaged ") + what + ": " + quoted(key) + " is missing");
+        fail(ArchiveError::invalidObject,
+            std::string("damaged ") + what + ": " + entryProblem(key, value, expectedKindName<T>()));
     }
     return *typed;
 }
@@ -39,7 +41,7 @@ ArchiveObject decodeDate(const PlistDictionary& object)
     if (const auto* seconds = time ? time->get<std::int64_t>() : nullptr) {
         return ArchiveObject::date(Date { static_cast<double>(*seconds) });
     }
-    fail(ArchiveError::invalidObject, "damaged date: \"NS.time\" is missing");
+    fail(ArchiveError::invalidObject, "damaged date: " + entryProblem(u"NS.time", time, "a number"));
 }
 
 ArchiveObject decodeUuid(const PlistDictionary& object)
@@ -141,8 +143,9 @@ std::size_t ArchiveReader::internSet(const ClassSet& set)
     return sets_.size() - 1;
 }
 
-// The class an object names: its own name or, when no decoder knows that one, the first known class of
-// its hierarchy, each looked up after the registry's aliases.
+// The class an object names, looked up after the registry's aliases. A name that no decoder knows is
+// unknown, even when a class it names as a superclass is known: a subclass may hold entries its parent does
+// not read. Only a caller that allows it has such an object read as its first known superclass.
 ArchiveReader::ResolvedClass ArchiveReader::resolveClass(const PlistDictionary& object) const
 {
     const PlistValue* classReference = object.find(u"$class");
@@ -156,11 +159,13 @@ ArchiveReader::ResolvedClass ArchiveReader::resolveClass(const PlistDictionary& 
         fail(ArchiveError::invalidReference, "a class reference does not lead to a class description");
     }
     std::vector<QString> candidates { *name };
-    if (const PlistValue* classes = entry->find(u"$classes")) {
-        if (const auto* names = classes->get<PlistArray>()) {
-            for (const auto& candidate : *names) {
-                if (const auto* text = candidate.get<QString>()) {
-                    candidates.push_back(*text);
+    if (options_.readUnknownSubclassesAsParent) {
+        if (const PlistValue* classes = entry->find(u"$classes")) {
+            if (const auto* names = classes->get<PlistArray>()) {
+                for (const auto& candidate : *names) {
+                    if (const auto* text = candidate.get<QString>()) {
+                        candidates.push_back(*text);
+                    }
                 }
             }
         }
@@ -251,7 +256,8 @@ ObjectArray ArchiveReader::readElements(const PlistDictionary& object, QStringVi
     const PlistValue* list = object.find(key);
     const auto* references = list ? list->get<PlistArray>() : nullptr;
     if (references == nullptr) {
-        fail(ArchiveError::invalidObject, "damaged collection: " + quoted(key) + " is missing");
+        fail(ArchiveError::invalidObject,
+            "damaged collection: " + entryProblem(key, list, expectedKindName<PlistArray>()));
     }
     ObjectArray elements;
     elements.reserve(references->size());

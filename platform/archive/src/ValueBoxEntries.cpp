@@ -54,6 +54,32 @@ std::optional<std::vector<double>> componentNumbers(
     return numbers;
 }
 
+// What a value object of a kind not read here holds: its type code and its keys.
+std::string heldKind(const PlistDictionary& entries)
+{
+    std::string text;
+    const PlistValue* special = entries.find(u"NS.special");
+    if (const auto* code = special ? special->get<std::int64_t>() : nullptr) {
+        text = "type code " + std::to_string(*code);
+    } else {
+        text = "no type code";
+    }
+    std::string keys;
+    int named = 0;
+    for (const auto& entry : entries.entries()) {
+        const QString& key = entry.first;
+        if (key == u"NS.special" || key == u"$class") {
+            continue;
+        }
+        if (++named > 8) {
+            keys += ", ...";
+            break;
+        }
+        keys += (keys.empty() ? "" : ", ") + key.left(100).toStdString();
+    }
+    return text + (keys.empty() ? ", no entries" : "; entries " + keys);
+}
+
 } // namespace
 
 PlistDictionary valueBoxEntries(const ValueBox& box, const std::function<PlistUid(const QString&)>& writeText)
@@ -90,10 +116,6 @@ PlistDictionary valueBoxEntries(const ValueBox& box, const std::function<PlistUi
 ValueBox valueBoxFromEntries(
     const PlistDictionary& entries, const std::function<std::optional<QString>(const PlistValue&)>& readText)
 {
-    const PlistValue* special = entries.find(u"NS.special");
-    if (special == nullptr || special->get<std::int64_t>() == nullptr) {
-        invalid("\"NS.special\" is missing");
-    }
     // The key a value is stored under tells its kind; the type code is not needed to read it.
     if (const auto v = textNumbers(entries, u"NS.pointval", 2, readText)) {
         return { QPointF((*v)[0], (*v)[1]) };
@@ -127,8 +149,8 @@ ValueBox valueBoxFromEntries(
     if (v) {
         return { QTransform((*v)[0], (*v)[1], (*v)[2], (*v)[3], (*v)[4], (*v)[5]) };
     }
-    throw ArchiveException(ArchiveError::invalidObject,
-        "value object of an unsupported kind (type code " + std::to_string(*special->get<std::int64_t>()) + ")");
+    throw ArchiveException(
+        ArchiveError::invalidObject, "value object of an unsupported kind (" + heldKind(entries) + ")");
 }
 
 } // namespace platform::archive::detail

@@ -2,6 +2,7 @@
 #include "SampleArchives.hpp"
 
 #include <platform/archive/ArchiveError.hpp>
+#include <platform/archive/KeyedArchiver.hpp>
 #include <platform/archive/KeyedUnarchiver.hpp>
 #include <platform/archive/PropertyList.hpp>
 
@@ -24,6 +25,20 @@ PlistValue classEntry(const char* name)
     PlistDictionary entry;
     entry.insert(QStringLiteral("$classname"), PlistValue(name));
     entry.insert(QStringLiteral("$classes"), PlistValue(PlistArray { PlistValue(name), PlistValue("NSObject") }));
+    return PlistValue(std::move(entry));
+}
+
+// A class description naming superclasses, as archives of subclasses carry them.
+PlistValue subclassEntry(const char* name, std::initializer_list<const char*> superclasses)
+{
+    PlistArray classes { PlistValue(name) };
+    for (const char* superclass : superclasses) {
+        classes.emplace_back(superclass);
+    }
+    classes.emplace_back("NSObject");
+    PlistDictionary entry;
+    entry.insert(QStringLiteral("$classname"), PlistValue(name));
+    entry.insert(QStringLiteral("$classes"), PlistValue(std::move(classes)));
     return PlistValue(std::move(entry));
 }
 
@@ -100,7 +115,7 @@ TEST_P(MalformedArchives, AreRejectedWithAClearError)
         unarchivedObject(GetParam().data, samples::everyClass(), samples::sampleOptions());
         FAIL() << "accepted";
     } catch (const ArchiveException& error) {
-        EXPECT_EQ(error.error(), GetParam().error) << error.what();
+        EXPECT_EQ(error.code(), GetParam().error) << error.what();
         EXPECT_NE(std::string(error.what()).find(GetParam().messagePart), std::string::npos) << error.what();
     }
 }
@@ -138,6 +153,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, MalformedArchives,
         MalformedCase { "sharedExpansion", sharedArrays(60), ArchiveError::tooLarge, "expands" },
         MalformedCase { "unknownClass", bytes(archive({ object({ { "$class", uid(2) } }), classEntry("EvilPayload") })),
             ArchiveError::unknownClass, "EvilPayload" },
+        // A subclass may hold what its parent does not read: without a decoder of its own it is unknown.
+        MalformedCase { "emptyCountedSet",
+            bytes(archive({ object({ { "NS.objects", PlistValue(PlistArray {}) }, { "$class", uid(2) } }),
+                subclassEntry("NSCountedSet", { "NSMutableSet", "NSSet" }) })),
+            ArchiveError::unknownClass, "NSCountedSet" },
+        MalformedCase { "unknownSubclassOfAnArray",
+            bytes(archive({ object({ { "NS.objects", PlistValue(PlistArray {}) }, { "extra", PlistValue(1) },
+                                { "$class", uid(2) } }),
+                subclassEntry("ShoppingList", { "NSArray" }) })),
+            ArchiveError::unknownClass, "ShoppingList" },
         MalformedCase { "tableEntryOfWrongKind", bytes(archive([] {
                            PlistArray objects = arrayOf({ uid(3) });
                            objects.emplace_back(PlistArray {});
@@ -165,6 +190,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, MalformedArchives,
             ArchiveError::invalidObject, "NS.rectval" },
         MalformedCase { "rectTextNotAString", bytes(archive(withValue("NS.rectval", PlistValue(5)))),
             ArchiveError::disallowedClass, "NSNumber" },
+        MalformedCase { "stringHoldingANumber",
+            bytes(
+                archive({ object({ { "NS.string", PlistValue(7) }, { "$class", uid(2) } }), classEntry("NSString") })),
+            ArchiveError::invalidObject, "\"NS.string\" is an integer, not a string" },
+        MalformedCase { "dateWithoutTime", bytes(archive({ object({ { "$class", uid(2) } }), classEntry("NSDate") })),
+            ArchiveError::invalidObject, "\"NS.time\" is missing" },
+        MalformedCase { "rangeValue",
+            bytes(archive({ object({ { "NS.rangeval.location", PlistValue(1) }, { "NS.rangeval.length", PlistValue(2) },
+                                { "$class", uid(2) } }),
+                classEntry("NSValue") })),
+            ArchiveError::invalidObject, "no type code; entries NS.rangeval.location, NS.rangeval.length" },
         MalformedCase { "valueOfUnknownKind",
             bytes(
                 archive({ object({ { "NS.special", PlistValue(99) }, { "$class", uid(2) } }), classEntry("NSValue") })),
@@ -196,9 +232,23 @@ TEST(MalformedArchives, ClassOutsideTheAllowListIsNamed)
         unarchivedObject(data, { "NSString", "NSArray" });
         FAIL() << "accepted";
     } catch (const ArchiveException& error) {
-        EXPECT_EQ(error.error(), ArchiveError::disallowedClass);
-        EXPECT_STREQ(error.what(), "class \"NSDate\" is not allowed here (allowed: NSArray, NSString)");
+        EXPECT_EQ(error.code(), ArchiveError::disallowedClass);
+        EXPECT_STREQ(error.what(),
+            "ArchiveError.disallowedClass: class \"NSDate\" is not allowed here (allowed: NSArray, NSString)");
     }
+}
+
+TEST(MalformedArchives, UnknownSubclassesAreReadAsTheirParentOnlyWhenAllowed)
+{
+    const QByteArray data
+        = bytes(archive({ object({ { "NS.objects", PlistValue(PlistArray { uid(3) }) }, { "$class", uid(2) } }),
+            subclassEntry("NSCountedSet", { "NSMutableSet", "NSSet" }), PlistValue("one") }));
+    EXPECT_THROW(unarchivedObject(data, { "NSSet", "NSString" }), ArchiveException);
+    UnarchiveOptions options;
+    options.readUnknownSubclassesAsParent = true;
+    const ArchiveObject read = unarchivedObject(data, { "NSSet", "NSString" }, options);
+    ASSERT_NE(read.asSet(), nullptr);
+    EXPECT_EQ(*read.asSet(), ObjectSet { ArchiveObject::string("one") });
 }
 
 TEST(MalformedArchives, SharedObjectsWithinTheLimitAreRead)
@@ -212,6 +262,32 @@ TEST(MalformedArchives, SharedObjectsWithinTheLimitAreRead)
 
 namespace {
 
+// Whatever colour reads must save again: a component past the largest a colour holds would become infinite.
+TEST(MalformedArchives, ColorsBeyondTheExtendedRangeReadAndSaveAgain)
+{
+    const struct {
+        const char* name;
+        PlistValue colour;
+    } cases[] = {
+        { "text components",
+            object({ { "NSRGB", PlistValue(QByteArray("0 1 690001.58\0", 14)) }, { "NSColorSpace", PlistValue(2) },
+                { "$class", uid(2) } }) },
+        { "number components",
+            object({ { "UIRed", PlistValue(-1e300) }, { "UIGreen", PlistValue(65520.0) }, { "UIBlue", PlistValue(0.5) },
+                { "UIAlpha", PlistValue(1.0) }, { "$class", uid(2) } }) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ArchiveObject read = unarchivedObject(bytes(archive({ c.colour, classEntry("UIColor") })), { "UIColor" });
+        ASSERT_NE(read.asColor(), nullptr);
+        QByteArray saved;
+        ASSERT_NO_THROW(saved = archivedData(read));
+        const ArchiveObject again = unarchivedObject(saved, { "UIColor" });
+        EXPECT_EQ(again, read);
+        EXPECT_EQ(archivedData(again), saved);
+    }
+}
+
 TEST(MalformedArchives, OpacityOutsideTheRangeIsClamped)
 {
     const QByteArray data
@@ -219,8 +295,8 @@ TEST(MalformedArchives, OpacityOutsideTheRangeIsClamped)
                               { "UIBlue", PlistValue(0.0) }, { "UIAlpha", PlistValue(1.5) }, { "$class", uid(2) } }),
             classEntry("UIColor") }));
     const ArchiveObject read = unarchivedObject(data, { "UIColor" });
-    ASSERT_NE(read.get<QColor>(), nullptr);
-    EXPECT_EQ(*read.get<QColor>(), QColor::fromRgbF(1, 0, 0, 1));
+    ASSERT_NE(read.asColor(), nullptr);
+    EXPECT_EQ(*read.asColor(), (ArchivedColor { 1, 0, 0, 1 }));
 }
 
 } // namespace

@@ -32,6 +32,9 @@ struct UnarchiveOptions {
     std::size_t maxDecodedObjects = 2'000'000;
     // nullptr: ClassRegistry::shared().
     const ClassRegistry* registry = nullptr;
+    // A class that no decoder knows by name is refused as unknown; with this set, it is read as the first class
+    // of its archived superclasses that is known (losing its own name and any entries only it holds).
+    bool readUnknownSubclassesAsParent = false;
 };
 
 // The keyed container of one object being read; handed to a class's decode function. Object reads check

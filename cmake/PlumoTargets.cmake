@@ -30,30 +30,44 @@ function(plumo_add_library target)
     endif()
 endfunction()
 
-# plumo_add_tests(<name> SOURCES ... LIBS ... [NEEDS_DISPLAY])
+# plumo_add_tests(<name> SOURCES ... [DISPLAY_SOURCES ...] LIBS ... [NEEDS_DISPLAY] [RESOURCE_LOCK <resource>])
 # The tests see the folder's tests/ and src/ headers.
 # One executable per module or layer; every test is registered as "<name>.<Suite>.<Test>"
 # with the label <name>, so `ctest -R '^<name>\.'` or `ctest -L <name>` runs one part.
+# NEEDS_DISPLAY: the tests open the display (a QApplication on the X server). DISPLAY_SOURCES: only these
+# tests need it; they are built into <name>_display_tests, and the SOURCES run without a display.
+# RESOURCE_LOCK names something all the tests share and no two may use at once (the display's clipboard ...):
+# ctest then never runs two of them side by side.
 function(plumo_add_tests name)
     if(NOT PLUMO_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "NEEDS_DISPLAY" "" "SOURCES;LIBS" ${ARGN})
-    if(NOT ARG_SOURCES)
+    cmake_parse_arguments(ARG "NEEDS_DISPLAY" "RESOURCE_LOCK" "SOURCES;DISPLAY_SOURCES;LIBS" ${ARGN})
+    set(props LABELS ${name})
+    if(ARG_RESOURCE_LOCK)
+        list(APPEND props RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+    endif()
+    if(ARG_NEEDS_DISPLAY)
+        plumo_add_test_executable(${name} ${name}_tests platform_testing_gui_main "${ARG_SOURCES}" "${ARG_LIBS}"
+            "${props}")
+    else()
+        plumo_add_test_executable(${name} ${name}_tests platform_testing_main "${ARG_SOURCES}" "${ARG_LIBS}"
+            "${props}")
+        plumo_add_test_executable(${name} ${name}_display_tests platform_testing_gui_main "${ARG_DISPLAY_SOURCES}"
+            "${ARG_LIBS}" "${props}")
+    endif()
+endfunction()
+
+# One test executable of plumo_add_tests, with the given main; nothing without sources.
+function(plumo_add_test_executable name exe test_main sources libs props)
+    if(NOT sources)
         return()
     endif()
-    set(exe ${name}_tests)
-    add_executable(${exe} ${ARG_SOURCES})
-    if(ARG_NEEDS_DISPLAY)
-        set(test_main platform_testing_gui_main)
-    else()
-        set(test_main platform_testing_main)
-    endif()
-    target_link_libraries(${exe} PRIVATE ${ARG_LIBS} ${test_main} GTest::gtest GTest::gmock)
+    add_executable(${exe} ${sources})
+    target_link_libraries(${exe} PRIVATE ${libs} ${test_main} GTest::gtest GTest::gmock)
     # Tests also see the private headers of what they test.
     target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR}/src)
     plumo_apply_warnings(${exe})
-    set(props LABELS ${name})
     gtest_discover_tests(${exe}
         TEST_PREFIX "${name}."
         DISCOVERY_TIMEOUT 60
@@ -73,7 +87,8 @@ endfunction()
 # plumo_add_fuzzer(<name> SOURCES ... LIBS ... [SEED_WRITER <target>] [SEEDS <folder>])
 # A libFuzzer target <name>_fuzzer, built only with PLUMO_BUILD_FUZZERS (clang). Each line of
 # <build>/fuzzers.txt names one target, its executable, the optional seed-writing tool (run with a folder to fill)
-# and the optional folder of committed seeds, so that scripts/fuzz can run every target the same way.
+# and the optional folder of committed seeds, so that scripts/fuzz can run every target the same way. Every
+# target links platform_testing_fuzz for its round-trip check (platform/testing/FuzzRoundTrip.hpp).
 function(plumo_add_fuzzer name)
     if(NOT PLUMO_BUILD_FUZZERS)
         return()
@@ -81,7 +96,7 @@ function(plumo_add_fuzzer name)
     cmake_parse_arguments(ARG "" "SEED_WRITER;SEEDS" "SOURCES;LIBS" ${ARGN})
     set(exe ${name}_fuzzer)
     add_executable(${exe} ${ARG_SOURCES})
-    target_link_libraries(${exe} PRIVATE ${ARG_LIBS})
+    target_link_libraries(${exe} PRIVATE ${ARG_LIBS} platform_testing_fuzz)
     target_compile_options(${exe} PRIVATE -fsanitize=fuzzer,address)
     target_link_options(${exe} PRIVATE -fsanitize=fuzzer,address)
     plumo_apply_warnings(${exe})

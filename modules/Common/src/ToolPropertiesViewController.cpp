@@ -165,7 +165,7 @@ platform::async::Promise<void> ToolPropertiesViewController::hide()
     const auto promise = pending.first;
     const auto resolver = pending.second;
     std::weak_ptr<ViewController> weak = shared_from_this();
-    platform::async::MainQueue::async([weak, resolver] {
+    platform::async::MainQueue::async([weak, resolver = resolver] {
         const auto self = std::static_pointer_cast<ToolPropertiesViewController>(weak.lock());
         // Gone, or shown again before the slide could start: nothing to take away.
         if (!self || self->visible_) {
@@ -179,7 +179,7 @@ platform::async::Promise<void> ToolPropertiesViewController::hide()
         self->slide_ = Animator::animate(
             Timing { slideDuration, Easing::easeOut, std::nullopt, std::chrono::milliseconds(0) },
             [panel, from, to](double p) { panel->placeAt(static_cast<int>(std::lround(from + (to - from) * p))); },
-            [weak, resolver](bool) {
+            [weak, resolver = resolver](bool) {
                 if (const auto current = std::static_pointer_cast<ToolPropertiesViewController>(weak.lock())) {
                     // Shown again meanwhile: it stays.
                     if (!current->visible_) {

@@ -183,12 +183,12 @@ public:
             }
         };
         connections->push_back(QObject::connect(imageCapture_.get(), &QImageCapture::imageCaptured,
-            [resolver, disconnectAll](int, const QImage& image) {
+            [resolver = resolver, disconnectAll](int, const QImage& image) {
                 disconnectAll();
                 resolver.fulfill(image);
             }));
         connections->push_back(QObject::connect(imageCapture_.get(), &QImageCapture::errorOccurred,
-            [resolver, disconnectAll](int, QImageCapture::Error, const QString& message) {
+            [resolver = resolver, disconnectAll](int, QImageCapture::Error, const QString& message) {
                 disconnectAll();
                 resolver.reject(MediaException(MediaError::deviceUnavailable, message.toStdString()));
             }));

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <Worker/StoredSources.hpp>
+
+#include <Model/DrawingSequence.hpp>
+
+#include <map>
+#include <optional>
+#include <thread>
+
+namespace worker_elements_test {
+
+// Stored drawings by store id object; each call notes whether it ran on the GUI thread.
+class FakeStoredDrawings final : public worker::StoredDrawingSource {
+public:
+    core_data_model::DrawingRenderingData drawingRenderingData(const model::PersistentStoreId& drawingId) override;
+    std::int32_t drawingVersion(const model::PersistentStoreId& drawingId) override;
+
+    struct Entry {
+        core_data_model::DrawingRenderingData data;
+        std::optional<std::int32_t> version; // none: reading the version fails
+    };
+    std::map<const model::PersistentStoreId*, Entry> drawings;
+    int geometryFetches = 0;
+    int callsOffTheGuiThread = 0;
+};
+
+// A drawing with nothing in it but its identity.
+model::Drawing blankDrawing();
+
+// A square of two triangles from (x0, y0) to (x1, y1) in one colour, as stored geometry.
+core_data_model::DrawingRenderingData squareGeometry(float x0, float y0, float x1, float y1, QRgb colour,
+    common::RenderingIndexType indexType = common::RenderingIndexType::uint16);
+// Several squares in one drawing.
+core_data_model::DrawingRenderingData joined(const std::vector<core_data_model::DrawingRenderingData>& parts);
+
+} // namespace worker_elements_test

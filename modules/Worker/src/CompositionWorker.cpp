@@ -50,6 +50,7 @@ std::shared_ptr<metal_globals::MetalRenderer> CompositionWorker::render(const mo
     request.pictureTexture = context.pictureTexture;
     request.segmentationTexture = context.segmentationTexture;
     request.opacity = context.opacity;
+    request.picturesAtBuildTime = context.picturesAtBuildTime;
     return makeCompositionRenderer(composition_, request, context.localTick);
 }
 

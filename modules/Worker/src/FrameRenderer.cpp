@@ -82,6 +82,7 @@ std::shared_ptr<MetalRenderer> makeLayerRenderer(
     context.pictureTexture = request.pictureTexture;
     context.segmentationTexture = request.segmentationTexture;
     context.localTick = *content;
+    context.picturesAtBuildTime = request.picturesAtBuildTime;
     return layer.worker->render(context);
 }
 

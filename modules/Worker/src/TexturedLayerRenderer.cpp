@@ -5,6 +5,23 @@
 
 namespace worker {
 
+namespace {
+
+void encodeLayer(const metal_globals::TexturedQuadDraw& prepared, LayerPicture picture,
+    std::shared_ptr<platform::gpu::Texture> mask, bool chroma, platform::gpu::RenderCommandEncoder& encoder)
+{
+    if (!picture.texture) {
+        return;
+    }
+    metal_globals::TexturedQuad drawn = prepared.quad();
+    drawn.source = std::move(picture.texture);
+    drawn.segmentation = std::move(picture.segmentation);
+    drawn.mask = std::move(mask);
+    metal_globals::TexturedQuadDraw(std::move(drawn), prepared.uniformBuffers(), chroma).encode(encoder);
+}
+
+} // namespace
+
 std::shared_ptr<metal_globals::MetalRenderer> texturedLayerRenderer(
     const model::RenderContext& context, QSizeF size, PictureAtDrawTime picture)
 {
@@ -23,17 +40,19 @@ std::shared_ptr<metal_globals::MetalRenderer> texturedLayerRenderer(
     }
     auto buffers = prepared->uniformBuffers();
     const bool chroma = quad.chromaFilter && quad.chromaFilter->enabled();
+    if (context.picturesAtBuildTime) {
+        // Nothing the render thread reads may change under it: take the picture and the mask now.
+        auto taken = std::make_shared<const LayerPicture>(picture());
+        auto maskTexture = context.maskLoadable ? context.maskLoadable->texture() : nullptr;
+        auto render = [prepared, taken, maskTexture, chroma](platform::gpu::RenderCommandEncoder& encoder) {
+            encodeLayer(*prepared, *taken, maskTexture, chroma, encoder);
+        };
+        return std::make_shared<metal_globals::MetalRenderer>(std::move(render),
+            metal_globals::MetalRenderer::ComputeBlock {}, nullptr, std::move(buffers));
+    }
     auto render = [prepared, mask = context.maskLoadable, picture = std::move(picture), chroma](
                       platform::gpu::RenderCommandEncoder& encoder) {
-        LayerPicture now = picture();
-        if (!now.texture) {
-            return;
-        }
-        metal_globals::TexturedQuad drawn = prepared->quad();
-        drawn.source = std::move(now.texture);
-        drawn.segmentation = std::move(now.segmentation);
-        drawn.mask = mask ? mask->texture() : nullptr;
-        metal_globals::TexturedQuadDraw(std::move(drawn), prepared->uniformBuffers(), chroma).encode(encoder);
+        encodeLayer(*prepared, picture(), mask ? mask->texture() : nullptr, chroma, encoder);
     };
     return std::make_shared<metal_globals::MetalRenderer>(std::move(render),
         metal_globals::MetalRenderer::ComputeBlock {}, nullptr, std::move(buffers));

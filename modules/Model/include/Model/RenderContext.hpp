@@ -46,6 +46,9 @@ struct RenderContext {
     double localTick = 0;
     // The layer's opacity times the opacity passed in.
     float opacity = 1;
+    // Frames drawn on another thread (the offline writer's render thread) take their pictures when they are
+    // built; live views read them when the frame is encoded, so that a picture arriving in between is drawn.
+    bool picturesAtBuildTime = false;
 };
 
 } // namespace model

@@ -30,6 +30,8 @@ struct FrameRequest {
     std::shared_ptr<platform::gpu::Texture> pictureTexture;
     std::shared_ptr<platform::gpu::Texture> segmentationTexture;
     float opacity = 1;
+    // For frames encoded on another thread: every layer takes its picture and mask now.
+    bool picturesAtBuildTime = false;
     // Where the shared uncropped quad comes from when cropping is off; null: the GPU state's.
     std::shared_ptr<model::QuadBuffersFactory> quads;
 };

@@ -1,0 +1,303 @@
+#include "Record/OfflineMovieWriter.hpp"
+
+#include "Record/RecordErrors.hpp"
+
+#include <CompositionAudioReader/CompositionAudioReader.hpp>
+#include <MemoryManager/MemoryManager.hpp>
+#include <MetalGlobals/OffscreenFrameQueue.hpp>
+#include <Worker/FrameRenderer.hpp>
+#include <Worker/VideoElementWorker.hpp>
+
+#include <platform/async/MainQueue.hpp>
+#include <platform/async/Queue.hpp>
+#include <platform/media/MixedAudioReader.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+namespace record {
+
+using platform::async::MainQueue;
+using platform::async::Promise;
+
+struct OfflineMovieWriter::Session {
+    model::Composition composition;
+    OfflineMovieSettings settings;
+    sequential_video_reader::VideoAssetLocator locate;
+    memory_manager::MemoryManager memory;
+    std::vector<std::shared_ptr<worker::VideoElementWorker>> readingWorkers;
+    std::shared_ptr<composition_audio_reader::CompositionAudioReader> audio;
+    std::unique_ptr<platform::media::MovieWriter> writer;
+    std::unique_ptr<metal_globals::OffscreenFrameQueue> frames;
+    std::shared_ptr<platform::async::SerialQueue> writerQueue
+        = std::make_shared<platform::async::SerialQueue>("com.plumo.plumo3.ReaderMovieWriter.writer");
+    std::shared_ptr<common::Canceler> canceler;
+    ProgressHandler progress;
+    std::optional<platform::async::Resolver<std::filesystem::path>> resolver;
+    std::int64_t frameCount = 0;
+    std::int64_t nextFrame = 0;
+    // Written on the writer queue, read on the main thread.
+    std::mutex mutex;
+    std::exception_ptr failure;
+    std::int64_t audioFramesWritten = 0;
+
+    Session(model::Composition c, OfflineMovieSettings s, sequential_video_reader::VideoAssetLocator l)
+        : composition(std::move(c))
+        , settings(std::move(s))
+        , locate(std::move(l))
+    {
+    }
+
+    [[nodiscard]] double tickOf(std::int64_t frame) const
+    {
+        return static_cast<double>(frame) * common_ticksPerFrame();
+    }
+    [[nodiscard]] double common_ticksPerFrame() const { return 60.0 / settings.framesPerSecond; }
+
+    [[nodiscard]] std::exception_ptr failed()
+    {
+        const std::lock_guard lock(mutex);
+        return failure;
+    }
+    void fail(std::exception_ptr error)
+    {
+        const std::lock_guard lock(mutex);
+        if (!failure) {
+            failure = std::move(error);
+        }
+    }
+};
+
+namespace {
+
+using Session = OfflineMovieWriter::Session;
+
+QTransform canvasToTarget(const QRectF& canvas)
+{
+    // Canvas points, y down, onto clip space, y up.
+    return QTransform::fromTranslate(-canvas.center().x(), -canvas.center().y())
+        * QTransform::fromScale(2.0 / canvas.width(), -2.0 / canvas.height());
+}
+
+// Sound of the mix up to `untilFrame` samples per channel, on the writer queue.
+void appendAudio(Session& session, std::int64_t untilFrame)
+{
+    if (!session.audio) {
+        return;
+    }
+    auto& reader = session.audio->audioReader();
+    while (session.audioFramesWritten < untilFrame) {
+        const auto wanted = static_cast<int>(std::min<std::int64_t>(4096, untilFrame - session.audioFramesWritten));
+        const auto block = reader.read(wanted);
+        if (block.frameCount == 0) {
+            // The mix ended before the picture: the rest of the track is silence.
+            const std::vector<float> silence(static_cast<std::size_t>(wanted) * 2, 0.0F);
+            session.writer->appendAudioSamples(silence.data(), wanted);
+            session.audioFramesWritten += wanted;
+            continue;
+        }
+        session.writer->appendAudioSamples(block.samples.data(), block.frameCount);
+        session.audioFramesWritten += block.frameCount;
+    }
+}
+
+std::int64_t audioFramesAt(const Session& session, std::int64_t videoFrame)
+{
+    return static_cast<std::int64_t>(std::llround(static_cast<double>(videoFrame)
+        * platform::media::MixedAudioReader::sampleRate / session.settings.framesPerSecond));
+}
+
+// On the writer queue: the read-back RGBA frame into one of the writer's BGRA buffers, then to the encoder.
+void writeFrame(Session& session, const metal_globals::OffscreenFrameQueue::Frame& frame)
+{
+    auto made = session.writer->pixelBufferPool()->createPixelBuffer();
+    if (!made.buffer) {
+        throw RecordException(RecordError::renderFailed, "no pixel buffer");
+    }
+    auto& buffer = *made.buffer;
+    const int rows = std::min(frame.height, buffer.height());
+    const int columns = std::min(frame.width, buffer.width());
+    for (int y = 0; y < rows; ++y) {
+        const auto* in = reinterpret_cast<const std::uint8_t*>(frame.rgba + static_cast<std::ptrdiff_t>(y) * frame.bytesPerRow);
+        auto* out = reinterpret_cast<std::uint8_t*>(buffer.baseAddress() + static_cast<std::ptrdiff_t>(y) * buffer.bytesPerRow());
+        for (int x = 0; x < columns; ++x) {
+            out[4 * x] = in[4 * x + 2];
+            out[4 * x + 1] = in[4 * x + 1];
+            out[4 * x + 2] = in[4 * x];
+            out[4 * x + 3] = in[4 * x + 3];
+        }
+    }
+    const auto number = static_cast<std::int64_t>(frame.number);
+    session.writer->appendVideoFrameRetrying(
+        std::move(made.buffer), static_cast<double>(number) / session.settings.framesPerSecond);
+    appendAudio(session, audioFramesAt(session, number + 1));
+}
+
+void endWithError(const std::shared_ptr<Session>& session, std::exception_ptr error)
+{
+    if (session->frames) {
+        session->frames->waitUntilIdle();
+    }
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    session->writerQueue->async([session, done] {
+        if (session->writer) {
+            session->writer->cancel();
+        }
+        done->store(true);
+    });
+    MainQueue::runUntil([&] { return done->load(); }, std::chrono::minutes(1));
+    session->memory.stopPlaying();
+    for (const auto& worker : session->readingWorkers) {
+        (void)worker->detachPixelBufferProvider();
+    }
+    if (session->resolver) {
+        session->resolver->reject(std::move(error));
+        session->resolver.reset();
+    }
+}
+
+void finish(const std::shared_ptr<Session>& session)
+{
+    session->frames->waitUntilIdle();
+    session->writerQueue->async([session] {
+        try {
+            appendAudio(*session, audioFramesAt(*session, session->frameCount));
+            auto path = session->writer->finish();
+            MainQueue::async([session, path] {
+                session->memory.stopPlaying();
+                for (const auto& worker : session->readingWorkers) {
+                    (void)worker->detachPixelBufferProvider();
+                }
+                if (session->progress) {
+                    session->progress(1.0);
+                }
+                if (session->resolver) {
+                    session->resolver->fulfill(path);
+                    session->resolver.reset();
+                }
+            });
+        } catch (...) {
+            auto error = std::current_exception();
+            MainQueue::async([session, error] { endWithError(session, error); });
+        }
+    });
+}
+
+void renderNextFrame(const std::shared_ptr<Session>& session)
+{
+    if (session->canceler && session->canceler->canceled()) {
+        endWithError(session, std::make_exception_ptr(RecordException(RecordError::canceled)));
+        return;
+    }
+    if (auto error = session->failed()) {
+        endWithError(session, error);
+        return;
+    }
+    if (session->nextFrame >= session->frameCount) {
+        finish(session);
+        return;
+    }
+    const std::int64_t frame = session->nextFrame++;
+    const double tick = session->tickOf(frame);
+    session->memory.advance(static_cast<std::int64_t>(std::floor(tick)));
+    worker::FrameRequest request;
+    request.parentTransform = canvasToTarget(session->composition.canvasFrame);
+    request.picturesAtBuildTime = true;
+    auto renderer = worker::makeCompositionRenderer(session->composition, request, tick);
+    session->frames->submit(
+        std::move(renderer),
+        [session](const std::optional<metal_globals::OffscreenFrameQueue::Frame>& drawn) {
+            try {
+                if (!drawn) {
+                    throw RecordException(RecordError::renderFailed);
+                }
+                writeFrame(*session, *drawn);
+            } catch (...) {
+                session->fail(std::current_exception());
+            }
+        },
+        session->writerQueue);
+    if (session->progress) {
+        session->progress(std::min(1.0, tick / std::max(1.0, session->composition.duration)));
+    }
+    // One frame per main-queue turn, so loads, seeks and the user interface keep running while it writes.
+    MainQueue::async([session] { renderNextFrame(session); });
+}
+
+void start(const std::shared_ptr<Session>& session)
+{
+    const auto& settings = session->settings;
+    platform::media::MovieWriterSettings writerSettings;
+    writerSettings.outputPath = settings.outputPath;
+    writerSettings.container = settings.container;
+    writerSettings.codec = settings.codec;
+    writerSettings.size = settings.size;
+    writerSettings.frameRate = settings.framesPerSecond;
+    writerSettings.crf = settings.crf;
+    writerSettings.preset = settings.preset;
+    if (session->audio) {
+        writerSettings.audio = platform::media::AudioTrackSettings {};
+    }
+    session->writer = std::make_unique<platform::media::MovieWriter>(writerSettings);
+    session->frames = std::make_unique<metal_globals::OffscreenFrameQueue>(
+        settings.size.width(), settings.size.height(), settings.framesInFlight);
+    session->frameCount = std::max<std::int64_t>(
+        1, static_cast<std::int64_t>(std::ceil(session->composition.duration / session->common_ticksPerFrame())));
+    renderNextFrame(session);
+}
+
+} // namespace
+
+OfflineMovieWriter::OfflineMovieWriter(
+    model::Composition composition, OfflineMovieSettings settings, sequential_video_reader::VideoAssetLocator locate)
+    : session_(std::make_shared<Session>(std::move(composition), std::move(settings), std::move(locate)))
+{
+}
+
+OfflineMovieWriter::~OfflineMovieWriter() = default;
+
+int OfflineMovieWriter::droppedFrameCount() const
+{
+    return session_->writer ? session_->writer->droppedFrameCount() : 0;
+}
+
+Promise<std::filesystem::path> OfflineMovieWriter::write(
+    std::shared_ptr<common::Canceler> canceler, ProgressHandler progress)
+{
+    auto session = session_;
+    auto [promise, resolver] = Promise<std::filesystem::path>::pending();
+    session->resolver.emplace(resolver);
+    session->canceler = std::move(canceler);
+    session->progress = std::move(progress);
+    if (session->settings.size.isEmpty() || session->composition.canvasFrame.isEmpty()) {
+        resolver.reject(RecordException(RecordError::nothingToRecord));
+        session->resolver.reset();
+        return promise;
+    }
+
+    // Video layers read their frames in order while the movie is written.
+    auto install = [session](const model::ComposedElement& layer,
+                       std::shared_ptr<sequential_video_reader::PixelBufferProvider> reader) {
+        if (auto video = std::dynamic_pointer_cast<worker::VideoElementWorker>(layer.worker)) {
+            video->attachPixelBufferProvider(std::move(reader), 0);
+            session->readingWorkers.push_back(std::move(video));
+        }
+    };
+    session->memory.setComposition(session->composition);
+    sequential_video_reader::installReaders(session->composition, 0, session->locate, install)
+        .then([session] {
+            return composition_audio_reader::CompositionAudioReader::make(session->composition, 0, false,
+                [session](const model::VideoElement& element) { return session->locate(element); });
+        })
+        .then([session](std::shared_ptr<composition_audio_reader::CompositionAudioReader> audio) {
+            session->audio = std::move(audio);
+            return session->memory.startPlaying(0);
+        })
+        .then([session] { start(session); })
+        .catchError([session](std::exception_ptr error) { endWithError(session, std::move(error)); });
+    return promise;
+}
+
+} // namespace record

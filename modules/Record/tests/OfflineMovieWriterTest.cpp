@@ -1,0 +1,245 @@
+// The offline writer end to end: a keyed video layer with sound over an image, written as H.264 and as ProRes
+// 4444, then read back.
+#include <Record/OfflineMovieWriter.hpp>
+#include <Record/RecordErrors.hpp>
+
+#include <Worker/ImageElementWorker.hpp>
+#include <Worker/VideoElementWorker.hpp>
+
+#include <MetalGlobals/ImageCacheManager.hpp>
+#include <MetalGlobals/MetalGlobals.hpp>
+#include <Model/RenderingModel.hpp>
+
+#include <platform/async/MainQueue.hpp>
+#include <platform/media/AssetProbe.hpp>
+#include <platform/media/FrameExtractor.hpp>
+#include <platform/media/SequentialFrameReader.hpp>
+#include <platform/media/MovieWriter.hpp>
+#include <platform/testing/ImageCompare.hpp>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <set>
+
+namespace {
+
+using platform::async::MainQueue;
+using platform::async::Promise;
+
+constexpr std::chrono::minutes patience { 5 };
+constexpr int clipWidth = 160;
+constexpr int clipHeight = 90;
+const common::ChromaFilter greenKey(true, QColor(0, 255, 0), 0.2F, 0.1F);
+
+class Still final : public model::RenderingModel {
+public:
+    explicit Still(std::int64_t ticks)
+        : ticks_(ticks)
+    {
+    }
+    [[nodiscard]] model::RenderingModelType type() const override { return model::RenderingModelType::keyframe; }
+    [[nodiscard]] std::int64_t duration() const override { return ticks_; }
+    [[nodiscard]] QTransform transform(double) const override { return {}; }
+    [[nodiscard]] std::optional<std::pair<QTransform, float>> transformAndOpacity(double) const override
+    {
+        return std::pair { QTransform(), 1.0F };
+    }
+    [[nodiscard]] std::int64_t version() const override { return 0; }
+    [[nodiscard]] bool isEqual(const model::RenderingModel& other) const override { return &other == this; }
+    void hash(platform::hashing::Hasher&) const override { }
+
+private:
+    std::int64_t ticks_;
+};
+
+// Three seconds of a red square in the top left of a green screen, with a 440 Hz tone.
+std::filesystem::path writeGreenScreenClip(const QString& folder)
+{
+    platform::media::MovieWriterSettings settings;
+    settings.outputPath = (folder + "/greenscreen.mov").toStdString();
+    settings.size = QSize(clipWidth, clipHeight);
+    settings.crf = 12;
+    settings.audio = platform::media::AudioTrackSettings {};
+    platform::media::MovieWriter writer(settings);
+    for (int frame = 0; frame < 90; ++frame) {
+        auto buffer = platform::gpu::PixelBuffer::create(clipWidth, clipHeight, platform::gpu::PixelBufferFormat::bgra32);
+        for (int y = 0; y < clipHeight; ++y) {
+            auto* row = reinterpret_cast<std::uint8_t*>(buffer->baseAddress() + static_cast<std::ptrdiff_t>(y) * buffer->bytesPerRow());
+            for (int x = 0; x < clipWidth; ++x) {
+                const bool subject = x >= 20 && x < 60 && y >= 10 && y < 40;
+                row[4 * x] = 0;
+                row[4 * x + 1] = subject ? 0 : 255;
+                row[4 * x + 2] = subject ? 255 : 0;
+                row[4 * x + 3] = 255;
+            }
+        }
+        EXPECT_TRUE(writer.appendVideoFrameRetrying(std::move(buffer), frame / 30.0, 400));
+    }
+    std::vector<float> tone(44100 * 3 * 2);
+    for (std::size_t i = 0; i < tone.size() / 2; ++i) {
+        const float sample = 0.3F * static_cast<float>(std::sin(2 * std::numbers::pi * 440.0 * static_cast<double>(i) / 44100));
+        tone[2 * i] = sample;
+        tone[2 * i + 1] = sample;
+    }
+    writer.appendAudioSamples(tone.data(), static_cast<int>(tone.size() / 2));
+    return writer.finish();
+}
+
+class FixedVideo final : public worker::StoredVideoSource {
+public:
+    explicit FixedVideo(std::filesystem::path moviePath)
+        : path(std::move(moviePath))
+    {
+    }
+    Promise<std::filesystem::path> loadVideoAsset(const model::VideoElement&) override
+    {
+        return Promise<std::filesystem::path>::resolved(path);
+    }
+    std::filesystem::path path;
+};
+
+class BlueImage final : public worker::StoredImageSource {
+public:
+    Promise<QImage> loadImage(const model::ImageElement&) override
+    {
+        QImage image(clipWidth, clipHeight, QImage::Format_ARGB32);
+        image.fill(Qt::blue);
+        return Promise<QImage>::resolved(image);
+    }
+};
+
+class OfflineMovieWriterTest : public ::testing::Test {
+protected:
+    OfflineMovieWriterTest()
+    {
+        clip = writeGreenScreenClip(folder.path());
+        services.imageCache = &cache;
+        services.storedImages = std::make_shared<BlueImage>();
+        services.storedVideos = std::make_shared<FixedVideo>(clip);
+    }
+
+    model::Composition composition()
+    {
+        const QRectF frame(-clipWidth / 2.0, -clipHeight / 2.0, clipWidth, clipHeight);
+        const model::ImageElement image(QUuid::createUuid(), QRectF(0, 0, clipWidth, clipHeight));
+        const model::VideoElement video(QUuid::createUuid(), QRectF(0, 0, clipWidth, clipHeight), 180, {});
+        auto background = model::ComposedElement(1, std::nullopt, std::nullopt, image, QUuid::createUuid(), false, 0,
+            nullptr, nullptr, std::make_shared<Still>(180), 0, std::nullopt, 0,
+            worker::ImageElementWorker::create(QUuid::createUuid(), image, services));
+        auto keyed = model::ComposedElement(1, greenKey, std::nullopt, video, QUuid::createUuid(), false, 1, nullptr,
+            nullptr, std::make_shared<Still>(180), 0, std::nullopt, 0,
+            worker::VideoElementWorker::create(QUuid::createUuid(), video, services));
+        return model::Composition(frame, { background, keyed }, QUuid::createUuid());
+    }
+
+    record::OfflineMovieSettings settings(platform::media::VideoCodec codec, const QString& name)
+    {
+        record::OfflineMovieSettings s;
+        s.outputPath = (folder.path() + "/" + name).toStdString();
+        s.codec = codec;
+        s.size = QSize(clipWidth, clipHeight);
+        return s;
+    }
+
+    struct Outcome {
+        std::optional<std::filesystem::path> path;
+        std::exception_ptr error;
+        std::vector<double> progress;
+    };
+
+    Outcome write(record::OfflineMovieSettings movie, std::shared_ptr<common::Canceler> canceler, int cancelAfter = -1)
+    {
+        record::OfflineMovieWriter writer(composition(),
+            std::move(movie), [this](const model::VideoElement&) { return std::optional(clip); });
+        auto outcome = std::make_shared<Outcome>();
+        bool done = false;
+        writer
+            .write(canceler,
+                [outcome, canceler, cancelAfter](double fraction) {
+                    outcome->progress.push_back(fraction);
+                    if (static_cast<int>(outcome->progress.size()) == cancelAfter) {
+                        canceler->cancel();
+                    }
+                })
+            .then([&](const std::filesystem::path& path) {
+                outcome->path = path;
+                done = true;
+            })
+            .catchError([&](std::exception_ptr error) {
+                outcome->error = error;
+                done = true;
+            });
+        EXPECT_TRUE(MainQueue::runUntil([&] { return done; }, patience));
+        return *outcome;
+    }
+
+    QTemporaryDir folder;
+    metal_globals::ImageCacheManager cache { std::nullopt, metal_globals::MetalGlobals::shared().device() };
+    worker::WorkerServices services;
+    std::filesystem::path clip;
+};
+
+TEST_F(OfflineMovieWriterTest, WritesEveryFrameKeyedOverTheImageWithTheSound)
+{
+    const struct {
+        platform::media::VideoCodec codec;
+        const char* name;
+    } cases[] = { { platform::media::VideoCodec::h264, "h264.mov" },
+        { platform::media::VideoCodec::prores4444, "prores.mov" } };
+    for (const auto& c : cases) {
+        const auto outcome = write(settings(c.codec, c.name), std::make_shared<common::Canceler>());
+        ASSERT_TRUE(outcome.path.has_value()) << c.name;
+        const auto properties = platform::media::probeAsset(*outcome.path);
+        EXPECT_NEAR(properties.duration, 3.0, 0.1) << c.name;
+        EXPECT_NEAR(properties.nominalFrameRate, 30.0, 0.5) << c.name;
+        EXPECT_FALSE(properties.audioTracks.empty()) << c.name;
+        EXPECT_NEAR(properties.audioTracks.at(0).duration, 3.0, 0.15) << c.name;
+        // Every frame is there: 3 seconds at 30 a second.
+        platform::media::SequentialFrameReader reader(*outcome.path);
+        std::set<double> frameTimes;
+        for (int i = 0; i < 120; ++i) {
+            if (const auto frame = reader.frame((i + 0.5) / 30.0)) {
+                frameTimes.insert(frame->time);
+            }
+        }
+        EXPECT_EQ(frameTimes.size(), 90U) << c.name;
+        // Progress rose to the end.
+        EXPECT_TRUE(std::is_sorted(outcome.progress.begin(), outcome.progress.end())) << c.name;
+        EXPECT_DOUBLE_EQ(outcome.progress.back(), 1.0) << c.name;
+
+        // The middle frame: the subject over the image, the green screen gone.
+        const auto extracted = platform::media::extractFrames(
+            *outcome.path, { 1.5 }, platform::media::SeekTolerance::exact(), QSize());
+        ASSERT_TRUE(extracted.at(0).frame.has_value()) << c.name;
+        const QImage middle = extracted.at(0).frame->pixels->toImage();
+        middle.save(platform::testing::artifactPath(QString("offline-%1.png").arg(c.name)));
+        EXPECT_TRUE(platform::testing::pixelMatches(middle, 40, 25, Qt::red, 30)) << c.name;
+        EXPECT_TRUE(platform::testing::pixelMatches(middle, 40, 70, Qt::blue, 30)) << c.name; // below it
+        EXPECT_TRUE(platform::testing::pixelMatches(middle, 120, 25, Qt::blue, 30)) << c.name; // beside it
+    }
+}
+
+TEST_F(OfflineMovieWriterTest, CancellingMidwayLeavesNoFile)
+{
+    auto movie = settings(platform::media::VideoCodec::h264, "cancelled.mov");
+    const auto path = movie.outputPath;
+    const auto outcome = write(std::move(movie), std::make_shared<common::Canceler>(), 30);
+    ASSERT_TRUE(outcome.error);
+    try {
+        std::rethrow_exception(outcome.error);
+    } catch (const record::RecordException& e) {
+        EXPECT_EQ(e.code(), record::RecordError::canceled);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_LT(outcome.progress.back(), 1.0);
+    // Nothing hidden beside it either.
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path().toStdString())) {
+        EXPECT_EQ(entry.path().filename().string().find("cancelled"), std::string::npos) << entry.path();
+    }
+}
+
+} // namespace

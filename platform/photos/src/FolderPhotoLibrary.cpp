@@ -1,0 +1,221 @@
+#include <platform/photos/FolderPhotoLibrary.hpp>
+
+#include <platform/files/StandardFolders.hpp>
+#include <platform/media/AssetProbe.hpp>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace platform::photos {
+
+namespace {
+
+const QStringList imageSuffixes { QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
+    QStringLiteral("heic"), QStringLiteral("gif"), QStringLiteral("bmp"), QStringLiteral("webp") };
+const QStringList videoSuffixes { QStringLiteral("mov"), QStringLiteral("mp4"), QStringLiteral("m4v"),
+    QStringLiteral("mkv"), QStringLiteral("webm") };
+
+MediaType mediaTypeOf(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (imageSuffixes.contains(suffix)) {
+        return MediaType::image;
+    }
+    if (videoSuffixes.contains(suffix)) {
+        return MediaType::video;
+    }
+    return MediaType::unknown;
+}
+
+} // namespace
+
+FolderPhotoLibrary::FolderPhotoLibrary(QStringList folders, QString indexPath)
+    : folders_(std::move(folders))
+    , indexPath_(std::move(indexPath))
+{
+    loadIndex();
+}
+
+std::shared_ptr<FolderPhotoLibrary> FolderPhotoLibrary::standard()
+{
+    QStringList folders;
+    for (const auto location : { QStandardPaths::PicturesLocation, QStandardPaths::MoviesLocation }) {
+        const QString folder = QStandardPaths::writableLocation(location);
+        if (!folder.isEmpty() && !folders.contains(folder)) {
+            folders.push_back(folder);
+        }
+    }
+    QString index;
+    try {
+        index = QDir(files::applicationSupportFolder()).filePath(QStringLiteral("PhotoLibraryIndex.json"));
+    } catch (const std::exception&) {
+        // Without an application folder the index lives for this run only.
+    }
+    return std::make_shared<FolderPhotoLibrary>(std::move(folders), std::move(index));
+}
+
+QString FolderPhotoLibrary::identifierFor(const QString& path) const
+{
+    for (int folder = 0; folder < folders_.size(); ++folder) {
+        const QString relative = QDir(folders_[folder]).relativeFilePath(path);
+        if (!relative.startsWith(QLatin1String(".."))) {
+            const QByteArray key = QByteArray::number(folder) + '/' + relative.toUtf8();
+            return QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(32));
+        }
+    }
+    return {};
+}
+
+void FolderPhotoLibrary::loadIndex()
+{
+    QFile file(indexPath_);
+    if (indexPath_.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        return;
+    }
+    const QJsonObject entries = QJsonDocument::fromJson(file.readAll()).object();
+    for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
+        const QJsonObject fields = entry.value().toObject();
+        const QString path = fields.value(QLatin1String("path")).toString();
+        if (!path.isEmpty()) {
+            index_[entry.key()] = Entry { path, fields.value(QLatin1String("size")).toInteger(),
+                fields.value(QLatin1String("modified")).toInteger() };
+        }
+    }
+}
+
+void FolderPhotoLibrary::saveIndex() const
+{
+    if (indexPath_.isEmpty()) {
+        return;
+    }
+    QJsonObject entries;
+    for (const auto& [identifier, entry] : index_) {
+        entries.insert(identifier,
+            QJsonObject { { QLatin1String("path"), entry.path }, { QLatin1String("size"), entry.size },
+                { QLatin1String("modified"), entry.modified } });
+    }
+    QDir().mkpath(QFileInfo(indexPath_).absolutePath());
+    QSaveFile file(indexPath_);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QJsonDocument(entries).toJson(QJsonDocument::Compact));
+        file.commit();
+    }
+}
+
+void FolderPhotoLibrary::rescan()
+{
+    std::map<QString, QString> byPath;
+    for (const auto& [identifier, entry] : index_) {
+        byPath[entry.path] = identifier;
+    }
+    for (const QString& folder : folders_) {
+        QDirIterator files(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QFileInfo info(files.next());
+            if (mediaTypeOf(info.filePath()) == MediaType::unknown || byPath.contains(info.filePath())) {
+                continue;
+            }
+            const Entry found { info.filePath(), info.size(), info.lastModified().toMSecsSinceEpoch() };
+            // A file that went missing with the same size and time was renamed: it keeps its identifier.
+            auto renamed = std::find_if(index_.begin(), index_.end(), [&found](const auto& indexed) {
+                const Entry& entry = indexed.second;
+                return entry.size == found.size && entry.modified == found.modified && !QFileInfo::exists(entry.path);
+            });
+            if (renamed != index_.end()) {
+                renamed->second.path = found.path;
+            } else {
+                index_[identifierFor(found.path)] = found;
+            }
+            byPath[found.path] = {};
+        }
+    }
+    saveIndex();
+}
+
+std::optional<PhotoAsset> FolderPhotoLibrary::assetAt(const QString& identifier, const QString& path) const
+{
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        return std::nullopt;
+    }
+    PhotoAsset asset { identifier, mediaTypeOf(path), {}, info.birthTime().isValid() ? info.birthTime() : info.lastModified(),
+        path };
+    if (asset.mediaType == MediaType::image) {
+        asset.pixelSize = QImageReader(path).size();
+    } else if (asset.mediaType == MediaType::video) {
+        try {
+            asset.pixelSize = media::probeAsset(path.toStdString()).naturalSize;
+        } catch (const std::exception&) {
+            // A movie that cannot be read has no size; requests for it fail later.
+        }
+    }
+    return asset;
+}
+
+std::vector<PhotoAsset> FolderPhotoLibrary::assets()
+{
+    const std::lock_guard lock(mutex_);
+    rescan();
+    std::vector<PhotoAsset> found;
+    for (const auto& [identifier, entry] : index_) {
+        if (auto asset = assetAt(identifier, entry.path)) {
+            found.push_back(std::move(*asset));
+        }
+    }
+    return found;
+}
+
+std::optional<PhotoAsset> FolderPhotoLibrary::fetchAsset(const QString& localIdentifier)
+{
+    const std::lock_guard lock(mutex_);
+    auto entry = index_.find(localIdentifier);
+    if (entry == index_.end() || !QFileInfo(entry->second.path).isFile()) {
+        rescan();
+        entry = index_.find(localIdentifier);
+    }
+    if (entry == index_.end()) {
+        return std::nullopt;
+    }
+    return assetAt(entry->first, entry->second.path);
+}
+
+std::optional<QImage> FolderPhotoLibrary::requestImage(const PhotoAsset& asset, const ImageRequest& request)
+{
+    if (asset.mediaType != MediaType::image) {
+        return std::nullopt;
+    }
+    QImageReader reader(asset.path);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    return scaledToCover(image, request.targetSize);
+}
+
+std::optional<QString> FolderPhotoLibrary::requestVideoFile(const PhotoAsset& asset, bool)
+{
+    if (asset.mediaType != MediaType::video || !QFileInfo(asset.path).isFile()) {
+        return std::nullopt;
+    }
+    return asset.path;
+}
+
+std::optional<QString> FolderPhotoLibrary::cloudIdentifier(const QString&)
+{
+    return std::nullopt;
+}
+
+std::optional<QString> FolderPhotoLibrary::localIdentifier(const QString&)
+{
+    return std::nullopt;
+}
+
+} // namespace platform::photos

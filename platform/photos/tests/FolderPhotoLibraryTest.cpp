@@ -1,0 +1,69 @@
+#include <platform/photos/FolderPhotoLibrary.hpp>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace platform::photos;
+
+class FolderPhotoLibraryTest : public ::testing::Test {
+protected:
+    FolderPhotoLibraryTest()
+    {
+        QDir(pictures.path()).mkpath(QStringLiteral("trip"));
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        EXPECT_TRUE(image.save(picture(QStringLiteral("trip/beach.png"))));
+        QFile notMedia(picture(QStringLiteral("notes.txt")));
+        EXPECT_TRUE(notMedia.open(QIODevice::WriteOnly));
+    }
+
+    QString picture(const QString& name) const { return QDir(pictures.path()).filePath(name); }
+    std::unique_ptr<FolderPhotoLibrary> library() const
+    {
+        return std::make_unique<FolderPhotoLibrary>(QStringList { pictures.path() }, data.filePath("index.json"));
+    }
+
+    QTemporaryDir pictures;
+    QTemporaryDir data;
+};
+
+TEST_F(FolderPhotoLibraryTest, ItemsKeepTheirIdentifiersAcrossLaunchesAndRenames)
+{
+    const std::vector<PhotoAsset> listed = library()->assets();
+    ASSERT_EQ(listed.size(), 1U) << "only media files are items";
+    const PhotoAsset& beach = listed.front();
+    EXPECT_EQ(beach.mediaType, MediaType::image);
+    EXPECT_EQ(beach.pixelSize, QSize(400, 300));
+
+    ASSERT_TRUE(QFile::rename(picture(QStringLiteral("trip/beach.png")), picture(QStringLiteral("seaside.png"))));
+    const std::optional<PhotoAsset> found = library()->fetchAsset(beach.localIdentifier);
+    ASSERT_TRUE(found) << "a new launch finds the renamed file by the index";
+    EXPECT_EQ(found->path, picture(QStringLiteral("seaside.png")));
+    EXPECT_FALSE(library()->fetchAsset(QStringLiteral("unknown")));
+}
+
+TEST_F(FolderPhotoLibraryTest, ImageRequestsCoverTheTargetSize)
+{
+    auto photos = library();
+    const PhotoAsset beach = photos->assets().front();
+    const struct {
+        std::optional<QSize> target;
+        QSize expected;
+    } cases[] = { { std::nullopt, { 400, 300 } }, { QSize(144, 90), { 144, 108 } }, { QSize(40, 60), { 80, 60 } } };
+    for (const auto& c : cases) {
+        const std::optional<QImage> image = photos->requestImage(beach, { c.target, false });
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image->size(), c.expected);
+    }
+    EXPECT_FALSE(photos->requestVideoFile(beach, true)) << "an image has no movie";
+    EXPECT_FALSE(photos->supportsCloudIdentifiers());
+    EXPECT_FALSE(photos->cloudIdentifier(beach.localIdentifier));
+}
+
+} // namespace

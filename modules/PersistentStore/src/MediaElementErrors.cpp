@@ -36,4 +36,34 @@ std::string describe(ManagedVideoElementError error)
     return caseName("ManagedVideoElementError", names, static_cast<std::size_t>(error));
 }
 
+std::string describe(MediaFileError error)
+{
+    static constexpr std::array<std::string_view, 2> names { "writeFailed", "copyFailed" };
+    return caseName("MediaFileError", names, static_cast<std::size_t>(error));
+}
+
+std::string describe(ImageElementPersistentStoreError error)
+{
+    static constexpr std::array<std::string_view, 8> names { "fetchAssetsFailed",
+        "cloudIdentifierLocalIdentifierNotFound", "localIdentifierNotFound", "nilAssetURL", "nilImage",
+        "nilResourceURL", "requestImageFailed", "unimplementedLocatorType" };
+    return caseName("ImageElementPersistentStoreError", names, static_cast<std::size_t>(error));
+}
+
+std::string describe(PDFElementPersistentStoreError error)
+{
+    static constexpr std::array<std::string_view, 8> names { "invalidLocatorType", "nilAssetURL", "nilLocator",
+        "managedPDFElementNotFound", "pageIndexOutOfRange", "unableToLoadPage", "unableToLoadPDF",
+        "unimplementedLocatorType" };
+    return caseName("PDFElementPersistentStoreError", names, static_cast<std::size_t>(error));
+}
+
+std::string describe(VideoElementPersistentStoreError error)
+{
+    static constexpr std::array<std::string_view, 8> names { "fetchAssetsFailed",
+        "cloudIdentifierLocalIdentifierNotFound", "localIdentifierNotFound", "nilAssetURL", "nilResourceURL",
+        "requestVideoFailed", "unimplementedLocatorType", "uuidError" };
+    return caseName("VideoElementPersistentStoreError", names, static_cast<std::size_t>(error));
+}
+
 } // namespace persistent_store

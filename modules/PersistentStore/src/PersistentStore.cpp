@@ -13,10 +13,16 @@
 
 #include <Common/Directories.hpp>
 
+#include <SampleProjects/SampleProjects.hpp>
+
+#include <platform/photos/FolderPhotoLibrary.hpp>
+
 #include <platform/objectstore/ObjectStoreError.hpp>
 #include <platform/objectstore/Store.hpp>
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFileInfo>
 #include <QUuid>
 
@@ -36,6 +42,16 @@ PersistentStoreConfiguration PersistentStoreConfiguration::standard()
     }
     configuration.transformers = core_data_model::valueTransformers();
     configuration.clipboardLayerUuid = &persistent_store::clipboardLayerUuid;
+    configuration.photoLibrary = platform::photos::FolderPhotoLibrary::standard();
+    configuration.sampleResource = [](const QString& name) {
+        return sample_projects::SampleProjects::resourceBundle().path(name, std::nullopt);
+    };
+    configuration.screenScale = [] {
+        const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr
+            ? QGuiApplication::primaryScreen()
+            : nullptr;
+        return screen != nullptr ? screen->devicePixelRatio() : 1.0;
+    };
     return configuration;
 }
 

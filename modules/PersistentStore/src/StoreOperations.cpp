@@ -45,16 +45,6 @@ void insertAndBind(objectstore::Context& context, const Value& value, const std:
 
 } // namespace
 
-template <typename Record>
-std::shared_ptr<Record> PersistentStore::record(const model::PersistentStoreId& persistentStoreId)
-{
-    auto typed = std::dynamic_pointer_cast<Record>(managedObject(persistentStoreId));
-    if (typed == nullptr) {
-        fail(ManagedModelError::persistentStoreIdTypeError);
-    }
-    return typed;
-}
-
 model::CompositionDocument PersistentStore::compositionDocument(
     const model::PersistentStoreId& persistentStoreId, const MakeWorker& makeWorker)
 {

@@ -4,6 +4,8 @@
 
 #include <CoreDataModel/ValueTransformers.hpp>
 
+#include <SampleProjects/SampleProjects.hpp>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +23,11 @@ std::unique_ptr<persistent_store::PersistentStore> StoreSandbox::make(bool syste
     persistent_store::PersistentStoreConfiguration configuration;
     configuration.applicationSupportDirectory = folder_.path();
     configuration.transformers = core_data_model::valueTransformers();
+    configuration.photoLibrary = photoLibrary;
+    configuration.sampleResource = [](const QString& name) {
+        return sample_projects::SampleProjects::resourceBundle().path(name, std::nullopt);
+    };
+    configuration.screenScale = [this] { return screenScale; };
     if (systemClipboard) {
         configuration.clipboardLayerUuid = &persistent_store::clipboardLayerUuid;
     } else {

@@ -4,6 +4,8 @@
 
 #include <CoreDataModel/ManagedModelError.hpp>
 
+#include "FakePhotoLibrary.hpp"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -37,6 +39,9 @@ protected:
     }
 
     std::optional<QString> clipboardLayer;
+    // The library the facade sees (set before reopen() to change it), and the screen scale it assumes.
+    std::shared_ptr<FakePhotoLibrary> photoLibrary = std::make_shared<FakePhotoLibrary>(false);
+    double screenScale = 2;
 
 private:
     std::unique_ptr<persistent_store::PersistentStore> make(bool systemClipboard);

@@ -5,9 +5,14 @@
 #include <CoreDataModel/ManagedDrawing.hpp>
 #include <CoreDataModel/ManagedElementDocument.hpp>
 
+#include <PersistentStore/MediaAssets.hpp>
+#include <PersistentStore/MediaElementCreation.hpp>
 #include <PersistentStore/RecordInputs.hpp>
 
+#include <AssetInfo/AssetInfo.hpp>
+
 #include <CoreDataModel/DrawingData.hpp>
+#include <CoreDataModel/ManagedModelError.hpp>
 
 #include <Model/CameraElement.hpp>
 #include <Model/CompositionDocument.hpp>
@@ -16,8 +21,10 @@
 #include <Model/PersistentStoreId.hpp>
 #include <Model/TextElement.hpp>
 
+#include <platform/async/Promise.hpp>
 #include <platform/objectstore/Context.hpp>
 #include <platform/objectstore/ValueTransformer.hpp>
+#include <platform/photos/PhotoLibrary.hpp>
 
 #include <QString>
 
@@ -36,8 +43,17 @@ struct PersistentStoreConfiguration {
     std::shared_ptr<const platform::objectstore::ValueTransformerRegistry> transformers;
     // The uuid of the layer on the clipboard, or none; the clean-up spares that layer.
     std::function<std::optional<QString>()> clipboardLayerUuid;
+    // Where image and video elements taken from the photo library live.
+    std::shared_ptr<platform::photos::PhotoLibrary> photoLibrary;
+    // The sample projects' resources, by name without extension.
+    ResourceLocator sampleResource;
+    // Set by the application to enter new image elements in its image cache; none: nothing is cached.
+    ImageCacheEntry cacheImage;
+    // The main screen's scale (device pixels per point) for thumbnails and PDF pages.
+    std::function<double()> screenScale;
 
-    // Application Support, the store model's transformers and the system clipboard.
+    // Application Support, the store model's transformers, the system clipboard, the photo library over the
+    // user's Pictures and Videos folders and the sample projects' resources.
     [[nodiscard]] static PersistentStoreConfiguration standard();
 };
 
@@ -194,6 +210,28 @@ public:
     // drawingSequenceAlreadyHasDocument.
     void insertDrawingSequenceDocument(const model::DrawingSequenceDocument& document);
 
+    // Image, PDF and video elements made from a chooser's asset description (saved; see MediaElementCreation).
+    [[nodiscard]] model::ImageElement insertImageElement(
+        const asset_info::AssetInfo& assetInfo, const QString& storeIdentifier);
+    [[nodiscard]] model::PDFElement insertPDFElement(
+        const asset_info::AssetInfo& assetInfo, const QString& storeIdentifier);
+    [[nodiscard]] model::VideoElement insertVideoElement(
+        const asset_info::AssetInfo& assetInfo, const QString& storeIdentifier);
+
+    // The media of stored elements, wherever their locators point. Failures reject the promise (loaders never
+    // throw): the record lookup's errors, ManagedModelException(persistentStoreIdTypeError),
+    // ImageElementPersistentStoreException / VideoElementPersistentStoreException. Photo-library requests run
+    // on the serial queue "com.plumo.plumo3.PersistentStore.load"; a cloud-identifier locator whose first
+    // request fails is retried once with the identifier looked up again. Paths made from locator text pass the
+    // checked join: a locator that would leave its folder is refused (nilAssetURL, nilResourceURL).
+    // The image upright at scale 1: full size, or as a thumbnail that covers the timeline thumbnail box.
+    [[nodiscard]] platform::async::Promise<QImage> loadImage(const model::ImageElement& element, bool thumbnail);
+    // One page at the screen's scale, or a thumbnail covering the timeline box. Throws
+    // PDFElementPersistentStoreException (pageIndexOutOfRange before anything else, unimplementedLocatorType,
+    // nilAssetURL, unableToLoadPDF, unableToLoadPage) and the lookup errors.
+    [[nodiscard]] QImage pdfPageImage(const model::PDFElement& element, int pageIndex, bool thumbnail);
+    [[nodiscard]] platform::async::Promise<VideoAsset> loadVideoAsset(const model::VideoElement& element);
+
     // Launch checks on the main store. True when the earlier generation's store file lies in Documents while
     // the main store holds no gallery entry; when it lies there beside a store with entries, that file and
     // its two companions are removed (nothing else in Documents) and the answer is false.
@@ -204,8 +242,23 @@ public:
     [[nodiscard]] static bool convertVideoResolutions(platform::objectstore::Context& context);
 
 private:
+    [[nodiscard]] platform::photos::PhotoLibrary& photoLibrary() const;
+    [[nodiscard]] double screenScale() const;
+    [[nodiscard]] platform::async::Promise<QImage> requestPhotoImage(
+        const QString& localIdentifier, int callSiteCode, bool thumbnail) const;
+    [[nodiscard]] platform::async::Promise<VideoAsset> requestPhotoVideo(
+        const QString& localIdentifier, int callSiteCode) const;
+
+    // The record of a value's persistent-store id; persistentStoreIdTypeError for a record of another kind.
     template <typename Record>
-    [[nodiscard]] std::shared_ptr<Record> record(const model::PersistentStoreId& persistentStoreId);
+    [[nodiscard]] std::shared_ptr<Record> record(const model::PersistentStoreId& persistentStoreId)
+    {
+        auto typed = std::dynamic_pointer_cast<Record>(managedObject(persistentStoreId));
+        if (typed == nullptr) {
+            throw core_data_model::ManagedModelException(core_data_model::ManagedModelError::persistentStoreIdTypeError);
+        }
+        return typed;
+    }
 
     [[nodiscard]] core_data_model::CoreDataModel* model(const QString& storeIdentifier) const;
     [[nodiscard]] QString storeFolder() const;

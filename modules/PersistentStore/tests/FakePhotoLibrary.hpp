@@ -1,0 +1,88 @@
+#pragma once
+
+#include <platform/photos/PhotoLibrary.hpp>
+
+#include <map>
+#include <mutex>
+
+namespace persistent_store_test {
+
+// A photo library held in memory: items by local identifier, the cloud identifiers it knows, and a count of the
+// requests it served.
+class FakePhotoLibrary final : public platform::photos::PhotoLibrary {
+public:
+    explicit FakePhotoLibrary(bool withCloudIdentifiers)
+        : withCloudIdentifiers_(withCloudIdentifiers)
+    {
+    }
+
+    void add(const platform::photos::PhotoAsset& asset, const QImage& image)
+    {
+        const std::lock_guard lock(mutex_);
+        assets_[asset.localIdentifier] = { asset, image };
+    }
+    void remove(const QString& localIdentifier)
+    {
+        const std::lock_guard lock(mutex_);
+        assets_.erase(localIdentifier);
+    }
+    void mapCloud(const QString& cloud, const QString& local)
+    {
+        const std::lock_guard lock(mutex_);
+        cloudToLocal_[cloud] = local;
+    }
+    // The target sizes of the image requests, in order.
+    std::vector<std::optional<QSize>> imageRequests() const
+    {
+        const std::lock_guard lock(mutex_);
+        return requests_;
+    }
+
+    std::optional<platform::photos::PhotoAsset> fetchAsset(const QString& localIdentifier) override
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = assets_.find(localIdentifier);
+        return found != assets_.end() ? std::optional(found->second.first) : std::nullopt;
+    }
+    std::optional<QImage> requestImage(
+        const platform::photos::PhotoAsset& asset, const platform::photos::ImageRequest& request) override
+    {
+        const std::lock_guard lock(mutex_);
+        requests_.push_back(request.targetSize);
+        const auto found = assets_.find(asset.localIdentifier);
+        if (found == assets_.end() || found->second.second.isNull()) {
+            return std::nullopt;
+        }
+        return platform::photos::scaledToCover(found->second.second, request.targetSize);
+    }
+    std::optional<QString> requestVideoFile(const platform::photos::PhotoAsset& asset, bool) override
+    {
+        return asset.path.isEmpty() ? std::nullopt : std::optional(asset.path);
+    }
+    bool supportsCloudIdentifiers() const override { return withCloudIdentifiers_; }
+    std::optional<QString> cloudIdentifier(const QString& localIdentifier) override
+    {
+        const std::lock_guard lock(mutex_);
+        for (const auto& [cloud, local] : cloudToLocal_) {
+            if (local == localIdentifier) {
+                return cloud;
+            }
+        }
+        return std::nullopt;
+    }
+    std::optional<QString> localIdentifier(const QString& cloudIdentifier) override
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = cloudToLocal_.find(cloudIdentifier);
+        return found != cloudToLocal_.end() ? std::optional(found->second) : std::nullopt;
+    }
+
+private:
+    bool withCloudIdentifiers_;
+    mutable std::mutex mutex_;
+    std::map<QString, std::pair<platform::photos::PhotoAsset, QImage>> assets_;
+    std::map<QString, QString> cloudToLocal_;
+    std::vector<std::optional<QSize>> requests_;
+};
+
+} // namespace persistent_store_test

@@ -1,0 +1,383 @@
+#include "StoreSandbox.hpp"
+
+#include <PersistentStore/MediaAssets.hpp>
+#include <PersistentStore/MediaElementErrors.hpp>
+#include <PersistentStore/MediaElementRecords.hpp>
+#include <PersistentStore/PhotoLocators.hpp>
+
+#include <AssetInfo/AssetParameter.hpp>
+
+#include <Common/Directories.hpp>
+
+#include <Model/DataLocatorCloudIdentifier.hpp>
+
+#include <platform/gpu/PixelBuffer.hpp>
+#include <platform/media/MovieWriter.hpp>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
+
+namespace persistent_store_test {
+namespace {
+
+using namespace core_data_model;
+using namespace persistent_store;
+using asset_info::AssetInfo;
+using asset_info::AssetParameter;
+using asset_info::AssetType;
+namespace async = platform::async;
+
+// Waits for the promise on the main queue; the value, or the exception it was rejected with.
+template <typename T> std::pair<std::optional<T>, std::exception_ptr> settle(const async::Promise<T>& promise)
+{
+    std::optional<T> value;
+    std::exception_ptr error;
+    bool done = false;
+    promise
+        .then([&](T result) {
+            value = std::move(result);
+            done = true;
+        })
+        .catchError([&](const std::exception_ptr& failure) {
+            error = failure;
+            done = true;
+        });
+    QElapsedTimer timer;
+    timer.start();
+    while (!done && timer.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_TRUE(done) << "the promise never settled";
+    return { std::move(value), error };
+}
+
+template <typename Error> std::optional<std::pair<Error, std::string>> codeOf(const std::exception_ptr& error)
+{
+    try {
+        if (error) {
+            std::rethrow_exception(error);
+        }
+    } catch (const platform::errors::CodedException<Error>& exception) {
+        return std::pair { exception.code(), exception.detail() };
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+QImage picture(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    return image;
+}
+
+class MediaElements : public StoreSandbox {
+protected:
+    QString write(const QString& name, const QImage& image) const
+    {
+        const QString path = QDir(scratch.path()).filePath(name);
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+
+    QString writePdf() const
+    {
+        const QString path = QDir(scratch.path()).filePath(QStringLiteral("pages.pdf"));
+        QPdfWriter writer(path);
+        writer.setResolution(72);
+        writer.setPageSize(QPageSize(QSizeF(612, 792), QPageSize::Point));
+        writer.setPageMargins({});
+        QPainter painter(&writer);
+        painter.fillRect(QRect(0, 0, 612, 792), Qt::red);
+        writer.setPageSize(QPageSize(QSizeF(50, 40), QPageSize::Point));
+        writer.newPage();
+        painter.fillRect(QRect(0, 0, 50, 40), Qt::blue);
+        painter.end();
+        return path;
+    }
+
+    // 75 frames at 30 per second: 2.5 s.
+    QString writeClip() const
+    {
+        const QString path = QDir(scratch.path()).filePath(QStringLiteral("clip.mov"));
+        platform::media::MovieWriterSettings settings;
+        settings.outputPath = path.toStdString();
+        settings.size = { 64, 48 };
+        settings.frameRate = 30;
+        settings.preset = "ultrafast";
+        platform::media::MovieWriter writer(settings);
+        for (int frame = 0; frame < 75; ++frame) {
+            auto buffer = writer.pixelBufferPool()->createPixelBuffer().buffer;
+            std::memset(buffer->baseAddress(), frame * 3, static_cast<std::size_t>(buffer->bytesPerRow()) * 48);
+            EXPECT_TRUE(writer.appendVideoFrameRetrying(buffer, frame / 30.0, 1000));
+        }
+        return QString::fromStdString(writer.finish().string());
+    }
+
+    static QString assetFile(const QUuid& id, const QString& name)
+    {
+        return common::assetsDirectoryURL(id.toString(QUuid::WithoutBraces).toUpper(), name, false)->toLocalFile();
+    }
+
+    QTemporaryDir scratch;
+};
+
+TEST_F(MediaElements, ImagesAreStoredAsPngsCopiesOrPhotoLocators)
+{
+    const QString source = write(QStringLiteral("holiday.png"), picture(400, 300));
+    photoLibrary->add({ QStringLiteral("photo-1"), platform::photos::MediaType::image, { 400, 300 }, {}, {} },
+        picture(400, 300));
+    const auto image = std::make_shared<const QImage>(picture(400, 300));
+    const auto photo = std::make_shared<const PhotoAssetObject>(
+        platform::photos::PhotoAsset { QStringLiteral("photo-1"), platform::photos::MediaType::image, {}, {}, {} });
+
+    const model::ImageElement written = store().insertImageElement(
+        AssetInfo { AssetType::image, { AssetParameter::image(image) } }, store().mainStoreIdentifier());
+    const model::ImageElement copied = store().insertImageElement(
+        AssetInfo { AssetType::image, { AssetParameter::image(image), AssetParameter::url(QUrl::fromLocalFile(source)) } },
+        store().mainStoreIdentifier());
+    const model::ImageElement fromLibrary = store().insertImageElement(
+        AssetInfo { AssetType::image, { AssetParameter::image(image), AssetParameter::phAsset(photo) } },
+        store().mainStoreIdentifier());
+
+    for (const model::ImageElement* element : { &written, &copied, &fromLibrary }) {
+        EXPECT_EQ(element->bounds, QRectF(-200, -150, 400, 300));
+        const auto [loaded, error] = settle(store().loadImage(*element, false));
+        ASSERT_TRUE(loaded) << "loads back";
+        EXPECT_EQ(loaded->size(), QSize(400, 300));
+    }
+    const std::optional<model::DataLocator> writtenLocator = store().dataLocator(written);
+    ASSERT_TRUE(writtenLocator);
+    EXPECT_TRUE(writtenLocator->value().endsWith(QLatin1String(".png")));
+    EXPECT_TRUE(QFile::exists(assetFile(written.id(), writtenLocator->value())));
+    EXPECT_EQ(store().dataLocator(copied), model::DataLocator::assetDirectoryFilename(QStringLiteral("holiday.png")));
+    EXPECT_EQ(store().dataLocator(fromLibrary), model::DataLocator::localIdentifier(QStringLiteral("photo-1")));
+
+    // A thumbnail covers the timeline box; the library is asked for 144 x 108 at scale 2.
+    const auto [thumbnail, error] = settle(store().loadImage(fromLibrary, true));
+    ASSERT_TRUE(thumbnail);
+    EXPECT_EQ(thumbnail->size(), QSize(72, 54));
+    EXPECT_EQ(photoLibrary->imageRequests().back(), QSize(144, 108));
+}
+
+TEST_F(MediaElements, APdfKeepsItsFirstPageBoxAndPageCountAndRendersPages)
+{
+    const QString source = writePdf();
+    auto document = std::make_shared<QPdfDocument>();
+    ASSERT_EQ(document->load(source), QPdfDocument::Error::None);
+    const model::PDFElement element = store().insertPDFElement(
+        AssetInfo { AssetType::pdf, { AssetParameter::pdfDocument(document), AssetParameter::url(QUrl::fromLocalFile(source)) } },
+        store().mainStoreIdentifier());
+    EXPECT_EQ(element.bounds, QRectF(-306, -396, 612, 792));
+    EXPECT_EQ(element.pageCount, 2);
+    EXPECT_EQ(element.pageTicks, std::nullopt);
+    EXPECT_TRUE(QFile::exists(assetFile(element.id(), QStringLiteral("pages.pdf"))));
+
+    const struct {
+        int page;
+        bool thumbnail;
+        QSize pixels;
+    } cases[] = { { 0, false, { 1224, 1584 } }, { 0, true, { 144, 186 } }, { 1, true, { 100, 80 } } };
+    for (const auto& c : cases) {
+        const QImage image = store().pdfPageImage(element, c.page, c.thumbnail);
+        EXPECT_EQ(image.size(), c.pixels) << c.page << c.thumbnail;
+        EXPECT_EQ(image.devicePixelRatio(), 2);
+    }
+    // The page index is checked before the locator, so an unusable locator still reports it.
+    const model::PDFElement elsewhere(QUuid::createUuid(), { 0, 0, 10, 10 }, 2);
+    store().insertPDFElement(elsewhere, model::DataLocator::applicationSupport(QStringLiteral("pages.pdf")),
+        store().mainStoreIdentifier());
+    const struct {
+        const model::PDFElement* element;
+        int page;
+        PDFElementPersistentStoreError error;
+    } failures[] = {
+        { &element, -1, PDFElementPersistentStoreError::pageIndexOutOfRange },
+        { &element, 2, PDFElementPersistentStoreError::pageIndexOutOfRange },
+        { &elsewhere, 2, PDFElementPersistentStoreError::pageIndexOutOfRange },
+        { &elsewhere, 0, PDFElementPersistentStoreError::unimplementedLocatorType },
+    };
+    for (const auto& c : failures) {
+        try {
+            std::ignore = store().pdfPageImage(*c.element, c.page, false);
+            ADD_FAILURE() << "page " << c.page << " rendered";
+        } catch (const PDFElementPersistentStoreException& exception) {
+            EXPECT_EQ(exception.code(), c.error) << c.page;
+        }
+    }
+}
+
+TEST_F(MediaElements, AVideoKeepsItsSizeDurationAndTransform)
+{
+    const QString source = writeClip();
+    const model::VideoElement element = store().insertVideoElement(
+        AssetInfo { AssetType::video,
+            { AssetParameter::url(QUrl::fromLocalFile(source)),
+                AssetParameter::avAsset(std::make_shared<const MovieAssetObject>(source)) } },
+        store().mainStoreIdentifier());
+    EXPECT_EQ(element.bounds, QRectF(-32, -24, 64, 48));
+    EXPECT_NEAR(element.duration, 150, 1);
+    EXPECT_TRUE(element.transform.isIdentity());
+    const auto [asset, error] = settle(store().loadVideoAsset(element));
+    ASSERT_TRUE(asset);
+    EXPECT_EQ(QString::fromStdString(asset->path.string()), assetFile(element.id(), QStringLiteral("clip.mov")));
+
+    const auto missingMovie = [&] {
+        try {
+            std::ignore = store().insertVideoElement(
+                AssetInfo { AssetType::video, { AssetParameter::url(QUrl::fromLocalFile(source)) } },
+                store().mainStoreIdentifier());
+        } catch (const ManagedVideoElementException& exception) {
+            return std::optional(exception.code());
+        }
+        return std::optional<ManagedVideoElementError>();
+    };
+    EXPECT_EQ(missingMovie(), ManagedVideoElementError::avAssetRequired);
+}
+
+TEST_F(MediaElements, HostileLocatorsAreRefused)
+{
+    const QString source = write(QStringLiteral("a.png"), picture(4, 4));
+    const struct {
+        model::DataLocator locator;
+        ImageElementPersistentStoreError error;
+    } cases[] = {
+        { model::DataLocator::assetDirectoryFilename(QStringLiteral("../../a.png")), ImageElementPersistentStoreError::nilAssetURL },
+        { model::DataLocator::assetDirectoryFilename(source), ImageElementPersistentStoreError::nilAssetURL },
+        { model::DataLocator::assetDirectoryFilename(QStringLiteral("x/a.png")), ImageElementPersistentStoreError::nilAssetURL },
+        { model::DataLocator::assetDirectoryFilename(QString()), ImageElementPersistentStoreError::nilAssetURL },
+        { model::DataLocator::applicationSupport(QStringLiteral("../../../etc/passwd")), ImageElementPersistentStoreError::nilAssetURL },
+        { model::DataLocator::applicationSupport(source), ImageElementPersistentStoreError::nilAssetURL },
+        { model::DataLocator::applicationSupport(QString()), ImageElementPersistentStoreError::nilAssetURL },
+        { model::DataLocator::resourceName(QStringLiteral("../../etc/passwd")), ImageElementPersistentStoreError::nilResourceURL },
+        { model::DataLocator::applicationSupport(QStringLiteral("Masks/none.png")), ImageElementPersistentStoreError::nilImage },
+    };
+    for (const auto& c : cases) {
+        const model::ImageElement element(QUuid::createUuid(), { 0, 0, 4, 4 });
+        store().insertImageElement(element, c.locator, store().mainStoreIdentifier());
+        const auto [image, error] = settle(store().loadImage(element, false));
+        EXPECT_FALSE(image) << c.locator.value().toStdString();
+        const auto code = codeOf<ImageElementPersistentStoreError>(error);
+        ASSERT_TRUE(code) << c.locator.value().toStdString();
+        EXPECT_EQ(code->first, c.error) << c.locator.value().toStdString();
+    }
+    // A copied file named by a URL's last component never leaves the asset folder either.
+    const auto image = std::make_shared<const QImage>(picture(4, 4));
+    try {
+        std::ignore = store().insertImageElement(
+            AssetInfo { AssetType::image,
+                { AssetParameter::image(image), AssetParameter::url(QUrl::fromLocalFile(scratch.path() + "/..")) } },
+            store().mainStoreIdentifier());
+        ADD_FAILURE() << "a file name of \"..\" was accepted";
+    } catch (const ManagedImageElementException& exception) {
+        EXPECT_EQ(exception.code(), ManagedImageElementError::nilAssetURL);
+    }
+    EXPECT_FALSE(context().hasChanges()) << "rolled back";
+}
+
+class PhotoLibraryLoading : public MediaElements {
+protected:
+    PhotoLibraryLoading()
+    {
+        photoLibrary = std::make_shared<FakePhotoLibrary>(true);
+        reopen();
+    }
+
+    model::ImageElement storedWith(const model::DataLocator& locator)
+    {
+        const model::ImageElement element(QUuid::createUuid(), { 0, 0, 8, 6 });
+        store().insertImageElement(element, locator, store().mainStoreIdentifier());
+        return element;
+    }
+
+    static model::DataLocator cloudLocator(const QString& cloud, const QString& local)
+    {
+        return model::DataLocator::cloudIdentifier(*model::DataLocatorCloudIdentifier { cloud, local }.jsonString());
+    }
+};
+
+TEST_F(PhotoLibraryLoading, CallSiteCodesAndTheRetryThroughTheCloudIdentifier)
+{
+    photoLibrary->add({ QStringLiteral("L-new"), platform::photos::MediaType::image, { 8, 6 }, {}, {} }, picture(8, 6));
+    photoLibrary->mapCloud(QStringLiteral("C-1"), QStringLiteral("L-new"));
+
+    // The stored local identifier is gone: code 21 fails, the refresh finds the new one (22) and rewrites it.
+    const model::ImageElement moved = storedWith(cloudLocator(QStringLiteral("C-1"), QStringLiteral("L-old")));
+    const auto [image, error] = settle(store().loadImage(moved, false));
+    EXPECT_TRUE(image);
+    EXPECT_EQ(localIdentifierOf(*store().dataLocator(moved)), QStringLiteral("L-new"));
+
+    const struct {
+        const char* name;
+        model::DataLocator locator;
+        ImageElementPersistentStoreError error;
+        std::string code;
+    } failures[] = {
+        { "a local identifier not in the library", model::DataLocator::localIdentifier(QStringLiteral("L-gone")),
+            ImageElementPersistentStoreError::fetchAssetsFailed, "11" },
+        { "a cloud identifier that maps nowhere", cloudLocator(QStringLiteral("C-unknown"), QStringLiteral("L-gone")),
+            ImageElementPersistentStoreError::fetchAssetsFailed, "21" },
+        { "a record that does not decode", model::DataLocator::cloudIdentifier(QStringLiteral("{not json")),
+            ImageElementPersistentStoreError::cloudIdentifierLocalIdentifierNotFound, "" },
+    };
+    for (const auto& c : failures) {
+        const auto [none, failure] = settle(store().loadImage(storedWith(c.locator), false));
+        const auto code = codeOf<ImageElementPersistentStoreError>(failure);
+        ASSERT_TRUE(code) << c.name;
+        EXPECT_EQ(code->first, c.error) << c.name;
+        EXPECT_EQ(code->second, c.code) << c.name;
+    }
+}
+
+TEST_F(PhotoLibraryLoading, ALocalIdentifierIsUpgradedToACloudRecordWhenLoaded)
+{
+    photoLibrary->add({ QStringLiteral("L-1"), platform::photos::MediaType::image, { 8, 6 }, {}, {} }, picture(8, 6));
+    photoLibrary->mapCloud(QStringLiteral("C-1"), QStringLiteral("L-1"));
+    const model::ImageElement element = storedWith(model::DataLocator::localIdentifier(QStringLiteral("L-1")));
+    const auto [image, error] = settle(store().loadImage(element, false));
+    EXPECT_TRUE(image);
+    const std::optional<model::DataLocator> locator = store().dataLocator(element);
+    EXPECT_EQ(photoCloudIdentifierOf(*locator), QStringLiteral("C-1"));
+    EXPECT_EQ(localIdentifierOf(*locator), QStringLiteral("L-1"));
+    EXPECT_TRUE(context().hasChanges()) << "left for the next save";
+    EXPECT_EQ(photoLibraryLocator(QStringLiteral("L-1"), *photoLibrary), *locator);
+    FakePhotoLibrary withoutCloud(false);
+    EXPECT_EQ(photoLibraryLocator(QStringLiteral("L-1"), withoutCloud),
+        model::DataLocator::localIdentifier(QStringLiteral("L-1")));
+}
+
+TEST_F(MediaElements, ACloudRecordWithoutCloudIdentifiersUsesItsLocalIdentifier)
+{
+    photoLibrary->add({ QStringLiteral("L-1"), platform::photos::MediaType::image, { 8, 6 }, {}, {} }, picture(8, 6));
+    const struct {
+        const char* name;
+        model::DataLocator locator;
+        std::optional<ImageElementPersistentStoreError> error;
+    } cases[] = {
+        { "its local identifier", model::DataLocator::cloudIdentifier(
+              *model::DataLocatorCloudIdentifier { QStringLiteral("C"), QStringLiteral("L-1") }.jsonString()),
+            std::nullopt },
+        { "none to use", model::DataLocator::cloudIdentifier(QStringLiteral("[]")),
+            ImageElementPersistentStoreError::localIdentifierNotFound },
+        { "a resource that does not exist", model::DataLocator::resourceName(QStringLiteral("missing-resource")),
+            ImageElementPersistentStoreError::nilResourceURL },
+    };
+    for (const auto& c : cases) {
+        const model::ImageElement element(QUuid::createUuid(), { 0, 0, 8, 6 });
+        store().insertImageElement(element, c.locator, store().mainStoreIdentifier());
+        const auto [image, error] = settle(store().loadImage(element, false));
+        EXPECT_EQ(image.has_value(), !c.error) << c.name;
+        if (c.error) {
+            EXPECT_EQ(codeOf<ImageElementPersistentStoreError>(error)->first, *c.error) << c.name;
+        }
+    }
+}
+
+} // namespace
+} // namespace persistent_store_test

@@ -1,6 +1,7 @@
 #include "Record/OfflineMovieWriter.hpp"
 
 #include "Record/RecordErrors.hpp"
+#include "ReadAheadProvider.hpp"
 
 #include <CompositionAudioReader/CompositionAudioReader.hpp>
 #include <MemoryManager/MemoryManager.hpp>
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <mutex>
 
 namespace record {
@@ -109,29 +109,21 @@ std::int64_t audioFramesAt(const Session& session, std::int64_t videoFrame)
         * platform::media::MixedAudioReader::sampleRate / session.settings.framesPerSecond));
 }
 
-// On the writer queue: the read-back RGBA frame into one of the writer's BGRA buffers, then to the encoder.
+// How long the writer queue waits for room at the encoder before a frame is dropped: the encoder takes a frame
+// every few tens of milliseconds, far longer on a loaded machine, and a movie written offline should lose a frame
+// only when the encoder has stalled.
+constexpr int appendAttempts = 2000;
+constexpr std::chrono::milliseconds appendInterval { 5 };
+
+// On the writer queue: the read-back frame goes to the encoder, converted straight from the read-back buffer.
 void writeFrame(Session& session, const metal_globals::OffscreenFrameQueue::Frame& frame)
 {
-    auto made = session.writer->pixelBufferPool()->createPixelBuffer();
-    if (!made.buffer) {
-        throw RecordException(RecordError::renderFailed, "no pixel buffer");
-    }
-    auto& buffer = *made.buffer;
-    const int rows = std::min(frame.height, buffer.height());
-    const int columns = std::min(frame.width, buffer.width());
-    for (int y = 0; y < rows; ++y) {
-        const auto* in = reinterpret_cast<const std::uint8_t*>(frame.rgba + static_cast<std::ptrdiff_t>(y) * frame.bytesPerRow);
-        auto* out = reinterpret_cast<std::uint8_t*>(buffer.baseAddress() + static_cast<std::ptrdiff_t>(y) * buffer.bytesPerRow());
-        for (int x = 0; x < columns; ++x) {
-            out[4 * x] = in[4 * x + 2];
-            out[4 * x + 1] = in[4 * x + 1];
-            out[4 * x + 2] = in[4 * x];
-            out[4 * x + 3] = in[4 * x + 3];
-        }
+    if (frame.width != session.settings.size.width() || frame.height != session.settings.size.height()) {
+        throw RecordException(RecordError::renderFailed, "frame does not match the movie");
     }
     const auto number = static_cast<std::int64_t>(frame.number);
-    session.writer->appendVideoFrameRetrying(
-        std::move(made.buffer), static_cast<double>(number) / session.settings.framesPerSecond);
+    session.writer->appendRGBAVideoFrameRetrying(frame.rgba, frame.bytesPerRow,
+        static_cast<double>(number) / session.settings.framesPerSecond, appendAttempts, appendInterval);
     appendAudio(session, audioFramesAt(session, number + 1));
 }
 
@@ -278,10 +270,11 @@ Promise<std::filesystem::path> OfflineMovieWriter::write(
     }
 
     // Video layers read their frames in order while the movie is written.
+    // Each decoded on its own thread, as many frames ahead as are drawn at once.
     auto install = [session](const model::ComposedElement& layer,
                        std::shared_ptr<sequential_video_reader::PixelBufferProvider> reader) {
         if (auto video = std::dynamic_pointer_cast<worker::VideoElementWorker>(layer.worker)) {
-            video->attachPixelBufferProvider(std::move(reader), 0);
+            video->attachPixelBufferProvider(std::make_shared<ReadAheadProvider>(std::move(reader), session->settings.framesInFlight), 0);
             session->readingWorkers.push_back(std::move(video));
         }
     };

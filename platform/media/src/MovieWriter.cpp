@@ -12,6 +12,7 @@ extern "C" {
 
 #include <atomic>
 #include <cmath>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -22,8 +23,10 @@ namespace {
 // Frame times are kept in 1/600 s, which holds 24, 25, 30 and 60 frames per second exactly.
 constexpr AVRational videoTimeBase { 1, 600 };
 
+// A frame to encode: BGRA still to convert on the video thread, or already in the encoder's format.
 struct VideoItem {
     std::shared_ptr<const gpu::PixelBuffer> frame;
+    detail::FramePtr converted;
     int64_t pts = 0;
 };
 
@@ -47,7 +50,7 @@ CodecChoice codecChoice(VideoCodec codec)
 
 // Colour conversion of a whole frame split over the cores: the encoder's own threads are busy with the frames
 // before it, so converting on one thread would hold every frame up.
-detail::SwsPtr makeThreadedConverter(int width, int height, AVPixelFormat destination)
+detail::SwsPtr makeThreadedConverter(int width, int height, AVPixelFormat source, AVPixelFormat destination)
 {
     detail::SwsPtr context(sws_alloc_context());
     if (!context) {
@@ -55,7 +58,7 @@ detail::SwsPtr makeThreadedConverter(int width, int height, AVPixelFormat destin
     }
     av_opt_set_int(context.get(), "srcw", width, 0);
     av_opt_set_int(context.get(), "srch", height, 0);
-    av_opt_set_int(context.get(), "src_format", AV_PIX_FMT_BGRA, 0);
+    av_opt_set_int(context.get(), "src_format", source, 0);
     av_opt_set_int(context.get(), "dstw", width, 0);
     av_opt_set_int(context.get(), "dsth", height, 0);
     av_opt_set_int(context.get(), "dst_format", destination, 0);
@@ -152,11 +155,42 @@ public:
         if (lastPts_ && pts <= *lastPts_) {
             return false;
         }
-        if (!videoQueue_.tryPush({ std::move(frame), pts })) {
+        if (!videoQueue_.tryPush({ std::move(frame), nullptr, pts })) {
             return false;
         }
         lastPts_ = pts;
         return true;
+    }
+
+    bool appendRGBA(const std::byte* rgba, int bytesPerRow, double time, int attempts, std::chrono::milliseconds interval)
+    {
+        checkWriting();
+        if (rgba == nullptr || bytesPerRow < settings_.size.width() * 4) {
+            throw MediaException(MediaError::invalidDimensions, "rows shorter than the movie");
+        }
+        const int64_t pts = std::llround(time * videoTimeBase.den);
+        // Converting only once there is room: a frame that is dropped costs no conversion.
+        for (int attempt = 0; attempt < std::max(1, attempts); ++attempt) {
+            if (attempt > 0) {
+                std::this_thread::sleep_for(interval);
+                checkWriting();
+            }
+            std::lock_guard lock(appendMutex_);
+            if (lastPts_ && pts <= *lastPts_) {
+                return false;
+            }
+            if (!videoQueue_.hasRoom()) {
+                continue;
+            }
+            auto converted = convertedFrame(rgba, bytesPerRow);
+            converted->pts = pts;
+            if (videoQueue_.tryPush({ nullptr, std::move(converted), pts })) {
+                lastPts_ = pts;
+                return true;
+            }
+        }
+        ++dropped_;
+        return false;
     }
 
     bool appendVideoRetrying(std::shared_ptr<const gpu::PixelBuffer> frame, double time, int attempts,
@@ -279,16 +313,8 @@ private:
         if (settings_.codec == VideoCodec::hevc) {
             videoStream_->codecpar->codec_tag = MKTAG('h', 'v', 'c', '1');
         }
-        scaler_ = makeThreadedConverter(video_->width, video_->height, choice.pixelFormat);
-        if (!scaler_) {
-            throw MediaException(MediaError::unsupportedCodec, "no conversion from BGRA");
-        }
-        // Setting the colour details of a conversion into YUV with alpha yields wrong levels here, so ProRes keeps
-        // swscale's own BT.601 video-range conversion and says so in its colour tag.
-        if (settings_.codec != VideoCodec::prores4444) {
-            sws_setColorspaceDetails(scaler_.get(), sws_getCoefficients(SWS_CS_DEFAULT), 1,
-                sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
-        }
+        scaler_ = makeConverter(AV_PIX_FMT_BGRA);
+        rgbaScaler_ = makeConverter(AV_PIX_FMT_RGBA);
         videoFrame_ = detail::makeFrame();
         videoFrame_->format = video_->pix_fmt;
         videoFrame_->width = video_->width;
@@ -296,6 +322,51 @@ private:
         if (av_frame_get_buffer(videoFrame_.get(), 0) < 0) {
             throw std::bad_alloc();
         }
+    }
+
+    detail::SwsPtr makeConverter(AVPixelFormat source) const
+    {
+        auto converter = makeThreadedConverter(video_->width, video_->height, source, video_->pix_fmt);
+        if (!converter) {
+            throw MediaException(MediaError::unsupportedCodec, "no conversion into the encoder's format");
+        }
+        // Setting the colour details of a conversion into YUV with alpha yields wrong levels here, so ProRes keeps
+        // swscale's own BT.601 video-range conversion and says so in its colour tag.
+        if (settings_.codec != VideoCodec::prores4444) {
+            sws_setColorspaceDetails(converter.get(), sws_getCoefficients(SWS_CS_DEFAULT), 1,
+                sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
+        }
+        return converter;
+    }
+
+    // On the appending thread, with the append lock held: the rows in the encoder's format, in a frame the
+    // encoder has let go of, or a new one.
+    detail::FramePtr convertedFrame(const std::byte* rgba, int bytesPerRow)
+    {
+        detail::FramePtr frame;
+        {
+            const std::lock_guard lock(spareMutex_);
+            if (!spareFrames_.empty()) {
+                frame = std::move(spareFrames_.back());
+                spareFrames_.pop_back();
+            }
+        }
+        if (!frame) {
+            frame = detail::makeFrame();
+            frame->format = video_->pix_fmt;
+            frame->width = video_->width;
+            frame->height = video_->height;
+            if (av_frame_get_buffer(frame.get(), 0) < 0) {
+                throw std::bad_alloc();
+            }
+        }
+        if (av_frame_make_writable(frame.get()) < 0) {
+            throw std::bad_alloc();
+        }
+        const uint8_t* sourcePlanes[4] = { reinterpret_cast<const uint8_t*>(rgba), nullptr, nullptr, nullptr };
+        const int sourceStrides[4] = { bytesPerRow, 0, 0, 0 };
+        sws_scale(rgbaScaler_.get(), sourcePlanes, sourceStrides, 0, video_->height, frame->data, frame->linesize);
+        return frame;
     }
 
     void openAudio(const AudioTrackSettings& audioSettings)
@@ -342,20 +413,28 @@ private:
             if (cancelRequested_) {
                 return;
             }
-            if (av_frame_make_writable(videoFrame_.get()) < 0) {
-                throw std::bad_alloc();
+            AVFrame* frame = item->converted.get();
+            if (!frame) {
+                if (av_frame_make_writable(videoFrame_.get()) < 0) {
+                    throw std::bad_alloc();
+                }
+                const auto* source = reinterpret_cast<const uint8_t*>(item->frame->baseAddress());
+                const uint8_t* sourcePlanes[4] = { source, nullptr, nullptr, nullptr };
+                const int sourceStrides[4] = { item->frame->bytesPerRow(), 0, 0, 0 };
+                sws_scale(scaler_.get(), sourcePlanes, sourceStrides, 0, video_->height, videoFrame_->data,
+                    videoFrame_->linesize);
+                item->frame.reset(); // back to the pool before encoding
+                frame = videoFrame_.get();
             }
-            const auto* source = reinterpret_cast<const uint8_t*>(item->frame->baseAddress());
-            const uint8_t* sourcePlanes[4] = { source, nullptr, nullptr, nullptr };
-            const int sourceStrides[4] = { item->frame->bytesPerRow(), 0, 0, 0 };
-            sws_scale(scaler_.get(), sourcePlanes, sourceStrides, 0, video_->height, videoFrame_->data,
-                videoFrame_->linesize);
-            item->frame.reset(); // back to the pool before encoding
-            videoFrame_->pts = item->pts;
-            if (const int sent = avcodec_send_frame(video_.get(), videoFrame_.get()); sent < 0) {
+            frame->pts = item->pts;
+            if (const int sent = avcodec_send_frame(video_.get(), frame); sent < 0) {
                 throw MediaException(MediaError::encodeFailed, detail::errorText(sent));
             }
             container_.drainEncoder(*video_, *videoStream_);
+            if (item->converted) {
+                const std::lock_guard lock(spareMutex_);
+                spareFrames_.push_back(std::move(item->converted));
+            }
             ++written_;
         }
         if (!cancelRequested_) {
@@ -427,8 +506,11 @@ private:
     detail::OutputContainer container_;
     detail::CodecContextPtr video_;
     AVStream* videoStream_ = nullptr;
-    detail::SwsPtr scaler_;
+    detail::SwsPtr scaler_; // BGRA buffers, on the video thread
+    detail::SwsPtr rgbaScaler_; // RGBA rows, on the appending thread
     detail::FramePtr videoFrame_;
+    std::mutex spareMutex_;
+    std::vector<detail::FramePtr> spareFrames_; // converted frames the encoder is done with
     detail::CodecContextPtr audio_;
     AVStream* audioStream_ = nullptr;
     detail::HandoffQueue<VideoItem> videoQueue_;
@@ -466,6 +548,12 @@ bool MovieWriter::appendVideoFrameRetrying(
     std::shared_ptr<const gpu::PixelBuffer> frame, double time, int attempts, std::chrono::milliseconds interval)
 {
     return impl_->appendVideoRetrying(std::move(frame), time, attempts, interval);
+}
+
+bool MovieWriter::appendRGBAVideoFrameRetrying(
+    const std::byte* rgba, int bytesPerRow, double time, int attempts, std::chrono::milliseconds interval)
+{
+    return impl_->appendRGBA(rgba, bytesPerRow, time, attempts, interval);
 }
 
 void MovieWriter::appendAudioSamples(const float* interleaved, int frameCount)

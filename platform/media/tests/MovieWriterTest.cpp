@@ -159,6 +159,57 @@ TEST(MovieWriterTest, SettingsThatCannotBeWrittenAreRefusedUpFront)
     EXPECT_TRUE(folder.fileNames().empty());
 }
 
+// Read-backs hand RGBA rows, padded beyond the frame's width, which the writer converts as they are.
+TEST(MovieWriterTest, RGBARowsAreConvertedWithTheirColours)
+{
+    const struct {
+        const char* name;
+        VideoCodec codec;
+        int tolerance;
+    } cases[] = { { "h264", VideoCodec::h264, 6 }, { "prores4444", VideoCodec::prores4444, 4 } };
+    for (const auto& c : cases) {
+        media_test::ScratchFolder folder;
+        auto settings = smallMovie(folder.file("rows.mov"));
+        settings.codec = c.codec;
+        MovieWriter writer(settings);
+        constexpr int bytesPerRow = 64 * 4 + 32;
+        std::vector<std::byte> rows(static_cast<std::size_t>(bytesPerRow) * 48);
+        for (int index = 0; index < 6; ++index) {
+            const QColor color = media_test::frameColor(index);
+            for (int y = 0; y < 48; ++y) {
+                for (int x = 0; x < 64; ++x) {
+                    auto* pixel = rows.data() + static_cast<std::ptrdiff_t>(y) * bytesPerRow + x * 4;
+                    pixel[0] = std::byte(color.red());
+                    pixel[1] = std::byte(color.green());
+                    pixel[2] = std::byte(color.blue());
+                    pixel[3] = std::byte(255);
+                }
+            }
+            ASSERT_TRUE(writer.appendRGBAVideoFrameRetrying(rows.data(), bytesPerRow, index / 30.0, 1000)) << c.name;
+        }
+        EXPECT_FALSE(writer.appendRGBAVideoFrameRetrying(rows.data(), bytesPerRow, 0.0, 1)) << c.name; // not forward
+        try {
+            writer.appendRGBAVideoFrameRetrying(rows.data(), 63 * 4, 1.0, 1);
+            ADD_FAILURE() << c.name << ": short rows were taken";
+        } catch (const MediaException& error) {
+            EXPECT_EQ(error.code(), MediaError::invalidDimensions) << c.name;
+        }
+        const auto path = writer.finish();
+        EXPECT_EQ(writer.writtenFrameCount(), 6) << c.name;
+
+        SequentialFrameReader reader(path);
+        for (int index = 0; index < 6; ++index) {
+            const auto frame = reader.frame(index / 30.0 + 0.001);
+            ASSERT_TRUE(frame) << c.name << " " << index;
+            const QColor color = media_test::centerColor(*frame->pixels);
+            const QColor expected = media_test::frameColor(index);
+            EXPECT_NEAR(color.red(), expected.red(), c.tolerance) << c.name << " " << index;
+            EXPECT_NEAR(color.green(), expected.green(), c.tolerance) << c.name << " " << index;
+            EXPECT_NEAR(color.blue(), expected.blue(), c.tolerance) << c.name << " " << index;
+        }
+    }
+}
+
 TEST(MovieWriterTest, FramesLentFromThePoolGoBackOnceEncoded)
 {
     media_test::ScratchFolder folder;

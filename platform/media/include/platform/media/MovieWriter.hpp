@@ -6,6 +6,7 @@
 #include <QSize>
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -39,7 +40,7 @@ struct MovieWriterSettings {
     int videoQueueCapacity = 8; // frames that may wait for the encoder before appends are refused
 };
 
-// Writes a movie from BGRA frames and interleaved float samples. Colour conversion and encoding run on the
+// Writes a movie from BGRA frames or RGBA rows and interleaved float samples. Colour conversion and encoding run on the
 // writer's own threads (one for video, one for audio); appends only queue. The movie is written under a hidden
 // temporary name beside the output and renamed when finished, so a failed or cancelled write leaves no file.
 class MovieWriter {
@@ -62,6 +63,12 @@ public:
     bool appendVideoFrame(std::shared_ptr<const gpu::PixelBuffer> frame, double time);
     // Retries a frame the writer cannot take yet, `attempts` times `interval` apart; false when it was dropped.
     bool appendVideoFrameRetrying(std::shared_ptr<const gpu::PixelBuffer> frame, double time, int attempts = 20,
+        std::chrono::milliseconds interval = std::chrono::milliseconds(5));
+    // The same for a frame of RGBA rows (row 0 at the top, `bytesPerRow` apart, read only during the call), such
+    // as a read-back: once the writer has room it is converted into the encoder's format on the calling thread,
+    // over the cores, so conversion overlaps with encoding the frames before and no BGRA copy is made. Throws
+    // MediaException(invalidDimensions) for rows shorter than the movie's width.
+    bool appendRGBAVideoFrameRetrying(const std::byte* rgba, int bytesPerRow, double time, int attempts = 20,
         std::chrono::milliseconds interval = std::chrono::milliseconds(5));
     // Queues interleaved samples (channel count of the audio settings), continuing the track without gaps.
     // Throws MediaException(invalidState) when the movie has no audio track or after finish or cancel.

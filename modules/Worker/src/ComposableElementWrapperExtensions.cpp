@@ -3,7 +3,9 @@
 #include "Worker/CameraElementWorker.hpp"
 #include "Worker/CompositionWorker.hpp"
 #include "Worker/ImageElementWorker.hpp"
+#include "Worker/PdfElementWorker.hpp"
 #include "Worker/PersonSegmentationProvider.hpp"
+#include "Worker/TextElementWorker.hpp"
 #include "Worker/VideoElementWorker.hpp"
 #include "Worker/WorkerErrors.hpp"
 
@@ -27,6 +29,12 @@ std::shared_ptr<model::Worker> WorkerDispatch::makeWorker(const model::Composabl
     }
     if (const auto* video = element.videoElement()) {
         return VideoElementWorker::create(QUuid::createUuid(), *video, services_);
+    }
+    if (const auto* text = element.textElement()) {
+        return TextElementWorker::create(QUuid::createUuid(), *text, services_);
+    }
+    if (const auto* pdf = element.pdfElement(); pdf && services_.storedPdfPages) {
+        return PdfElementWorker::create(QUuid::createUuid(), *pdf, services_.storedPdfPages);
     }
     if (const auto* camera = element.cameraElement()) {
         return std::make_shared<CameraElementWorker>(QUuid::createUuid(), *camera, services_);

@@ -15,9 +15,9 @@ namespace worker {
 // Loads settle on the main queue. A load still pending when the worker is unloaded drops what it brings
 // (it resolves with didLoad false), so an unloaded worker never holds a texture again until it is loaded anew.
 //
-// The persistent store lives on the main thread: workers reach it only from main-queue continuations of
-// asynchronous loads. A synchronous load (the offline writer's, on its own thread) reads only the caches;
-// whatever needs the store is loaded on the main queue beforehand.
+// The persistent store lives on the main thread, and every store access of a worker runs there: asynchronous
+// loads reach it from main-queue steps, and a synchronous load called on another thread (the offline writer's)
+// hops to the main queue and waits for it (onStoreQueue).
 class ElementWorker : public model::Worker, public model::Loadable, public std::enable_shared_from_this<ElementWorker> {
 public:
     explicit ElementWorker(QUuid id);

@@ -23,6 +23,8 @@ class Camera;
 
 namespace worker {
 
+class StoredPdfPageSource;
+
 // The stored pictures of image elements, as the persistent store serves them (photo library, sample projects,
 // asset files). Called on the main queue only.
 class StoredImageSource {
@@ -56,6 +58,8 @@ struct WorkerServices {
     std::shared_ptr<StoredImageSource> storedImages = nullptr;
     // Null: video elements cannot be loaded.
     std::shared_ptr<StoredVideoSource> storedVideos = nullptr;
+    // Null: PDF elements get a worker only from a factory given to the dispatch.
+    std::shared_ptr<StoredPdfPageSource> storedPdfPages = nullptr;
     // Null: the application's camera.
     camera::Camera* camera = nullptr;
     // Null: the application's channel.

@@ -1,6 +1,7 @@
 // Drawing geometry: buffers made from stored data, renderers that read them at draw time, the loadable's loads
 // and version-checked reloads, and the pixels of a filled and stroked drawing.
 #include "FakeStores.hpp"
+#include "Settle.hpp"
 #include "WorkerGpuSupport.hpp"
 
 #include <Worker/DrawingLoadable.hpp>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -24,34 +26,6 @@ using namespace worker_elements_test;
 using platform::testing::pixelMatches;
 
 constexpr int side = 64;
-
-template <typename T> std::optional<T> settle(platform::async::Promise<T> promise, std::exception_ptr* error = nullptr)
-{
-    std::optional<T> result;
-    bool done = false;
-    promise.then([&](T value) {
-        result = std::move(value);
-        done = true;
-    }).catchError([&](std::exception_ptr failure) {
-        if (error != nullptr) {
-            *error = failure;
-        }
-        done = true;
-    });
-    EXPECT_TRUE(platform::async::MainQueue::runUntil([&] { return done; }, std::chrono::seconds(30)));
-    return result;
-}
-
-template <typename Code> std::optional<Code> codeOf(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const platform::errors::CodedException<Code>& coded) {
-        return coded.code();
-    } catch (...) {
-        return std::nullopt;
-    }
-}
 
 QImage draw(const std::shared_ptr<metal_globals::MetalRenderer>& renderer)
 {
@@ -256,13 +230,13 @@ TEST(DrawingLoadableTest, ASynchronousLoadOffTheMainThreadReachesTheStoreOnIt)
 {
     StoredDrawing stored(squareGeometry(0, 0, 1, 1, qRgb(255, 0, 0)), 5);
     const auto loadable = DrawingLoadable::create(stored.drawing, stored.store);
-    bool finished = false;
+    std::atomic<bool> finished = false;
     std::thread writer([&] {
         loadable->loadSync();
         finished = true;
     });
     // The main thread keeps serving its queue, as it does while the offline writer runs.
-    EXPECT_TRUE(platform::async::MainQueue::runUntil([&] { return finished; }, std::chrono::seconds(30)));
+    EXPECT_TRUE(platform::async::MainQueue::runUntil([&] { return finished.load(); }, std::chrono::seconds(30)));
     writer.join();
     EXPECT_EQ(stored.store->callsOffTheGuiThread, 0);
     EXPECT_EQ(stored.store->geometryFetches, 1);

@@ -4,6 +4,10 @@
 
 #include <platform/async/MainQueue.hpp>
 
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
 #include <cstring>
 #include <stdexcept>
 
@@ -64,6 +68,38 @@ std::int32_t FakeStoredDrawings::drawingVersion(const model::PersistentStoreId& 
         throw std::runtime_error("version unreadable");
     }
     return *entry.version;
+}
+
+QImage FakeStoredPdfPages::pdfPageImage(const model::PDFElement&, int pageIndex)
+{
+    callsOffTheGuiThread += platform::async::MainQueue::isCurrent() ? 0 : 1;
+    pagesAsked.push_back(pageIndex);
+    if (refuse) {
+        throw std::runtime_error("the document cannot be had");
+    }
+    if (!document) {
+        return fixedPage;
+    }
+    const auto size = document->pageSize(pageIndex);
+    if (!size) {
+        throw std::runtime_error("page index out of range");
+    }
+    return document->render(pageIndex, size->toSize());
+}
+
+void writeColourPagesPdf(const QString& path, const std::vector<QColor>& colours, QSizeF size)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(size, QPageSize::Point));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    QPainter painter(&writer);
+    for (std::size_t page = 0; page < colours.size(); ++page) {
+        if (page > 0) {
+            writer.newPage();
+        }
+        painter.fillRect(QRectF(QPointF(0, 0), size), colours[page]);
+    }
 }
 
 model::Drawing blankDrawing()

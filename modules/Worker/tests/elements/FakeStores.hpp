@@ -4,9 +4,16 @@
 
 #include <Model/DrawingSequence.hpp>
 
+#include <platform/pdf/PdfDocument.hpp>
+
+#include <QColor>
+#include <QImage>
+#include <QSizeF>
+
 #include <map>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace worker_elements_test {
 
@@ -24,6 +31,22 @@ public:
     int geometryFetches = 0;
     int callsOffTheGuiThread = 0;
 };
+
+// Pages of one PDF file drawn at their media-box size, or one fixed picture for every page; each call notes the
+// page asked for and whether it ran on the GUI thread.
+class FakeStoredPdfPages final : public worker::StoredPdfPageSource {
+public:
+    QImage pdfPageImage(const model::PDFElement& element, int pageIndex) override;
+
+    std::optional<platform::pdf::PdfDocument> document;
+    QImage fixedPage;
+    bool refuse = false;
+    std::vector<int> pagesAsked;
+    int callsOffTheGuiThread = 0;
+};
+
+// A PDF of one page per colour, each `size` points, filled with its colour.
+void writeColourPagesPdf(const QString& path, const std::vector<QColor>& colours, QSizeF size);
 
 // A drawing with nothing in it but its identity.
 model::Drawing blankDrawing();

@@ -55,9 +55,9 @@ ResolutionSettings legacyResolution(const QSizeF& videoResolution)
     if (!preset) {
         throw X(E::illegalCameraResolution);
     }
-    const auto position = static_cast<std::size_t>(
-        std::find(model::allVideoPresets.begin(), model::allVideoPresets.end(), *preset)
-        - model::allVideoPresets.begin());
+    const auto position
+        = static_cast<std::size_t>(std::find(model::allVideoPresets.begin(), model::allVideoPresets.end(), *preset)
+            - model::allVideoPresets.begin());
     const model::AspectRatio aspectRatio
         = *preset == model::VideoPreset::vga640x480 ? model::AspectRatio::ar4x3 : model::AspectRatio::ar16x9;
     return { aspectRatio, model::allOutputResolutions.at(position), model::allVideoCameraResolutions.at(position) };
@@ -172,9 +172,9 @@ model::CompositionDocument compositionDocumentFromDictionary(
     const std::int64_t selectedLayerIndex
         = requireValue<X>(forms::integer(dictionary, selectedLayerIndexKey), E::nilSelectedLayerIndex);
     const std::optional<QString> cameraPositionText = forms::string(dictionary, cameraPositionKey);
-    const model::CameraPosition cameraPosition = requireValue<X>(
-        cameraPositionText ? model::cameraPositionFromRawValue(*cameraPositionText) : std::nullopt,
-        E::nilCameraPosition);
+    const model::CameraPosition cameraPosition
+        = requireValue<X>(cameraPositionText ? model::cameraPositionFromRawValue(*cameraPositionText) : std::nullopt,
+            E::nilCameraPosition);
     const bool isLocked = requireValue<X>(forms::boolean(dictionary, lockedKey), E::nilLocked);
     const ResolutionSettings resolution = readResolution(dictionary);
 
@@ -182,10 +182,12 @@ model::CompositionDocument compositionDocumentFromDictionary(
     const model::GifFrameRate gifFrameRate
         = (gifFrameRateValue ? model::gifFrameRateFromRawValue(*gifFrameRateValue) : std::nullopt)
               .value_or(model::defaultGifFrameRate);
-    const model::CameraDevice cameraDevice = enumOr(dictionary, cameraDeviceKey,
-        [](const QString& text) { return model::cameraDeviceFromRawValue(text); }, model::CameraDevice::wideAngleCamera);
-    const model::CaptureType captureType = enumOr(dictionary, captureTypeKey,
-        [](const QString& text) { return model::captureTypeFromRawValue(text); }, model::CaptureType::video);
+    const model::CameraDevice cameraDevice = enumOr(
+        dictionary, cameraDeviceKey, [](const QString& text) { return model::cameraDeviceFromRawValue(text); },
+        model::CameraDevice::wideAngleCamera);
+    const model::CaptureType captureType = enumOr(
+        dictionary, captureTypeKey, [](const QString& text) { return model::captureTypeFromRawValue(text); },
+        model::CaptureType::video);
     std::optional<QString> filename = forms::string(dictionary, filenameKey);
     const std::optional<model::ImageFormat> imageFormat
         = model::imageFormatFromRawValue(forms::string(dictionary, imageFormatKey));
@@ -204,9 +206,8 @@ model::CompositionDocument compositionDocumentFromDictionary(
     session.commit();
     return model::CompositionDocument(std::move(composition), resolution.aspectRatio, cameraDevice, cameraPosition,
         captureType, std::move(filename), gifFrameRate, imageFormat, imageQuality, isLocked, isTutorial, maxLayerCount,
-        orientation, resolution.outputResolution, playheadTick, std::move(selectedComposedElement),
-        selectedLayerIndex, std::move(tags), std::move(title), resolution.videoCameraResolution, videoFileFormat,
-        viewCenter, viewScale);
+        orientation, resolution.outputResolution, playheadTick, std::move(selectedComposedElement), selectedLayerIndex,
+        std::move(tags), std::move(title), resolution.videoCameraResolution, videoFileFormat, viewCenter, viewScale);
 }
 
 } // namespace dictionary_representable

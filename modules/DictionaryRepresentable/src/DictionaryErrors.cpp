@@ -40,9 +40,9 @@ PLUMO_DESCRIBED_CASES(PDFPageTickDictionaryError, nilPageIndex, nilTick)
 
 PLUMO_DESCRIBED_CASES(DataLocatorError, locatorNotFound, typeNotFound, typeUnknown)
 
-PLUMO_DESCRIBED_CASES(CompositionDocumentDictionaryError, illegalCameraResolution,
-    illegalSelectedComposedElementIndex, nilCameraPosition, nilComposition, nilLocked, nilOutputResolution,
-    nilPlayheadTick, nilSelectedLayerIndex, nilViewCenter, nilViewScale)
+PLUMO_DESCRIBED_CASES(CompositionDocumentDictionaryError, illegalCameraResolution, illegalSelectedComposedElementIndex,
+    nilCameraPosition, nilComposition, nilLocked, nilOutputResolution, nilPlayheadTick, nilSelectedLayerIndex,
+    nilViewCenter, nilViewScale)
 
 PLUMO_DESCRIBED_CASES(LayerPasteError, unreadableArchive, notALayer, unsafeLocator)
 

@@ -124,21 +124,21 @@ model::DrawingSequenceDocument drawingSequenceDocumentFromDictionary(const Dicti
     const double viewScale = requireValue<X>(forms::float64(dictionary, viewScaleKey), E::nilViewScale);
     const float brushSize = requireValue<X>(forms::float32(dictionary, brushSizeKey), E::nilBrushSize);
     const float eraserSize = requireValue<X>(forms::float32(dictionary, eraserSizeKey), E::nilEraserSize);
-    const float flowerInnerCurvePercent = requireValue<X>(
-        forms::float32(dictionary, flowerInnerCurvePercentKey), E::nilFlowerInnerCurvePercent);
-    const float flowerInnerRadiusPercent = requireValue<X>(
-        forms::float32(dictionary, flowerInnerRadiusPercentKey), E::nilFlowerInnerRadiusPercent);
+    const float flowerInnerCurvePercent
+        = requireValue<X>(forms::float32(dictionary, flowerInnerCurvePercentKey), E::nilFlowerInnerCurvePercent);
+    const float flowerInnerRadiusPercent
+        = requireValue<X>(forms::float32(dictionary, flowerInnerRadiusPercentKey), E::nilFlowerInnerRadiusPercent);
     const std::int64_t flowerNumberOfPoints
         = requireValue<X>(forms::integer(dictionary, flowerNumberOfPointsKey), E::nilFlowerNumberOfPoints);
-    const float flowerOuterCurvePercent = requireValue<X>(
-        forms::float32(dictionary, flowerOuterCurvePercentKey), E::nilFlowerOuterCurvePercent);
+    const float flowerOuterCurvePercent
+        = requireValue<X>(forms::float32(dictionary, flowerOuterCurvePercentKey), E::nilFlowerOuterCurvePercent);
     const std::int64_t ghostAfter = requireValue<X>(forms::integer(dictionary, ghostAfterKey), E::nilGhostAfter);
     const std::int64_t ghostBefore = requireValue<X>(forms::integer(dictionary, ghostBeforeKey), E::nilGhostBefore);
     const bool isPressureEnabled
         = requireValue<X>(forms::boolean(dictionary, isPressureEnabledKey), E::nilPressureEnabled);
     const bool locked = requireValue<X>(forms::boolean(dictionary, lockedKey), E::nilLocked);
-    const float polygonInnerRadiusPercent = requireValue<X>(
-        forms::float32(dictionary, polygonInnerRadiusPercentKey), E::nilPolygonInnerRadiusPercent);
+    const float polygonInnerRadiusPercent
+        = requireValue<X>(forms::float32(dictionary, polygonInnerRadiusPercentKey), E::nilPolygonInnerRadiusPercent);
     const std::int64_t polygonNumberOfPoints
         = requireValue<X>(forms::integer(dictionary, polygonNumberOfPointsKey), E::nilPolygonNumberOfPoints);
     const std::int64_t selectedDrawingIndex = forms::integer(dictionary, selectedDrawingIndexKey).value_or(0);

@@ -86,8 +86,8 @@ QByteArray layerClipboardData(const model::ComposedElement& layer, const std::op
     registerLayerClasses();
     Dictionary form = dictionary(layer);
     if (dataLocator) {
-        form.entries.emplace_back(
-            archive::ArchiveObject::string(dataLocatorKey), archive::ArchiveObject::dictionary(dictionary(*dataLocator)));
+        form.entries.emplace_back(archive::ArchiveObject::string(dataLocatorKey),
+            archive::ArchiveObject::dictionary(dictionary(*dataLocator)));
     }
     return archive::archivedData(archive::ArchiveObject::dictionary(std::move(form)));
 }

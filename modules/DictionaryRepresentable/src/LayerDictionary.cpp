@@ -145,8 +145,7 @@ model::ComposedElement layer_reading::readLayer(const Dictionary& dictionary, Id
     if (const Dictionary* form = forms::dictionary(dictionary, chromaFilterKey)) {
         chromaFilter = chroma_filter_form::read(*form);
     }
-    const bool isPersonSegmentationEnabled
-        = forms::boolean(dictionary, isPersonSegmentationEnabledKey).value_or(false);
+    const bool isPersonSegmentationEnabled = forms::boolean(dictionary, isPersonSegmentationEnabledKey).value_or(false);
     std::optional<model::ToolDocument> toolDocument;
     if (const Dictionary* form = forms::dictionary(dictionary, toolDocumentKey)) {
         toolDocument = toolDocumentFromDictionary(*form);
@@ -171,8 +170,8 @@ model::ComposedElement layer_reading::readLayer(const Dictionary& dictionary, Id
         dispatch.setPersonSegmentationEnabled(*worker, isPersonSegmentationEnabled);
     }
     return model::ComposedElement(audioLevel, std::move(chromaFilter), cropInsets, std::move(*element), fresh,
-        isPersonSegmentationEnabled, layerIndex, std::move(maskLoadable), nullptr, std::move(renderingModel),
-        startTick, std::move(toolDocument), trimTick, std::move(worker));
+        isPersonSegmentationEnabled, layerIndex, std::move(maskLoadable), nullptr, std::move(renderingModel), startTick,
+        std::move(toolDocument), trimTick, std::move(worker));
 }
 
 model::ComposedElement composedElementFromDictionary(

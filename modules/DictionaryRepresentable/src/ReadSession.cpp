@@ -37,8 +37,8 @@ void copyAttributes(const QString& source, const QString& destination)
 // Copies through a temporary file beside the destination and renames it into place.
 void copyFile(const QString& source, const QString& destination)
 {
-    const QString temporary = destination + QStringLiteral(".") + forms::uuidText(QUuid::createUuid())
-        + QStringLiteral(".partial");
+    const QString temporary
+        = destination + QStringLiteral(".") + forms::uuidText(QUuid::createUuid()) + QStringLiteral(".partial");
     if (!QFile::copy(source, temporary)) {
         throw LayerMaskCopyException(LayerMaskCopyError::copyFailed, QFileInfo(source).fileName());
     }

@@ -73,7 +73,10 @@ model::ImageElement imageElementFromDictionary(const Dictionary& dictionary, IdM
 
 Dictionary dictionary(const model::PDFPageTick& pageTick)
 {
-    return forms::Builder().integer(pageTickTickKey, pageTick.tick).integer(pageTickIndexKey, pageTick.pageIndex).build();
+    return forms::Builder()
+        .integer(pageTickTickKey, pageTick.tick)
+        .integer(pageTickIndexKey, pageTick.pageIndex)
+        .build();
 }
 
 model::PDFPageTick pdfPageTickFromDictionary(const Dictionary& dictionary)

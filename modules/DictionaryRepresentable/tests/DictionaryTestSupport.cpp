@@ -88,8 +88,7 @@ Dictionary with(Dictionary dictionary, const QString& key, archive::ArchiveObjec
     return dictionary;
 }
 
-Dictionary changingNested(
-    Dictionary dictionary, QStringView key, const std::function<Dictionary(Dictionary)>& change)
+Dictionary changingNested(Dictionary dictionary, QStringView key, const std::function<Dictionary(Dictionary)>& change)
 {
     for (auto& [name, value] : dictionary.entries) {
         if (name.asString() != nullptr && *name.asString() == key && value.asDictionary() != nullptr) {

@@ -73,10 +73,10 @@ class Sandbox {
 public:
     Sandbox()
         : directories_(common::DirectorySource {
-              [this] { return folder_.path() + QStringLiteral("/Application Support"); },
-              [this] { return folder_.path() + QStringLiteral("/Caches"); },
-              [this] { return folder_.path() + QStringLiteral("/Documents"); },
-          })
+            [this] { return folder_.path() + QStringLiteral("/Application Support"); },
+            [this] { return folder_.path() + QStringLiteral("/Caches"); },
+            [this] { return folder_.path() + QStringLiteral("/Documents"); },
+        })
     {
     }
 
@@ -109,10 +109,11 @@ inline std::shared_ptr<const model::RenderingModel> segmentedModel()
 
 inline std::shared_ptr<const model::RenderingModel> keyframeModel()
 {
-    return std::make_shared<const rendering_model::KeyframeRenderingModel>(std::vector {
-        rendering_model::Keyframe::make(0, { 0.5, 0.5 }, 0, { 1, 1 }, 1, {}, rendering_model::KeyframeRotationStyle {}, 0, 1),
-        rendering_model::Keyframe::make(
-            120, { 0.5, 0.5 }, 1.5f, { 1, 1 }, 0.25f, {}, rendering_model::KeyframeRotationStyle {}, 1, 1) });
+    return std::make_shared<const rendering_model::KeyframeRenderingModel>(
+        std::vector { rendering_model::Keyframe::make(
+                          0, { 0.5, 0.5 }, 0, { 1, 1 }, 1, {}, rendering_model::KeyframeRotationStyle {}, 0, 1),
+            rendering_model::Keyframe::make(
+                120, { 0.5, 0.5 }, 1.5f, { 1, 1 }, 0.25f, {}, rendering_model::KeyframeRotationStyle {}, 1, 1) });
 }
 
 model::TextElement sampleTextElement(std::optional<QColor> fillColor);
@@ -144,8 +145,7 @@ Dictionary throughArchive(const Dictionary& dictionary);
 Dictionary without(Dictionary dictionary, QStringView key);
 Dictionary with(Dictionary dictionary, const QString& key, archive::ArchiveObject value);
 // The nested dictionary under a key, changed by `change`.
-Dictionary changingNested(
-    Dictionary dictionary, QStringView key, const std::function<Dictionary(Dictionary)>& change);
+Dictionary changingNested(Dictionary dictionary, QStringView key, const std::function<Dictionary(Dictionary)>& change);
 
 // The case of the dictionary error `run` throws, or none.
 template <typename Error> std::optional<Error> errorOf(const std::function<void()>& run)

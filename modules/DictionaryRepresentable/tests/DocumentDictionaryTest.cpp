@@ -99,10 +99,13 @@ TEST(DrawingSequenceDocumentDictionary, KeysAreCheckedInReadingOrder)
         { "no drawingSequence and no brushSize", without(without(written, u"drawingSequence"), u"brushSize"),
             E::nilDrawingSequence },
         { "no brushSize and no viewCenter", without(without(written, u"brushSize"), u"viewCenter"), E::nilViewCenter },
-        { "viewScale as an integer", with(written, QStringLiteral("viewScale"), ArchiveObject::integer(2)), E::nilViewScale },
+        { "viewScale as an integer", with(written, QStringLiteral("viewScale"), ArchiveObject::integer(2)),
+            E::nilViewScale },
         { "no polygon points", without(written, u"polygonNumberOfPoints"), E::nilPolygonNumberOfPoints },
-        { "no pressure and no locked", without(without(written, u"isPressureEnabled"), u"locked"), E::nilPressureEnabled },
-        { "tool code unknown", with(written, QStringLiteral("selectedTool"), ArchiveObject::string(QStringLiteral("xx"))),
+        { "no pressure and no locked", without(without(written, u"isPressureEnabled"), u"locked"),
+            E::nilPressureEnabled },
+        { "tool code unknown",
+            with(written, QStringLiteral("selectedTool"), ArchiveObject::string(QStringLiteral("xx"))),
             E::unknownSelectedTool },
         { "tool as an integer", with(written, QStringLiteral("selectedTool"), ArchiveObject::integer(2)),
             E::nilSelectedToolString },
@@ -217,16 +220,20 @@ TEST(CompositionDocumentDictionary, LegacyVideoResolutionSetsTheThreeResolutions
         model::OutputResolution output;
         model::AspectRatio aspect;
     } cases[] {
-        { { 3840, 2160 }, model::VideoCameraResolution::res4K, model::OutputResolution::highest, model::AspectRatio::ar16x9 },
-        { { 1920, 1080 }, model::VideoCameraResolution::res1080p, model::OutputResolution::high, model::AspectRatio::ar16x9 },
-        { { 1280, 720 }, model::VideoCameraResolution::res720p, model::OutputResolution::medium, model::AspectRatio::ar16x9 },
+        { { 3840, 2160 }, model::VideoCameraResolution::res4K, model::OutputResolution::highest,
+            model::AspectRatio::ar16x9 },
+        { { 1920, 1080 }, model::VideoCameraResolution::res1080p, model::OutputResolution::high,
+            model::AspectRatio::ar16x9 },
+        { { 1280, 720 }, model::VideoCameraResolution::res720p, model::OutputResolution::medium,
+            model::AspectRatio::ar16x9 },
         { { 640, 480 }, model::VideoCameraResolution::resVGA, model::OutputResolution::low, model::AspectRatio::ar4x3 },
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.size.width());
         // The other resolution keys beside it are not read.
-        const Dictionary legacy = with(with(written, QStringLiteral("videoResolution"), ArchiveObject::boxed(entry.size)),
-            QStringLiteral("outputResolution"), ArchiveObject::string(QStringLiteral("bogus")));
+        const Dictionary legacy
+            = with(with(written, QStringLiteral("videoResolution"), ArchiveObject::boxed(entry.size)),
+                QStringLiteral("outputResolution"), ArchiveObject::string(QStringLiteral("bogus")));
         IdMap idMap;
         const model::CompositionDocument read
             = compositionDocumentFromDictionary(throughArchive(legacy), idMap, sandbox.services());
@@ -235,7 +242,8 @@ TEST(CompositionDocumentDictionary, LegacyVideoResolutionSetsTheThreeResolutions
         EXPECT_EQ(read.aspectRatio, entry.aspect);
     }
     IdMap idMap;
-    const Dictionary illegal = with(written, QStringLiteral("videoResolution"), ArchiveObject::boxed(QSizeF(1000, 1000)));
+    const Dictionary illegal
+        = with(written, QStringLiteral("videoResolution"), ArchiveObject::boxed(QSizeF(1000, 1000)));
     EXPECT_EQ(errorOf<CompositionDocumentDictionaryError>(
                   [&] { std::ignore = compositionDocumentFromDictionary(illegal, idMap, sandbox.services()); }),
         CompositionDocumentDictionaryError::illegalCameraResolution);
@@ -257,27 +265,32 @@ TEST(CompositionDocumentDictionary, KeysAreCheckedInReadingOrder)
         Dictionary dictionary;
         E error;
     } cases[] {
-        { "no composition and no viewCenter", without(without(written, u"composition"), u"viewCenter"), E::nilComposition },
+        { "no composition and no viewCenter", without(without(written, u"composition"), u"viewCenter"),
+            E::nilComposition },
         { "no viewScale and no locked", without(without(written, u"viewScale"), u"locked"), E::nilViewScale },
         { "no playhead", without(written, u"playheadTick"), E::nilPlayheadTick },
         { "no selectedLayerIndex", without(written, u"selectedLayerIndex"), E::nilSelectedLayerIndex },
         { "camera position in another case",
             with(written, QStringLiteral("cameraPosition"), ArchiveObject::string(QStringLiteral("Front"))),
             E::nilCameraPosition },
-        { "no locked and no output resolution", without(without(written, u"locked"), u"outputResolution"), E::nilLocked },
+        { "no locked and no output resolution", without(without(written, u"locked"), u"outputResolution"),
+            E::nilLocked },
         { "unknown output resolution",
             with(written, QStringLiteral("outputResolution"), ArchiveObject::string(QStringLiteral("ultra"))),
             E::nilOutputResolution },
         { "selected index equal to the layer count",
             with(written, QStringLiteral("selectedComposedElementIndex"), ArchiveObject::integer(2)),
             E::illegalSelectedComposedElementIndex },
-        { "selected index -1", with(written, QStringLiteral("selectedComposedElementIndex"), ArchiveObject::integer(-1)),
+        { "selected index -1",
+            with(written, QStringLiteral("selectedComposedElementIndex"), ArchiveObject::integer(-1)),
             E::illegalSelectedComposedElementIndex },
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
         IdMap idMap;
-        EXPECT_EQ(errorOf<E>([&] { std::ignore = compositionDocumentFromDictionary(entry.dictionary, idMap, sandbox.services()); }),
+        EXPECT_EQ(errorOf<E>([&] {
+            std::ignore = compositionDocumentFromDictionary(entry.dictionary, idMap, sandbox.services());
+        }),
             entry.error);
     }
     const Dictionary badComposition = changingNested(without(written, u"viewCenter"), u"composition",

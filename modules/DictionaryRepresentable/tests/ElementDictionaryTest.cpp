@@ -75,8 +75,8 @@ TEST(ElementDictionary, PdfPageTicksAreOptionalAndEachMustRead)
             value = ArchiveObject::array(std::move(entries));
         }
     }
-    EXPECT_EQ(errorOf<PDFPageTickDictionaryError>(
-                  [&] { std::ignore = pdfElementFromDictionary(secondWithoutIndex, idMap); }),
+    EXPECT_EQ(
+        errorOf<PDFPageTickDictionaryError>([&] { std::ignore = pdfElementFromDictionary(secondWithoutIndex, idMap); }),
         PDFPageTickDictionaryError::nilPageIndex);
 }
 
@@ -120,7 +120,8 @@ TEST(ElementDictionary, TextKeysAreCheckedInReadingOrder)
         { "no margin and no uuid", without(without(written, u"margin"), u"uuid"), E::nilMargin },
         { "alignment beyond the five", with(written, QStringLiteral("alignment"), ArchiveObject::integer(200)),
             E::nilAlignment },
-        { "another kind's type", with(written, QStringLiteral("type"), ArchiveObject::string(QStringLiteral("pdfElement"))),
+        { "another kind's type",
+            with(written, QStringLiteral("type"), ArchiveObject::string(QStringLiteral("pdfElement"))),
             E::incorrectType },
         { "text as a number", with(written, QStringLiteral("text"), ArchiveObject::integer(1)), E::nilText },
     };
@@ -143,8 +144,9 @@ TEST(ElementDictionary, EachElementReaderRefusesAnotherKindsType)
         VideoElementDictionaryError::incorrectType);
     EXPECT_EQ(errorOf<PDFElementDictionaryError>([&] { std::ignore = pdfElementFromDictionary(image, idMap); }),
         PDFElementDictionaryError::incorrectType);
-    EXPECT_EQ(errorOf<ImageElementDictionaryError>(
-                  [&] { std::ignore = imageElementFromDictionary(without(without(image, u"bounds"), u"uuid"), idMap); }),
+    EXPECT_EQ(errorOf<ImageElementDictionaryError>([&] {
+        std::ignore = imageElementFromDictionary(without(without(image, u"bounds"), u"uuid"), idMap);
+    }),
         ImageElementDictionaryError::nilBounds);
     EXPECT_EQ(errorOf<VideoElementDictionaryError>(
                   [&] { std::ignore = videoElementFromDictionary(without(video, u"duration"), idMap); }),
@@ -157,7 +159,8 @@ TEST(ElementDictionary, EachElementReaderRefusesAnotherKindsType)
 
 TEST(DrawingDictionary, DrawingReadsBackWithoutElementsAndWithVersionZeroWhenMissing)
 {
-    const model::Drawing drawing(QUuid::createUuid(), QRectF(1, 2, 30, 40), std::vector<model::DrawingElementWrapper> {}, 7);
+    const model::Drawing drawing(
+        QUuid::createUuid(), QRectF(1, 2, 30, 40), std::vector<model::DrawingElementWrapper> {}, 7);
     IdMap idMap;
     const model::Drawing read = drawingFromDictionary(throughArchive(dictionary(drawing)), idMap);
     EXPECT_EQ(read.bounds, drawing.bounds);
@@ -166,8 +169,8 @@ TEST(DrawingDictionary, DrawingReadsBackWithoutElementsAndWithVersionZeroWhenMis
     EXPECT_EQ(idMap, (IdMap { { read.id, drawing.id } }));
     EXPECT_EQ(drawingFromDictionary(without(dictionary(drawing), u"version"), idMap).version, 0);
     // A version beyond 32 bits is of another form.
-    EXPECT_EQ(drawingFromDictionary(
-                  with(dictionary(drawing), QStringLiteral("version"), ArchiveObject::integer(std::int64_t { 1 } << 33)),
+    EXPECT_EQ(drawingFromDictionary(with(dictionary(drawing), QStringLiteral("version"),
+                                        ArchiveObject::integer(std::int64_t { 1 } << 33)),
                   idMap)
                   .version,
         0);
@@ -222,7 +225,8 @@ TEST(DrawingDictionary, SequenceKeysAreCheckedInReadingOrder)
         Dictionary dictionary;
         E error;
     } cases[] {
-        { "composition type", with(written, QStringLiteral("type"), ArchiveObject::string(QStringLiteral("composition"))),
+        { "composition type",
+            with(written, QStringLiteral("type"), ArchiveObject::string(QStringLiteral("composition"))),
             E::incorrectType },
         { "no stride and no uuid", without(without(written, u"stride"), u"uuid"), E::nilStride },
         { "no frame rate and no drawings", without(without(written, u"framesPerSecond"), u"drawings"),
@@ -233,8 +237,8 @@ TEST(DrawingDictionary, SequenceKeysAreCheckedInReadingOrder)
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
         IdMap idMap;
-        EXPECT_EQ(errorOf<E>([&] { std::ignore = drawingSequenceFromDictionary(entry.dictionary, idMap); }),
-            entry.error);
+        EXPECT_EQ(
+            errorOf<E>([&] { std::ignore = drawingSequenceFromDictionary(entry.dictionary, idMap); }), entry.error);
     }
 }
 
@@ -259,8 +263,8 @@ TEST(DataLocatorDictionary, EveryCaseReadsBackAndNamesAreExact)
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
-        EXPECT_EQ(errorOf<DataLocatorError>([&] { std::ignore = dataLocatorFromDictionary(entry.dictionary); }),
-            entry.error);
+        EXPECT_EQ(
+            errorOf<DataLocatorError>([&] { std::ignore = dataLocatorFromDictionary(entry.dictionary); }), entry.error);
     }
 }
 

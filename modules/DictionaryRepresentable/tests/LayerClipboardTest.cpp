@@ -236,8 +236,9 @@ TEST(LayerClipboard, HostileLocatorsAreRefusedBeforeBecomingPaths)
         if (entry.kind == Kind::assetDirectoryFilename && !entry.safe) {
             Sandbox sandbox;
             IdMap idMap;
-            EXPECT_EQ(errorOf<LayerPasteError>(
-                          [&] { std::ignore = pastedLayer(goldenLayerArchive(entry.value), idMap, sandbox.services()); }),
+            EXPECT_EQ(errorOf<LayerPasteError>([&] {
+                std::ignore = pastedLayer(goldenLayerArchive(entry.value), idMap, sandbox.services());
+            }),
                 LayerPasteError::unsafeLocator);
         }
     }
@@ -247,8 +248,8 @@ TEST(LayerClipboard, BytesThatAreNoLayerArchiveAreRefused)
 {
     Sandbox sandbox;
     const QByteArray stringRoot = archive::archivedData(ArchiveObject::string(QStringLiteral("layer")));
-    const QByteArray dateInside = archive::archivedData(ArchiveObject::dictionary(
-        forms::Builder().object(QStringLiteral("uuid"), ArchiveObject::date({ 0 })).build()));
+    const QByteArray dateInside = archive::archivedData(
+        ArchiveObject::dictionary(forms::Builder().object(QStringLiteral("uuid"), ArchiveObject::date({ 0 })).build()));
     ArchiveObject deep = ArchiveObject::dictionary({});
     for (int level = 0; level < 300; ++level) {
         deep = ArchiveObject::array({ deep });

@@ -87,8 +87,9 @@ TEST(LayerDictionary, LayerErrorsFollowTheReadingOrder)
         });
     };
     const auto elementType = [&](const QString& type) {
-        return changingNested(written, u"element",
-            [&](Dictionary element) { return with(std::move(element), QStringLiteral("type"), ArchiveObject::string(type)); });
+        return changingNested(written, u"element", [&](Dictionary element) {
+            return with(std::move(element), QStringLiteral("type"), ArchiveObject::string(type));
+        });
     };
     const struct {
         const char* name;
@@ -102,8 +103,8 @@ TEST(LayerDictionary, LayerErrorsFollowTheReadingOrder)
             E::nilAudioLevel },
         { "isMasked as an integer", with(written, QStringLiteral("isMasked"), ArchiveObject::integer(0)),
             E::nilIsMasked },
-        { "uuid not an identifier", with(written, QStringLiteral("uuid"), ArchiveObject::string(QStringLiteral("nope"))),
-            E::nilUUID },
+        { "uuid not an identifier",
+            with(written, QStringLiteral("uuid"), ArchiveObject::string(QStringLiteral("nope"))), E::nilUUID },
         { "no renderingModel and no element", without(without(written, u"renderingModel"), u"element"),
             E::nilRenderingModel },
         { "motion type unknown", renderingModelWith(ArchiveObject::string(QStringLiteral("bezier"))),
@@ -117,7 +118,9 @@ TEST(LayerDictionary, LayerErrorsFollowTheReadingOrder)
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
         IdMap idMap;
-        EXPECT_EQ(errorOf<E>([&] { std::ignore = composedElementFromDictionary(entry.dictionary, idMap, sandbox.services()); }),
+        EXPECT_EQ(errorOf<E>([&] {
+            std::ignore = composedElementFromDictionary(entry.dictionary, idMap, sandbox.services());
+        }),
             entry.error);
     }
 }
@@ -127,18 +130,18 @@ TEST(LayerDictionary, NestedReadersErrorsPassThroughUnchanged)
     Sandbox sandbox;
     const Dictionary written = dictionary(fullLayer());
     IdMap idMap;
-    const Dictionary badFilter
-        = changingNested(written, u"chromaFilter", [](Dictionary filter) { return without(std::move(filter), u"enabled"); });
+    const Dictionary badFilter = changingNested(
+        written, u"chromaFilter", [](Dictionary filter) { return without(std::move(filter), u"enabled"); });
     EXPECT_EQ(errorOf<common::ChromaFilterError>(
                   [&] { std::ignore = composedElementFromDictionary(badFilter, idMap, sandbox.services()); }),
         common::ChromaFilterError::nilEnabled);
-    const Dictionary badElement
-        = changingNested(written, u"element", [](Dictionary element) { return without(std::move(element), u"bounds"); });
+    const Dictionary badElement = changingNested(
+        written, u"element", [](Dictionary element) { return without(std::move(element), u"bounds"); });
     EXPECT_EQ(errorOf<VideoElementDictionaryError>(
                   [&] { std::ignore = composedElementFromDictionary(badElement, idMap, sandbox.services()); }),
         VideoElementDictionaryError::nilBounds);
-    const Dictionary badMotion = changingNested(
-        written, u"renderingModel", [](Dictionary model) { return without(std::move(model), u"k"); });
+    const Dictionary badMotion
+        = changingNested(written, u"renderingModel", [](Dictionary model) { return without(std::move(model), u"k"); });
     EXPECT_EQ(errorOf<rendering_model::KeyframeRenderingModelDictionaryError>(
                   [&] { std::ignore = composedElementFromDictionary(badMotion, idMap, sandbox.services()); }),
         rendering_model::KeyframeRenderingModelDictionaryError::nilKeyframes);
@@ -165,7 +168,8 @@ TEST(CompositionDictionary, NestedCompositionFillsTheIdMapWithEveryValue)
         QRectF(0, 0, 1280, 720), { cameraLayer, innerLayer }, QUuid::createUuid(), QStringLiteral("guid-1"));
 
     IdMap idMap;
-    const model::Composition read = compositionFromDictionary(throughArchive(dictionary(outer)), idMap, sandbox.services());
+    const model::Composition read
+        = compositionFromDictionary(throughArchive(dictionary(outer)), idMap, sandbox.services());
     // Outer composition, two layers, camera, inner composition, its layer, the sequence and its two drawings.
     EXPECT_EQ(idMap.size(), 9U);
     std::set<QUuid> olds;
@@ -199,16 +203,19 @@ TEST(CompositionDictionary, ErrorsAndEmptyLayerList)
         Dictionary dictionary;
         E error;
     } cases[] {
-        { "drawing sequence type", with(written, QStringLiteral("type"), ArchiveObject::string(QStringLiteral("drawingSequence"))),
+        { "drawing sequence type",
+            with(written, QStringLiteral("type"), ArchiveObject::string(QStringLiteral("drawingSequence"))),
             E::incorrectType },
         { "no canvasFrame and no uuid", without(without(written, u"canvasFrame"), u"uuid"), E::nilCanvasFrame },
         { "no uuid and no layers", without(without(written, u"uuid"), u"composedElements"), E::nilUUID },
-        { "layers as a string", with(written, QStringLiteral("composedElements"), ArchiveObject::string(QStringLiteral("x"))),
+        { "layers as a string",
+            with(written, QStringLiteral("composedElements"), ArchiveObject::string(QStringLiteral("x"))),
             E::nilComposedElements },
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);
-        EXPECT_EQ(errorOf<E>([&] { std::ignore = compositionFromDictionary(entry.dictionary, idMap, sandbox.services()); }),
+        EXPECT_EQ(
+            errorOf<E>([&] { std::ignore = compositionFromDictionary(entry.dictionary, idMap, sandbox.services()); }),
             entry.error);
     }
 }

@@ -46,8 +46,8 @@ TEST(ToolDocumentDictionary, MaskSelectedToolIsACasePosition)
         if (entry.tool) {
             EXPECT_EQ(maskDocumentFromDictionary(changed).selectedTool, *entry.tool);
         } else {
-            EXPECT_EQ(errorOf<MaskDocumentError>([&] { std::ignore = maskDocumentFromDictionary(changed); }),
-                entry.error);
+            EXPECT_EQ(
+                errorOf<MaskDocumentError>([&] { std::ignore = maskDocumentFromDictionary(changed); }), entry.error);
         }
     }
 }
@@ -120,8 +120,8 @@ TEST(CameraElementDictionary, TypeIsCheckedBeforeTheIdentifier)
         { "another kind", with(written, QStringLiteral("type"), ArchiveObject::string(QStringLiteral("imageElement"))),
             E::incorrectType },
         { "no type and no uuid", without(without(written, u"type"), u"uuid"), E::incorrectType },
-        { "uuid not an identifier", with(written, QStringLiteral("uuid"), ArchiveObject::string(QStringLiteral("1234"))),
-            E::nilUUID },
+        { "uuid not an identifier",
+            with(written, QStringLiteral("uuid"), ArchiveObject::string(QStringLiteral("1234"))), E::nilUUID },
     };
     for (const auto& entry : cases) {
         SCOPED_TRACE(entry.name);

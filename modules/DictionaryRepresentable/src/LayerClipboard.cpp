@@ -63,6 +63,8 @@ const Dictionary& layerDictionaryOf(const archive::ArchiveObject& root)
 const archive::ClassSet& layerArchiveClasses()
 {
     namespace n = archive::class_names;
+    // Whoever reads with these classes needs their decoders.
+    registerLayerClasses();
     static const archive::ClassSet classes { n::array, n::dictionary, n::string, n::number, n::value, n::color,
         core_data_model::FontDescriptorCoding::className, font_atlas::FontAtlasCoding::className,
         font_atlas::GlyphDescriptorCoding::className, rendering_model::BezierPathObject::className };

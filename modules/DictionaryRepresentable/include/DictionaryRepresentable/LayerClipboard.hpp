@@ -19,7 +19,7 @@
 namespace dictionary_representable {
 
 // The classes a layer archive may hold: collections, strings, numbers, boxed geometry, colours, font descriptors,
-// glyph atlases with their glyph entries and motion paths.
+// glyph atlases with their glyph entries and motion paths. Their decoders are registered on the first call.
 [[nodiscard]] const platform::archive::ClassSet& layerArchiveClasses();
 
 // The bounds a clipboard archive is read within.

@@ -9,7 +9,11 @@ configure_sanitizer_build() {
     fi
     local flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
     flags+=" -fsanitize=fuzzer-no-link"
+    # Line tables are all a sanitizer report needs; full debug information doubles the compile time.
+    local optimise="-O1 -gline-tables-only -DNDEBUG"
     CC=clang CXX=clang++ cmake -S "$root" -B "$build_dir" -G Ninja \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLUMO_BUILD_FUZZERS=ON -DPLUMO_BUILD_BENCH=OFF \
-        "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" ${PLUMO_SANITIZE_CMAKE_ARGS:-}
+        "-DCMAKE_C_FLAGS=$flags" "-DCMAKE_CXX_FLAGS=$flags" \
+        "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$optimise" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$optimise" \
+        ${PLUMO_SANITIZE_CMAKE_ARGS:-}
 }

@@ -32,7 +32,7 @@ QByteArray pixelsOf(model::MaskToolMaskBuffer& buffer)
     const auto pixels = buffer.pixelBuffer();
     QByteArray rows;
     for (int y = 0; y < pixels->height(); ++y) {
-        rows.append(static_cast<const char*>(pixels->baseAddress()) + std::ptrdiff_t(y) * pixels->bytesPerRow(),
+        rows.append(reinterpret_cast<const char*>(pixels->baseAddress()) + std::ptrdiff_t(y) * pixels->bytesPerRow(),
             pixels->width());
     }
     return rows;
@@ -58,7 +58,7 @@ QByteArray savedFile(const QByteArray& pixels)
     model::MaskToolMaskBuffer buffer(QStringLiteral("fuzz"), bufferSize, false);
     const auto target = buffer.pixelBuffer();
     for (int y = 0; y < target->height(); ++y) {
-        std::memcpy(static_cast<char*>(target->baseAddress()) + std::ptrdiff_t(y) * target->bytesPerRow(),
+        std::memcpy(reinterpret_cast<char*>(target->baseAddress()) + std::ptrdiff_t(y) * target->bytesPerRow(),
             pixels.constData() + std::ptrdiff_t(y) * target->width(), static_cast<std::size_t>(target->width()));
     }
     const std::optional<QByteArray> png = buffer.pngData();

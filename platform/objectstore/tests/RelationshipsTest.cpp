@@ -203,7 +203,9 @@ TEST_F(RelationshipsTest, DeletingAMemberNullifiesItsOwnerSide)
     EXPECT_FALSE(composition->isDeleted());
     const QString uuid = *composition->string("uuid");
     context().save();
-    EXPECT_EQ(storedOrder(uuid), uuidsOf({ made[0], made[2] }));
+    // Read before storedOrder reopens the store, which leaves these objects without a context.
+    const std::vector<QString> expected = uuidsOf({ made[0], made[2] });
+    EXPECT_EQ(storedOrder(uuid), expected);
 }
 
 TEST_F(RelationshipsTest, RefusesTargetsOfOtherKindsDeletedTargetsAndOtherContexts)

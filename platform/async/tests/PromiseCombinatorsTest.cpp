@@ -111,18 +111,19 @@ TEST(PromiseCombinators, AnyAndRaceOfNothingAreRejected)
 
 TEST(PromiseDelay, FulfilsAfterTheDelay)
 {
+    // Only the lower bound is certain: on a busy machine the delay may be over before the next line runs.
     const auto start = std::chrono::steady_clock::now();
     const auto delayed = platform::async::delay(30ms);
-    EXPECT_TRUE(delayed.isPending());
     EXPECT_TRUE(await(delayed).value.has_value());
     EXPECT_GE(std::chrono::steady_clock::now() - start, 25ms);
 }
 
 TEST(PromiseDelay, PassesTheValueOnLaterAndErrorsAtOnce)
 {
+    const auto start = std::chrono::steady_clock::now();
     const auto delayed = Promise<int>::resolved(6).delay(20ms);
-    EXPECT_TRUE(delayed.isPending());
     EXPECT_EQ(await(delayed).value, 6);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 15ms);
     const auto failed = Promise<int>::rejected(std::out_of_range("now")).delay(1h);
     EXPECT_TRUE(failed.isRejected());
 }

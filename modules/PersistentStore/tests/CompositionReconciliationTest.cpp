@@ -122,6 +122,16 @@ const std::vector<ReconciliationCase> reconciliationCases {
         },
         [](const auto& a, const auto& b) { return std::vector<QUuid> { a[0], a[1], a[2], b[1] }; },
         [](const auto&, const auto& b) { return b; }, 1 },
+    { "DuplicateUuidAcrossProjects",
+        [](Projects&, model::CompositionDocument& a, model::CompositionDocument& b) {
+            const model::ComposedElement twin
+                = layerOf(a.composition.composedElements[0].element, 3, nullptr, b.composition.composedElements[0].id);
+            a.composition = withLayers(a.composition,
+                { a.composition.composedElements[0], a.composition.composedElements[1], a.composition.composedElements[2],
+                    twin });
+        },
+        [](const auto& a, const auto& b) { return std::vector<QUuid> { a[0], a[1], a[2], b[0] }; },
+        [](const auto&, const auto& b) { return b; }, 1 },
 };
 
 } // namespace
@@ -172,6 +182,23 @@ TEST_F(Projects, ALayerCarryingAForeignStoreIdGetsARecordOfItsOwn)
     EXPECT_NE(*objectIdOf(edited.composition.composedElements.back()), foreignRecord);
     const auto bRecord = store().managedObject(*ids[1]);
     EXPECT_EQ(context().object(foreignRecord)->toOne("referringComposition"), bRecord->toOne("composition"));
+}
+
+TEST_F(Projects, TwoLayersWithOneUuidInOneProjectAreRefusedWithoutAChange)
+{
+    const std::vector<QUuid> before = storedLayers(0);
+    model::CompositionDocument edited = *a;
+    model::ComposedElement twin = edited.composition.composedElements[0];
+    twin.layerIndex = 3;
+    edited.composition = withLayers(edited.composition,
+        { edited.composition.composedElements[0], edited.composition.composedElements[1],
+            edited.composition.composedElements[2], twin });
+    edited.title = QStringLiteral("Changed");
+    EXPECT_EQ(modelErrorOf([&] { saveProject(edited); }), ManagedModelError::composedElementCountsNotEqual);
+    EXPECT_FALSE(context().hasChanges());
+    reopen();
+    EXPECT_EQ(storedLayers(0), before);
+    EXPECT_EQ(store().compositionDocument(*ids[0], nullptr).title, a->title);
 }
 
 TEST_F(Projects, AProjectInsertedWithAStoredCompositionUuidGetsItsOwnComposition)

@@ -4,6 +4,8 @@
 
 #include <map>
 #include <mutex>
+#include <set>
+#include <vector>
 
 namespace persistent_store_test {
 
@@ -25,6 +27,12 @@ public:
     {
         const std::lock_guard lock(mutex_);
         assets_.erase(localIdentifier);
+    }
+    // The item's movie is not on this machine: only a request that may use the network gets it.
+    void keepInCloud(const QString& localIdentifier)
+    {
+        const std::lock_guard lock(mutex_);
+        inCloudOnly_.insert(localIdentifier);
     }
     void mapCloud(const QString& cloud, const QString& local)
     {
@@ -55,9 +63,21 @@ public:
         }
         return platform::photos::scaledToCover(found->second.second, request.targetSize);
     }
-    std::optional<QString> requestVideoFile(const platform::photos::PhotoAsset& asset, bool) override
+    // The network flags of the video requests, in order.
+    std::vector<bool> videoRequests() const
     {
-        return asset.path.isEmpty() ? std::nullopt : std::optional(asset.path);
+        const std::lock_guard lock(mutex_);
+        return videoRequests_;
+    }
+
+    std::optional<QString> requestVideoFile(const platform::photos::PhotoAsset& asset, bool networkAccessAllowed) override
+    {
+        const std::lock_guard lock(mutex_);
+        videoRequests_.push_back(networkAccessAllowed);
+        if (asset.path.isEmpty() || (inCloudOnly_.contains(asset.localIdentifier) && !networkAccessAllowed)) {
+            return std::nullopt;
+        }
+        return asset.path;
     }
     bool supportsCloudIdentifiers() const override { return withCloudIdentifiers_; }
     std::optional<QString> cloudIdentifier(const QString& localIdentifier) override
@@ -83,6 +103,8 @@ private:
     std::map<QString, std::pair<platform::photos::PhotoAsset, QImage>> assets_;
     std::map<QString, QString> cloudToLocal_;
     std::vector<std::optional<QSize>> requests_;
+    std::set<QString> inCloudOnly_;
+    std::vector<bool> videoRequests_;
 };
 
 } // namespace persistent_store_test

@@ -50,6 +50,28 @@ TEST_F(StoreOperations, RecordsOfAnotherKindAndUnknownStoresAreRefused)
     EXPECT_EQ(context().count(ManagedCompositionDocument::fetchRequest()), 1U);
 }
 
+TEST_F(StoreOperations, AProjectThatCannotBeStoredLeavesOnlyWhatCameBefore)
+{
+    // An unsaved change from before the call is saved first; then the image without a locator fails the insert
+    // after the text layer's records were made, and those go again.
+    auto camera = insert<ManagedCameraElement>();
+    model::CompositionDocument document
+        = documentOf(compositionOf({ layerOf(textElementValue(), 0), imageLayer(1) }));
+    EXPECT_EQ(modelErrorOf([&] {
+        store().insertCompositionDocument(document, RecordCreationInputs {}, store().mainStoreIdentifier());
+    }),
+        ManagedModelError::dataLocatorNotFound);
+    EXPECT_FALSE(context().hasChanges());
+    EXPECT_FALSE(camera->objectId().isTemporary()) << "saved before the insert";
+    EXPECT_TRUE(document.persistentStoreId()->isEmpty());
+    EXPECT_TRUE(document.composition.composedElements[0].persistentStoreId()->isEmpty());
+
+    reopen();
+    EXPECT_EQ(context().count(ManagedComposableElement::fetchRequest()), 1U) << "the camera alone";
+    EXPECT_EQ(context().count(ManagedComposedElement::fetchRequest()), 0U);
+    EXPECT_EQ(context().count(ManagedCompositionDocument::fetchRequest()), 0U);
+}
+
 TEST_F(StoreOperations, EveryCameraOfAStoreSharesOneRecord)
 {
     const model::CameraElement first(QUuid::createUuid());

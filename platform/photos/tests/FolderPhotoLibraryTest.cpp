@@ -1,9 +1,14 @@
 #include <platform/photos/FolderPhotoLibrary.hpp>
 
+#include "MediaTestClips.hpp"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +69,27 @@ TEST_F(FolderPhotoLibraryTest, ImageRequestsCoverTheTargetSize)
     EXPECT_FALSE(photos->requestVideoFile(beach, true)) << "an image has no movie";
     EXPECT_FALSE(photos->supportsCloudIdentifiers());
     EXPECT_FALSE(photos->cloudIdentifier(beach.localIdentifier));
+}
+
+TEST_F(FolderPhotoLibraryTest, MoviesAreVideoItemsWithTheirFrameSize)
+{
+    // The test clips are 64 x 48.
+    const std::filesystem::path clip
+        = media_test::writeClip(picture(QStringLiteral("trip/waves.mov")).toStdString(), media_test::ClipSpec());
+    auto photos = library();
+    const std::vector<PhotoAsset> listed = photos->assets();
+    const auto movie = std::find_if(
+        listed.begin(), listed.end(), [](const PhotoAsset& asset) { return asset.mediaType == MediaType::video; });
+    ASSERT_NE(movie, listed.end());
+    EXPECT_EQ(movie->pixelSize, QSize(64, 48));
+    EXPECT_TRUE(movie->creationDate.isValid());
+    EXPECT_EQ(photos->requestVideoFile(*movie, false), QString::fromStdString(clip.string()));
+    EXPECT_FALSE(photos->requestImage(*movie, {})) << "a movie is no picture";
+
+    // A movie that went away is no longer handed out, though the caller still holds its item.
+    ASSERT_TRUE(QFile::remove(movie->path));
+    EXPECT_FALSE(photos->requestVideoFile(*movie, true));
+    EXPECT_FALSE(photos->fetchAsset(movie->localIdentifier));
 }
 
 } // namespace

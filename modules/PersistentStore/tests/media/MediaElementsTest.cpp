@@ -267,6 +267,26 @@ TEST_F(MediaElements, HostileLocatorsAreRefused)
         ASSERT_TRUE(code) << c.locator.value().toStdString();
         EXPECT_EQ(code->first, c.error) << c.locator.value().toStdString();
     }
+    const struct {
+        model::DataLocator locator;
+        VideoElementPersistentStoreError error;
+    } videoCases[] = {
+        { model::DataLocator::assetDirectoryFilename(QStringLiteral("../clip.mov")), VideoElementPersistentStoreError::nilAssetURL },
+        { model::DataLocator::assetDirectoryFilename(QString()), VideoElementPersistentStoreError::nilAssetURL },
+        { model::DataLocator::applicationSupport(QStringLiteral("Assets/../../clip.mov")), VideoElementPersistentStoreError::nilAssetURL },
+        { model::DataLocator::applicationSupport(QStringLiteral("/tmp/clip.mov")), VideoElementPersistentStoreError::nilAssetURL },
+        { model::DataLocator::resourceName(QStringLiteral("../clip")), VideoElementPersistentStoreError::nilResourceURL },
+    };
+    for (const auto& c : videoCases) {
+        const model::VideoElement element(QUuid::createUuid(), { 0, 0, 4, 4 }, 60, {});
+        store().insertVideoElement(element, c.locator, store().mainStoreIdentifier());
+        const auto [asset, error] = settle(store().loadVideoAsset(element));
+        EXPECT_FALSE(asset) << c.locator.value().toStdString();
+        const auto code = codeOf<VideoElementPersistentStoreError>(error);
+        ASSERT_TRUE(code) << c.locator.value().toStdString();
+        EXPECT_EQ(code->first, c.error) << c.locator.value().toStdString();
+    }
+
     // A copied file named by a URL's last component never leaves the asset folder either.
     const auto image = std::make_shared<const QImage>(picture(4, 4));
     try {
@@ -279,6 +299,28 @@ TEST_F(MediaElements, HostileLocatorsAreRefused)
         EXPECT_EQ(exception.code(), ManagedImageElementError::nilAssetURL);
     }
     EXPECT_FALSE(context().hasChanges()) << "rolled back";
+
+    const QUrl parentFolder = QUrl::fromLocalFile(scratch.path() + "/..");
+    auto document = std::make_shared<QPdfDocument>();
+    ASSERT_EQ(document->load(writePdf()), QPdfDocument::Error::None);
+    EXPECT_EQ(modelErrorOf([&] {
+        std::ignore = store().insertPDFElement(
+            AssetInfo { AssetType::pdf, { AssetParameter::pdfDocument(document), AssetParameter::url(parentFolder) } },
+            store().mainStoreIdentifier());
+    }),
+        ManagedModelError::assetURLError);
+    try {
+        std::ignore = store().insertVideoElement(
+            AssetInfo { AssetType::video,
+                { AssetParameter::url(parentFolder),
+                    AssetParameter::avAsset(std::make_shared<const MovieAssetObject>(writeClip())) } },
+            store().mainStoreIdentifier());
+        ADD_FAILURE() << "a movie named \"..\" was accepted";
+    } catch (const ManagedVideoElementException& exception) {
+        EXPECT_EQ(exception.code(), ManagedVideoElementError::nilAssetURL);
+    }
+    EXPECT_FALSE(context().hasChanges()) << "rolled back";
+    EXPECT_EQ(context().count(ManagedComposableElement::fetchRequest()), std::size(cases) + std::size(videoCases));
 }
 
 class PhotoLibraryLoading : public MediaElements {
@@ -350,6 +392,95 @@ TEST_F(PhotoLibraryLoading, ALocalIdentifierIsUpgradedToACloudRecordWhenLoaded)
     FakePhotoLibrary withoutCloud(false);
     EXPECT_EQ(photoLibraryLocator(QStringLiteral("L-1"), withoutCloud),
         model::DataLocator::localIdentifier(QStringLiteral("L-1")));
+}
+
+TEST_F(PhotoLibraryLoading, VideosComeFromTheLibraryOverTheNetworkOnlyWhenNotOnThisMachine)
+{
+    using platform::photos::MediaType;
+    photoLibrary->add({ QStringLiteral("V-here"), MediaType::video, { 64, 48 }, {}, QStringLiteral("/v/here.mov") }, {});
+    photoLibrary->add({ QStringLiteral("V-away"), MediaType::video, { 64, 48 }, {}, QStringLiteral("/v/away.mov") }, {});
+    photoLibrary->keepInCloud(QStringLiteral("V-away"));
+    photoLibrary->add({ QStringLiteral("V-new"), MediaType::video, { 64, 48 }, {}, QStringLiteral("/v/new.mov") }, {});
+    photoLibrary->mapCloud(QStringLiteral("C-v"), QStringLiteral("V-new"));
+    photoLibrary->add({ QStringLiteral("V-lost"), MediaType::video, { 64, 48 }, {}, {} }, {});
+
+    const struct {
+        const char* name;
+        model::DataLocator locator;
+        std::optional<QString> file;
+        std::vector<bool> networkFlags;
+        std::optional<std::pair<VideoElementPersistentStoreError, std::string>> error;
+    } cases[] = {
+        { "on this machine", model::DataLocator::localIdentifier(QStringLiteral("V-here")), QStringLiteral("/v/here.mov"),
+            { false }, std::nullopt },
+        { "only in the cloud", model::DataLocator::localIdentifier(QStringLiteral("V-away")),
+            QStringLiteral("/v/away.mov"), { false, true }, std::nullopt },
+        { "stored local identifier gone, found again through the cloud identifier",
+            cloudLocator(QStringLiteral("C-v"), QStringLiteral("V-old")), QStringLiteral("/v/new.mov"), { false },
+            std::nullopt },
+        { "nowhere at all", model::DataLocator::localIdentifier(QStringLiteral("V-lost")), std::nullopt,
+            { false, true }, std::pair { VideoElementPersistentStoreError::requestVideoFailed, std::string() } },
+        { "not in the library", model::DataLocator::localIdentifier(QStringLiteral("V-gone")), std::nullopt, {},
+            std::pair { VideoElementPersistentStoreError::fetchAssetsFailed, std::string("11") } },
+        { "a cloud identifier that maps nowhere", cloudLocator(QStringLiteral("C-none"), QStringLiteral("V-gone")),
+            std::nullopt, {}, std::pair { VideoElementPersistentStoreError::fetchAssetsFailed, std::string("21") } },
+        { "a record that does not decode", model::DataLocator::cloudIdentifier(QStringLiteral("{not json")),
+            std::nullopt, {},
+            std::pair { VideoElementPersistentStoreError::cloudIdentifierLocalIdentifierNotFound, std::string() } },
+    };
+    for (const auto& c : cases) {
+        const model::VideoElement element(QUuid::createUuid(), { -32, -24, 64, 48 }, 60, {});
+        store().insertVideoElement(element, c.locator, store().mainStoreIdentifier());
+        const std::size_t before = photoLibrary->videoRequests().size();
+        const auto [asset, error] = settle(store().loadVideoAsset(element));
+        if (c.file) {
+            ASSERT_TRUE(asset) << c.name;
+            EXPECT_EQ(QString::fromStdString(asset->path.string()), *c.file) << c.name;
+        } else {
+            EXPECT_EQ(codeOf<VideoElementPersistentStoreError>(error), c.error) << c.name;
+        }
+        const std::vector<bool> flags = photoLibrary->videoRequests();
+        EXPECT_EQ(std::vector<bool>(flags.begin() + static_cast<std::ptrdiff_t>(before), flags.end()), c.networkFlags)
+            << c.name;
+    }
+}
+
+TEST_F(PhotoLibraryLoading, OnlyPhotoLocatorsNameLibraryItems)
+{
+    photoLibrary->mapCloud(QStringLiteral("C-1"), QStringLiteral("L-1"));
+    const struct {
+        const char* name;
+        model::DataLocator locator;
+        std::optional<QString> local;
+        std::optional<QString> cloud;
+    } cases[] = {
+        { "local identifier", model::DataLocator::localIdentifier(QStringLiteral("L-1")), QStringLiteral("L-1"),
+            std::nullopt },
+        { "cloud record", cloudLocator(QStringLiteral("C-1"), QStringLiteral("L-1")), QStringLiteral("L-1"),
+            QStringLiteral("C-1") },
+        { "cloud record that does not decode", model::DataLocator::cloudIdentifier(QStringLiteral("{")), std::nullopt,
+            std::nullopt },
+        { "resource", model::DataLocator::resourceName(QStringLiteral("L-1")), std::nullopt, std::nullopt },
+        { "asset file", model::DataLocator::assetDirectoryFilename(QStringLiteral("L-1")), std::nullopt, std::nullopt },
+        { "application support", model::DataLocator::applicationSupport(QStringLiteral("L-1")), std::nullopt,
+            std::nullopt },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(localIdentifierOf(c.locator), c.local) << c.name;
+        EXPECT_EQ(photoCloudIdentifierOf(c.locator), c.cloud) << c.name;
+    }
+
+    // A record whose locator names a file is never turned into a library locator, though the library knows a
+    // cloud identifier for the same text.
+    const model::ImageElement file(QUuid::createUuid(), { 0, 0, 8, 6 });
+    store().insertImageElement(
+        file, model::DataLocator::assetDirectoryFilename(QStringLiteral("L-1")), store().mainStoreIdentifier());
+    auto record = std::dynamic_pointer_cast<ManagedMediaElement>(store().managedObject(*file.persistentStoreId()));
+    ASSERT_NE(record, nullptr);
+    storeCloudIdentifier(*record, *photoLibrary);
+    EXPECT_EQ(refreshLocalIdentifier(*record, *photoLibrary), std::nullopt);
+    EXPECT_EQ(record->dataLocator(), model::DataLocator::assetDirectoryFilename(QStringLiteral("L-1")));
+    EXPECT_FALSE(context().hasChanges());
 }
 
 TEST_F(MediaElements, ACloudRecordWithoutCloudIdentifiersUsesItsLocalIdentifier)

@@ -49,10 +49,13 @@ inline QPointingDevice* touchScreen()
 }
 
 // Touches on one widget that remember where each finger is, so that a later step can keep a finger still
-// (stationary) while others move: every step must list every finger that is down. Commit each step.
+// (stationary) while others move: every step must list every finger that is down. Commit each step, and give
+// each point with the widget it is in.
+// The touches go to the widget's window itself: a child widget has no window handle, and without one Qt asks
+// the X server which window lies under the point, where another test's window may be on top.
 inline QTest::QTouchEventWidgetSequence touchSequence(QWidget* widget)
 {
-    return QTest::touchEvent(widget, touchScreen(), false);
+    return QTest::touchEvent(widget->window(), touchScreen(), false);
 }
 
 // One finger from `from` to `to` in `steps` moves, then lifted (unless `lift` is false).

@@ -46,8 +46,8 @@ TEST(UtilitiesKeyWindow, WindowsOnlyOnAnotherScreenGiveNone)
     // Xvfb offers one screen; a screen that no window is on stands for the external-screen case.
     EXPECT_EQ(platform::ui::keyWindow(nullptr), nullptr);
     window.hide();
-    QTest::qWait(50);
-    EXPECT_NE(currentKeyWindow(), &window);
+    // The window system takes the activation away in its own time.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return currentKeyWindow() != &window; }, 20000));
 }
 
 TEST(UtilitiesKeyWindow, NoActiveWindowGivesNone)

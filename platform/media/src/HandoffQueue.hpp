@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -8,7 +9,8 @@
 namespace platform::media::detail {
 
 // Items handed from producers to one consumer thread. tryPush refuses beyond the capacity (0: unbounded);
-// pop waits for an item and gives none once the queue is closed and empty.
+// pop waits for an item and gives none once the queue is closed and empty. A producer refused for want of room
+// can wait for some with waitForRoom.
 template <typename T> class HandoffQueue {
 public:
     explicit HandoffQueue(std::size_t capacity = 0)
@@ -44,7 +46,17 @@ public:
         }
         T item = std::move(items_.front());
         items_.pop_front();
+        lock.unlock();
+        room_.notify_all();
         return item;
+    }
+
+    // Waits until there is room or the queue is closed; false when the deadline came first.
+    bool waitForRoom(std::chrono::steady_clock::time_point deadline)
+    {
+        std::unique_lock lock(mutex_);
+        return room_.wait_until(
+            lock, deadline, [this] { return closed_ || capacity_ == 0 || items_.size() < capacity_; });
     }
 
     // Producers are refused from now on; the consumer drains what is queued. With `discard`, queued items go.
@@ -58,12 +70,14 @@ public:
             }
         }
         ready_.notify_all();
+        room_.notify_all();
     }
 
 private:
     std::size_t capacity_;
     mutable std::mutex mutex_;
     std::condition_variable ready_;
+    std::condition_variable room_;
     std::deque<T> items_;
     bool closed_ = false;
 };

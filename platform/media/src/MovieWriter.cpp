@@ -145,21 +145,7 @@ public:
 
     bool appendVideo(std::shared_ptr<const gpu::PixelBuffer> frame, double time)
     {
-        checkWriting();
-        if (!frame || frame->width() != settings_.size.width() || frame->height() != settings_.size.height()
-            || frame->format() != gpu::PixelBufferFormat::bgra32) {
-            throw MediaException(MediaError::invalidDimensions, "frame does not match the movie");
-        }
-        const int64_t pts = std::llround(time * videoTimeBase.den);
-        std::lock_guard lock(appendMutex_);
-        if (lastPts_ && pts <= *lastPts_) {
-            return false;
-        }
-        if (!videoQueue_.tryPush({ std::move(frame), nullptr, pts })) {
-            return false;
-        }
-        lastPts_ = pts;
-        return true;
+        return queueVideo(std::move(frame), time) == Queued::taken;
     }
 
     bool appendRGBA(const std::byte* rgba, int bytesPerRow, double time, int attempts, std::chrono::milliseconds interval)
@@ -169,43 +155,51 @@ public:
             throw MediaException(MediaError::invalidDimensions, "rows shorter than the movie");
         }
         const int64_t pts = std::llround(time * videoTimeBase.den);
+        const auto deadline = std::chrono::steady_clock::now() + interval * std::max(0, attempts - 1);
         // Converting only once there is room: a frame that is dropped costs no conversion.
-        for (int attempt = 0; attempt < std::max(1, attempts); ++attempt) {
-            if (attempt > 0) {
-                std::this_thread::sleep_for(interval);
-                checkWriting();
+        for (;;) {
+            {
+                std::lock_guard lock(appendMutex_);
+                if (lastPts_ && pts <= *lastPts_) {
+                    return false;
+                }
+                if (videoQueue_.hasRoom()) {
+                    auto converted = convertedFrame(rgba, bytesPerRow);
+                    converted->pts = pts;
+                    if (videoQueue_.tryPush({ nullptr, std::move(converted), pts })) {
+                        lastPts_ = pts;
+                        return true;
+                    }
+                }
             }
-            std::lock_guard lock(appendMutex_);
-            if (lastPts_ && pts <= *lastPts_) {
+            if (!videoQueue_.waitForRoom(deadline)) {
+                ++dropped_;
                 return false;
             }
-            if (!videoQueue_.hasRoom()) {
-                continue;
-            }
-            auto converted = convertedFrame(rgba, bytesPerRow);
-            converted->pts = pts;
-            if (videoQueue_.tryPush({ nullptr, std::move(converted), pts })) {
-                lastPts_ = pts;
-                return true;
-            }
+            checkWriting();
         }
-        ++dropped_;
-        return false;
     }
 
     bool appendVideoRetrying(std::shared_ptr<const gpu::PixelBuffer> frame, double time, int attempts,
         std::chrono::milliseconds interval)
     {
-        for (int attempt = 0; attempt < std::max(1, attempts); ++attempt) {
-            if (attempt > 0) {
-                std::this_thread::sleep_for(interval);
-            }
-            if (appendVideo(frame, time)) {
+        // Taken as soon as the encoder makes room, waiting no longer than the retries would have.
+        const auto deadline = std::chrono::steady_clock::now() + interval * std::max(0, attempts - 1);
+        for (;;) {
+            switch (queueVideo(frame, time)) {
+            case Queued::taken:
                 return true;
+            case Queued::outOfOrder:
+                ++dropped_;
+                return false;
+            case Queued::full:
+                break;
+            }
+            if (!videoQueue_.waitForRoom(deadline)) {
+                ++dropped_;
+                return false;
             }
         }
-        ++dropped_;
-        return false;
     }
 
     void appendAudio(const float* interleaved, int frameCount)
@@ -250,6 +244,26 @@ public:
 
 private:
     enum class State { writing, finished, cancelled };
+    enum class Queued { taken, full, outOfOrder };
+
+    Queued queueVideo(std::shared_ptr<const gpu::PixelBuffer> frame, double time)
+    {
+        checkWriting();
+        if (!frame || frame->width() != settings_.size.width() || frame->height() != settings_.size.height()
+            || frame->format() != gpu::PixelBufferFormat::bgra32) {
+            throw MediaException(MediaError::invalidDimensions, "frame does not match the movie");
+        }
+        const int64_t pts = std::llround(time * videoTimeBase.den);
+        std::lock_guard lock(appendMutex_);
+        if (lastPts_ && pts <= *lastPts_) {
+            return Queued::outOfOrder;
+        }
+        if (!videoQueue_.tryPush({ std::move(frame), nullptr, pts })) {
+            return Queued::full;
+        }
+        lastPts_ = pts;
+        return Queued::taken;
+    }
 
     void checkWriting() const
     {

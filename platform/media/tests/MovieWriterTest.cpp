@@ -107,6 +107,9 @@ TEST(MovieWriterTest, RefusesFramesThatDoNotMoveForwardOrDoNotFit)
     ASSERT_TRUE(writer.appendVideoFrameRetrying(blankFrame(writer), 0.5, 1000));
     EXPECT_FALSE(writer.appendVideoFrame(blankFrame(writer), 0.5));
     EXPECT_FALSE(writer.appendVideoFrame(blankFrame(writer), 0.2));
+    // Waiting could not help a frame out of order: it is dropped at once, not after an hour of retries.
+    EXPECT_FALSE(writer.appendVideoFrameRetrying(blankFrame(writer), 0.3, 2, std::chrono::hours(1)));
+    EXPECT_EQ(writer.droppedFrameCount(), 1);
     auto wrongSize = platform::gpu::PixelBuffer::create(32, 32, platform::gpu::PixelBufferFormat::bgra32);
     try {
         writer.appendVideoFrame(wrongSize, 1.0);
@@ -220,6 +223,27 @@ TEST(MovieWriterTest, FramesLentFromThePoolGoBackOnceEncoded)
     writer.finish();
     EXPECT_EQ(writer.pixelBufferPool()->lentCount(), 0);
     EXPECT_EQ(writer.writtenFrameCount(), 12);
+    EXPECT_EQ(writer.droppedFrameCount(), 0);
+}
+
+TEST(MovieWriterTest, AFrameWaitingForRoomGoesInWhenTheEncoderTakesTheOneBefore)
+{
+    media_test::ScratchFolder folder;
+    MovieWriterSettings settings = smallMovie(folder.file("room.mov"));
+    settings.videoQueueCapacity = 1;
+    MovieWriter writer(settings);
+    const std::vector<std::byte> rows(static_cast<std::size_t>(64 * 4) * 48, std::byte { 0x80 });
+    // Each frame finds the queue full more often than not; the next try would be an hour later. Buffers and
+    // RGBA rows take turns.
+    for (int index = 0; index < 20; ++index) {
+        const double time = index / 30.0;
+        ASSERT_TRUE(index % 2 == 0
+                ? writer.appendVideoFrameRetrying(blankFrame(writer), time, 2, std::chrono::hours(1))
+                : writer.appendRGBAVideoFrameRetrying(rows.data(), 64 * 4, time, 2, std::chrono::hours(1)))
+            << index;
+    }
+    writer.finish();
+    EXPECT_EQ(writer.writtenFrameCount(), 20);
     EXPECT_EQ(writer.droppedFrameCount(), 0);
 }
 

@@ -61,7 +61,8 @@ public:
     // must come in increasing time; one that does not is refused (false). Throws MediaException(invalidState)
     // after finish or cancel, or the encoder's error once encoding has failed.
     bool appendVideoFrame(std::shared_ptr<const gpu::PixelBuffer> frame, double time);
-    // Retries a frame the writer cannot take yet, `attempts` times `interval` apart; false when it was dropped.
+    // A frame the writer cannot take yet goes in as soon as there is room, if that comes within what `attempts`
+    // tries `interval` apart would take; false when it was dropped, at once for a frame out of order.
     bool appendVideoFrameRetrying(std::shared_ptr<const gpu::PixelBuffer> frame, double time, int attempts = 20,
         std::chrono::milliseconds interval = std::chrono::milliseconds(5));
     // The same for a frame of RGBA rows (row 0 at the top, `bytesPerRow` apart, read only during the call), such

@@ -55,8 +55,11 @@ private:
     void run(const AudioRenderCallback& render, double hostTime)
     {
         using Seconds = std::chrono::duration<double>;
-        const auto start = std::chrono::steady_clock::now()
-            + std::chrono::duration_cast<std::chrono::steady_clock::duration>(Seconds(hostTime - hostTimeNow()));
+        // The host clock is read before the steady one and the lead rounded up, so a pause between the readings
+        // can only start the sound late, never before `hostTime`.
+        const double lead = hostTime - hostTimeNow();
+        const auto start
+            = std::chrono::steady_clock::now() + std::chrono::ceil<std::chrono::steady_clock::duration>(Seconds(lead));
         std::vector<float> chunk(static_cast<std::size_t>(chunkFrames) * 2);
         for (long long chunkIndex = 0;; ++chunkIndex) {
             const auto due = start

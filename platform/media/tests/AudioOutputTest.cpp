@@ -1,6 +1,7 @@
 #include <platform/media/AudioOutput.hpp>
 #include <platform/media/HostClock.hpp>
 #include "MediaTestClips.hpp"
+#include "WaitUntil.hpp"
 
 #include <platform/media/MediaError.hpp>
 #include <platform/media/MixedAudioReader.hpp>
@@ -9,8 +10,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <numbers>
-#include <thread>
 
 using namespace platform::media;
 
@@ -21,9 +22,10 @@ TEST(NullAudioOutputTest, StartsAtTheHostTimeAndConsumesNoFasterThanRealTime)
     auto output = makeNullAudioOutput();
     std::atomic<double> firstCall { 0 };
     std::atomic<long long> asked { 0 };
+    const auto heldByTheOutput = std::make_shared<int>(0);
     const double start = hostTimeNow() + 0.05;
     output->start(
-        [&](float* samples, int frameCount) {
+        [&, heldByTheOutput](float* samples, int frameCount) {
             double expected = 0;
             firstCall.compare_exchange_strong(expected, hostTimeNow());
             std::fill(samples, samples + frameCount * 2, 0.0f);
@@ -33,9 +35,7 @@ TEST(NullAudioOutputTest, StartsAtTheHostTimeAndConsumesNoFasterThanRealTime)
         start);
     EXPECT_TRUE(output->isPlaying());
     EXPECT_THROW(output->start([](float*, int) { return 0; }, start), MediaException);
-    while (asked < 44100 / 5) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    ASSERT_TRUE(media_test::waitUntil([&] { return asked >= 44100 / 5; }));
     output->stop();
     // Read after stopping, so every chunk was pulled before this moment.
     const double elapsed = hostTimeNow() - start;
@@ -44,9 +44,8 @@ TEST(NullAudioOutputTest, StartsAtTheHostTimeAndConsumesNoFasterThanRealTime)
     // Never ahead of the clock by more than one 10 ms chunk.
     EXPECT_LE(static_cast<double>(output->renderedFrameCount()), elapsed * 44100 + 441);
     EXPECT_EQ(output->renderedFrameCount(), asked.load());
-    const long long afterStop = asked;
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
-    EXPECT_EQ(asked.load(), afterStop);
+    // Stopped, it no longer holds the callback, so nothing can call it again.
+    EXPECT_EQ(heldByTheOutput.use_count(), 1);
 }
 
 TEST(NullAudioOutputTest, EndsWhenTheSoundEnds)
@@ -59,9 +58,7 @@ TEST(NullAudioOutputTest, EndsWhenTheSoundEnds)
             return calls < 3 ? frameCount : frameCount / 2;
         },
         hostTimeNow());
-    while (output->isPlaying()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    ASSERT_TRUE(media_test::waitUntil([&] { return !output->isPlaying(); }));
     EXPECT_EQ(calls.load(), 3);
     EXPECT_EQ(output->renderedFrameCount(), 441 * 2 + 220);
     output->stop();
@@ -88,9 +85,7 @@ TEST(NullAudioOutputTest, PlaysAWholeMixInterleavedWhateverItsLayout)
                 return written;
             },
             hostTimeNow());
-        while (output->isPlaying()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        ASSERT_TRUE(media_test::waitUntil([&] { return !output->isPlaying(); }));
         output->stop();
         ASSERT_EQ(static_cast<int64_t>(played.size()), expectedFrames * 2);
         EXPECT_EQ(output->renderedFrameCount(), expectedFrames);

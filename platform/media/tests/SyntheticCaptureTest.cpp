@@ -1,12 +1,13 @@
 #include <platform/media/CaptureSource.hpp>
 #include <platform/media/MediaError.hpp>
 
+#include "WaitUntil.hpp"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
-#include <thread>
 
 using namespace platform::media;
 
@@ -92,13 +93,12 @@ TEST(SyntheticCaptureTest, TheTimedSourceDeliversFramesOnItsOwnThreadUntilStoppe
         ++count;
     });
     source.start(source.devices()[0], QSize(640, 480), false);
-    while (count < 3) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    ASSERT_TRUE(media_test::waitUntil([&] { return count >= 3; }));
     source.stop();
     const int stoppedAt = count;
-    std::this_thread::sleep_for(std::chrono::milliseconds(80));
-    EXPECT_EQ(count.load(), stoppedAt);
+    // Three frame times at 30 frames a second.
+    EXPECT_FALSE(media_test::waitUntil([&] { return count != stoppedAt; }, std::chrono::milliseconds(100)))
+        << "a frame came after stopping";
     std::lock_guard lock(mutex);
     for (std::size_t index = 1; index < times.size(); ++index) {
         EXPECT_GT(times[index], times[index - 1]);

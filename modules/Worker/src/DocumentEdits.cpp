@@ -156,6 +156,36 @@ std::optional<CompositionDocument> removingSelectedComposedElement(const Composi
     return copy;
 }
 
+std::optional<CompositionDocument> splittingSelectedComposedElement(
+    const CompositionDocument& document, const codable::ElementKindDispatch& dispatch, SplitElementStore& store)
+{
+    const auto local = playheadInsideSelection(document);
+    if (!local) {
+        return std::nullopt;
+    }
+    auto pieces = splitting(*document.selectedComposedElement, *local, dispatch, store);
+    if (!pieces) {
+        return std::nullopt;
+    }
+    CompositionDocument copy = document;
+    copy.composition
+        = replacingComposedElement(document.composition, document.selectedComposedElement->id, { pieces->first, pieces->second });
+    copy.selectedComposedElement = std::move(pieces->second);
+    return copy;
+}
+
+std::optional<CompositionDocument> resettingSelectedRenderingModel(const CompositionDocument& document)
+{
+    if (!document.selectedComposedElement) {
+        return std::nullopt;
+    }
+    const auto reset = resettingRenderingModel(*document.selectedComposedElement, document.composition.canvasFrame);
+    if (!reset) {
+        return std::nullopt;
+    }
+    return replacingSelection(document, *reset);
+}
+
 std::optional<CompositionDocument> trimmingSelectedComposedElement(const CompositionDocument& document)
 {
     const auto local = playheadInsideSelection(document);

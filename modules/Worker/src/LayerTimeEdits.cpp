@@ -1,8 +1,76 @@
 #include <Worker/LayerTimeEdits.hpp>
 
+#include <Worker/ElementGeometry.hpp>
+
+#include <Common/GeometryRects.hpp>
+#include <Common/GeometryTransform.hpp>
 #include <RenderingModel/SegmentedRenderingModel.hpp>
 
+#include <algorithm>
+
 namespace worker {
+
+namespace {
+
+const rendering_model::SegmentedRenderingModel* segmentedModel(const model::ComposedElement& layer)
+{
+    return dynamic_cast<const rendering_model::SegmentedRenderingModel*>(layer.renderingModel.get());
+}
+
+QRectF croppedBounds(const model::ComposedElement& layer)
+{
+    return common::applyingNormalizedCrop(elementBounds(layer.element).value_or(QRectF()), layer.cropInsets);
+}
+
+bool keepsItsOwnSize(const model::ComposableElementWrapper& element)
+{
+    return element.isComposition() || element.isDrawingSequence() || element.isTextElement();
+}
+
+rendering_model::SegmentedRenderingModel stillModel(QPointF anchor, double rotation, double scale, std::int64_t duration)
+{
+    const QPointF scales(scale, scale);
+    return rendering_model::SegmentedRenderingModel(anchor, false,
+        { rendering_model::SegmentedRenderingModelNode::make(0, QPointF(), rotation, scales, 1),
+            rendering_model::SegmentedRenderingModelNode::make(duration, QPointF(), rotation, scales, 1) });
+}
+
+} // namespace
+
+std::optional<model::ComposedElement> resettingRenderingModel(
+    const model::ComposedElement& layer, const QRectF& canvasFrame)
+{
+    const auto* old = segmentedModel(layer);
+    if (old == nullptr) {
+        return std::nullopt;
+    }
+    const QTransform orientation = elementTransform(layer.element);
+    const double rotation = common::rotation(orientation);
+    const QRectF placed = orientation.mapRect(croppedBounds(layer).normalized());
+    const QPointF anchor = orientation.inverted().map(placed.center());
+    const bool hasArea = placed.width() > 0 && placed.height() > 0;
+    const double fill = hasArea
+        ? std::max(canvasFrame.width() / placed.width(), canvasFrame.height() / placed.height())
+        : 1.0;
+    const double scale = keepsItsOwnSize(layer.element) ? 1.0 : fill;
+    auto reset = stillModel(anchor, rotation, scale, old->duration());
+    if (hasArea && reset.isEqual(*old)) {
+        const double fit = std::min(canvasFrame.width() / placed.width(), canvasFrame.height() / placed.height());
+        reset = stillModel(anchor, rotation, fit, old->duration());
+    }
+    return settingRenderingModel(layer, std::make_shared<const rendering_model::SegmentedRenderingModel>(std::move(reset)));
+}
+
+model::ComposedElement centeringAnchor(const model::ComposedElement& layer)
+{
+    const auto* segmented = segmentedModel(layer);
+    if (segmented == nullptr) {
+        return layer;
+    }
+    return settingRenderingModel(layer,
+        std::make_shared<const rendering_model::SegmentedRenderingModel>(
+            segmented->withAnchor(croppedBounds(layer).center())));
+}
 
 model::ComposedElement settingRenderingModel(
     const model::ComposedElement& layer, std::shared_ptr<const model::RenderingModel> renderingModel)
@@ -14,7 +82,7 @@ model::ComposedElement settingRenderingModel(
 
 std::optional<model::ComposedElement> trimming(const model::ComposedElement& layer, std::int64_t tick)
 {
-    const auto* segmented = dynamic_cast<const rendering_model::SegmentedRenderingModel*>(layer.renderingModel.get());
+    const auto* segmented = segmentedModel(layer);
     if (segmented == nullptr) {
         return std::nullopt;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Worker/LayerSplit.hpp>
+
 #include <Model/CompositionDocument.hpp>
 
 #include <QRectF>
@@ -41,6 +43,14 @@ struct PlacedInDocument {
     const model::CompositionDocument& document);
 // Removes the selection and selects nothing; rows and the selected row stay.
 [[nodiscard]] std::optional<model::CompositionDocument> removingSelectedComposedElement(
+    const model::CompositionDocument& document);
+// Cuts the selection at the playhead (1…duration−1 ticks into it); both pieces replace it and the second is
+// selected, the row kept. Texts and drawing sequences get the second piece's element through `store`.
+[[nodiscard]] std::optional<model::CompositionDocument> splittingSelectedComposedElement(
+    const model::CompositionDocument& document, const codable::ElementKindDispatch& dispatch,
+    SplitElementStore& store);
+// Resets the selection's motion on the project's canvas (see resettingRenderingModel); the row kept.
+[[nodiscard]] std::optional<model::CompositionDocument> resettingSelectedRenderingModel(
     const model::CompositionDocument& document);
 // Ends the selection at the playhead; only with the playhead 1…duration−1 ticks into it.
 [[nodiscard]] std::optional<model::CompositionDocument> trimmingSelectedComposedElement(

@@ -2,6 +2,8 @@
 
 #include <Model/ComposedElement.hpp>
 
+#include <QRectF>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,6 +19,17 @@ namespace worker {
 // The layer ending at local tick `tick`, its start and trim kept. Only a segmented motion can be cut, and only
 // strictly inside its duration.
 [[nodiscard]] std::optional<model::ComposedElement> trimming(const model::ComposedElement& layer, std::int64_t tick);
+
+// A still motion of the same length centred on the canvas (whose frame is centred on the origin): the element's
+// own orientation, scale 1 for texts, drawings and compositions, and for camera, images, PDFs and videos the scale
+// that fills the canvas with the cropped picture. When the layer already holds exactly that motion, the scale that
+// fits the picture inside the canvas instead, so that a second reset toggles. Only for a segmented motion.
+[[nodiscard]] std::optional<model::ComposedElement> resettingRenderingModel(
+    const model::ComposedElement& layer, const QRectF& canvasFrame);
+
+// The motion's anchor moved to the centre of the cropped element, its nodes left where they are (the picture
+// moves by the change). A copy as it is for a motion that is not segmented.
+[[nodiscard]] model::ComposedElement centeringAnchor(const model::ComposedElement& layer);
 
 [[nodiscard]] model::ComposedElement settingStartTick(const model::ComposedElement& layer, std::int64_t startTick);
 [[nodiscard]] model::ComposedElement settingStartTickAndTrimTick(

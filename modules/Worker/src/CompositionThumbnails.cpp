@@ -75,12 +75,12 @@ Promise<std::shared_ptr<const model::LoadableMap>> CompositionThumbnails::loaded
 CompositionThumbnails::Strip CompositionThumbnails::render(
     const std::vector<std::int64_t>& indices, const QSizeF& size, const model::LoadableMap& loaded) const
 {
-    Strip strip;
+    Strip pictures;
     const SweptRect bounds = compositionBounds(*composition_);
     const auto fit = bounds ? thumbnailFit(*bounds, size) : std::nullopt;
     if (!fit) {
         // Nothing ever shows: there is no picture to make.
-        return strip;
+        return pictures;
     }
     FrameRequest request;
     request.parentTransform = fit->transform;
@@ -89,12 +89,12 @@ CompositionThumbnails::Strip CompositionThumbnails::render(
         try {
             QImage image = metal_globals::OffscreenRenderer::renderImage(
                 fit->width, fit->height, makeCompositionRenderer(*composition_, request, tickOf(index)));
-            strip.emplace_back(index, std::move(image));
+            pictures.emplace_back(index, std::move(image));
         } catch (const std::exception&) {
             // This second has no picture; the others still come.
         }
     }
-    return strip;
+    return pictures;
 }
 
 Promise<std::map<std::int64_t, QImage>> CompositionThumbnails::thumbnails(

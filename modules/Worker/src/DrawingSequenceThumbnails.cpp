@@ -9,6 +9,7 @@
 #include <Common/Constants.hpp>
 #include <MetalGlobals/OffscreenRenderer.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace worker {

@@ -5,6 +5,8 @@
 
 #include <Camera/Camera.hpp>
 
+#include <algorithm>
+
 namespace worker {
 
 namespace {

@@ -6,12 +6,12 @@
 
 #include <RenderingModel/SegmentedRenderingModel.hpp>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <platform/async/MainQueue.hpp>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <thread>
 
@@ -182,10 +182,7 @@ TEST(LayerSplit, StoreRunsOnTheMainQueueWhenCalledFromAnotherThread)
         done = true;
     });
     // The main queue runs while the edit waits for it.
-    const QDeadlineTimer bound(std::chrono::minutes(1));
-    while (!done && !bound.hasExpired()) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
+    platform::async::MainQueue::runUntil([&] { return done.load(); }, std::chrono::minutes(1));
     edit.join();
     EXPECT_TRUE(pieces);
     EXPECT_EQ(insertedOn, std::this_thread::get_id());

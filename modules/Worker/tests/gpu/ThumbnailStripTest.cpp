@@ -44,13 +44,13 @@ QImage solid(int width, int height, QColor colour)
 
 // An image layer whose worker has loaded nothing: the strip must load its own copy from the store.
 model::ComposedElement unloadedImageLayer(const std::shared_ptr<FakeStoredImages>& images, QRectF bounds,
-    std::int64_t start, std::int64_t duration, std::int64_t row)
+    std::int64_t start, std::int64_t duration, std::int64_t row, QTransform placement = {})
 {
     static metal_globals::ImageCacheManager emptyCache(std::nullopt, metal_globals::MetalGlobals::shared().device());
     const model::ImageElement element(QUuid::createUuid(), bounds);
     auto worker = worker::ImageElementWorker::create(QUuid::createUuid(), element, worker::WorkerServices { &emptyCache, images });
     return model::ComposedElement(1, std::nullopt, std::nullopt, element, QUuid::createUuid(), false, row, nullptr, nullptr,
-        worker_gpu_test::stillMotion(duration), start, std::nullopt, 0, worker);
+        worker_gpu_test::stillMotion(duration, placement), start, std::nullopt, 0, worker);
 }
 
 struct Strip {
@@ -75,10 +75,11 @@ TEST(ThumbnailStrip, EachSecondIsTheWholeCompositionFramedByItsSweptBounds)
     background->image = quadrants(64, 32);
     auto patch = std::make_shared<FakeStoredImages>();
     patch->image = solid(16, 16, Qt::yellow);
-    // The background for 150 ticks; from tick 60 a yellow square over its top-left corner.
+    // The background for 150 ticks; from tick 60 a yellow square over its top-left corner. Pictures are drawn
+    // centred on their layer's origin, so the elements' bounds are centred too.
     const model::Composition composition(QRectF(-100, -100, 200, 200),
-        { unloadedImageLayer(background, QRectF(0, 0, 64, 32), 0, 150, 0),
-            unloadedImageLayer(patch, QRectF(0, 0, 16, 16), 60, 90, 1) },
+        { unloadedImageLayer(background, QRectF(-32, -16, 64, 32), 0, 150, 0),
+            unloadedImageLayer(patch, QRectF(-8, -8, 16, 16), 60, 90, 1, QTransform::fromTranslate(-24, -8)) },
         QUuid::createUuid());
     const worker::CompositionThumbnails thumbnails(composition);
     ASSERT_EQ(thumbnails.thumbnailCount(), 2);
@@ -114,7 +115,7 @@ TEST(ThumbnailStrip, AFailedLoadFailsTheStreamAndRejectsTheRequest)
     auto missing = std::make_shared<FakeStoredImages>();
     missing->refuse = true;
     const worker::CompositionThumbnails thumbnails(model::Composition(
-        QRectF(-100, -100, 200, 200), { unloadedImageLayer(missing, QRectF(0, 0, 64, 32), 0, 60, 0) }, QUuid::createUuid()));
+        QRectF(-100, -100, 200, 200), { unloadedImageLayer(missing, QRectF(-32, -16, 64, 32), 0, 60, 0) }, QUuid::createUuid()));
 
     const Strip strip = collect(thumbnails, QSizeF(32, 16));
     EXPECT_TRUE(strip.failed);

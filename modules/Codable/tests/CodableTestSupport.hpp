@@ -7,6 +7,9 @@
 #include <Codable/JsonDecoder.hpp>
 #include <Codable/JsonEncoder.hpp>
 
+#include <DocumentTestFixtures/LayerFixtures.hpp>
+#include <DocumentTestFixtures/RecordingDispatch.hpp>
+
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
@@ -21,51 +24,12 @@
 
 namespace codable::testing {
 
-// A worker that only remembers what it was made for and its person-segmentation switch.
-class RecordingWorker : public model::Worker {
-public:
-    explicit RecordingWorker(model::ComposableElementWrapper::Kind kind)
-        : kind(kind)
-        , id_(QUuid::createUuid())
-    {
-    }
-
-    model::ComposableElementWrapper::Kind kind;
-    std::optional<bool> personSegmentation;
-
-    QUuid id() const override { return id_; }
-    std::vector<QUuid> loadableIds() const override { return {}; }
-    void composedLoadables(
-        const std::optional<QUuid>&, std::vector<model::ComposedLoadable>&, double, double) const override
-    {
-    }
-    void addLoadables(double, model::LoadableMap&) const override { }
-    std::shared_ptr<metal_globals::MetalRenderer> render(const model::RenderContext&) override { return nullptr; }
-
-private:
-    QUuid id_;
-};
-
-// Makes recording workers; like the real camera and video workers, only those two take the switch.
-class RecordingDispatch : public ElementKindDispatch {
-public:
-    std::shared_ptr<model::Worker> makeWorker(const model::ComposableElementWrapper& element) const override
-    {
-        ++madeCount;
-        return std::make_shared<RecordingWorker>(element.kind());
-    }
-
-    void setPersonSegmentationEnabled(model::Worker& worker, bool enabled) const override
-    {
-        auto& recording = dynamic_cast<RecordingWorker&>(worker);
-        if (recording.kind == model::ComposableElementWrapper::Kind::cameraElement
-            || recording.kind == model::ComposableElementWrapper::Kind::videoElement) {
-            recording.personSegmentation = enabled;
-        }
-    }
-
-    mutable int madeCount = 0;
-};
+using document_test_fixtures::keyframeModel;
+using document_test_fixtures::node;
+using document_test_fixtures::RecordingDispatch;
+using document_test_fixtures::RecordingWorker;
+using document_test_fixtures::rgba;
+using document_test_fixtures::segmentedModel;
 
 inline const RecordingDispatch& sharedDispatch()
 {
@@ -135,8 +99,6 @@ inline std::string describeError(const AnyError& error)
 
 } // namespace codable::testing
 
-#include <Common/ColorConversions.hpp>
-
 #include <QFile>
 
 namespace codable::testing {
@@ -146,52 +108,21 @@ inline QUuid uuid(const char* text)
     return QUuid::fromString(QLatin1String(text));
 }
 
-inline QColor rgba(double red, double green, double blue, double alpha)
-{
-    return common::makeColor(common::RGBA { red, green, blue, alpha });
-}
-
-inline std::shared_ptr<const model::RenderingModel> segmentedModel(
-    QPointF anchor, bool mirrored, std::vector<rendering_model::SegmentedNodePointer> nodes)
-{
-    return std::make_shared<const rendering_model::SegmentedRenderingModel>(anchor, mirrored, std::move(nodes));
-}
-
-inline rendering_model::SegmentedNodePointer node(std::int64_t tick, QPointF location, double rotation = 0,
-    QPointF scale = { 1, 1 }, float opacity = 1, std::optional<platform::geometry::Path> path = {})
-{
-    return rendering_model::SegmentedRenderingModelNode::make(
-        tick, location, rotation, scale, opacity, std::move(path));
-}
-
-inline std::shared_ptr<const model::RenderingModel> keyframeModel(
-    std::vector<rendering_model::KeyframePointer> keyframes)
-{
-    return std::make_shared<const rendering_model::KeyframeRenderingModel>(std::move(keyframes));
-}
-
-// The fields of a layer, with the values most tests leave alone.
-struct LayerFields {
-    model::ComposableElementWrapper element = model::CameraElement(QUuid::createUuid());
-    QUuid id = QUuid::createUuid();
-    float audioLevel = 1;
-    std::optional<common::ChromaFilter> chromaFilter = std::nullopt;
-    std::optional<platform::geometry::EdgeInsets> cropInsets = std::nullopt;
-    bool isPersonSegmentationEnabled = false;
-    std::int64_t layerIndex = 0;
-    std::shared_ptr<model::MaskLoadable> maskLoadable = nullptr;
-    std::shared_ptr<const model::RenderingModel> renderingModel = segmentedModel({ 0, 0 }, false, {});
-    std::int64_t startTick = 0;
-    std::optional<model::ToolDocument> toolDocument = std::nullopt;
-    std::int64_t trimTick = 0;
+// Layers of a camera that stays put at the origin, from tick zero, untrimmed, at full level.
+struct PlainLayer {
+    static model::ComposableElementWrapper element() { return model::CameraElement(QUuid::createUuid()); }
+    static std::shared_ptr<const model::RenderingModel> renderingModel() { return segmentedModel({ 0, 0 }, false, {}); }
+    static constexpr float audioLevel = 1;
+    static constexpr std::int64_t layerIndex = 0;
+    static constexpr std::int64_t startTick = 0;
+    static constexpr std::int64_t trimTick = 0;
 };
+
+using LayerFields = document_test_fixtures::LayerFields<PlainLayer>;
 
 inline model::ComposedElement makeLayer(LayerFields fields)
 {
-    return model::ComposedElement(fields.audioLevel, std::move(fields.chromaFilter), fields.cropInsets,
-        std::move(fields.element), fields.id, fields.isPersonSegmentationEnabled, fields.layerIndex,
-        std::move(fields.maskLoadable), nullptr, std::move(fields.renderingModel), fields.startTick,
-        std::move(fields.toolDocument), fields.trimTick, nullptr);
+    return document_test_fixtures::makeLayer(std::move(fields));
 }
 
 inline QByteArray fixture(const char* name)

@@ -55,14 +55,6 @@ model::DrawingSequence sampleDrawingSequence(int drawings)
         QUuid::createUuid(), std::move(frames), 12, QStringLiteral("prop-7"), platform::geometry::Offset { 3, -2 });
 }
 
-model::ComposedElement makeLayer(LayerFields fields)
-{
-    return model::ComposedElement(fields.audioLevel, std::move(fields.chromaFilter), fields.cropInsets,
-        std::move(fields.element), fields.id, fields.isPersonSegmentationEnabled, fields.layerIndex,
-        std::move(fields.maskLoadable), nullptr, std::move(fields.renderingModel), fields.startTick,
-        std::move(fields.toolDocument), fields.trimTick, nullptr);
-}
-
 Dictionary throughArchive(const Dictionary& dictionary)
 {
     const QByteArray bytes = archive::archivedData(archive::ArchiveObject::dictionary(dictionary));

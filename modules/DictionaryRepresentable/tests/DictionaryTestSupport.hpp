@@ -4,14 +4,14 @@
 #include <DictionaryRepresentable/LayerClipboard.hpp>
 #include <DictionaryRepresentable/LayerDictionary.hpp>
 
-#include <Common/ColorConversions.hpp>
 #include <Common/Directories.hpp>
 #include <Model/DrawingElementWrapper.hpp>
-#include <RenderingModel/KeyframeRenderingModel.hpp>
-#include <RenderingModel/SegmentedRenderingModel.hpp>
 
 #include <platform/archive/KeyedArchiver.hpp>
 #include <platform/archive/KeyedUnarchiver.hpp>
+
+#include <DocumentTestFixtures/LayerFixtures.hpp>
+#include <DocumentTestFixtures/RecordingDispatch.hpp>
 
 #include <gtest/gtest.h>
 
@@ -25,48 +25,9 @@ namespace dictionary_representable::testing {
 
 namespace archive = platform::archive;
 
-// A worker that only remembers what it was made for and its person-segmentation switch.
-class RecordingWorker : public model::Worker {
-public:
-    explicit RecordingWorker(model::ComposableElementWrapper::Kind kind)
-        : kind(kind)
-        , id_(QUuid::createUuid())
-    {
-    }
-
-    model::ComposableElementWrapper::Kind kind;
-    std::optional<bool> personSegmentation;
-
-    QUuid id() const override { return id_; }
-    std::vector<QUuid> loadableIds() const override { return {}; }
-    void composedLoadables(
-        const std::optional<QUuid>&, std::vector<model::ComposedLoadable>&, double, double) const override
-    {
-    }
-    void addLoadables(double, model::LoadableMap&) const override { }
-    std::shared_ptr<metal_globals::MetalRenderer> render(const model::RenderContext&) override { return nullptr; }
-
-private:
-    QUuid id_;
-};
-
-// Like the real camera and video workers, only those two take the person-segmentation switch.
-class RecordingDispatch : public codable::ElementKindDispatch {
-public:
-    std::shared_ptr<model::Worker> makeWorker(const model::ComposableElementWrapper& element) const override
-    {
-        return std::make_shared<RecordingWorker>(element.kind());
-    }
-
-    void setPersonSegmentationEnabled(model::Worker& worker, bool enabled) const override
-    {
-        auto& recording = dynamic_cast<RecordingWorker&>(worker);
-        if (recording.kind == model::ComposableElementWrapper::Kind::cameraElement
-            || recording.kind == model::ComposableElementWrapper::Kind::videoElement) {
-            recording.personSegmentation = enabled;
-        }
-    }
-};
+using document_test_fixtures::RecordingDispatch;
+using document_test_fixtures::RecordingWorker;
+using document_test_fixtures::rgba;
 
 // An Application Support folder of the test's own.
 class Sandbox {
@@ -95,48 +56,46 @@ private:
     common::Directories directories_;
 };
 
-inline QColor rgba(double red, double green, double blue, double alpha)
-{
-    return common::makeColor(common::RGBA { red, green, blue, alpha });
-}
-
+// A motion of two nodes that moves, turns, grows and fades.
 inline std::shared_ptr<const model::RenderingModel> segmentedModel()
 {
-    return std::make_shared<const rendering_model::SegmentedRenderingModel>(QPointF(0.5, 0.5), false,
-        std::vector { rendering_model::SegmentedRenderingModelNode::make(0, { 10, 20 }, 0, { 1, 1 }, 1, {}),
-            rendering_model::SegmentedRenderingModelNode::make(60, { 30, 40 }, 0.5, { 2, 2 }, 0.5f, {}) });
+    using document_test_fixtures::node;
+    return document_test_fixtures::segmentedModel(
+        QPointF(0.5, 0.5), false, { node(0, { 10, 20 }), node(60, { 30, 40 }, 0.5, { 2, 2 }, 0.5f) });
 }
 
 inline std::shared_ptr<const model::RenderingModel> keyframeModel()
 {
-    return std::make_shared<const rendering_model::KeyframeRenderingModel>(
-        std::vector { rendering_model::Keyframe::make(
-                          0, { 0.5, 0.5 }, 0, { 1, 1 }, 1, {}, rendering_model::KeyframeRotationStyle {}, 0, 1),
-            rendering_model::Keyframe::make(
-                120, { 0.5, 0.5 }, 1.5f, { 1, 1 }, 0.25f, {}, rendering_model::KeyframeRotationStyle {}, 1, 1) });
+    using rendering_model::Keyframe;
+    const rendering_model::KeyframeRotationStyle style {};
+    return document_test_fixtures::keyframeModel({ Keyframe::make(0, { 0.5, 0.5 }, 0, { 1, 1 }, 1, {}, style, 0, 1),
+        Keyframe::make(120, { 0.5, 0.5 }, 1.5f, { 1, 1 }, 0.25f, {}, style, 1, 1) });
 }
 
 model::TextElement sampleTextElement(std::optional<QColor> fillColor);
 model::PDFElement samplePdfElement(std::optional<std::vector<model::PDFPageTick>> pageTicks);
 model::DrawingSequence sampleDrawingSequence(int drawings);
 
-// The fields of a layer, with the values most tests leave alone.
-struct LayerFields {
-    model::ComposableElementWrapper element = model::ImageElement(QUuid::createUuid(), QRectF(0, 0, 640, 480));
-    QUuid id = QUuid::createUuid();
-    float audioLevel = 0.75f;
-    std::optional<common::ChromaFilter> chromaFilter = std::nullopt;
-    std::optional<platform::geometry::EdgeInsets> cropInsets = std::nullopt;
-    bool isPersonSegmentationEnabled = false;
-    std::int64_t layerIndex = 1;
-    std::shared_ptr<model::MaskLoadable> maskLoadable = nullptr;
-    std::shared_ptr<const model::RenderingModel> renderingModel = segmentedModel();
-    std::int64_t startTick = 30;
-    std::optional<model::ToolDocument> toolDocument = std::nullopt;
-    std::int64_t trimTick = 5;
+// Layers of an image with a level, a row, a start, a trim and a motion other than a reader's fallbacks, so that
+// a value lost on the way shows.
+struct SampleLayer {
+    static model::ComposableElementWrapper element()
+    {
+        return model::ImageElement(QUuid::createUuid(), QRectF(0, 0, 640, 480));
+    }
+    static std::shared_ptr<const model::RenderingModel> renderingModel() { return segmentedModel(); }
+    static constexpr float audioLevel = 0.75f;
+    static constexpr std::int64_t layerIndex = 1;
+    static constexpr std::int64_t startTick = 30;
+    static constexpr std::int64_t trimTick = 5;
 };
 
-model::ComposedElement makeLayer(LayerFields fields);
+using LayerFields = document_test_fixtures::LayerFields<SampleLayer>;
+
+inline model::ComposedElement makeLayer(LayerFields fields)
+{
+    return document_test_fixtures::makeLayer(std::move(fields));
+}
 
 // The dictionary as a keyed archive holds it: written to archive bytes and read back with the layer classes.
 Dictionary throughArchive(const Dictionary& dictionary);

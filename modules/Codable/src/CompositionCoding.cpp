@@ -21,9 +21,7 @@ QJsonObject JsonCoding<model::Composition>::write(const model::Composition& comp
     QJsonObject json { { canvasFrameKey, value_forms::rectJson(composition.canvasFrame) },
         { composedElementsKey, writeArray(composition.composedElements, context) },
         { idKey, value_forms::uuidJson(composition.id()) } };
-    if (composition.propGuid) {
-        json.insert(propGuidKey, *composition.propGuid);
-    }
+    insertIfPresent(json, propGuidKey, composition.propGuid);
     return json;
 }
 
@@ -45,9 +43,7 @@ QJsonObject JsonCoding<model::DrawingSequence>::write(
         { framesPerSecondKey, static_cast<qint64>(sequence.framesPerSecond) },
         { strideKey, value_forms::offsetJson(sequence.stride) },
         { drawingsKey, writeArray(sequence.drawings, context) } };
-    if (sequence.propGuid) {
-        json.insert(propGuidKey, *sequence.propGuid);
-    }
+    insertIfPresent(json, propGuidKey, sequence.propGuid);
     return json;
 }
 

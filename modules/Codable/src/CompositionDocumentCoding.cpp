@@ -29,20 +29,6 @@ const QString videoFileFormatKey = QStringLiteral("videoFileFormat");
 const QString viewCenterKey = QStringLiteral("viewCenter");
 const QString viewScaleKey = QStringLiteral("viewScale");
 
-template <typename Value> void insertIfPresent(QJsonObject& json, const QString& key, const std::optional<Value>& value)
-{
-    if (value) {
-        json.insert(key, model::toJson(*value));
-    }
-}
-
-void insertIfPresent(QJsonObject& json, const QString& key, const std::optional<QString>& value)
-{
-    if (value) {
-        json.insert(key, *value);
-    }
-}
-
 // The position of the first layer equal to the selected one; none without a selection or an equal layer.
 std::optional<qint64> selectedPosition(const model::CompositionDocument& document)
 {
@@ -82,9 +68,7 @@ QJsonObject JsonCoding<model::CompositionDocument>::write(
     insertIfPresent(json, aspectRatioKey, document.aspectRatio);
     insertIfPresent(json, filenameKey, document.filename);
     insertIfPresent(json, imageFormatKey, document.imageFormat);
-    if (document.imageQuality) {
-        json.insert(imageQualityKey, *document.imageQuality);
-    }
+    insertIfPresent(json, imageQualityKey, document.imageQuality);
     insertIfPresent(json, tagsKey, document.tags);
     insertIfPresent(json, titleKey, document.title);
     insertIfPresent(json, videoCameraResolutionKey, document.videoCameraResolution);

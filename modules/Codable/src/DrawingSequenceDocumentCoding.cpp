@@ -73,27 +73,17 @@ QJsonObject JsonCoding<model::DrawingSequenceDocument>::write(
         { viewCenterKey, value_forms::pointJson(document.viewCenter) },
         { viewScaleKey, document.viewScale },
     };
-    if (document.imageFormat) {
-        json.insert(imageFormatKey, model::toJson(*document.imageFormat));
-    }
-    if (document.imageQuality) {
-        json.insert(imageQualityKey, *document.imageQuality);
-    }
+    insertIfPresent(json, imageFormatKey, document.imageFormat);
+    insertIfPresent(json, imageQualityKey, document.imageQuality);
     if (document.selectedElementIndexSet) {
         json.insert(selectedElementIndexSetKey, value_forms::indexSetJson(*document.selectedElementIndexSet));
     }
     if (document.selectedNodeAddresses) {
         json.insert(selectedNodeAddressesKey, nodeAddressesJson(*document.selectedNodeAddresses));
     }
-    if (document.tags) {
-        json.insert(tagsKey, *document.tags);
-    }
-    if (document.title) {
-        json.insert(titleKey, *document.title);
-    }
-    if (document.videoFileFormat) {
-        json.insert(videoFileFormatKey, model::toJson(*document.videoFileFormat));
-    }
+    insertIfPresent(json, tagsKey, document.tags);
+    insertIfPresent(json, titleKey, document.title);
+    insertIfPresent(json, videoFileFormatKey, document.videoFileFormat);
     json.insert(drawingSequenceKey, JsonCoding<model::DrawingSequence>::write(document.drawingSequence, context));
     return json;
 }

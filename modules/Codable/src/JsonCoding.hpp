@@ -8,6 +8,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace codable {
@@ -37,6 +39,19 @@ template <typename T> QJsonArray writeArray(const std::vector<T>& values, const 
         array.append(JsonCoding<T>::write(value, context));
     }
     return array;
+}
+
+// An optional member: left out when absent; enumerations in their JSON form, text and numbers as they are.
+template <typename Value> void insertIfPresent(QJsonObject& json, const QString& key, const std::optional<Value>& value)
+{
+    if (!value) {
+        return;
+    }
+    if constexpr (std::is_enum_v<Value>) {
+        json.insert(key, model::toJson(*value));
+    } else {
+        json.insert(key, *value);
+    }
 }
 
 // Readers of a nested value of a type with a JSON form, for the object reader's templates.

@@ -26,24 +26,20 @@ Dictionary dictionary(const model::Composition& composition)
     for (const model::ComposedElement& layer : composition.composedElements) {
         layers.push_back(dictionary(layer));
     }
-    forms::Builder builder;
-    builder.rect(canvasFrameKey, composition.canvasFrame)
+    return forms::Builder()
+        .rect(canvasFrameKey, composition.canvasFrame)
         .dictionaryArray(composedElementsKey, std::move(layers))
         .uuid(uuidKey, composition.id())
-        .string(typeKey, compositionType);
-    if (composition.propGuid) {
-        builder.string(propGuidKey, *composition.propGuid);
-    }
-    return builder.build();
+        .string(typeKey, compositionType)
+        .optionalString(propGuidKey, composition.propGuid)
+        .build();
 }
 
 model::Composition layer_reading::readComposition(const Dictionary& dictionary, IdMap& idMap, ReadSession& session)
 {
     using E = CompositionDictionaryError;
     using X = CompositionDictionaryException;
-    if (forms::string(dictionary, typeKey) != compositionType) {
-        throw X(E::incorrectType);
-    }
+    requireType<X>(dictionary, compositionType, E::incorrectType);
     const QRectF canvasFrame = requireValue<X>(forms::rect(dictionary, canvasFrameKey), E::nilCanvasFrame);
     const QUuid old = requireValue<X>(forms::uuid(dictionary, uuidKey), E::nilUUID);
     const std::vector<const Dictionary*> entries

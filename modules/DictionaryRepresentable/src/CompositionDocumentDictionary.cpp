@@ -129,30 +129,14 @@ Dictionary dictionary(const model::CompositionDocument& document)
             builder.integer(selectedComposedElementIndexKey, found - layers.begin());
         }
     }
-    if (document.aspectRatio) {
-        builder.string(aspectRatioKey, model::rawValue(*document.aspectRatio));
-    }
-    if (document.filename) {
-        builder.string(filenameKey, *document.filename);
-    }
-    if (document.imageFormat) {
-        builder.string(imageFormatKey, model::rawValue(*document.imageFormat));
-    }
-    if (document.imageQuality) {
-        builder.float64(imageQualityKey, *document.imageQuality);
-    }
-    if (document.tags) {
-        builder.string(tagsKey, *document.tags);
-    }
-    if (document.title) {
-        builder.string(titleKey, *document.title);
-    }
-    if (document.videoCameraResolution) {
-        builder.string(videoCameraResolutionKey, model::rawValue(*document.videoCameraResolution));
-    }
-    if (document.videoFileFormat) {
-        builder.string(videoFormatKey, model::rawValue(*document.videoFileFormat));
-    }
+    builder.optionalRawValue(aspectRatioKey, document.aspectRatio)
+        .optionalString(filenameKey, document.filename)
+        .optionalRawValue(imageFormatKey, document.imageFormat)
+        .optionalFloat64(imageQualityKey, document.imageQuality)
+        .optionalString(tagsKey, document.tags)
+        .optionalString(titleKey, document.title)
+        .optionalRawValue(videoCameraResolutionKey, document.videoCameraResolution)
+        .optionalRawValue(videoFormatKey, document.videoFileFormat);
     return builder.build();
 }
 

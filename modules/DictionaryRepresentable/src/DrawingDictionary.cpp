@@ -50,25 +50,21 @@ Dictionary dictionary(const model::DrawingSequence& sequence)
     for (const model::Drawing& drawing : sequence.drawings) {
         drawings.push_back(dictionary(drawing));
     }
-    forms::Builder builder;
-    builder.integer(framesPerSecondKey, sequence.framesPerSecond)
+    return forms::Builder()
+        .integer(framesPerSecondKey, sequence.framesPerSecond)
         .offset(strideKey, sequence.stride)
         .uuid(uuidKey, sequence.id())
         .string(typeKey, drawingSequenceType)
-        .dictionaryArray(drawingsKey, std::move(drawings));
-    if (sequence.propGuid) {
-        builder.string(propGuidKey, *sequence.propGuid);
-    }
-    return builder.build();
+        .dictionaryArray(drawingsKey, std::move(drawings))
+        .optionalString(propGuidKey, sequence.propGuid)
+        .build();
 }
 
 model::DrawingSequence drawingSequenceFromDictionary(const Dictionary& dictionary, IdMap& idMap)
 {
     using E = DrawingSequenceDictionaryError;
     using X = DrawingSequenceDictionaryException;
-    if (forms::string(dictionary, typeKey) != drawingSequenceType) {
-        throw X(E::incorrectType);
-    }
+    requireType<X>(dictionary, drawingSequenceType, E::incorrectType);
     const std::int64_t framesPerSecond
         = requireValue<X>(forms::integer(dictionary, framesPerSecondKey), E::nilFramesPerSecond);
     const platform::geometry::Offset stride = requireValue<X>(forms::offset(dictionary, strideKey), E::nilStride);

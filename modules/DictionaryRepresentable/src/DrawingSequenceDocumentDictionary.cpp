@@ -93,21 +93,11 @@ Dictionary dictionary(const model::DrawingSequenceDocument& document)
         .point(viewCenterKey, document.viewCenter)
         .float64(viewScaleKey, document.viewScale);
     writeFillColor(builder, document.fillColor);
-    if (document.imageFormat) {
-        builder.string(imageFormatKey, model::rawValue(*document.imageFormat));
-    }
-    if (document.imageQuality) {
-        builder.float64(imageQualityKey, *document.imageQuality);
-    }
-    if (document.tags) {
-        builder.string(tagsKey, *document.tags);
-    }
-    if (document.title) {
-        builder.string(titleKey, *document.title);
-    }
-    if (document.videoFileFormat) {
-        builder.string(videoFormatKey, model::rawValue(*document.videoFileFormat));
-    }
+    builder.optionalRawValue(imageFormatKey, document.imageFormat)
+        .optionalFloat64(imageQualityKey, document.imageQuality)
+        .optionalString(tagsKey, document.tags)
+        .optionalString(titleKey, document.title)
+        .optionalRawValue(videoFormatKey, document.videoFileFormat);
     return builder.build();
 }
 

@@ -2,6 +2,8 @@
 
 #include <DictionaryRepresentable/Dictionary.hpp>
 
+#include "ValueForms.hpp"
+
 namespace dictionary_representable {
 
 // A fresh identifier for a value read under `old`, recorded as fresh -> old (replacing an entry of that key).
@@ -19,6 +21,15 @@ template <typename Exception, typename T, typename Error> T requireValue(std::op
         throw Exception(error);
     }
     return std::move(*value);
+}
+
+// Throws Exception(error) unless the dictionary names its kind `type` under "type", as elements and compositions do.
+template <typename Exception, typename Error>
+void requireType(const Dictionary& dictionary, const QString& type, Error error)
+{
+    if (forms::string(dictionary, u"type") != type) {
+        throw Exception(error);
+    }
 }
 
 } // namespace dictionary_representable

@@ -23,14 +23,6 @@ const QString imageElementType = QStringLiteral("imageElement");
 const QString pdfElementType = QStringLiteral("pdfElement");
 const QString videoElementType = QStringLiteral("videoElement");
 
-template <typename Exception, typename Error>
-void requireType(const Dictionary& dictionary, const QString& type, Error error)
-{
-    if (forms::string(dictionary, typeKey) != type) {
-        throw Exception(error);
-    }
-}
-
 bool isIdentity(const QTransform& transform)
 {
     return transform.m11() == 1 && transform.m12() == 0 && transform.m21() == 0 && transform.m22() == 1

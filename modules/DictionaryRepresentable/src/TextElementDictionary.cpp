@@ -77,9 +77,7 @@ model::TextElement textElementFromDictionary(const Dictionary& dictionary, IdMap
 {
     using E = TextElementDictionaryError;
     using X = TextElementDictionaryException;
-    if (forms::string(dictionary, typeKey) != textElementType) {
-        throw X(E::incorrectType);
-    }
+    requireType<X>(dictionary, textElementType, E::incorrectType);
     const model::TextAlignment textAlignment = requireValue<X>(alignment(dictionary), E::nilAlignment);
     model::FontAtlas atlas = requireValue<X>(fontAtlas(dictionary), E::nilFontAtlas);
     QFont font = requireValue<X>(fontDescriptor(dictionary), E::nilFontDescriptor);

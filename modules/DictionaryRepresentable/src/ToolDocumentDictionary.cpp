@@ -1,6 +1,7 @@
 #include <DictionaryRepresentable/DictionaryErrors.hpp>
 #include <DictionaryRepresentable/ToolDocumentDictionary.hpp>
 
+#include "IdRecording.hpp"
 #include "ValueForms.hpp"
 
 namespace dictionary_representable {
@@ -21,14 +22,6 @@ const QString rectangleOpacityKey = QStringLiteral("rectangleOpacity");
 const QString selectedToolKey = QStringLiteral("selectedTool");
 const QString wandSensitivityKey = QStringLiteral("wandSensitivity");
 
-template <typename T> T required(std::optional<T> value, MaskDocumentError error)
-{
-    if (!value) {
-        throw MaskDocumentException(error);
-    }
-    return *value;
-}
-
 } // namespace
 
 Dictionary dictionary(const model::CropDocument& document)
@@ -38,11 +31,8 @@ Dictionary dictionary(const model::CropDocument& document)
 
 model::CropDocument cropDocumentFromDictionary(const Dictionary& dictionary)
 {
-    const std::optional<bool> constrained = forms::boolean(dictionary, constrainedKey);
-    if (!constrained) {
-        throw CropDocumentException(CropDocumentError::nilConstrained);
-    }
-    return model::CropDocument { *constrained };
+    return model::CropDocument { requireValue<CropDocumentException>(
+        forms::boolean(dictionary, constrainedKey), CropDocumentError::nilConstrained) };
 }
 
 Dictionary dictionary(const model::MaskDocument& document)
@@ -64,18 +54,20 @@ Dictionary dictionary(const model::MaskDocument& document)
 model::MaskDocument maskDocumentFromDictionary(const Dictionary& dictionary)
 {
     using E = MaskDocumentError;
+    using X = MaskDocumentException;
     model::MaskDocument document {};
-    document.ellipseOpacity = required(forms::float32(dictionary, ellipseOpacityKey), E::nilEllipseOpacity);
-    document.eraseInset = required(forms::boolean(dictionary, eraseInsetKey), E::nilEraseInset);
-    document.eraseOpacity = required(forms::float32(dictionary, eraseOpacityKey), E::nilEraseOpacity);
-    document.eraseSize = required(forms::float32(dictionary, eraseSizeKey), E::nilEraseSize);
-    document.paintInset = required(forms::boolean(dictionary, paintInsetKey), E::nilPaintInset);
-    document.paintOpacity = required(forms::float32(dictionary, paintOpacityKey), E::nilPaintOpacity);
-    document.paintSize = required(forms::float32(dictionary, paintSizeKey), E::nilPaintSize);
-    document.rectangleOpacity = required(forms::float32(dictionary, rectangleOpacityKey), E::nilRectangleOpacity);
-    const std::int64_t tool = required(forms::integer(dictionary, selectedToolKey), E::nilSelectedToolValue);
-    document.selectedTool = required(model::maskToolTypeFromRawValue(tool), E::illegalSelectedTool);
-    document.wandSensitivity = required(forms::float32(dictionary, wandSensitivityKey), E::nilWandSensitivity);
+    document.ellipseOpacity = requireValue<X>(forms::float32(dictionary, ellipseOpacityKey), E::nilEllipseOpacity);
+    document.eraseInset = requireValue<X>(forms::boolean(dictionary, eraseInsetKey), E::nilEraseInset);
+    document.eraseOpacity = requireValue<X>(forms::float32(dictionary, eraseOpacityKey), E::nilEraseOpacity);
+    document.eraseSize = requireValue<X>(forms::float32(dictionary, eraseSizeKey), E::nilEraseSize);
+    document.paintInset = requireValue<X>(forms::boolean(dictionary, paintInsetKey), E::nilPaintInset);
+    document.paintOpacity = requireValue<X>(forms::float32(dictionary, paintOpacityKey), E::nilPaintOpacity);
+    document.paintSize = requireValue<X>(forms::float32(dictionary, paintSizeKey), E::nilPaintSize);
+    document.rectangleOpacity
+        = requireValue<X>(forms::float32(dictionary, rectangleOpacityKey), E::nilRectangleOpacity);
+    const std::int64_t tool = requireValue<X>(forms::integer(dictionary, selectedToolKey), E::nilSelectedToolValue);
+    document.selectedTool = requireValue<X>(model::maskToolTypeFromRawValue(tool), E::illegalSelectedTool);
+    document.wandSensitivity = requireValue<X>(forms::float32(dictionary, wandSensitivityKey), E::nilWandSensitivity);
     return document;
 }
 

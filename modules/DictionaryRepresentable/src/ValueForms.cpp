@@ -192,6 +192,16 @@ Builder& Builder::string(const QString& key, const QString& value)
     return object(key, archive::ArchiveObject::string(value));
 }
 
+Builder& Builder::optionalString(const QString& key, const std::optional<QString>& value)
+{
+    return value ? string(key, *value) : *this;
+}
+
+Builder& Builder::optionalFloat64(const QString& key, std::optional<double> value)
+{
+    return value ? float64(key, *value) : *this;
+}
+
 Builder& Builder::integer(const QString& key, std::int64_t value)
 {
     return object(key, archive::ArchiveObject::integer(value));

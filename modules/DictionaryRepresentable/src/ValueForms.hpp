@@ -72,6 +72,14 @@ public:
     Builder& dictionaryArray(const QString& key, std::vector<Dictionary> values);
     Builder& object(const QString& key, platform::archive::ArchiveObject value);
 
+    // Optional values: the key is left out when the value is absent; enumerations go by their raw text.
+    Builder& optionalString(const QString& key, const std::optional<QString>& value);
+    Builder& optionalFloat64(const QString& key, std::optional<double> value);
+    template <typename Enum> Builder& optionalRawValue(const QString& key, const std::optional<Enum>& value)
+    {
+        return value ? string(key, rawValue(*value)) : *this;
+    }
+
     [[nodiscard]] Dictionary build() { return std::move(dictionary_); }
 
 private:

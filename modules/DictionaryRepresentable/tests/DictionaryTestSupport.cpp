@@ -80,6 +80,22 @@ Dictionary with(Dictionary dictionary, const QString& key, archive::ArchiveObjec
     return dictionary;
 }
 
+Dictionary withoutInArray(Dictionary dictionary, QStringView arrayKey, std::size_t position, QStringView key)
+{
+    for (auto& [name, value] : dictionary.entries) {
+        if (name.asString() != nullptr && *name.asString() == arrayKey && value.asArray() != nullptr) {
+            archive::ObjectArray entries = *value.asArray();
+            const Dictionary* entry = entries.at(position).asDictionary();
+            EXPECT_NE(entry, nullptr);
+            if (entry != nullptr) {
+                entries.at(position) = archive::ArchiveObject::dictionary(without(*entry, key));
+            }
+            value = archive::ArchiveObject::array(std::move(entries));
+        }
+    }
+    return dictionary;
+}
+
 Dictionary changingNested(Dictionary dictionary, QStringView key, const std::function<Dictionary(Dictionary)>& change)
 {
     for (auto& [name, value] : dictionary.entries) {

@@ -103,6 +103,8 @@ Dictionary throughArchive(const Dictionary& dictionary);
 // A copy with the key removed, or set to another value.
 Dictionary without(Dictionary dictionary, QStringView key);
 Dictionary with(Dictionary dictionary, const QString& key, archive::ArchiveObject value);
+// A copy with the key removed from the dictionary at `position` of the array under `arrayKey`.
+Dictionary withoutInArray(Dictionary dictionary, QStringView arrayKey, std::size_t position, QStringView key);
 // The nested dictionary under a key, changed by `change`.
 Dictionary changingNested(Dictionary dictionary, QStringView key, const std::function<Dictionary(Dictionary)>& change);
 

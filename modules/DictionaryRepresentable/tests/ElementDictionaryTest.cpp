@@ -199,14 +199,7 @@ TEST(DrawingDictionary, SequenceRecordsItsDrawingsBeforeItself)
 TEST(DrawingDictionary, FailingDrawingLeavesTheEarlierDrawingsInTheMapAndNotTheSequence)
 {
     const model::DrawingSequence sequence = sampleDrawingSequence(3);
-    Dictionary written = dictionary(sequence);
-    for (auto& [key, value] : written.entries) {
-        if (*key.asString() == u"drawings") {
-            archive::ObjectArray entries = *value.asArray();
-            entries[2] = ArchiveObject::dictionary(without(*entries[2].asDictionary(), u"bounds"));
-            value = ArchiveObject::array(std::move(entries));
-        }
-    }
+    const Dictionary written = withoutInArray(dictionary(sequence), u"drawings", 2, u"bounds");
     IdMap idMap;
     EXPECT_EQ(errorOf<DrawingDictionaryError>([&] { std::ignore = drawingSequenceFromDictionary(written, idMap); }),
         DrawingDictionaryError::nilBounds);

@@ -226,14 +226,7 @@ TEST(CompositionDictionary, FailingSecondLayerKeepsTheFirstLayersEntries)
     const model::ComposedElement first = makeLayer({});
     const model::ComposedElement second = makeLayer({ .layerIndex = 2 });
     const model::Composition composition(QRectF(0, 0, 10, 10), { first, second }, QUuid::createUuid());
-    Dictionary written = dictionary(composition);
-    for (auto& [key, value] : written.entries) {
-        if (*key.asString() == u"composedElements") {
-            archive::ObjectArray layers = *value.asArray();
-            layers[1] = ArchiveObject::dictionary(without(*layers[1].asDictionary(), u"trimTick"));
-            value = ArchiveObject::array(std::move(layers));
-        }
-    }
+    const Dictionary written = withoutInArray(dictionary(composition), u"composedElements", 1, u"trimTick");
     IdMap idMap;
     EXPECT_EQ(errorOf<ComposedElementDictionaryError>(
                   [&] { std::ignore = compositionFromDictionary(written, idMap, sandbox.services()); }),
@@ -296,14 +289,7 @@ TEST(LayerMasks, FailedReadCreatesNoFiles)
     first.maskLoadable = model::MaskLoadable::create(QUrl::fromLocalFile(sandbox.maskPath(first.id)), first.id);
     const model::ComposedElement second = makeLayer({ .layerIndex = 2 });
     const model::Composition composition(QRectF(0, 0, 10, 10), { first, second }, QUuid::createUuid());
-    Dictionary written = dictionary(composition);
-    for (auto& [key, value] : written.entries) {
-        if (*key.asString() == u"composedElements") {
-            archive::ObjectArray layers = *value.asArray();
-            layers[1] = ArchiveObject::dictionary(without(*layers[1].asDictionary(), u"element"));
-            value = ArchiveObject::array(std::move(layers));
-        }
-    }
+    const Dictionary written = withoutInArray(dictionary(composition), u"composedElements", 1, u"element");
     const QStringList before = sandbox.maskFiles();
     IdMap idMap;
     EXPECT_EQ(errorOf<ComposedElementDictionaryError>(

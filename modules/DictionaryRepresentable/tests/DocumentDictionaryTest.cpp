@@ -333,5 +333,45 @@ TEST(CompositionDocumentDictionary, OptionalSettingsFallBackToTheirDefaults)
     }
 }
 
+// The archive keeps a dictionary's entries in the order they were added, so that order is part of the stored bytes.
+TEST(DocumentDictionary, EntriesAreWrittenInTheStoredOrder)
+{
+    const auto keysOf = [](const Dictionary& dictionary) {
+        QStringList keys;
+        for (const auto& [key, value] : dictionary.entries) {
+            keys.append(key.asString() != nullptr ? *key.asString() : QStringLiteral("?"));
+        }
+        return keys;
+    };
+    const model::DrawingSequenceDocument drawing = drawingDocument(model::Color::solid(rgba(0, 1, 0, 1)));
+    const struct {
+        const char* name;
+        Dictionary dictionary;
+        const char* keys;
+    } cases[] {
+        { "composition document", dictionary(compositionDocument(selecting(1), true)),
+            "composition viewCenter viewScale playheadTick selectedLayerIndex cameraDevice cameraPosition captureType "
+            "gifFrameRate locked tutorial maxLayerCount orientation outputResolution selectedComposedElementIndex "
+            "aspectRatio filename imageFormat imageQuality tags title videoCameraResolution videoFormat" },
+        { "bare composition document", dictionary(compositionDocument(selecting(-1), false)),
+            "composition viewCenter viewScale playheadTick selectedLayerIndex cameraDevice cameraPosition captureType "
+            "gifFrameRate locked tutorial maxLayerCount orientation outputResolution" },
+        { "drawing document", dictionary(drawing),
+            "brushSize drawingSequence eraserSize flowerInnerCurvePercent flowerInnerRadiusPercent "
+            "flowerNumberOfPoints flowerOuterCurvePercent ghostAfter ghostBefore isPressureEnabled locked "
+            "polygonInnerRadiusPercent polygonNumberOfPoints selectedDrawingIndex selectedTool viewCenter viewScale "
+            "solidFillColor imageFormat imageQuality tags title videoFormat" },
+        { "composition",
+            dictionary(model::Composition(QRectF(0, 0, 10, 10), {}, QUuid::createUuid(), QStringLiteral("guid"))),
+            "canvasFrame composedElements uuid type propGuid" },
+        { "drawing sequence", dictionary(drawing.drawingSequence),
+            "framesPerSecond stride uuid type drawings propGuid" },
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_EQ(keysOf(entry.dictionary).join(QLatin1Char(' ')), QLatin1String(entry.keys));
+    }
+}
+
 } // namespace
 } // namespace dictionary_representable::testing

@@ -48,10 +48,7 @@ TEST(JsonConventions, NullIsAbsentForOptionalKeysAndMissingForRequiredOnes)
         { R"({"bounds": [[0, 0], [1, 1]]})", JsonCodingError::keyNotFound },
     };
     for (const auto& [json, error] : cases) {
-        const std::optional<Failure> failure = decodingFailure<model::ImageElement>(json);
-        ASSERT_TRUE(failure.has_value());
-        EXPECT_EQ(describeError(failure->error), describe(error));
-        EXPECT_EQ(failure->path, "id");
+        expectDecodingFailure<model::ImageElement>(json, { error, "id" });
     }
 }
 
@@ -157,11 +154,8 @@ TEST(JsonConventions, TextOutsideTheLimitsIsRefused)
     const auto indexSet = QJsonDocument::fromJson(runs).object();
     QJsonObject document = QJsonDocument::fromJson(fixture("drawing_sequence_document.json")).object();
     document[QStringLiteral("selectedElementIndexSet")] = indexSet;
-    const std::optional<Failure> huge
-        = decodingFailure<model::DrawingSequenceDocument>(QJsonDocument(document).toJson(QJsonDocument::Compact));
-    ASSERT_TRUE(huge.has_value());
-    EXPECT_EQ(describeError(huge->error), describe(JsonCodingError::dataCorrupted));
-    EXPECT_EQ(huge->path, "selectedElementIndexSet");
+    expectDecodingFailure<model::DrawingSequenceDocument>(QJsonDocument(document).toJson(QJsonDocument::Compact),
+        { JsonCodingError::dataCorrupted, "selectedElementIndexSet" });
 }
 
 TEST(JsonConventions, EncoderWritesSortedKeysPrettyOrCompact)

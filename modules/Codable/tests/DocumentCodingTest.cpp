@@ -71,11 +71,10 @@ TEST(CompositionDocumentCoding, SelectedPositionCountsInTheOrderedLayers)
         EXPECT_EQ(decode<model::CompositionDocument>(text(json)).selectedComposedElement->layerIndex, layerIndex);
     }
     for (const qint64 position : { qint64 { -1 }, qint64 { 3 }, qint64 { 1 } << 40 }) {
+        SCOPED_TRACE(position);
         json[QStringLiteral("selectedComposedElementIndex")] = position;
-        const std::optional<Failure> failure = decodingFailure<model::CompositionDocument>(text(json));
-        ASSERT_TRUE(failure.has_value()) << position;
-        EXPECT_EQ(describeError(failure->error), describe(CodableError::selectedComposedElementIndexInvalid));
-        EXPECT_EQ(failure->path, "selectedComposedElementIndex");
+        expectDecodingFailure<model::CompositionDocument>(
+            text(json), { CodableError::selectedComposedElementIndexInvalid, "selectedComposedElementIndex" });
     }
     json[QStringLiteral("selectedComposedElementIndex")] = QJsonValue::Null;
     EXPECT_FALSE(decode<model::CompositionDocument>(text(json)).selectedComposedElement.has_value());
@@ -151,10 +150,7 @@ TEST(CompositionDocumentCoding, FirstFailingKeyInReadingOrderIsReported)
             json.remove(QLatin1String(key));
         }
         json[QStringLiteral("selectedComposedElementIndex")] = 99;
-        const std::optional<Failure> failure = decodingFailure<model::CompositionDocument>(text(json));
-        ASSERT_TRUE(failure.has_value());
-        EXPECT_EQ(describeError(failure->error), describe(JsonCodingError::keyNotFound));
-        EXPECT_EQ(failure->path, reported);
+        expectDecodingFailure<model::CompositionDocument>(text(json), { JsonCodingError::keyNotFound, reported });
     }
     // A failure deep inside names its whole path.
     QJsonObject json = documentJson({ 0, 1 });

@@ -102,11 +102,8 @@ TEST(TextElementCoding, AlignmentMustBeOneOfTheFive)
     };
     for (const auto& [alignment, error] : cases) {
         SCOPED_TRACE(alignment);
-        const std::optional<Failure> failure
-            = decodingFailure<model::TextElement>(QByteArray::fromStdString(textJson(alignment)));
-        ASSERT_TRUE(failure.has_value());
-        EXPECT_EQ(describeError(failure->error), describeError(error));
-        EXPECT_EQ(failure->path, "alignment");
+        expectDecodingFailure<model::TextElement>(
+            QByteArray::fromStdString(textJson(alignment)), { error, "alignment" });
     }
 }
 
@@ -192,11 +189,9 @@ TEST(VideoElementCoding, AllFourKeysAreRequired)
     for (const char* key : { "id", "bounds", "duration", "transform" }) {
         QJsonObject json = QJsonDocument::fromJson(videoJson).object();
         json.remove(QLatin1String(key));
-        const std::optional<Failure> failure
-            = decodingFailure<model::VideoElement>(QJsonDocument(json).toJson(QJsonDocument::Compact));
-        ASSERT_TRUE(failure.has_value()) << key;
-        EXPECT_EQ(describeError(failure->error), describe(JsonCodingError::keyNotFound));
-        EXPECT_EQ(failure->path, key);
+        SCOPED_TRACE(key);
+        expectDecodingFailure<model::VideoElement>(
+            QJsonDocument(json).toJson(QJsonDocument::Compact), { JsonCodingError::keyNotFound, key });
     }
 }
 

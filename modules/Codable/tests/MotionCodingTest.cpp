@@ -33,10 +33,8 @@ TEST(MotionCoding, RotationStyleReadsOnlyItsFourRawValues)
         { "null", JsonCodingError::valueNotFound },
     };
     for (const auto& [style, expected] : invalid) {
-        const std::optional<Failure> failure = decodingFailure<rm::KeyframePointer>(keyframeWithStyle(style));
-        ASSERT_TRUE(failure.has_value()) << style;
-        EXPECT_EQ(describeError(failure->error), describe(expected)) << style;
-        EXPECT_EQ(failure->path, "style");
+        SCOPED_TRACE(style);
+        expectDecodingFailure<rm::KeyframePointer>(keyframeWithStyle(style), { expected, "style" });
     }
 }
 

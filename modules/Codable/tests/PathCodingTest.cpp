@@ -100,16 +100,9 @@ TEST(PathCoding, AbsentPathHasNoForm)
 
 TEST(PathCoding, PathObjectNeedsItsElements)
 {
-    const std::optional<Failure> missing = decodingFailure<CodableCGPath>(R"({})");
-    ASSERT_TRUE(missing.has_value());
-    EXPECT_EQ(describeError(missing->error), describe(JsonCodingError::keyNotFound));
-    EXPECT_EQ(missing->path, "elements");
-
-    const std::optional<Failure> badElement
-        = decodingFailure<CodableCGPath>(R"({"elements": [{"m": [0, 0]}, {"x": 1}]})");
-    ASSERT_TRUE(badElement.has_value());
-    EXPECT_EQ(describeError(badElement->error), describe(CodableError::pathElementTypeInvalid));
-    EXPECT_EQ(badElement->path, "elements[1]");
+    expectDecodingFailure<CodableCGPath>(R"({})", { JsonCodingError::keyNotFound, "elements" });
+    expectDecodingFailure<CodableCGPath>(
+        R"({"elements": [{"m": [0, 0]}, {"x": 1}]})", { CodableError::pathElementTypeInvalid, "elements[1]" });
 }
 
 TEST(PathCoding, SegmentBeforeTheFirstMoveIsKeptInTheFormButAddsNothingToThePath)

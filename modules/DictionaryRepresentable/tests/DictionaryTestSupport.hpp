@@ -17,6 +17,7 @@
 
 #include <QTemporaryDir>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -117,6 +118,23 @@ template <typename Error> std::optional<Error> errorOf(const std::function<void(
         return error.code();
     }
     return std::nullopt;
+}
+
+// A dictionary a reader refuses, and the error it refuses it with.
+template <typename Error> struct Refusal {
+    const char* name;
+    Dictionary dictionary;
+    Error error;
+};
+
+// Each case's dictionary, handed to `read`, is refused with the case's error.
+template <typename Error, std::size_t count, typename Read>
+void expectRefusals(const Refusal<Error> (&cases)[count], const Read& read)
+{
+    for (const Refusal<Error>& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_EQ(errorOf<Error>([&] { read(entry.dictionary); }), entry.error);
+    }
 }
 
 } // namespace dictionary_representable::testing

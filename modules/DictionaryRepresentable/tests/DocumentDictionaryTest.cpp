@@ -260,11 +260,7 @@ TEST(CompositionDocumentDictionary, KeysAreCheckedInReadingOrder)
     using E = CompositionDocumentDictionaryError;
     Sandbox sandbox;
     const Dictionary written = dictionary(compositionDocument(std::nullopt, true));
-    const struct {
-        const char* name;
-        Dictionary dictionary;
-        E error;
-    } cases[] {
+    const Refusal<E> cases[] {
         { "no composition and no viewCenter", without(without(written, u"composition"), u"viewCenter"),
             E::nilComposition },
         { "no viewScale and no locked", without(without(written, u"viewScale"), u"locked"), E::nilViewScale },
@@ -285,14 +281,10 @@ TEST(CompositionDocumentDictionary, KeysAreCheckedInReadingOrder)
             with(written, QStringLiteral("selectedComposedElementIndex"), ArchiveObject::integer(-1)),
             E::illegalSelectedComposedElementIndex },
     };
-    for (const auto& entry : cases) {
-        SCOPED_TRACE(entry.name);
+    expectRefusals(cases, [&](const Dictionary& refused) {
         IdMap idMap;
-        EXPECT_EQ(errorOf<E>([&] {
-            std::ignore = compositionDocumentFromDictionary(entry.dictionary, idMap, sandbox.services());
-        }),
-            entry.error);
-    }
+        std::ignore = compositionDocumentFromDictionary(refused, idMap, sandbox.services());
+    });
     const Dictionary badComposition = changingNested(without(written, u"viewCenter"), u"composition",
         [](Dictionary composition) { return without(std::move(composition), u"canvasFrame"); });
     IdMap idMap;

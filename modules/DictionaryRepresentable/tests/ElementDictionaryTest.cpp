@@ -110,11 +110,7 @@ TEST(ElementDictionary, TextKeysAreCheckedInReadingOrder)
 {
     using E = TextElementDictionaryError;
     const Dictionary written = dictionary(sampleTextElement(std::nullopt));
-    const struct {
-        const char* name;
-        Dictionary dictionary;
-        E error;
-    } cases[] {
+    const Refusal<E> cases[] {
         { "colour as atlas", with(written, QStringLiteral("fontAtlas"), ArchiveObject::color(rgba(1, 0, 0, 1))),
             E::nilFontAtlas },
         { "no margin and no uuid", without(without(written, u"margin"), u"uuid"), E::nilMargin },
@@ -125,11 +121,10 @@ TEST(ElementDictionary, TextKeysAreCheckedInReadingOrder)
             E::incorrectType },
         { "text as a number", with(written, QStringLiteral("text"), ArchiveObject::integer(1)), E::nilText },
     };
-    for (const auto& entry : cases) {
-        SCOPED_TRACE(entry.name);
+    expectRefusals(cases, [](const Dictionary& refused) {
         IdMap idMap;
-        EXPECT_EQ(errorOf<E>([&] { std::ignore = textElementFromDictionary(entry.dictionary, idMap); }), entry.error);
-    }
+        std::ignore = textElementFromDictionary(refused, idMap);
+    });
 }
 
 TEST(ElementDictionary, EachElementReaderRefusesAnotherKindsType)
@@ -213,11 +208,7 @@ TEST(DrawingDictionary, SequenceKeysAreCheckedInReadingOrder)
 {
     using E = DrawingSequenceDictionaryError;
     const Dictionary written = dictionary(sampleDrawingSequence(1));
-    const struct {
-        const char* name;
-        Dictionary dictionary;
-        E error;
-    } cases[] {
+    const Refusal<E> cases[] {
         { "composition type",
             with(written, QStringLiteral("type"), ArchiveObject::string(QStringLiteral("composition"))),
             E::incorrectType },
@@ -227,12 +218,10 @@ TEST(DrawingDictionary, SequenceKeysAreCheckedInReadingOrder)
         { "drawings as a dictionary", with(written, QStringLiteral("drawings"), ArchiveObject::dictionary({})),
             E::nilDrawings },
     };
-    for (const auto& entry : cases) {
-        SCOPED_TRACE(entry.name);
+    expectRefusals(cases, [](const Dictionary& refused) {
         IdMap idMap;
-        EXPECT_EQ(
-            errorOf<E>([&] { std::ignore = drawingSequenceFromDictionary(entry.dictionary, idMap); }), entry.error);
-    }
+        std::ignore = drawingSequenceFromDictionary(refused, idMap);
+    });
 }
 
 TEST(DataLocatorDictionary, EveryCaseReadsBackAndNamesAreExact)
@@ -243,22 +232,14 @@ TEST(DataLocatorDictionary, EveryCaseReadsBackAndNamesAreExact)
     }
     const Dictionary written = dictionary(model::DataLocator::resourceName(QStringLiteral("a.jpg")));
     EXPECT_EQ(forms::string(written, u"type"), QStringLiteral("resourceName"));
-    const struct {
-        const char* name;
-        Dictionary dictionary;
-        DataLocatorError error;
-    } cases[] {
+    const Refusal<DataLocatorError> cases[] {
         { "letter case", with(written, QStringLiteral("type"), ArchiveObject::string(QStringLiteral("ResourceName"))),
             DataLocatorError::typeUnknown },
         { "no locator and no type", without(without(written, u"locator"), u"type"), DataLocatorError::locatorNotFound },
         { "type as a number", with(written, QStringLiteral("type"), ArchiveObject::integer(1)),
             DataLocatorError::typeNotFound },
     };
-    for (const auto& entry : cases) {
-        SCOPED_TRACE(entry.name);
-        EXPECT_EQ(
-            errorOf<DataLocatorError>([&] { std::ignore = dataLocatorFromDictionary(entry.dictionary); }), entry.error);
-    }
+    expectRefusals(cases, [](const Dictionary& refused) { std::ignore = dataLocatorFromDictionary(refused); });
 }
 
 } // namespace

@@ -91,11 +91,7 @@ TEST(LayerDictionary, LayerErrorsFollowTheReadingOrder)
             return with(std::move(element), QStringLiteral("type"), ArchiveObject::string(type));
         });
     };
-    const struct {
-        const char* name;
-        Dictionary dictionary;
-        E error;
-    } cases[] {
+    const Refusal<E> cases[] {
         { "no startTick and no uuid", without(without(written, u"startTick"), u"uuid"), E::nilStartTick },
         { "no layerIndex and no trimTick", without(without(written, u"layerIndex"), u"trimTick"), E::nilLayerIndex },
         { "trimTick as a real", with(written, QStringLiteral("trimTick"), ArchiveObject::real(5)), E::nilTrimTick },
@@ -115,14 +111,10 @@ TEST(LayerDictionary, LayerErrorsFollowTheReadingOrder)
         { "element type in another letter case", elementType(QStringLiteral("VideoElement")), E::nilElementType },
         { "element type unknown", elementType(QStringLiteral("audioElement")), E::nilElementType },
     };
-    for (const auto& entry : cases) {
-        SCOPED_TRACE(entry.name);
+    expectRefusals(cases, [&](const Dictionary& refused) {
         IdMap idMap;
-        EXPECT_EQ(errorOf<E>([&] {
-            std::ignore = composedElementFromDictionary(entry.dictionary, idMap, sandbox.services());
-        }),
-            entry.error);
-    }
+        std::ignore = composedElementFromDictionary(refused, idMap, sandbox.services());
+    });
 }
 
 TEST(LayerDictionary, NestedReadersErrorsPassThroughUnchanged)
@@ -198,11 +190,7 @@ TEST(CompositionDictionary, ErrorsAndEmptyLayerList)
     EXPECT_TRUE(compositionFromDictionary(dictionary(empty), idMap, sandbox.services()).composedElements.empty());
 
     const Dictionary written = dictionary(empty);
-    const struct {
-        const char* name;
-        Dictionary dictionary;
-        E error;
-    } cases[] {
+    const Refusal<E> cases[] {
         { "drawing sequence type",
             with(written, QStringLiteral("type"), ArchiveObject::string(QStringLiteral("drawingSequence"))),
             E::incorrectType },
@@ -212,12 +200,9 @@ TEST(CompositionDictionary, ErrorsAndEmptyLayerList)
             with(written, QStringLiteral("composedElements"), ArchiveObject::string(QStringLiteral("x"))),
             E::nilComposedElements },
     };
-    for (const auto& entry : cases) {
-        SCOPED_TRACE(entry.name);
-        EXPECT_EQ(
-            errorOf<E>([&] { std::ignore = compositionFromDictionary(entry.dictionary, idMap, sandbox.services()); }),
-            entry.error);
-    }
+    expectRefusals(cases, [&](const Dictionary& refused) {
+        std::ignore = compositionFromDictionary(refused, idMap, sandbox.services());
+    });
 }
 
 TEST(CompositionDictionary, FailingSecondLayerKeepsTheFirstLayersEntries)

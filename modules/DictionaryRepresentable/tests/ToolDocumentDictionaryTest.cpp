@@ -6,6 +6,8 @@
 #include <DictionaryRepresentable/ElementDictionary.hpp>
 #include <DictionaryRepresentable/ToolDocumentDictionary.hpp>
 
+#include <QScopeGuard>
+
 namespace dictionary_representable::testing {
 namespace {
 
@@ -112,23 +114,19 @@ TEST(CameraElementDictionary, TypeIsCheckedBeforeTheIdentifier)
 {
     using E = CameraElementDictionaryError;
     const Dictionary written = dictionary(model::CameraElement(QUuid::createUuid()));
-    const struct {
-        const char* name;
-        Dictionary dictionary;
-        E error;
-    } cases[] {
+    const Refusal<E> cases[] {
         { "another kind", with(written, QStringLiteral("type"), ArchiveObject::string(QStringLiteral("imageElement"))),
             E::incorrectType },
         { "no type and no uuid", without(without(written, u"type"), u"uuid"), E::incorrectType },
         { "uuid not an identifier",
             with(written, QStringLiteral("uuid"), ArchiveObject::string(QStringLiteral("1234"))), E::nilUUID },
     };
-    for (const auto& entry : cases) {
-        SCOPED_TRACE(entry.name);
+    expectRefusals(cases, [](const Dictionary& refused) {
         IdMap idMap;
-        EXPECT_EQ(errorOf<E>([&] { std::ignore = cameraElementFromDictionary(entry.dictionary, idMap); }), entry.error);
-        EXPECT_TRUE(idMap.empty());
-    }
+        // Checked as the refusal unwinds: a refused element records no identifier.
+        const auto recordsNothing = qScopeGuard([&] { EXPECT_TRUE(idMap.empty()); });
+        std::ignore = cameraElementFromDictionary(refused, idMap);
+    });
 }
 
 } // namespace

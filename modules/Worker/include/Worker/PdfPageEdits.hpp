@@ -1,0 +1,22 @@
+#pragma once
+
+#include <Model/Composition.hpp>
+#include <Model/CompositionDocument.hpp>
+
+#include <cstdint>
+#include <optional>
+
+namespace worker {
+
+// Records a page turn, forward or back, on every PDF layer present at the composition tick (local tick within
+// 0…duration, both ends): each layer's worker turns its page at the layer's local tick and the layer takes the
+// element with the new page ticks, so the document and the worker agree. None when no layer turned (no PDF layer
+// there, or each is already at its first or last page).
+[[nodiscard]] std::optional<model::Composition> settingPDFPageTicks(
+    const model::Composition& composition, std::int64_t tick, bool forward);
+
+// The same at the playhead; the selection follows its position, the selected row stays.
+[[nodiscard]] std::optional<model::CompositionDocument> settingPDFPageTicks(
+    const model::CompositionDocument& document, bool forward);
+
+} // namespace worker

@@ -3,6 +3,7 @@
 #include <Worker/CompositionPlacement.hpp>
 #include <Worker/LayerTimeEdits.hpp>
 #include <Worker/LayerValueEdits.hpp>
+#include <Worker/PdfPageEdits.hpp>
 
 #include <RenderingModel/SegmentedRenderingModel.hpp>
 
@@ -19,7 +20,8 @@ using model::CompositionDocument;
 std::optional<std::size_t> positionOfId(const Composition& composition, const QUuid& id)
 {
     const auto& layers = composition.composedElements;
-    const auto found = std::find_if(layers.begin(), layers.end(), [&](const ComposedElement& layer) { return layer.id == id; });
+    const auto found
+        = std::find_if(layers.begin(), layers.end(), [&](const ComposedElement& layer) { return layer.id == id; });
     if (found == layers.end()) {
         return std::nullopt;
     }
@@ -105,7 +107,8 @@ PlacedInDocument addingComposedElement(const CompositionDocument& document, Comp
 
 PlacedInDocument insertingComposedElement(const CompositionDocument& document, ComposedElement layer)
 {
-    PlacedLayer placed = worker::insertingComposedElement(document.composition, std::move(layer), document.selectedLayerIndex);
+    PlacedLayer placed
+        = worker::insertingComposedElement(document.composition, std::move(layer), document.selectedLayerIndex);
     CompositionDocument copy = document;
     copy.composition = std::move(placed.composition);
     copy.selectedComposedElement = placed.layer;
@@ -168,8 +171,8 @@ std::optional<CompositionDocument> splittingSelectedComposedElement(
         return std::nullopt;
     }
     CompositionDocument copy = document;
-    copy.composition
-        = replacingComposedElement(document.composition, document.selectedComposedElement->id, { pieces->first, pieces->second });
+    copy.composition = replacingComposedElement(
+        document.composition, document.selectedComposedElement->id, { pieces->first, pieces->second });
     copy.selectedComposedElement = std::move(pieces->second);
     return copy;
 }
@@ -231,8 +234,8 @@ std::optional<CompositionDocument> settingSelectedTiming(const CompositionDocume
     return copy;
 }
 
-std::optional<CompositionDocument> settingSelectedStartTick(const CompositionDocument& document, std::int64_t startTick,
-    const std::vector<ComposedElement>& othersOnLayer)
+std::optional<CompositionDocument> settingSelectedStartTick(
+    const CompositionDocument& document, std::int64_t startTick, const std::vector<ComposedElement>& othersOnLayer)
 {
     if (!document.selectedComposedElement) {
         return std::nullopt;
@@ -263,6 +266,19 @@ std::optional<CompositionDocument> settingSelectedStartTickAndLayerIndex(
     copy.playheadTick = startTick;
     copy.selectedLayerIndex = moved->layer.layerIndex;
     copy.selectedComposedElement = std::move(moved->layer);
+    return copy;
+}
+
+std::optional<CompositionDocument> settingPDFPageTicks(const CompositionDocument& document, bool forward)
+{
+    auto turned = worker::settingPDFPageTicks(document.composition, document.playheadTick, forward);
+    if (!turned) {
+        return std::nullopt;
+    }
+    const auto position = selectedComposedElementIndex(document);
+    CompositionDocument copy = document;
+    copy.composition = std::move(*turned);
+    copy.selectedComposedElement = layerAt(copy.composition, position);
     return copy;
 }
 
@@ -322,7 +338,8 @@ CompositionDocument selectingLayerIndex(const CompositionDocument& document, std
 {
     auto atPlayhead = firstInRowAt(document.composition, document.playheadTick, layerIndex);
     const auto& current = document.selectedComposedElement;
-    const bool sameLayer = atPlayhead.has_value() == current.has_value() && (!atPlayhead || atPlayhead->id == current->id);
+    const bool sameLayer
+        = atPlayhead.has_value() == current.has_value() && (!atPlayhead || atPlayhead->id == current->id);
     if (layerIndex == document.selectedLayerIndex && sameLayer) {
         return document;
     }

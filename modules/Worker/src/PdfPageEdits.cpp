@@ -1,7 +1,6 @@
 #include <Worker/PdfPageEdits.hpp>
 
 #include <Worker/CompositionPlacement.hpp>
-#include <Worker/DocumentEdits.hpp>
 #include <Worker/LayerValueEdits.hpp>
 #include <Worker/PdfElementWorker.hpp>
 
@@ -33,21 +32,6 @@ std::optional<model::Composition> settingPDFPageTicks(
         return std::nullopt;
     }
     return settingComposedElements(composition, std::move(layers));
-}
-
-std::optional<model::CompositionDocument> settingPDFPageTicks(const model::CompositionDocument& document, bool forward)
-{
-    auto turned = settingPDFPageTicks(document.composition, document.playheadTick, forward);
-    if (!turned) {
-        return std::nullopt;
-    }
-    const auto position = selectedComposedElementIndex(document);
-    model::CompositionDocument copy = document;
-    copy.composition = std::move(*turned);
-    copy.selectedComposedElement = position && *position < copy.composition.composedElements.size()
-        ? std::optional(copy.composition.composedElements[*position])
-        : std::nullopt;
-    return copy;
 }
 
 } // namespace worker

@@ -47,8 +47,7 @@ struct PlacedInDocument {
 // Cuts the selection at the playhead (1…duration−1 ticks into it); both pieces replace it and the second is
 // selected, the row kept. Texts and drawing sequences get the second piece's element through `store`.
 [[nodiscard]] std::optional<model::CompositionDocument> splittingSelectedComposedElement(
-    const model::CompositionDocument& document, const codable::ElementKindDispatch& dispatch,
-    SplitElementStore& store);
+    const model::CompositionDocument& document, const codable::ElementKindDispatch& dispatch, SplitElementStore& store);
 // Resets the selection's motion on the project's canvas (see resettingRenderingModel); the row kept.
 [[nodiscard]] std::optional<model::CompositionDocument> resettingSelectedRenderingModel(
     const model::CompositionDocument& document);
@@ -58,14 +57,20 @@ struct PlacedInDocument {
 [[nodiscard]] std::optional<model::CompositionDocument> settingSelectedAudioLevel(
     const model::CompositionDocument& document, float audioLevel);
 // The selection's motion nodes moved to `nodeTicks`, its start and trim set, and the playhead moved.
-[[nodiscard]] std::optional<model::CompositionDocument> settingSelectedTiming(const model::CompositionDocument& document,
-    std::int64_t playheadTick, std::int64_t startTick, std::int64_t trimTick, const std::vector<std::int64_t>& nodeTicks);
+[[nodiscard]] std::optional<model::CompositionDocument> settingSelectedTiming(
+    const model::CompositionDocument& document, std::int64_t playheadTick, std::int64_t startTick,
+    std::int64_t trimTick, const std::vector<std::int64_t>& nodeTicks);
 // In its row, pushing and cutting the others; the playhead stays.
-[[nodiscard]] std::optional<model::CompositionDocument> settingSelectedStartTick(const model::CompositionDocument& document,
-    std::int64_t startTick, const std::vector<model::ComposedElement>& othersOnLayer);
+[[nodiscard]] std::optional<model::CompositionDocument> settingSelectedStartTick(
+    const model::CompositionDocument& document, std::int64_t startTick,
+    const std::vector<model::ComposedElement>& othersOnLayer);
 // To another row; the playhead goes to the new start.
 [[nodiscard]] std::optional<model::CompositionDocument> settingSelectedStartTickAndLayerIndex(
     const model::CompositionDocument& document, std::int64_t startTick, std::int64_t layerIndex, bool asNewLayer);
+// A page turn recorded on the PDF layers at the playhead (see PdfPageEdits); the selection follows its position,
+// the selected row stays. None when no layer turned.
+[[nodiscard]] std::optional<model::CompositionDocument> settingPDFPageTicks(
+    const model::CompositionDocument& document, bool forward);
 // Rows renumbered without gaps; an unchanged copy when they have none.
 [[nodiscard]] model::CompositionDocument compactingLayerIndexes(const model::CompositionDocument& document);
 [[nodiscard]] model::CompositionDocument settingCanvasFrame(

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <Model/Composition.hpp>
-#include <Model/CompositionDocument.hpp>
 
 #include <cstdint>
 #include <optional>
@@ -14,9 +13,5 @@ namespace worker {
 // there, or each is already at its first or last page).
 [[nodiscard]] std::optional<model::Composition> settingPDFPageTicks(
     const model::Composition& composition, std::int64_t tick, bool forward);
-
-// The same at the playhead; the selection follows its position, the selected row stays.
-[[nodiscard]] std::optional<model::CompositionDocument> settingPDFPageTicks(
-    const model::CompositionDocument& document, bool forward);
 
 } // namespace worker

@@ -204,8 +204,10 @@ std::optional<QString> applicationCachesFolder()
 
 ImageCacheManager& ImageCacheManager::shared()
 {
-    static ImageCacheManager manager(applicationCachesFolder(), MetalGlobals::shared().device());
-    return manager;
+    // Never destroyed: cache loads and writes on its queues may still run while the process exits.
+    static ImageCacheManager* const manager
+        = std::make_unique<ImageCacheManager>(applicationCachesFolder(), MetalGlobals::shared().device()).release();
+    return *manager;
 }
 
 ImageCacheManager::ImageCacheManager(std::optional<QString> cachesFolder, std::shared_ptr<platform::gpu::Device> device)

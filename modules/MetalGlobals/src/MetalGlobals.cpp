@@ -6,8 +6,6 @@
 
 #include <QDir>
 
-#include <mutex>
-
 namespace metal_globals {
 namespace {
 
@@ -45,17 +43,17 @@ DeviceFeatures DeviceFeatures::of(const platform::gpu::Device& device)
 
 MetalGlobals& MetalGlobals::shared()
 {
-    static std::once_flag once;
-    static std::unique_ptr<MetalGlobals> instance;
-    std::call_once(once, [] {
+    // Never destroyed: background work (decoding, cache writes, offline frames) may still take buffers from its
+    // pools while the process exits. Its GL objects go with the device before the windowing system does.
+    static MetalGlobals* const instance = [] {
         try {
             auto device = platform::gpu::Device::systemDefault();
             const DeviceFeatures features = DeviceFeatures::of(*device);
-            instance = create(std::move(device), defaultLibrary(), features);
+            return create(std::move(device), defaultLibrary(), features).release();
         } catch (const std::exception& error) {
             qFatal("%s", error.what());
         }
-    });
+    }();
     return *instance;
 }
 

@@ -6,7 +6,9 @@
 #include "platform/gpu/ReadbackBuffer.hpp"
 #include "platform/gpu/Texture.hpp"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace platform::gpu {
 
@@ -86,10 +88,15 @@ TextureCacheResult TextureCache::makeTexture(
     std::shared_ptr<PixelBufferTexture::Storage> storage;
     {
         const std::lock_guard lock(mutex_);
+        // A frame in flight keeps the texture of a view its worker has already let go of, and a read-back keeps
+        // the storage until its command buffer completes: only a texture nobody else holds is filled again.
         auto& free = reusable_[Key(pixelFormat, width, height)];
-        if (!free.empty()) {
-            storage = std::move(free.back());
-            free.pop_back();
+        const auto idle = std::find_if(free.rbegin(), free.rend(), [](const auto& candidate) {
+            return candidate.use_count() == 1 && candidate->texture.use_count() == 1;
+        });
+        if (idle != free.rend()) {
+            storage = std::move(*idle);
+            free.erase(std::next(idle).base());
         }
     }
     if (!storage) {

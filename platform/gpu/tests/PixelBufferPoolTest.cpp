@@ -65,15 +65,17 @@ TEST_F(GpuTest, TextureViewsUploadReadBackAndAreReused)
     // Read back a cleared render target into a second pixel buffer.
     auto target = PixelBuffer::create(3, 2, PixelBufferFormat::bgra32);
     auto view = cache->makeTexture(target, PixelFormat::bgra8Unorm, 3, 2, 0).texture;
-    RenderPassDescriptor pass;
-    pass.colorAttachment.texture = view->texture();
-    pass.colorAttachment.loadAction = LoadAction::clear;
-    pass.colorAttachment.clearColor = { 1, 0, 0, 1 };
-    const auto commandBuffer = device->makeCommandQueue()->makeCommandBuffer();
-    commandBuffer->makeRenderCommandEncoder(pass)->endEncoding();
-    view->encodeReadback(*commandBuffer);
-    commandBuffer->commit();
-    commandBuffer->waitUntilCompleted();
+    {
+        RenderPassDescriptor pass;
+        pass.colorAttachment.texture = view->texture();
+        pass.colorAttachment.loadAction = LoadAction::clear;
+        pass.colorAttachment.clearColor = { 1, 0, 0, 1 };
+        const auto commandBuffer = device->makeCommandQueue()->makeCommandBuffer();
+        commandBuffer->makeRenderCommandEncoder(pass)->endEncoding();
+        view->encodeReadback(*commandBuffer);
+        commandBuffer->commit();
+        commandBuffer->waitUntilCompleted();
+    }
     EXPECT_EQ(target->toImage().pixelColor(1, 1), QColor(255, 0, 0));
 
     const Texture* reusedTexture = view->texture().get();
@@ -82,6 +84,35 @@ TEST_F(GpuTest, TextureViewsUploadReadBackAndAreReused)
     EXPECT_EQ(cache->makeTexture(target, PixelFormat::bgra8Unorm, 3, 2, 0).texture->texture().get(), reusedTexture);
     cache->flush();
     EXPECT_EQ(cache->reusableTextureCount(), 0);
+}
+
+TEST_F(GpuTest, ATextureStillHeldByAFrameInFlightIsNotFilledAgain)
+{
+    const auto cache = TextureCache::create(device, TextureUsage::shaderRead);
+    const auto filled = [](std::uint8_t green) {
+        auto buffer = PixelBuffer::create(2, 2, PixelBufferFormat::bgra32);
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 2; ++x) {
+                const std::uint8_t bgra[4] = { 0, green, 0, 255 };
+                std::memcpy(buffer->baseAddress() + y * buffer->bytesPerRow() + x * 4, bgra, 4);
+            }
+        }
+        return buffer;
+    };
+    // A renderer keeps the first frame's texture after the worker has moved on to the next frame.
+    auto first = cache->makeTexture(filled(100), PixelFormat::bgra8Unorm, 2, 2, 0).texture;
+    std::shared_ptr<Texture> inFlight = first->texture();
+    first.reset();
+    const auto second = cache->makeTexture(filled(200), PixelFormat::bgra8Unorm, 2, 2, 0).texture;
+    EXPECT_NE(second->texture(), inFlight);
+    EXPECT_EQ(inFlight->toImage().pixelColor(1, 1), QColor(0, 100, 0));
+
+    // Once the frame is done, the texture is reused.
+    const Texture* released = inFlight.get();
+    inFlight.reset();
+    const auto third = cache->makeTexture(filled(50), PixelFormat::bgra8Unorm, 2, 2, 0).texture;
+    EXPECT_EQ(third->texture().get(), released);
+    EXPECT_EQ(third->texture()->toImage().pixelColor(1, 1), QColor(0, 50, 0));
 }
 
 TEST_F(GpuTest, PooledBufferStaysLentUntilTheGpuHasFinishedWithIt)

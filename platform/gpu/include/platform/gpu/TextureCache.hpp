@@ -54,7 +54,8 @@ struct TextureCacheResult {
 };
 
 // Makes textures for pixel buffers and keeps the GL textures (and read-back buffers) of released views for
-// reuse by views of the same size and format, until flush().
+// reuse by views of the same size and format, until flush(). A kept texture is filled again only once nobody
+// holds it any more (a renderer of a frame still in flight may), so a frame never changes under a draw.
 class TextureCache : public std::enable_shared_from_this<TextureCache> {
 public:
     // `usage` is the texture usage of every view (TextureUsage bits); views with shaderRead are uploaded.

@@ -134,8 +134,11 @@ bool Device::hasPendingCompletions() const
     return completionWaiter_ && completionWaiter_->hasPending();
 }
 
-Device::ContextScope::ContextScope(const Device& device)
+Device::ContextScope::ContextScope(const Device& device, Access access)
 {
+    if (access == Access::exclusive) {
+        exclusive_ = std::unique_lock(device.glCallsMutex_);
+    }
     QOpenGLContext* current = QOpenGLContext::currentContext();
     if (current != nullptr && QOpenGLContext::areSharing(current, device.family_->context.get())) {
         gl_ = glFunctionsOf(current);

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class QOffscreenSurface;
 class QOpenGLFunctions_4_3_Core;
@@ -29,15 +30,22 @@ static_assert(sizeof(GLuint) == sizeof(std::uint32_t), "GL names are kept as 32-
 // Makes a context of the family current for its lifetime and restores the previous one afterwards. A thread that
 // already has a context of the family current (the GUI thread inside a view's paint, the render thread) keeps
 // it; otherwise only the GUI thread may switch to the device's own context.
+//
+// While a scope lasts, the family's other threads make no GL calls through the layer: Mesa's software driver
+// crashes when one context uploads into a texture while another draws (the GUI thread builds the next frame of an
+// export while the render thread draws the previous ones). Waiting on a fence shuts nobody out.
 class Device::ContextScope {
 public:
-    explicit ContextScope(const Device& device);
+    enum class Access { exclusive, fenceWaitOnly };
+
+    explicit ContextScope(const Device& device, Access access = Access::exclusive);
     ~ContextScope();
     ContextScope(const ContextScope&) = delete;
     ContextScope& operator=(const ContextScope&) = delete;
     [[nodiscard]] GlFunctions& gl() const { return *gl_; }
 
 private:
+    std::unique_lock<std::recursive_mutex> exclusive_;
     QOpenGLContext* previousContext_ = nullptr;
     QSurface* previousSurface_ = nullptr;
     bool switched_ = false;

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 
 namespace platform::gpu {
 
@@ -52,6 +53,11 @@ struct RenderThread::State {
                 gl.glDeleteSync(work.after);
             }
             work.body();
+        }
+        // Ending the context releases the family's objects it used: not while another thread draws.
+        std::optional<Device::ContextScope> exclusive;
+        if (device->isAlive()) {
+            exclusive.emplace(*device);
         }
         gl.glFinish();
         context->doneCurrent();

@@ -1,3 +1,4 @@
+#include "GlAccess.hpp"
 #include "GpuTestSupport.hpp"
 
 #include <platform/gpu/Buffer.hpp>
@@ -85,4 +86,26 @@ TEST_F(RenderThreadTest, WorkRunsInSubmissionOrderAndAllOfItBeforeTheThreadStops
     for (int i = 0; i < 20; ++i) {
         EXPECT_EQ(order[static_cast<std::size_t>(i)], i);
     }
+}
+
+// While the GUI thread is inside a GL scope (uploading the next frame's pictures, say), the render thread's GL
+// calls wait for it: the software driver crashes when one context fills a texture while another draws.
+TEST_F(RenderThreadTest, GlCallsOfTheRenderThreadWaitForTheGuiThreadsScope)
+{
+    RenderThread renderThread(device);
+    std::promise<void> started;
+    std::promise<void> finished;
+    auto finishedFuture = finished.get_future();
+    {
+        const Device::ContextScope scope(*device);
+        renderThread.submit([&] {
+            started.set_value();
+            const auto buffer = device->makeBuffer(64); // a GL call through the layer
+            finished.set_value();
+        });
+        started.get_future().wait();
+        // Time for the render thread to get through, if nothing held it back.
+        EXPECT_EQ(finishedFuture.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+    }
+    EXPECT_EQ(finishedFuture.wait_for(std::chrono::minutes(1)), std::future_status::ready);
 }

@@ -66,6 +66,8 @@ private:
     // The device's own context of the family; gone once torn down.
     std::unique_ptr<FamilyContext> family_;
     std::unique_ptr<CompletionWaiter> completionWaiter_;
+    // Held by every context scope that is not only waiting (see the layer's private GL access).
+    mutable std::recursive_mutex glCallsMutex_;
     mutable std::mutex vertexArraysMutex_;
     // Vertex array objects by context (an opaque key: contexts do not share them).
     std::vector<std::pair<const void*, std::uint32_t>> vertexArrays_;

@@ -88,7 +88,10 @@ TEST(ThumbnailStrip, EachSecondIsTheWholeCompositionFramedByItsSweptBounds)
     ASSERT_TRUE(strip.completed);
     ASSERT_EQ(strip.pictures.size(), 2U);
     strip.pictures.at(1).save(platform::testing::artifactPath("thumbnail-strip-1.png"));
-    for (const auto& [index, picture] : strip.pictures) {
+    for (const auto& entry : strip.pictures) {
+        // Not a structured binding: the lambda below uses both.
+        const std::int64_t index = entry.first;
+        const QImage& picture = entry.second;
         // Swept bounds 64 × 32 at half scale.
         ASSERT_EQ(picture.size(), QSize(32, 16)) << index;
         const auto near = [&](int x, int y, QColor expected) {

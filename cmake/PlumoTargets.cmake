@@ -84,16 +84,17 @@ function(plumo_add_benchmark name)
     plumo_apply_warnings(${name}_bench)
 endfunction()
 
-# plumo_add_fuzzer(<name> SOURCES ... LIBS ... [SEED_WRITER <target>] [SEEDS <folder>])
+# plumo_add_fuzzer(<name> SOURCES ... LIBS ... [SEED_WRITER <target>] [SEEDS <folder>...])
 # A libFuzzer target <name>_fuzzer, built only with PLUMO_BUILD_FUZZERS (clang). Each line of
 # <build>/fuzzers.txt names one target, its executable, the optional seed-writing tool (run with a folder to fill)
-# and the optional folder of committed seeds, so that scripts/fuzz can run every target the same way. Every
+# and the optional folders of committed seeds (joined by ':'), so that scripts/fuzz can run every target the same
+# way. Every
 # target links platform_testing_fuzz for its round-trip check (platform/testing/FuzzRoundTrip.hpp).
 function(plumo_add_fuzzer name)
     if(NOT PLUMO_BUILD_FUZZERS)
         return()
     endif()
-    cmake_parse_arguments(ARG "" "SEED_WRITER;SEEDS" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "SEED_WRITER" "SOURCES;LIBS;SEEDS" ${ARGN})
     set(exe ${name}_fuzzer)
     add_executable(${exe} ${ARG_SOURCES})
     target_link_libraries(${exe} PRIVATE ${ARG_LIBS} platform_testing_fuzz)
@@ -106,7 +107,8 @@ function(plumo_add_fuzzer name)
     endif()
     set(seeds "-")
     if(ARG_SEEDS)
-        set(seeds "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_SEEDS}")
+        list(TRANSFORM ARG_SEEDS PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
+        list(JOIN ARG_SEEDS ":" seeds)
     endif()
     set_property(GLOBAL APPEND PROPERTY PLUMO_FUZZERS "${name} $<TARGET_FILE:${exe}> ${writer} ${seeds}")
 endfunction()

@@ -1,5 +1,5 @@
-// Writes stored values of each of the store's value transformers, as the seed corpus of its fuzz target;
-// among them the reproducers of faults found before (named after them).
+// Writes stored values of each of the store's value transformers, as the seed corpus of its fuzz target. The
+// reproducers of faults found before are kept byte for byte in fuzz/seeds.
 #include "TransformerInputs.hpp"
 
 #include <CoreDataModel/FontDescriptorCoding.hpp>
@@ -46,11 +46,6 @@ int main(int argc, char** argv)
         { { { Qt::red, 0.0F }, { QColor(0, 0, 255, 128), 1.0F } }, QPointF(0, 0), QPointF(10, 20) });
     QFont styled("DejaVu Serif", 21);
     styled.setItalic(true);
-    QFont finelySized("DejaVu Sans");
-    finelySized.setPointSizeF(14.01220703125);
-    // A family name with a NUL character: written with a stand-in, which is then replaced in the stored bytes.
-    QByteArray withNul = stored(5, font(QFont("DejaVu_Sans", 12)));
-    withNul.replace(QByteArray("DejaVu_Sans"), QByteArray("DejaVu\0Sans", 11));
     return platform::testing::writeSeeds(argc, argv,
         {
             { "color-serializer-solid", stored(0, colorSerializer(model::Color::solid(QColor(10, 20, 30, 40)))) },
@@ -62,7 +57,5 @@ int main(int argc, char** argv)
             { "pdf-page-tick", stored(3, ArchiveObject::codable(std::make_shared<PDFPageTickSerializer>(240, 7))) },
             { "color", stored(4, ArchiveObject::color(QColor::fromRgbF(0.2f, 0.4f, 0.6f, 0.8f))) },
             { "font-styled", stored(5, font(styled)) },
-            { "reproducer-font-size-beyond-six-digits", stored(5, font(finelySized)) },
-            { "reproducer-font-family-with-nul", withNul },
         });
 }

@@ -1,5 +1,5 @@
-// Writes stored motion dictionaries as the seed corpus of their fuzz target; among them the reproducer of a
-// fault found before (named after it).
+// Writes stored motion dictionaries as the seed corpus of their fuzz target. The reproducer of a fault found
+// before is kept byte for byte in fuzz/seeds.
 #include <RenderingModel/BezierPathObject.hpp>
 #include <RenderingModel/KeyframeRenderingModel.hpp>
 #include <RenderingModel/SegmentedRenderingModel.hpp>
@@ -42,15 +42,10 @@ int main(int argc, char** argv)
     const SegmentedRenderingModel segmented({ 12, -3 }, true,
         { SegmentedRenderingModelNode::make(0, { 0, 0 }, 0.25, { 1, 2 }, 0.5f, curve(300)),
             SegmentedRenderingModelNode::make(120, { 13, 14 }, -3.5, { 0.5, 0.25 }, 1.0f) });
-    // A node whose stored path reaches 9.1e242 units, which once asked the path's length table for gigabytes.
-    const SegmentedRenderingModel farAway({ 0, 0 }, false,
-        { SegmentedRenderingModelNode::make(0, { 0, 0 }, 0, { 1, 1 }, 1.0f, curve(9.1e242)),
-            SegmentedRenderingModelNode::make(60, { 5, 5 }, 0, { 1, 1 }, 1.0f) });
     return platform::testing::writeSeeds(argc, argv,
         {
             { "keyframes", stored(keyframes) },
             { "keyframes-empty", stored(KeyframeRenderingModel()) },
             { "segmented", stored(segmented) },
-            { "reproducer-motion-path-beyond-any-canvas", stored(farAway) },
         });
 }

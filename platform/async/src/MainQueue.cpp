@@ -33,10 +33,12 @@ public:
         pending_.push_back(std::move(work));
         ++unannounced_;
         // Posting under the lock keeps it apart from the application's destruction (see forgetApplication).
+        // The posted function captures nothing: the GUI thread reads nothing this thread wrote until runNext()
+        // takes the lock, so the hand-off is ordered by a lock that race detectors see, not only by Qt's own.
         if (QCoreApplication* application = applicationLocked()) {
             for (; unannounced_ > 0; --unannounced_) {
                 QMetaObject::invokeMethod(
-                    application, [this] { runNext(); }, Qt::QueuedConnection);
+                    application, [] { shared().runNext(); }, Qt::QueuedConnection);
             }
         }
     }

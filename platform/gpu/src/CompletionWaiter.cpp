@@ -1,13 +1,14 @@
 #include "CompletionWaiter.hpp"
 
+#include "FunctionThread.hpp"
+
 #include "platform/gpu/Application.hpp"
 #include "platform/gpu/GpuError.hpp"
 
-#include <QCoreApplication>
-#include <QMetaObject>
+#include <platform/async/MainQueue.hpp>
+
 #include <QOffscreenSurface>
 #include <QOpenGLFunctions_4_3_Core>
-#include <QThread>
 
 namespace platform::gpu {
 namespace {
@@ -22,7 +23,7 @@ Device::CompletionWaiter::CompletionWaiter(QOpenGLContext* shareContext)
     FamilyContext family = makeFamilyContext(shareContext, "waiting for command completion");
     context_ = std::move(family.context);
     surface_ = std::move(family.surface);
-    thread_.reset(QThread::create([this] { run(); }));
+    thread_ = std::make_unique<FunctionThread>([this] { run(); });
     thread_->setObjectName(QStringLiteral("GPU completion"));
     context_->moveToThread(thread_.get());
     thread_->start();
@@ -35,7 +36,7 @@ Device::CompletionWaiter::~CompletionWaiter()
         stopping_ = true;
     }
     wake_.notify_all();
-    thread_->wait();
+    thread_->join();
 }
 
 void Device::CompletionWaiter::track(std::shared_ptr<CommandBuffer> commandBuffer)
@@ -83,13 +84,11 @@ void Device::CompletionWaiter::run()
             const std::lock_guard lock(mutex_);
             queue_.pop_front();
         }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [commandBuffer = std::move(next), pending = pending_] {
-                GlAccess::complete(*commandBuffer);
-                --*pending;
-            },
-            Qt::QueuedConnection);
+        // The main queue hands the buffer over under a lock that race detectors see, unlike Qt's event queue.
+        async::MainQueue::async([commandBuffer = std::move(next), pending = pending_] {
+            GlAccess::complete(*commandBuffer);
+            --*pending;
+        });
     }
     context_->doneCurrent();
     context_.reset();

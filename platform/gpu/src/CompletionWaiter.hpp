@@ -9,9 +9,10 @@
 #include <mutex>
 
 class QOffscreenSurface;
-class QThread;
 
 namespace platform::gpu {
+
+class FunctionThread;
 
 // Waits for the fences of command buffers committed on the GUI thread, in commit order, on a thread of its own
 // with a context of the family (fences are shared across the family), and completes each buffer on the GUI
@@ -35,7 +36,7 @@ private:
 
     std::unique_ptr<QOffscreenSurface> surface_;
     std::unique_ptr<QOpenGLContext> context_;
-    std::unique_ptr<QThread> thread_;
+    std::unique_ptr<FunctionThread> thread_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::shared_ptr<CommandBuffer>> queue_;

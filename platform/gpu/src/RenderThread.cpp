@@ -1,5 +1,6 @@
 #include "platform/gpu/RenderThread.hpp"
 
+#include "FunctionThread.hpp"
 #include "GlAccess.hpp"
 #include "platform/gpu/Application.hpp"
 #include "platform/gpu/GpuError.hpp"
@@ -25,7 +26,7 @@ struct RenderThread::State {
     std::shared_ptr<Device> device;
     std::unique_ptr<QOffscreenSurface> surface;
     std::unique_ptr<QOpenGLContext> context;
-    std::unique_ptr<QThread> thread;
+    std::unique_ptr<FunctionThread> thread;
     mutable std::mutex mutex;
     std::condition_variable wake;
     std::deque<Work> queue;
@@ -73,7 +74,7 @@ RenderThread::RenderThread(std::shared_ptr<Device> device, const QString& name)
     FamilyContext family = makeFamilyContext(GlAccess::context(*state.device), "the render thread");
     state.context = std::move(family.context);
     state.surface = std::move(family.surface);
-    state.thread.reset(QThread::create([&state] { state.run(); }));
+    state.thread = std::make_unique<FunctionThread>([&state] { state.run(); });
     state.thread->setObjectName(name);
     state.context->moveToThread(state.thread.get());
     state.thread->start();
@@ -86,7 +87,7 @@ RenderThread::~RenderThread()
         state_->stopping = true;
     }
     state_->wake.notify_all();
-    state_->thread->wait();
+    state_->thread->join();
 }
 
 void RenderThread::submit(std::function<void()> work)

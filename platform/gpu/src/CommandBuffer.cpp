@@ -68,7 +68,7 @@ void CommandBuffer::waitUntilCompleted()
         return;
     }
     if (device_->isAlive()) {
-        const Device::ContextScope scope(*device_, Device::ContextScope::Access::fenceWaitOnly);
+        const Device::ContextScope scope(*device_, Device::ContextScope::Access::concurrent);
         constexpr GLuint64 oneSecond = 1'000'000'000;
         while (true) {
             const GLenum result = scope.gl().glClientWaitSync(fence_->sync, GL_SYNC_FLUSH_COMMANDS_BIT, oneSecond);

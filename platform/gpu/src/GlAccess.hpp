@@ -33,10 +33,11 @@ static_assert(sizeof(GLuint) == sizeof(std::uint32_t), "GL names are kept as 32-
 //
 // While a scope lasts, the family's other threads make no GL calls through the layer: Mesa's software driver
 // crashes when one context uploads into a texture while another draws (the GUI thread builds the next frame of an
-// export while the render thread draws the previous ones). Waiting on a fence shuts nobody out.
+// export while the render thread draws the previous ones). Waiting on a fence and reading back a buffer's own
+// bytes touch nothing another thread changes, and may take a whole frame: they shut nobody out.
 class Device::ContextScope {
 public:
-    enum class Access { exclusive, fenceWaitOnly };
+    enum class Access { exclusive, concurrent };
 
     explicit ContextScope(const Device& device, Access access = Access::exclusive);
     ~ContextScope();

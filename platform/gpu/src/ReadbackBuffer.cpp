@@ -45,7 +45,7 @@ void ReadbackBuffer::copyFrom(const Texture& texture, int bytesPerRow)
         || static_cast<std::size_t>(bytesPerRow) * static_cast<std::size_t>(texture.height()) > length_) {
         throw GpuException(GpuError::invalidArgument, "read-back does not fit the buffer, or the buffer is mapped");
     }
-    const Device::ContextScope scope(*device_);
+    const Device::ContextScope scope(*device_, Device::ContextScope::Access::concurrent);
     auto& gl = scope.gl();
     gl.glMemoryBarrier(GL_PIXEL_BUFFER_BARRIER_BIT | GL_TEXTURE_UPDATE_BARRIER_BIT);
     gl.glBindBuffer(GL_PIXEL_PACK_BUFFER, name_);
@@ -63,7 +63,7 @@ const std::byte* ReadbackBuffer::map()
     if (mapped_ != nullptr) {
         return mapped_;
     }
-    const Device::ContextScope scope(*device_);
+    const Device::ContextScope scope(*device_, Device::ContextScope::Access::concurrent);
     auto& gl = scope.gl();
     gl.glBindBuffer(GL_PIXEL_PACK_BUFFER, name_);
     mapped_ = static_cast<const std::byte*>(
@@ -77,7 +77,7 @@ void ReadbackBuffer::unmap()
     if (mapped_ == nullptr) {
         return;
     }
-    const Device::ContextScope scope(*device_);
+    const Device::ContextScope scope(*device_, Device::ContextScope::Access::concurrent);
     auto& gl = scope.gl();
     gl.glBindBuffer(GL_PIXEL_PACK_BUFFER, name_);
     gl.glUnmapBuffer(GL_PIXEL_PACK_BUFFER);

@@ -97,7 +97,8 @@ public:
         }
     }
 
-    void end(const std::shared_ptr<Animation::State>& state, bool finished)
+    // Takes its own reference: the caller's may be the list entry this erases.
+    void end(std::shared_ptr<Animation::State> state, bool finished)
     {
         if (!state->running) {
             return;

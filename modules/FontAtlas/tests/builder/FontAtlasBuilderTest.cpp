@@ -117,11 +117,18 @@ TEST(FontAtlasBuilderTest, AnAtlasRoundTripsThroughItsArchive)
     EXPECT_EQ(*decoded, *atlas);
 }
 
+// The byte at a texture coordinate; a coordinate off the texture fails the test instead of reading elsewhere.
 std::uint8_t texel(const std::vector<std::uint8_t>& bytes, const model::FontAtlas& atlas, QPointF texCoord)
 {
-    const auto x = static_cast<std::size_t>(texCoord.x() * static_cast<double>(atlas.textureWidth));
-    const auto y = static_cast<std::size_t>(texCoord.y() * static_cast<double>(atlas.textureHeight));
-    return bytes[y * static_cast<std::size_t>(atlas.textureWidth) + x];
+    const double x = std::floor(texCoord.x() * static_cast<double>(atlas.textureWidth));
+    const double y = std::floor(texCoord.y() * static_cast<double>(atlas.textureHeight));
+    if (!(x >= 0 && y >= 0 && x < static_cast<double>(atlas.textureWidth)
+            && y < static_cast<double>(atlas.textureHeight))) {
+        ADD_FAILURE() << "texture coordinate off the texture: " << texCoord.x() << ", " << texCoord.y();
+        return 0;
+    }
+    return bytes.at(static_cast<std::size_t>(y) * static_cast<std::size_t>(atlas.textureWidth)
+        + static_cast<std::size_t>(x));
 }
 
 TEST(FontAtlasBuilderTest, TheTextureHoldsADistanceFieldOfEachGlyph)
@@ -137,7 +144,10 @@ TEST(FontAtlasBuilderTest, TheTextureHoldsADistanceFieldOfEachGlyph)
     // Deep inside the bar: far inside. Just outside its box by more than the margin: far outside.
     EXPECT_EQ(texel(bytes, *atlas, centre), 255);
     const double marginInTexture = atlas->margin / (2.0 * static_cast<double>(atlas->textureWidth));
-    EXPECT_EQ(texel(bytes, *atlas, QPointF(bar.topLeftTexCoord.x() - 1.5 * marginInTexture, centre.y())), 0);
+    // The bar may lie at the texture's left edge: then look to its right.
+    const double leftOfBar = bar.topLeftTexCoord.x() - 1.5 * marginInTexture;
+    const double outside = leftOfBar >= 0 ? leftOfBar : bar.bottomRightTexCoord.x() + 1.5 * marginInTexture;
+    EXPECT_EQ(texel(bytes, *atlas, QPointF(outside, centre.y())), 0);
     // On the outline the bytes pass through the middle of the range.
     const std::uint8_t onEdge = texel(bytes, *atlas, QPointF(bar.topLeftTexCoord.x(), centre.y()));
     EXPECT_GT(onEdge, 90);

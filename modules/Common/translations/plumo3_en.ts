@@ -1,0 +1,27 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en">
+<context>
+    <name>Localizable</name>
+    <message>
+        <source>action.okay.button</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>privacy.camera-permission-failure.message</source>
+        <translation>Access to the camera and microphone was denied. Allow access in the settings to record with the camera.</translation>
+    </message>
+    <message>
+        <source>privacy.fix-permission-failure.button</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>privacy.permission-failure.title</source>
+        <translation>Permission Needed</translation>
+    </message>
+    <message>
+        <source>privacy.photos-permission-failure.message</source>
+        <translation>Access to your photos and videos was denied. Allow access in the settings to add them to a project.</translation>
+    </message>
+</context>
+</TS>

@@ -12,6 +12,7 @@ int main(int argc, char** argv)
     platform::gpu::prepareApplication();
     QApplication application(argc, argv);
     app::configureApplicationIdentity();
+    app::removeStaleExportFiles();
 
     // Every GPU program is compiled before the first screen; a failure stops here with its message.
     metal_globals::MetalGlobals::shared();

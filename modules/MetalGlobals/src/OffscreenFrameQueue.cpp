@@ -22,13 +22,42 @@ namespace metal_globals {
 
 using namespace platform::gpu;
 
+namespace {
+
+// Renderers hold buffers of the GUI thread's pools, which only that thread may touch, so the queue's reference
+// to one is always let go of there, whichever way its frame ends.
+class GuiThreadRenderer {
+public:
+    explicit GuiThreadRenderer(std::shared_ptr<MetalRenderer> renderer)
+        : renderer_(std::move(renderer))
+    {
+    }
+    ~GuiThreadRenderer()
+    {
+        if (renderer_ && !platform::async::MainQueue::isCurrent()) {
+            platform::async::MainQueue::async([renderer = std::move(renderer_)] { (void)renderer; });
+        }
+    }
+    GuiThreadRenderer(GuiThreadRenderer&&) noexcept = default;
+    GuiThreadRenderer& operator=(GuiThreadRenderer&&) = delete;
+    GuiThreadRenderer(const GuiThreadRenderer&) = delete;
+    GuiThreadRenderer& operator=(const GuiThreadRenderer&) = delete;
+
+    const MetalRenderer* operator->() const { return renderer_.get(); }
+
+private:
+    std::shared_ptr<MetalRenderer> renderer_;
+};
+
+} // namespace
+
 struct OffscreenFrameQueue::State : std::enable_shared_from_this<State> {
     // A frame drawn and being read back, in submission order.
     struct Pending {
         std::uint64_t number = 0;
         std::size_t slot = 0;
         std::shared_ptr<CommandBuffer> commandBuffer; // null: the frame could not be drawn
-        std::shared_ptr<MetalRenderer> renderer;
+        GuiThreadRenderer renderer;
         Completion completion;
         std::shared_ptr<platform::async::Queue> queue;
     };
@@ -99,18 +128,20 @@ struct OffscreenFrameQueue::State : std::enable_shared_from_this<State> {
             slotLent[slot] = true;
         }
         ring[slot]->unmap();
-        Pending frame { number, slot, nullptr, renderer, std::move(completion), std::move(queue) };
+        // The frame holds the only reference from here on: a copy left on this thread could be the last.
+        Pending frame { number, slot, nullptr, GuiThreadRenderer(std::move(renderer)), std::move(completion),
+            std::move(queue) };
         try {
             auto commandBuffer = commandQueue->makeCommandBuffer();
-            if (renderer->computeBlock()) {
-                renderer->computeBlock()(*commandBuffer);
+            if (frame.renderer->computeBlock()) {
+                frame.renderer->computeBlock()(*commandBuffer);
             }
             RenderPassDescriptor pass;
             pass.colorAttachment.texture = target;
             pass.colorAttachment.loadAction = LoadAction::clear;
             pass.colorAttachment.clearColor = { 0, 0, 0, 0 };
             if (auto encoder = commandBuffer->makeRenderCommandEncoder(pass)) {
-                renderer->renderBlock()(*encoder);
+                frame.renderer->renderBlock()(*encoder);
                 encoder->endEncoding();
                 ring[slot]->copyFrom(*target, bytesPerRow());
                 commandBuffer->commit();
@@ -139,8 +170,6 @@ struct OffscreenFrameQueue::State : std::enable_shared_from_this<State> {
                 result = Frame { frame.number, width, height, bytesPerRow(), bytes };
             }
         }
-        // Renderers hold pooled buffers of the GUI thread, so they are let go of there.
-        platform::async::MainQueue::async([renderer = std::move(frame.renderer)] { (void)renderer; });
         if (!frame.queue) {
             frame.completion(result);
             ring[frame.slot]->unmap();

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <vector>
 
 using namespace metal_globals;
@@ -97,6 +99,42 @@ TEST(OffscreenFrameQueueTest, FramesArriveInOrderAsRgbaOnTheChosenQueue)
     }
     platform::async::MainQueue::drain();
     EXPECT_TRUE(firstRenderer.expired());
+}
+
+// The queue lets go of a renderer on the GUI thread (whose pools its buffers belong to) even when the GUI thread
+// runs the main queue while the render thread is still busy with the frame: here its completion, on the render
+// thread, waits for the main queue.
+TEST(OffscreenFrameQueueTest, RenderersAreReleasedOnTheGuiThreadWhileTheRenderThreadIsBusy)
+{
+    OffscreenFrameQueue frames(16, 16, 1);
+    std::promise<bool> releasedOnGuiThread;
+    auto released = releasedOnGuiThread.get_future();
+    std::atomic<bool> completed = false;
+    {
+        std::shared_ptr<const void> retained(new int(0), [&releasedOnGuiThread](const void* data) {
+            delete static_cast<const int*>(data);
+            releasedOnGuiThread.set_value(platform::async::MainQueue::isCurrent());
+        });
+        frames.submit(std::make_shared<MetalRenderer>(
+                          [](platform::gpu::RenderCommandEncoder&) {}, MetalRenderer::ComputeBlock {}, retained),
+            [&completed](const std::optional<OffscreenFrameQueue::Frame>& frame) {
+                EXPECT_TRUE(frame);
+                std::promise<void> mainQueueRan;
+                auto ran = mainQueueRan.get_future();
+                platform::async::MainQueue::async([&mainQueueRan] { mainQueueRan.set_value(); });
+                EXPECT_EQ(ran.wait_for(std::chrono::minutes(1)), std::future_status::ready);
+                completed = true;
+            });
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (released.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready
+        && std::chrono::steady_clock::now() < deadline) {
+        platform::async::MainQueue::drain();
+    }
+    ASSERT_EQ(released.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    EXPECT_TRUE(released.get());
+    EXPECT_TRUE(completed);
+    frames.waitUntilIdle();
 }
 
 // Submitting waits while framesInFlight frames are out, and keeps running main-queue completions meanwhile.

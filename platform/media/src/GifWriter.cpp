@@ -4,6 +4,7 @@
 #include "InputFile.hpp"
 #include "OutputContainer.hpp"
 #include "platform/media/MediaError.hpp"
+#include "platform/media/PartialFiles.hpp"
 
 #include <cstdio>
 #include <cstring>
@@ -103,7 +104,7 @@ public:
         } else {
             paletteGraph_.emplace("[in]palettegen=stats_mode=full:reserve_transparent=1[out]",
                 std::vector { input }, AV_PIX_FMT_BGRA);
-            spool_.emplace(container_->temporaryPath().string() + ".frames", size);
+            spool_.emplace(spoolPathFor(container_->temporaryPath()), size);
         }
     }
 

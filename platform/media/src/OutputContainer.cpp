@@ -1,6 +1,7 @@
 #include "OutputContainer.hpp"
 
 #include "platform/media/MediaError.hpp"
+#include "platform/media/PartialFiles.hpp"
 
 #include <system_error>
 
@@ -8,7 +9,7 @@ namespace platform::media::detail {
 
 OutputContainer::OutputContainer(std::filesystem::path finalPath, const char* formatName)
     : finalPath_(std::move(finalPath))
-    , temporaryPath_(finalPath_.parent_path() / ("." + finalPath_.filename().string() + ".partial"))
+    , temporaryPath_(partialPathFor(finalPath_))
 {
     quietLibraries();
     if (finalPath_.filename().empty()) {
@@ -17,6 +18,13 @@ OutputContainer::OutputContainer(std::filesystem::path finalPath, const char* fo
     if (avformat_alloc_output_context2(&context_, nullptr, formatName, temporaryPath_.c_str()) < 0 || !context_) {
         throw MediaException(MediaError::writeFailed, std::string("no muxer ") + formatName);
     }
+    try {
+        claim_.emplace(temporaryPath_);
+    } catch (...) {
+        avformat_free_context(context_);
+        throw;
+    }
+    removeStalePartialFiles(finalPath_.parent_path());
 }
 
 OutputContainer::~OutputContainer()

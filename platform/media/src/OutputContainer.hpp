@@ -1,15 +1,18 @@
 #pragma once
 
 #include "FfmpegHandles.hpp"
+#include "PartialFileClaim.hpp"
 
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace platform::media::detail {
 
 // A container being written under a hidden temporary name beside the final path. commit() completes it and
-// renames it into place; a container destroyed without commit() removes its partial file.
+// renames it into place; a container destroyed without commit() removes its partial file. Starting one removes
+// the partial files that writers killed half-way left in its folder.
 class OutputContainer {
 public:
     // Throws MediaException(writeFailed) when the format is unknown or the file cannot be created.
@@ -41,6 +44,7 @@ private:
 
     std::filesystem::path finalPath_;
     std::filesystem::path temporaryPath_;
+    std::optional<PartialFileClaim> claim_;
     AVFormatContext* context_ = nullptr;
     std::mutex writeMutex_;
     bool headerWritten_ = false;

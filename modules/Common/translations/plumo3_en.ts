@@ -8,6 +8,14 @@
         <translation>OK</translation>
     </message>
     <message>
+        <source>editor.project-locked.message</source>
+        <translation>This project is locked. Unlock it in the project settings to change it.</translation>
+    </message>
+    <message>
+        <source>editor.project-locked.title</source>
+        <translation>Project Locked</translation>
+    </message>
+    <message>
         <source>privacy.camera-permission-failure.message</source>
         <translation>Access to the camera and microphone was denied. Allow access in the settings to record with the camera.</translation>
     </message>

@@ -1,0 +1,25 @@
+#include "ComposerFixtures.hpp"
+
+namespace composer_view_test {
+
+model::CompositionDocument emptyDocument(
+    std::vector<model::ComposedElement> layers, std::optional<model::ComposedElement> selected)
+{
+    return model::CompositionDocument(
+        model::Composition(QRectF(-640, -360, 1280, 720), std::move(layers), QUuid::createUuid()), std::nullopt,
+        model::CameraDevice::wideAngleCamera, model::CameraPosition::back, model::CaptureType::video, std::nullopt,
+        model::GifFrameRate::cs8, std::nullopt, std::nullopt, false, false, 3, model::Orientation::landscape,
+        model::OutputResolution::highest, 0, std::move(selected), 0, std::nullopt, std::nullopt, std::nullopt,
+        std::nullopt, QPointF(), 1);
+}
+
+std::shared_ptr<composer_view_model::ComposerViewModel> makeViewModel(const model::CompositionDocument& document,
+    std::vector<composer_view_model::ComposerViewModel::ActionStream> actions)
+{
+    using namespace composer_view_model;
+    return ComposerViewModel::create(mainViewModelLabel,
+        ComposerState { document, ComposerStateMutation::stateInitialized, scratchMarker(), {} }, std::move(actions),
+        ViewModelEnvironment { mainQueueClock(), [](const model::CompositionDocument&) {} });
+}
+
+} // namespace composer_view_test

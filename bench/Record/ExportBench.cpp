@@ -1,401 +1,351 @@
-// Exporting a 10-second 1080p30 composition to H.264 at preset medium, CRF 20: (a) one green-screen video layer
-// keyed over a background video, (b) four keyed layers over it. The offline movie writer runs beside the ffmpeg
-// command line doing the same (chromakey, overlay, libx264 at the same settings) on the same generated clips in
-// the same run; "ratio" is the command line's wall time over ours, so above 1 we are faster.
+// Exporting green-screen compositions to H.264 at preset medium, CRF 20: the offline movie writer (run as the
+// Record_export tool, a process of its own) beside the ffmpeg command line doing the same work (chromakey,
+// overlay, libx264 at the same settings, same clips), interleaved in pairs in one run. Each tool's wall time, CPU
+// time (user + system) and peak resident memory are medians over the pairs; the ratios divide ours by ffmpeg's,
+// except the speed-up, which is ffmpeg's wall time over ours. The load average is read before and after each
+// scene. PLUMO_EXPORT_FRAMES (300) and PLUMO_EXPORT_PAIRS (3) shorten a run while trying things out.
 //
-// The stages are then timed alone on the same clips, per frame: decoding one stream to BGRA, uploading one frame,
-// drawing the layers with the read-back, the read-back alone, converting to YUV 4:2:0 and encoding. The load
-// average is printed before and after. Needs a display (scripts/with-display).
-#include <Record/OfflineMovieWriter.hpp>
+// Beside it: the pass-through of an opaque, unkeyed layer of a BT.709-tagged, a BT.601-tagged and an untagged clip
+// against ffmpeg's own pass-through (PSNR against the source, and the YUV of a saturated red bar), and the colour
+// conversions of the writer and the readers on one thread against the pool. Needs a display
+// (scripts/with-display).
+#include "ExportScenes.hpp"
 
-#include <Worker/ImageElementWorker.hpp>
-#include <Worker/VideoElementWorker.hpp>
+#include "PictureConverter.hpp"
 
-#include <MetalGlobals/ImageCacheManager.hpp>
-#include <MetalGlobals/MetalGlobals.hpp>
-#include <MetalGlobals/OffscreenFrameQueue.hpp>
-#include <Model/RenderingModel.hpp>
-#include <Worker/FrameRenderer.hpp>
-
-#include <platform/async/MainQueue.hpp>
-#include <platform/gpu/Application.hpp>
-#include <platform/gpu/Texture.hpp>
-#include <platform/media/MovieWriter.hpp>
-#include <platform/media/SequentialFrameReader.hpp>
-
-#include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-extern "C" {
-#include <libavutil/frame.h>
-#include <libavutil/opt.h>
-#include <libswscale/swscale.h>
-}
-
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using platform::async::MainQueue;
-using platform::async::Promise;
+using export_bench::Layout;
+using export_bench::ProcessCost;
+using export_bench::Scene;
+using platform::media::detail::PictureConverter;
 
-constexpr int width = 1920;
-constexpr int height = 1080;
-constexpr int frameRate = 30;
-constexpr std::int64_t ticks = 600; // 10 s at 60 ticks a second
-constexpr int exportedFrames = 300;
-constexpr int stageFrames = 60;
-constexpr float keySimilarity = 0.2F;
-constexpr float keyBlend = 0.1F;
-
-double secondsSince(Clock::time_point start)
+int environmentNumber(const char* name, int fallback)
 {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    const char* text = std::getenv(name);
+    return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : fallback;
 }
 
-const QTemporaryDir& scratch()
+const std::filesystem::path& scratch()
 {
-    static const QTemporaryDir folder;
+    static const std::filesystem::path folder = [] {
+        auto path = std::filesystem::temp_directory_path() / "plumo3-export-bench";
+        std::filesystem::create_directories(path);
+        return path;
+    }();
     return folder;
 }
 
-std::filesystem::path scratchFile(const std::string& name)
+std::filesystem::path exportTool()
 {
-    return std::filesystem::path(scratch().path().toStdString()) / name;
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Record_export";
 }
 
-double runSeconds(const std::string& command)
+double loadAverage()
 {
-    const auto start = Clock::now();
-    if (std::system(command.c_str()) != 0) {
-        return -1;
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).section(' ', 0, 0).toDouble() : -1;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+struct Costs {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    std::vector<double> peak;
+
+    void add(const ProcessCost& cost)
+    {
+        wall.push_back(cost.wallSeconds);
+        cpu.push_back(cost.cpuSeconds);
+        peak.push_back(cost.peakMiB);
     }
-    return secondsSince(start);
+};
+
+void ExportAgainstCommandLine(benchmark::State& state, Scene scene)
+{
+    scene.frames = environmentNumber("PLUMO_EXPORT_FRAMES", scene.frames);
+    const int pairs = environmentNumber("PLUMO_EXPORT_PAIRS", 3);
+    (void)export_bench::backgroundClip(scratch(), scene); // made before timing
+    (void)export_bench::greenScreenClip(scratch(), scene);
+    const auto ffmpeg = export_bench::ffmpegExportCommand(scene, scratch(), scratch() / "ffmpeg.mov");
+    const auto ours = export_bench::exportToolCommand(exportTool(), scene, scratch(), scratch() / "plumo.mov");
+    for (auto _ : state) {
+        const double loadBefore = loadAverage();
+        Costs theirs;
+        Costs mine;
+        for (int pair = 0; pair < pairs; ++pair) {
+            const auto command = export_bench::runMeasured(ffmpeg);
+            const auto written = export_bench::runMeasured(ours);
+            if (command.exitCode != 0 || written.exitCode != 0) {
+                state.SkipWithError("an export failed");
+                return;
+            }
+            theirs.add(command);
+            mine.add(written);
+        }
+        const double wall = median(mine.wall);
+        state.SetIterationTime(wall);
+        state.counters["plumo_s"] = wall;
+        state.counters["ffmpeg_s"] = median(theirs.wall);
+        state.counters["speedup"] = median(theirs.wall) / wall;
+        state.counters["plumo_cpu_s"] = median(mine.cpu);
+        state.counters["ffmpeg_cpu_s"] = median(theirs.cpu);
+        state.counters["cpu_ratio"] = median(mine.cpu) / median(theirs.cpu);
+        state.counters["plumo_MiB"] = median(mine.peak);
+        state.counters["ffmpeg_MiB"] = median(theirs.peak);
+        state.counters["memory_ratio"] = median(mine.peak) / median(theirs.peak);
+        state.counters["load_before"] = loadBefore;
+        state.counters["load_after"] = loadAverage();
+    }
+    state.SetLabel(scene.name());
 }
 
-std::filesystem::path generatedClip(const std::string& name, const std::string& source)
+// Pass-through: 2 s of moving detail above bars of pure red, green, blue and yellow.
+
+enum class Tagging { bt709, bt601, untagged };
+
+const char* taggingName(Tagging tagging)
 {
-    const auto path = scratchFile(name);
-    if (!std::filesystem::exists(path)) {
-        runSeconds("ffmpeg -v error -y -filter_complex '" + source
-            + "' -c:v libx264 -preset fast -crf 20 -pix_fmt yuv420p '" + path.string() + "'");
+    switch (tagging) {
+    case Tagging::bt709:
+        return "BT.709";
+    case Tagging::bt601:
+        return "BT.601";
+    case Tagging::untagged:
+        return "untagged";
+    }
+    return "";
+}
+
+constexpr int passFrames = 60;
+
+std::filesystem::path passThroughSource(Tagging tagging)
+{
+    const std::string names[] = { "bt709", "bt601", "untagged" };
+    const auto path = scratch() / ("pass-" + names[static_cast<int>(tagging)] + ".mp4");
+    if (std::filesystem::exists(path)) {
+        return path;
+    }
+    const std::string bar = ":size=480x540:rate=30:duration=2";
+    std::string graph = "testsrc2=size=1920x540:rate=30:duration=2[top];color=c=0xFF0000" + bar
+        + "[r];color=c=0x00FF00" + bar + "[g];color=c=0x0000FF" + bar + "[b];color=c=0xFFFF00" + bar
+        + "[y];[r][g][b][y]hstack=4[bars];[top][bars]vstack";
+    std::vector<std::string> command { "ffmpeg", "-v", "error", "-y", "-filter_complex" };
+    switch (tagging) {
+    case Tagging::bt709:
+        command.insert(command.end(), { graph + ",scale=out_color_matrix=bt709:out_range=tv,format=yuv420p",
+                                          "-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709" });
+        break;
+    case Tagging::bt601:
+        command.insert(command.end(),
+            { graph + ",scale=out_color_matrix=bt601:out_range=tv,format=yuv420p", "-colorspace", "smpte170m",
+                "-color_primaries", "smpte170m", "-color_trc", "smpte170m" });
+        break;
+    case Tagging::untagged:
+        // As ffmpeg writes RGB sources by default: BT.601 samples with no tag.
+        command.insert(command.end(), { graph + ",format=yuv420p" });
+        break;
+    }
+    command.insert(command.end(), { "-c:v", "libx264", "-qp", "0", "-preset", "fast", path.string() });
+    if (export_bench::runCommand(command) != 0) {
+        return {};
     }
     return path;
 }
 
-// Moving detail over the whole frame.
-const std::filesystem::path& backgroundClip()
+// What a shell command printed (standard error joined in).
+std::string commandOutput(const std::string& command)
 {
-    static const auto clip = generatedClip("background.mp4", "testsrc2=size=1920x1080:rate=30:duration=10");
-    return clip;
+    std::string output;
+    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((command + " 2>&1").c_str(), "r"), pclose);
+    if (!pipe) {
+        return output;
+    }
+    std::array<char, 4096> buffer {};
+    while (std::fgets(buffer.data(), buffer.size(), pipe.get()) != nullptr) {
+        output += buffer.data();
+    }
+    return output;
 }
 
-// A moving picture in front of a green screen.
-const std::filesystem::path& greenScreenClip()
+// Filters that bring our output (always BT.709) into the source's matrix, so both compare sample by sample.
+std::string intoSourceMatrix(Tagging tagging)
 {
-    static const auto clip = generatedClip("greenscreen.mp4",
-        "color=c=0x00FF00:size=1920x1080:rate=30:duration=10[screen];"
-        "testsrc=size=720x720:rate=30:duration=10[subject];"
-        "[screen][subject]overlay=x=200+60*t:y=180:shortest=1");
-    return clip;
+    return tagging == Tagging::bt601 ? "colormatrix=src=bt709:dst=bt601," : "";
 }
 
-class Still final : public model::RenderingModel {
-public:
-    [[nodiscard]] model::RenderingModelType type() const override { return model::RenderingModelType::keyframe; }
-    [[nodiscard]] std::int64_t duration() const override { return ticks; }
-    [[nodiscard]] QTransform transform(double) const override { return {}; }
-    [[nodiscard]] std::optional<std::pair<QTransform, float>> transformAndOpacity(double) const override
-    {
-        return std::pair { QTransform(), 1.0F };
-    }
-    [[nodiscard]] std::int64_t version() const override { return 0; }
-    [[nodiscard]] bool isEqual(const model::RenderingModel& other) const override { return &other == this; }
-    void hash(platform::hashing::Hasher&) const override { }
-};
-
-class ClipFiles final : public worker::StoredVideoSource {
-public:
-    Promise<std::filesystem::path> loadVideoAsset(const model::VideoElement& element) override
-    {
-        return Promise<std::filesystem::path>::resolved(paths.at(element.id()));
-    }
-    std::map<QUuid, std::filesystem::path> paths;
-};
-
-class FixedPictures final : public worker::StoredImageSource {
-public:
-    Promise<QImage> loadImage(const model::ImageElement& element) override
-    {
-        return Promise<QImage>::resolved(pictures.at(element.id()));
-    }
-    std::map<QUuid, QImage> pictures;
-};
-
-const common::ChromaFilter greenKey(true, QColor(0, 255, 0), keySimilarity, keyBlend);
-const QRectF canvas(-width / 2.0, -height / 2.0, width, height);
-const QRectF elementBounds(0, 0, width, height);
-
-model::ComposedElement layer(model::ComposableElementWrapper element, std::int64_t index, bool keyed,
-    std::shared_ptr<model::Worker> worker)
+double psnr(const std::filesystem::path& movie, const std::filesystem::path& source, const std::string& filters)
 {
-    return model::ComposedElement(1, keyed ? std::optional(greenKey) : std::nullopt, std::nullopt,
-        std::move(element), QUuid::createUuid(), false, index, nullptr, nullptr, std::make_shared<Still>(), 0,
-        std::nullopt, 0, std::move(worker));
+    const auto output = commandOutput("ffmpeg -v info -nostats -i '" + movie.string() + "' -i '" + source.string()
+        + "' -lavfi '[0:v]" + filters + "format=yuv420p[a];[1:v]format=yuv420p[b];[a][b]psnr' -f null -");
+    const auto at = output.rfind("average:");
+    return at == std::string::npos ? -1 : std::atof(output.c_str() + at + 8);
 }
 
-// The background video with `keyedLayers` green-screen video layers over it.
-model::Composition videoComposition(int keyedLayers, ClipFiles& files, const worker::WorkerServices& services)
+// The mean Y, Cb, Cr of the red bar in the middle frame.
+std::array<double, 3> redBar(const std::filesystem::path& movie, const std::string& filters)
 {
-    std::vector<model::ComposedElement> layers;
-    for (int index = 0; index <= keyedLayers; ++index) {
-        const model::VideoElement video(QUuid::createUuid(), elementBounds, static_cast<double>(ticks), {});
-        files.paths[video.id()] = index == 0 ? backgroundClip() : greenScreenClip();
-        layers.push_back(layer(video, index, index > 0, worker::VideoElementWorker::create(QUuid::createUuid(), video, services)));
+    const auto raw = scratch() / "bar.yuv";
+    export_bench::runCommand({ "ffmpeg", "-v", "error", "-y", "-ss", "1", "-i", movie.string(), "-vf",
+        filters + "crop=64:64:208:778,format=yuv444p", "-frames:v", "1", "-f", "rawvideo", raw.string() });
+    QFile file(QString::fromStdString(raw.string()));
+    std::array<double, 3> means {};
+    if (!file.open(QIODevice::ReadOnly)) {
+        return means;
     }
-    return model::Composition(canvas, std::move(layers), QUuid::createUuid());
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() != 3 * 64 * 64) {
+        return means;
+    }
+    for (int plane = 0; plane < 3; ++plane) {
+        double sum = 0;
+        for (int index = 0; index < 64 * 64; ++index) {
+            sum += static_cast<unsigned char>(bytes[plane * 64 * 64 + index]);
+        }
+        means[static_cast<std::size_t>(plane)] = sum / (64 * 64);
+    }
+    return means;
 }
 
-std::string ffmpegCommand(int keyedLayers, const std::filesystem::path& output)
+void PassThrough(benchmark::State& state)
 {
-    std::string inputs = "-i '" + backgroundClip().string() + "'";
-    std::string graph;
-    std::string below = "[0:v]";
-    for (int index = 1; index <= keyedLayers; ++index) {
-        inputs += " -i '" + greenScreenClip().string() + "'";
-        const std::string n = std::to_string(index);
-        graph += "[" + n + ":v]chromakey=color=0x00FF00:similarity=" + std::to_string(keySimilarity)
-            + ":blend=" + std::to_string(keyBlend) + "[k" + n + "];" + below + "[k" + n + "]overlay[o" + n + "];";
-        below = "[o" + n + "]";
+    const auto tagging = static_cast<Tagging>(state.range(0));
+    const auto source = passThroughSource(tagging);
+    if (source.empty()) {
+        state.SkipWithError("no source clip");
+        return;
     }
-    graph.pop_back();
-    return "ffmpeg -v error -y " + inputs + " -filter_complex '" + graph + "' -map '" + below
-        + "' -c:v libx264 -preset medium -crf 20 -pix_fmt yuv420p '" + output.string() + "'";
-}
-
-struct ExportOutcome {
-    double seconds = -1;
-    int dropped = 0;
-};
-
-ExportOutcome exportComposition(int keyedLayers)
-{
-    metal_globals::ImageCacheManager cache(std::nullopt, metal_globals::MetalGlobals::shared().device());
-    auto files = std::make_shared<ClipFiles>();
-    worker::WorkerServices services;
-    services.imageCache = &cache;
-    services.storedVideos = files;
-    const auto composition = videoComposition(keyedLayers, *files, services);
-    record::OfflineMovieSettings settings;
-    settings.outputPath = scratchFile("plumo-" + std::to_string(keyedLayers) + ".mov");
-    settings.size = QSize(width, height);
-    settings.framesPerSecond = frameRate;
-    settings.crf = 20;
-    settings.preset = "medium";
-
-    const auto start = Clock::now();
-    record::OfflineMovieWriter writer(composition, settings,
-        [files](const model::VideoElement& element) { return std::optional(files->paths.at(element.id())); });
-    bool done = false;
-    bool written = false;
-    writer.write(std::make_shared<common::Canceler>())
-        .then([&](const std::filesystem::path&) {
-            written = true;
-            done = true;
-        })
-        .catchError([&](const std::exception_ptr&) { done = true; });
-    MainQueue::runUntil([&] { return done; }, std::chrono::minutes(20));
-    ExportOutcome outcome;
-    if (written) {
-        outcome.seconds = secondsSince(start);
-        outcome.dropped = writer.droppedFrameCount();
-    }
-    return outcome;
-}
-
-void ExportAgainstCommandLine(benchmark::State& state)
-{
-    const int keyedLayers = static_cast<int>(state.range(0));
-    (void)backgroundClip(); // made before timing
-    (void)greenScreenClip();
+    Scene scene;
+    scene.keyedLayers = 0;
+    scene.frames = passFrames;
+    const auto theirs = scratch() / "pass-ffmpeg.mov";
+    const auto ours = scratch() / "pass-plumo.mov";
     for (auto _ : state) {
-        const double command = runSeconds(ffmpegCommand(keyedLayers, scratchFile("ffmpeg.mov")));
-        const auto ours = exportComposition(keyedLayers);
-        if (command < 0 || ours.seconds < 0) {
+        const auto command = export_bench::runMeasured({ "ffmpeg", "-v", "error", "-y", "-i", source.string(), "-c:v",
+            "libx264", "-preset", "medium", "-crf", "20", "-pix_fmt", "yuv420p", theirs.string() });
+        auto tool = export_bench::exportToolCommand(exportTool(), scene, scratch(), ours);
+        tool.push_back(source.string());
+        const auto written = export_bench::runMeasured(tool);
+        if (command.exitCode != 0 || written.exitCode != 0) {
             state.SkipWithError("an export failed");
             return;
         }
-        state.SetIterationTime(ours.seconds);
-        state.counters["plumo_s"] = ours.seconds;
-        state.counters["ffmpeg_s"] = command;
-        state.counters["ratio"] = command / ours.seconds;
-        state.counters["ms_per_frame"] = 1000.0 * ours.seconds / exportedFrames;
-        state.counters["dropped"] = ours.dropped;
+        state.SetIterationTime(written.wallSeconds);
     }
+    const double ffmpegPsnr = psnr(theirs, source, "");
+    const double ourPsnr = psnr(ours, source, intoSourceMatrix(tagging));
+    state.counters["ffmpeg_dB"] = ffmpegPsnr;
+    state.counters["plumo_dB"] = ourPsnr;
+    state.counters["difference_dB"] = ffmpegPsnr - ourPsnr;
+    const auto sourceBar = redBar(source, "");
+    const auto theirBar = redBar(theirs, "");
+    const auto ourBar = redBar(ours, intoSourceMatrix(tagging));
+    const char* planes[] = { "Y", "Cb", "Cr" };
+    for (std::size_t plane = 0; plane < 3; ++plane) {
+        state.counters[std::string("red_source_") + planes[plane]] = sourceBar[plane];
+        state.counters[std::string("red_ffmpeg_") + planes[plane]] = theirBar[plane];
+        state.counters[std::string("red_plumo_") + planes[plane]] = ourBar[plane];
+    }
+    state.SetLabel(taggingName(tagging));
 }
 
-// Stages alone, milliseconds per frame.
-
-double decodeMilliseconds()
+// The writer's conversion (RGBA read-back to YUV 4:2:0) and the readers' (YUV 4:2:0 to BGRA), 1080p, on one
+// thread and over the pool, interleaved frame by frame; milliseconds a frame.
+void Conversion(benchmark::State& state)
 {
-    platform::media::SequentialFrameReader reader(greenScreenClip());
-    const auto start = Clock::now();
-    for (int index = 0; index < stageFrames; ++index) {
-        benchmark::DoNotOptimize(reader.frame(static_cast<double>(index) / frameRate));
-    }
-    return 1000.0 * secondsSince(start) / stageFrames;
-}
-
-std::vector<std::shared_ptr<platform::gpu::PixelBuffer>> firstFrames(const std::filesystem::path& clip, int count)
-{
-    platform::media::SequentialFrameReader reader(clip);
-    std::vector<std::shared_ptr<platform::gpu::PixelBuffer>> frames;
-    for (int index = 0; index < count; ++index) {
-        frames.push_back(reader.frame(static_cast<double>(index) / frameRate)->pixels);
-    }
-    return frames;
-}
-
-double uploadMilliseconds()
-{
-    const auto frames = firstFrames(greenScreenClip(), 4);
-    platform::gpu::TextureDescriptor descriptor;
-    descriptor.pixelFormat = platform::gpu::PixelFormat::bgra8Unorm;
-    descriptor.width = width;
-    descriptor.height = height;
-    const auto texture = metal_globals::MetalGlobals::shared().device()->makeTexture(descriptor);
-    const auto start = Clock::now();
-    for (int index = 0; index < stageFrames; ++index) {
-        const auto& frame = frames[static_cast<std::size_t>(index) % frames.size()];
-        texture->replaceRegion(frame->baseAddress(), frame->bytesPerRow());
-    }
-    return 1000.0 * secondsSince(start) / stageFrames;
-}
-
-// The composition of the export with still pictures (its first frames) in place of the videos: drawing and
-// reading back, one frame in flight so that nothing overlaps.
-double drawMilliseconds(int keyedLayers, bool withLayers)
-{
-    metal_globals::ImageCacheManager cache(std::nullopt, metal_globals::MetalGlobals::shared().device());
-    auto pictures = std::make_shared<FixedPictures>();
-    worker::WorkerServices services;
-    services.imageCache = &cache;
-    services.storedImages = pictures;
-    std::vector<model::ComposedElement> layers;
-    if (withLayers) {
-        const QImage background = firstFrames(backgroundClip(), 1).front()->toImage();
-        const QImage subject = firstFrames(greenScreenClip(), 1).front()->toImage();
-        for (int index = 0; index <= keyedLayers; ++index) {
-            const model::ImageElement image(QUuid::createUuid(), elementBounds);
-            pictures->pictures[image.id()] = index == 0 ? background : subject;
-            auto worker = worker::ImageElementWorker::create(QUuid::createUuid(), image, services);
-            bool loaded = false;
-            worker->load(false).then([&](const model::LoadResult& result) { loaded = result.didLoad; });
-            MainQueue::runUntil([&] { return loaded; }, std::chrono::seconds(30));
-            layers.push_back(layer(image, index, index > 0, worker));
+    const bool intoYuv = state.range(0) == 0;
+    const QSize size(1920, 1080);
+    const AVPixelFormat from = intoYuv ? AV_PIX_FMT_RGBA : AV_PIX_FMT_YUV420P;
+    const AVPixelFormat to = intoYuv ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_BGRA;
+    PictureConverter single(from, size, to, size, 1);
+    PictureConverter pooled(from, size, to, size, 0);
+    single.setYuvColour({});
+    pooled.setYuvColour({});
+    const auto frameOf = [size](AVPixelFormat format) {
+        auto frame = platform::media::detail::makeFrame();
+        frame->format = format;
+        frame->width = size.width();
+        frame->height = size.height();
+        if (av_frame_get_buffer(frame.get(), 0) < 0) {
+            throw std::bad_alloc();
         }
-    }
-    const model::Composition composition(canvas, std::move(layers), QUuid::createUuid());
-    worker::FrameRequest request;
-    request.parentTransform = QTransform::fromScale(2.0 / width, -2.0 / height);
-    metal_globals::OffscreenFrameQueue frames(width, height, 1);
-    const auto drawOne = [&] {
-        frames.submit(worker::makeCompositionRenderer(composition, request, 0),
-            [](const std::optional<metal_globals::OffscreenFrameQueue::Frame>& frame) {
-                benchmark::DoNotOptimize(frame);
-            });
-        frames.waitUntilIdle();
+        for (int plane = 0; plane < 4 && frame->data[plane] != nullptr; ++plane) {
+            const int rows = plane == 0 ? size.height() : (size.height() + 1) / 2;
+            for (int row = 0; row < rows; ++row) {
+                for (int column = 0; column < frame->linesize[plane]; ++column) {
+                    frame->data[plane][row * frame->linesize[plane] + column]
+                        = static_cast<uint8_t>((row * 7 + column * 3) & 0xFF);
+                }
+            }
+        }
+        return frame;
     };
-    drawOne(); // textures made and uploaded before timing
-    const auto start = Clock::now();
-    for (int index = 0; index < stageFrames; ++index) {
-        drawOne();
-    }
-    return 1000.0 * secondsSince(start) / stageFrames;
-}
-
-// RGBA to YUV 4:2:0 over the cores, as the writer converts.
-double convertMilliseconds()
-{
-    const auto frames = firstFrames(backgroundClip(), 1);
-    const std::unique_ptr<SwsContext, decltype(&sws_freeContext)> context(sws_alloc_context(), &sws_freeContext);
-    av_opt_set_int(context.get(), "srcw", width, 0);
-    av_opt_set_int(context.get(), "srch", height, 0);
-    av_opt_set_int(context.get(), "src_format", AV_PIX_FMT_RGBA, 0);
-    av_opt_set_int(context.get(), "dstw", width, 0);
-    av_opt_set_int(context.get(), "dsth", height, 0);
-    av_opt_set_int(context.get(), "dst_format", AV_PIX_FMT_YUV420P, 0);
-    av_opt_set_int(context.get(), "sws_flags", SWS_BICUBIC, 0);
-    av_opt_set_int(context.get(), "threads", 0, 0);
-    const auto freeFrame = [](AVFrame* frame) { av_frame_free(&frame); };
-    const std::unique_ptr<AVFrame, decltype(freeFrame)> yuv(av_frame_alloc(), freeFrame);
-    if (sws_init_context(context.get(), nullptr, nullptr) < 0 || !yuv) {
-        return -1;
-    }
-    yuv->format = AV_PIX_FMT_YUV420P;
-    yuv->width = width;
-    yuv->height = height;
-    if (av_frame_get_buffer(yuv.get(), 0) < 0) {
-        return -1;
-    }
-    const auto* source = reinterpret_cast<const std::uint8_t*>(frames.front()->baseAddress());
-    const std::uint8_t* planes[4] = { source, nullptr, nullptr, nullptr };
-    const int strides[4] = { frames.front()->bytesPerRow(), 0, 0, 0 };
-    const auto start = Clock::now();
-    for (int index = 0; index < stageFrames; ++index) {
-        sws_scale(context.get(), planes, strides, 0, height, yuv->data, yuv->linesize);
-    }
-    return 1000.0 * secondsSince(start) / stageFrames;
-}
-
-// Conversion and libx264 medium CRF 20 as the writer runs them, on 150 decoded frames of the background.
-double convertAndEncodeMilliseconds()
-{
-    const auto frames = firstFrames(backgroundClip(), 150);
-    platform::media::MovieWriterSettings settings;
-    settings.outputPath = scratchFile("encoded.mov");
-    settings.size = QSize(width, height);
-    settings.frameRate = frameRate;
-    const auto start = Clock::now();
-    platform::media::MovieWriter writer(settings);
-    for (std::size_t index = 0; index < frames.size(); ++index) {
-        writer.appendVideoFrameRetrying(frames[index], static_cast<double>(index) / frameRate, 100000,
-            std::chrono::milliseconds(1));
-    }
-    writer.finish();
-    return 1000.0 * secondsSince(start) / static_cast<double>(frames.size());
-}
-
-void Stages(benchmark::State& state)
-{
-    const int keyedLayers = static_cast<int>(state.range(0));
+    const auto source = frameOf(from);
+    auto destination = frameOf(to);
+    std::vector<double> one;
+    std::vector<double> pool;
+    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
-        const double decode = decodeMilliseconds();
-        const double upload = uploadMilliseconds();
-        const double draw = drawMilliseconds(keyedLayers, true);
-        const double readBack = drawMilliseconds(keyedLayers, false);
-        const double convert = convertMilliseconds();
-        const double encode = convertAndEncodeMilliseconds() - convert;
-        state.counters["decode_ms_per_stream"] = decode;
-        state.counters["upload_ms_per_layer"] = upload;
-        state.counters["render_ms"] = draw - readBack;
-        state.counters["readback_ms"] = readBack;
-        state.counters["convert_ms"] = convert;
-        state.counters["encode_ms"] = encode;
+        for (int index = 0; index < 30; ++index) {
+            auto start = Clock::now();
+            single.convert(*source, *destination);
+            one.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            start = Clock::now();
+            pooled.convert(*source, *destination);
+            pool.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        state.SetIterationTime(median(pool) / 1000.0);
     }
+    state.counters["one_thread_ms"] = median(one);
+    state.counters["pool_ms"] = median(pool);
+    state.counters["ratio"] = median(one) / median(pool);
+    state.counters["load"] = loadAverage();
+    state.SetLabel(intoYuv ? "writer: RGBA to YUV 4:2:0" : "readers: YUV 4:2:0 to BGRA");
 }
 
-BENCHMARK(ExportAgainstCommandLine)->Arg(1)->Arg(4)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(Stages)->Arg(1)->Arg(4)->Iterations(1)->Unit(benchmark::kSecond);
+void registerScenes()
+{
+    const auto add = [](int layers, Layout layout, QSize size) {
+        Scene scene;
+        scene.keyedLayers = layers;
+        scene.layout = layout;
+        scene.size = size;
+        benchmark::RegisterBenchmark(("ExportAgainstCommandLine/" + scene.name()).c_str(), ExportAgainstCommandLine, scene)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kSecond);
+    };
+    add(1, Layout::fullFrame, { 1920, 1080 });
+    add(4, Layout::fullFrame, { 1920, 1080 });
+    add(4, Layout::scaled, { 1920, 1080 });
+    add(8, Layout::fullFrame, { 1920, 1080 });
+    add(1, Layout::fullFrame, { 1280, 720 });
+    add(1, Layout::fullFrame, { 3840, 2160 });
+}
+
+const bool registered = (registerScenes(), true);
+
+BENCHMARK(PassThrough)->DenseRange(0, 2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(Conversion)->DenseRange(0, 1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -115,35 +115,26 @@ double FrameSource::seconds(const AVFrame& frame) const
     return timestamp == AV_NOPTS_VALUE ? 0.0 : streamSeconds(*stream_, timestamp);
 }
 
-// Frames become BGRA here, on the decoding thread, and are uploaded as BGRA textures. Measured on this machine
-// (llvmpipe, loaded): decoding and converting a 1080p30 H.264 frame takes 7.7 ms, uploading its 8 MB 4.3 ms.
-// Uploading the YUV planes (3 MB) and converting in a shader would shift the conversion onto the GUI thread,
-// where every GL call runs (on llvmpipe a shader is CPU work too), so the conversion stays with the decoder.
+// Frames become BGRA here, on the decoding thread (split over the cores), and are uploaded as BGRA textures.
+// Uploading the YUV planes and converting in a shader would shift the conversion onto the GUI thread, where every
+// GL call runs (on llvmpipe a shader is CPU work too), so the conversion stays with the decoder.
 VideoFrame FrameSource::convert(const AVFrame& frame)
 {
     if (frame.width <= 0 || frame.height <= 0 || frame.width > maximumFrameSide || frame.height > maximumFrameSide) {
         throw MediaException(MediaError::invalidDimensions);
     }
     // Scale from the frame's own size, which may differ from the header's.
-    const QSize target = frame.width == naturalSize_.width() && frame.height == naturalSize_.height()
-        ? outputSize_
-        : fittedSize(QSize(frame.width, frame.height), outputSize_);
-    const auto key = std::make_tuple(frame.format, frame.width, frame.height, static_cast<int>(frame.colorspace),
-        static_cast<int>(frame.color_range), target);
-    if (key != scalerKey_) {
-        scaler_.reset(sws_getContext(frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
-            target.width(), target.height(), AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr));
-        if (!scaler_) {
-            scalerKey_ = {};
-            throw MediaException(MediaError::decodeFailed, "no conversion to BGRA");
-        }
-        const int colorspace = frame.colorspace == AVCOL_SPC_UNSPECIFIED
-            ? (frame.height >= 720 ? SWS_CS_ITU709 : SWS_CS_ITU601)
-            : static_cast<int>(frame.colorspace);
-        const int fullRange = frame.color_range == AVCOL_RANGE_JPEG ? 1 : 0;
-        sws_setColorspaceDetails(scaler_.get(), sws_getCoefficients(colorspace), fullRange,
-            sws_getCoefficients(SWS_CS_DEFAULT), 1, 0, 1 << 16, 1 << 16);
-        scalerKey_ = key;
+    const QSize size(frame.width, frame.height);
+    const QSize target = size == naturalSize_ ? outputSize_ : fittedSize(size, outputSize_);
+    const YuvColour colour = yuvColour(frame);
+    const auto key = std::make_tuple(frame.format, size, colour.matrix, colour.fullRange, target);
+    if (key != converterKey_) {
+        converter_.reset();
+        converterKey_ = {};
+        converter_ = std::make_unique<PictureConverter>(
+            static_cast<AVPixelFormat>(frame.format), size, AV_PIX_FMT_BGRA, target);
+        converter_->setYuvColour(colour);
+        converterKey_ = key;
     }
     if (!pool_ || pool_->width() != target.width() || pool_->height() != target.height()) {
         pool_ = std::make_unique<gpu::PixelBufferPool>(target.width(), target.height(), gpu::PixelBufferFormat::bgra32, 2, 64);
@@ -151,8 +142,38 @@ VideoFrame FrameSource::convert(const AVFrame& frame)
     std::shared_ptr<gpu::PixelBuffer> pixels = pool_->createPixelBuffer().buffer;
     uint8_t* destination[4] = { reinterpret_cast<uint8_t*>(pixels->baseAddress()), nullptr, nullptr, nullptr };
     const int destinationStride[4] = { pixels->bytesPerRow(), 0, 0, 0 };
-    sws_scale(scaler_.get(), frame.data, frame.linesize, 0, frame.height, destination, destinationStride);
+    converter_->convert(frame, *borrowedFrame(AV_PIX_FMT_BGRA, target, destination, destinationStride));
     return { seconds(frame), std::move(pixels) };
+}
+
+YuvColour yuvColour(const AVFrame& frame)
+{
+    YuvColour colour;
+    colour.fullRange = frame.color_range == AVCOL_RANGE_JPEG;
+    switch (frame.colorspace) {
+    case AVCOL_SPC_BT709:
+        colour.matrix = SWS_CS_ITU709;
+        break;
+    case AVCOL_SPC_BT470BG:
+    case AVCOL_SPC_SMPTE170M:
+        colour.matrix = SWS_CS_ITU601;
+        break;
+    case AVCOL_SPC_SMPTE240M:
+        colour.matrix = SWS_CS_SMPTE240M;
+        break;
+    case AVCOL_SPC_FCC:
+        colour.matrix = SWS_CS_FCC;
+        break;
+    case AVCOL_SPC_BT2020_NCL:
+    case AVCOL_SPC_BT2020_CL:
+        colour.matrix = SWS_CS_BT2020;
+        break;
+    default:
+        // Untagged: high definition (720 rows and more) is BT.709, standard definition BT.601.
+        colour.matrix = frame.height >= 720 ? SWS_CS_ITU709 : SWS_CS_ITU601;
+        break;
+    }
+    return colour;
 }
 
 } // namespace detail

@@ -2,6 +2,7 @@
 
 #include "FfmpegHandles.hpp"
 #include "InputFile.hpp"
+#include "PictureConverter.hpp"
 #include "platform/media/VideoFrame.hpp"
 
 #include <filesystem>
@@ -40,9 +41,9 @@ private:
     int streamIndex_ = -1;
     const AVStream* stream_ = nullptr;
     CodecContextPtr decoder_;
-    SwsPtr scaler_;
-    // What the scaler's colour details were set for (format, size, matrix, range), so they are set once.
-    std::tuple<int, int, int, int, int, QSize> scalerKey_ { -1, 0, 0, 0, 0, {} };
+    std::unique_ptr<PictureConverter> converter_;
+    // What the converter was made for (format, size, matrix, range, output size), so it is made once.
+    std::tuple<int, QSize, int, bool, QSize> converterKey_ { -1, {}, 0, false, {} };
     std::unique_ptr<gpu::PixelBufferPool> pool_; // output frames, recycled once their holders let go
     PacketPtr packet_;
     FramePtr pending_;
@@ -52,5 +53,9 @@ private:
     double duration_ = 0;
     double frameRate_ = 0;
 };
+
+// The matrix and range a decoded frame's samples are in: its colour tags, or for an untagged frame BT.709 from 720
+// rows up and BT.601 below, in the video range unless tagged full. Preview and export read every frame this way.
+YuvColour yuvColour(const AVFrame& frame);
 
 } // namespace platform::media::detail

@@ -4,11 +4,8 @@
 #include "HandoffQueue.hpp"
 #include "InputFile.hpp"
 #include "OutputContainer.hpp"
+#include "PictureConverter.hpp"
 #include "platform/media/MediaError.hpp"
-
-extern "C" {
-#include <libavutil/opt.h>
-}
 
 #include <atomic>
 #include <cmath>
@@ -46,28 +43,6 @@ CodecChoice codecChoice(VideoCodec codec)
         return { "prores_ks", AV_PIX_FMT_YUVA444P10LE };
     }
     return { "libx264", AV_PIX_FMT_YUV420P };
-}
-
-// Colour conversion of a whole frame split over the cores: the encoder's own threads are busy with the frames
-// before it, so converting on one thread would hold every frame up.
-detail::SwsPtr makeThreadedConverter(int width, int height, AVPixelFormat source, AVPixelFormat destination)
-{
-    detail::SwsPtr context(sws_alloc_context());
-    if (!context) {
-        return nullptr;
-    }
-    av_opt_set_int(context.get(), "srcw", width, 0);
-    av_opt_set_int(context.get(), "srch", height, 0);
-    av_opt_set_int(context.get(), "src_format", source, 0);
-    av_opt_set_int(context.get(), "dstw", width, 0);
-    av_opt_set_int(context.get(), "dsth", height, 0);
-    av_opt_set_int(context.get(), "dst_format", destination, 0);
-    av_opt_set_int(context.get(), "sws_flags", SWS_BICUBIC, 0);
-    av_opt_set_int(context.get(), "threads", 0, 0);
-    if (sws_init_context(context.get(), nullptr, nullptr) < 0) {
-        return nullptr;
-    }
-    return context;
 }
 
 const AVCodec* findEncoder(const char* name)
@@ -338,17 +313,16 @@ private:
         }
     }
 
-    detail::SwsPtr makeConverter(AVPixelFormat source) const
+    // Split over the cores: the encoder's own threads are busy with the frames before, so converting on one
+    // thread would hold every frame up.
+    std::unique_ptr<detail::PictureConverter> makeConverter(AVPixelFormat source) const
     {
-        auto converter = makeThreadedConverter(video_->width, video_->height, source, video_->pix_fmt);
-        if (!converter) {
-            throw MediaException(MediaError::unsupportedCodec, "no conversion into the encoder's format");
-        }
+        const QSize size(video_->width, video_->height);
+        auto converter = std::make_unique<detail::PictureConverter>(source, size, video_->pix_fmt, size);
         // Setting the colour details of a conversion into YUV with alpha yields wrong levels here, so ProRes keeps
         // swscale's own BT.601 video-range conversion and says so in its colour tag.
         if (settings_.codec != VideoCodec::prores4444) {
-            sws_setColorspaceDetails(converter.get(), sws_getCoefficients(SWS_CS_DEFAULT), 1,
-                sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
+            converter->setYuvColour({ SWS_CS_ITU709, false });
         }
         return converter;
     }
@@ -377,9 +351,10 @@ private:
         if (av_frame_make_writable(frame.get()) < 0) {
             throw std::bad_alloc();
         }
-        const uint8_t* sourcePlanes[4] = { reinterpret_cast<const uint8_t*>(rgba), nullptr, nullptr, nullptr };
+        // Only read: the borrowed frame needs writable plane pointers.
+        uint8_t* sourcePlanes[4] = { reinterpret_cast<uint8_t*>(const_cast<std::byte*>(rgba)), nullptr, nullptr, nullptr };
         const int sourceStrides[4] = { bytesPerRow, 0, 0, 0 };
-        sws_scale(rgbaScaler_.get(), sourcePlanes, sourceStrides, 0, video_->height, frame->data, frame->linesize);
+        rgbaScaler_->convert(*detail::borrowedFrame(AV_PIX_FMT_RGBA, settings_.size, sourcePlanes, sourceStrides), *frame);
         return frame;
     }
 
@@ -432,11 +407,12 @@ private:
                 if (av_frame_make_writable(videoFrame_.get()) < 0) {
                     throw std::bad_alloc();
                 }
-                const auto* source = reinterpret_cast<const uint8_t*>(item->frame->baseAddress());
-                const uint8_t* sourcePlanes[4] = { source, nullptr, nullptr, nullptr };
+                // Only read: the borrowed frame needs writable plane pointers.
+                auto* source = reinterpret_cast<uint8_t*>(const_cast<std::byte*>(item->frame->baseAddress()));
+                uint8_t* sourcePlanes[4] = { source, nullptr, nullptr, nullptr };
                 const int sourceStrides[4] = { item->frame->bytesPerRow(), 0, 0, 0 };
-                sws_scale(scaler_.get(), sourcePlanes, sourceStrides, 0, video_->height, videoFrame_->data,
-                    videoFrame_->linesize);
+                scaler_->convert(
+                    *detail::borrowedFrame(AV_PIX_FMT_BGRA, settings_.size, sourcePlanes, sourceStrides), *videoFrame_);
                 item->frame.reset(); // back to the pool before encoding
                 frame = videoFrame_.get();
             }
@@ -520,8 +496,8 @@ private:
     detail::OutputContainer container_;
     detail::CodecContextPtr video_;
     AVStream* videoStream_ = nullptr;
-    detail::SwsPtr scaler_; // BGRA buffers, on the video thread
-    detail::SwsPtr rgbaScaler_; // RGBA rows, on the appending thread
+    std::unique_ptr<detail::PictureConverter> scaler_; // BGRA buffers, on the video thread
+    std::unique_ptr<detail::PictureConverter> rgbaScaler_; // RGBA rows, on the appending thread
     detail::FramePtr videoFrame_;
     std::mutex spareMutex_;
     std::vector<detail::FramePtr> spareFrames_; // converted frames the encoder is done with

@@ -1,0 +1,65 @@
+#pragma once
+
+// The compositions the export benchmarks write, the generated clips they play, and the ffmpeg command line that
+// does the same work: green-screen video layers keyed over a background video, written as H.264 at preset medium,
+// CRF 20.
+
+#include <QSize>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace export_bench {
+
+enum class Layout {
+    fullFrame, // every layer covers the frame
+    scaled, // the keyed layers at half size, one to a quarter of the frame
+};
+
+struct Scene {
+    int keyedLayers = 1;
+    Layout layout = Layout::fullFrame;
+    QSize size { 1920, 1080 };
+    int frames = 300;
+    int frameRate = 30;
+
+    [[nodiscard]] std::string name() const;
+};
+
+// The key both tools use. Ours measures the distance between the pixel's and the key's chroma (Cb, Cr from
+// full-range RGB, each in -0.5...0.5); ffmpeg's chromakey measures it between 8-bit video-range U, V samples
+// (224 steps for the same span) and divides by 255 * sqrt(2). One unit of ours is 224 / (255 * sqrt(2)) = 0.621
+// of ffmpeg's, so similarity = 0.621 * threshold and blend = 0.621 * smoothing. The key colour is given to ffmpeg
+// as the clip's own video-range samples of pure green, which its RGB form would miss by 11 and 13 steps.
+constexpr float keyThreshold = 0.2F;
+constexpr float keySmoothing = 0.1F;
+double ffmpegDistance(float ours);
+
+// Clips of the scene's size and length, made once in `folder` (BT.709, tagged so).
+std::filesystem::path backgroundClip(const std::filesystem::path& folder, const Scene& scene);
+std::filesystem::path greenScreenClip(const std::filesystem::path& folder, const Scene& scene);
+
+// The ffmpeg command line writing the scene to `output`, as an argument list (program first).
+std::vector<std::string> ffmpegExportCommand(
+    const Scene& scene, const std::filesystem::path& folder, const std::filesystem::path& output);
+
+// The export tool's arguments for the scene (program first): the tool writes it with the offline movie writer.
+std::vector<std::string> exportToolCommand(const std::filesystem::path& tool, const Scene& scene,
+    const std::filesystem::path& folder, const std::filesystem::path& output);
+
+// What running a command cost: its wall time, CPU time (user + system, its threads together) and peak resident
+// memory, as the kernel counts them for the finished process.
+struct ProcessCost {
+    int exitCode = -1; // -1 when it could not start or was killed
+    double wallSeconds = 0;
+    double cpuSeconds = 0;
+    double peakMiB = 0;
+};
+
+ProcessCost runMeasured(const std::vector<std::string>& command);
+
+// Runs a command; its exit code, or -1 when it could not start or was killed.
+int runCommand(const std::vector<std::string>& command);
+
+} // namespace export_bench

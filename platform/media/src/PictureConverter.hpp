@@ -1,0 +1,41 @@
+#pragma once
+
+#include "FfmpegHandles.hpp"
+
+#include <QSize>
+
+namespace platform::media::detail {
+
+// How YUV samples map to RGB: the matrix (an SWS_CS_* value) and whether the samples use the full 0-255 range.
+struct YuvColour {
+    int matrix = SWS_CS_ITU709;
+    bool fullRange = false;
+};
+
+// Converts (and scales) pictures of one layout into another, split into bands over a pool of threads. The pool
+// belongs to the converter; `threads` 0 takes one per core, 1 converts on the calling thread.
+class PictureConverter {
+public:
+    PictureConverter(AVPixelFormat from, QSize fromSize, AVPixelFormat to, QSize toSize, int threads = 0);
+
+    // The YUV side's matrix and range; the RGB side is full range. Only for conversions between YUV and RGB.
+    void setYuvColour(YuvColour colour);
+
+    // Reads `source`'s planes and writes into `destination`'s (both of the converter's sizes and formats); the
+    // planes are only borrowed for the call.
+    void convert(const AVFrame& source, AVFrame& destination);
+
+    [[nodiscard]] AVPixelFormat from() const { return from_; }
+    [[nodiscard]] AVPixelFormat to() const { return to_; }
+
+private:
+    SwsPtr context_;
+    AVPixelFormat from_;
+    AVPixelFormat to_;
+};
+
+// A frame over planes it does not own (they must outlive it), so the threaded converter reads and writes them in
+// place instead of copying them into buffers of its own.
+FramePtr borrowedFrame(AVPixelFormat format, QSize size, uint8_t* const planes[4], const int strides[4]);
+
+} // namespace platform::media::detail

@@ -6,7 +6,9 @@
 #include <DictionaryRepresentable/ElementDictionary.hpp>
 
 #include <cmath>
+#include <iterator>
 #include <numbers>
+#include <utility>
 
 namespace dictionary_representable::testing {
 namespace {
@@ -230,8 +232,19 @@ TEST(DataLocatorDictionary, EveryCaseReadsBackAndNamesAreExact)
         const model::DataLocator locator = *model::DataLocator::fromIndex(index, QStringLiteral("value-%1").arg(index));
         EXPECT_EQ(dataLocatorFromDictionary(throughArchive(dictionary(locator))), locator);
     }
+    // The type texts are the stored form's: two swapped names would still read back above.
+    const std::pair<model::DataLocator, const char*> types[] {
+        { model::DataLocator::localIdentifier(QStringLiteral("a")), "localIdentifier" },
+        { model::DataLocator::resourceName(QStringLiteral("a")), "resourceName" },
+        { model::DataLocator::assetDirectoryFilename(QStringLiteral("a")), "assetDirectoryFilename" },
+        { model::DataLocator::applicationSupport(QStringLiteral("a")), "applicationSupport" },
+        { model::DataLocator::cloudIdentifier(QStringLiteral("a")), "cloudIdentifier" },
+    };
+    static_assert(std::size(types) == model::DataLocator::kindCount);
+    for (const auto& [locator, type] : types) {
+        EXPECT_EQ(forms::string(dictionary(locator), u"type"), QString::fromLatin1(type)) << type;
+    }
     const Dictionary written = dictionary(model::DataLocator::resourceName(QStringLiteral("a.jpg")));
-    EXPECT_EQ(forms::string(written, u"type"), QStringLiteral("resourceName"));
     const Refusal<DataLocatorError> cases[] {
         { "letter case", with(written, QStringLiteral("type"), ArchiveObject::string(QStringLiteral("ResourceName"))),
             DataLocatorError::typeUnknown },

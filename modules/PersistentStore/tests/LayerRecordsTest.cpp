@@ -14,6 +14,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
+#include <QFile>
+
 namespace persistent_store_test {
 namespace {
 
@@ -128,6 +131,44 @@ TEST_F(LayerRecords, FilterMaskAndToolSettingsFollowTheLayer)
     ASSERT_TRUE(QFile::remove(mask->toLocalFile()));
     updateComposedElement(*record, readComposedElement(*record, nullptr, nullptr), pending);
     EXPECT_EQ(record->boolean("isMasked"), false);
+}
+
+// Every attribute of the layer's own is written by an update, saved and read back after reopening.
+TEST_F(LayerRecords, EachEditOfTheLayerIsSavedAndReopened)
+{
+    const struct {
+        const char* name;
+        std::function<void(model::ComposedElement&)> edit;
+    } edits[] = {
+        { "person segmentation on", [](auto& layer) { layer.isPersonSegmentationEnabled = true; } },
+        { "person segmentation off", [](auto& layer) { layer.isPersonSegmentationEnabled = false; } },
+        { "audio level", [](auto& layer) { layer.audioLevel = 0.25F; } },
+        { "crop", [](auto& layer) { layer.cropInsets = platform::geometry::EdgeInsets { 1, 2, 3, 4 }; } },
+        { "no crop", [](auto& layer) { layer.cropInsets.reset(); } },
+        { "layer index", [](auto& layer) { layer.layerIndex = 3; } },
+        { "start tick", [](auto& layer) { layer.startTick = 42; } },
+        { "trim tick", [](auto& layer) { layer.trimTick = 7; } },
+    };
+    model::ComposedElement layer = imageLayer(0);
+    stored(layer);
+    PendingObjectIds pending;
+    for (const auto& each : edits) {
+        auto record = std::dynamic_pointer_cast<ManagedComposedElement>(
+            context().fetch(ManagedComposedElement::fetchRequest()).front());
+        each.edit(layer);
+        updateComposedElement(*record, layer, pending);
+        context().save();
+        reopen();
+        record = std::dynamic_pointer_cast<ManagedComposedElement>(
+            context().fetch(ManagedComposedElement::fetchRequest()).front());
+        const model::ComposedElement read = readComposedElement(*record, nullptr, nullptr);
+        EXPECT_EQ(read.isPersonSegmentationEnabled, layer.isPersonSegmentationEnabled) << each.name;
+        EXPECT_EQ(read.audioLevel, layer.audioLevel) << each.name;
+        EXPECT_EQ(read.cropInsets, layer.cropInsets) << each.name;
+        EXPECT_EQ(read.layerIndex, layer.layerIndex) << each.name;
+        EXPECT_EQ(read.startTick, layer.startTick) << each.name;
+        EXPECT_EQ(read.trimTick, layer.trimTick) << each.name;
+    }
 }
 
 TEST_F(LayerRecords, CameraLayersShareOneValueAndOneRecord)

@@ -10,12 +10,15 @@ using namespace core_data_model;
 using namespace persistent_store;
 using MediaElementRecords = StoreSandbox;
 
-TEST_F(MediaElementRecords, PageTicksKeepTheDifferenceBetweenNoneAndEmpty)
+// Each edit is saved whole: none and empty stay apart, and a change of one tick's page or time alone is kept.
+TEST_F(MediaElementRecords, PageTickEditsAreSavedAndReopened)
 {
     const std::optional<std::vector<model::PDFPageTick>> cases[] = {
         std::nullopt,
         std::vector<model::PDFPageTick> {},
         std::vector<model::PDFPageTick> { { 120, 2 }, { 0, 0 } },
+        std::vector<model::PDFPageTick> { { 120, 1 }, { 0, 0 } },
+        std::vector<model::PDFPageTick> { { 90, 1 }, { 0, 0 } },
     };
     const model::PDFElement stored(QUuid::createUuid(), { 0, 0, 612, 792 }, 3);
     auto record = insertPDFElement(stored, model::DataLocator::assetDirectoryFilename("a.pdf"), context());

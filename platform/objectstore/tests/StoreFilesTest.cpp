@@ -72,6 +72,12 @@ TEST_F(StoreTest, RemovingAStoreDeletesExactlyItsFiles)
     const auto main = open();
     store->context().insert("Sample");
     store->context().save();
+    // Another connection reading the store keeps its log and shared memory past our close, so nothing but the
+    // removal deletes them.
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(store->filePath().toUtf8().constData(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> readerHandle(reader, &sqlite3_close);
+    ASSERT_EQ(sqlite3_exec(reader, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr), SQLITE_OK);
     // Neighbours whose names begin like the store's must survive.
     for (const QString& neighbour : { name + ".sqlite.backup", name + "-copy.sqlite", QStringLiteral("notes.txt") }) {
         QFile file(QDir(folder()).filePath(neighbour));

@@ -37,4 +37,13 @@ void RenderingDataCache::scheduleUpdate(std::function<void(Entries&)> update)
     });
 }
 
+void RenderingDataCache::scheduleWrite(std::function<void(Entries&)> write)
+{
+    queue().asyncBarrier([weak = weak_from_this(), write = std::move(write)] {
+        if (const auto self = weak.lock()) {
+            write(self->cache_);
+        }
+    });
+}
+
 } // namespace worker

@@ -37,6 +37,9 @@ public:
     // Raises isCancelled and queues the update as a barrier; the update lowers it when it starts, so work queued
     // before it can see that newer work is waiting. The update receives the entries to change.
     void scheduleUpdate(std::function<void(Entries&)> update);
+    // Queues a write of the entries as a barrier that leaves isCancelled as it is (a refresh storing what it
+    // computed must not cancel its own pending work).
+    void scheduleWrite(std::function<void(Entries&)> write);
 
     // True while an update is queued and has not started.
     [[nodiscard]] bool isCancelled() const { return isCancelled_.load(); }

@@ -104,6 +104,29 @@ TEST(RenderingDataCacheTest, QueuedWorkSeesThatNewerWorkIsWaiting)
     EXPECT_FALSE(cache->isCancelled());
 }
 
+TEST(RenderingDataCacheTest, AWriteLeavesTheCancelFlagAsItIs)
+{
+    const auto cache = std::make_shared<RenderingDataCache>();
+    cache->scheduleWrite([](RenderingDataCache::Entries& entries) { entries[shapeNumber(1)] = dataNumber(1); });
+    EXPECT_FALSE(cache->isCancelled());
+    EXPECT_EQ(cache->snapshot().size(), 1U);
+
+    std::atomic<bool> release = false;
+    cache->scheduleWrite([&](RenderingDataCache::Entries&) {
+        while (!release.load()) {
+            std::this_thread::yield();
+        }
+    });
+    cache->scheduleUpdate([](RenderingDataCache::Entries&) {});
+    std::atomic<bool> sawCancelled = false;
+    cache->scheduleWrite([&](RenderingDataCache::Entries&) { sawCancelled = cache->isCancelled(); });
+    release = true;
+    (void)cache->snapshot();
+    // The update lowered the flag when it ran; the write after it did not raise it again.
+    EXPECT_FALSE(sawCancelled.load());
+    EXPECT_FALSE(cache->isCancelled());
+}
+
 TEST(RenderingDataCacheTest, UpdatesQueuedForAReleasedCacheAreDropped)
 {
     std::atomic<bool> ran = false;

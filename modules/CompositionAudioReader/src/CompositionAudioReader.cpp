@@ -1,6 +1,7 @@
 #include "CompositionAudioReader/CompositionAudioReader.hpp"
 
 #include <Common/Constants.hpp>
+#include <Model/VideoLayerPlacement.hpp>
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/async/Queue.hpp>
@@ -9,28 +10,31 @@
 namespace composition_audio_reader {
 
 namespace {
-double seconds(std::int64_t ticks) { return static_cast<double>(ticks) / common::Constants::ticksPerSecond; }
+double seconds(std::int64_t ticks)
+{
+    return static_cast<double>(ticks) / common::Constants::ticksPerSecond;
+}
 } // namespace
 
 std::vector<platform::media::AudioMixTrack> CompositionAudioReader::placedTracks(
     const model::Composition& composition, std::int64_t startTick, const VideoAssetLocator& locate)
 {
     std::vector<platform::media::AudioMixTrack> tracks;
-    for (const model::ComposedElement& layer : composition.composedElements) {
-        const model::VideoElement* video = layer.element.videoElement();
-        if (video == nullptr || layer.endTick() <= startTick) {
+    // Nested compositions' video layers sound too, placed through the composition layers around them.
+    for (const model::VideoLayerPlacement& placement : model::videoLayerPlacements(composition)) {
+        if (placement.endTick() <= startTick) {
             continue;
         }
-        const std::optional<std::filesystem::path> path = locate(*video);
+        const std::optional<std::filesystem::path> path = locate(*placement.layer.element.videoElement());
         if (!path) {
             continue;
         }
         platform::media::AudioMixTrack track;
         track.path = *path;
-        track.volume = layer.audioLevel;
-        track.timelineStart = seconds(layer.startTick - startTick);
-        track.sourceStart = seconds(layer.trimTick);
-        track.duration = seconds(layer.duration());
+        track.volume = placement.audioLevel;
+        track.timelineStart = seconds(placement.startTick - startTick);
+        track.sourceStart = seconds(placement.trimTick);
+        track.duration = seconds(placement.duration);
         tracks.push_back(std::move(track));
     }
     return tracks;
@@ -40,14 +44,13 @@ CompositionAudioReader::CompositionAudioReader(
     std::vector<platform::media::AudioMixTrack> tracks, std::int64_t startTick, bool nonInterleaved)
     : tracks_(std::move(tracks))
     , startTick_(startTick)
-    , reader_(std::make_unique<platform::media::MixedAudioReader>(tracks_,
-          nonInterleaved ? platform::media::SampleLayout::planar : platform::media::SampleLayout::interleaved))
+    , reader_(std::make_unique<platform::media::MixedAudioReader>(
+          tracks_, nonInterleaved ? platform::media::SampleLayout::planar : platform::media::SampleLayout::interleaved))
 {
 }
 
 platform::async::Promise<std::shared_ptr<CompositionAudioReader>> CompositionAudioReader::make(
-    const model::Composition& composition, std::int64_t startTick, bool nonInterleaved,
-    const VideoAssetLocator& locate)
+    const model::Composition& composition, std::int64_t startTick, bool nonInterleaved, const VideoAssetLocator& locate)
 {
     using Result = std::shared_ptr<CompositionAudioReader>;
     // Placing (and locating, which may touch the store) happens here on the main thread; only files are read off it.

@@ -27,12 +27,15 @@ model::ComposedElement layer(model::ComposableElementWrapper element, std::int64
         std::nullopt, trimTick, nullptr);
 }
 
-model::VideoElement video() { return model::VideoElement(QUuid::createUuid(), QRectF(0, 0, 64, 48), 60, {}); }
+model::VideoElement video()
+{
+    return model::VideoElement(QUuid::createUuid(), QRectF(0, 0, 64, 48), 60, {});
+}
 
 class CompositionAudioReaderTest : public ::testing::Test {
 protected:
-    std::shared_ptr<CompositionAudioReader> make(const model::Composition& composition, std::int64_t startTick,
-        bool nonInterleaved)
+    std::shared_ptr<CompositionAudioReader> make(
+        const model::Composition& composition, std::int64_t startTick, bool nonInterleaved)
     {
         bool settled = false;
         std::shared_ptr<CompositionAudioReader> result;
@@ -90,7 +93,8 @@ Onset measure(CompositionAudioReader& reader)
     }
     if (onset.sample >= 0 && left.size() > static_cast<std::size_t>(onset.sample) + 8820) {
         double power = 0;
-        for (std::size_t at = static_cast<std::size_t>(onset.sample) + 2205; at < static_cast<std::size_t>(onset.sample) + 8820; ++at) {
+        for (std::size_t at = static_cast<std::size_t>(onset.sample) + 2205;
+             at < static_cast<std::size_t>(onset.sample) + 8820; ++at) {
             power += left[at] * left[at];
         }
         onset.rms = std::sqrt(power / 6615);
@@ -171,6 +175,46 @@ TEST_F(CompositionAudioReaderTest, NoReaderWithoutSoundingVideoLayers)
     for (const auto& testCase : cases) {
         const model::Composition composition(QRectF(0, 0, 640, 480), testCase.layers, QUuid::createUuid());
         EXPECT_EQ(make(composition, 0, true), nullptr) << testCase.name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CompositionAudioReaderTest, NestedClipsSoundWhereTheirCompositionsShowThem)
+{
+    const model::VideoElement toned = video();
+    files[toned.id()] = toneClip;
+    const QRectF canvas(0, 0, 640, 480);
+    // Depth 1: the composition shows from tick 30, 15 ticks into itself; its clip starts at its tick 0, 6 into the
+    // movie, at half volume: heard from tick 30, 21 ticks into the movie. Depth 2 wraps that once more from tick
+    // 60 at half volume again, skipping 12 ticks of it.
+    const model::Composition inner(canvas, { layer(toned, 0, 0, 6, 54, 0.5f) }, QUuid::createUuid());
+    const model::Composition depthOne(canvas, { layer(inner, 0, 30, 15, 60, 1.0f) }, QUuid::createUuid());
+    const model::Composition middle(canvas, { layer(inner, 0, 0, 15, 60, 1.0f) }, QUuid::createUuid());
+    const model::Composition depthTwo(canvas, { layer(middle, 0, 60, 12, 40, 0.5f) }, QUuid::createUuid());
+    const struct {
+        const char* name;
+        const model::Composition& composition;
+        double timelineStart;
+        double sourceStart;
+        double duration;
+        float volume;
+    } cases[] = {
+        { "depth 1", depthOne, 0.5, 21 / 60.0, 39 / 60.0, 0.5f },
+        { "depth 2", depthTwo, 1.0, 33 / 60.0, 27 / 60.0, 0.25f },
+    };
+    for (const auto& testCase : cases) {
+        const auto reader = make(testCase.composition, 0, true);
+        ASSERT_TRUE(reader) << testCase.name;
+        ASSERT_EQ(reader->audioComposition().size(), 1u) << testCase.name;
+        const auto& track = reader->audioComposition()[0];
+        EXPECT_DOUBLE_EQ(track.timelineStart, testCase.timelineStart) << testCase.name;
+        EXPECT_DOUBLE_EQ(track.sourceStart, testCase.sourceStart) << testCase.name;
+        EXPECT_DOUBLE_EQ(track.duration.value_or(-1), testCase.duration) << testCase.name;
+        EXPECT_EQ(track.volume, testCase.volume) << testCase.name;
+        EXPECT_NEAR(measure(*reader).sample, static_cast<int>(testCase.timelineStart * 44100), 32) << testCase.name;
     }
 }
 

@@ -23,7 +23,10 @@ std::string describe(SequentialVideoReaderError error)
 
 namespace {
 
-double seconds(double ticks) { return ticks / common::Constants::ticksPerSecond; }
+double seconds(double ticks)
+{
+    return ticks / common::Constants::ticksPerSecond;
+}
 
 platform::async::ConcurrentQueue& openingQueue()
 {
@@ -94,29 +97,32 @@ double layerLocalTick(const model::ComposedElement& layer, std::int64_t tick)
     return static_cast<double>(std::max<std::int64_t>(0, tick - layer.startTick) + layer.trimTick);
 }
 
+double layerLocalTick(const model::VideoLayerPlacement& placement, std::int64_t tick)
+{
+    return static_cast<double>(std::max<std::int64_t>(0, tick - placement.startTick) + placement.trimTick);
+}
+
 platform::async::Promise<void> installReaders(const model::Composition& composition, std::int64_t startTick,
     const VideoAssetLocator& locate, const ReaderInstaller& install)
 {
     using ReaderPromise = platform::async::Promise<std::shared_ptr<SequentialVideoReader>>;
     std::vector<ReaderPromise> readers;
     std::vector<model::ComposedElement> layers;
-    for (const model::ComposedElement& layer : composition.composedElements) {
-        const model::VideoElement* video = layer.element.videoElement();
-        if (video == nullptr) {
-            continue;
-        }
-        const std::optional<std::filesystem::path> path = locate(*video);
+    // Nested compositions' video layers too: their workers draw from readers like the top level's.
+    for (const model::VideoLayerPlacement& placement : model::videoLayerPlacements(composition)) {
+        const model::VideoElement& video = *placement.layer.element.videoElement();
+        const std::optional<std::filesystem::path> path = locate(video);
         if (!path) {
             readers.push_back(ReaderPromise::rejected(SequentialVideoReaderException(
-                SequentialVideoReaderError::assetNotFound, video->id().toString().toStdString())));
+                SequentialVideoReaderError::assetNotFound, video.id().toString().toStdString())));
         } else {
-            readers.push_back(SequentialVideoReader::make(*path, layerLocalTick(layer, startTick)));
+            readers.push_back(SequentialVideoReader::make(*path, layerLocalTick(placement, startTick)));
         }
-        layers.push_back(layer);
+        layers.push_back(placement.layer);
     }
     // Install only when every reader could be made, so a failure leaves no layer half set up.
-    return ReaderPromise::all(std::move(readers)).then(
-        [layers = std::move(layers), install](const std::vector<std::shared_ptr<SequentialVideoReader>>& made) {
+    return ReaderPromise::all(std::move(readers))
+        .then([layers = std::move(layers), install](const std::vector<std::shared_ptr<SequentialVideoReader>>& made) {
             for (std::size_t index = 0; index < made.size(); ++index) {
                 install(layers[index], made[index]);
             }

@@ -27,7 +27,10 @@ model::ComposedElement layer(model::ComposableElementWrapper element, std::int64
         std::nullopt, trimTick, nullptr);
 }
 
-model::VideoElement video() { return model::VideoElement(QUuid::createUuid(), QRectF(0, 0, 64, 48), 20, {}); }
+model::VideoElement video()
+{
+    return model::VideoElement(QUuid::createUuid(), QRectF(0, 0, 64, 48), 20, {});
+}
 
 int frameIndex(const std::shared_ptr<const platform::gpu::PixelBuffer>& frame)
 {
@@ -82,11 +85,45 @@ TEST_F(InstallReadersTest, EveryVideoLayerGetsAReaderPrimedAtItsOwnTime)
     EXPECT_EQ(frameIndex(secondReader->pixelBuffer(16.9)), 8);
 }
 
+TEST_F(InstallReadersTest, NestedVideoLayersGetReadersPrimedThroughTheirCompositions)
+{
+    const QRectF canvas(0, 0, 640, 480);
+    const model::ComposedElement clipLayer = layer(video(), 0, 4, 2, 36);
+    // Depth 1 from tick 10, 6 ticks into the composition: at tick 30 the composition is at 26, the clip 24 in.
+    const model::Composition inner(canvas, { clipLayer }, QUuid::createUuid());
+    const model::Composition depthOne(canvas, { layer(inner, 0, 10, 6, 40) }, QUuid::createUuid());
+    // Depth 2 adds a composition shown from tick 8 with 4 ticks trimmed: at tick 30 it is at 26, the inner one at
+    // 32, the clip 30 in.
+    const model::Composition middle(canvas, { layer(inner, 0, 0, 6, 40) }, QUuid::createUuid());
+    const model::Composition depthTwo(canvas, { layer(middle, 0, 8, 4, 40) }, QUuid::createUuid());
+    const struct {
+        const char* name;
+        const model::Composition& composition;
+        double elementTick;
+        int frame;
+    } cases[] = { { "depth 1", depthOne, 24, 12 }, { "depth 2", depthTwo, 30, 15 } };
+    for (const auto& testCase : cases) {
+        std::map<QUuid, std::shared_ptr<PixelBufferProvider>> installed;
+        bool done = false;
+        installReaders(
+            testCase.composition, 30, [&](const model::VideoElement&) { return std::optional(clip); },
+            [&](const model::ComposedElement& target, std::shared_ptr<PixelBufferProvider> reader) {
+                installed[target.id] = std::move(reader);
+            })
+            .then([&] { done = true; });
+        ASSERT_TRUE(MainQueue::runUntil([&] { return done; }, patience)) << testCase.name;
+        ASSERT_EQ(installed.size(), 1u) << testCase.name;
+        ASSERT_TRUE(installed.contains(clipLayer.id)) << testCase.name;
+        EXPECT_EQ(frameIndex(installed.at(clipLayer.id)->pixelBuffer(testCase.elementTick)), testCase.frame)
+            << testCase.name;
+    }
+}
+
 TEST_F(InstallReadersTest, AMissingMovieRejectsAndInstallsNothing)
 {
     const model::VideoElement present = video();
-    const model::Composition composition(QRectF(0, 0, 640, 480),
-        { layer(present, 0, 0, 0, 40), layer(video(), 1, 0, 0, 40) }, QUuid::createUuid());
+    const model::Composition composition(
+        QRectF(0, 0, 640, 480), { layer(present, 0, 0, 0, 40), layer(video(), 1, 0, 0, 40) }, QUuid::createUuid());
     int installs = 0;
     std::optional<SequentialVideoReaderError> error;
     installReaders(

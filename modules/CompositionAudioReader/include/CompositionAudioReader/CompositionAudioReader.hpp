@@ -36,13 +36,14 @@ public:
     [[nodiscard]] std::int64_t startTick() const { return startTick_; }
     [[nodiscard]] bool isNonInterleaved() const { return reader_->layout() == platform::media::SampleLayout::planar; }
 
-    // The video layers' movies placed for a mix starting at `startTick`, in layer order; layers that end before it or
+    // The video layers' movies (nested compositions' included, depth first) placed for a mix starting at
+    // `startTick`, in layer order; layers that end before it or
     // whose movie is not available are left out (make() also leaves out movies without sound).
     static std::vector<platform::media::AudioMixTrack> placedTracks(
         const model::Composition& composition, std::int64_t startTick, const VideoAssetLocator& locate);
 
-    CompositionAudioReader(std::vector<platform::media::AudioMixTrack> tracks, std::int64_t startTick,
-        bool nonInterleaved);
+    CompositionAudioReader(
+        std::vector<platform::media::AudioMixTrack> tracks, std::int64_t startTick, bool nonInterleaved);
 
 private:
     std::vector<platform::media::AudioMixTrack> tracks_;

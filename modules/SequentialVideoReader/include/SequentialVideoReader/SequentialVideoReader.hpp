@@ -5,6 +5,7 @@
 #include <Model/ComposedElement.hpp>
 #include <Model/Composition.hpp>
 #include <Model/VideoElement.hpp>
+#include <Model/VideoLayerPlacement.hpp>
 
 #include <platform/async/Promise.hpp>
 #include <platform/errors/CodedException.hpp>
@@ -64,10 +65,13 @@ using ReaderInstaller
 // The element time of `tick` for a layer: how far the tick lies into the layer plus the trimmed-off start; 0 for
 // ticks before the layer.
 double layerLocalTick(const model::ComposedElement& layer, std::int64_t tick);
+// The same for a video layer placed through the compositions around it.
+double layerLocalTick(const model::VideoLayerPlacement& placement, std::int64_t tick);
 
-// For each video layer of the composition, in layer order: locates its movie, makes a reader primed at the layer's
-// element time for `startTick` and installs it. Fulfils (on the main queue) when every reader is installed;
-// rejects with the first failure (assetNotFound for a clip without a file), installing none.
+// For each video layer of the composition and of its nested compositions (depth first, in layer order): locates its
+// movie, makes a reader primed at the layer's element time for `startTick` and installs it. Fulfils (on the main queue)
+// when every reader is installed; rejects with the first failure (assetNotFound for a clip without a file), installing
+// none.
 platform::async::Promise<void> installReaders(const model::Composition& composition, std::int64_t startTick,
     const VideoAssetLocator& locate, const ReaderInstaller& install);
 

@@ -1,6 +1,7 @@
 #include <Common/Alert.hpp>
 
 #include <Common/AlertTexts.hpp>
+#include <Common/LocalizedString.hpp>
 #include <Common/ViewUtilitiesWindows.hpp>
 
 #include <platform/async/MainQueue.hpp>
@@ -41,18 +42,17 @@ void presentPermissionAlert(
         return;
     }
 
-    auto* alert = new QMessageBox(QMessageBox::NoIcon, localizedAlertText(alert_keys::permissionFailureTitle), message,
+    auto* alert = new QMessageBox(QMessageBox::NoIcon, localizedString(alert_keys::permissionFailureTitle), message,
         QMessageBox::NoButton, window);
     alert->setTextFormat(Qt::PlainText);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
-    QPushButton* okay = alert->addButton(localizedAlertText(alert_keys::okayButton), QMessageBox::AcceptRole);
+    QPushButton* okay = alert->addButton(localizedString(alert_keys::okayButton), QMessageBox::AcceptRole);
     alert->setDefaultButton(okay);
     alert->setEscapeButton(okay);
     QPushButton* settings = nullptr;
     if (environment.settingsURL && environment.settingsURL->isValid()) {
-        settings
-            = alert->addButton(localizedAlertText(alert_keys::fixPermissionFailureButton), QMessageBox::AcceptRole);
+        settings = alert->addButton(localizedString(alert_keys::fixPermissionFailureButton), QMessageBox::AcceptRole);
     }
 
     QObject::connect(alert, &QMessageBox::finished, alert,
@@ -91,7 +91,7 @@ std::unique_ptr<QMessageBox> okayAlert(const std::optional<QString>& title, cons
     if (message) {
         alert->setText(*message);
     }
-    QPushButton* okay = alert->addButton(localizedAlertText(alert_keys::okayButton), QMessageBox::AcceptRole);
+    QPushButton* okay = alert->addButton(localizedString(alert_keys::okayButton), QMessageBox::AcceptRole);
     alert->setDefaultButton(okay);
     alert->setEscapeButton(okay);
     if (handler) {

@@ -2,6 +2,7 @@
 
 #include <Common/AlertTexts.hpp>
 #include <Common/CommonError.hpp>
+#include <Common/LocalizedString.hpp>
 
 #include <QtGlobal>
 
@@ -21,8 +22,7 @@ void refuse(const Resolver<void>& resolver)
 // The alert explains the refusal; the request is refused however the alert ends.
 void refuseWithAlert(const AlertEnvironment& alerts, const char* messageKey, const Resolver<void>& resolver)
 {
-    showPermissionAlert(
-        alerts, localizedAlertText(messageKey), [resolver](PermissionAlertOutcome) { refuse(resolver); });
+    showPermissionAlert(alerts, localizedString(messageKey), [resolver](PermissionAlertOutcome) { refuse(resolver); });
 }
 
 } // namespace

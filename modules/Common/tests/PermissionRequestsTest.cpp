@@ -1,10 +1,14 @@
 #include "PermissionTestSupport.hpp"
 
+#include <AppearanceScreenshots.hpp>
+
 #include <Common/AlertTexts.hpp>
+#include <Common/LocalizedString.hpp>
 #include <Common/PermissionRequests.hpp>
 
 #include <QAbstractButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -52,8 +56,8 @@ TEST_P(CameraAndMicrophoneTest, FollowsTheStoredStatuses)
     if (c.alertShown) {
         QMessageBox* alert = screen.alert();
         ASSERT_NE(alert, nullptr);
-        EXPECT_EQ(alert->text(), localizedAlertText(alert_keys::cameraPermissionFailureMessage));
-        EXPECT_EQ(alert->windowTitle(), localizedAlertText(alert_keys::permissionFailureTitle));
+        EXPECT_EQ(alert->text(), localizedString(alert_keys::cameraPermissionFailureMessage));
+        EXPECT_EQ(alert->windowTitle(), localizedString(alert_keys::permissionFailureTitle));
         EXPECT_TRUE(request.isPending()) << "the alert holds the request open";
         alert->buttons().first()->click();
     } else {
@@ -115,7 +119,7 @@ TEST_P(PhotoLibraryTest, FollowsTheStoredStatus)
     if (c.alertShown) {
         QMessageBox* alert = screen.alert();
         ASSERT_NE(alert, nullptr);
-        EXPECT_EQ(alert->text(), localizedAlertText(alert_keys::photosPermissionFailureMessage));
+        EXPECT_EQ(alert->text(), localizedString(alert_keys::photosPermissionFailureMessage));
         alert->buttons().first()->click();
     }
     EXPECT_EQ(waitFor(request), c.expected);
@@ -157,7 +161,7 @@ TEST_F(PermissionAlertTest, SettingsButtonOpensTheSettingsAndRefuses)
     ASSERT_NE(alert, nullptr);
     ASSERT_EQ(alert->buttons().size(), 2);
     QAbstractButton* settings = alert->buttons().at(1);
-    EXPECT_EQ(settings->text(), localizedAlertText(alert_keys::fixPermissionFailureButton));
+    EXPECT_EQ(settings->text(), localizedString(alert_keys::fixPermissionFailureButton));
     settings->click();
     EXPECT_EQ(waitFor(request), Settled::unauthorized);
     EXPECT_EQ(screen.opened, std::vector<QUrl> { QUrl(QStringLiteral("settings:privacy")) });
@@ -169,7 +173,7 @@ TEST_F(PermissionAlertTest, WithoutASettingsURLOnlyTheOkayButtonIsShown)
     QMessageBox* alert = screen.alert();
     ASSERT_NE(alert, nullptr);
     ASSERT_EQ(alert->buttons().size(), 1);
-    EXPECT_EQ(alert->buttons().first()->text(), localizedAlertText(alert_keys::okayButton));
+    EXPECT_EQ(alert->buttons().first()->text(), localizedString(alert_keys::okayButton));
     alert->buttons().first()->click();
     EXPECT_EQ(waitFor(request), Settled::unauthorized);
 }
@@ -207,7 +211,7 @@ TEST(OkayAlert, HasOneOkayButtonWithoutTitleMessageOrHandler)
 {
     const auto alert = okayAlert(std::nullopt, std::nullopt);
     ASSERT_EQ(alert->buttons().size(), 1);
-    EXPECT_EQ(alert->buttons().first()->text(), localizedAlertText(alert_keys::okayButton));
+    EXPECT_EQ(alert->buttons().first()->text(), localizedString(alert_keys::okayButton));
     EXPECT_TRUE(alert->text().isEmpty());
     EXPECT_FALSE(alert->isVisible());
     alert->buttons().first()->click();
@@ -224,15 +228,27 @@ TEST(OkayAlert, RunsTheHandlerWithThePressedButton)
     EXPECT_EQ(pressed, alert->buttons().first());
 }
 
-TEST(AlertTexts, KnownKeysHaveTextsAndUnknownKeysGiveThemselves)
+TEST_F(PermissionAlertTest, ShowsItsEnglishTextsNeverItsKeys)
 {
-    for (const char* key :
-        { alert_keys::okayButton, alert_keys::permissionFailureTitle, alert_keys::fixPermissionFailureButton,
-            alert_keys::cameraPermissionFailureMessage, alert_keys::photosPermissionFailureMessage }) {
-        EXPECT_FALSE(localizedAlertText(key).isEmpty());
-        EXPECT_NE(localizedAlertText(key), QString::fromUtf8(key));
+    for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
+        const platform::ui::testing::AppearanceScope scope(appearance);
+        const auto request = requests(screen.environment()).requestCameraAndMicrophoneAccess();
+        QMessageBox* alert = screen.alert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->windowTitle(), QStringLiteral("Permission Needed"));
+        EXPECT_EQ(alert->text(),
+            QStringLiteral("Access to the camera and microphone was denied. Allow access in the settings to record "
+                           "with the camera."));
+        ASSERT_EQ(alert->buttons().size(), 2);
+        EXPECT_EQ(alert->buttons().at(0)->text(), QStringLiteral("OK"));
+        EXPECT_EQ(alert->buttons().at(1)->text(), QStringLiteral("Settings"));
+        QCoreApplication::processEvents();
+        const bool light = appearance == platform::ui::Appearance::light;
+        alert->grab().save(
+            platform::testing::artifactPath(light ? "permission-alert-light.png" : "permission-alert-dark.png"));
+        QTest::keyClick(alert, Qt::Key_Escape);
+        EXPECT_EQ(waitFor(request), Settled::unauthorized);
     }
-    EXPECT_EQ(localizedAlertText("no.such.key"), QStringLiteral("no.such.key"));
 }
 
 class FakeInventory final : public CaptureDeviceInventory {

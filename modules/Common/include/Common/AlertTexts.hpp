@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QString>
-
 namespace common {
 
-// Keys of the alert and permission texts.
+// Keys of the alert and permission texts; their English texts are in the application's translation source.
 namespace alert_keys {
 inline constexpr const char* okayButton = "action.okay.button";
 inline constexpr const char* permissionFailureTitle = "privacy.permission-failure.title";
@@ -12,9 +10,5 @@ inline constexpr const char* fixPermissionFailureButton = "privacy.fix-permissio
 inline constexpr const char* cameraPermissionFailureMessage = "privacy.camera-permission-failure.message";
 inline constexpr const char* photosPermissionFailureMessage = "privacy.photos-permission-failure.message";
 } // namespace alert_keys
-
-// The localised text of an alert key from the application's strings table; the English text when the table
-// has none, and the key itself for a key without any text.
-[[nodiscard]] QString localizedAlertText(const char* key);
 
 } // namespace common

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace codable::value_forms {
@@ -126,17 +127,49 @@ QPointF pointFromJson(const QJsonValue& json)
     return { numberFromJson(array[0]), numberFromJson(array[1]) };
 }
 
+namespace {
+
+// JSON has no number for an infinity; a rectangle's infinite components (the null rectangle's origin) are written
+// as these words, as the platform's coders spell non-finite numbers, so that the rectangle reads back equal.
+const QString positiveInfinity = QStringLiteral("+Infinity");
+const QString negativeInfinity = QStringLiteral("-Infinity");
+
+QJsonValue rectComponentJson(double value)
+{
+    if (std::isinf(value)) {
+        return value > 0 ? positiveInfinity : negativeInfinity;
+    }
+    return value;
+}
+
+double rectComponentFromJson(const QJsonValue& json)
+{
+    if (json.isString()) {
+        if (json.toString() == positiveInfinity) {
+            return std::numeric_limits<double>::infinity();
+        }
+        if (json.toString() == negativeInfinity) {
+            return -std::numeric_limits<double>::infinity();
+        }
+    }
+    return numberFromJson(json);
+}
+
+} // namespace
+
 QJsonArray rectJson(const QRectF& rect)
 {
-    return { pointJson(rect.topLeft()), QJsonArray { rect.width(), rect.height() } };
+    return { QJsonArray { rectComponentJson(rect.x()), rectComponentJson(rect.y()) },
+        QJsonArray { rectComponentJson(rect.width()), rectComponentJson(rect.height()) } };
 }
 
 QRectF rectFromJson(const QJsonValue& json)
 {
     const QJsonArray array = arrayOf(json, 2);
-    const QPointF origin = pointFromJson(array[0]);
-    const QPointF size = pointFromJson(array[1]);
-    return { origin.x(), origin.y(), size.x(), size.y() };
+    const QJsonArray origin = arrayOf(array[0], 2);
+    const QJsonArray size = arrayOf(array[1], 2);
+    return { rectComponentFromJson(origin[0]), rectComponentFromJson(origin[1]), rectComponentFromJson(size[0]),
+        rectComponentFromJson(size[1]) };
 }
 
 QJsonArray transformJson(const QTransform& transform)

@@ -31,7 +31,7 @@ namespace codable::value_forms {
 // [x, y]
 [[nodiscard]] QJsonArray pointJson(const QPointF& point);
 [[nodiscard]] QPointF pointFromJson(const QJsonValue& json);
-// [[x, y], [width, height]]
+// [[x, y], [width, height]]; an infinite component (the null rectangle's origin) as "+Infinity" or "-Infinity"
 [[nodiscard]] QJsonArray rectJson(const QRectF& rect);
 [[nodiscard]] QRectF rectFromJson(const QJsonValue& json);
 // [a, b, c, d, tx, ty]

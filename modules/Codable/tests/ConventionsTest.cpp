@@ -75,6 +75,9 @@ TEST(JsonConventions, ShapesOfPlatformValuesAreChecked)
         { R"({"x": 0, "y": 0, "width": 4, "height": 3})", JsonCodingError::typeMismatch },
         { R"([[0, "0"], [4, 3]])", JsonCodingError::typeMismatch },
         { R"([[0, true], [4, 3]])", JsonCodingError::typeMismatch },
+        { R"([["+Infinity", "-Infinity"], [4, 3]])", std::nullopt },
+        { R"([["Infinity", 0], [4, 3]])", JsonCodingError::typeMismatch },
+        { R"([["NaN", 0], [4, 3]])", JsonCodingError::typeMismatch },
     };
     for (const auto& [bounds, error] : cases) {
         SCOPED_TRACE(bounds);
@@ -87,6 +90,34 @@ TEST(JsonConventions, ShapesOfPlatformValuesAreChecked)
             EXPECT_EQ(failure->path.rfind("bounds", 0), 0u) << failure->path;
         }
     }
+}
+
+TEST(JsonConventions, TheNullRectangleReadsBackEqualAndFiniteRectanglesStayNumbers)
+{
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    const QRectF nullRectangle(infinity, infinity, 0, 0);
+    // An empty drawing's bounds, inside a project holding it in an empty frame.
+    const model::Drawing empty(QUuid::createUuid(), nullRectangle, std::nullopt, 0);
+    const model::DrawingSequence sequence(QUuid::createUuid(), std::vector<model::Drawing> { empty }, 12, std::nullopt,
+        platform::geometry::Offset { 1, 1 });
+    const model::Composition composition(
+        nullRectangle, { makeLayer({ .element = model::ComposableElementWrapper(sequence) }) }, QUuid::createUuid());
+    const model::Composition read = roundTrip(composition);
+    EXPECT_TRUE(platform::geometry::exactlyEqual(read.canvasFrame, nullRectangle));
+    const auto* readSequence = read.composedElements.at(0).element.drawingSequence();
+    ASSERT_NE(readSequence, nullptr);
+    EXPECT_TRUE(platform::geometry::exactlyEqual(readSequence->drawings.at(0).bounds, nullRectangle));
+    EXPECT_EQ(encodeObject(empty).value(QStringLiteral("bounds")).toArray(),
+        (QJsonArray { QJsonArray { QStringLiteral("+Infinity"), QStringLiteral("+Infinity") }, QJsonArray { 0, 0 } }));
+
+    const model::ImageElement finite(QUuid::createUuid(), QRectF(-1.5, 2, 4, 3));
+    EXPECT_EQ(encodeObject(finite).value(QStringLiteral("bounds")).toArray(),
+        (QJsonArray { QJsonArray { -1.5, 2 }, QJsonArray { 4, 3 } }));
+    // Not a number is still refused.
+    const model::ImageElement undefined(QUuid::createUuid(), QRectF(std::nan(""), 0, 1, 1));
+    const std::optional<Failure> failure = failureOf([&] { static_cast<void>(encode(undefined)); });
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(describeError(failure->error), describe(JsonCodingError::invalidValue));
 }
 
 TEST(JsonConventions, IntegersKeepAllSixtyFourBits)

@@ -14,14 +14,13 @@ ImageLayerCaching::ImageLayerCaching(worker::WorkerServices services)
 platform::async::Promise<void> ImageLayerCaching::cacheImage(const model::ComposableElementWrapper& element)
 {
     const auto* image = element.imageElement();
-    if (!image || services_.imageCacheManager().isCached(image->id()) || !services_.storedImages) {
+    const auto source = services_.storedImageSource();
+    if (!image || services_.imageCacheManager().isCached(image->id()) || !source) {
         return platform::async::Promise<void>::resolved();
     }
     const QUuid id = image->id();
     auto& cache = services_.imageCacheManager();
-    return services_.storedImages->loadImage(*image).then([&cache, id](const QImage& picture) {
-        cache.cacheImage(id, picture);
-    });
+    return source->loadImage(*image).then([&cache, id](const QImage& picture) { cache.cacheImage(id, picture); });
 }
 
 } // namespace composition_loader

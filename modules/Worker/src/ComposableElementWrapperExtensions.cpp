@@ -2,6 +2,7 @@
 
 #include "Worker/CameraElementWorker.hpp"
 #include "Worker/CompositionWorker.hpp"
+#include "Worker/DrawingSequenceWorker.hpp"
 #include "Worker/ImageElementWorker.hpp"
 #include "Worker/PdfElementWorker.hpp"
 #include "Worker/PersonSegmentationProvider.hpp"
@@ -33,8 +34,15 @@ std::shared_ptr<model::Worker> WorkerDispatch::makeWorker(const model::Composabl
     if (const auto* text = element.textElement()) {
         return TextElementWorker::create(QUuid::createUuid(), *text, services_);
     }
-    if (const auto* pdf = element.pdfElement(); pdf && services_.storedPdfPages) {
-        return PdfElementWorker::create(QUuid::createUuid(), *pdf, services_.storedPdfPages);
+    if (const auto* pdf = element.pdfElement()) {
+        if (auto pages = services_.storedPdfPageSource()) {
+            return PdfElementWorker::create(QUuid::createUuid(), *pdf, std::move(pages));
+        }
+    }
+    if (const auto* sequence = element.drawingSequence()) {
+        if (auto drawings = services_.storedDrawingSource()) {
+            return DrawingSequenceWorker::create(QUuid::createUuid(), *sequence, std::move(drawings));
+        }
     }
     if (const auto* camera = element.cameraElement()) {
         return std::make_shared<CameraElementWorker>(QUuid::createUuid(), *camera, services_);

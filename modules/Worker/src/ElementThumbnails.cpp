@@ -3,6 +3,7 @@
 
 #include <Worker/ElementThumbnails.hpp>
 
+#include <Worker/ComposableElementWrapperExtensions.hpp>
 #include <Worker/CompositionThumbnails.hpp>
 #include <Worker/DrawingSequenceThumbnails.hpp>
 #include <Worker/ElementGeometry.hpp>
@@ -11,10 +12,10 @@
 #include <Worker/ThumbnailFit.hpp>
 #include <Worker/VideoThumbnails.hpp>
 
+#include <MetalGlobals/OffscreenRenderer.hpp>
 #include <Model/CameraElementThumbnails.hpp>
 #include <Model/RenderContext.hpp>
 #include <Model/Worker.hpp>
-#include <MetalGlobals/OffscreenRenderer.hpp>
 
 #include <stdexcept>
 
@@ -24,9 +25,15 @@ namespace {
 
 using platform::async::Promise;
 
-template <typename Error> Promise<QImage> failed(Error error) { return Promise<QImage>::rejected(std::make_exception_ptr(error)); }
+template <typename Error> Promise<QImage> failed(Error error)
+{
+    return Promise<QImage>::rejected(std::make_exception_ptr(error));
+}
 
-std::runtime_error unavailable(const char* what) { return std::runtime_error(std::string("no source for ") + what); }
+std::runtime_error unavailable(const char* what)
+{
+    return std::runtime_error(std::string("no source for ") + what);
+}
 
 SinglePictureThumbnails::MakePicture imagePicture(
     const model::ImageElement& image, std::shared_ptr<StoredThumbnailSource> renditions)
@@ -36,7 +43,8 @@ SinglePictureThumbnails::MakePicture imagePicture(
     };
 }
 
-SinglePictureThumbnails::MakePicture pdfPicture(const model::PDFElement& pdf, std::shared_ptr<StoredThumbnailSource> renditions)
+SinglePictureThumbnails::MakePicture pdfPicture(
+    const model::PDFElement& pdf, std::shared_ptr<StoredThumbnailSource> renditions)
 {
     return [pdf, renditions](const QSizeF&) {
         if (!renditions) {
@@ -64,6 +72,12 @@ SinglePictureThumbnails::MakePicture textPicture(
 
 } // namespace
 
+ThumbnailServices ThumbnailServices::standard()
+{
+    const StoredSources& installed = installedStoredSources();
+    return { installed.thumbnails, installed.drawings, installed.videos, std::make_shared<const WorkerDispatch>() };
+}
+
 std::shared_ptr<const model::ThumbnailProvider> thumbnailProvider(
     const model::ComposableElementWrapper& element, const ThumbnailServices& services)
 {
@@ -76,11 +90,14 @@ std::shared_ptr<const model::ThumbnailProvider> thumbnailProvider(
         } else if constexpr (std::is_same_v<Payload, model::DrawingSequence>) {
             return std::make_shared<const DrawingSequenceThumbnails>(payload, services.drawings);
         } else if constexpr (std::is_same_v<Payload, model::ImageElement>) {
-            return std::make_shared<const SinglePictureThumbnails>(payload.id(), imagePicture(payload, services.renditions));
+            return std::make_shared<const SinglePictureThumbnails>(
+                payload.id(), imagePicture(payload, services.renditions));
         } else if constexpr (std::is_same_v<Payload, model::PDFElement>) {
-            return std::make_shared<const SinglePictureThumbnails>(payload.id(), pdfPicture(payload, services.renditions));
+            return std::make_shared<const SinglePictureThumbnails>(
+                payload.id(), pdfPicture(payload, services.renditions));
         } else if constexpr (std::is_same_v<Payload, model::TextElement>) {
-            return std::make_shared<const SinglePictureThumbnails>(payload.id(), textPicture(payload, services.dispatch));
+            return std::make_shared<const SinglePictureThumbnails>(
+                payload.id(), textPicture(payload, services.dispatch));
         } else {
             return std::make_shared<const VideoThumbnails>(payload, services.videos);
         }
@@ -93,7 +110,8 @@ Promise<QImage> renderElementThumbnail(
     const SweptRect bounds = elementBounds(element);
     const auto fit = bounds ? thumbnailFit(*bounds, size) : std::nullopt;
     if (!fit) {
-        return failed(metal_globals::OffscreenRendererException(metal_globals::OffscreenRendererError::prepareOffscreenRendererFailed));
+        return failed(metal_globals::OffscreenRendererException(
+            metal_globals::OffscreenRendererError::prepareOffscreenRendererFailed));
     }
     std::shared_ptr<model::Worker> worker;
     try {

@@ -69,12 +69,13 @@ Promise<LoadResult> ImageElementWorker::load(bool lowResolution)
 
 Promise<LoadResult> ImageElementWorker::loadStoredImage(std::uint64_t generation)
 {
-    if (!services_.storedImages) {
+    const auto source = services_.storedImageSource();
+    if (!source) {
         return Promise<LoadResult>::rejected(ImageElementWorkerException(ImageElementWorkerError::nilCGImage));
     }
     const std::weak_ptr<ImageElementWorker> weak = std::static_pointer_cast<ImageElementWorker>(shared_from_this());
     const QUuid loadableId = id();
-    return services_.storedImages->loadImage(imageElement_).then([weak, generation, loadableId](const QImage& image) {
+    return source->loadImage(imageElement_).then([weak, generation, loadableId](const QImage& image) {
         const auto self = weak.lock();
         if (!self) {
             throw ImageElementWorkerException(ImageElementWorkerError::nilSelf);
@@ -155,11 +156,11 @@ bool drawTextureIntoPixelBuffer(const platform::gpu::Texture& texture, platform:
         return false;
     }
     const bool grey = pixelBuffer.format() == platform::gpu::PixelBufferFormat::oneComponent8;
-    const QImage scaled = picture
-                              .scaled(pixelBuffer.width(), pixelBuffer.height(), Qt::IgnoreAspectRatio,
-                                  Qt::SmoothTransformation)
-                              .convertToFormat(grey ? QImage::Format_Grayscale8 : QImage::Format_ARGB32_Premultiplied);
-    const auto rowBytes = static_cast<std::size_t>(pixelBuffer.width() * platform::gpu::bytesPerPixel(pixelBuffer.format()));
+    const QImage scaled
+        = picture.scaled(pixelBuffer.width(), pixelBuffer.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+              .convertToFormat(grey ? QImage::Format_Grayscale8 : QImage::Format_ARGB32_Premultiplied);
+    const auto rowBytes
+        = static_cast<std::size_t>(pixelBuffer.width() * platform::gpu::bytesPerPixel(pixelBuffer.format()));
     for (int y = 0; y < pixelBuffer.height(); ++y) {
         std::memcpy(pixelBuffer.baseAddress() + static_cast<std::ptrdiff_t>(y) * pixelBuffer.bytesPerRow(),
             scaled.constScanLine(y), rowBytes);

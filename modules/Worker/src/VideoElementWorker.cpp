@@ -75,40 +75,44 @@ std::shared_ptr<platform::gpu::Texture> VideoElementWorker::texture() const
 
 Promise<void> VideoElementWorker::openPlayer(std::uint64_t generation)
 {
-    if (!services_.storedVideos) {
+    const auto source = services_.storedVideoSource();
+    if (!source) {
         return Promise<void>::rejected(VideoElementWorkerException(VideoElementWorkerError::avPlayerItemFailed));
     }
     const std::weak_ptr<VideoElementWorker> weak = std::static_pointer_cast<VideoElementWorker>(shared_from_this());
-    // One attempt opens the movie and shows its first frame; a failed attempt is repeated after a pause.
-    auto attempt = std::make_shared<std::function<Promise<void>(std::filesystem::path, int)>>();
-    *attempt = [weak, generation, attemptRef = std::weak_ptr(attempt)](
-                   std::filesystem::path path, int remaining) -> Promise<void> {
-        const auto self = weak.lock();
-        if (!self) {
-            return Promise<void>::rejected(VideoElementWorkerException(VideoElementWorkerError::nilSelf));
+    return source->loadVideoAsset(videoElement_).then([weak, generation](const std::filesystem::path& path) {
+        return openPlayerAttempt(weak, generation, path, playerAttempts);
+    });
+}
+
+Promise<void> VideoElementWorker::openPlayerAttempt(
+    std::weak_ptr<VideoElementWorker> weak, std::uint64_t generation, std::filesystem::path path, int remaining)
+{
+    // One attempt opens the movie and shows its first frame; a failed attempt is repeated after a pause. The
+    // attempts hold the worker weakly and nothing else, so a released worker ends them with nilSelf.
+    const auto self = weak.lock();
+    if (!self) {
+        return Promise<void>::rejected(VideoElementWorkerException(VideoElementWorkerError::nilSelf));
+    }
+    if (!self->isCurrent(generation) || self->provider_) {
+        return Promise<void>::resolved(); // unloaded or taken over by a provider meanwhile
+    }
+    Promise<void> opened = Promise<void>::resolved();
+    try {
+        self->player_ = std::make_unique<platform::media::PausedPlayer>(path);
+        opened = self->player_->seek(0).then([](bool) {});
+    } catch (...) {
+        self->player_.reset();
+        opened = Promise<void>::rejected(std::current_exception());
+    }
+    return opened.recover([weak, generation, path, remaining](std::exception_ptr error) -> Promise<void> {
+        if (remaining <= 1) {
+            return Promise<void>::rejected(error);
         }
-        if (!self->isCurrent(generation) || self->provider_) {
-            return Promise<void>::resolved(); // unloaded or taken over by a provider meanwhile
-        }
-        Promise<void> opened = Promise<void>::resolved();
-        try {
-            self->player_ = std::make_unique<platform::media::PausedPlayer>(path);
-            opened = self->player_->seek(0).then([](bool) {});
-        } catch (...) {
-            self->player_.reset();
-            opened = Promise<void>::rejected(std::current_exception());
-        }
-        return opened.recover([weak, path, remaining, attemptRef](std::exception_ptr error) -> Promise<void> {
-            const auto retry = attemptRef.lock();
-            if (remaining <= 1 || !retry || weak.expired()) {
-                return Promise<void>::rejected(error);
-            }
-            return Promise<void>::resolved().delay(playerRetryDelay).then(
-                [retry, path, remaining] { return (*retry)(path, remaining - 1); });
+        return Promise<void>::resolved().delay(playerRetryDelay).then([weak, generation, path, remaining] {
+            return openPlayerAttempt(weak, generation, path, remaining - 1);
         });
-    };
-    return services_.storedVideos->loadVideoAsset(videoElement_).then(
-        [attempt](const std::filesystem::path& path) { return (*attempt)(path, playerAttempts); });
+    });
 }
 
 Promise<LoadResult> VideoElementWorker::load(bool /*lowResolution*/)

@@ -18,8 +18,9 @@ using WorkerFactory = std::function<std::shared_ptr<model::Worker>(const model::
 
 // The one place that switches over the element kinds to make workers. The composition's worker wraps the
 // composition itself (its id is the composition's); every other worker gets a fresh random id, never the
-// element's, and starts unloaded. Kinds whose workers live in other modules are given as factories; asking for
-// a kind that has neither throws ElementKindDispatchException(noWorkerFactory).
+// element's, and starts unloaded. PDF and drawing-sequence workers need their stored sources (given or installed);
+// without them a factory given for the kind makes the worker, and asking for a kind that has neither throws
+// ElementKindDispatchException(noWorkerFactory).
 class WorkerDispatch final : public codable::ElementKindDispatch {
 public:
     explicit WorkerDispatch(

@@ -35,6 +35,9 @@ struct ThumbnailServices {
     std::shared_ptr<StoredVideoSource> videos;
     // Makes the temporary workers that texts are drawn with.
     std::shared_ptr<const codable::ElementKindDispatch> dispatch;
+
+    // The installed store's sources with the standard dispatch.
+    [[nodiscard]] static ThumbnailServices standard();
 };
 
 // The thumbnails of an element of any kind: the camera's placeholder, a drawing sequence's drawings, an image's

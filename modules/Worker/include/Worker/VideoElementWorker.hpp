@@ -83,6 +83,8 @@ public:
 
 private:
     platform::async::Promise<void> openPlayer(std::uint64_t generation);
+    static platform::async::Promise<void> openPlayerAttempt(
+        std::weak_ptr<VideoElementWorker> weak, std::uint64_t generation, std::filesystem::path path, int remaining);
     void updateFrame(double tick);
     void segmentCurrentFrame();
 

@@ -21,6 +21,7 @@
 #include <platform/testing/ImageCompare.hpp>
 
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,8 @@ std::shared_ptr<platform::gpu::PixelBuffer> solidFrame(QColor colour)
 {
     auto buffer = platform::gpu::PixelBuffer::create(width, height, platform::gpu::PixelBufferFormat::bgra32);
     for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<std::uint8_t*>(buffer->baseAddress() + static_cast<std::ptrdiff_t>(y) * buffer->bytesPerRow());
+        auto* row = reinterpret_cast<std::uint8_t*>(
+            buffer->baseAddress() + static_cast<std::ptrdiff_t>(y) * buffer->bytesPerRow());
         for (int x = 0; x < width; ++x) {
             row[4 * x] = static_cast<std::uint8_t>(colour.blue());
             row[4 * x + 1] = static_cast<std::uint8_t>(colour.green());
@@ -168,7 +170,8 @@ TEST_F(VideoWorkerTest, ProviderReplacesThePlayerWhileAttached)
     context.localTick = 30;
     const auto renderer = worker->render(context);
     EXPECT_EQ(provider->times, std::vector<double> { 150 });
-    EXPECT_TRUE(pixelMatches(metal_globals::OffscreenRenderer::renderImage(width, height, renderer), 32, 16, Qt::green, 2));
+    EXPECT_TRUE(
+        pixelMatches(metal_globals::OffscreenRenderer::renderImage(width, height, renderer), 32, 16, Qt::green, 2));
 
     ASSERT_TRUE(settleVoid(worker->detachPixelBufferProvider()));
     EXPECT_FALSE(worker->hasPixelBufferProvider());
@@ -200,6 +203,49 @@ TEST_F(VideoWorkerTest, UnloadedWorkersLoadNothingLate)
     ASSERT_TRUE(settleVoid(worker->seekAsync(30, 0)));
 }
 
+TEST_F(VideoWorkerTest, AMovieThatAppearsLateIsOpenedOnALaterAttempt)
+{
+    // The movie is not there when the load starts and arrives 0.6 s later, within the six attempts 0.2 s apart;
+    // the same holds for the reload after a provider is detached.
+    const std::filesystem::path late = std::filesystem::path(folder.path().toStdString()) / "late.mov";
+    services.storedVideos = std::make_shared<FixedVideo>(late);
+    const auto arriveLate = [&] {
+        std::filesystem::remove(late);
+        QTimer::singleShot(600, [&] { std::filesystem::copy_file(movie, late); });
+    };
+
+    arriveLate();
+    auto worker = VideoElementWorker::create(QUuid::createUuid(), element, services);
+    std::optional<bool> loaded;
+    worker->load(false)
+        .then([&](const model::LoadResult& result) { loaded = result.didLoad; })
+        .catchError([&](std::exception_ptr) { loaded = false; });
+    ASSERT_TRUE(MainQueue::runUntil([&] { return loaded.has_value(); }, patience));
+    EXPECT_TRUE(*loaded);
+    ASSERT_NE(worker->texture(), nullptr);
+
+    worker->attachPixelBufferProvider(std::make_shared<RecordingProvider>(), 0);
+    arriveLate();
+    std::optional<bool> reopened;
+    worker->detachPixelBufferProvider().then([&] { reopened = true; }).catchError([&](std::exception_ptr) {
+        reopened = false;
+    });
+    ASSERT_TRUE(MainQueue::runUntil([&] { return reopened.has_value(); }, patience));
+    EXPECT_TRUE(*reopened);
+    EXPECT_NE(worker->texture(), nullptr);
+}
+
+TEST_F(VideoWorkerTest, AMovieThatNeverAppearsFailsTheLoadAfterTheLastAttempt)
+{
+    services.storedVideos
+        = std::make_shared<FixedVideo>(std::filesystem::path(folder.path().toStdString()) / "none.mov");
+    auto worker = VideoElementWorker::create(QUuid::createUuid(), element, services);
+    bool failed = false;
+    worker->load(false).catchError([&](std::exception_ptr) { failed = true; });
+    ASSERT_TRUE(MainQueue::runUntil([&] { return failed; }, patience));
+    EXPECT_EQ(worker->texture(), nullptr);
+}
+
 TEST(CameraWorkerTest, DrawsTheNewestCameraFrameOrTheOneHandedIn)
 {
     auto made = std::make_unique<platform::media::SyntheticCaptureSource>(
@@ -214,8 +260,8 @@ TEST(CameraWorkerTest, DrawsTheNewestCameraFrameOrTheOneHandedIn)
     source->emitFrame(1.0);
     ASSERT_TRUE(MainQueue::runUntil([&] { return sized && camera.currentTexture(); }, patience));
 
-    CameraElementWorker worker(QUuid::createUuid(), model::CameraElement(QUuid::createUuid()),
-        WorkerServices { .camera = &camera });
+    CameraElementWorker worker(
+        QUuid::createUuid(), model::CameraElement(QUuid::createUuid()), WorkerServices { .camera = &camera });
     EXPECT_TRUE(worker.loadableIds().empty());
     const QSizeF size = camera.elementSize();
     ASSERT_GT(size.width(), 0);

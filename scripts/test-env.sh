@@ -8,3 +8,5 @@ export XDG_CACHE_HOME=$build_dir/test-home/cache
 export XDG_RUNTIME_DIR=$build_dir/test-home/runtime
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
+# The web engine cannot use its sandbox when the tests run as root.
+export QTWEBENGINE_DISABLE_SANDBOX=1

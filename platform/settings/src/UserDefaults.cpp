@@ -1,6 +1,8 @@
 #include "platform/settings/UserDefaults.hpp"
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace platform::settings {
 namespace {
@@ -98,6 +100,32 @@ std::optional<QByteArray> UserDefaults::data(const QString& key) const
         return std::nullopt;
     }
     return value->toByteArray();
+}
+
+// Arrays are kept as JSON text in a byte array: INI text cannot tell a one-element list from a string.
+std::optional<QStringList> UserDefaults::stringArray(const QString& key) const
+{
+    const auto bytes = data(key);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes);
+    if (!document.isArray()) {
+        return std::nullopt;
+    }
+    QStringList strings;
+    for (const auto& element : document.array()) {
+        if (!element.isString()) {
+            return std::nullopt;
+        }
+        strings.append(element.toString());
+    }
+    return strings;
+}
+
+void UserDefaults::setStringArray(const QString& key, const QStringList& value)
+{
+    store(key, QJsonDocument(QJsonArray::fromStringList(value)).toJson(QJsonDocument::Compact));
 }
 
 void UserDefaults::setString(const QString& key, const QString& value)

@@ -76,6 +76,26 @@ TEST_F(UserDefaultsTest, ValueOfAnotherKindReadsAsAbsent)
     EXPECT_EQ(defaults.real(QStringLiteral("half")), 0.5);
 }
 
+TEST_F(UserDefaultsTest, StringArraysSurviveARelaunchAndOtherValuesAreNoArray)
+{
+    {
+        UserDefaults defaults(path());
+        defaults.setStringArray(QStringLiteral("one"), { QStringLiteral("onboarding") });
+        defaults.setStringArray(QStringLiteral("none"), {});
+        defaults.setString(QStringLiteral("word"), QStringLiteral("onboarding"));
+        defaults.setInteger(QStringLiteral("number"), 3);
+        defaults.setData(QStringLiteral("numbers"), QByteArray("[1,2]"));
+        ASSERT_TRUE(defaults.synchronize());
+    }
+    const UserDefaults defaults(path());
+    EXPECT_EQ(defaults.stringArray(QStringLiteral("one")), QStringList { QStringLiteral("onboarding") });
+    EXPECT_EQ(defaults.stringArray(QStringLiteral("none")), QStringList {});
+    EXPECT_FALSE(defaults.stringArray(QStringLiteral("word")));
+    EXPECT_FALSE(defaults.stringArray(QStringLiteral("number")));
+    EXPECT_FALSE(defaults.stringArray(QStringLiteral("numbers")));
+    EXPECT_FALSE(defaults.stringArray(QStringLiteral("missing")));
+}
+
 TEST_F(UserDefaultsTest, RemoveMakesTheKeyAbsentInTheFile)
 {
     {

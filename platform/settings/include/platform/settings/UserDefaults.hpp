@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
@@ -34,12 +35,15 @@ public:
     [[nodiscard]] std::optional<qint64> integer(const QString& key) const;
     [[nodiscard]] std::optional<double> real(const QString& key) const;
     [[nodiscard]] std::optional<QByteArray> data(const QString& key) const;
+    // An array of strings; anything else stored under the key (one string, a number) reads as absent.
+    [[nodiscard]] std::optional<QStringList> stringArray(const QString& key) const;
 
     void setString(const QString& key, const QString& value);
     void setBoolean(const QString& key, bool value);
     void setInteger(const QString& key, qint64 value);
     void setReal(const QString& key, double value);
     void setData(const QString& key, const QByteArray& value);
+    void setStringArray(const QString& key, const QStringList& value);
 
     void remove(const QString& key);
 

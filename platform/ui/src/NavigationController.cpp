@@ -83,8 +83,16 @@ std::unique_ptr<QWidget> NavigationController::loadView()
     QFont titleFont = titleLabel_->font();
     titleFont.setBold(true);
     titleLabel_->setFont(titleFont);
+    leadingItems_ = new QWidget(bar_);
+    auto* leadingLayout = new QHBoxLayout(leadingItems_);
+    leadingLayout->setContentsMargins(0, 0, 0, 0);
+    trailingItems_ = new QWidget(bar_);
+    auto* trailingLayout = new QHBoxLayout(trailingItems_);
+    trailingLayout->setContentsMargins(0, 0, 0, 0);
     barLayout->addWidget(backButton_);
+    barLayout->addWidget(leadingItems_);
     barLayout->addWidget(titleLabel_, 1);
+    barLayout->addWidget(trailingItems_);
     // Balances the back button so that the title stays centred.
     barLayout->addSpacing(backButton_->sizeHint().width());
     connect(backButton_, &QToolButton::clicked, this, [this] { popViewController(true); });
@@ -124,6 +132,32 @@ void NavigationController::updateNavigationBar()
     }
     const ViewController* top = topViewController();
     titleLabel_->setText(top != nullptr ? top->title() : QString());
+    // The bar holds the top screen's items only; the others wait, hidden, in their own screens' keeping.
+    for (QWidget* container : { leadingItems_, trailingItems_ }) {
+        while (QLayoutItem* item = container->layout()->takeAt(0)) {
+            if (QWidget* widget = item->widget()) {
+                widget->hide();
+                widget->setParent(nullptr);
+            }
+            delete item;
+        }
+    }
+    if (top != nullptr) {
+        for (const auto& item : top->leadingBarItems()) {
+            if (item) {
+                leadingItems_->layout()->addWidget(item);
+                item->show();
+            }
+        }
+        // The first trailing item is the outermost.
+        const auto& trailing = top->trailingBarItems();
+        for (auto item = trailing.rbegin(); item != trailing.rend(); ++item) {
+            if (*item) {
+                trailingItems_->layout()->addWidget(*item);
+                (*item)->show();
+            }
+        }
+    }
     backButton_->setVisible(stack_.size() > 1);
     if (stack_.size() > 1) {
         const QString previous = stack_[stack_.size() - 2]->title();

@@ -21,8 +21,27 @@ ViewController::~ViewController()
     for (const auto& child : children_) {
         child->parent_ = nullptr;
     }
+    for (const auto* items : { &leadingBarItems_, &trailingBarItems_ }) {
+        for (const auto& item : *items) {
+            delete item.data();
+        }
+    }
     // The view may sit in another screen's widget tree; take it out so nothing refers to it later.
     delete view_.data();
+}
+
+void ViewController::setNavigationBarItems(std::vector<QWidget*> leading, std::vector<QWidget*> trailing)
+{
+    for (const auto* items : { &leadingBarItems_, &trailingBarItems_ }) {
+        for (const auto& item : *items) {
+            delete item.data();
+        }
+    }
+    leadingBarItems_.assign(leading.begin(), leading.end());
+    trailingBarItems_.assign(trailing.begin(), trailing.end());
+    if (auto* navigation = navigationController()) {
+        navigation->updateNavigationBar();
+    }
 }
 
 QWidget* ViewController::view()

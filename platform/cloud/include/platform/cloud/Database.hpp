@@ -5,6 +5,7 @@
 
 #include <platform/reactive/Observable.hpp>
 
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -100,3 +101,6 @@ public:
 };
 
 } // namespace platform::cloud
+
+// Notifications travel in the user info of the application's notification centre.
+Q_DECLARE_METATYPE(platform::cloud::QueryNotification)

@@ -69,6 +69,8 @@ private:
     QWidget* bar_ = nullptr;
     QWidget* content_ = nullptr;
     QToolButton* backButton_ = nullptr;
+    QWidget* leadingItems_ = nullptr;
+    QWidget* trailingItems_ = nullptr;
     QLabel* titleLabel_ = nullptr;
     bool barHidden_ = false;
     TransitionProvider transitionProvider_;

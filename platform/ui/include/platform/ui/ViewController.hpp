@@ -66,6 +66,12 @@ public:
 
     NavigationController* navigationController() const;
 
+    // Controls a navigation bar shows while this screen is on top: leading ones after the back button,
+    // trailing ones at the far end, the first outermost. The screen keeps them and deletes them with itself.
+    void setNavigationBarItems(std::vector<QWidget*> leading, std::vector<QWidget*> trailing);
+    const std::vector<QPointer<QWidget>>& leadingBarItems() const { return leadingBarItems_; }
+    const std::vector<QPointer<QWidget>>& trailingBarItems() const { return trailingBarItems_; }
+
     // The size the screen would like when shown in a popover, a sheet or a panel.
     QSize preferredContentSize() const { return preferredContentSize_; }
     void setPreferredContentSize(const QSize& size);
@@ -138,6 +144,8 @@ private:
     PresentationStyle modalPresentationStyle_ = PresentationStyle::pageSheet;
     PopoverOptions popoverOptions_;
     std::shared_ptr<TransitioningDelegate> transitioningDelegate_;
+    std::vector<QPointer<QWidget>> leadingBarItems_;
+    std::vector<QPointer<QWidget>> trailingBarItems_;
     // What this screen presents, and the screen presenting this one.
     std::shared_ptr<PresentationRecord> presentation_;
     ViewController* presenting_ = nullptr;

@@ -47,6 +47,8 @@ struct WebView::Private {
     QPointer<PageFolderHandler> handler;
     std::unique_ptr<QWidget> fullScreenWindow;
     int servedFolders = 0;
+    // Answers that arrive while the page is being destroyed find it false.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 WebView::WebView(QWidget* parent)
@@ -98,6 +100,7 @@ WebView::WebView(QWidget* parent)
 
 WebView::~WebView()
 {
+    *d_->alive = false;
     if (d_->fullScreenWindow && d_->view) {
         d_->view->setParent(this);
     }
@@ -162,7 +165,12 @@ void WebView::setBackgroundColor(const QColor& color)
 void WebView::runJavaScript(const QString& script, std::function<void(const QVariant&)> result)
 {
     if (result) {
-        d_->page->runJavaScript(script, QWebEngineScript::MainWorld, std::move(result));
+        d_->page->runJavaScript(script, QWebEngineScript::MainWorld,
+            [alive = d_->alive, result = std::move(result)](const QVariant& value) {
+                if (*alive) {
+                    result(value);
+                }
+            });
     } else {
         d_->page->runJavaScript(script, QWebEngineScript::MainWorld);
     }

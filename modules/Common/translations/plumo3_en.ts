@@ -4,6 +4,10 @@
 <context>
     <name>Localizable</name>
     <message>
+        <source>action.done.button</source>
+        <translation>Done</translation>
+    </message>
+    <message>
         <source>action.okay.button</source>
         <translation>OK</translation>
     </message>
@@ -14,6 +18,14 @@
     <message>
         <source>editor.project-locked.title</source>
         <translation>Project Locked</translation>
+    </message>
+    <message>
+        <source>help.contents.button</source>
+        <translation>Contents</translation>
+    </message>
+    <message>
+        <source>help.title</source>
+        <translation>Cyclora by Plumo</translation>
     </message>
     <message>
         <source>privacy.camera-permission-failure.message</source>

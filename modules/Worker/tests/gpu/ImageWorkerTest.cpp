@@ -140,6 +140,18 @@ TEST_F(ImageWorkerTest, ALoadFinishingAfterAnUnloadOrARelease)
     released.reset();
     stored->release();
     EXPECT_EQ(workerError(settle(orphaned).error), ImageElementWorkerError::nilSelf);
+
+    // The same when the picture comes from the image cache.
+    cache.cacheImage(element.id(), solid(Qt::red));
+    auto cached = makeWorker();
+    const auto pendingFromCache = cached->load(false);
+    cached->unload();
+    const auto cacheOutcome = settle(pendingFromCache);
+    ASSERT_TRUE(cacheOutcome.result);
+    EXPECT_FALSE(cacheOutcome.result->didLoad);
+    EXPECT_EQ(cached->texture(), nullptr);
+    EXPECT_EQ(cached->loadStatus(), LoadStatus::notLoaded);
+    EXPECT_EQ(stored->requests, 2);
 }
 
 TEST_F(ImageWorkerTest, LoadedCopyAndSynchronousLoad)

@@ -282,6 +282,17 @@ TEST(CameraWorkerTest, DrawsTheNewestCameraFrameOrTheOneHandedIn)
         metal_globals::MetalGlobals::shared().device(), solidFrame(Qt::magenta)->toImage());
     EXPECT_TRUE(pixelMatches(
         metal_globals::OffscreenRenderer::renderImage(w, h, worker.render(context)), w / 2, h / 2, Qt::magenta, 2));
+
+    // The person mask handed in with it (here: no person anywhere) cuts the picture only while segmentation is on.
+    QImage noPerson(w, h, QImage::Format_Grayscale8);
+    noPerson.fill(0);
+    context.options.cameraSegmentationTexture
+        = platform::gpu::Texture::fromImage(metal_globals::MetalGlobals::shared().device(), noPerson);
+    for (const bool segmented : { false, true, false }) {
+        worker.setPersonSegmentationEnabled(segmented);
+        const QImage masked = metal_globals::OffscreenRenderer::renderImage(w, h, worker.render(context));
+        EXPECT_EQ(masked.pixelColor(w / 2, h / 2).alpha(), segmented ? 0 : 255) << "segmentation " << segmented;
+    }
 }
 
 } // namespace

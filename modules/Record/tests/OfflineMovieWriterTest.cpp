@@ -1,5 +1,7 @@
 // The offline writer end to end: a keyed video layer with sound over an image, written as H.264 and as ProRes
 // 4444, then read back.
+#include "MediaTestClips.hpp"
+
 #include <Record/OfflineMovieWriter.hpp>
 #include <Record/RecordErrors.hpp>
 
@@ -44,8 +46,12 @@ public:
     [[nodiscard]] model::RenderingModelType type() const override { return model::RenderingModelType::keyframe; }
     [[nodiscard]] std::int64_t duration() const override { return ticks_; }
     [[nodiscard]] QTransform transform(double) const override { return {}; }
-    [[nodiscard]] std::optional<std::pair<QTransform, float>> transformAndOpacity(double) const override
+    // Shown from its first tick until its duration has passed.
+    [[nodiscard]] std::optional<std::pair<QTransform, float>> transformAndOpacity(double tick) const override
     {
+        if (tick < 0 || tick >= static_cast<double>(ticks_)) {
+            return std::nullopt;
+        }
         return std::pair { QTransform(), 1.0F };
     }
     [[nodiscard]] std::int64_t version() const override { return 0; }
@@ -151,9 +157,10 @@ protected:
         std::vector<double> progress;
     };
 
-    Outcome write(record::OfflineMovieSettings movie, std::shared_ptr<common::Canceler> canceler, int cancelAfter = -1)
+    Outcome write(model::Composition written, record::OfflineMovieSettings movie,
+        std::shared_ptr<common::Canceler> canceler, int cancelAfter = -1)
     {
-        record::OfflineMovieWriter writer(composition(),
+        record::OfflineMovieWriter writer(std::move(written),
             std::move(movie), [this](const model::VideoElement&) { return std::optional(clip); });
         auto outcome = std::make_shared<Outcome>();
         bool done = false;
@@ -191,7 +198,7 @@ TEST_F(OfflineMovieWriterTest, WritesEveryFrameKeyedOverTheImageWithTheSound)
     } cases[] = { { platform::media::VideoCodec::h264, "h264.mov" },
         { platform::media::VideoCodec::prores4444, "prores.mov" } };
     for (const auto& c : cases) {
-        const auto outcome = write(settings(c.codec, c.name), std::make_shared<common::Canceler>());
+        const auto outcome = write(composition(), settings(c.codec, c.name), std::make_shared<common::Canceler>());
         ASSERT_TRUE(outcome.path.has_value()) << c.name;
         const auto properties = platform::media::probeAsset(*outcome.path);
         EXPECT_NEAR(properties.duration, 3.0, 0.1) << c.name;
@@ -223,11 +230,57 @@ TEST_F(OfflineMovieWriterTest, WritesEveryFrameKeyedOverTheImageWithTheSound)
     }
 }
 
+// A one-second clip whose every frame has its own colour, with its sound, over a three-second image: movie frame k
+// is drawn at tick 2k and shows clip frame k, and the sound is padded with silence to the end of the picture.
+TEST_F(OfflineMovieWriterTest, EveryFrameShowsItsOwnTickAndTheSoundEndsWithThePicture)
+{
+    media_test::ClipSpec spec;
+    spec.size = QSize(clipWidth, clipHeight);
+    spec.frameCount = 30;
+    spec.withTone = true;
+    clip = media_test::writeClip((folder.path() + "/counting.mov").toStdString(), spec);
+    services.storedVideos = std::make_shared<FixedVideo>(clip);
+    const QRectF frame(-clipWidth / 2.0, -clipHeight / 2.0, clipWidth, clipHeight);
+    const model::ImageElement image(QUuid::createUuid(), QRectF(0, 0, clipWidth, clipHeight));
+    const model::VideoElement video(QUuid::createUuid(), QRectF(0, 0, clipWidth, clipHeight), 60, {});
+    const model::Composition counting(frame,
+        { model::ComposedElement(1, std::nullopt, std::nullopt, image, QUuid::createUuid(), false, 0, nullptr, nullptr,
+              std::make_shared<Still>(180), 0, std::nullopt, 0,
+              worker::ImageElementWorker::create(QUuid::createUuid(), image, services)),
+            model::ComposedElement(1, std::nullopt, std::nullopt, video, QUuid::createUuid(), false, 1, nullptr, nullptr,
+                std::make_shared<Still>(60), 0, std::nullopt, 0,
+                worker::VideoElementWorker::create(QUuid::createUuid(), video, services)) },
+        QUuid::createUuid());
+
+    auto movie = settings(platform::media::VideoCodec::h264, "counting-export.mov");
+    movie.crf = 12;
+    const auto outcome = write(counting, std::move(movie), std::make_shared<common::Canceler>());
+    ASSERT_TRUE(outcome.path.has_value());
+    const auto properties = platform::media::probeAsset(*outcome.path);
+    EXPECT_NEAR(properties.duration, 3.0, 0.1);
+    ASSERT_FALSE(properties.audioTracks.empty());
+    EXPECT_NEAR(properties.audioTracks.at(0).duration, properties.duration, 0.1);
+
+    platform::media::SequentialFrameReader reader(*outcome.path);
+    for (int k = 0; k < 90; ++k) {
+        const auto drawn = reader.frame((k + 0.5) / 30.0);
+        ASSERT_TRUE(drawn) << "frame " << k;
+        const QColor centre = media_test::centerColor(*drawn->pixels);
+        if (k < 30) {
+            EXPECT_EQ(media_test::frameIndexOf(centre), k) << "frame " << k;
+        } else {
+            EXPECT_TRUE(platform::testing::pixelMatches(drawn->pixels->toImage(), clipWidth / 2, clipHeight / 2,
+                Qt::blue, 30))
+                << "frame " << k;
+        }
+    }
+}
+
 TEST_F(OfflineMovieWriterTest, CancellingMidwayLeavesNoFile)
 {
     auto movie = settings(platform::media::VideoCodec::h264, "cancelled.mov");
     const auto path = movie.outputPath;
-    const auto outcome = write(std::move(movie), std::make_shared<common::Canceler>(), 30);
+    const auto outcome = write(composition(), std::move(movie), std::make_shared<common::Canceler>(), 30);
     ASSERT_TRUE(outcome.error);
     try {
         std::rethrow_exception(outcome.error);

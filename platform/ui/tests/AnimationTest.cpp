@@ -22,6 +22,9 @@ TEST(Animation, EasingsRunFromZeroToOneAndEaseOutLeadsEaseIn)
     EXPECT_GT(at(Easing::easeOut, 0.3), at(Easing::linear, 0.3));
     EXPECT_LT(at(Easing::easeIn, 0.3), at(Easing::linear, 0.3));
     EXPECT_DOUBLE_EQ(at(Easing::easeInOut, 0.5), 0.5);
+    // The cubic curves at the middle: 1 - (1 - t)^3 and t^3.
+    EXPECT_DOUBLE_EQ(at(Easing::easeOut, 0.5), 0.875);
+    EXPECT_DOUBLE_EQ(at(Easing::easeIn, 0.5), 0.125);
 }
 
 TEST(Animation, ASpringSettlesOnTheTargetAndAnUnderdampedOneOvershoots)

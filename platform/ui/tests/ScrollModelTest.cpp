@@ -83,6 +83,19 @@ TEST_F(ScrollModelTest, TargetsStayWithinTheContentAndItsInsets)
     }
 }
 
+// Each inset widens the range on its own side: the left and top ones below zero, the right and bottom ones past the
+// content's far edge.
+TEST_F(ScrollModelTest, EachInsetWidensItsOwnSideOfTheRange)
+{
+    model.setContentSize(QSizeF(1000, 2000));
+    model.setContentInset(platform::geometry::EdgeInsets { 20, 10, 50, 30 });
+    EXPECT_EQ(model.minimumOffset(), QPointF(-10, -20));
+    EXPECT_EQ(model.maximumOffset(), QPointF(1000 - 200 + 30, 2000 - 300 + 50));
+    // Content narrower than the viewport cannot scroll past its start.
+    model.setContentSize(QSizeF(100, 100));
+    EXPECT_EQ(model.maximumOffset(), QPointF(-10, -20));
+}
+
 TEST_F(ScrollModelTest, ATouchStopsCoastingAndATapIsNoDrag)
 {
     flick(50, 3000);

@@ -6,8 +6,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QMimeDatabase>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -198,6 +200,26 @@ std::optional<QImage> FolderPhotoLibrary::requestImage(const PhotoAsset& asset, 
         return std::nullopt;
     }
     return scaledToCover(image, request.targetSize);
+}
+
+std::optional<ImageData> FolderPhotoLibrary::requestImageData(const PhotoAsset& asset, bool)
+{
+    if (asset.mediaType != MediaType::image) {
+        return std::nullopt;
+    }
+    QFile file(asset.path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    ImageData data { file.readAll(), {} };
+    if (file.error() != QFileDevice::NoError) {
+        return std::nullopt;
+    }
+    const QMimeType type = QMimeDatabase().mimeTypeForFileNameAndData(asset.path, data.bytes);
+    if (!type.isDefault()) {
+        data.mimeType = type.name();
+    }
+    return data;
 }
 
 std::optional<QString> FolderPhotoLibrary::requestVideoFile(const PhotoAsset& asset, bool)

@@ -1,6 +1,17 @@
 #include <platform/photos/PhotoLibrary.hpp>
 
+#include <QMimeDatabase>
+
 namespace platform::photos {
+
+std::optional<QString> preferredFilenameExtension(const QString& mimeType)
+{
+    const QMimeType type = QMimeDatabase().mimeTypeForName(mimeType);
+    if (!type.isValid() || type.preferredSuffix().isEmpty()) {
+        return std::nullopt;
+    }
+    return type.preferredSuffix();
+}
 
 QImage scaledToCover(const QImage& image, const std::optional<QSize>& size)
 {

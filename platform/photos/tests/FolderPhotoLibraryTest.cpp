@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -67,6 +68,12 @@ TEST_F(FolderPhotoLibraryTest, ImageRequestsCoverTheTargetSize)
         EXPECT_EQ(image->size(), c.expected);
     }
     EXPECT_FALSE(photos->requestVideoFile(beach, true)) << "an image has no movie";
+    const std::optional<platform::photos::ImageData> data = photos->requestImageData(beach, true);
+    ASSERT_TRUE(data);
+    QFile file(beach.path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(data->bytes, file.readAll()) << "the stored bytes, not a re-encoding";
+    EXPECT_EQ(platform::photos::preferredFilenameExtension(data->mimeType), QFileInfo(beach.path).suffix());
     EXPECT_FALSE(photos->supportsCloudIdentifiers());
     EXPECT_FALSE(photos->cloudIdentifier(beach.localIdentifier));
 }
@@ -85,6 +92,7 @@ TEST_F(FolderPhotoLibraryTest, MoviesAreVideoItemsWithTheirFrameSize)
     EXPECT_TRUE(movie->creationDate.isValid());
     EXPECT_EQ(photos->requestVideoFile(*movie, false), QString::fromStdString(clip.string()));
     EXPECT_FALSE(photos->requestImage(*movie, {})) << "a movie is no picture";
+    EXPECT_FALSE(photos->requestImageData(*movie, true));
 
     // A movie that went away is no longer handed out, though the caller still holds its item.
     ASSERT_TRUE(QFile::remove(movie->path));

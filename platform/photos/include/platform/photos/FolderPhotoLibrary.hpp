@@ -26,6 +26,7 @@ public:
 
     [[nodiscard]] std::optional<PhotoAsset> fetchAsset(const QString& localIdentifier) override;
     [[nodiscard]] std::optional<QImage> requestImage(const PhotoAsset& asset, const ImageRequest& request) override;
+    [[nodiscard]] std::optional<ImageData> requestImageData(const PhotoAsset& asset, bool networkAccessAllowed) override;
     [[nodiscard]] std::optional<QString> requestVideoFile(const PhotoAsset& asset, bool networkAccessAllowed) override;
     [[nodiscard]] bool supportsCloudIdentifiers() const override { return false; }
     [[nodiscard]] std::optional<QString> cloudIdentifier(const QString& localIdentifier) override;

@@ -58,8 +58,11 @@ std::shared_ptr<model::MaskLoadable> ReadSession::maskFor(const QString& oldName
 {
     const common::Directories& directories = services_.directories;
     const QString freshName = forms::uuidText(fresh);
-    const std::optional<QUrl> source = directories.maskImageURL(oldName, false);
     const std::optional<QUrl> destination = directories.maskImageURL(freshName, false);
+    if (!services_.copiesLocalMasks) {
+        return destination ? model::MaskLoadable::create(*destination, fresh) : nullptr;
+    }
+    const std::optional<QUrl> source = directories.maskImageURL(oldName, false);
     if (!source || !destination) {
         return nullptr;
     }

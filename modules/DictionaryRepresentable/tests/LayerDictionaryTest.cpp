@@ -9,6 +9,7 @@
 #include <RenderingModel/MotionDictionaryErrors.hpp>
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <set>
 
@@ -250,6 +251,22 @@ TEST(LayerMasks, MaskedLayerGetsItsOwnCopyOfTheMaskFile)
     ASSERT_TRUE(QFile::remove(sandbox.maskPath(layer.id)));
     EXPECT_TRUE(QFile::exists(sandbox.maskPath(read.id)));
     EXPECT_EQ(sandbox.maskFiles().size(), 1);
+}
+
+// A reader that brings the mask files itself gets a mask naming the fresh layer's file and no copy of the local one.
+TEST(LayerMasks, WithoutLocalMaskCopiesTheMaskNamesTheFreshFileOnly)
+{
+    Sandbox sandbox;
+    model::ComposedElement layer = makeLayer({});
+    sandbox.writeMask(layer.id, QSize(64, 32), 200);
+    layer.maskLoadable = model::MaskLoadable::create(QUrl::fromLocalFile(sandbox.maskPath(layer.id)), layer.id);
+    LayerReadingServices services = sandbox.services();
+    services.copiesLocalMasks = false;
+    IdMap idMap;
+    const model::ComposedElement read = composedElementFromDictionary(dictionary(layer), idMap, services);
+    ASSERT_NE(read.maskLoadable, nullptr);
+    EXPECT_EQ(read.maskLoadable->url().toLocalFile(), sandbox.maskPath(read.id));
+    EXPECT_EQ(sandbox.maskFiles(), QStringList { QFileInfo(sandbox.maskPath(layer.id)).fileName() });
 }
 
 TEST(LayerMasks, UnmaskedLayerHasNoMaskAndMissingSourceCopiesNothing)

@@ -13,6 +13,8 @@
 
 #include <platform/objectstore/ObjectStoreError.hpp>
 
+#include <functional>
+
 namespace persistent_store {
 
 namespace objectstore = platform::objectstore;
@@ -109,11 +111,17 @@ std::optional<model::DataLocator> PersistentStore::dataLocator(const model::Comp
 std::map<QUuid, model::DataLocator> PersistentStore::dataLocators(const model::Composition& composition)
 {
     std::map<QUuid, model::DataLocator> locators;
-    for (const model::ComposedElement& layer : composition.composedElements) {
-        if (std::optional<model::DataLocator> locator = dataLocator(layer.element)) {
-            locators.emplace(layer.element.id(), std::move(*locator));
+    // Depth first in layer order, so the first layer of an element wins at any depth too.
+    const std::function<void(const model::Composition&)> collect = [&](const model::Composition& current) {
+        for (const model::ComposedElement& layer : current.composedElements) {
+            if (const model::Composition* nested = layer.element.composition()) {
+                collect(*nested);
+            } else if (std::optional<model::DataLocator> locator = dataLocator(layer.element)) {
+                locators.emplace(layer.element.id(), std::move(*locator));
+            }
         }
-    }
+    };
+    collect(composition);
     return locators;
 }
 

@@ -2,6 +2,8 @@
 
 #include <platform/photos/PhotoLibrary.hpp>
 
+#include <QBuffer>
+
 #include <map>
 #include <mutex>
 #include <set>
@@ -62,6 +64,20 @@ public:
             return std::nullopt;
         }
         return platform::photos::scaledToCover(found->second.second, request.targetSize);
+    }
+    // The image as PNG bytes.
+    std::optional<platform::photos::ImageData> requestImageData(const platform::photos::PhotoAsset& asset, bool) override
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = assets_.find(asset.localIdentifier);
+        if (found == assets_.end() || found->second.second.isNull()) {
+            return std::nullopt;
+        }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        found->second.second.save(&buffer, "PNG");
+        return platform::photos::ImageData { bytes, QStringLiteral("image/png") };
     }
     // The network flags of the video requests, in order.
     std::vector<bool> videoRequests() const

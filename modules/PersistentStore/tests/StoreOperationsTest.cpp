@@ -84,7 +84,7 @@ TEST_F(StoreOperations, EveryCameraOfAStoreSharesOneRecord)
     EXPECT_EQ(*shared.persistentStoreId(), *first.persistentStoreId());
 }
 
-TEST_F(StoreOperations, DataLocatorsOfACompositionsOwnMediaLayers)
+TEST_F(StoreOperations, DataLocatorsOfTheMediaLayersAtEveryDepth)
 {
     const model::Composition nested = compositionOf({ imageLayer(0) });
     model::CompositionDocument document = documentOf(compositionOf(
@@ -92,9 +92,11 @@ TEST_F(StoreOperations, DataLocatorsOfACompositionsOwnMediaLayers)
     const RecordCreationInputs inputs = inputsFor(document.composition);
     store().insertCompositionDocument(document, inputs, store().mainStoreIdentifier());
     const auto locators = store().dataLocators(document.composition);
-    ASSERT_EQ(locators.size(), 1U) << "nested compositions are not entered";
+    ASSERT_EQ(locators.size(), 2U) << "nested compositions are entered";
     const QUuid image = document.composition.composedElements[0].element.id();
     EXPECT_EQ(locators.at(image), inputs.dataLocators.at(image));
+    const QUuid nestedImage = nested.composedElements[0].element.id();
+    EXPECT_EQ(locators.at(nestedImage), inputs.dataLocators.at(nestedImage));
     EXPECT_EQ(store().dataLocator(model::CameraElement(QUuid::createUuid())), std::nullopt);
 }
 

@@ -14,6 +14,9 @@ namespace dictionary_representable {
 struct LayerReadingServices {
     const codable::ElementKindDispatch& dispatch;
     const common::Directories& directories;
+    // Off for readers that bring every layer's mask file themselves (project packages): a masked layer then
+    // names its own fresh mask file, which the reader writes, and no local file is looked at or copied.
+    bool copiesLocalMasks = true;
 };
 
 // The element's own form, which names its kind under "type".

@@ -166,8 +166,8 @@ public:
         const model::DrawingSequence& drawingSequence, bool createIfMissing);
     // The stored locator of an image, PDF or video element; none for other kinds (the store is not asked).
     [[nodiscard]] std::optional<model::DataLocator> dataLocator(const model::ComposableElementWrapper& element);
-    // The locators of the composition's own media layers (nested compositions are not entered); the first
-    // layer of an element wins.
+    // The locators of the composition's media layers at every depth of nested compositions; the first layer of
+    // an element wins.
     [[nodiscard]] std::map<QUuid, model::DataLocator> dataLocators(const model::Composition& composition);
     // Newest first; entries that cannot be read are left out.
     [[nodiscard]] std::vector<model::GalleryDocument> galleryDocuments(const QString& storeIdentifier);

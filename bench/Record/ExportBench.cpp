@@ -83,7 +83,6 @@ struct Costs {
 
 void ExportAgainstCommandLine(benchmark::State& state, Scene scene)
 {
-    scene.frames = environmentNumber("PLUMO_EXPORT_FRAMES", scene.frames);
     const int pairs = environmentNumber("PLUMO_EXPORT_PAIRS", 3);
     (void)export_bench::backgroundClip(scratch(), scene); // made before timing
     (void)export_bench::greenScreenClip(scratch(), scene);
@@ -117,7 +116,6 @@ void ExportAgainstCommandLine(benchmark::State& state, Scene scene)
         state.counters["load_before"] = loadBefore;
         state.counters["load_after"] = loadAverage();
     }
-    state.SetLabel(scene.name());
 }
 
 // Pass-through: 2 s of moving detail above bars of pure red, green, blue and yellow.
@@ -330,6 +328,7 @@ void registerScenes()
         scene.keyedLayers = layers;
         scene.layout = layout;
         scene.size = size;
+        scene.frames = environmentNumber("PLUMO_EXPORT_FRAMES", scene.frames);
         benchmark::RegisterBenchmark(("ExportAgainstCommandLine/" + scene.name()).c_str(), ExportAgainstCommandLine, scene)
             ->Iterations(1)
             ->UseManualTime()

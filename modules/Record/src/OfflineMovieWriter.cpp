@@ -5,16 +5,19 @@
 
 #include <CompositionAudioReader/CompositionAudioReader.hpp>
 #include <MemoryManager/MemoryManager.hpp>
+#include <MetalGlobals/MetalGlobals.hpp>
 #include <MetalGlobals/OffscreenFrameQueue.hpp>
 #include <Worker/FrameRenderer.hpp>
 #include <Worker/VideoElementWorker.hpp>
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/async/Queue.hpp>
+#include <platform/gpu/TextureCache.hpp>
 #include <platform/media/MixedAudioReader.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <mutex>
 
 namespace record {
@@ -269,12 +272,24 @@ Promise<std::filesystem::path> OfflineMovieWriter::write(
         return promise;
     }
 
-    // Video layers read their frames in order while the movie is written.
-    // Each decoded on its own thread, as many frames ahead as are drawn at once.
-    auto install = [session](const model::ComposedElement& layer,
+    // Video layers read their frames in order while the movie is written, each clip decoded on a thread of its
+    // own, as many frames ahead as are drawn at once.
+    // Layers given one reader (one clip at the same times) share its reads ahead and the textures of its frames.
+    struct SharedReader {
+        std::shared_ptr<ReadAheadProvider> frames;
+        std::shared_ptr<platform::gpu::TextureCache> textures;
+    };
+    auto sharedReaders = std::make_shared<std::map<sequential_video_reader::PixelBufferProvider*, SharedReader>>();
+    auto install = [session, sharedReaders](const model::ComposedElement& layer,
                        std::shared_ptr<sequential_video_reader::PixelBufferProvider> reader) {
         if (auto video = std::dynamic_pointer_cast<worker::VideoElementWorker>(layer.worker)) {
-            video->attachPixelBufferProvider(std::make_shared<ReadAheadProvider>(std::move(reader), session->settings.framesInFlight), 0);
+            auto& shared = (*sharedReaders)[reader.get()];
+            if (!shared.frames) {
+                shared.frames = std::make_shared<ReadAheadProvider>(std::move(reader), session->settings.framesInFlight);
+                shared.textures = platform::gpu::TextureCache::create(
+                    metal_globals::MetalGlobals::shared().device(), platform::gpu::TextureUsage::shaderRead);
+            }
+            video->attachPixelBufferProvider(shared.frames, 0, shared.textures);
             session->readingWorkers.push_back(std::move(video));
         }
     };

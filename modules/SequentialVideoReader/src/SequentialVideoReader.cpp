@@ -9,6 +9,8 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace sequential_video_reader {
 
@@ -106,8 +108,13 @@ platform::async::Promise<void> installReaders(const model::Composition& composit
     const VideoAssetLocator& locate, const ReaderInstaller& install)
 {
     using ReaderPromise = platform::async::Promise<std::shared_ptr<SequentialVideoReader>>;
+    // Layers that play one clip at the same times (same placement, start, trim and length) share one reader: one
+    // decode.
+    using SharingKey = std::tuple<std::filesystem::path, std::int64_t, std::int64_t, std::int64_t, std::int64_t,
+        std::int64_t, double>;
+    std::map<SharingKey, std::size_t> shared;
     std::vector<ReaderPromise> readers;
-    std::vector<model::ComposedElement> layers;
+    std::vector<std::pair<model::ComposedElement, std::size_t>> layers; // each with its reader's index
     // Nested compositions' video layers too: their workers draw from readers like the top level's.
     for (const model::VideoLayerPlacement& placement : model::videoLayerPlacements(composition)) {
         const model::VideoElement& video = *placement.layer.element.videoElement();
@@ -115,16 +122,22 @@ platform::async::Promise<void> installReaders(const model::Composition& composit
         if (!path) {
             readers.push_back(ReaderPromise::rejected(SequentialVideoReaderException(
                 SequentialVideoReaderError::assetNotFound, video.id().toString().toStdString())));
-        } else {
+            layers.emplace_back(placement.layer, readers.size() - 1);
+            continue;
+        }
+        const SharingKey key { *path, placement.startTick, placement.trimTick, placement.duration,
+            placement.layer.startTick, placement.layer.trimTick, video.duration };
+        const auto [found, isNew] = shared.try_emplace(key, readers.size());
+        if (isNew) {
             readers.push_back(SequentialVideoReader::make(*path, layerLocalTick(placement, startTick)));
         }
-        layers.push_back(placement.layer);
+        layers.emplace_back(placement.layer, found->second);
     }
     // Install only when every reader could be made, so a failure leaves no layer half set up.
     return ReaderPromise::all(std::move(readers))
         .then([layers = std::move(layers), install](const std::vector<std::shared_ptr<SequentialVideoReader>>& made) {
-            for (std::size_t index = 0; index < made.size(); ++index) {
-                install(layers[index], made[index]);
+            for (const auto& [layer, reader] : layers) {
+                install(layer, made[reader]);
             }
         });
 }

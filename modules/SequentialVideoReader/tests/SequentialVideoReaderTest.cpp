@@ -119,6 +119,30 @@ TEST_F(InstallReadersTest, NestedVideoLayersGetReadersPrimedThroughTheirComposit
     }
 }
 
+TEST_F(InstallReadersTest, LayersPlayingOneMovieAtTheSameTimesShareOneReader)
+{
+    const model::VideoElement element = video();
+    const model::Composition composition(QRectF(0, 0, 640, 480),
+        { layer(element, 0, 10, 4, 40), layer(element, 1, 10, 4, 40), layer(element, 2, 10, 6, 40),
+            layer(element, 3, 12, 4, 40) },
+        QUuid::createUuid());
+    std::vector<std::shared_ptr<PixelBufferProvider>> installed;
+    bool done = false;
+    installReaders(
+        composition, 20, [&](const model::VideoElement&) { return std::optional(clip); },
+        [&](const model::ComposedElement&, std::shared_ptr<PixelBufferProvider> reader) {
+            installed.push_back(std::move(reader));
+        })
+        .then([&] { done = true; });
+    ASSERT_TRUE(MainQueue::runUntil([&] { return done; }, patience));
+    ASSERT_EQ(installed.size(), 4u);
+    EXPECT_EQ(installed[0], installed[1]);
+    EXPECT_NE(installed[0], installed[2]); // another trim
+    EXPECT_NE(installed[0], installed[3]); // another start
+    EXPECT_NE(installed[2], installed[3]);
+    EXPECT_EQ(frameIndex(installed[1]->pixelBuffer(14)), 7); // 20 - 10 + 4
+}
+
 TEST_F(InstallReadersTest, AMissingMovieRejectsAndInstallsNothing)
 {
     const model::VideoElement present = video();

@@ -166,9 +166,10 @@ void VideoElementWorker::updateFrame(double tick)
             textureCache_ = platform::gpu::TextureCache::create(
                 metal_globals::MetalGlobals::shared().device(), platform::gpu::TextureUsage::shaderRead);
         }
-        // The cache only reads the buffer: it uploads it into the view's texture.
-        auto made = textureCache_->makeTexture(std::const_pointer_cast<platform::gpu::PixelBuffer>(buffer),
-            platform::gpu::PixelFormat::bgra8Unorm, buffer->width(), buffer->height(), 0);
+        // The cache only reads the buffer: it uploads it into the view's texture. A provider's frames do not
+        // change once served, so another worker drawing the same frame takes the same texture.
+        auto made = textureCache_->makeSharedTexture(
+            std::const_pointer_cast<platform::gpu::PixelBuffer>(buffer), platform::gpu::PixelFormat::bgra8Unorm);
         if (made.texture) {
             providerFrame_ = std::move(made.texture);
         }
@@ -271,10 +272,13 @@ Promise<void> VideoElementWorker::seekAsync(double tick, double tolerance)
         .recover([](std::exception_ptr) {});
 }
 
-void VideoElementWorker::attachPixelBufferProvider(
-    std::shared_ptr<sequential_video_reader::PixelBufferProvider> provider, std::int64_t tickOffset)
+void VideoElementWorker::attachPixelBufferProvider(std::shared_ptr<sequential_video_reader::PixelBufferProvider> provider,
+    std::int64_t tickOffset, std::shared_ptr<platform::gpu::TextureCache> textures)
 {
     provider_ = std::move(provider);
+    if (textures) {
+        textureCache_ = std::move(textures);
+    }
     tickOffset_ = static_cast<double>(tickOffset);
     player_.reset();
     providerFrame_.reset();

@@ -117,6 +117,32 @@ TextureCacheResult TextureCache::makeTexture(
     return { TextureCacheStatus::success, std::move(view) };
 }
 
+TextureCacheResult TextureCache::makeSharedTexture(std::shared_ptr<PixelBuffer> pixelBuffer, PixelFormat pixelFormat)
+{
+    if (!pixelBuffer) {
+        return { TextureCacheStatus::invalidArgument, nullptr };
+    }
+    const auto key = std::pair<const PixelBuffer*, PixelFormat>(pixelBuffer.get(), pixelFormat);
+    {
+        const std::lock_guard lock(mutex_);
+        std::erase_if(shared_, [](const auto& entry) { return entry.second.expired(); });
+        // A live view holds its buffer, so the address cannot have been reused by another buffer meanwhile.
+        if (const auto found = shared_.find(key); found != shared_.end()) {
+            if (auto view = found->second.lock()) {
+                return { TextureCacheStatus::success, std::move(view) };
+            }
+        }
+    }
+    const int width = pixelBuffer->width();
+    const int height = pixelBuffer->height();
+    auto made = makeTexture(std::move(pixelBuffer), pixelFormat, width, height, 0);
+    if (made.texture) {
+        const std::lock_guard lock(mutex_);
+        shared_[key] = made.texture;
+    }
+    return made;
+}
+
 void TextureCache::giveBack(PixelFormat pixelFormat, std::shared_ptr<PixelBufferTexture::Storage> storage)
 {
     const std::lock_guard lock(mutex_);

@@ -115,6 +115,33 @@ TEST_F(GpuTest, ATextureStillHeldByAFrameInFlightIsNotFilledAgain)
     EXPECT_EQ(third->texture()->toImage().pixelColor(1, 1), QColor(0, 50, 0));
 }
 
+TEST_F(GpuTest, ASharedTextureIsUploadedOnceWhileItsViewLives)
+{
+    const auto cache = TextureCache::create(device, TextureUsage::shaderRead);
+    auto frame = PixelBuffer::create(2, 2, PixelBufferFormat::bgra32);
+    std::memset(frame->baseAddress(), 0x40, frame->dataSize());
+    auto first = cache->makeSharedTexture(frame, PixelFormat::bgra8Unorm).texture;
+    ASSERT_TRUE(first);
+    auto second = cache->makeSharedTexture(frame, PixelFormat::bgra8Unorm).texture;
+    EXPECT_EQ(second, first);
+    EXPECT_NE(cache->makeSharedTexture(frame, PixelFormat::rgba8Unorm).texture, first);
+    EXPECT_NE(cache->makeSharedTexture(PixelBuffer::create(2, 2, PixelBufferFormat::bgra32), PixelFormat::bgra8Unorm).texture,
+        first);
+
+    // Once every view is gone the buffer's bytes are uploaded again.
+    first.reset();
+    const std::weak_ptr<PixelBufferTexture> old = second;
+    second.reset();
+    EXPECT_TRUE(old.expired());
+    for (int pixel = 0; pixel < 4; ++pixel) {
+        const std::uint8_t grey[4] = { 0x80, 0x80, 0x80, 0xFF };
+        std::memcpy(frame->baseAddress() + pixel / 2 * frame->bytesPerRow() + pixel % 2 * 4, grey, 4);
+    }
+    const auto again = cache->makeSharedTexture(frame, PixelFormat::bgra8Unorm).texture;
+    EXPECT_EQ(again->texture()->toImage().pixelColor(1, 1), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(cache->makeSharedTexture(nullptr, PixelFormat::bgra8Unorm).status, TextureCacheStatus::invalidArgument);
+}
+
 TEST_F(GpuTest, PooledBufferStaysLentUntilTheGpuHasFinishedWithIt)
 {
     PixelBufferPool pool(4, 4, PixelBufferFormat::bgra32, 1);

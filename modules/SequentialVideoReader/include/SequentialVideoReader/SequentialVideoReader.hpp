@@ -69,9 +69,10 @@ double layerLocalTick(const model::ComposedElement& layer, std::int64_t tick);
 double layerLocalTick(const model::VideoLayerPlacement& placement, std::int64_t tick);
 
 // For each video layer of the composition and of its nested compositions (depth first, in layer order): locates its
-// movie, makes a reader primed at the layer's element time for `startTick` and installs it. Fulfils (on the main queue)
-// when every reader is installed; rejects with the first failure (assetNotFound for a clip without a file), installing
-// none.
+// movie, makes a reader primed at the layer's element time for `startTick` and installs it. Layers that play the
+// same movie at the same times (same placement, start, trim and element duration) are given the same reader, so
+// the movie is decoded once for all of them. Fulfils (on the main queue) when every reader is installed; rejects
+// with the first failure (assetNotFound for a clip without a file), installing none.
 platform::async::Promise<void> installReaders(const model::Composition& composition, std::int64_t startTick,
     const VideoAssetLocator& locate, const ReaderInstaller& install);
 

@@ -71,9 +71,10 @@ public:
     void seek(double tick, double tolerance) override;
     platform::async::Promise<void> seekAsync(double tick, double tolerance) override;
 
-    // Frames come from the provider at tick + offset until it is detached; the player is dropped.
-    void attachPixelBufferProvider(
-        std::shared_ptr<sequential_video_reader::PixelBufferProvider> provider, std::int64_t tickOffset);
+    // Frames come from the provider at tick + offset until it is detached; the player is dropped. Workers given
+    // one provider and one texture cache upload each of its frames once between them.
+    void attachPixelBufferProvider(std::shared_ptr<sequential_video_reader::PixelBufferProvider> provider,
+        std::int64_t tickOffset, std::shared_ptr<platform::gpu::TextureCache> textures = nullptr);
     // Brings the player back (a full reload) when the worker is loaded; resolved at once otherwise.
     platform::async::Promise<void> detachPixelBufferProvider();
     [[nodiscard]] bool hasPixelBufferProvider() const { return provider_ != nullptr; }

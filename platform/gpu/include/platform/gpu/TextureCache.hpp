@@ -65,6 +65,10 @@ public:
     // or bgra8Unorm views (bytes read in that order), one-component buffers r8Unorm views.
     TextureCacheResult makeTexture(
         std::shared_ptr<PixelBuffer> pixelBuffer, PixelFormat pixelFormat, int width, int height, int planeIndex);
+    // The same for a buffer whose bytes no longer change (a decoded frame): while a view made this way for the
+    // buffer and format lives, that view is returned again instead of uploading the bytes into another texture,
+    // so layers drawing one frame share one texture.
+    TextureCacheResult makeSharedTexture(std::shared_ptr<PixelBuffer> pixelBuffer, PixelFormat pixelFormat);
     void flush();
     [[nodiscard]] int reusableTextureCount() const;
 
@@ -78,6 +82,7 @@ private:
     unsigned usage_;
     mutable std::mutex mutex_;
     std::map<Key, std::vector<std::shared_ptr<PixelBufferTexture::Storage>>> reusable_;
+    std::map<std::pair<const PixelBuffer*, PixelFormat>, std::weak_ptr<PixelBufferTexture>> shared_;
 };
 
 } // namespace platform::gpu

@@ -138,7 +138,7 @@ Promise<QImage> renderElementThumbnail(
             context.opacity = 1;
             const auto renderer = worker->render(context);
             if (!renderer) {
-                throw TextThumbnailException(TextThumbnailError::nilRenderer);
+                throw TextElementThumbnailProviderException(TextElementThumbnailProviderError::nilRenderer);
             }
             return metal_globals::OffscreenRenderer::renderImage(fit.width, fit.height, renderer);
         });

@@ -20,7 +20,10 @@ namespace {
 using platform::async::Promise;
 using Pictures = std::map<QUuid, std::map<std::int64_t, QImage>>;
 
-int rounded(double value) { return static_cast<int>(std::lround(value)); }
+int rounded(double value)
+{
+    return static_cast<int>(std::lround(value));
+}
 
 constexpr std::int64_t shownRows = 3;
 
@@ -29,15 +32,18 @@ QByteArray pngOf(const QImage& image)
     QByteArray data;
     QBuffer buffer(&data);
     if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG") || data.isEmpty()) {
-        throw ProjectThumbnailException(ProjectThumbnailError::nilData);
+        throw CompositionRenderThumbnailException(CompositionRenderThumbnailError::nilData);
     }
     return data;
 }
 
-QImage compose(const std::vector<ProjectThumbnailCell>& cells, const Pictures& pictures,
-    const ProjectThumbnailGeometry& geometry)
+QImage compose(
+    const std::vector<ProjectThumbnailCell>& cells, const Pictures& pictures, const ProjectThumbnailGeometry& geometry)
 {
     QImage image(geometry.width, geometry.height, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+        throw CompositionRenderThumbnailException(CompositionRenderThumbnailError::nilCGImage);
+    }
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -115,18 +121,21 @@ std::vector<ProjectThumbnailCell> projectThumbnailCells(const model::Composition
         }
         const std::int64_t duration = layer.duration();
         const int start = rounded(static_cast<double>(layer.startTick) / ticksPerPixel);
-        const int end = std::min(geometry.width, rounded(static_cast<double>(layer.startTick + duration) / ticksPerPixel));
+        const int end
+            = std::min(geometry.width, rounded(static_cast<double>(layer.startTick + duration) / ticksPerPixel));
         if (start >= end) {
             continue;
         }
         const std::shared_ptr<const model::ThumbnailProvider> element = provider(layer.element);
         // Row 0 is the bottom row of the picture.
-        const int top = geometry.height - static_cast<int>(layer.layerIndex) * geometry.rowPitch() - geometry.cellHeight;
+        const int top
+            = geometry.height - static_cast<int>(layer.layerIndex) * geometry.rowPitch() - geometry.cellHeight;
         int left = start;
         for (std::int64_t k = 0; left < end; ++k) {
             const int right = std::min(end, left + geometry.cellWidth);
             const std::int64_t localTick = secondTicks * k;
-            const auto content = localTick <= duration ? contentTick(layer, static_cast<double>(localTick)) : std::nullopt;
+            const auto content
+                = localTick <= duration ? contentTick(layer, static_cast<double>(localTick)) : std::nullopt;
             if (content) {
                 ProjectThumbnailCell cell;
                 cell.element = element;
@@ -161,15 +170,17 @@ Promise<QByteArray> makeProjectThumbnail(
     }
 
     const QSizeF size(geometry.cellWidth, geometry.cellHeight);
-    Promise<std::shared_ptr<Pictures>> chain = Promise<std::shared_ptr<Pictures>>::resolved(std::make_shared<Pictures>());
+    Promise<std::shared_ptr<Pictures>> chain
+        = Promise<std::shared_ptr<Pictures>>::resolved(std::make_shared<Pictures>());
     for (const auto& element : elements) {
-        chain = chain.then([element, indices = needed.at(element->id()), sources, size](std::shared_ptr<Pictures> pictures) {
-            return fetch(element, indices, sources, size).then(
-                [pictures, id = element->id()](std::map<std::int64_t, QImage> found) {
-                    (*pictures)[id] = std::move(found);
-                    return pictures;
-                });
-        });
+        chain = chain.then(
+            [element, indices = needed.at(element->id()), sources, size](std::shared_ptr<Pictures> pictures) {
+                return fetch(element, indices, sources, size)
+                    .then([pictures, id = element->id()](std::map<std::int64_t, QImage> found) {
+                        (*pictures)[id] = std::move(found);
+                        return pictures;
+                    });
+            });
     }
     return chain.then([cells, geometry](const std::shared_ptr<Pictures>& pictures) {
         return pngOf(compose(*cells, *pictures, geometry));

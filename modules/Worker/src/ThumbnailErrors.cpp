@@ -4,8 +4,9 @@
 
 namespace worker {
 
-PLUMO_DESCRIBED_CASES(ProjectThumbnailError, nilData)
-PLUMO_DESCRIBED_CASES(TextThumbnailError, nilRenderer)
+PLUMO_DESCRIBED_CASES(CompositionRenderThumbnailError, createCGImageFailed, nilCGImage, nilData, offscreenRenderFailed,
+    prepareOffscreenRendererFailed, unavailable)
+PLUMO_DESCRIBED_CASES(TextElementThumbnailProviderError, nilRenderer)
 PLUMO_DESCRIBED_CASES(VideoThumbnailError, indexOutOfRange)
 
 } // namespace worker

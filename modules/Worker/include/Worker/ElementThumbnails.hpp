@@ -47,7 +47,7 @@ struct ThumbnailServices {
 
 // The element drawn offscreen by a temporary worker of its kind, framed by its bounds at the thumbnail fit: the
 // worker's loadables are loaded, then it renders at tick 0. Rejected by a failed load, by a worker that gives
-// nothing to draw (TextThumbnailException(nilRenderer)) or by the offscreen renderer.
+// nothing to draw (TextElementThumbnailProviderException(nilRenderer)) or by the offscreen renderer.
 [[nodiscard]] platform::async::Promise<QImage> renderElementThumbnail(
     const model::ComposableElementWrapper& element, const QSizeF& size, const codable::ElementKindDispatch& dispatch);
 

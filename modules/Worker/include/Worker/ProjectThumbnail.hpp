@@ -59,7 +59,8 @@ struct ProjectThumbnailCell {
 
 // The picture as PNG data. Thumbnails are fetched element after element on the main queue, each index once; the
 // first rejected request rejects the picture. A cell without a picture stays transparent; a project without shown
-// layers gives a transparent picture. Fails with ProjectThumbnailException(nilData) when PNG cannot be written.
+// layers gives a transparent picture. Fails with CompositionRenderThumbnailException: nilCGImage when the picture
+// cannot be made, nilData when PNG cannot be written.
 [[nodiscard]] platform::async::Promise<QByteArray> makeProjectThumbnail(
     const model::Composition& composition, double screenScale, ProjectThumbnailSources sources);
 

@@ -1,12 +1,17 @@
 #include <CompositionLoader/CompositionLoader.hpp>
 #include <CompositionLoader/ImageLayerCaching.hpp>
+#include <CompositionLoader/TextLayerCaching.hpp>
 
 #include <Common/ProgressView.hpp>
+#include <FontAtlas/FontAtlasBuilder.hpp>
 #include <MetalGlobals/ImageCacheManager.hpp>
 #include <MetalGlobals/MetalGlobals.hpp>
+#include <Model/ExportFormat.hpp>
 #include <Model/ImageElement.hpp>
 #include <Model/RenderingModel.hpp>
-#include <Model/ExportFormat.hpp>
+#include <Model/TextElement.hpp>
+#include <Worker/TextElementWorker.hpp>
+#include <platform/text/Fonts.hpp>
 
 #include <platform/async/MainQueue.hpp>
 
@@ -47,11 +52,12 @@ model::ComposedElement layerOf(model::ComposableElementWrapper element)
 
 model::CompositionDocument documentOf(std::vector<model::ComposedElement> layers)
 {
-    return model::CompositionDocument(model::Composition(QRectF(-512, -288, 1024, 576), std::move(layers), QUuid::createUuid()),
-        std::nullopt, model::CameraDevice::wideAngleCamera, model::CameraPosition::front, model::CaptureType::video,
-        std::nullopt, model::defaultGifFrameRate, std::nullopt, std::nullopt, false, false, 10,
-        model::Orientation::landscape, model::OutputResolution::medium, 0, std::nullopt, 0, std::nullopt, std::nullopt,
-        std::nullopt, std::nullopt, QPointF(), 1);
+    return model::CompositionDocument(
+        model::Composition(QRectF(-512, -288, 1024, 576), std::move(layers), QUuid::createUuid()), std::nullopt,
+        model::CameraDevice::wideAngleCamera, model::CameraPosition::front, model::CaptureType::video, std::nullopt,
+        model::defaultGifFrameRate, std::nullopt, std::nullopt, false, false, 10, model::Orientation::landscape,
+        model::OutputResolution::medium, 0, std::nullopt, 0, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+        QPointF(), 1);
 }
 
 // Stored pictures that also record what the overlay showed while each was asked for.
@@ -91,9 +97,11 @@ protected:
         worker::WorkerServices services;
         services.imageCache = &cache;
         services.storedImages = images;
-        loader = std::make_unique<CompositionLoader>(std::map<model::ComposableElementWrapper::Kind,
-            std::shared_ptr<ElementImageCaching>> { { model::ComposableElementWrapper::Kind::imageElement,
-            std::make_shared<ImageLayerCaching>(services) } });
+        loader = std::make_unique<CompositionLoader>(
+            std::map<model::ComposableElementWrapper::Kind, std::shared_ptr<ElementImageCaching>> {
+                { model::ComposableElementWrapper::Kind::imageElement, std::make_shared<ImageLayerCaching>(services) },
+                { model::ComposableElementWrapper::Kind::textElement, std::make_shared<TextLayerCaching>(services) } });
+        this->services = services;
     }
 
     // Settles the load; the error when it was rejected.
@@ -101,12 +109,10 @@ protected:
     {
         bool done = false;
         std::optional<std::exception_ptr> error;
-        loader->load(document, view, canceler)
-            .then([&] { done = true; })
-            .catchError([&](std::exception_ptr e) {
-                error = e;
-                done = true;
-            });
+        loader->load(document, view, canceler).then([&] { done = true; }).catchError([&](std::exception_ptr e) {
+            error = e;
+            done = true;
+        });
         EXPECT_TRUE(MainQueue::runUntil([&] { return done; }, patience));
         MainQueue::runUntil([] { return false; }, std::chrono::milliseconds(20)); // lets the overlay go
         return error;
@@ -118,14 +124,15 @@ protected:
     std::shared_ptr<WatchingImages> images;
     std::shared_ptr<common::Canceler> canceler = std::make_shared<common::Canceler>();
     std::unique_ptr<CompositionLoader> loader;
+    worker::WorkerServices services;
 };
 
 TEST_F(CompositionLoaderTest, CachesEveryImageLayerUnderTheOverlayNestedOnesIncluded)
 {
     const model::ImageElement first(QUuid::createUuid(), QRectF(0, 0, 8, 8));
     const model::ImageElement nested(QUuid::createUuid(), QRectF(0, 0, 8, 8));
-    const auto document = documentOf({ layerOf(first),
-        layerOf(model::Composition(QRectF(0, 0, 8, 8), { layerOf(nested) }, QUuid::createUuid())) });
+    const auto document = documentOf(
+        { layerOf(first), layerOf(model::Composition(QRectF(0, 0, 8, 8), { layerOf(nested) }, QUuid::createUuid())) });
     EXPECT_FALSE(run(document).has_value());
     EXPECT_EQ(images->asked, (std::vector<QUuid> { first.id(), nested.id() }));
     EXPECT_TRUE(cache.isCached(first.id()));
@@ -160,6 +167,29 @@ TEST_F(CompositionLoaderTest, CancellingOrAFailedStepRejectsAndRemovesTheOverlay
     EXPECT_TRUE(error.has_value());
     EXPECT_EQ(images->asked, std::vector<QUuid> { first.id() }); // no step after the failed one
     EXPECT_EQ(view.findChild<common::ProgressView*>(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CompositionLoaderTest, CachesTheAtlasOfEveryTextLayerThatTheWorkerThenFinds)
+{
+    const QFont font = platform::text::fontAtSize(QFont(QStringLiteral("DejaVu Sans")), 24);
+    const QString words = QStringLiteral("Hi there");
+    const model::TextElement text(QUuid::createUuid(), model::TextAlignment::left, std::nullopt,
+        font_atlas::makeFontAtlas(font, words).value(), font, QRectF(0, 0, 200, 60), 8, words, QColor(Qt::black));
+    const auto document
+        = documentOf({ layerOf(model::Composition(QRectF(0, 0, 8, 8), { layerOf(text) }, QUuid::createUuid())) });
+    const auto worker = worker::TextElementWorker::create(QUuid::createUuid(), text, services);
+    EXPECT_FALSE(cache.isCached(worker->drawingFont().textureKey));
+    EXPECT_FALSE(run(document).has_value());
+    EXPECT_TRUE(cache.isCached(worker->drawingFont().textureKey));
+    // Loaded from the cache now: the worker's load reads it back.
+    bool loaded = false;
+    worker->load(false).then([&](const model::LoadResult& result) { loaded = result.didLoad; });
+    ASSERT_TRUE(MainQueue::runUntil([&] { return loaded; }, patience));
+    EXPECT_NE(worker->texture(), nullptr);
 }
 
 } // namespace

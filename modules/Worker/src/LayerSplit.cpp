@@ -3,6 +3,7 @@
 #include <Worker/ElementGeometry.hpp>
 #include <Worker/LayerTimeEdits.hpp>
 #include <Worker/StoredSources.hpp>
+#include <Worker/WorkerErrors.hpp>
 
 #include <RenderingModel/SegmentedRenderingModel.hpp>
 
@@ -58,7 +59,13 @@ std::optional<SplitPieces> splitting(const model::ComposedElement& layer, std::i
             return std::nullopt;
         }
     }
-    std::shared_ptr<model::Worker> worker = dispatch.makeWorker(*element);
+    std::shared_ptr<model::Worker> worker;
+    try {
+        worker = dispatch.makeWorker(*element);
+    } catch (const ElementKindDispatchException&) {
+        // No worker can be made for the piece (no stored source for its kind): the split does not apply.
+        return std::nullopt;
+    }
     dispatch.setPersonSegmentationEnabled(*worker, layer.isPersonSegmentationEnabled);
     const QUuid id = QUuid::createUuid();
     const std::int64_t trimTick = isTrimmable(*element) ? layer.trimTick + localTick : 0;

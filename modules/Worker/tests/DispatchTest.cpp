@@ -2,12 +2,16 @@
 
 #include <Worker/ComposableElementWrapperExtensions.hpp>
 #include <Worker/CompositionWorker.hpp>
+#include <Worker/DrawingSequenceWorker.hpp>
 #include <Worker/ImageElementWorker.hpp>
+#include <Worker/LayerSplit.hpp>
+#include <Worker/StoredSources.hpp>
 #include <Worker/WorkerErrors.hpp>
 
 #include <Model/DrawingSequence.hpp>
 #include <Model/ImageElement.hpp>
 #include <Model/PDFElement.hpp>
+#include <RenderingModel/SegmentedRenderingModel.hpp>
 
 #include <gtest/gtest.h>
 
@@ -23,7 +27,8 @@ model::Drawing drawing(QUuid id)
 
 model::DrawingSequence sequence(std::vector<model::Drawing> drawings)
 {
-    return model::DrawingSequence(QUuid::createUuid(), std::move(drawings), 12, std::nullopt, platform::geometry::Offset {});
+    return model::DrawingSequence(
+        QUuid::createUuid(), std::move(drawings), 12, std::nullopt, platform::geometry::Offset {});
 }
 
 TEST(DispatchTest, EveryWorkerButTheCompositionsGetsAFreshIdentity)
@@ -49,13 +54,52 @@ TEST(DispatchTest, EveryWorkerButTheCompositionsGetsAFreshIdentity)
 
 TEST(DispatchTest, KindsWithoutAFactoryAreRefusedAndGivenFactoriesAreUsed)
 {
-    const model::ComposableElementWrapper pdf = model::PDFElement(QUuid::createUuid(), QRectF(0, 0, 10, 10), 1, std::nullopt);
+    const model::ComposableElementWrapper pdf
+        = model::PDFElement(QUuid::createUuid(), QRectF(0, 0, 10, 10), 1, std::nullopt);
     EXPECT_THROW((void)WorkerDispatch().makeWorker(pdf), ElementKindDispatchException);
 
     auto made = std::make_shared<RecordingWorker>("pdf");
-    const WorkerDispatch dispatch({}, { { model::ComposableElementWrapper::Kind::pdfElement,
-                                          [made](const model::ComposableElementWrapper&) { return made; } } });
+    const WorkerDispatch dispatch({},
+        { { model::ComposableElementWrapper::Kind::pdfElement,
+            [made](const model::ComposableElementWrapper&) { return made; } } });
     EXPECT_EQ(dispatch.makeWorker(pdf), made);
+}
+
+// Drawing geometry that is never asked for: the tests only make workers.
+class UnreadDrawings final : public StoredDrawingSource {
+public:
+    core_data_model::DrawingRenderingData drawingRenderingData(const model::PersistentStoreId&) override
+    {
+        throw std::logic_error("not read");
+    }
+    std::int32_t drawingVersion(const model::PersistentStoreId&) override { throw std::logic_error("not read"); }
+};
+
+TEST(DispatchTest, DrawingSequencesGetWorkersFromTheInstalledDrawingSourceAndSplitWithoutOne)
+{
+    const model::ComposableElementWrapper drawings
+        = sequence({ drawing(QUuid::createUuid()), drawing(QUuid::createUuid()) });
+    const auto layer = makeLayer(
+        { .worker = std::make_shared<RecordingWorker>("w"),
+            .motion = std::make_shared<const rendering_model::SegmentedRenderingModel>(120, QTransform(), QPointF()) },
+        drawings);
+    MainQueueSplitElementStore store([](const model::ComposedElement& split) {
+        model::IdMap ids;
+        return model::ComposableElementWrapper(split.element.drawingSequence()->duplicate(ids));
+    });
+    // Nothing installed: no worker, and a split gives none instead of failing.
+    EXPECT_THROW((void)WorkerDispatch().makeWorker(drawings), ElementKindDispatchException);
+    EXPECT_FALSE(splitting(layer, 60, WorkerDispatch(), store).has_value());
+
+    installStoredSources({ .drawings = std::make_shared<UnreadDrawings>() });
+    const auto worker = std::dynamic_pointer_cast<DrawingSequenceWorker>(WorkerDispatch().makeWorker(drawings));
+    ASSERT_NE(worker, nullptr);
+    EXPECT_EQ(worker->loadables().size(), 2U);
+    const auto pieces = splitting(layer, 60, WorkerDispatch(), store);
+    installStoredSources({});
+    ASSERT_TRUE(pieces.has_value());
+    EXPECT_NE(std::dynamic_pointer_cast<DrawingSequenceWorker>(pieces->second.worker), nullptr);
+    EXPECT_NE(pieces->second.element.drawingSequence()->id(), drawings.drawingSequence()->id());
 }
 
 TEST(DispatchTest, DrawingsAreCollectedDepthFirstAndTheFirstOfAnIdWins)
@@ -66,8 +110,8 @@ TEST(DispatchTest, DrawingsAreCollectedDepthFirstAndTheFirstOfAnIdWins)
     auto firstShared = drawing(shared);
     firstShared.bounds = QRectF(0, 0, 1, 1);
     const auto deepSequence = makeLayer({ .worker = worker }, sequence({ drawing(deep), drawing(shared) }));
-    const auto threeDeep = makeComposition(
-        { makeLayer({ .worker = worker }, makeComposition({ makeLayer({ .worker = worker }, makeComposition({ deepSequence })) })) });
+    const auto threeDeep = makeComposition({ makeLayer({ .worker = worker },
+        makeComposition({ makeLayer({ .worker = worker }, makeComposition({ deepSequence })) })) });
     const auto top = makeComposition({ makeLayer({ .worker = worker }, sequence({ firstShared })),
         makeLayer({ .worker = worker }), makeLayer({ .worker = worker }, threeDeep) });
 

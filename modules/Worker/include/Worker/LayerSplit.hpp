@@ -52,7 +52,8 @@ struct SplitPieces {
 // new id and store identifier, the same row, key, crop, quad buffers and tool settings, a new mask loadable over
 // the same mask, and a new worker from the dispatch; a video continues its timeline (trim grows by the tick),
 // any other content starts again from its beginning (trim 0). Texts and drawing sequences take a stored copy of
-// their element from `store`; the other kinds share theirs. None when the cut does not apply or the store fails.
+// their element from `store`; the other kinds share theirs. None when the cut does not apply, the store fails
+// or the dispatch cannot make the second piece's worker.
 [[nodiscard]] std::optional<SplitPieces> splitting(const model::ComposedElement& layer, std::int64_t localTick,
     const codable::ElementKindDispatch& dispatch, SplitElementStore& store);
 

@@ -56,11 +56,11 @@ using TextureUpdates = platform::reactive::PublishSubject<QUuid>;
 // The persistent store's media as the workers and thumbnails read them. The application installs them once at
 // start-up (main thread); until then, and in tests that install none, every source is absent.
 struct StoredSources {
-    std::shared_ptr<StoredImageSource> images;
-    std::shared_ptr<StoredVideoSource> videos;
-    std::shared_ptr<StoredPdfPageSource> pdfPages;
-    std::shared_ptr<StoredDrawingSource> drawings;
-    std::shared_ptr<StoredThumbnailSource> thumbnails;
+    std::shared_ptr<StoredImageSource> images = nullptr;
+    std::shared_ptr<StoredVideoSource> videos = nullptr;
+    std::shared_ptr<StoredPdfPageSource> pdfPages = nullptr;
+    std::shared_ptr<StoredDrawingSource> drawings = nullptr;
+    std::shared_ptr<StoredThumbnailSource> thumbnails = nullptr;
 };
 void installStoredSources(StoredSources sources);
 [[nodiscard]] const StoredSources& installedStoredSources();

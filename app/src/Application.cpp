@@ -1,5 +1,9 @@
 #include "App/Application.hpp"
 
+#include <Common/LocalizedString.hpp>
+#include <PersistentStore/PersistentStore.hpp>
+#include <WorkerServices/StoreSources.hpp>
+
 #include <platform/files/FilesError.hpp>
 #include <platform/files/StandardFolders.hpp>
 #include <platform/media/PartialFiles.hpp>
@@ -21,6 +25,14 @@ void removeStaleExportFiles()
     } catch (const platform::files::FilesException& error) {
         qWarning("stale exports: %s", error.what());
     }
+}
+
+void installServices(QCoreApplication& application)
+{
+    if (!common::installTranslations(application)) {
+        qWarning("the English texts could not be read");
+    }
+    worker_services::installStoreSources(persistent_store::PersistentStore::shared());
 }
 
 } // namespace app

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+#include <exception>
+
 int main(int argc, char** argv)
 {
     // Context sharing and the GL format must be set before the application object exists.
@@ -13,6 +15,13 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     app::configureApplicationIdentity();
     app::removeStaleExportFiles();
+    try {
+        app::installServices(application);
+    } catch (const std::exception& error) {
+        // Without its store the application has nothing to show.
+        qCritical("plumo3 cannot open its projects: %s", error.what());
+        return 1;
+    }
 
     // Every GPU program is compiled before the first screen; a failure stops here with its message.
     metal_globals::MetalGlobals::shared();

@@ -14,4 +14,9 @@ void configureApplicationIdentity();
 // Removes what exports killed half-way left in the temporary folder (after configureApplicationIdentity).
 void removeStaleExportFiles();
 
+// The services every screen stands on, once (after configureApplicationIdentity): the English texts, and the
+// persistent store as the source of every worker's and thumbnail's media. Throws the store's
+// core_data_model::StoreLoadException when the main store cannot be opened.
+void installServices(QCoreApplication& application);
+
 } // namespace app

@@ -1,0 +1,262 @@
+#include <ComposerView/CanvasViewController.hpp>
+
+#include <ComposerView/ComposerTransformTool.hpp>
+
+#include <Common/Constants.hpp>
+#include <MetalGlobals/GpuLayouts.hpp>
+#include <MetalGlobals/MetalGlobals.hpp>
+#include <MetalGlobals/TexturedQuadDraw.hpp>
+#include <Worker/FrameRenderer.hpp>
+
+#include <platform/ui/Appearance.hpp>
+#include <platform/ui/NamedAssets.hpp>
+
+#include <QGridLayout>
+#include <QPainter>
+
+namespace composer_view {
+
+using metal_globals::MetalGlobals;
+using metal_globals::Vertex;
+
+namespace {
+
+// The checkerboard behind a canvas whose export keeps transparency, in the look of the current appearance.
+class CheckerboardView final : public QWidget {
+public:
+    explicit CheckerboardView(QWidget* parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const bool dark = platform::ui::appearanceOf(palette()) == platform::ui::Appearance::dark;
+        painter.fillRect(rect(),
+            dark ? common::Constants::darkGreyCheckerboardColor() : common::Constants::lightCheckerboardColor());
+    }
+};
+
+std::shared_ptr<platform::gpu::Buffer> makeVertexBuffer(std::size_t count, std::uint32_t color)
+{
+    std::vector<Vertex> vertices(count, Vertex { 0, 0, color });
+    return MetalGlobals::shared().device()->makeBuffer(vertices.data(), vertices.size() * sizeof(Vertex));
+}
+
+std::vector<Vertex> readVertices(const std::shared_ptr<platform::gpu::Buffer>& buffer)
+{
+    if (!buffer) {
+        return {};
+    }
+    std::vector<Vertex> vertices(buffer->length() / sizeof(Vertex));
+    std::memcpy(vertices.data(), buffer->contents(), vertices.size() * sizeof(Vertex));
+    return vertices;
+}
+
+void writeCorners(platform::gpu::Buffer& buffer, std::size_t first, const std::array<QPointF, 4>& corners)
+{
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const float xy[2] = { static_cast<float>(corners[i].x()), static_cast<float>(corners[i].y()) };
+        buffer.write((first + i) * sizeof(Vertex), xy, sizeof xy);
+    }
+}
+
+} // namespace
+
+CanvasViewController::CanvasViewController(bool isCheckerboardBackground)
+    : isCheckerboardBackground(isCheckerboardBackground)
+{
+    strokeGestureRecognizer.setDelaysTouchesBegan(true);
+    strokeGestureRecognizer.requireToFail(&panzoomGestureRecognizer);
+    singleTapGestureRecognizer.setNumberOfTapsRequired(1);
+    singleTapGestureRecognizer.setDelaysTouchesBegan(true);
+    singleTapGestureRecognizer.requireToFail(&panzoomGestureRecognizer);
+    singleTapGestureRecognizer.requireToFail(&doubleTapGestureRecognizer);
+    singleTapGestureRecognizer.requireToFail(&longPressGestureRecognizer);
+    doubleTapGestureRecognizer.setNumberOfTapsRequired(2);
+    doubleTapGestureRecognizer.setDelaysTouchesBegan(true);
+    doubleTapGestureRecognizer.requireToFail(&panzoomGestureRecognizer);
+    longPressGestureRecognizer.setDelaysTouchesBegan(true);
+    longPressGestureRecognizer.requireToFail(&panzoomGestureRecognizer);
+    touchGestureRecognizer.setDelaysTouchesBegan(true);
+    touchGestureRecognizer.requireToFail(&panzoomGestureRecognizer);
+    touchGestureRecognizer.requireToFail(&doubleTapGestureRecognizer);
+    touchGestureRecognizer.requireToFail(&singleTapGestureRecognizer);
+    touchGestureRecognizer.requireToFail(&longPressGestureRecognizer);
+    panzoomGestureRecognizer.setSingleTouchAllowed(false);
+    disableGestureRecognizers();
+
+    canvasVertexBuffer_ = makeVertexBuffer(4, canvasColor);
+    std::vector<Vertex> shade(8, Vertex { 0, 0, shadeColor });
+    shade[0] = { -1, 1, shadeColor };
+    shade[1] = { 1, 1, shadeColor };
+    shade[2] = { 1, -1, shadeColor };
+    shade[3] = { -1, -1, shadeColor };
+    shadeVertexBuffer_ = MetalGlobals::shared().device()->makeBuffer(shade.data(), shade.size() * sizeof(Vertex));
+    shadeIndexBuffer_ = MetalGlobals::shared().device()->makeBuffer(shadeIndices.data(), sizeof shadeIndices);
+}
+
+// Frames still in flight hold the guard through their tokens, so tearing down never waits.
+CanvasViewController::~CanvasViewController() = default;
+
+void CanvasViewController::viewDidLoad()
+{
+    QWidget* root = view();
+    auto* layout = new QGridLayout(root);
+    layout->setContentsMargins(0, 0, 0, 0);
+    backgroundView_ = new CheckerboardView(root);
+    backgroundView_->hide();
+    metalView_ = new metal_globals::RenderableMTKView(root);
+    metalView_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    overlayView_ = new OverlayView(root);
+    overlayView_->hide();
+    layout->addWidget(backgroundView_, 0, 0);
+    layout->addWidget(metalView_, 0, 0);
+    layout->addWidget(overlayView_, 0, 0);
+
+    pointOfInterestLayer_ = new QWidget(root);
+    pointOfInterestLayer_->setObjectName(QStringLiteral("pointOfInterest"));
+    pointOfInterestLayer_->resize(pointOfInterestSize);
+    pointOfInterestLayer_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    pointOfInterestLayer_->setStyleSheet(QStringLiteral("#pointOfInterest { border: 1px solid rgb(255, 204, 0); }"));
+    pointOfInterestLayer_->hide();
+    lockedLabelLayer_ = new QLabel(root);
+    lockedLabelLayer_->resize(lockedLabelSize);
+    lockedLabelLayer_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lockedLabelLayer_->hide();
+
+    for (platform::ui::GestureRecognizer* recognizer : std::initializer_list<platform::ui::GestureRecognizer*> {
+             &panzoomGestureRecognizer, &strokeGestureRecognizer, &doubleTapGestureRecognizer,
+             &singleTapGestureRecognizer, &longPressGestureRecognizer, &touchGestureRecognizer }) {
+        recognizer->attach(root);
+    }
+    updateBackground();
+}
+
+void CanvasViewController::traitCollectionDidChange(const platform::ui::TraitCollection& previous)
+{
+    if (previous.appearance != traitCollection().appearance && clearColor_.alpha > 0) {
+        updateBackground();
+    }
+}
+
+void CanvasViewController::updateBackground()
+{
+    if (!isViewLoaded()) {
+        view();
+        return;
+    }
+    backgroundView_->setVisible(isCheckerboardBackground);
+    if (isCheckerboardBackground) {
+        setClearColor({ 0, 0, 0, 0 });
+        return;
+    }
+    const auto color = platform::ui::namedColor(QStringLiteral("composerCanvas"), traitCollection().appearance);
+    if (!color) {
+        qFatal("named colour composerCanvas is missing");
+    }
+    setClearColor({ color->redF(), color->greenF(), color->blueF(), color->alphaF() });
+}
+
+void CanvasViewController::setClearColor(const platform::gpu::ClearColor& color)
+{
+    clearColor_ = color;
+    metalView_->setClearColor(color);
+}
+
+void CanvasViewController::disableGestureRecognizers()
+{
+    for (platform::ui::GestureRecognizer* recognizer : std::initializer_list<platform::ui::GestureRecognizer*> {
+             &panzoomGestureRecognizer, &strokeGestureRecognizer, &singleTapGestureRecognizer,
+             &doubleTapGestureRecognizer, &longPressGestureRecognizer, &touchGestureRecognizer }) {
+        recognizer->setEnabled(false);
+    }
+}
+
+void CanvasViewController::updateCanvasRenderBlocks(const QRectF& canvasFrame, const QTransform& transform)
+{
+    view();
+    if (!canvasVertexBuffer_ || !shadeVertexBuffer_ || !shadeIndexBuffer_) {
+        metalView_->canvasRenderBlock = nullptr;
+        metalView_->shadeRenderBlock = nullptr;
+        return;
+    }
+    const QRectF mapped = transform.mapRect(canvasFrame);
+    const double minX = mapped.left();
+    const double maxX = mapped.right();
+    const double minY = mapped.top();
+    const double maxY = mapped.bottom();
+    writeCorners(*canvasVertexBuffer_, 0,
+        { QPointF(minX, minY), QPointF(minX, maxY), QPointF(maxX, maxY), QPointF(maxX, minY) });
+    writeCorners(
+        *shadeVertexBuffer_, 4, { QPointF(minX, maxY), QPointF(maxX, maxY), QPointF(maxX, minY), QPointF(minX, minY) });
+
+    metalView_->canvasRenderBlock = [buffer = canvasVertexBuffer_](platform::gpu::RenderCommandEncoder& encoder) {
+        const MetalGlobals& globals = MetalGlobals::shared();
+        encoder.setRenderPipelineState(*globals.plainPipelineState(encoder.sampleCount()));
+        encoder.setVertexBuffer(*buffer, 0, 0);
+        encoder.setVertexBuffer(*globals.identityUniformsBuffer(), 0, 1);
+        encoder.drawIndexedPrimitives(platform::gpu::PrimitiveType::triangle, 6, platform::gpu::IndexType::uint16,
+            *globals.rectangleFillIndexBuffer(), 0);
+    };
+    metalView_->shadeRenderBlock
+        = [vertices = shadeVertexBuffer_, indices = shadeIndexBuffer_](platform::gpu::RenderCommandEncoder& encoder) {
+              const MetalGlobals& globals = MetalGlobals::shared();
+              encoder.setRenderPipelineState(*globals.plainPipelineState(encoder.sampleCount()));
+              encoder.setVertexBuffer(*vertices, 0, 0);
+              encoder.setVertexBuffer(*globals.identityUniformsBuffer(), 0, 1);
+              encoder.drawIndexedPrimitives(
+                  platform::gpu::PrimitiveType::triangleStrip, 10, platform::gpu::IndexType::uint16, *indices, 0);
+          };
+}
+
+void CanvasViewController::presentFrame(const model::Composition& composition, double tick,
+    const common::CanvasTransformProvider& provider, const std::any& scratchState, bool draw)
+{
+    view();
+    worker::FrameRequest request;
+    request.parentTransform = provider.canvasToViewToRendererTransform();
+    metalView_->renderer = worker::makeCompositionRenderer(composition, request, tick);
+
+    std::shared_ptr<metal_globals::MetalRenderer> scratch;
+    const auto* tool = std::any_cast<ToolState>(&scratchState);
+    if (tool != nullptr && tool->operation.rawValue == Operation::path
+        && tool->compositionDocument.selectedComposedElement) {
+        worker::FrameRequest layerRequest;
+        layerRequest.parentTransform = tool->canvasToRendererTransform;
+        if (auto layer = worker::makeLayerRenderer(
+                *tool->compositionDocument.selectedComposedElement, layerRequest, tool->trackPathRelativeTick)) {
+            scratch = ComposerTransformTool::pathPreviewRenderer(
+                tool->pathStartRenderer, tool->pathEndRenderer, std::move(layer));
+        }
+    }
+    metalView_->scratchRenderer = std::move(scratch);
+    if (draw) {
+        metalView_->draw();
+    }
+}
+
+void CanvasViewController::encodeTexture(platform::gpu::RenderCommandEncoder& encoder, const QTransform& transform,
+    const std::shared_ptr<platform::gpu::Texture>& texture)
+{
+    metal_globals::TexturedQuad quad(texture);
+    quad.transform = transform;
+    if (const auto draw = metal_globals::TexturedQuadDraw::prepare(std::move(quad))) {
+        draw->encode(encoder);
+    }
+}
+
+std::vector<Vertex> CanvasViewController::shadeVertices() const
+{
+    return readVertices(shadeVertexBuffer_);
+}
+
+std::vector<Vertex> CanvasViewController::canvasVertices() const
+{
+    return readVertices(canvasVertexBuffer_);
+}
+
+} // namespace composer_view

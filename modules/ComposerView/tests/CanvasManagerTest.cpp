@@ -1,0 +1,75 @@
+#include "CanvasStage.hpp"
+
+#include <platform/async/MainQueue.hpp>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using composer_view_model::ComposerState;
+using composer_view_model::ComposerStateAction;
+using composer_view_model::ComposerStateMutation;
+using namespace composer_view_test;
+
+TEST(CanvasManagerTest, TransformsFitTheCanvasIntoTheSizingRectangle)
+{
+    auto document = emptyDocument();
+    document.viewCenter = QPointF(100, 50);
+    document.viewScale = 2;
+    struct Case {
+        const char* name;
+        bool advanced;
+        std::optional<double> inset;
+        bool mirrored;
+        QPointF canvasPointAtMiddle;
+        double fit;
+        double scale;
+    };
+    // The view is 800 x 600 around its middle (400, 300); the canvas frame 1280 x 720.
+    const Case cases[] = {
+        { "plain: no centre, scale or inset", false, std::nullopt, false, { 0, 0 }, 800.0 / 1280, 800.0 / 1280 },
+        { "advanced: inset 20", true, std::nullopt, false, { 100, 50 }, 760.0 / 1280, 2 * 760.0 / 1280 },
+        { "advanced: inset 0", true, 0.0, false, { 100, 50 }, 800.0 / 1280, 2 * 800.0 / 1280 },
+        { "mirrored", true, std::nullopt, true, { 100, 50 }, 760.0 / 1280, 2 * 760.0 / 1280 },
+    };
+    for (const Case& c : cases) {
+        CanvasStage stage(document, c.advanced);
+        ASSERT_TRUE(stage.exposed);
+        stage.manager->overrideViewInset = c.inset;
+        stage.manager->isMirrored = c.mirrored;
+        stage.manager->updateTransforms(document);
+        const auto& m = *stage.manager;
+        EXPECT_NEAR(m.fitFactor(), c.fit, 1e-9) << c.name;
+        const QPointF middle = m.canvasToViewTransform().map(c.canvasPointAtMiddle);
+        EXPECT_NEAR(middle.x(), 400, 1e-9) << c.name;
+        EXPECT_NEAR(middle.y(), 300, 1e-9) << c.name;
+        EXPECT_NEAR(m.canvasToViewTransform().m11(), c.mirrored ? -c.scale : c.scale, 1e-9) << c.name;
+        const QPointF back = m.viewToCanvasTransform().map(m.canvasToViewTransform().map(QPointF(37, -12)));
+        EXPECT_NEAR(back.x(), 37, 1e-9) << c.name;
+        EXPECT_NEAR(back.y(), -12, 1e-9) << c.name;
+        const QPointF clip = m.canvasToViewToRendererTransform().map(c.canvasPointAtMiddle);
+        EXPECT_NEAR(clip.x(), 0, 1e-9) << c.name;
+        EXPECT_NEAR(clip.y(), 0, 1e-9) << c.name;
+    }
+}
+
+TEST(CanvasManagerTest, SeveralResizesBeforeTheNextStateCauseOnePulse)
+{
+    CanvasStage stage(emptyDocument());
+    ASSERT_TRUE(stage.exposed);
+    platform::async::MainQueue::drain();
+    stage.published.clear();
+    stage.window.resize(700, 500);
+    stage.window.resize(640, 480);
+    stage.manager->setNeedsUpdateTransforms();
+    platform::async::MainQueue::runUntil([] { return false; }, std::chrono::milliseconds(100));
+    std::size_t pulses = 0;
+    for (const ComposerState& state : stage.published) {
+        pulses += state.lastMutation == ComposerStateMutation::pulse ? 1 : 0;
+    }
+    EXPECT_EQ(pulses, 1U);
+    const QPointF middle = stage.manager->canvasToViewTransform().map(QPointF());
+    EXPECT_NEAR(middle.x(), stage.canvas->view()->width() / 2.0, 1e-9);
+}
+
+} // namespace

@@ -235,17 +235,26 @@ std::optional<std::pair<model::Drawing, std::int64_t>> groupingElements(
     if (!drawing.elements || positions.empty()) {
         return std::nullopt;
     }
-    model::Symbol group;
+    Wrappers selected;
     Wrappers rest;
     for (std::size_t i = 0; i < drawing.elements->size(); ++i) {
-        (isSelected(positions, i) ? group.elements : rest).push_back((*drawing.elements)[i]);
+        (isSelected(positions, i) ? selected : rest).push_back((*drawing.elements)[i]);
     }
     const std::int64_t lowest = *positions.begin();
-    if (group.elements.empty() || lowest < 0 || lowest > static_cast<std::int64_t>(rest.size())) {
+    if (selected.empty() || lowest < 0 || lowest > static_cast<std::int64_t>(rest.size())) {
         return std::nullopt;
     }
-    rest.insert(rest.begin() + static_cast<std::ptrdiff_t>(lowest), model::DrawingElementWrapper(std::move(group)));
-    return std::pair { commit(drawing, std::move(rest)), lowest };
+    Wrappers grouped;
+    grouped.reserve(rest.size() + 1);
+    for (std::size_t i = 0; i <= rest.size(); ++i) {
+        if (static_cast<std::int64_t>(i) == lowest) {
+            grouped.emplace_back(model::Symbol { std::move(selected) });
+        }
+        if (i < rest.size()) {
+            grouped.push_back(std::move(rest[i]));
+        }
+    }
+    return std::pair { commit(drawing, std::move(grouped)), lowest };
 }
 
 std::optional<std::pair<model::Drawing, IndexSet>> ungroupingElements(

@@ -6,6 +6,8 @@
 #include <Drawing/SVGParser.hpp>
 #include <Drawing/SVGSerializer.hpp>
 
+#include "SvgReaderRoundTrip.hpp"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -313,6 +315,35 @@ TEST_F(SVGDocuments, ForeignDocumentsGiveASequenceOrACleanError)
     }
     EXPECT_GT(read, 100);
     EXPECT_GT(refused, 0);
+}
+
+TEST_F(SVGDocuments, WhatReadsWritesAndReadsBackTheSame)
+{
+    // The fuzz target's check, over the writer's documents and the foreign ones.
+    const QString scratch = folder.filePath(QStringLiteral("scratch.svg"));
+    model::Shape curved = square(0, 0, 10, QColor(10, 200, 30));
+    curved.paths[0].nodes[2].inHandle = model::FloatPoint { 14.125F, 3.5F };
+    auto frame = drawingOf(Wrappers { curved, square(-5.5, 2, 3) });
+    frame.bounds = bounds(*frame.elements);
+    FakeGraphicsSource store;
+    std::vector<QByteArray> documents { SVGSerializer(store.source())
+                                            .serialize(model::DrawingSequence(QUuid::createUuid(), { frame, frame }, 5,
+                                                std::nullopt, {}))
+                                            .toUtf8() };
+    QDirIterator files(QStringLiteral("/usr/libexec/installed-tests/RSVG/fixtures/reftests/svg1.1"),
+        { QStringLiteral("*.svg") }, QDir::Files);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (file.open(QIODevice::ReadOnly)) {
+            documents.push_back(file.readAll());
+        }
+    }
+    for (const QByteArray& document : documents) {
+        const auto read = fuzz::readDocument(document, scratch);
+        if (read) {
+            EXPECT_EQ(fuzz::roundTripFault(*read, scratch), "") << document.left(200).toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The writer's documents as real consumers take them: valid against the SVG 1.1 DTD (xmllint), and drawn by
 // librsvg (rsvg-convert) as the drawing draws itself.
 #include "DrawingFixtures.hpp"
+#include "InteriorPixels.hpp"
 
 #include <Drawing/DrawingOperations.hpp>
 #include <Drawing/SVGSerializer.hpp>
@@ -140,27 +141,7 @@ TEST_F(SVGConsumersTest, LibrsvgDrawsOneFrameAsTheDrawingDrawsItself)
     librsvg.save(platform::testing::artifactPath("drawing-svg-librsvg.png"));
     expected.save(platform::testing::artifactPath("drawing-svg-expected.png"));
     // Away from edges, where the two rasterisers smooth differently, the pixels agree.
-    int compared = 0;
-    for (int y = 1; y + 1 < height; ++y) {
-        for (int x = 1; x + 1 < width; ++x) {
-            bool interior = true;
-            for (int dy = -1; dy <= 1 && interior; ++dy) {
-                for (int dx = -1; dx <= 1 && interior; ++dx) {
-                    const QRgb a = expected.pixel(x, y);
-                    const QRgb b = expected.pixel(x + dx, y + dy);
-                    interior = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b))
-                            + std::abs(qBlue(a) - qBlue(b)) + std::abs(qAlpha(a) - qAlpha(b))
-                        <= 24;
-                }
-            }
-            if (interior) {
-                ++compared;
-                ASSERT_TRUE(platform::testing::pixelMatches(librsvg, x, y, QColor::fromRgba(expected.pixel(x, y)), 8))
-                    << x << ", " << y;
-            }
-        }
-    }
-    EXPECT_GT(compared, width * height / 2);
+    EXPECT_TRUE(interiorPixelsMatch(librsvg, expected, 8));
 }
 
 } // namespace

@@ -50,10 +50,13 @@ std::pair<core_data_model::DrawingGraphicsData, core_data_model::DrawingRenderin
     graphicsData.thumbnailData = pngData(thumbnails.thumbnail(drawing, false));
     graphicsData.drawingVersion = drawing.version;
 
-    std::vector<core_data_model::DrawingRenderingData> parts;
     const auto cache = cacheOf(drawing, drawingLoadableMap);
-    for (const auto& shape : shapes(drawing)) {
-        auto part = cache ? renderingData(cache, shape) : renderingData(shape);
+    const auto drawingShapes = shapes(drawing);
+    std::vector<std::optional<core_data_model::DrawingRenderingData>> found
+        = cache ? renderingData(cache, drawingShapes) : std::vector<std::optional<core_data_model::DrawingRenderingData>> {};
+    std::vector<core_data_model::DrawingRenderingData> parts;
+    for (std::size_t i = 0; i < drawingShapes.size(); ++i) {
+        auto part = cache ? std::move(found[i]) : renderingData(drawingShapes[i]);
         if (part) {
             parts.push_back(std::move(*part));
         }

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <unordered_set>
 
 namespace drawing {
@@ -17,7 +18,15 @@ namespace drawing {
 namespace {
 
 using worker::RenderingDataCache;
-using ShapeSet = std::unordered_set<model::Shape, platform::hashing::Hash<model::Shape>>;
+// The given shapes by reference: the diff copies only what it keeps.
+struct ShapeReferenceHash {
+    std::size_t operator()(const std::reference_wrapper<const model::Shape>& shape) const
+    {
+        return platform::hashing::Hash<model::Shape>()(shape.get());
+    }
+};
+using ShapeReferences
+    = std::unordered_set<std::reference_wrapper<const model::Shape>, ShapeReferenceHash, std::equal_to<model::Shape>>;
 using Clock = std::chrono::steady_clock;
 
 QString seconds(double value)
@@ -85,17 +94,18 @@ void update(const std::shared_ptr<RenderingDataCache>& cache, const std::vector<
 {
     auto refresh = std::make_shared<Refresh>();
     refresh->start = Clock::now();
-    const ShapeSet newShapes(shapes.begin(), shapes.end());
+    const ShapeReferences newShapes(shapes.begin(), shapes.end());
     // The keys are read on the queue, apart from any write.
-    const RenderingDataCache::Entries cached = cache->snapshot();
-    for (const auto& [shape, data] : cached) {
-        if (!newShapes.contains(shape)) {
-            refresh->toRemove.push_back(shape);
+    RenderingDataCache::Entries cached = cache->snapshot();
+    for (const auto& shape : newShapes) {
+        if (!cached.contains(shape.get())) {
+            refresh->toAdd.push_back(shape.get());
         }
     }
-    for (const auto& shape : newShapes) {
-        if (!cached.contains(shape)) {
-            refresh->toAdd.push_back(shape);
+    while (!cached.empty()) {
+        auto entry = cached.extract(cached.begin());
+        if (!newShapes.contains(std::cref(entry.key()))) {
+            refresh->toRemove.push_back(std::move(entry.key()));
         }
     }
     std::shared_ptr<const Refresh> shared = std::move(refresh);
@@ -117,12 +127,33 @@ void update(const std::shared_ptr<RenderingDataCache>& cache, const std::vector<
 std::optional<core_data_model::DrawingRenderingData> renderingData(
     const std::shared_ptr<RenderingDataCache>& cache, const model::Shape& shape)
 {
-    if (auto cached = cache->renderingData(shape)) {
-        return cached;
+    return std::move(renderingData(cache, std::vector<model::Shape> { shape }).front());
+}
+
+std::vector<std::optional<core_data_model::DrawingRenderingData>> renderingData(
+    const std::shared_ptr<RenderingDataCache>& cache, const std::vector<model::Shape>& shapes)
+{
+    const RenderingDataCache::Entries cached = cache->snapshot();
+    std::vector<std::optional<core_data_model::DrawingRenderingData>> result;
+    result.reserve(shapes.size());
+    std::vector<std::pair<model::Shape, std::optional<core_data_model::DrawingRenderingData>>> computed;
+    for (const auto& shape : shapes) {
+        if (const auto entry = cached.find(shape); entry != cached.end()) {
+            result.emplace_back(entry->second);
+            continue;
+        }
+        auto data = drawing::renderingData(shape);
+        result.push_back(data);
+        computed.emplace_back(shape, std::move(data));
     }
-    auto data = drawing::renderingData(shape);
-    cache->scheduleWrite([shape, data](RenderingDataCache::Entries& entries) { storeEntry(entries, shape, data); });
-    return data;
+    if (!computed.empty()) {
+        cache->scheduleWrite([computed = std::move(computed)](RenderingDataCache::Entries& entries) {
+            for (const auto& [shape, data] : computed) {
+                storeEntry(entries, shape, data);
+            }
+        });
+    }
+    return result;
 }
 
 } // namespace drawing

@@ -21,5 +21,8 @@ void update(const std::shared_ptr<worker::RenderingDataCache>& cache, const std:
 // it has none). Waits for writes queued before it.
 [[nodiscard]] std::optional<core_data_model::DrawingRenderingData> renderingData(
     const std::shared_ptr<worker::RenderingDataCache>& cache, const model::Shape& shape);
+// The same for each shape, in order, with the cache read once and the missing shapes stored in one write.
+[[nodiscard]] std::vector<std::optional<core_data_model::DrawingRenderingData>> renderingData(
+    const std::shared_ptr<worker::RenderingDataCache>& cache, const std::vector<model::Shape>& shapes);
 
 } // namespace drawing

@@ -1,0 +1,200 @@
+#include <HelpView/TutorialUtilities.hpp>
+
+#include <CoreDataModel/ValueTransformers.hpp>
+#include <DocumentTestFixtures/RecordingDispatch.hpp>
+#include <PersistentStore/PersistentStore.hpp>
+
+#include <platform/archive/ArchiveObject.hpp>
+#include <platform/archive/ArchiveError.hpp>
+#include <platform/archive/KeyedArchiver.hpp>
+#include <platform/files/FilesError.hpp>
+#include <platform/objectstore/ObjectId.hpp>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace help_view {
+namespace {
+
+using platform::archive::ArchiveObject;
+using platform::archive::ObjectDictionary;
+
+const QString drawingId = QStringLiteral("D0000000-0000-4000-8000-000000000001");
+
+// A transfer document holding a picture layer and a one-drawing sequence; the asset names are given.
+QByteArray projectJson(const QString& pictureName, const QString& drawingName, bool drawingSequenceDocument = false)
+{
+    if (drawingSequenceDocument) {
+        QFile fixture(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../Codable/tests/fixtures/drawing_sequence_document.json"));
+        EXPECT_TRUE(fixture.open(QIODevice::ReadOnly));
+        return QByteArrayLiteral("{\"assetMap\": [], \"drawingSequenceDocument\": ") + fixture.readAll() + "}";
+    }
+    return QStringLiteral(R"({"assetMap": ["E0000000-0000-4000-8000-000000000021", "%1", "%3", "%2"],
+        "compositionDocument": {"cameraDevice": "ultraWideCamera", "cameraPosition": "front", "captureType": "image",
+        "gifFrameRate": 100, "isLocked": false, "isTutorial": true, "maxLayerCount": 4, "orientation": "portrait",
+        "outputResolution": "medium", "playheadTick": 0, "selectedLayerIndex": 0, "viewCenter": [0, 0], "viewScale": 1,
+        "composition": {"canvasFrame": [[0, 0], [640, 480]], "id": "C0000000-0000-4000-8000-000000000020",
+        "composedElements": [
+          {"audioLevel": 1, "element": {"imageElement": {"bounds": [[0, 0], [64, 48]],
+           "id": "E0000000-0000-4000-8000-000000000021"}}, "id": "A0000000-0000-4000-8000-000000000021",
+           "isMasked": false, "isPersonSegmentationEnabled": false, "layerIndex": 0,
+           "segmentedRenderingModel": {"anchor": [32, 24], "mirrored": false, "nodes": [{"location": [320, 240],
+           "opacity": 1, "rotation": 0, "scale": [1, 1], "tick": 0}]}, "startTick": 0, "trimTick": 0},
+          {"audioLevel": 1, "element": {"drawingSequence": {"drawings": [{"bounds": [[0, 0], [100, 80]],
+           "id": "%3"}], "framesPerSecond": 12, "id": "E0000000-0000-4000-8000-000000000003", "stride": [0, 0]}},
+           "id": "A0000000-0000-4000-8000-000000000004", "isMasked": false, "isPersonSegmentationEnabled": false,
+           "layerIndex": 1, "segmentedRenderingModel": {"anchor": [50, 40], "mirrored": false, "nodes": [{"location":
+           [100, 100], "opacity": 1, "rotation": 0, "scale": [1, 1], "tick": 0}]}, "startTick": 0, "trimTick": 0}]}}})")
+        .arg(pictureName, drawingName, drawingId)
+        .toUtf8();
+}
+
+ArchiveObject entries(std::vector<std::pair<QString, ArchiveObject>> values)
+{
+    ObjectDictionary dictionary;
+    for (auto& [key, value] : values) {
+        dictionary.entries.emplace_back(ArchiveObject::string(key), std::move(value));
+    }
+    return ArchiveObject::dictionary(std::move(dictionary));
+}
+
+class TutorialUtilitiesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(support_.isValid());
+        persistent_store::PersistentStoreConfiguration configuration;
+        configuration.applicationSupportDirectory = support_.path();
+        configuration.transformers = core_data_model::valueTransformers();
+        configuration.screenScale = [] { return 1.0; };
+        configuration.clipboardLayerUuid = [] { return std::optional<QString>(); };
+        store_ = std::make_unique<persistent_store::PersistentStore>(std::move(configuration));
+        folder_ = support_.filePath(QStringLiteral("Tutorials/abc-3"));
+        ASSERT_TRUE(QDir().mkpath(folder_));
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        ASSERT_TRUE(picture.save(folder_ + QStringLiteral("/picture.png")));
+    }
+
+    void write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(folder_ + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    TutorialUtilities::AssetFile assetFile() const
+    {
+        return [folder = folder_](const QString& name) -> std::optional<QString> {
+            const QString path = folder + QLatin1Char('/') + name;
+            return QFile::exists(path) ? std::optional<QString>(path) : std::nullopt;
+        };
+    }
+
+    model::CompositionDocument setUp(const QByteArray& json)
+    {
+        write(QStringLiteral("project.json"), json);
+        return TutorialUtilities::tutorialDocument(folder_ + QStringLiteral("/project.json"), assetFile(),
+            QStringLiteral("Tutorials/abc-3"), dispatch_, *store_);
+    }
+
+    int storeFiles() const { return QDir(support_.path()).entryList({ QStringLiteral("*.sqlite") }).size(); }
+
+    QTemporaryDir support_;
+    QString folder_;
+    std::unique_ptr<persistent_store::PersistentStore> store_;
+    document_test_fixtures::RecordingDispatch dispatch_;
+};
+
+TEST_F(TutorialUtilitiesTest, DrawingDataArchivesGiveTheStoredDataOrTheirError)
+{
+    model::Drawing drawing(QUuid(drawingId), QRectF(0, 0, 100, 80), std::nullopt, 7);
+    const std::map<QUuid, QString> assetMap { { QUuid(drawingId), QStringLiteral("drawing.data") } };
+    struct Case {
+        const char* name;
+        std::optional<ArchiveObject> root;
+        std::optional<TutorialUtilitiesError> error;
+        common::RenderingIndexType indexType = common::RenderingIndexType::uint16;
+        bool hasIndexData = false;
+    };
+    const Case cases[] = {
+        { "16-bit with every part",
+            entries({ { "indexType", ArchiveObject::integer(0) }, { "indexData", ArchiveObject::data("ii") },
+                { "vertexData", ArchiveObject::data("vvvvvvvvvvvv") }, { "shapesData", ArchiveObject::data("s") } }),
+            std::nullopt, common::RenderingIndexType::uint16, true },
+        { "32-bit without indices", entries({ { "indexType", ArchiveObject::integer(1) } }), std::nullopt,
+            common::RenderingIndexType::uint32, false },
+        { "index type 2", entries({ { "indexType", ArchiveObject::integer(2) } }),
+            TutorialUtilitiesError::drawingIndexTypeInvalid },
+        { "index type as text", entries({ { "indexType", ArchiveObject::string("1") } }),
+            TutorialUtilitiesError::drawingIndexTypeNotFound },
+        { "no index type", entries({ { "indexData", ArchiveObject::data("ii") } }),
+            TutorialUtilitiesError::drawingIndexTypeNotFound },
+        { "root array", ArchiveObject::array({ ArchiveObject::integer(0) }),
+            TutorialUtilitiesError::unarchiveDrawingEntryFailed },
+        { "no file", std::nullopt, TutorialUtilitiesError::drawingDataUrlNotFound },
+    };
+    for (const auto& c : cases) {
+        QFile::remove(folder_ + QStringLiteral("/drawing.data"));
+        if (c.root) {
+            write(QStringLiteral("drawing.data"), platform::archive::archivedData(*c.root));
+        }
+        try {
+            const auto [graphics, rendering] = TutorialUtilities::drawingStoreData(drawing, assetMap, assetFile());
+            ASSERT_FALSE(c.error) << c.name;
+            EXPECT_EQ(rendering.indexType, c.indexType) << c.name;
+            EXPECT_EQ(rendering.indexData.has_value(), c.hasIndexData) << c.name;
+            EXPECT_EQ(graphics.drawingVersion, 7) << c.name;
+            EXPECT_FALSE(graphics.thumbnailData) << c.name;
+        } catch (const TutorialUtilitiesException& error) {
+            EXPECT_EQ(std::optional(error.code()), c.error) << c.name;
+        }
+    }
+    try {
+        std::ignore = TutorialUtilities::drawingStoreData(drawing, {}, assetFile());
+        ADD_FAILURE() << "a drawing without an asset name";
+    } catch (const TutorialUtilitiesException& error) {
+        EXPECT_EQ(error.code(), TutorialUtilitiesError::assetNameNotFound);
+    }
+}
+
+TEST_F(TutorialUtilitiesTest, ADownloadedTutorialBecomesAProjectInANewStore)
+{
+    write(QStringLiteral("drawing.data"),
+        platform::archive::archivedData(entries({ { "indexType", ArchiveObject::integer(0) } })));
+    const int before = storeFiles();
+    const auto document = setUp(projectJson(QStringLiteral("picture.png"), QStringLiteral("drawing.data")));
+    EXPECT_EQ(storeFiles(), before + 1);
+    EXPECT_NE(document.persistentStoreId()->objectIdentifier<platform::objectstore::ObjectId>(), nullptr);
+}
+
+TEST_F(TutorialUtilitiesTest, AFailedSetUpRemovesItsStore)
+{
+    const int before = storeFiles();
+    // The drawing's data is missing.
+    EXPECT_THROW(std::ignore = setUp(projectJson(QStringLiteral("picture.png"), QStringLiteral("drawing.data"))),
+        TutorialUtilitiesException);
+    EXPECT_EQ(storeFiles(), before);
+
+    try {
+        std::ignore = setUp(projectJson(QString(), QString(), true));
+        ADD_FAILURE() << "a drawing sequence set up as a project";
+    } catch (const TutorialUtilitiesException& error) {
+        EXPECT_EQ(error.code(), TutorialUtilitiesError::elementDocumentInvalid);
+    }
+    EXPECT_EQ(storeFiles(), before);
+
+    for (const char* hostile : { "../x", "/abs", "a/b", "", ".." }) {
+        EXPECT_THROW(std::ignore = setUp(projectJson(QString::fromLatin1(hostile), QStringLiteral("drawing.data"))),
+            platform::files::FilesException)
+            << hostile;
+    }
+    EXPECT_EQ(storeFiles(), before);
+}
+
+} // namespace
+} // namespace help_view

@@ -43,5 +43,41 @@
         <source>privacy.photos-permission-failure.message</source>
         <translation>Access to your photos and videos was denied. Allow access in the settings to add them to a project.</translation>
     </message>
+    <message>
+        <source>tutorial.continue.button</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>tutorial.requires-version.message</source>
+        <translation>This tutorial requires version %1 or newer.</translation>
+    </message>
+    <message>
+        <source>tutorials.documentation.button</source>
+        <translation>Documentation</translation>
+    </message>
+    <message>
+        <source>tutorials.offline.message</source>
+        <translation>You're offline! An internet connection is required to view all of the tutorials.</translation>
+    </message>
+    <message>
+        <source>tutorials.title</source>
+        <translation>Tutorials</translation>
+    </message>
+    <message>
+        <source>welcome.later.button</source>
+        <translation>No thanks, maybe later</translation>
+    </message>
+    <message>
+        <source>welcome.message</source>
+        <translation>Put yourself in front of any background. The short tutorial shows you how in a few minutes.</translation>
+    </message>
+    <message>
+        <source>welcome.start.button</source>
+        <translation>Start the tutorial</translation>
+    </message>
+    <message>
+        <source>welcome.title</source>
+        <translation>Welcome to plumo3</translation>
+    </message>
 </context>
 </TS>

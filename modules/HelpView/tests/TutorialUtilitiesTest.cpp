@@ -1,5 +1,7 @@
 #include <HelpView/TutorialUtilities.hpp>
 
+#include "ProjectFixture.hpp"
+
 #include <CoreDataModel/ValueTransformers.hpp>
 #include <DocumentTestFixtures/RecordingDispatch.hpp>
 #include <PersistentStore/PersistentStore.hpp>
@@ -23,56 +25,16 @@ namespace {
 using platform::archive::ArchiveObject;
 using platform::archive::ObjectDictionary;
 
-const QString drawingId = QStringLiteral("D0000000-0000-4000-8000-000000000001");
-
-// A transfer document holding a picture layer and a one-drawing sequence; the asset names are given.
-QByteArray projectJson(const QString& pictureName, const QString& drawingName, bool drawingSequenceDocument = false)
-{
-    if (drawingSequenceDocument) {
-        QFile fixture(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../Codable/tests/fixtures/drawing_sequence_document.json"));
-        EXPECT_TRUE(fixture.open(QIODevice::ReadOnly));
-        return QByteArrayLiteral("{\"assetMap\": [], \"drawingSequenceDocument\": ") + fixture.readAll() + "}";
-    }
-    return QStringLiteral(R"({"assetMap": ["E0000000-0000-4000-8000-000000000021", "%1", "%3", "%2"],
-        "compositionDocument": {"cameraDevice": "ultraWideCamera", "cameraPosition": "front", "captureType": "image",
-        "gifFrameRate": 100, "isLocked": false, "isTutorial": true, "maxLayerCount": 4, "orientation": "portrait",
-        "outputResolution": "medium", "playheadTick": 0, "selectedLayerIndex": 0, "viewCenter": [0, 0], "viewScale": 1,
-        "composition": {"canvasFrame": [[0, 0], [640, 480]], "id": "C0000000-0000-4000-8000-000000000020",
-        "composedElements": [
-          {"audioLevel": 1, "element": {"imageElement": {"bounds": [[0, 0], [64, 48]],
-           "id": "E0000000-0000-4000-8000-000000000021"}}, "id": "A0000000-0000-4000-8000-000000000021",
-           "isMasked": false, "isPersonSegmentationEnabled": false, "layerIndex": 0,
-           "segmentedRenderingModel": {"anchor": [32, 24], "mirrored": false, "nodes": [{"location": [320, 240],
-           "opacity": 1, "rotation": 0, "scale": [1, 1], "tick": 0}]}, "startTick": 0, "trimTick": 0},
-          {"audioLevel": 1, "element": {"drawingSequence": {"drawings": [{"bounds": [[0, 0], [100, 80]],
-           "id": "%3"}], "framesPerSecond": 12, "id": "E0000000-0000-4000-8000-000000000003", "stride": [0, 0]}},
-           "id": "A0000000-0000-4000-8000-000000000004", "isMasked": false, "isPersonSegmentationEnabled": false,
-           "layerIndex": 1, "segmentedRenderingModel": {"anchor": [50, 40], "mirrored": false, "nodes": [{"location":
-           [100, 100], "opacity": 1, "rotation": 0, "scale": [1, 1], "tick": 0}]}, "startTick": 0, "trimTick": 0}]}}})")
-        .arg(pictureName, drawingName, drawingId)
-        .toUtf8();
-}
-
-ArchiveObject entries(std::vector<std::pair<QString, ArchiveObject>> values)
-{
-    ObjectDictionary dictionary;
-    for (auto& [key, value] : values) {
-        dictionary.entries.emplace_back(ArchiveObject::string(key), std::move(value));
-    }
-    return ArchiveObject::dictionary(std::move(dictionary));
-}
+using testing::drawingId;
+using testing::entries;
+using testing::projectJson;
 
 class TutorialUtilitiesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(support_.isValid());
-        persistent_store::PersistentStoreConfiguration configuration;
-        configuration.applicationSupportDirectory = support_.path();
-        configuration.transformers = core_data_model::valueTransformers();
-        configuration.screenScale = [] { return 1.0; };
-        configuration.clipboardLayerUuid = [] { return std::optional<QString>(); };
-        store_ = std::make_unique<persistent_store::PersistentStore>(std::move(configuration));
+        store_ = testing::makeStore(support_.path());
         folder_ = support_.filePath(QStringLiteral("Tutorials/abc-3"));
         ASSERT_TRUE(QDir().mkpath(folder_));
         QImage picture(64, 48, QImage::Format_RGB32);

@@ -158,6 +158,12 @@ void NavigationController::updateNavigationBar()
             }
         }
     }
+    // The bar is laid out already: make it take the new items' sizes now.
+    for (QWidget* container : { leadingItems_, trailingItems_ }) {
+        container->layout()->activate();
+        container->updateGeometry();
+    }
+    bar_->layout()->activate();
     backButton_->setVisible(stack_.size() > 1);
     if (stack_.size() > 1) {
         const QString previous = stack_[stack_.size() - 2]->title();

@@ -1,0 +1,78 @@
+#include <HelpView/WelcomeViewController.hpp>
+
+#include <platform/testing/ImageCompare.hpp>
+#include <platform/ui/Animation.hpp>
+
+#include <AppearanceScreenshots.hpp>
+
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace help_view {
+namespace {
+
+struct CountingDelegate : WelcomeViewControllerDelegate {
+    int later = 0;
+    int start = 0;
+    void welcomeViewControllerDidTapLater() override { ++later; }
+    void welcomeViewControllerDidTapStart() override { ++start; }
+};
+
+TEST(WelcomeViewControllerTest, TheButtonsKeepTheirSizesAtTheEdgesOfTheirArea)
+{
+    for (const QSize size : { QSize(540, 620), QSize(800, 900) }) {
+        auto welcome = std::make_shared<WelcomeViewController>();
+        welcome->view()->resize(size);
+        welcome->view()->show();
+        QCoreApplication::processEvents();
+        QWidget* area = welcome->buttonView();
+        EXPECT_EQ(welcome->startButton()->geometry(), QRect((area->width() - 264) / 2, 0, 264, 50));
+        EXPECT_EQ(welcome->laterButton()->geometry(), QRect((area->width() - 280) / 2, area->height() - 35, 280, 35));
+        EXPECT_EQ(welcome->startButton()->font().pixelSize(), 32);
+        EXPECT_EQ(welcome->laterButton()->font().pixelSize(), 24);
+    }
+}
+
+TEST(WelcomeViewControllerTest, EachButtonReportsItsOwnChoiceOnce)
+{
+    auto welcome = std::make_shared<WelcomeViewController>();
+    welcome->view()->resize(540, 620);
+    welcome->view()->show();
+    QTest::mouseClick(welcome->startButton(), Qt::LeftButton);
+    QTest::mouseClick(welcome->laterButton(), Qt::LeftButton);
+
+    auto delegate = std::make_shared<CountingDelegate>();
+    welcome->delegate = delegate;
+    QTest::mouseClick(welcome->startButton(), Qt::LeftButton);
+    EXPECT_EQ(delegate->start, 1);
+    EXPECT_EQ(delegate->later, 0);
+    QTest::mouseClick(welcome->laterButton(), Qt::LeftButton);
+    EXPECT_EQ(delegate->start, 1);
+    EXPECT_EQ(delegate->later, 1);
+    welcome->startButton()->setFocus();
+    QTest::keyClick(welcome->startButton(), Qt::Key_Space);
+    EXPECT_EQ(delegate->start, 2);
+
+    delegate.reset();
+    QTest::mouseClick(welcome->startButton(), Qt::LeftButton);
+}
+
+TEST(WelcomeViewControllerTest, Screenshots)
+{
+    auto keep = std::make_shared<std::vector<std::shared_ptr<WelcomeViewController>>>();
+    platform::ui::testing::writeScreenshots(
+        QStringLiteral("welcome"),
+        [keep](QWidget& window) {
+            auto welcome = std::make_shared<WelcomeViewController>();
+            keep->push_back(welcome);
+            welcome->view()->setParent(&window);
+            welcome->view()->resize(540, 620);
+            return welcome->view();
+        },
+        QSize(540, 620));
+}
+
+} // namespace
+} // namespace help_view

@@ -3,6 +3,8 @@
 #include "ExportFailure.hpp"
 #include "PackageNames.hpp"
 
+#include <Model/DrawingSequenceDocument.hpp>
+
 #include <Corvale/PackageServices.hpp>
 
 #include <Model/ElementDocument.hpp>

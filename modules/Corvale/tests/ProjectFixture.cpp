@@ -11,17 +11,6 @@ using persistent_store_test::compositionOf;
 using persistent_store_test::documentOf;
 using persistent_store_test::layerOf;
 
-QImage greyPattern(int seed, QSize size)
-{
-    QImage image(size, QImage::Format_Grayscale8);
-    for (int y = 0; y < size.height(); ++y) {
-        for (int x = 0; x < size.width(); ++x) {
-            image.setPixel(x, y, qRgb((x * 7 + y * 13 + seed * 31) % 256, 0, 0));
-        }
-    }
-    return image;
-}
-
 RoundTripProject PackageSandbox::storeRoundTripProject()
 {
     std::map<QUuid, model::DataLocator> locators;

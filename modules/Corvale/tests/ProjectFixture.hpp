@@ -20,7 +20,4 @@ struct RoundTripProject {
     QByteArray thumbnail;
 };
 
-// A grey picture whose pixels differ by position and seed.
-[[nodiscard]] QImage greyPattern(int seed, QSize size = QSize(24, 16));
-
 } // namespace corvale_test

@@ -3,7 +3,6 @@
 #include <Codable/ElementKindDispatch.hpp>
 #include <Common/Directories.hpp>
 #include <Model/CompositionDocument.hpp>
-#include <Model/DrawingSequenceDocument.hpp>
 #include <Model/GalleryDocument.hpp>
 #include <PersistentStore/DrawingRecords.hpp>
 
@@ -48,8 +47,6 @@ struct PackageServices {
     QString temporaryFolder;
     // The gallery picture of a project, made on the main queue.
     std::function<platform::async::Promise<QByteArray>(const model::CompositionDocument&)> compositionThumbnail;
-    // The PNG picture of a drawing-sequence document.
-    std::function<QByteArray(const model::DrawingSequenceDocument&)> drawingSequenceThumbnail;
     // The reader of earlier-generation packages; without one they are refused.
     EarlierGenerationReader earlierGenerationReader;
 };

@@ -294,6 +294,19 @@ model::CompositionDocument project(const persistent_store::MakeWorker& makeWorke
         std::nullopt, std::nullopt, QPointF(), 1);
 }
 
+model::Composition withWorkers(const model::Composition& composition,
+    const std::function<std::shared_ptr<model::Worker>(const model::ComposableElementWrapper&)>& makeWorker)
+{
+    model::Composition made = composition;
+    for (model::ComposedElement& each : made.composedElements) {
+        if (const auto* nested = each.element.composition()) {
+            each.element = model::ComposableElementWrapper(withWorkers(*nested, makeWorker));
+        }
+        each.worker = makeWorker(each.element);
+    }
+    return made;
+}
+
 persistent_store::RecordCreationInputs recordInputs(const model::Composition& composition, const ProjectMedia& media)
 {
     persistent_store::RecordCreationInputs inputs;

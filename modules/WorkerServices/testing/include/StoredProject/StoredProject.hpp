@@ -45,6 +45,10 @@ struct ProjectMedia {
 // The project; each layer gets its worker from `makeWorker` (null: none).
 [[nodiscard]] model::CompositionDocument project(const persistent_store::MakeWorker& makeWorker);
 
+// The composition with a worker from the dispatch on every layer, nested layers first.
+[[nodiscard]] model::Composition withWorkers(const model::Composition& composition,
+    const std::function<std::shared_ptr<model::Worker>(const model::ComposableElementWrapper&)>& makeWorker);
+
 // The locators of the media and the stored geometry of the drawings, for inserting the project. The PDF is copied
 // into its element's asset folder (under the application's own data folder), where stored PDFs are read from.
 [[nodiscard]] persistent_store::RecordCreationInputs recordInputs(

@@ -182,6 +182,17 @@ TEST_F(Export, LocatorsPerExporter)
     }
 }
 
+TEST_F(Export, AMovieMpeg4CannotCarryFailsTheExportSession)
+{
+    const platform::photos::PhotoAsset movie = addMovie(QStringLiteral("alpha.mov"), true);
+    const model::VideoElement video(QUuid::createUuid(), { 0, 0, 64, 48 }, 10, QTransform());
+    const model::CompositionDocument document = documentOf(compositionOf({ layerOf(video, 0) }));
+    static_cast<void>(storeProject(document, { { video.id(), DataLocator::localIdentifier(movie.localIdentifier) } }, {}));
+    EXPECT_EQ(codeOf<CorvaleExportError>(exportPackage(document).error), CorvaleExportError::exportSessionFailed);
+    EXPECT_EQ(codeOf<CloudKitExportError>(exportJSON(document).error), CloudKitExportError::exportSessionFailed);
+    EXPECT_TRUE(exportFolders().isEmpty());
+}
+
 TEST_F(Export, TheJsonArchiveHoldsMediaThenTheDocumentThenMasksAndThumbnail)
 {
     const RoundTripProject source = storeRoundTripProject();

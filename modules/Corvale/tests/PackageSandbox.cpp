@@ -4,10 +4,13 @@
 
 namespace corvale_test {
 
-platform::photos::PhotoAsset PackageSandbox::addMovie(const QString& fileName)
+platform::photos::PhotoAsset PackageSandbox::addMovie(const QString& fileName, bool prores)
 {
     media_test::ClipSpec spec;
-    spec.withTone = true;
+    spec.withTone = !prores;
+    if (prores) {
+        spec.codec = platform::media::VideoCodec::prores4444;
+    }
     media_test::writeClip(path(QStringLiteral("Pictures/") + fileName).toStdString(), spec);
     return libraryItem(fileName);
 }

@@ -45,8 +45,8 @@ template <typename Code> std::optional<Code> codeOf(const std::exception_ptr& er
 // The sandbox as a test fixture.
 class PackageSandbox : public ::testing::Test, public Sandbox {
 protected:
-    // A movie in the photo library's folder; gives the library's item.
-    platform::photos::PhotoAsset addMovie(const QString& fileName);
+    // A movie (H.264 with sound, or ProRes) in the photo library's folder; gives the library's item.
+    platform::photos::PhotoAsset addMovie(const QString& fileName, bool prores = false);
     // A camera, a masked image from the assets folder, a movie and a picture from the photo library, a PDF, a
     // masked text, a drawing sequence of two drawings, and a nested composition holding an image file of the
     // first image's file name and a masked image; stored with a thumbnail.

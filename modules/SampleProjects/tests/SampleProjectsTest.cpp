@@ -171,7 +171,17 @@ TEST(SampleProjects, TheApplicationCatalogueComesFromTheBuiltInBundle)
     EXPECT_TRUE(sample_projects::SampleProjects::resourceBundle().folder().startsWith(QLatin1Char(':')));
     EXPECT_TRUE(
         sample_projects::SampleProjects::url(QStringLiteral("sampleProjects"), QStringLiteral("plist")).has_value());
-    EXPECT_TRUE(sample_projects::SampleProjects::sampleProjects().empty());
+    // Every entry that ships has its page and its picture; the onboarding tutorial comes first.
+    const auto& projects = sample_projects::SampleProjects::sampleProjects();
+    ASSERT_FALSE(projects.empty());
+    EXPECT_EQ(projects.front().id, QStringLiteral("onboarding"));
+    for (const auto& project : projects) {
+        EXPECT_TRUE(sample_projects::SampleProjects::url(project.id, QStringLiteral("html"))) << project.id.toStdString();
+        EXPECT_TRUE(sample_projects::SampleProjects::url(project.image, std::nullopt)) << project.id.toStdString();
+        if (project.sampleId) {
+            EXPECT_TRUE(sample_projects::SampleProjects::url(*project.sampleId, QStringLiteral("json")));
+        }
+    }
     EXPECT_EQ(sample_projects::SampleProjects::url(QStringLiteral("absent"), QStringLiteral("html")), std::nullopt);
 }
 

@@ -10,6 +10,8 @@
 #include <platform/testing/ImageCompare.hpp>
 #include <platform/ui/NamedAssets.hpp>
 
+#include "AppearanceScreenshots.hpp"
+
 #include <QBuffer>
 #include <QPainter>
 
@@ -228,6 +230,27 @@ TEST(DrawingSequenceThumbnailTest, CellsAtScaleThree)
     EXPECT_EQ(qAlpha(image.pixel(10, 189)), 0);                             // the margin
     EXPECT_EQ(qAlpha(image.pixel(837 + 189, 189)), 0);                      // no third frame, no cell
     EXPECT_EQ(store.reads, 0);
+}
+
+TEST(DrawingSequenceThumbnailTest, CellsFollowTheAppearance)
+{
+    FakeGraphicsSource store;
+    auto frame = drawingOf(std::vector<model::DrawingElementWrapper> { rect(0, 0, 30, 20, QColor(20, 120, 220)),
+        square(10, 5, 12, QColor(250, 190, 0)) });
+    frame.bounds = QRectF(0, 0, 30, 20);
+    const auto document = documentOf({ frame, frame, frame });
+    std::vector<QRgb> cells;
+    for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
+        const platform::ui::testing::AppearanceScope scope(appearance);
+        const QImage image = decoded(renderDrawingSequenceThumbnail(document, 2, store.source()));
+        image.save(platform::testing::artifactPath(appearance == platform::ui::Appearance::light
+                ? "drawing-sequence-thumbnail-light.png"
+                : "drawing-sequence-thumbnail-dark.png"));
+        cells.push_back(image.pixel(18 + 4, 18 + 100));
+        EXPECT_TRUE(pixelMatches(image, 18 + 4, 18 + 100,
+            *platform::ui::namedColor(QStringLiteral("galleryCellDrawingBackground"), appearance), 1));
+    }
+    EXPECT_NE(cells[0], cells[1]);
 }
 
 TEST(DrawingSequenceThumbnailTest, ThreeFramesAtMostAndFramesReadFromTheStore)

@@ -56,11 +56,26 @@ inline bool samePath(const model::Path& a, const model::Path& b)
     return true;
 }
 
+// Whether the document can carry the frame rate: it has one only with two frames or more, in a duration of six
+// decimals, which holds a rate only as far as its precision goes.
+inline bool carriesRate(std::size_t frames, std::int64_t rate)
+{
+    if (frames < 2 || rate <= 0) {
+        return false;
+    }
+    const double n = static_cast<double>(frames);
+    const double duration = QString::asprintf("%f", n / static_cast<double>(rate)).toDouble();
+    return duration > 0 && std::round(n / duration) == static_cast<double>(rate);
+}
+
 // What the writer keeps of a sequence: per frame, each shape's paths (to three decimals) and colour; and the
-// frame rate.
+// frame rate where the document can carry it.
 inline bool sameContent(const model::DrawingSequence& a, const model::DrawingSequence& b)
 {
-    if (a.framesPerSecond != b.framesPerSecond || a.drawings.size() != b.drawings.size()) {
+    if (a.drawings.size() != b.drawings.size()) {
+        return false;
+    }
+    if (carriesRate(a.drawings.size(), a.framesPerSecond) && a.framesPerSecond != b.framesPerSecond) {
         return false;
     }
     for (std::size_t i = 0; i < a.drawings.size(); ++i) {

@@ -1,15 +1,17 @@
 // Feeds arbitrary bytes to the document reader as each of the three root documents. Rejections are expected;
-// crashes, hangs, leaks and exceptions other than the reader's own are not. What reads is written, read and
-// written again, and both texts must agree.
+// crashes, hangs, leaks and exceptions other than the reader's own are not. What reads must write, read back and
+// write again to the same text: a document that reads but will not write is a finding.
 #include <Codable/CloudKitElementDocumentError.hpp>
 #include <Codable/CodableError.hpp>
 #include <Codable/JsonCodingError.hpp>
 #include <Codable/JsonDecoder.hpp>
 #include <Codable/JsonEncoder.hpp>
 
+#include <platform/testing/FuzzRoundTrip.hpp>
+
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -29,9 +31,9 @@ template <typename Document> void readAndRewrite(const QByteArray& bytes)
         withDrawings.userInfo.emplace(codable::encodeDrawingDataKey, true);
         return withDrawings;
     }();
-    QByteArray written;
+    std::optional<Document> read;
     try {
-        written = encoder.encode(decoder.decode<Document>(bytes));
+        read.emplace(decoder.decode<Document>(bytes));
     } catch (const codable::JsonCodingException&) {
         return;
     } catch (const codable::CodableException&) {
@@ -39,9 +41,9 @@ template <typename Document> void readAndRewrite(const QByteArray& bytes)
     } catch (const codable::CloudKitElementDocumentException&) {
         return;
     }
-    if (encoder.encode(decoder.decode<Document>(written)) != written) {
-        std::abort();
-    }
+    platform::testing::requireRoundTrip(
+        *read, [](const Document& document) { return encoder.encode(document); },
+        [](const QByteArray& written) { return decoder.decode<Document>(written); });
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "RandomShapes.hpp"
+
 #include <Graphics/FillMerging.hpp>
 #include <Graphics/KernelErrors.hpp>
+#include <Graphics/PathOperations.hpp>
 #include <Graphics/ShapeOperations.hpp>
 #include <Graphics/ShapeSubtraction.hpp>
 #include <Model/Shape.hpp>
@@ -84,6 +87,55 @@ inline bool anyFills(const std::vector<model::Shape>& pieces, const Point& point
         }
     }
     return false;
+}
+
+// Two random shapes and, for the fill tool, a point of the area the fill keeps when one is found.
+inline RegionOperationInput randomInput(ShapeRandom& random, RegionOperationKind kind)
+{
+    RegionOperationInput input { kind, randomShape(random), randomShape(random), {} };
+    if (kind != RegionOperationKind::erase) {
+        for (int attempt = 0; attempt < 64; ++attempt) {
+            const Point point { random.between(5, 95), random.between(5, 95) };
+            if (expectedToFill(input, point)) {
+                input.point = point;
+                break;
+            }
+        }
+    }
+    return input;
+}
+
+// Points of a grid over 0...100 where the result disagrees with the shapes' own filled areas, and the fill
+// tool's point when its kept area holds it but the result does not. Points within a hair of an outline are left
+// out: there the answer depends on rounding, not on the operation. The fill tool keeps one piece, so what it fills
+// must be kept area, not all kept area.
+inline int wrongPoints(const RegionOperationInput& input, const RegionOperationOutcome& outcome)
+{
+    const auto nearAnOutline = [&input](const Point& point) {
+        for (const model::Shape* shape : { &input.shape, &input.other }) {
+            for (const auto& path : shape->paths) {
+                if (nearestSegment(path, point, 0.01)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    int wrong = 0;
+    for (double x = 1.3; x < 100; x += 6.1) {
+        for (double y = 2.1; y < 100; y += 6.1) {
+            const Point point { x, y };
+            const bool filled = anyFills(outcome.pieces, point);
+            const bool mismatch = input.kind == RegionOperationKind::erase ? filled != expectedToFill(input, point)
+                                                                           : filled && !expectedToFill(input, point);
+            wrong += mismatch && !nearAnOutline(point) ? 1 : 0;
+        }
+    }
+    if (input.kind != RegionOperationKind::erase && expectedToFill(input, input.point)
+        && !anyFills(outcome.pieces, input.point)) {
+        ++wrong;
+    }
+    return wrong;
 }
 
 } // namespace graphics::testing

@@ -16,6 +16,7 @@ namespace {
 using testing::RegionOperationInput;
 using testing::RegionOperationKind;
 using testing::ShapeRandom;
+using testing::randomInput;
 
 const char* nameOf(RegionOperationKind kind)
 {
@@ -28,22 +29,6 @@ const char* nameOf(RegionOperationKind kind)
         break;
     }
     return "fill removing inside";
-}
-
-// Two random shapes and, for the fill tool, a point of the area the fill keeps when one is found.
-RegionOperationInput randomInput(ShapeRandom& random, RegionOperationKind kind)
-{
-    RegionOperationInput input { kind, testing::randomShape(random), testing::randomShape(random), {} };
-    if (kind != RegionOperationKind::erase) {
-        for (int attempt = 0; attempt < 64; ++attempt) {
-            const Point point { random.between(5, 95), random.between(5, 95) };
-            if (testing::expectedToFill(input, point)) {
-                input.point = point;
-                break;
-            }
-        }
-    }
-    return input;
 }
 
 // Within this many pixels (one unit) of an edge the oracle does not insist.
@@ -151,8 +136,7 @@ TEST(RegionOracle, InputsOnceRefusedAgreeWithRasterisedPaths)
 }
 
 // The randomised check of the eraser and the fill tool: 1,200 operations on generated shapes, each result
-// sampled on a grid against the shapes' own filled areas. Points within a hair of an outline are left out: there
-// the answer depends on rounding, not on the operation.
+// sampled on a grid against the shapes' own filled areas.
 TEST(RegionOracle, RandomisedOperationsFillExactlyWhatTheShapesSay)
 {
     constexpr int operations = 1200;
@@ -166,32 +150,7 @@ TEST(RegionOracle, RandomisedOperationsFillExactlyWhatTheShapesSay)
             ++refusals[*outcome.refusal];
             continue;
         }
-        const auto nearAnOutline = [&input](const Point& point) {
-            for (const model::Shape* shape : { &input.shape, &input.other }) {
-                for (const auto& path : shape->paths) {
-                    if (nearestSegment(path, point, 0.01)) {
-                        return true;
-                    }
-                }
-            }
-            return false;
-        };
-        int wrongPoints = 0;
-        for (double x = 1.3; x < 100; x += 6.1) {
-            for (double y = 2.1; y < 100; y += 6.1) {
-                const Point point { x, y };
-                const bool filled = testing::anyFills(outcome.pieces, point);
-                // The fill tool keeps one piece: what it fills must be kept area, not all kept area.
-                const bool mismatch = input.kind == RegionOperationKind::erase
-                    ? filled != testing::expectedToFill(input, point)
-                    : filled && !testing::expectedToFill(input, point);
-                wrongPoints += mismatch && !nearAnOutline(point) ? 1 : 0;
-            }
-        }
-        if (input.kind != RegionOperationKind::erase && testing::expectedToFill(input, input.point)
-            && !testing::anyFills(outcome.pieces, input.point)) {
-            ++wrongPoints;
-        }
+        const int wrongPoints = testing::wrongPoints(input, outcome);
         if (wrongPoints > 0) {
             ++wrong;
             ADD_FAILURE() << "operation " << i << ", " << describe(input) << ": " << wrongPoints << " points wrong";

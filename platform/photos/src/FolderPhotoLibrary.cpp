@@ -10,8 +10,6 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeDatabase>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -81,15 +79,7 @@ void FolderPhotoLibrary::loadIndex()
     if (indexPath_.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         return;
     }
-    const QJsonObject entries = QJsonDocument::fromJson(file.readAll()).object();
-    for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
-        const QJsonObject fields = entry.value().toObject();
-        const QString path = fields.value(QLatin1String("path")).toString();
-        if (!path.isEmpty()) {
-            index_[entry.key()] = Entry { path, fields.value(QLatin1String("size")).toInteger(),
-                fields.value(QLatin1String("modified")).toInteger() };
-        }
-    }
+    index_ = detail::decodePhotoIndex(file.readAll());
 }
 
 void FolderPhotoLibrary::saveIndex() const
@@ -97,16 +87,10 @@ void FolderPhotoLibrary::saveIndex() const
     if (indexPath_.isEmpty()) {
         return;
     }
-    QJsonObject entries;
-    for (const auto& [identifier, entry] : index_) {
-        entries.insert(identifier,
-            QJsonObject { { QLatin1String("path"), entry.path }, { QLatin1String("size"), entry.size },
-                { QLatin1String("modified"), entry.modified } });
-    }
     QDir().mkpath(QFileInfo(indexPath_).absolutePath());
     QSaveFile file(indexPath_);
     if (file.open(QIODevice::WriteOnly)) {
-        file.write(QJsonDocument(entries).toJson(QJsonDocument::Compact));
+        file.write(detail::encodePhotoIndex(index_));
         file.commit();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <platform/photos/PhotoLibrary.hpp>
+#include <platform/photos/PhotoLibraryIndex.hpp>
 
 #include <QStringList>
 
@@ -33,11 +34,7 @@ public:
     [[nodiscard]] std::optional<QString> localIdentifier(const QString& cloudIdentifier) override;
 
 private:
-    struct Entry {
-        QString path;
-        qint64 size = 0;
-        qint64 modified = 0;
-    };
+    using Entry = detail::IndexEntry;
 
     void loadIndex();
     void saveIndex() const;
@@ -49,7 +46,7 @@ private:
     QStringList folders_;
     QString indexPath_;
     std::mutex mutex_;
-    std::map<QString, Entry> index_;
+    detail::PhotoIndex index_;
 };
 
 } // namespace platform::photos

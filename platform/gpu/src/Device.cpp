@@ -12,6 +12,8 @@
 #include "platform/gpu/SamplerState.hpp"
 #include "platform/gpu/Texture.hpp"
 
+#include <platform/async/MainQueue.hpp>
+
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QOffscreenSurface>
@@ -167,8 +169,9 @@ void GlAccess::release(const Device& device, std::function<void(GlFunctions&)> d
         return;
     }
     if (!isGuiThread()) {
+        // Through the main queue, which hands its work over under a lock that race detectors see.
         auto weak = std::weak_ptr<const Device>(device.shared_from_this());
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [weak, deleter = std::move(deleter)]() mutable {
+        async::MainQueue::async([weak, deleter = std::move(deleter)]() mutable {
             if (const auto alive = weak.lock()) {
                 release(*alive, std::move(deleter));
             }

@@ -107,7 +107,7 @@ inline RegionOperationInput randomInput(ShapeRandom& random, RegionOperationKind
 
 // Points of a grid over 0...100 where the result disagrees with the shapes' own filled areas, and the fill
 // tool's point when its kept area holds it but the result does not. Points within a hair of an outline are left
-// out: there the answer depends on rounding, not on the operation. The fill tool keeps one piece, so what it fills
+// out, and so is a fill whose point lies there: there the answer depends on rounding, not on the operation. The fill tool keeps one piece, so what it fills
 // must be kept area, not all kept area.
 inline int wrongPoints(const RegionOperationInput& input, const RegionOperationOutcome& outcome)
 {
@@ -121,6 +121,10 @@ inline int wrongPoints(const RegionOperationInput& input, const RegionOperationO
         }
         return false;
     };
+    // The fill tool keeps the piece around its point: with the point on an outline, either side may be that piece.
+    if (input.kind != RegionOperationKind::erase && nearAnOutline(input.point)) {
+        return 0;
+    }
     int wrong = 0;
     for (double x = 1.3; x < 100; x += 6.1) {
         for (double y = 2.1; y < 100; y += 6.1) {

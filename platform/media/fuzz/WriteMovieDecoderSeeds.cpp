@@ -60,8 +60,7 @@ int main(int argc, char** argv)
             spec.container = clip.container;
             spec.alpha = clip.alpha;
             spec.withTone = clip.withTone;
-            spec.size = QSize(16, 12);
-            spec.frameCount = 4;
+            spec.frameCount = 3;
             seeds.emplace_back(clip.name, bytesOf(media_test::writeClip(folder.file(clip.name), spec)));
         }
         seeds.emplace_back("frames.gif", bytesOf(writeGif(folder.file("frames.gif"))));

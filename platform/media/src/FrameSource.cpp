@@ -3,7 +3,9 @@
 #include "platform/media/MediaError.hpp"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace platform::media {
 
@@ -148,9 +150,16 @@ VideoFrame FrameSource::convert(const AVFrame& frame)
 
 YuvColour yuvColour(const AVFrame& frame)
 {
+    // Decoders copy the tags from the file as they find them, so they may be no case of their enumerations: they
+    // are read as numbers.
+    const auto number = [](const auto& tag) {
+        std::underlying_type_t<std::remove_cvref_t<decltype(tag)>> value = 0;
+        std::memcpy(&value, &tag, sizeof value);
+        return value;
+    };
     YuvColour colour;
-    colour.fullRange = frame.color_range == AVCOL_RANGE_JPEG;
-    switch (frame.colorspace) {
+    colour.fullRange = number(frame.color_range) == AVCOL_RANGE_JPEG;
+    switch (number(frame.colorspace)) {
     case AVCOL_SPC_BT709:
         colour.matrix = SWS_CS_ITU709;
         break;

@@ -1,7 +1,7 @@
 // Every key the code looks up has its English text. The keys are collected from the sources of the modules and the
 // application (tests left out): literals handed to localizedString, constants handed to it (resolved by name
-// anywhere in the sources), and every literal of a namespace named "..._keys", where keys that travel through
-// parameters are kept.
+// anywhere in the sources to texts shaped like keys), and every literal of a namespace named "..._keys", where
+// keys that travel through parameters are kept.
 #include <Common/LocalizedString.hpp>
 
 #include <QCoreApplication>
@@ -59,6 +59,8 @@ std::map<QString, QString> collectKeys(const std::vector<SourceFile>& files)
         QStringLiteral(R"re(\b([A-Za-z_]\w*)\s*(?:=|\{)\s*(?:QStringLiteral\s*\(\s*)?)re") + literal);
     static const QRegularExpression keysNamespace(QStringLiteral(R"re(namespace\s+\w+_keys\s*\{([^}]*)\})re"));
     static const QRegularExpression anyLiteral(literal);
+    // Dotted lower-case words, as "editor.project-locked.title".
+    static const QRegularExpression keyShape(QStringLiteral(R"re(^[a-z0-9_-]+(\.[a-z0-9_-]+)+$)re"));
 
     std::multimap<QString, QString> definitions;
     for (const auto& file : files) {
@@ -76,9 +78,13 @@ std::map<QString, QString> collectKeys(const std::vector<SourceFile>& files)
         for (auto it = namedCall.globalMatch(file.text); it.hasNext();) {
             const QString name = it.next().captured(1).split(QStringLiteral("::")).last();
             // A name defined nowhere is a parameter passing a key on; its callers' keys are found where they are.
+            // Of the names' definitions only texts shaped like keys count, so that a parameter named like some
+            // unrelated constant elsewhere adds nothing.
             const auto [first, last] = definitions.equal_range(name);
             for (auto found = first; found != last; ++found) {
-                keys.try_emplace(found->second, file.path);
+                if (keyShape.match(found->second).hasMatch()) {
+                    keys.try_emplace(found->second, file.path);
+                }
             }
         }
         for (auto it = keysNamespace.globalMatch(file.text); it.hasNext();) {

@@ -94,14 +94,23 @@ bool SequentialVideoReader::isDetached() const
     return !reader_;
 }
 
+namespace {
+
+double elementTick(std::int64_t startTick, std::int64_t trimTick, std::int64_t tick)
+{
+    return static_cast<double>(std::max<std::int64_t>(0, tick - startTick) + trimTick);
+}
+
+} // namespace
+
 double layerLocalTick(const model::ComposedElement& layer, std::int64_t tick)
 {
-    return static_cast<double>(std::max<std::int64_t>(0, tick - layer.startTick) + layer.trimTick);
+    return elementTick(layer.startTick, layer.trimTick, tick);
 }
 
 double layerLocalTick(const model::VideoLayerPlacement& placement, std::int64_t tick)
 {
-    return static_cast<double>(std::max<std::int64_t>(0, tick - placement.startTick) + placement.trimTick);
+    return elementTick(placement.startTick, placement.trimTick, tick);
 }
 
 platform::async::Promise<void> installReaders(const model::Composition& composition, std::int64_t startTick,

@@ -1,4 +1,8 @@
 #include "App/MainWindow.hpp"
+#include "App/Application.hpp"
+
+#include <Common/LocalizedString.hpp>
+#include <Worker/WorkerServices.hpp>
 
 #include <platform/testing/ImageCompare.hpp>
 
@@ -31,6 +35,22 @@ TEST(MainWindow, ShowsTheApplicationNameInAWindow)
         sawText = shot.pixelColor(x, shot.height() / 2) != background;
     }
     EXPECT_TRUE(sawText);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ApplicationStartUp, InstallsTheEnglishTextsAndTheStoreAsTheWorkersSource)
+{
+    app::installServices(*QCoreApplication::instance());
+    EXPECT_EQ(common::localizedString(QStringLiteral("action.okay.button")), QStringLiteral("OK"));
+    const worker::StoredSources& installed = worker::installedStoredSources();
+    EXPECT_NE(installed.images, nullptr);
+    EXPECT_NE(installed.videos, nullptr);
+    EXPECT_NE(installed.pdfPages, nullptr);
+    EXPECT_NE(installed.drawings, nullptr);
+    EXPECT_NE(installed.thumbnails, nullptr);
 }
 
 } // namespace

@@ -28,30 +28,48 @@ QSize fittedSize(QSize natural, QSize maximum)
 namespace detail {
 
 FrameSource::FrameSource(const std::filesystem::path& path, QSize maximumSize)
-    : input_(path)
+    : FrameSource(path, maximumSize, -1)
+{
+    if (const int alphaIndex = input_->alphaStream(streamIndex_); alphaIndex >= 0) {
+        alpha_ = std::make_unique<FrameSource>(path, QSize(), alphaIndex);
+    }
+}
+
+FrameSource::FrameSource(const std::filesystem::path& path, QSize maximumSize, int streamIndex)
+    : path_(path)
+    , chosenStream_(streamIndex >= 0 ? std::optional<int>(streamIndex) : std::nullopt)
     , packet_(makePacket())
 {
-    streamIndex_ = input_.bestStream(AVMEDIA_TYPE_VIDEO);
-    if (streamIndex_ < 0) {
-        throw MediaException(MediaError::noVideoTrack, path.string());
-    }
-    stream_ = input_.context()->streams[streamIndex_];
-    decoder_ = openDecoder(*stream_);
+    open();
     naturalSize_ = QSize(stream_->codecpar->width, stream_->codecpar->height);
     outputSize_ = fittedSize(naturalSize_, maximumSize);
     const AVRational rate = stream_->avg_frame_rate.num > 0 ? stream_->avg_frame_rate : stream_->r_frame_rate;
     frameRate_ = rate.den > 0 ? av_q2d(rate) : 0.0;
-    const int64_t containerDuration = input_.context()->duration;
+    const int64_t containerDuration = input_->context()->duration;
     if (containerDuration > 0) {
         duration_ = static_cast<double>(containerDuration) / AV_TIME_BASE;
     } else if (stream_->duration > 0) {
         duration_ = static_cast<double>(stream_->duration) * av_q2d(stream_->time_base);
     }
-    for (unsigned index = 0; index < input_.context()->nb_streams; ++index) {
+}
+
+void FrameSource::open()
+{
+    input_ = std::make_unique<InputFile>(path_);
+    streamIndex_ = chosenStream_ ? *chosenStream_ : input_->bestStream(AVMEDIA_TYPE_VIDEO);
+    if (streamIndex_ < 0 || streamIndex_ >= static_cast<int>(input_->context()->nb_streams)) {
+        throw MediaException(MediaError::noVideoTrack, path_.string());
+    }
+    stream_ = input_->context()->streams[streamIndex_];
+    decoder_ = openDecoder(*stream_);
+    for (unsigned index = 0; index < input_->context()->nb_streams; ++index) {
         if (static_cast<int>(index) != streamIndex_) {
-            input_.context()->streams[index]->discard = AVDISCARD_ALL;
+            input_->context()->streams[index]->discard = AVDISCARD_ALL;
         }
     }
+    pending_.reset();
+    previous_.reset();
+    flushed_ = false;
 }
 
 bool FrameSource::receive(AVFrame& frame)
@@ -67,7 +85,7 @@ bool FrameSource::receive(AVFrame& frame)
         // The decoder wants input: feed it the next packet of the stream, or the end.
         bool fed = false;
         while (!fed) {
-            if (!input_.readPacket(*packet_)) {
+            if (!input_->readPacket(*packet_)) {
                 avcodec_send_packet(decoder_.get(), nullptr);
                 flushed_ = true;
                 fed = true;
@@ -88,24 +106,126 @@ FramePtr FrameSource::next()
     if (pending_) {
         return std::move(pending_);
     }
-    input_.armDeadline();
+    input_->armDeadline();
     FramePtr frame = makeFrame();
     if (!receive(*frame)) {
         return nullptr;
     }
+    stampMissingTime(*frame);
+    attachAlpha(*frame);
     return frame;
+}
+
+FramePtr FrameSource::frameAt(double target)
+{
+    // Tracks paired in one file share their frame times, up to their time bases' rounding.
+    constexpr double rounding = 1e-4;
+    FramePtr candidate = next();
+    if (!candidate || seconds(*candidate) > target + rounding) {
+        seek(target);
+        candidate = next();
+    }
+    while (candidate && seconds(*candidate) < target - rounding) {
+        candidate = next();
+    }
+    if (candidate && seconds(*candidate) <= target + rounding) {
+        return candidate;
+    }
+    putBack(std::move(candidate));
+    return nullptr;
+}
+
+namespace {
+
+// The planar format of a colour frame's planes with an alpha plane added, or none.
+std::optional<AVPixelFormat> withAlphaPlane(int format)
+{
+    switch (format) {
+    case AV_PIX_FMT_YUV420P:
+        return AV_PIX_FMT_YUVA420P;
+    case AV_PIX_FMT_YUV422P:
+        return AV_PIX_FMT_YUVA422P;
+    case AV_PIX_FMT_YUV444P:
+        return AV_PIX_FMT_YUVA444P;
+    case AV_PIX_FMT_GBRP:
+        return AV_PIX_FMT_GBRAP;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void FrameSource::attachAlpha(AVFrame& frame)
+{
+    const std::optional<AVPixelFormat> merged = withAlphaPlane(frame.format);
+    if (!alpha_ || !merged) {
+        return;
+    }
+    const FramePtr alpha = alpha_->frameAt(seconds(frame));
+    if (!alpha || alpha->format != AV_PIX_FMT_GRAY8 || alpha->width != frame.width || alpha->height != frame.height
+        || alpha->buf[0] == nullptr) {
+        return;
+    }
+    // The alpha track's grey plane becomes the frame's fourth plane; the frame holds a reference to its buffer.
+    for (AVBufferRef*& slot : frame.buf) {
+        if (slot != nullptr) {
+            continue;
+        }
+        slot = av_buffer_ref(alpha->buf[0]);
+        if (slot != nullptr) {
+            frame.data[3] = alpha->data[0];
+            frame.linesize[3] = alpha->linesize[0];
+            frame.format = *merged;
+        }
+        return;
+    }
 }
 
 void FrameSource::putBack(FramePtr frame) { pending_ = std::move(frame); }
 
 void FrameSource::seek(double target)
 {
+    // The key frame found for a time can show after it: decoders that hold frames back stamp them later than
+    // their packets, and a frame flushed without a timestamp has no time until frames before it are read. Step
+    // back until the first frame is known to be at or before the time, or the stream starts.
+    double from = target;
+    double step = 1.0;
+    while (true) {
+        positionAt(from);
+        FramePtr first = next();
+        const bool timed = first && first->best_effort_timestamp != AV_NOPTS_VALUE;
+        if (from <= 0 || (timed && seconds(*first) <= target)) {
+            pending_ = std::move(first);
+            return;
+        }
+        from = (timed ? std::min(from, seconds(*first)) : from) - step;
+        step *= 2;
+    }
+}
+
+void FrameSource::positionAt(double target)
+{
     pending_.reset();
-    input_.armDeadline();
-    const int64_t timestamp = streamTimestamp(*stream_, std::max(0.0, target));
-    if (av_seek_frame(input_.context(), streamIndex_, timestamp, AVSEEK_FLAG_BACKWARD) < 0) {
-        // Before the first key frame's timestamp, or a container without an index: start over.
-        av_seek_frame(input_.context(), streamIndex_, 0, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_BYTE);
+    previous_.reset();
+    input_->armDeadline();
+    if (target <= 0
+        || av_seek_frame(input_->context(), streamIndex_, streamTimestamp(*stream_, target), AVSEEK_FLAG_BACKWARD) < 0) {
+        rewind();
+        return;
+    }
+    avcodec_flush_buffers(decoder_.get());
+    flushed_ = false;
+}
+
+void FrameSource::rewind()
+{
+    // Without an index (Matroska written as a stream) a container may refuse to seek even to its start, and a
+    // byte seek lands in its header: open it afresh instead.
+    const int64_t start = stream_->start_time == AV_NOPTS_VALUE ? 0 : stream_->start_time;
+    if (av_seek_frame(input_->context(), streamIndex_, start, AVSEEK_FLAG_BACKWARD) < 0) {
+        open();
+        return;
     }
     avcodec_flush_buffers(decoder_.get());
     flushed_ = false;
@@ -115,6 +235,34 @@ double FrameSource::seconds(const AVFrame& frame) const
 {
     const int64_t timestamp = frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp : frame.pts;
     return timestamp == AV_NOPTS_VALUE ? 0.0 : streamSeconds(*stream_, timestamp);
+}
+
+void FrameSource::stampMissingTime(AVFrame& frame)
+{
+    if (frame.best_effort_timestamp == AV_NOPTS_VALUE) {
+        frame.best_effort_timestamp = frame.pts;
+    }
+    // The frame flushed last from a decoder that reorders carries none: it follows the frame before it.
+    if (frame.best_effort_timestamp == AV_NOPTS_VALUE && previous_) {
+        frame.best_effort_timestamp = previous_->timestamp + previous_->duration;
+    }
+    if (frame.best_effort_timestamp == AV_NOPTS_VALUE) {
+        previous_.reset();
+        return;
+    }
+    previous_ = Stamp { frame.best_effort_timestamp, frameTicks(frame) };
+}
+
+int64_t FrameSource::frameTicks(const AVFrame& frame) const
+{
+    if (frame.pkt_duration > 0) {
+        return frame.pkt_duration;
+    }
+    const AVRational rate = stream_->avg_frame_rate.num > 0 ? stream_->avg_frame_rate : stream_->r_frame_rate;
+    if (rate.num <= 0 || rate.den <= 0) {
+        return 1;
+    }
+    return std::max<int64_t>(1, av_rescale_q(1, av_inv_q(rate), stream_->time_base));
 }
 
 // Frames become BGRA here, on the decoding thread (split over the cores), and are uploaded as BGRA textures.

@@ -6,6 +6,7 @@
 #include "platform/media/VideoFrame.hpp"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <tuple>
 
@@ -14,30 +15,53 @@
 namespace platform::media::detail {
 
 // The video track of a file as a stream of raw decoded frames in presentation order, with key-frame seeking and
-// conversion of a chosen frame to BGRA. Corrupt packets are skipped; the stream then ends early.
+// conversion of a chosen frame to BGRA. Corrupt packets are skipped; the stream then ends early. A frame without a
+// timestamp follows the frame before it. Where the file pairs an alpha track with the picture, each frame takes
+// the alpha frame of its time as its alpha plane.
 class FrameSource {
 public:
     FrameSource(const std::filesystem::path& path, QSize maximumSize);
+    // The frames of one chosen video stream, without an alpha track of their own.
+    FrameSource(const std::filesystem::path& path, QSize maximumSize, int streamIndex);
 
     [[nodiscard]] QSize naturalSize() const { return naturalSize_; }
     [[nodiscard]] QSize outputSize() const { return outputSize_; }
     [[nodiscard]] double duration() const { return duration_; }
     [[nodiscard]] double frameRate() const { return frameRate_; }
-    [[nodiscard]] InputFile& input() { return input_; }
 
     // The next frame, or null at the end of the stream. A frame put back comes first.
     FramePtr next();
     void putBack(FramePtr frame);
-    // Positions the stream at the key frame at or before `seconds`; the next frames follow from there.
+    // Positions the stream at a key frame so that the next frame is at or before `seconds` (or is the first frame
+    // of the stream); the next frames follow from there.
     void seek(double seconds);
+
+    // The frame at `seconds` (within a rounding), reading on or seeking back; null when there is none.
+    FramePtr frameAt(double seconds);
 
     [[nodiscard]] double seconds(const AVFrame& frame) const;
     VideoFrame convert(const AVFrame& frame);
 
 private:
+    // Opens the file and the decoder of its video track, reading from the start.
+    void open();
+    // Positions the demuxer at the key frame at or before `seconds`, or at the start.
+    void positionAt(double seconds);
+    void rewind();
     bool receive(AVFrame& frame);
+    void stampMissingTime(AVFrame& frame);
+    void attachAlpha(AVFrame& frame);
+    [[nodiscard]] int64_t frameTicks(const AVFrame& frame) const;
 
-    InputFile input_;
+    // The timestamp and duration, in the stream's time base, of the last frame taken from the decoder.
+    struct Stamp {
+        int64_t timestamp = 0;
+        int64_t duration = 0;
+    };
+
+    std::filesystem::path path_;
+    std::optional<int> chosenStream_;
+    std::unique_ptr<InputFile> input_;
     int streamIndex_ = -1;
     const AVStream* stream_ = nullptr;
     CodecContextPtr decoder_;
@@ -48,6 +72,8 @@ private:
     PacketPtr packet_;
     FramePtr pending_;
     bool flushed_ = false; // the decoder has been told that no more packets come
+    std::optional<Stamp> previous_;
+    std::unique_ptr<FrameSource> alpha_; // the frames of the paired alpha track
     QSize naturalSize_;
     QSize outputSize_;
     double duration_ = 0;

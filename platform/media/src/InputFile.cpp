@@ -2,7 +2,12 @@
 
 #include "platform/media/MediaError.hpp"
 
+extern "C" {
+#include <libavutil/pixdesc.h>
+}
+
 #include <cmath>
+#include <string_view>
 #include <system_error>
 
 namespace platform::media::detail {
@@ -11,12 +16,18 @@ InputFile::InputFile(const std::filesystem::path& path)
 {
     quietLibraries();
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
+    if (isResourcePath(path)) {
+        resource_ = std::make_unique<ResourceInput>(path);
+    } else if (!std::filesystem::is_regular_file(path, error)) {
         throw MediaException(MediaError::fileNotFound, path.string());
     }
     context_ = avformat_alloc_context();
     if (context_ == nullptr) {
         throw std::bad_alloc();
+    }
+    if (resource_) {
+        context_->pb = resource_->context();
+        context_->flags |= AVFMT_FLAG_CUSTOM_IO;
     }
     context_->interrupt_callback.callback = &InputFile::interrupt;
     context_->interrupt_callback.opaque = this;
@@ -40,10 +51,57 @@ InputFile::InputFile(const std::filesystem::path& path)
 
 InputFile::~InputFile() { avformat_close_input(&context_); }
 
+namespace {
+
+bool isVideo(const AVStream& stream) { return stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO; }
+
+bool isSinglePlane(const AVStream& stream)
+{
+    const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(stream.codecpar->format));
+    return format != nullptr && format->nb_components == 1;
+}
+
+bool sameSize(const AVStream& a, const AVStream& b)
+{
+    return a.codecpar->width == b.codecpar->width && a.codecpar->height == b.codecpar->height;
+}
+
+} // namespace
+
 int InputFile::bestStream(AVMediaType type) const
 {
     const int index = av_find_best_stream(context_, type, -1, -1, nullptr, 0);
-    return index < 0 ? -1 : index;
+    if (index < 0) {
+        return -1;
+    }
+    const AVStream& best = *context_->streams[index];
+    if (type == AVMEDIA_TYPE_VIDEO && isSinglePlane(best)) {
+        // A grey track beside a colour track of its size is that track's alpha, not the picture.
+        for (unsigned other = 0; other < context_->nb_streams; ++other) {
+            const AVStream& stream = *context_->streams[other];
+            if (isVideo(stream) && !isSinglePlane(stream) && sameSize(stream, best)) {
+                return static_cast<int>(other);
+            }
+        }
+    }
+    return index;
+}
+
+int InputFile::alphaStream(int videoStream) const
+{
+    const AVStream& video = *context_->streams[videoStream];
+    // Only the ISO media family (AVIF) pairs an alpha track with the picture.
+    if (isSinglePlane(video) || !std::string_view(context_->iformat->name).starts_with("mov")) {
+        return -1;
+    }
+    for (unsigned other = 0; other < context_->nb_streams; ++other) {
+        const AVStream& stream = *context_->streams[other];
+        if (static_cast<int>(other) != videoStream && isVideo(stream) && isSinglePlane(stream)
+            && sameSize(stream, video)) {
+            return static_cast<int>(other);
+        }
+    }
+    return -1;
 }
 
 void InputFile::armDeadline(std::chrono::milliseconds limit) { deadline_ = std::chrono::steady_clock::now() + limit; }
@@ -108,7 +166,10 @@ double streamSeconds(const AVStream& stream, int64_t timestamp)
 
 int64_t streamTimestamp(const AVStream& stream, double seconds)
 {
-    return startOf(stream) + static_cast<int64_t>(std::llround(seconds / av_q2d(stream.time_base)));
+    // The tick at or before the time: rounding to the nearest would name the next frame half a frame early on
+    // coarse time bases (a tick per frame). The slack absorbs the error of times read back from ticks.
+    const double ticks = seconds * stream.time_base.den / stream.time_base.num;
+    return startOf(stream) + static_cast<int64_t>(std::floor(ticks + 1e-6));
 }
 
 } // namespace platform::media::detail

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FfmpegHandles.hpp"
+#include "ResourceInput.hpp"
 
 #include <chrono>
 #include <filesystem>
@@ -12,16 +13,20 @@ namespace platform::media::detail {
 // once it passes), so a hostile or endless input ends in an error instead of a hang.
 class InputFile {
 public:
-    // Throws MediaException: fileNotFound for anything but a regular file, notMedia when no demuxer reads it,
-    // timedOut when probing outlives the deadline.
+    // A regular file, or a compiled-in resource (":/..."). Throws MediaException: fileNotFound for anything else,
+    // notMedia when no demuxer reads it, timedOut when probing outlives the deadline.
     explicit InputFile(const std::filesystem::path& path);
     ~InputFile();
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
     [[nodiscard]] AVFormatContext* context() const { return context_; }
-    // The stream index of the best stream of the type, or -1.
+    // The stream index of the best stream of the type, or -1. For video a colour track is chosen over an alpha
+    // track beside it.
     [[nodiscard]] int bestStream(AVMediaType type) const;
+    // The alpha track paired with the video stream in an ISO media file (AVIF keeps alpha as a second, one-plane
+    // track of the same size), or -1.
+    [[nodiscard]] int alphaStream(int videoStream) const;
 
     // Restarts the deadline for the next reads.
     void armDeadline(std::chrono::milliseconds limit = defaultReadLimit);
@@ -36,6 +41,7 @@ public:
 private:
     static int interrupt(void* opaque);
 
+    std::unique_ptr<ResourceInput> resource_; // outlives the demuxer, which reads through it
     AVFormatContext* context_ = nullptr;
     std::chrono::steady_clock::time_point deadline_;
 };
@@ -48,7 +54,7 @@ constexpr int maximumFrameSide = 16384;
 
 // Seconds of a timestamp in the stream's time base, measured from the stream's start.
 double streamSeconds(const AVStream& stream, int64_t timestamp);
-// The timestamp in the stream's time base of seconds measured from the stream's start.
+// The last tick in the stream's time base at or before seconds measured from the stream's start.
 int64_t streamTimestamp(const AVStream& stream, double seconds);
 
 } // namespace platform::media::detail

@@ -1,6 +1,7 @@
 #include "MediaTestClips.hpp"
 
 #include <QDir>
+#include <QProcess>
 
 #include <cmath>
 #include <cstring>
@@ -98,6 +99,28 @@ std::filesystem::path writeClip(const std::filesystem::path& path, const ClipSpe
         writer.appendAudioSamples(samples.data(), frames);
     }
     return writer.finish();
+}
+
+std::filesystem::path transcode(const std::filesystem::path& source, const std::filesystem::path& target,
+    const std::vector<std::string>& arguments, bool throughPipe)
+{
+    QStringList commandLine { "-v", "error", "-nostdin", "-y", "-i", QString::fromStdString(source.string()) };
+    for (const std::string& argument : arguments) {
+        commandLine << QString::fromStdString(argument);
+    }
+    QProcess ffmpeg;
+    if (throughPipe) {
+        commandLine << "pipe:1";
+        ffmpeg.setStandardOutputFile(QString::fromStdString(target.string()));
+    } else {
+        commandLine << QString::fromStdString(target.string());
+    }
+    ffmpeg.start("ffmpeg", commandLine);
+    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0) {
+        throw std::runtime_error("ffmpeg " + commandLine.join(' ').toStdString() + ": "
+            + ffmpeg.readAllStandardError().toStdString());
+    }
+    return target;
 }
 
 namespace {

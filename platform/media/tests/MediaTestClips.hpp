@@ -45,6 +45,12 @@ struct ClipSpec {
 // Writes a clip with the media layer's own writer and returns its path.
 std::filesystem::path writeClip(const std::filesystem::path& path, const ClipSpec& spec);
 
+// Re-encodes `source` into `target` with the ffmpeg command line: `ffmpeg -i source <arguments> target`, or into
+// its standard output (a pipe, which the muxer cannot seek back into) when `throughPipe` is set. Makes the files
+// of other writers (their containers, codecs and quirks) from a clip of known frames. Throws when ffmpeg fails.
+std::filesystem::path transcode(const std::filesystem::path& source, const std::filesystem::path& target,
+    const std::vector<std::string>& arguments, bool throughPipe = false);
+
 // A 32-bit float WAV file of `seconds` of a sine of `frequency` Hz at `amplitude`, in every channel.
 std::filesystem::path writeToneWav(const std::filesystem::path& path, int sampleRate, int channelCount,
     double seconds, double frequency, float amplitude);

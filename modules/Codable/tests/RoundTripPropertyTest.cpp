@@ -181,13 +181,15 @@ public:
             if (chance()) {
                 font.setPointSizeF(std::uniform_real_distribution<double>(1, 200)(engine_));
             }
+            // An atlas within the bounds that decoding checks.
+            const auto unit = [this] { return std::uniform_real_distribution<double>(0, 1)(engine_); };
             model::FontAtlas atlas;
-            atlas.glyphDescriptorMap.emplace(
-                static_cast<std::uint16_t>(integer(0, 65535)), model::GlyphDescriptor { point(), point() });
-            atlas.fontSize = number();
+            atlas.glyphDescriptorMap.emplace(static_cast<std::uint16_t>(integer(0, 65535)),
+                model::GlyphDescriptor { { unit(), unit() }, { unit(), unit() } });
+            atlas.fontSize = std::uniform_real_distribution<double>(0, model::FontAtlas::largestFontSize)(engine_);
             atlas.margin = number();
-            atlas.textureWidth = anyInteger();
-            atlas.textureHeight = anyInteger();
+            atlas.textureWidth = integer(0, model::FontAtlas::largestTextureSide);
+            atlas.textureHeight = integer(0, model::FontAtlas::largestTextureSide);
             return model::TextElement(id(), static_cast<model::TextAlignment>(integer(0, 4)), maybe(color()), atlas,
                 font, rect(), number(), text(), color());
         }

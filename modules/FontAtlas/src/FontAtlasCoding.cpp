@@ -31,18 +31,6 @@ const QString textureHeightKey = QStringLiteral("textureHeight");
     throw archive::ArchiveException(archive::ArchiveError::invalidObject, "damaged glyph atlas: " + detail);
 }
 
-bool isTextureCoordinate(double value)
-{
-    return std::isfinite(value) && value >= 0 && value <= 1;
-}
-
-void checkTextureCoordinate(const QPointF& point, const char* key)
-{
-    if (!isTextureCoordinate(point.x()) || !isTextureCoordinate(point.y())) {
-        rejectAtlas(std::string(key) + " lies outside the texture");
-    }
-}
-
 } // namespace
 
 GlyphDescriptorCoding::GlyphDescriptorCoding(std::uint16_t glyphIndex, model::GlyphDescriptor glyphDescriptor)
@@ -70,8 +58,9 @@ std::shared_ptr<const GlyphDescriptorCoding> GlyphDescriptorCoding::decode(archi
         rejectAtlas("glyph index " + std::to_string(index) + " is outside 0...65535");
     }
     const model::GlyphDescriptor descriptor { decoder.decodePoint(topLeftKey), decoder.decodePoint(bottomRightKey) };
-    checkTextureCoordinate(descriptor.topLeftTexCoord, "topLeftTexCoord");
-    checkTextureCoordinate(descriptor.bottomRightTexCoord, "bottomRightTexCoord");
+    if (const std::optional<QString> key = descriptor.outOfBoundsKey()) {
+        rejectAtlas(key->toStdString() + " lies outside the texture");
+    }
     return std::make_shared<GlyphDescriptorCoding>(static_cast<std::uint16_t>(index), descriptor);
 }
 
@@ -124,11 +113,8 @@ std::shared_ptr<const FontAtlasCoding> FontAtlasCoding::decode(archive::KeyedDec
     atlas.margin = decoder.decodeDouble(marginKey);
     atlas.textureWidth = decoder.decodeInt(textureWidthKey);
     atlas.textureHeight = decoder.decodeInt(textureHeightKey);
-    if (!std::isfinite(atlas.fontSize) || !std::isfinite(atlas.margin)) {
-        rejectAtlas("the font size or margin is not a finite number");
-    }
-    if (atlas.textureWidth < 0 || atlas.textureHeight < 0) {
-        rejectAtlas("a texture side is negative");
+    if (const std::optional<QString> key = atlas.outOfBoundsKey()) {
+        rejectAtlas(key->toStdString() + " is out of bounds");
     }
     return std::make_shared<FontAtlasCoding>(std::move(atlas));
 }

@@ -177,7 +177,37 @@ INSTANTIATE_TEST_SUITE_P(FontAtlasCoding, DamagedAtlasTest,
         DamagedAtlas { "NanCoordinate", atlasWith({ glyph(1, { nan, 0 }, { 1, 1 }) }) },
         DamagedAtlas { "InfiniteFontSize", atlasWith({}, infinity) },
         DamagedAtlas { "NanFontSize", atlasWith({}, nan) },
-        DamagedAtlas { "NegativeTextureWidth", atlasWith({}, 12, -64) }),
+        DamagedAtlas { "NegativeTextureWidth", atlasWith({}, 12, -64) },
+        DamagedAtlas { "HugeFontSize", atlasWith({}, 1e5) },
+        DamagedAtlas { "NegativeFontSize", atlasWith({}, -1) },
+        DamagedAtlas { "TextureWidthAboveTheLargest", atlasWith({}, 12, 16385) }),
     [](const ::testing::TestParamInfo<DamagedAtlas>& info) { return std::string(info.param.name); });
+
+// The archived form refuses what the JSON form refuses, naming the key; the bounds themselves are accepted.
+TEST(FontAtlasCoding, ValuesOutOfBoundsAreRefusedNamingTheirKey)
+{
+    const struct {
+        model::FontAtlas atlas;
+        const char* key;
+    } cases[] = {
+        { { {}, 1e5, 2, 64, 32 }, "fontSize" },
+        { { {}, model::FontAtlas::largestFontSize + 1, 2, 64, 32 }, "fontSize" },
+        { { {}, 12, 2, 64, model::FontAtlas::largestTextureSide + 1 }, "textureHeight" },
+        { { { { 3, { { 0, 0 }, { 1, 1.25 } } } }, 12, 2, 64, 32 }, "bottomRightTexCoord" },
+    };
+    for (const auto& testCase : cases) {
+        const QByteArray bytes
+            = archive::archivedData(archive::ArchiveObject::codable(std::make_shared<FontAtlasCoding>(testCase.atlas)));
+        try {
+            (void)decode(bytes);
+            ADD_FAILURE() << testCase.key << ": decoded";
+        } catch (const archive::ArchiveException& error) {
+            EXPECT_NE(std::string(error.what()).find(testCase.key), std::string::npos) << error.what();
+        }
+    }
+    const model::FontAtlas largest { { { 3, { { 0, 0 }, { 1, 1 } } } }, model::FontAtlas::largestFontSize, 2,
+        model::FontAtlas::largestTextureSide, model::FontAtlas::largestTextureSide };
+    EXPECT_EQ(readBack(archive::ArchiveObject::codable(std::make_shared<FontAtlasCoding>(largest))), largest);
+}
 
 } // namespace

@@ -63,6 +63,25 @@ GlyphDescriptor GlyphDescriptor::fromJson(const QJsonObject& json)
     return { pointFromJson(json, topLeftKey), pointFromJson(json, bottomRightKey) };
 }
 
+namespace {
+bool isTextureCoordinate(const QPointF& point)
+{
+    const auto inside = [](double value) { return std::isfinite(value) && value >= 0 && value <= 1; };
+    return inside(point.x()) && inside(point.y());
+}
+} // namespace
+
+std::optional<QString> GlyphDescriptor::outOfBoundsKey() const
+{
+    if (!isTextureCoordinate(topLeftTexCoord)) {
+        return topLeftKey;
+    }
+    if (!isTextureCoordinate(bottomRightTexCoord)) {
+        return bottomRightKey;
+    }
+    return std::nullopt;
+}
+
 bool operator==(const GlyphDescriptor& a, const GlyphDescriptor& b)
 {
     return platform::geometry::exactlyEqual(a.topLeftTexCoord, b.topLeftTexCoord)
@@ -110,7 +129,32 @@ FontAtlas FontAtlas::fromJson(const QJsonObject& json)
     atlas.margin = jsonNumber(json, marginKey);
     atlas.textureWidth = jsonInt64(json, textureWidthKey);
     atlas.textureHeight = jsonInt64(json, textureHeightKey);
+    if (const std::optional<QString> key = atlas.outOfBoundsKey()) {
+        throw JsonDecodingException(JsonDecodingError::dataCorrupted, *key);
+    }
     return atlas;
+}
+
+std::optional<QString> FontAtlas::outOfBoundsKey() const
+{
+    for (const auto& entry : glyphDescriptorMap) {
+        if (std::optional<QString> key = entry.second.outOfBoundsKey()) {
+            return key;
+        }
+    }
+    if (!std::isfinite(fontSize) || fontSize < 0 || fontSize > largestFontSize) {
+        return fontSizeKey;
+    }
+    if (!std::isfinite(margin)) {
+        return marginKey;
+    }
+    if (textureWidth < 0 || textureWidth > largestTextureSide) {
+        return textureWidthKey;
+    }
+    if (textureHeight < 0 || textureHeight > largestTextureSide) {
+        return textureHeightKey;
+    }
+    return std::nullopt;
 }
 
 bool operator==(const FontAtlas& a, const FontAtlas& b)

@@ -6,6 +6,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <functional>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace model {
@@ -118,6 +121,56 @@ TEST(FontAtlas, UnreadableJsonFails)
         } catch (const JsonDecodingException& error) {
             EXPECT_EQ(error.code(), expected) << name;
         }
+    }
+}
+
+// Values out of bounds (font sizes near 1e5 crash the rasteriser that draws the atlas) are refused by key, as the
+// archived form refuses them; the bounds themselves are accepted.
+TEST(FontAtlas, ValuesOutOfBoundsAreRefusedNamingTheirKey)
+{
+    const auto withGlyph = [](GlyphDescriptor descriptor) {
+        FontAtlas changed = atlas();
+        changed.glyphDescriptorMap[9] = descriptor;
+        return changed;
+    };
+    const auto with = [](const std::function<void(FontAtlas&)>& change) {
+        FontAtlas changed = atlas();
+        change(changed);
+        return changed;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<std::tuple<FontAtlas, const char*>> refused {
+        { with([](FontAtlas& a) { a.fontSize = 1e5; }), "fontSize" },
+        { with([](FontAtlas& a) { a.fontSize = FontAtlas::largestFontSize + 1; }), "fontSize" },
+        { with([](FontAtlas& a) { a.fontSize = -1; }), "fontSize" },
+        { with([&](FontAtlas& a) { a.fontSize = nan; }), "fontSize" },
+        { with([&](FontAtlas& a) { a.margin = nan; }), "margin" },
+        { with([](FontAtlas& a) { a.textureWidth = FontAtlas::largestTextureSide + 1; }), "textureWidth" },
+        { with([](FontAtlas& a) { a.textureWidth = -256; }), "textureWidth" },
+        { with([](FontAtlas& a) { a.textureHeight = FontAtlas::largestTextureSide + 1; }), "textureHeight" },
+        { withGlyph({ { -0.25, 0 }, { 1, 1 } }), "topLeftTexCoord" },
+        { withGlyph({ { 0, 0 }, { 1, 1.5 } }), "bottomRightTexCoord" },
+        { withGlyph({ { 0, 0 }, { nan, 1 } }), "bottomRightTexCoord" },
+    };
+    for (const auto& [damaged, key] : refused) {
+        ASSERT_EQ(damaged.outOfBoundsKey(), QString::fromLatin1(key));
+        try {
+            (void)FontAtlas::fromJson(damaged.toJson());
+            ADD_FAILURE() << key << ": decoded";
+        } catch (const JsonDecodingException& error) {
+            EXPECT_EQ(error.code(), JsonDecodingError::dataCorrupted) << key;
+            EXPECT_EQ(error.detail(), key);
+        }
+    }
+    const FontAtlas largest = with([](FontAtlas& a) {
+        a.fontSize = FontAtlas::largestFontSize;
+        a.textureWidth = FontAtlas::largestTextureSide;
+        a.textureHeight = FontAtlas::largestTextureSide;
+        a.glyphDescriptorMap[9] = { { 0, 0 }, { 1, 1 } };
+    });
+    for (const FontAtlas& accepted : { largest, FontAtlas {} }) {
+        EXPECT_EQ(accepted.outOfBoundsKey(), std::nullopt);
+        EXPECT_EQ(FontAtlas::fromJson(accepted.toJson()), accepted);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QPointF>
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 namespace model {
@@ -18,6 +19,9 @@ struct GlyphDescriptor {
     // {"topLeftTexCoord": [x, y], "bottomRightTexCoord": [x, y]}. Throws JsonDecodingException.
     [[nodiscard]] QJsonObject toJson() const;
     static GlyphDescriptor fromJson(const QJsonObject& json);
+
+    // The key of the first coordinate that is not a finite number in [0, 1], or none.
+    [[nodiscard]] std::optional<QString> outOfBoundsKey() const;
 
     // Each coordinate compared exactly.
     friend bool operator==(const GlyphDescriptor& a, const GlyphDescriptor& b);
@@ -32,10 +36,21 @@ struct FontAtlas {
     std::int64_t textureWidth = 0;
     std::int64_t textureHeight = 0;
 
+    // The atlas builder stays far below both; larger values come only from damaged or hostile data, and font sizes
+    // near 1e5 crash the glyph rasteriser.
+    static constexpr double largestFontSize = 4096;
+    static constexpr std::int64_t largestTextureSide = 16384;
+
     // {"glyphDescriptorMap": [glyph, descriptor, glyph, descriptor...], "fontSize", "margin", "textureWidth",
-    // "textureHeight"}; every key required. Throws JsonDecodingException.
+    // "textureHeight"}; every key required. Throws JsonDecodingException, dataCorrupted naming the key of a value
+    // out of bounds (see outOfBoundsKey).
     [[nodiscard]] QJsonObject toJson() const;
     static FontAtlas fromJson(const QJsonObject& json);
+
+    // What every decoded atlas is checked against: the key of the first value out of bounds (a glyph's texture
+    // coordinates, the font size in [0, largestFontSize], a finite margin, the texture sides in
+    // [0, largestTextureSide]), or none.
+    [[nodiscard]] std::optional<QString> outOfBoundsKey() const;
 
     friend bool operator==(const FontAtlas& a, const FontAtlas& b);
     // The glyph map independent of its entry order, then fontSize, margin, textureWidth, textureHeight.

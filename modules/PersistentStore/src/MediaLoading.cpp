@@ -18,7 +18,9 @@
 
 #include <QImageReader>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace persistent_store {
 
@@ -272,13 +274,20 @@ QImage PersistentStore::pdfPageImage(const model::PDFElement& element, int pageI
     if (!pageSize || pageSize->isEmpty()) {
         throw PDFElementPersistentStoreException(Error::unableToLoadPage);
     }
-    const double scale = screenScale();
     const QSize points = thumbnail ? coveringSize(*pageSize, thumbnailBox) : pageSize->toSize();
+    // Drawn no larger than a texture can be, the aspect kept: a huge page would take seconds and gigabytes to
+    // draw before the GPU refused it.
+    double scale = screenScale();
+    const int largestSide = configuration_.largestTextureSide ? configuration_.largestTextureSide() : 0;
+    const double longestSide = std::max(points.width(), points.height()) * scale;
+    if (largestSide > 0 && longestSide > largestSide) {
+        scale *= largestSide / longestSide;
+    }
+    const long bound = largestSide > 0 ? largestSide : std::numeric_limits<int>::max();
+    const auto pixels = [&](int length) { return static_cast<int>(std::min(std::lround(length * scale), bound)); };
     QImage page;
     try {
-        page = document->render(pageIndex,
-            QSize(static_cast<int>(std::lround(points.width() * scale)),
-                static_cast<int>(std::lround(points.height() * scale))));
+        page = document->render(pageIndex, QSize(pixels(points.width()), pixels(points.height())));
     } catch (const platform::pdf::PdfException&) {
         throw PDFElementPersistentStoreException(Error::unableToLoadPage);
     }

@@ -15,6 +15,8 @@
 
 #include <SampleProjects/SampleProjects.hpp>
 
+#include <platform/gpu/Device.hpp>
+#include <platform/gpu/GpuError.hpp>
 #include <platform/photos/FolderPhotoLibrary.hpp>
 
 #include <platform/objectstore/ObjectStoreError.hpp>
@@ -51,6 +53,15 @@ PersistentStoreConfiguration PersistentStoreConfiguration::standard()
             ? QGuiApplication::primaryScreen()
             : nullptr;
         return screen != nullptr ? screen->devicePixelRatio() : 1.0;
+    };
+    configuration.largestTextureSide = [] {
+        // Without a device no texture is made at all; its smallest bound still keeps a page's memory in reason.
+        constexpr int guaranteedTextureSide = 16384;
+        try {
+            return platform::gpu::Device::systemDefault()->maxTextureSize();
+        } catch (const platform::gpu::GpuException&) {
+            return guaranteedTextureSide;
+        }
     };
     return configuration;
 }

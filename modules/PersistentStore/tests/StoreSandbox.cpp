@@ -28,6 +28,7 @@ std::unique_ptr<persistent_store::PersistentStore> StoreSandbox::make(bool syste
         return sample_projects::SampleProjects::resourceBundle().path(name, std::nullopt);
     };
     configuration.screenScale = [this] { return screenScale; };
+    configuration.largestTextureSide = [this] { return largestTextureSide; };
     if (systemClipboard) {
         configuration.clipboardLayerUuid = &persistent_store::clipboardLayerUuid;
     } else {

@@ -42,6 +42,8 @@ protected:
     // The library the facade sees (set before reopen() to change it), and the screen scale it assumes.
     std::shared_ptr<FakePhotoLibrary> photoLibrary = std::make_shared<FakePhotoLibrary>(false);
     double screenScale = 2;
+    // The GPU's largest texture side the facade assumes (zero: no bound).
+    int largestTextureSide = 0;
 
 private:
     std::unique_ptr<persistent_store::PersistentStore> make(bool systemClipboard);

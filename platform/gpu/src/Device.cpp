@@ -93,6 +93,7 @@ Device::Device()
                 + std::to_string(actual.minorVersion()) + ")");
     }
     glFunctionsOf(context)->glGetIntegerv(GL_MAX_COMPUTE_WORK_GROUP_INVOCATIONS, &maxComputeWorkGroupInvocations_);
+    glFunctionsOf(context)->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     completionWaiter_ = std::make_unique<CompletionWaiter>(context);
 }
 

@@ -51,9 +51,11 @@ struct PersistentStoreConfiguration {
     ImageCacheEntry cacheImage;
     // The main screen's scale (device pixels per point) for thumbnails and PDF pages.
     std::function<double()> screenScale;
+    // The largest texture side of the GPU: PDF pages render no larger. None or zero: no bound.
+    std::function<int()> largestTextureSide;
 
     // Application Support, the store model's transformers, the system clipboard, the photo library over the
-    // user's Pictures and Videos folders and the sample projects' resources.
+    // user's Pictures and Videos folders, the sample projects' resources and the shared GPU's texture bound.
     [[nodiscard]] static PersistentStoreConfiguration standard();
 };
 

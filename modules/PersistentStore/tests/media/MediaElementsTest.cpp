@@ -166,6 +166,43 @@ TEST_F(MediaElements, ImagesAreStoredAsPngsCopiesOrPhotoLocators)
     EXPECT_EQ(photoLibrary->imageRequests().back(), QSize(144, 108));
 }
 
+TEST_F(MediaElements, PdfPagesRenderNoLargerThanTheLargestTextureAspectKept)
+{
+    const QString path = QDir(scratch.path()).filePath(QStringLiteral("large.pdf"));
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(72);
+        writer.setPageMargins({});
+        writer.setPageSize(QPageSize(QSizeF(2000, 1000), QPageSize::Point));
+        QPainter painter(&writer);
+        painter.fillRect(QRect(0, 0, 2000, 1000), Qt::red);
+        writer.setPageSize(QPageSize(QSizeF(100, 400), QPageSize::Point));
+        writer.newPage();
+        painter.fillRect(QRect(0, 0, 100, 400), Qt::blue);
+    }
+    largestTextureSide = 512;
+    reopen();
+    auto document = std::make_shared<QPdfDocument>();
+    ASSERT_EQ(document->load(path), QPdfDocument::Error::None);
+    const model::PDFElement element = store().insertPDFElement(
+        AssetInfo { AssetType::pdf, { AssetParameter::pdfDocument(document), AssetParameter::url(QUrl::fromLocalFile(path)) } },
+        store().mainStoreIdentifier());
+    const struct {
+        int page;
+        QSize pixels;
+        double pixelsPerPoint;
+    } cases[] = {
+        { 0, { 512, 256 }, 512.0 / 2000 }, // 4000 x 2000 at the screen's scale
+        { 1, { 128, 512 }, 512.0 / 400 }, // 200 x 800
+    };
+    for (const auto& c : cases) {
+        const QImage image = store().pdfPageImage(element, c.page, false);
+        EXPECT_EQ(image.size(), c.pixels) << c.page;
+        EXPECT_DOUBLE_EQ(image.devicePixelRatio(), c.pixelsPerPoint) << c.page;
+        EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), c.page == 0 ? QColor(Qt::red) : QColor(Qt::blue));
+    }
+}
+
 TEST_F(MediaElements, APdfKeepsItsFirstPageBoxAndPageCountAndRendersPages)
 {
     const QString source = writePdf();

@@ -53,6 +53,8 @@ public:
     std::shared_ptr<ComputePipelineState> makeComputePipelineState(const ShaderFunction& function);
 
     [[nodiscard]] int maxComputeWorkGroupInvocations() const { return maxComputeWorkGroupInvocations_; }
+    // The largest width and height of a texture (at least 16384 on every OpenGL 4.3 device).
+    [[nodiscard]] int maxTextureSize() const { return maxTextureSize_; }
     // True while command buffers committed on the GUI thread wait for their completion.
     [[nodiscard]] bool hasPendingCompletions() const;
 
@@ -72,6 +74,7 @@ private:
     // Vertex array objects by context (an opaque key: contexts do not share them).
     std::vector<std::pair<const void*, std::uint32_t>> vertexArrays_;
     int maxComputeWorkGroupInvocations_ = 0;
+    int maxTextureSize_ = 0;
 };
 
 // True on the thread of the application object (the GUI thread).

@@ -86,7 +86,11 @@ model::FontAtlas arrange(const SizedPacking& chosen)
 
 std::optional<model::FontAtlas> makeFontAtlas(const QFont& font, const QString& text)
 {
-    const std::set<std::uint16_t> glyphs = glyphSet(font, text);
+    return makeFontAtlas(font, glyphSet(font, text));
+}
+
+std::optional<model::FontAtlas> makeFontAtlas(const QFont& font, const std::set<std::uint16_t>& glyphs)
+{
     // Limited in floating point first: a huge size must not overflow the integer.
     const int start = static_cast<int>(std::min(2.0 * platform::text::descriptorSize(font), double(largestSize)));
     int size = std::max(start, smallestStartSize);

@@ -52,9 +52,6 @@ std::vector<std::vector<PlacedGlyph>> glyphsByTile(const model::FontAtlas& atlas
     return tiles;
 }
 
-// The largest texture side the atlas may ask for; larger sides come only from damaged stored atlases.
-constexpr std::int64_t largestTextureSide = 16384;
-
 struct Grid {
     int columns = 0;
     int rows = 0;
@@ -62,8 +59,10 @@ struct Grid {
 
 Grid atlasGrid(const model::FontAtlas& atlas)
 {
-    if (atlas.textureWidth <= 0 || atlas.textureHeight <= 0 || atlas.textureWidth > largestTextureSide
-        || atlas.textureHeight > largestTextureSide) {
+    using Bounds = model::FontAtlas;
+    // Damaged stored atlases only: huge sides would not fit in memory, huge font sizes crash the rasteriser.
+    if (atlas.textureWidth <= 0 || atlas.textureHeight <= 0 || atlas.textureWidth > Bounds::largestTextureSide
+        || atlas.textureHeight > Bounds::largestTextureSide || !(atlas.fontSize <= Bounds::largestFontSize)) {
         return {};
     }
     return { static_cast<int>(atlas.textureWidth / textureTileSide),
@@ -120,14 +119,35 @@ std::vector<std::uint8_t> renderAtlasBytes(const model::FontAtlas& atlas, const 
     return texture;
 }
 
+namespace {
+
+QSize textureSize(const model::FontAtlas& atlas)
+{
+    const Grid grid = atlasGrid(atlas);
+    return { grid.columns * textureTileSide, grid.rows * textureTileSide };
+}
+
+std::shared_ptr<platform::gpu::Texture> uploaded(QSize size, const std::vector<std::uint8_t>& bytes)
+{
+    platform::gpu::TextureDescriptor descriptor;
+    descriptor.pixelFormat = platform::gpu::PixelFormat::r8Unorm;
+    descriptor.width = size.width();
+    descriptor.height = size.height();
+    auto texture = platform::gpu::Device::systemDefault()->makeTexture(descriptor);
+    if (texture) {
+        texture->replaceRegion(bytes.data(), size.width());
+    }
+    return texture;
+}
+
+} // namespace
+
 platform::async::Promise<std::shared_ptr<platform::gpu::Texture>> makeTexture(
     const model::FontAtlas& atlas, const QFont& fontDescriptor)
 {
     using TexturePromise = platform::async::Promise<std::shared_ptr<platform::gpu::Texture>>;
-    const Grid grid = atlasGrid(atlas);
-    const int width = grid.columns * textureTileSide;
-    const int height = grid.rows * textureTileSide;
-    if (width <= 0 || height <= 0) {
+    const QSize size = textureSize(atlas);
+    if (size.isEmpty()) {
         return TexturePromise::rejected(FontAtlasException(FontAtlasError::nilTexture, "empty atlas"));
     }
     auto pending = platform::async::Promise<std::vector<std::uint8_t>>::pending();
@@ -138,22 +158,26 @@ platform::async::Promise<std::shared_ptr<platform::gpu::Texture>> makeTexture(
             resolver.reject(std::current_exception());
         }
     });
-    return pending.first.then([width, height](std::vector<std::uint8_t> bytes) -> TexturePromise {
-        platform::gpu::TextureDescriptor descriptor;
-        descriptor.pixelFormat = platform::gpu::PixelFormat::r8Unorm;
-        descriptor.width = width;
-        descriptor.height = height;
+    return pending.first.then([size](std::vector<std::uint8_t> bytes) -> TexturePromise {
         try {
-            auto texture = platform::gpu::Device::systemDefault()->makeTexture(descriptor);
+            auto texture = uploaded(size, bytes);
             if (!texture) {
                 return TexturePromise::rejected(FontAtlasException(FontAtlasError::nilTexture));
             }
-            texture->replaceRegion(bytes.data(), width);
             return TexturePromise::resolved(std::move(texture));
         } catch (const platform::gpu::GpuException& error) {
             return TexturePromise::rejected(FontAtlasException(FontAtlasError::nilTexture, error.what()));
         }
     });
+}
+
+std::shared_ptr<platform::gpu::Texture> uploadTexture(const model::FontAtlas& atlas, const std::vector<std::uint8_t>& bytes)
+{
+    const QSize size = textureSize(atlas);
+    if (size.isEmpty() || bytes.size() != static_cast<std::size_t>(size.width()) * static_cast<std::size_t>(size.height())) {
+        return nullptr;
+    }
+    return uploaded(size, bytes);
 }
 
 } // namespace font_atlas

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace worker {
 
@@ -76,15 +77,29 @@ std::optional<std::array<std::uint8_t, 4>> fillBytes(const std::optional<QColor>
 }
 
 // What the draw step reads: at build time for frames drawn on another thread, else when the frame is encoded.
-struct TextPicture {
+struct FacePicture {
     std::optional<TextMesh> mesh;
     std::shared_ptr<platform::gpu::Texture> texture;
+
+    [[nodiscard]] bool drawable() const { return mesh && texture; }
 };
+// The text font's face first, then the fallback faces.
+using TextPicture = std::vector<FacePicture>;
+
+TextPicture pictureOf(const std::optional<TextMesh>& mesh, const std::shared_ptr<platform::gpu::Texture>& texture,
+    const std::vector<TextFallbackFace>& fallbackFaces)
+{
+    TextPicture picture { { mesh, texture } };
+    for (const TextFallbackFace& face : fallbackFaces) {
+        picture.push_back({ face.mesh, face.texture });
+    }
+    return picture;
+}
 
 void encodeText(const TextPicture& picture, const std::shared_ptr<metal_globals::RecyclableBuffer>& uniforms,
     const std::shared_ptr<metal_globals::RecyclableBuffer>& fill, platform::gpu::RenderCommandEncoder& encoder)
 {
-    if (!picture.mesh || !picture.texture) {
+    if (std::none_of(picture.begin(), picture.end(), [](const FacePicture& face) { return face.drawable(); })) {
         return;
     }
     auto& globals = metal_globals::MetalGlobals::shared();
@@ -96,13 +111,18 @@ void encodeText(const TextPicture& picture, const std::shared_ptr<metal_globals:
             *globals.rectangleFillIndexBuffer(), 0);
     }
     encoder.setRenderPipelineState(*globals.textPipelineState(encoder.sampleCount()));
-    encoder.setVertexBuffer(*picture.mesh->vertexBuffer, 0, 0);
     encoder.setVertexBuffer(*uniforms->buffer(), 0, 1);
     encoder.setFragmentBuffer(*uniforms->buffer(), 0, 0);
-    encoder.setFragmentTexture(picture.texture.get(), 0);
     encoder.setFragmentSamplerState(*globals.textSamplerState(), 0);
-    encoder.drawIndexedPrimitives(platform::gpu::PrimitiveType::triangle, picture.mesh->indexCount(),
-        picture.mesh->indexType, *picture.mesh->indexBuffer, 0);
+    for (const FacePicture& face : picture) {
+        if (!face.drawable()) {
+            continue;
+        }
+        encoder.setVertexBuffer(*face.mesh->vertexBuffer, 0, 0);
+        encoder.setFragmentTexture(face.texture.get(), 0);
+        encoder.drawIndexedPrimitives(platform::gpu::PrimitiveType::triangle, face.mesh->indexCount(),
+            face.mesh->indexType, *face.mesh->indexBuffer, 0);
+    }
 }
 
 } // namespace
@@ -116,6 +136,25 @@ TextDrawingFont TextDrawingFont::resolve(const QFont& font, const model::FontAtl
     }
     resolved.textureKey = atlasTextureKey(resolved.atlas, font);
     return resolved;
+}
+
+std::vector<TextFallbackFace> TextFallbackFace::resolve(
+    const QString& text, const QFont& font, model::TextAlignment alignment, const QRectF& rect)
+{
+    std::vector<TextFallbackFace> faces;
+    for (const FallbackGlyphs& fallback : TextMesh::layoutFallbackGlyphs(text, font, alignment, rect)) {
+        std::set<std::uint16_t> glyphs;
+        for (const GlyphPlacement& placement : fallback.glyphs) {
+            glyphs.insert(placement.glyph);
+        }
+        std::optional<model::FontAtlas> atlas = font_atlas::makeFontAtlas(fallback.font, glyphs);
+        if (!atlas) {
+            continue; // no size packs these glyphs: they cannot be drawn
+        }
+        std::optional<TextMesh> mesh = TextMesh::make(fallback.glyphs, *atlas);
+        faces.push_back({ fallback.font, std::move(*atlas), std::move(mesh), nullptr });
+    }
+    return faces;
 }
 
 std::uint32_t fillColourWord(const std::array<std::uint8_t, 4>& fillRGBA, float opacity)
@@ -147,19 +186,22 @@ TextElementWorker::TextElementWorker(QUuid id, model::TextElement element, Worke
           textElement_.fontAtlas, textElement_.text))
     , textMesh_(TextMesh::make(textElement_.text, drawingFont_.font, drawingFont_.atlas, textElement_.alignment,
           textElement_.layoutRect))
+    , fallbackFaces_(TextFallbackFace::resolve(
+          textElement_.text, drawingFont_.font, textElement_.alignment, textElement_.layoutRect))
     , textColorFloat4_(colorFloat4(textElement_.textColor))
     , fillRGBA_(fillBytes(textElement_.fillColor))
 {
 }
 
 TextElementWorker::TextElementWorker(QUuid id, model::TextElement element, WorkerServices services,
-    TextDrawingFont drawingFont, std::optional<TextMesh> mesh, metal_globals::Float4 textColor,
-    std::optional<std::array<std::uint8_t, 4>> fillRGBA)
+    TextDrawingFont drawingFont, std::optional<TextMesh> mesh, std::vector<TextFallbackFace> fallbackFaces,
+    metal_globals::Float4 textColor, std::optional<std::array<std::uint8_t, 4>> fillRGBA)
     : ElementWorker(id)
     , textElement_(std::move(element))
     , services_(std::move(services))
     , drawingFont_(std::move(drawingFont))
     , textMesh_(std::move(mesh))
+    , fallbackFaces_(std::move(fallbackFaces))
     , textColorFloat4_(textColor)
     , fillRGBA_(fillRGBA)
 {
@@ -171,17 +213,23 @@ void TextElementWorker::setTextElement(model::TextElement element, const std::op
     const QFont drawing = font ? *font : platform::text::fontAtSize(textElement_.fontDescriptor, 0);
     TextDrawingFont resolved = TextDrawingFont::resolve(drawing, textElement_.fontAtlas, textElement_.text);
     const bool atlasChanged = resolved.textureKey != drawingFont_.textureKey;
-    if (font || atlasChanged) {
+    const bool laidOut = font || atlasChanged;
+    const bool hadFallbacks = !fallbackFaces_.empty();
+    if (laidOut) {
         drawingFont_ = std::move(resolved);
         textMesh_ = TextMesh::make(textElement_.text, drawingFont_.font, drawingFont_.atlas, textElement_.alignment,
             textElement_.layoutRect);
+        fallbackFaces_ = TextFallbackFace::resolve(
+            textElement_.text, drawingFont_.font, textElement_.alignment, textElement_.layoutRect);
     }
-    if (!atlasChanged) {
+    if (!atlasChanged && !(laidOut && (hadFallbacks || !fallbackFaces_.empty()))) {
         return;
     }
-    // The old texture holds another atlas's glyphs.
+    // The old textures hold other atlases' glyphs; loads under way would bring them back.
     invalidatePendingLoads();
-    storeTexture(nullptr, nullptr);
+    if (atlasChanged) {
+        storeTexture(nullptr, nullptr);
+    }
     if (loadStatus() != LoadStatus::notLoaded) {
         load(false).catchError([](std::exception_ptr) {
             // The layer draws nothing until the next load succeeds.
@@ -200,11 +248,23 @@ Promise<LoadResult> TextElementWorker::load(bool /*lowResolution*/)
 {
     setLoadStatus(LoadStatus::fullResLoaded);
     const QUuid loadableId = id();
-    if (texture_) {
+    const bool fallbacksLoaded
+        = std::all_of(fallbackFaces_.begin(), fallbackFaces_.end(), [](const auto& face) { return face.texture; });
+    if (texture_ && fallbacksLoaded) {
         return Promise<LoadResult>::resolved(LoadResult { loadableId, true });
     }
     const std::uint64_t generation = loadGeneration();
     const std::weak_ptr<TextElementWorker> weak = std::static_pointer_cast<TextElementWorker>(shared_from_this());
+    const auto fallbacks = [weak, generation](const LoadResult& loaded) -> Promise<LoadResult> {
+        const auto self = weak.lock();
+        if (!self || !loaded.didLoad) {
+            return Promise<LoadResult>::resolved(loaded);
+        }
+        return self->buildFallbackTextures(generation, loaded);
+    };
+    if (texture_) {
+        return fallbacks(LoadResult { loadableId, true });
+    }
     return services_.imageCacheManager()
         .loadOneComponentTexture(drawingFont_.textureKey)
         .then([weak, generation, loadableId](const std::shared_ptr<platform::gpu::PixelBufferTexture>& view) {
@@ -222,6 +282,31 @@ Promise<LoadResult> TextElementWorker::load(bool /*lowResolution*/)
                 return Promise<LoadResult>::rejected(TextElementWorkerException(TextElementWorkerError::nilSelf));
             }
             return self->buildTexture(generation);
+        })
+        .then(fallbacks);
+}
+
+Promise<LoadResult> TextElementWorker::buildFallbackTextures(
+    std::uint64_t generation, LoadResult loaded, std::size_t from)
+{
+    std::size_t index = from;
+    while (index < fallbackFaces_.size() && fallbackFaces_[index].texture) {
+        ++index;
+    }
+    if (index >= fallbackFaces_.size()) {
+        return Promise<LoadResult>::resolved(loaded);
+    }
+    const std::weak_ptr<TextElementWorker> weak = std::static_pointer_cast<TextElementWorker>(shared_from_this());
+    const TextFallbackFace& face = fallbackFaces_[index];
+    return font_atlas::makeTexture(face.atlas, face.font)
+        .then([weak, generation, loaded, index](
+                  std::shared_ptr<platform::gpu::Texture> texture) -> Promise<LoadResult> {
+            const auto self = weak.lock();
+            if (!self || !self->isCurrent(generation) || index >= self->fallbackFaces_.size()) {
+                return Promise<LoadResult>::resolved(LoadResult { loaded.loadableId, false });
+            }
+            self->fallbackFaces_[index].texture = std::move(texture);
+            return self->buildFallbackTextures(generation, loaded, index + 1);
         });
 }
 
@@ -260,6 +345,15 @@ void TextElementWorker::loadSync()
     auto view = platform::async::sync(platform::async::mainQueue(),
         [this, key] { return services_.imageCacheManager().oneComponentPixelBuffer(key); });
     storeTexture(view ? view->texture() : nullptr, view);
+    for (TextFallbackFace& face : fallbackFaces_) {
+        if (face.texture) {
+            continue;
+        }
+        // Drawn here, uploaded where the GPU objects are made.
+        const std::vector<std::uint8_t> bytes = font_atlas::renderAtlasBytes(face.atlas, face.font);
+        face.texture = platform::async::sync(
+            platform::async::mainQueue(), [&face, &bytes] { return font_atlas::uploadTexture(face.atlas, bytes); });
+    }
 }
 
 void TextElementWorker::unload()
@@ -267,6 +361,9 @@ void TextElementWorker::unload()
     setLoadStatus(LoadStatus::notLoaded);
     invalidatePendingLoads();
     storeTexture(nullptr, nullptr);
+    for (TextFallbackFace& face : fallbackFaces_) {
+        face.texture.reset();
+    }
 }
 
 Promise<std::shared_ptr<model::Loadable>> TextElementWorker::loadedCopy()
@@ -274,8 +371,12 @@ Promise<std::shared_ptr<model::Loadable>> TextElementWorker::loadedCopy()
     if (loadStatus() == LoadStatus::fullResLoaded) {
         return Promise<std::shared_ptr<model::Loadable>>::resolved(shared_from_this());
     }
-    const std::shared_ptr<TextElementWorker> copy(new TextElementWorker(
-        id(), textElement_, services_, drawingFont_, textMesh_, textColorFloat4_, fillRGBA_));
+    std::vector<TextFallbackFace> fallbackFaces = fallbackFaces_;
+    for (TextFallbackFace& face : fallbackFaces) {
+        face.texture.reset(); // the copy loads its own textures
+    }
+    const std::shared_ptr<TextElementWorker> copy(new TextElementWorker(id(), textElement_, services_, drawingFont_,
+        textMesh_, std::move(fallbackFaces), textColorFloat4_, fillRGBA_));
     return copy->load(false).then([copy](const LoadResult&) { return std::shared_ptr<model::Loadable>(copy); });
 }
 
@@ -324,7 +425,8 @@ std::shared_ptr<metal_globals::MetalRenderer> TextElementWorker::render(const mo
 
     if (context.picturesAtBuildTime) {
         // The render thread must not read what the main thread may change: take the mesh and texture now.
-        auto taken = std::make_shared<const TextPicture>(TextPicture { drawer->textMesh_, drawer->texture_ });
+        auto taken = std::make_shared<const TextPicture>(
+            pictureOf(drawer->textMesh_, drawer->texture_, drawer->fallbackFaces_));
         return std::make_shared<metal_globals::MetalRenderer>(
             [taken, uniforms, fill](platform::gpu::RenderCommandEncoder& encoder) {
                 encodeText(*taken, uniforms, fill, encoder);
@@ -336,7 +438,8 @@ std::shared_ptr<metal_globals::MetalRenderer> TextElementWorker::render(const mo
         [weak, uniforms, fill](platform::gpu::RenderCommandEncoder& encoder) {
             const auto worker = weak.lock();
             if (worker) {
-                encodeText(TextPicture { worker->textMesh_, worker->texture_ }, uniforms, fill, encoder);
+                encodeText(pictureOf(worker->textMesh_, worker->texture_, worker->fallbackFaces_), uniforms, fill,
+                    encoder);
             }
         },
         metal_globals::MetalRenderer::ComputeBlock {}, nullptr, std::move(recyclable));

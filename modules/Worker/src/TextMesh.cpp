@@ -8,6 +8,7 @@
 #include <platform/text/Fonts.hpp>
 #include <platform/text/TextLayout.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -77,22 +78,61 @@ void writeQuads(std::vector<std::byte>& vertexBytes, std::vector<std::byte>& ind
 
 } // namespace
 
-std::vector<GlyphPlacement> TextMesh::layoutGlyphs(const QString& text, const QFont& font,
+namespace {
+
+bool sameFace(const QRawFont& a, const QRawFont& b)
+{
+    return a.familyName() == b.familyName() && a.styleName() == b.styleName();
+}
+
+// The font that draws a run's glyphs: the run's own face at the text's size.
+QFont fontOf(const QRawFont& face, const QFont& textFont)
+{
+    QFont font(textFont);
+    font.setFamilies({ face.familyName() });
+    font.setStyleName(face.styleName());
+    font.setWeight(static_cast<QFont::Weight>(face.weight()));
+    font.setStyle(face.style());
+    return font;
+}
+
+// The text's glyphs by face, the text font's own face first (present even when it sets no glyph).
+std::vector<std::pair<QRawFont, std::vector<GlyphPlacement>>> glyphsByFace(const QString& text, const QFont& font,
     model::TextAlignment alignment, const QRectF& rect)
 {
-    const QString family = platform::text::rawFont(font).familyName();
-    std::vector<GlyphPlacement> placements;
+    std::vector<std::pair<QRawFont, std::vector<GlyphPlacement>>> faces { { platform::text::rawFont(font), {} } };
     for (const auto& line : platform::text::layoutText(text, font, paragraphAlignment(alignment), rect)) {
         for (const auto& run : line.runs) {
-            if (run.font.familyName() != family) {
-                continue;
+            auto face = std::find_if(
+                faces.begin(), faces.end(), [&](const auto& entry) { return sameFace(entry.first, run.font); });
+            if (face == faces.end()) {
+                face = faces.insert(faces.end(), { run.font, {} });
             }
             for (const auto& glyph : run.glyphs) {
-                placements.push_back({ glyph.glyph, glyph.imageBounds });
+                face->second.push_back({ glyph.glyph, glyph.imageBounds });
             }
         }
     }
-    return placements;
+    return faces;
+}
+
+} // namespace
+
+std::vector<GlyphPlacement> TextMesh::layoutGlyphs(const QString& text, const QFont& font,
+    model::TextAlignment alignment, const QRectF& rect)
+{
+    return std::move(glyphsByFace(text, font, alignment, rect).front().second);
+}
+
+std::vector<FallbackGlyphs> TextMesh::layoutFallbackGlyphs(const QString& text, const QFont& font,
+    model::TextAlignment alignment, const QRectF& rect)
+{
+    auto faces = glyphsByFace(text, font, alignment, rect);
+    std::vector<FallbackGlyphs> fallbacks;
+    for (auto face = std::next(faces.begin()); face != faces.end(); ++face) {
+        fallbacks.push_back({ fontOf(face->first, font), std::move(face->second) });
+    }
+    return fallbacks;
 }
 
 platform::gpu::IndexType TextMesh::indexTypeFor(std::size_t placementCount)
@@ -132,7 +172,11 @@ void TextMesh::fill(platform::gpu::Buffer& vertexBuffer, platform::gpu::Buffer& 
 std::optional<TextMesh> TextMesh::make(const QString& text, const QFont& font, const model::FontAtlas& fontAtlas,
     model::TextAlignment alignment, const QRectF& rect)
 {
-    const std::vector<GlyphPlacement> glyphs = layoutGlyphs(text, font, alignment, rect);
+    return make(layoutGlyphs(text, font, alignment, rect), fontAtlas);
+}
+
+std::optional<TextMesh> TextMesh::make(const std::vector<GlyphPlacement>& glyphs, const model::FontAtlas& fontAtlas)
+{
     if (glyphs.empty()) {
         return std::nullopt;
     }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace platform::gpu {
@@ -27,10 +28,13 @@ inline constexpr int textureTileSide = 256;
 // first size that fits, packs the padded glyph boxes into tiles and arranges the tiles in a grid. No pixels are
 // made. None when no size down to 1 packs. Runs on the caller's thread.
 std::optional<model::FontAtlas> makeFontAtlas(const QFont& font, const QString& text);
+// The same for glyphs named by their indexes in the font: the glyphs that a text takes from a fallback font.
+std::optional<model::FontAtlas> makeFontAtlas(const QFont& font, const std::set<std::uint16_t>& glyphs);
 
 // The atlas texture's bytes, one per texel, row 0 at the top (textureWidth x textureHeight): every tile drawn at
 // 512 x 512, turned into a signed distance field and halved. `fontDescriptor` is the font the atlas was laid
-// out with. Entries whose coordinates are not finite or name no cell of the grid are skipped. Throws
+// out with. Entries whose coordinates are not finite or name no cell of the grid are skipped; an atlas whose
+// texture sides or font size exceed the bounds of model::FontAtlas gives no bytes. Throws
 // FontAtlasException(nilBitmap) when the drawing bitmap cannot be made. Safe on any thread.
 std::vector<std::uint8_t> renderAtlasBytes(const model::FontAtlas& atlas, const QFont& fontDescriptor);
 
@@ -39,5 +43,9 @@ std::vector<std::uint8_t> renderAtlasBytes(const model::FontAtlas& atlas, const 
 // texture (an empty atlas included) and with nilBitmap as above. The atlas and descriptor are copied.
 platform::async::Promise<std::shared_ptr<platform::gpu::Texture>> makeTexture(
     const model::FontAtlas& atlas, const QFont& fontDescriptor);
+
+// The one-channel texture of an atlas from its rendered bytes, made on the calling (GUI) thread; null for an empty
+// atlas, bytes of another size, or when the device makes none. Throws GpuException when there is no device.
+std::shared_ptr<platform::gpu::Texture> uploadTexture(const model::FontAtlas& atlas, const std::vector<std::uint8_t>& bytes);
 
 } // namespace font_atlas

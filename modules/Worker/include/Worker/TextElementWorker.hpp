@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::gpu {
 class PixelBufferTexture;
@@ -50,6 +51,20 @@ struct TextDrawingFont {
     static TextDrawingFont resolve(const QFont& font, const model::FontAtlas& storedAtlas, const QString& text);
 };
 
+// A font that the layout falls back to for characters the text's font lacks. No stored atlas holds its glyphs,
+// so the worker lays out an atlas of them here and builds its texture on each load (never cached: it is cheap
+// beside the text font's atlas and changes with the text).
+struct TextFallbackFace {
+    QFont font;
+    model::FontAtlas atlas;
+    std::optional<TextMesh> mesh;
+    std::shared_ptr<platform::gpu::Texture> texture;
+
+    // The faces of the text's fallback runs as laid out in the font inside the rectangle, without textures.
+    static std::vector<TextFallbackFace> resolve(
+        const QString& text, const QFont& font, model::TextAlignment alignment, const QRectF& rect);
+};
+
 // The fill colour word of the plain pipeline (straight colour, red in the lowest byte) with its alpha faded by
 // the opacity, which is kept within 0...1 so that no byte spills into its neighbour.
 [[nodiscard]] std::uint32_t fillColourWord(const std::array<std::uint8_t, 4>& fillRGBA, float opacity);
@@ -59,8 +74,8 @@ struct TextDrawingFont {
     const model::TextElement& element, const std::optional<platform::geometry::EdgeInsets>& boundsAdjustment);
 
 // The worker of a text layer: one quad per glyph (the text mesh) sampled from the glyph atlas texture, over an
-// optional filled rectangle. The texture is the loadable resource: taken from the image cache, or built from
-// the atlas and cached for next time.
+// optional filled rectangle; glyphs of fallback fonts from their own atlases. The textures are the loadable
+// resource: the text font's taken from the image cache, or built from the atlas and cached for next time.
 class TextElementWorker final : public ElementWorker {
 public:
     static std::shared_ptr<TextElementWorker> create(QUuid id, model::TextElement element, WorkerServices services);
@@ -70,6 +85,7 @@ public:
     [[nodiscard]] const TextDrawingFont& drawingFont() const { return drawingFont_; }
     [[nodiscard]] const std::optional<TextMesh>& textMesh() const { return textMesh_; }
     [[nodiscard]] const std::shared_ptr<platform::gpu::Texture>& texture() const { return texture_; }
+    [[nodiscard]] const std::vector<TextFallbackFace>& fallbackFaces() const { return fallbackFaces_; }
     // Red, green, blue, alpha of the text colour as the colour reports them.
     [[nodiscard]] const metal_globals::Float4& textColorFloat4() const { return textColorFloat4_; }
     // Straight bytes of the fill colour (components kept within 0...1); none without a fill colour.
@@ -84,18 +100,20 @@ public:
         boundsAdjustment_ = adjustment;
     }
 
-    // Takes the new element. With a font the mesh is laid out anew; without one the old mesh stays, unless the
-    // atlas changed. A changed atlas drops the old texture and, on a loaded worker, loads the new one. The
-    // colours stay those the worker was made with.
+    // Takes the new element. With a font the mesh and the fallback faces are laid out anew; without one the old
+    // ones stay, unless the atlas changed. A changed atlas drops the old texture and, on a loaded worker, loads
+    // the new one (and new fallback faces' textures). The colours stay those the worker was made with.
     void setTextElement(model::TextElement element, const std::optional<QFont>& font);
 
-    // Loaded at once in status; the texture follows on the main queue from the cache or from an atlas build.
-    // Rejected with nilSelf when the worker is gone before the build, or with the build's error.
+    // Loaded at once in status; the texture follows on the main queue from the cache or from an atlas build,
+    // then the fallback faces' textures from their builds. Rejected with nilSelf when the worker is gone before
+    // the build, or with the build's error.
     platform::async::Promise<model::LoadResult> load(bool lowResolution) override;
-    // The cached texture only (never a build); throws the cache's error. The cache works on the GUI thread, so
-    // a call from another thread waits for it there.
+    // The cached texture only (never a build), and the fallback faces' textures built on the calling thread;
+    // throws the cache's error. The cache and the GPU work on the GUI thread, so a call from another thread
+    // waits for them there.
     void loadSync() override;
-    // Drops the texture; mesh and colours stay.
+    // Drops the textures; meshes and colours stay.
     void unload() override;
     // The worker itself when loaded; otherwise a new worker of the same id sharing the mesh, loaded.
     platform::async::Promise<std::shared_ptr<model::Loadable>> loadedCopy() override;
@@ -107,16 +125,20 @@ public:
 
 private:
     TextElementWorker(QUuid id, model::TextElement element, WorkerServices services, TextDrawingFont drawingFont,
-        std::optional<TextMesh> mesh, metal_globals::Float4 textColor,
+        std::optional<TextMesh> mesh, std::vector<TextFallbackFace> fallbackFaces, metal_globals::Float4 textColor,
         std::optional<std::array<std::uint8_t, 4>> fillRGBA);
     void storeTexture(std::shared_ptr<platform::gpu::Texture> texture,
         std::shared_ptr<platform::gpu::PixelBufferTexture> cacheView);
     platform::async::Promise<model::LoadResult> buildTexture(std::uint64_t generation);
+    // Builds the textures the fallback faces lack, one after the other; resolves with `loaded` once all are in.
+    platform::async::Promise<model::LoadResult> buildFallbackTextures(
+        std::uint64_t generation, model::LoadResult loaded, std::size_t from = 0);
 
     model::TextElement textElement_;
     WorkerServices services_;
     TextDrawingFont drawingFont_;
     std::optional<TextMesh> textMesh_;
+    std::vector<TextFallbackFace> fallbackFaces_;
     metal_globals::Float4 textColorFloat4_ {};
     std::optional<std::array<std::uint8_t, 4>> fillRGBA_;
     std::shared_ptr<platform::gpu::Texture> texture_;

@@ -36,6 +36,13 @@ struct GlyphPlacement {
     QRectF rect;
 };
 
+// The glyphs that a layout takes from a font other than the text's own (a fallback for characters the font
+// lacks), with that font at the text's size.
+struct FallbackGlyphs {
+    QFont font;
+    std::vector<GlyphPlacement> glyphs;
+};
+
 // The quads of a text layer, one per glyph drawn from the atlas: four 24-byte vertices (x, y, 0, 1, u, v as
 // floats) and six indices each, in the layout rectangle's coordinates with y downwards.
 struct TextMesh {
@@ -51,9 +58,15 @@ struct TextMesh {
     static std::optional<TextMesh> make(const QString& text, const QFont& font, const model::FontAtlas& fontAtlas,
         model::TextAlignment alignment, const QRectF& rect);
 
+    // The mesh of placements of one font's glyphs; none when there are none or a buffer cannot be made.
+    static std::optional<TextMesh> make(const std::vector<GlyphPlacement>& glyphs, const model::FontAtlas& fontAtlas);
+
     // The glyphs of the text set in the font inside the rectangle: line by line, run by run, glyph by glyph.
     // Glyphs that the layout takes from a fallback font are left out: the atlas holds the font's glyphs only.
     static std::vector<GlyphPlacement> layoutGlyphs(const QString& text, const QFont& font,
+        model::TextAlignment alignment, const QRectF& rect);
+    // The glyphs left out there, by fallback font in the order the fonts first appear.
+    static std::vector<FallbackGlyphs> layoutFallbackGlyphs(const QString& text, const QFont& font,
         model::TextAlignment alignment, const QRectF& rect);
 
     // The index width for a mesh of that many placements, and the bytes of one quad's indices.

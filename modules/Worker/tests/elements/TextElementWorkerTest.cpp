@@ -272,6 +272,76 @@ TEST(TextElementWorkerTest, AMissingFontIsDrawnWithTheFallbackAndAnAtlasOfItsOwn
     EXPECT_TRUE(pixelMatches(frame, static_cast<int>(ink.center().x()), static_cast<int>(ink.center().y()), Qt::white, 8));
 }
 
+// The share of a box's pixels that the text covers.
+double coverage(const QImage& frame, const QRectF& box)
+{
+    int covered = 0;
+    int total = 0;
+    for (int y = static_cast<int>(box.top()); y < static_cast<int>(box.bottom()); ++y) {
+        for (int x = static_cast<int>(box.left()); x < static_cast<int>(box.right()); ++x) {
+            ++total;
+            covered += qAlpha(frame.pixel(x, y)) > 128 ? 1 : 0;
+        }
+    }
+    return total > 0 ? static_cast<double>(covered) / total : 0.0;
+}
+
+TEST(TextElementWorkerTest, GlyphsOfAFallbackFontAreDrawnFromAnAtlasOfTheirOwn)
+{
+    const struct {
+        const char* font;
+        QString text;
+        const char* fallback;
+    } cases[] = {
+        { "DejaVu Serif", QStringLiteral("I\u05D0"), "DejaVu Sans" }, // DejaVu Serif has no alef
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fallback);
+        CachedText cached;
+        TextSpec spec;
+        spec.font = QFont(QString::fromLatin1(c.font));
+        spec.font.setPointSizeF(48);
+        spec.text = c.text;
+        const auto element = textElement(spec);
+        const auto fallbacks = TextMesh::layoutFallbackGlyphs(element.text,
+            platform::text::fontAtSize(element.fontDescriptor, 0), element.alignment, element.layoutRect);
+        ASSERT_EQ(fallbacks.size(), 1U);
+        ASSERT_EQ(fallbacks.front().glyphs.size(), 1U);
+        const QRectF fallbackInk = fallbacks.front().glyphs.front().rect;
+
+        const auto worker = cached.loadedWorker(element);
+        ASSERT_EQ(worker->fallbackFaces().size(), 1U);
+        const TextFallbackFace& face = worker->fallbackFaces().front();
+        EXPECT_EQ(platform::text::rawFont(face.font).familyName(), QString::fromLatin1(c.fallback));
+        ASSERT_TRUE(face.mesh);
+        EXPECT_EQ(face.mesh->indexCount(), 6);
+        EXPECT_NE(face.texture, nullptr);
+        const QImage frame = draw(worker->render(frameContext()));
+        EXPECT_GT(coverage(frame, fallbackInk), 0.15) << "the fallback glyph is drawn";
+        const QRectF letter = TextMesh::layoutGlyphs(
+            element.text, worker->drawingFont().font, element.alignment, element.layoutRect)
+                                  .front()
+                                  .rect;
+        EXPECT_GT(coverage(frame, letter), 0.25) << "the text font's glyph is drawn";
+
+        // The offline writer loads synchronously on its own thread: the fallback texture is built there too.
+        const auto offline = cached.worker(element);
+        std::atomic<bool> finished = false;
+        std::thread writer([&] {
+            offline->loadSync();
+            finished = true;
+        });
+        EXPECT_TRUE(platform::async::MainQueue::runUntil([&] { return finished.load(); }, std::chrono::seconds(60)));
+        writer.join();
+        ASSERT_EQ(offline->fallbackFaces().size(), 1U);
+        EXPECT_NE(offline->fallbackFaces().front().texture, nullptr);
+        EXPECT_GT(coverage(draw(offline->render(frameContext())), fallbackInk), 0.15);
+
+        offline->unload();
+        EXPECT_EQ(offline->fallbackFaces().front().texture, nullptr);
+    }
+}
+
 TEST(TextElementWorkerTest, RendererNeedsOpacityAndDrawsALoadedCopyFromTheContext)
 {
     CachedText cached;

@@ -53,8 +53,8 @@ bool isTransparent(const QImage& image)
 
 class DrawingThumbnailCacheTest : public ::testing::Test {
 protected:
-    DrawingThumbnailCache thumbnails { store.source(), [] { return 1.0; }, DrawingThumbnailCache::defaultByteBudget };
     FakeGraphicsSource store;
+    DrawingThumbnailCache thumbnails { store.source(), [] { return 1.0; }, DrawingThumbnailCache::defaultByteBudget };
 
     // A red square 50 wide whose stored thumbnail is plain blue.
     model::Drawing frame = [] {

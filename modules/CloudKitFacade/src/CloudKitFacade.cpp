@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <numeric>
@@ -71,11 +72,12 @@ QString fileIn(const QString& directory, const QString& name)
 void copyNew(const QString& source, const QString& directory, const QString& name)
 {
     const QString target = fileIn(directory, name);
-    if (QFileInfo::exists(target)) {
-        throw FilesException(FilesError::createFailed, QStringLiteral("already exists: ") + target);
-    }
-    if (!QFile::copy(source, target)) {
-        throw FilesException(FilesError::createFailed, QStringLiteral("cannot copy to ") + target);
+    // The kernel copies (copy_file_range), without passing the bytes through this process; an existing
+    // target fails the copy.
+    std::error_code error;
+    if (!std::filesystem::copy_file(source.toStdString(), target.toStdString(), std::filesystem::copy_options::none, error)) {
+        throw FilesException(FilesError::createFailed,
+            QStringLiteral("cannot copy to %1: %2").arg(target, QString::fromStdString(error.message())));
     }
 }
 

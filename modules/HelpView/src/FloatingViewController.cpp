@@ -167,7 +167,7 @@ platform::web::WebView& FloatingViewController::webView()
 void FloatingViewController::show(const QString& tutorialId, const QString& title, const QUrl& pageURL,
     const QUrl& imageURL, const FloatingViewPosition& position, QWidget* referenceView)
 {
-    const QPixmap picture(imageURL.toLocalFile());
+    const QPixmap picture(localPath(imageURL));
     auto player = current();
     if (!player) {
         player = std::make_shared<FloatingViewController>();
@@ -190,7 +190,7 @@ void FloatingViewController::show(const QString& tutorialId, const QString& titl
     card.pinButton()->setVisible(referenceView == nullptr);
     player->updatePinImage();
 
-    const QFileInfo page(pageURL.toLocalFile());
+    const QFileInfo page(localPath(pageURL));
     platform::web::WebView& web = *card.webView();
     web.load(web.servePageFolder(page.absolutePath(), page.fileName()));
 

@@ -226,6 +226,19 @@ TEST_F(FloatingViewControllerTest, PageVideosPlayAtSixTenthsOfTheirSpeed)
         60000));
 }
 
+TEST_F(FloatingViewControllerTest, TheOnboardingTutorialShipsAndPlaysItsBuiltInPage)
+{
+    FloatingViewController::showOnboardingTutorial(reference_);
+    clock_.runUntilIdle();
+    const auto player = FloatingViewController::current();
+    ASSERT_TRUE(player);
+    EXPECT_TRUE(FloatingViewController::isOnboardingTutorialShown());
+    EXPECT_EQ(player->position(), P::dockedRight());
+    QSignalSpy loaded(&player->webView(), &platform::web::WebView::loadFinished);
+    ASSERT_TRUE(loaded.wait(30000));
+    EXPECT_TRUE(loaded.first().first().toBool()) << "the page is served from the built-in catalogue";
+}
+
 TEST_F(FloatingViewControllerTest, Screenshots)
 {
     for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {

@@ -7,6 +7,7 @@
 #include "ProjectFixture.hpp"
 
 #include <CloudKitFacade/CloudKitFacade.hpp>
+#include <SampleProjects/SampleProjects.hpp>
 #include <Common/LocalizedString.hpp>
 #include <Common/NotificationCenter.hpp>
 #include <DocumentTestFixtures/RecordingDispatch.hpp>
@@ -285,6 +286,28 @@ TEST_F(TutorialScreensTest, TheRequiredVersionHidesContinueOnlyForNewerVersions)
                 common::localizedString(QStringLiteral("tutorial.requires-version.message")).arg(QString::fromLatin1(version)));
         }
     }
+}
+
+TEST_F(TutorialScreensTest, TheShippedSampleTutorialOpensItsProjectBesideItsPage)
+{
+    const auto builtIns = TutorialManager::builtInTutorials();
+    const auto keying = std::find_if(builtIns.begin(), builtIns.end(), [](const Tutorial& t) { return t.sampleId.has_value(); });
+    ASSERT_NE(keying, builtIns.end());
+    const auto index = presentIndex(builtIns);
+    TutorialSetUp shipped = setUp(nullptr);
+    shipped.sampleFile = [](const QString& name, const std::optional<QString>& extension) {
+        return sample_projects::SampleProjects::resourceBundle().path(name, extension);
+    };
+    auto description = std::make_shared<TutorialDescriptionViewController>(*keying, std::make_shared<TutorialSetUp>(shipped));
+    description->appNavigationManager = navigation_;
+    index->navigationController()->pushViewController(description, false);
+    clock_.runUntilIdle();
+    click(description->continueButton());
+    ASSERT_TRUE(waitFor([&] { return !navigation_->opened.empty(); }));
+    EXPECT_EQ(root_->presentedViewController(), nullptr);
+    ASSERT_TRUE(FloatingViewController::current());
+    EXPECT_EQ(FloatingViewController::current()->tutorialId(), keying->id);
+    EXPECT_EQ(FloatingViewController::current()->position(), FloatingViewPosition::dockedLeft());
 }
 
 class CloudTutorialTest : public TutorialScreensTest {

@@ -23,6 +23,10 @@ std::optional<QString> pageFile(const QString& folder, const QString& requestPat
     } catch (const files::FilesException&) {
         return std::nullopt;
     }
+    // Built-in resources have no links to follow out of the folder; the checked join is all they need.
+    if (folder.startsWith(QLatin1Char(':'))) {
+        return QFileInfo(joined).isFile() ? std::optional<QString>(joined) : std::nullopt;
+    }
     const QString root = QFileInfo(folder).canonicalFilePath();
     const QFileInfo file(joined);
     const QString canonical = file.canonicalFilePath();

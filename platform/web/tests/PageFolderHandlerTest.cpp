@@ -53,5 +53,20 @@ TEST(PageFileTest, ServesOnlyRegularFilesInsideTheFolder)
     }
 }
 
+TEST(PageFileTest, BuiltInResourceFoldersServeTheirOwnFilesOnly)
+{
+    // Qt's own resources are always there.
+    const QString folder = QStringLiteral(":/qt-project.org");
+    QStringList found;
+    for (const QString& path : { QStringLiteral("/qmime/freedesktop.org.xml"), QStringLiteral("/../qt-project.org/x"),
+             QStringLiteral("/missing") }) {
+        if (pageFile(folder, path)) {
+            found.append(path);
+        }
+    }
+    EXPECT_FALSE(found.contains(QStringLiteral("/../qt-project.org/x")));
+    EXPECT_FALSE(found.contains(QStringLiteral("/missing")));
+}
+
 } // namespace
 } // namespace platform::web

@@ -37,8 +37,8 @@ public:
     [[nodiscard]] bool isNonInterleaved() const { return reader_->layout() == platform::media::SampleLayout::planar; }
 
     // The video layers' movies (nested compositions' included, depth first) placed for a mix starting at
-    // `startTick`, in layer order; layers that end before it or
-    // whose movie is not available are left out (make() also leaves out movies without sound).
+    // `startTick`, in layer order; layers that end before it or whose movie is not available are left out (make()
+    // also leaves out movies without sound).
     static std::vector<platform::media::AudioMixTrack> placedTracks(
         const model::Composition& composition, std::int64_t startTick, const VideoAssetLocator& locate);
 

@@ -32,7 +32,6 @@
 #include <platform/testing/ImageCompare.hpp>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -122,9 +121,9 @@ TEST(StoredProject, SavedClosedAndOpenedInANewProcessRendersPlaysAndExports)
     ASSERT_TRUE(support.isValid());
     const stored_project::ProjectMedia media = stored_project::writeMedia();
     QString uri;
+    model::CompositionDocument document = stored_project::project(nullptr);
     {
         persistent_store::PersistentStore store(stored_project::storeConfiguration(support.path()));
-        model::CompositionDocument document = stored_project::project(nullptr);
         store.insertCompositionDocument(
             document, stored_project::recordInputs(document.composition, media), store.mainStoreIdentifier());
         uri = document.persistentStoreId()->objectIdentifier<platform::objectstore::ObjectId>()->uriRepresentation();
@@ -142,7 +141,7 @@ TEST(StoredProject, SavedClosedAndOpenedInANewProcessRendersPlaysAndExports)
     const QString output = QString::fromUtf8(reopening.readAll());
     EXPECT_EQ(reopening.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
-    QDir(media.folder).removeRecursively();
+    stored_project::removeMedia(media, document.composition);
 }
 
 class StoredProjectReopened : public ::testing::Test {

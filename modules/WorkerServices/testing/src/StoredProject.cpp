@@ -264,6 +264,19 @@ ProjectMedia writeMedia()
     return media;
 }
 
+void removeMedia(const ProjectMedia& media, const model::Composition& composition)
+{
+    QDir(media.folder).removeRecursively();
+    for (const model::ComposedElement& each : composition.composedElements) {
+        if (each.element.isPDFElement()) {
+            if (const auto assetFolder
+                = common::assetsDirectoryURL(each.element.id().toString(QUuid::WithoutBraces).toUpper())) {
+                QDir(assetFolder->toLocalFile()).removeRecursively();
+            }
+        }
+    }
+}
+
 model::CompositionDocument project(const persistent_store::MakeWorker& makeWorker)
 {
     const QFont font = platform::text::fontAtSize(QFont(QStringLiteral("DejaVu Sans")), 12);

@@ -42,6 +42,9 @@ struct ProjectMedia {
 // Writes the picture, the PDF and the movie (red for 1.5 s, then blue, with a tone) into a new folder.
 [[nodiscard]] ProjectMedia writeMedia();
 
+// Removes the media folder and the PDF's asset folder.
+void removeMedia(const ProjectMedia& media, const model::Composition& composition);
+
 // The project; each layer gets its worker from `makeWorker` (null: none).
 [[nodiscard]] model::CompositionDocument project(const persistent_store::MakeWorker& makeWorker);
 

@@ -57,7 +57,7 @@ const QString FloatingViewController::videoScript = QStringLiteral(
     "    }");
 
 struct FloatingViewController::Private {
-    FloatingCardView* card = nullptr;
+    QPointer<FloatingCardView> card;
     std::optional<placement::Placement> active;
     platform::ui::Animation layoutAnimation;
     QPointer<QWidget> watchedWindow;
@@ -357,7 +357,7 @@ void FloatingViewController::restore()
 void FloatingViewController::togglePin()
 {
     if (position_.isFixed()) {
-        position_ = FloatingViewPosition::undocked(QPointF(d_->card->geometry().topLeft()));
+        position_ = FloatingViewPosition::undocked(QPointF(card().geometry().topLeft()));
         relayout(true);
     } else if (QWidget* window = d_->window()) {
         position_ = placement::pinnedPosition(QRectF(d_->card->geometry()).center(), QSizeF(window->size()));

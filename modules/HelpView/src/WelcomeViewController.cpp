@@ -7,12 +7,27 @@
 #include <platform/ui/Fonts.hpp>
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace help_view {
 namespace {
+
+// The largest size up to `pixelSize` at which the button's title fits inside it with a little room; desktop
+// fonts run wider than the sizes were chosen for.
+void fitTitle(QPushButton& button, QFont font, int pixelSize)
+{
+    const int room = button.width() - 16;
+    for (int size = pixelSize; size > 8; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(button.text()) <= room) {
+            break;
+        }
+    }
+    button.setFont(font);
+}
 
 // Keeps the two buttons at the top and the bottom of the button area, centred, at their fixed sizes.
 class ButtonArea : public QWidget {
@@ -66,7 +81,8 @@ void WelcomeViewController::viewDidLoad()
     startButton_ = new QPushButton(common::localizedString(QStringLiteral("welcome.start.button")), area);
     QFont startFont = platform::ui::systemFont(32);
     startFont.setWeight(QFont::DemiBold);
-    startButton_->setFont(startFont);
+    startButton_->setFixedSize(264, 50);
+    fitTitle(*startButton_, startFont, 32);
     const QColor pink = common::makeColor(common::HSLA { 11.0 / 12.0, 0.8, 0.5, 1.0 });
     startButton_->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border: none;"
                                                " border-radius: 10px; }")
@@ -74,7 +90,8 @@ void WelcomeViewController::viewDidLoad()
     laterButton_ = new QPushButton(common::localizedString(QStringLiteral("welcome.later.button")), area);
     QFont laterFont = platform::ui::systemFont(24);
     laterFont.setWeight(QFont::Normal);
-    laterButton_->setFont(laterFont);
+    laterButton_->setFixedSize(280, 35);
+    fitTitle(*laterButton_, laterFont, 24);
     laterButton_->setFlat(true);
     area->top = startButton_;
     area->bottom = laterButton_;

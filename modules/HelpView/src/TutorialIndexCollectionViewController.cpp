@@ -13,6 +13,8 @@
 
 #include <QDebug>
 #include <QEvent>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -184,6 +186,9 @@ void TutorialIndexCollectionViewController::viewDidLoad()
     connect(documentation, &QPushButton::clicked, this, &TutorialIndexCollectionViewController::documentationButtonTapped);
     connect(done, &QPushButton::clicked, this, &TutorialIndexCollectionViewController::doneButtonTapped);
     setNavigationBarItems({ gap, documentation }, { done });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), view());
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, &TutorialIndexCollectionViewController::doneButtonTapped);
 
     if (reachability_) {
         const auto update = [this](const platform::network::Reachability& monitor) {

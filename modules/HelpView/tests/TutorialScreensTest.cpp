@@ -255,6 +255,15 @@ TEST_F(TutorialScreensTest, APageOnlyTutorialClosesTheIndexAndOpensThePlayer)
     EXPECT_EQ(player->position(), FloatingViewPosition::dockedRight());
 }
 
+TEST_F(TutorialScreensTest, EscapeClosesTheIndex)
+{
+    const auto index = presentIndex({ builtIn(QStringLiteral("onboarding"), 1, false) });
+    index->view()->setFocus();
+    QTest::keyClick(index->view(), Qt::Key_Escape);
+    clock_.runUntilIdle();
+    EXPECT_EQ(root_->presentedViewController(), nullptr);
+}
+
 TEST_F(TutorialScreensTest, ATutorialWithAProjectOpensItsDescription)
 {
     const auto index = presentIndex({ builtIn(QStringLiteral("keying"), 1, true) });

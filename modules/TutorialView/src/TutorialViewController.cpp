@@ -190,6 +190,10 @@ bool TutorialViewController::eventFilter(QObject* watched, QEvent* event)
             showPreviousPage();
             return true;
         }
+        if (key == Qt::Key_Escape) {
+            done();
+            return true;
+        }
     }
     return ViewController::eventFilter(watched, event);
 }

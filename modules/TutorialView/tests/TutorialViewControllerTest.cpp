@@ -119,6 +119,9 @@ TEST_F(TutorialViewControllerTest, OpensAtTheCurrentPageAndPagesWithoutWrappingA
     EXPECT_EQ(screen->pageBefore(), nullptr);
     QTest::keyClick(screen->view(), Qt::Key_Right);
     EXPECT_EQ(screen->presentationIndex(), 1);
+    QTest::keyClick(screen->view(), Qt::Key_Escape);
+    clock_.runUntilIdle();
+    EXPECT_EQ(root_->presentedViewController(), nullptr);
 }
 
 TEST_F(TutorialViewControllerTest, AVideoPageLoopsSilentlyWhileShown)

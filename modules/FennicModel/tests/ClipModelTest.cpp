@@ -1,4 +1,4 @@
-#include "ModelTestSupport.hpp"
+#include "DecodedFixture.hpp"
 
 #include <FennicModel/FennicComposition.hpp>
 #include <FennicModel/FennicDrawingSequence.hpp>

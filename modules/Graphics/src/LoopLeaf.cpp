@@ -1,4 +1,5 @@
 #include "LoopLeaf.hpp"
+#include <Graphics/LoopLeafAccess.hpp>
 #include <Graphics/Chain.hpp>
 #include <Graphics/PathOperations.hpp>
 
@@ -192,6 +193,16 @@ bool operator==(const LoopLeaf& a, const LoopLeaf& b)
         }
     }
     return true;
+}
+
+const std::optional<model::Path>& loopPath(const LoopLeaf& leaf)
+{
+    return leaf.path;
+}
+
+const std::vector<std::shared_ptr<LoopLeaf>>& loopChildren(const LoopLeaf& leaf)
+{
+    return leaf.children();
 }
 
 } // namespace graphics

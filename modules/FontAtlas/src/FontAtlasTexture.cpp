@@ -99,10 +99,15 @@ std::vector<std::uint8_t> renderAtlasBytes(const model::FontAtlas& atlas, const 
             if (ink.isEmpty()) {
                 continue;
             }
-            // The glyph's ink box onto the locator's box, upright.
-            bitmap->fill(platform::text::glyphOutline(font, placed.glyph),
-                QTransform::fromTranslate(placed.locator.topLeftTileCoord.x() - ink.left(),
-                    placed.locator.topLeftTileCoord.y() - ink.top()));
+            // The glyph's ink box onto the locator's box, upright; glyphs without an outline from their images.
+            const QPointF shift = placed.locator.topLeftTileCoord - ink.topLeft();
+            const QPainterPath outline = platform::text::glyphOutline(font, placed.glyph);
+            if (outline.isEmpty()) {
+                const platform::text::GlyphImage drawn = platform::text::glyphImage(font, placed.glyph);
+                bitmap->fill(drawn.image, drawn.topLeft + shift);
+            } else {
+                bitmap->fill(outline, QTransform::fromTranslate(shift.x(), shift.y()));
+            }
         }
         computeSignedDistanceField(bitmap->bytes(), tileSide, tileSide, distances, nearest);
         halveField(distances, tileSide, tileSide, halved);

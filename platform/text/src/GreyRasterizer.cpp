@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace platform::text {
@@ -51,6 +52,26 @@ void GreyRasterizer::fill(const QPainterPath& outline, const QTransform& transfo
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
     painter.drawPath(mapped);
+}
+
+void GreyRasterizer::fill(const QImage& image, QPointF topLeft)
+{
+    if (image.isNull()) {
+        return;
+    }
+    const QImage coverage = image.convertToFormat(QImage::Format_Alpha8);
+    const int originX = static_cast<int>(std::lround(topLeft.x()));
+    const int originY = static_cast<int>(std::lround(topLeft.y()));
+    const int width = this->width();
+    for (int y = std::max(0, -originY); y < coverage.height() && originY + y < height(); ++y) {
+        const std::uint8_t* source = coverage.constScanLine(y);
+        std::uint8_t* target = pixels_.data() + static_cast<std::size_t>(originY + y) * static_cast<std::size_t>(width);
+        for (int x = std::max(0, -originX); x < coverage.width() && originX + x < width; ++x) {
+            if (source[x] >= 128) {
+                target[originX + x] = 255;
+            }
+        }
+    }
 }
 
 std::span<const std::uint8_t> GreyRasterizer::bytes() const

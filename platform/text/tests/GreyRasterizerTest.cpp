@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <numeric>
 
 namespace platform::text {
@@ -38,6 +40,26 @@ TEST(GreyRasterizerTest, FillsOutlinesWhiteOnBlackWithTheNonZeroRule)
     rasterizer.fill(twice, QTransform());
     EXPECT_EQ(whiteCount(rasterizer), 700U);
     EXPECT_EQ(rasterizer.bytes()[15 * 64 + 15], 255);
+}
+
+TEST(GreyRasterizerTest, ImagesFillWhereTheyAreAtLeastHalfCovered)
+{
+    GreyRasterizer rasterizer(16, 16);
+    QImage image(4, 4, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setPixel(0, 0, qRgba(255, 0, 0, 255));
+    image.setPixel(1, 0, qRgba(0, 128, 0, 128));
+    image.setPixel(2, 0, qRgba(0, 0, 127, 127));
+    rasterizer.fill(image, QPointF(3.2, 5));
+    EXPECT_EQ(whiteCount(rasterizer), 2U);
+    EXPECT_EQ(rasterizer.bytes()[5 * 16 + 3], 255);
+    EXPECT_EQ(rasterizer.bytes()[5 * 16 + 4], 255);
+    // Parts outside the bitmap are clipped.
+    rasterizer.clear();
+    image.fill(Qt::white);
+    rasterizer.fill(image, QPointF(-2, 14));
+    EXPECT_EQ(whiteCount(rasterizer), 4U);
+    EXPECT_EQ(rasterizer.bytes()[15 * 16 + 1], 255);
 }
 
 TEST(GreyRasterizerTest, AnUnusableSizeIsAnErrorNotABitmap)

@@ -26,6 +26,38 @@ std::vector<LaidOutGlyph> allGlyphs(const std::vector<TextLine>& lines)
     return glyphs;
 }
 
+// Colour emoji are images without outlines (the emoji font that bootstrap installs).
+TEST(TextLayoutTest, GlyphsWithoutAnOutlineTakeTheirInkFromTheirImage)
+{
+    QFont emoji(QStringLiteral("Noto Color Emoji"));
+    emoji.setPointSizeF(48);
+    ASSERT_TRUE(hasExactFamily(emoji));
+    const QRawFont raw = rawFont(emoji);
+    const auto glyph = static_cast<std::uint16_t>(raw.glyphIndexesForString(QStringLiteral("\U0001F355")).value(0));
+    ASSERT_NE(glyph, 0);
+    EXPECT_TRUE(glyphOutline(raw, glyph).isEmpty());
+    const GlyphImage drawn = glyphImage(raw, glyph);
+    ASSERT_FALSE(drawn.image.isNull());
+    const QRectF ink = glyphInkBounds(raw, glyph);
+    EXPECT_GT(ink.width(), 30);
+    EXPECT_LT(ink.width(), 80);
+    EXPECT_GT(ink.height(), 30);
+    EXPECT_LT(ink.bottom(), 20) << "the ink stands on the baseline";
+    // The ink box holds the image's covered pixels: its centre is drawn.
+    const QPointF centre = ink.center() - drawn.topLeft;
+    EXPECT_GT(qAlpha(drawn.image.pixel(centre.toPoint())), 128);
+
+    // Laid out after a letter, the emoji comes from its own font with its ink box in place.
+    const auto lines = layoutText(QStringLiteral("I\U0001F355"), dejaVu(48), ParagraphAlignment::left,
+        QRectF(0, 0, 400, 100));
+    ASSERT_EQ(lines.size(), 1U);
+    ASSERT_EQ(lines.front().runs.size(), 2U);
+    const GlyphRun& emojiRun = lines.front().runs.back();
+    EXPECT_EQ(emojiRun.font.familyName(), QStringLiteral("Noto Color Emoji"));
+    ASSERT_EQ(emojiRun.glyphs.size(), 1U);
+    EXPECT_FALSE(emojiRun.glyphs.front().imageBounds.isEmpty());
+}
+
 TEST(TextLayoutTest, TestFontIsTheRealDejaVu)
 {
     EXPECT_TRUE(hasExactFamily(dejaVu(20)));

@@ -156,6 +156,19 @@ TEST(FontAtlasBuilderTest, TheTextureHoldsADistanceFieldOfEachGlyph)
     EXPECT_EQ(bytes.back(), 0);
 }
 
+TEST(FontAtlasBuilderTest, GlyphsWithoutAnOutlineAreDrawnFromTheirImage)
+{
+    QFont emoji(QStringLiteral("Noto Color Emoji"));
+    emoji.setPointSizeF(48);
+    const QString grin = QStringLiteral("\U0001F355");
+    const auto atlas = makeFontAtlas(emoji, grin);
+    ASSERT_TRUE(atlas);
+    ASSERT_EQ(atlas->glyphDescriptorMap.size(), 1U);
+    const auto bytes = renderAtlasBytes(*atlas, emoji);
+    const auto& face = atlas->glyphDescriptorMap.begin()->second;
+    EXPECT_GT(texel(bytes, *atlas, (face.topLeftTexCoord + face.bottomRightTexCoord) / 2), 200);
+}
+
 TEST(FontAtlasBuilderTest, DamagedEntriesAreSkippedNotRead)
 {
     const QFont font = dejaVu(20);

@@ -294,6 +294,7 @@ TEST(TextElementWorkerTest, GlyphsOfAFallbackFontAreDrawnFromAnAtlasOfTheirOwn)
         const char* fallback;
     } cases[] = {
         { "DejaVu Serif", QStringLiteral("I\u05D0"), "DejaVu Sans" }, // DejaVu Serif has no alef
+        { "DejaVu Sans", QStringLiteral("I\U0001F355"), "Noto Color Emoji" }, // a colour emoji, drawn from its image
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fallback);

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPainterPath>
+#include <QImage>
 #include <QRawFont>
 #include <QRectF>
 #include <QString>
@@ -28,10 +29,21 @@ bool hasExactFamily(const QFont& descriptor);
 // The typographic advance of a string set in the font, in units.
 double advanceWidth(const QString& text, const QFont& font);
 
-// A glyph's ink box relative to its baseline origin, y downwards; empty for glyphs without ink.
+// A glyph's ink box relative to its baseline origin, y downwards: of its outline, or of its image for fonts of
+// bitmap glyphs (colour emoji); empty for glyphs without ink.
 QRectF glyphInkBounds(const QRawFont& font, std::uint16_t glyph);
 
-// A glyph's outline relative to its baseline origin, y downwards; empty for glyphs without an outline.
+// A glyph's outline relative to its baseline origin, y downwards; empty for glyphs without an outline (blank
+// glyphs, and glyphs drawn from images).
 QPainterPath glyphOutline(const QRawFont& font, std::uint16_t glyph);
+
+// A glyph as the font draws it, in premultiplied ARGB, and where the image's top-left corner lies relative to
+// the baseline origin (y downwards). For glyphs without an outline; a null image when the glyph draws nothing or
+// when its box exceeds 8192 units.
+struct GlyphImage {
+    QImage image;
+    QPointF topLeft;
+};
+GlyphImage glyphImage(const QRawFont& font, std::uint16_t glyph);
 
 } // namespace platform::text

@@ -21,6 +21,8 @@ public:
     void clear();
     // Fills the outline mapped by the transform with 255 (white).
     void fill(const QPainterPath& outline, const QTransform& transform);
+    // Sets 255 (white) where the image, its top-left corner placed at the point, is at least half covered.
+    void fill(const QImage& image, QPointF topLeft);
 
     [[nodiscard]] int width() const { return image_.width(); }
     [[nodiscard]] int height() const { return image_.height(); }

@@ -55,7 +55,7 @@ void DrawingLoadable::fetchGeometry()
         throw DrawingLoadableException(DrawingLoadableError::dataProviderError, "too many indices");
     }
     auto indices = makeGeometryBuffer(data.indexData);
-    auto vertices = makeGeometryBuffer(data.vertexData);
+    auto vertices = makeDrawingVertexBuffer(data.vertexData);
     if (!indices || !vertices) {
         throw DrawingLoadableException(DrawingLoadableError::dataProviderError);
     }

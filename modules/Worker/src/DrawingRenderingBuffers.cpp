@@ -6,6 +6,8 @@
 #include <platform/gpu/Buffer.hpp>
 #include <platform/gpu/Device.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 
 namespace worker {
@@ -23,6 +25,32 @@ std::shared_ptr<platform::gpu::Buffer> makeGeometryBuffer(const std::optional<QB
     }
     return metal_globals::MetalGlobals::shared().device()->makeBuffer(
         bytes->constData(), static_cast<std::size_t>(bytes->size()));
+}
+
+QByteArray straightColourVertices(const QByteArray& premultipliedVertices)
+{
+    QByteArray vertices = premultipliedVertices;
+    constexpr qsizetype recordSize = core_data_model::DrawingRenderingData::bytesPerVertex;
+    auto* bytes = reinterpret_cast<std::uint8_t*>(vertices.data());
+    for (qsizetype record = 0; record + recordSize <= vertices.size(); record += recordSize) {
+        std::uint8_t* colour = bytes + record + 8;
+        const int alpha = colour[3];
+        if (alpha == 0 || alpha == 255) {
+            continue;
+        }
+        for (int channel = 0; channel < 3; ++channel) {
+            colour[channel] = static_cast<std::uint8_t>(std::min(255, (colour[channel] * 255 + alpha / 2) / alpha));
+        }
+    }
+    return vertices;
+}
+
+std::shared_ptr<platform::gpu::Buffer> makeDrawingVertexBuffer(const std::optional<QByteArray>& vertexData)
+{
+    if (!vertexData) {
+        return nullptr;
+    }
+    return makeGeometryBuffer(straightColourVertices(*vertexData));
 }
 
 std::shared_ptr<metal_globals::MetalRenderer> makeDrawingRenderer(
@@ -63,7 +91,7 @@ DrawingRenderingBuffers::DrawingRenderingBuffers(const core_data_model::DrawingR
     , indexCount_(static_cast<int>(
           std::min<std::int64_t>(renderingData.indexCount(), std::numeric_limits<int>::max())))
     , indexType_(gpuIndexType(renderingData.indexType))
-    , vertexBuffer_(makeGeometryBuffer(renderingData.vertexData))
+    , vertexBuffer_(makeDrawingVertexBuffer(renderingData.vertexData))
 {
 }
 

@@ -58,15 +58,14 @@ TEST(DrawingTrianglesPixelTest, MergedTrianglesFillLikeTheEvenOddRule)
 {
     // Two nested outlines turning the same way (a hole only by the even-odd rule), a hole inside the hole, a
     // gradient lying wholly between its end points (so that it is linear over every triangle), and shapes
-    // overlapping them. Opaque colours only: the plain GPU pipeline takes vertex colours as straight alpha and
-    // premultiplies them again, while drawing geometry carries them premultiplied.
+    // overlapping them, one half transparent.
     model::Shape nested = square(8, 8, 60, QColor(30, 110, 220));
     nested.paths.push_back(graphics::testing::rectangle(20, 20, 36, 36));
     nested.paths.push_back(graphics::testing::rectangle(30, 30, 16, 16));
     model::Shape shaded = rect(74, 10, 40, 70);
     shaded.color = model::Color::gradient(model::GradientColor {
         { { QColor(255, 0, 0), 0 }, { QColor(0, 0, 255), 1 } }, QPointF(70, 0), QPointF(118, 0) });
-    model::Shape veil = rect(40, 40, 60, 40, QColor(0, 200, 50));
+    model::Shape veil = rect(40, 40, 60, 40, QColor::fromRgbF(0, 0.8F, 0.2F, 0.5F));
     model::Shape circle = square(0, 0, 1, QColor(250, 200, 0));
     circle.paths = { graphics::testing::circle(20, 80, 12) };
     const std::vector<model::Shape> shapes { nested, shaded, veil, circle };

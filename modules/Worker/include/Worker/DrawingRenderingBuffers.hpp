@@ -55,4 +55,10 @@ private:
 // A GPU buffer holding a copy of the bytes; none for absent or empty bytes or when the device refuses.
 std::shared_ptr<platform::gpu::Buffer> makeGeometryBuffer(const std::optional<QByteArray>& bytes);
 
+// Drawing vertex records (x, y, then red, green, blue and alpha bytes premultiplied by alpha) with their colours
+// made straight, as the plain pipeline takes them (it premultiplies itself). A trailing partial record is kept.
+[[nodiscard]] QByteArray straightColourVertices(const QByteArray& premultipliedVertices);
+// The GPU buffer of drawing vertex records, their colours made straight; none as makeGeometryBuffer.
+std::shared_ptr<platform::gpu::Buffer> makeDrawingVertexBuffer(const std::optional<QByteArray>& vertexData);
+
 } // namespace worker

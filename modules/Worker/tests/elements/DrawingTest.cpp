@@ -51,6 +51,28 @@ TEST(DrawingRenderingBuffersTest, BuffersFollowTheStoredData)
     EXPECT_EQ(qAlpha(draw(makeDrawingRenderer(provider, worker_gpu_test::canvasToClip(side, side), 1)).pixel(32, 32)), 0);
 }
 
+TEST(DrawingRenderingBuffersTest, StoredColoursArePremultipliedAndDrawOnce)
+{
+    // Half-transparent red as stored: (128, 0, 0, 128). Made straight for the pipeline, drawn premultiplied once.
+    auto geometry = squareGeometry(-32, -32, 32, 32, qRgb(255, 0, 0));
+    for (qsizetype record = 0; record < geometry.vertexData->size(); record += 12) {
+        const char premultiplied[4] = { static_cast<char>(128), 0, 0, static_cast<char>(128) };
+        geometry.vertexData->replace(record + 8, 4, premultiplied, 4);
+    }
+    const QByteArray straight = straightColourVertices(*geometry.vertexData);
+    EXPECT_EQ(static_cast<std::uint8_t>(straight[8]), 255);
+    EXPECT_EQ(static_cast<std::uint8_t>(straight[11]), 128);
+    EXPECT_EQ(straight.left(8), geometry.vertexData->left(8));
+    const auto provider = std::make_shared<DrawingRenderingBuffers>(geometry);
+    const QImage frame = draw(makeDrawingRenderer(provider, worker_gpu_test::canvasToClip(side, side), 1));
+    const QRgb pixel = frame.pixel(32, 32);
+    EXPECT_NEAR(qAlpha(pixel), 128, 2);
+    EXPECT_NEAR(qRed(qUnpremultiply(pixel)), 255, 3);
+    // Clear and opaque colours stay as they are.
+    EXPECT_EQ(straightColourVertices(squareGeometry(0, 0, 1, 1, qRgba(0, 0, 0, 0)).vertexData.value()),
+        squareGeometry(0, 0, 1, 1, qRgba(0, 0, 0, 0)).vertexData.value());
+}
+
 TEST(DrawingRenderingBuffersTest, OpacityNotAboveZeroGivesNoRenderer)
 {
     const auto provider = std::make_shared<DrawingRenderingBuffers>(squareGeometry(0, 0, 1, 1, qRgb(255, 0, 0)));

@@ -91,12 +91,13 @@ model::ComposableElementWrapper convertDrawingSequence(const FennicDrawingSequen
 model::ComposedElement convertComposedClip(const FennicCanvasComposedClip& composedClip,
     ConvertedClips& convertedClips, const codable::ElementKindDispatch& dispatch)
 {
-    if (!composedClip.clip()) {
+    const std::shared_ptr<const FennicCanvasClip> placed = composedClip.clip();
+    if (!placed) {
         throw FennicConversionException(FennicConversionError::nilCanvasClip, composedClip.guid().toStdString());
     }
     model::ComposableElementWrapper element = [&] {
         const Nesting nesting(convertedClips);
-        return convertCanvasClip(*composedClip.clip(), convertedClips, dispatch);
+        return convertCanvasClip(*placed, convertedClips, dispatch);
     }();
     std::vector<rendering_model::KeyframePointer> keyframes = convertKeyframes(*composedClip.renderingModel());
     const std::int64_t startTick = convertedTick(composedClip.startTick());

@@ -94,7 +94,9 @@ std::shared_ptr<const FennicCanvasClip> unarchiveCanvasClip(const QByteArray& da
             }
         }
     }
-    return clips.back();
+    // The main clip keeps the whole array alive: placements refer to their clips weakly.
+    const auto graph = std::make_shared<const std::vector<std::shared_ptr<FennicCanvasClip>>>(clips);
+    return std::shared_ptr<const FennicCanvasClip>(graph, clips.back().get());
 }
 
 std::shared_ptr<const FennicCanvasClip> readDocument(const QString& path)

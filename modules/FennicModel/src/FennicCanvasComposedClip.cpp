@@ -23,7 +23,7 @@ std::int64_t FennicCanvasComposedClip::durationInTicks() const
 }
 
 void FennicCanvasComposedClip::link(
-    std::shared_ptr<const FennicCanvasClip> clip, std::weak_ptr<const FennicComposition> composition)
+    std::weak_ptr<const FennicCanvasClip> clip, std::weak_ptr<const FennicComposition> composition)
 {
     clip_ = std::move(clip);
     referringComposition_ = std::move(composition);

@@ -34,13 +34,14 @@ public:
     // The rendering model's duration, kept after the first read.
     [[nodiscard]] std::int64_t durationInTicks() const;
 
-    // Set by the reader's linking.
-    [[nodiscard]] const std::shared_ptr<const FennicCanvasClip>& clip() const { return clip_; }
+    // Set by the reader's linking. The reader's graph owns every clip, so that a composition placing itself makes no
+    // ownership cycle; the placed clip lives as long as the main clip the reader returned.
+    [[nodiscard]] std::shared_ptr<const FennicCanvasClip> clip() const { return clip_.lock(); }
     [[nodiscard]] std::shared_ptr<const FennicComposition> referringComposition() const
     {
         return referringComposition_.lock();
     }
-    void link(std::shared_ptr<const FennicCanvasClip> clip, std::weak_ptr<const FennicComposition> composition);
+    void link(std::weak_ptr<const FennicCanvasClip> clip, std::weak_ptr<const FennicComposition> composition);
 
     // The same placement on another layer: the rendering model, clip and composition are shared.
     [[nodiscard]] std::shared_ptr<FennicCanvasComposedClip> copy(std::int64_t layerIndex) const;
@@ -53,7 +54,7 @@ private:
     std::int64_t startTick_;
     std::int64_t layerIndex_;
     std::shared_ptr<const FennicMutableKeyframeRenderingModel> renderingModel_;
-    std::shared_ptr<const FennicCanvasClip> clip_;
+    std::weak_ptr<const FennicCanvasClip> clip_;
     std::weak_ptr<const FennicComposition> referringComposition_;
     mutable std::optional<std::int64_t> duration_;
 };

@@ -424,6 +424,35 @@ TEST_F(CloudTutorialTest, ContinueDownloadsTheTutorialClosesTheIndexAndOpensItsP
     EXPECT_FALSE(supportFiles().contains(QStringLiteral("Tutorials/abc-3.partial")));
 }
 
+TEST_F(CloudTutorialTest, TheFixtureStoreListsItsTutorialForThisVersionAndOpensIt)
+{
+    const QDir fixture(QStringLiteral(QT_TESTCASE_SOURCEDIR "/tests/fixtures/cloud"));
+    for (const auto& record : fixture.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        ASSERT_TRUE(QDir(cloud_.path()).mkpath(record));
+        for (const auto& file : QDir(fixture.filePath(record)).entryList(QDir::Files)) {
+            ASSERT_TRUE(QFile::copy(fixture.filePath(record + QLatin1Char('/') + file),
+                cloud_.filePath(record + QLatin1Char('/') + file)));
+        }
+    }
+    const auto store = std::make_shared<platform::cloud::FolderDatabase>(cloud_.path());
+    cloudFacade_ = std::make_shared<cloud_kit_facade::CloudKitFacade>(store);
+    const auto manager = TutorialManager::make(store, center_, {});
+    ASSERT_TRUE(waitFor([&] { return !manager->tutorials().empty(); }));
+    ASSERT_EQ(manager->tutorials().size(), 1U);
+    const Tutorial layers = manager->tutorials().front();
+    EXPECT_EQ(layers.id, QStringLiteral("layers"));
+    EXPECT_EQ(layers.version, 2);
+    EXPECT_EQ(layers.position, FloatingViewPosition::dockedLeft());
+    EXPECT_EQ(layers.recordName, QStringLiteral("tutorial-layers"));
+
+    const auto description = describe(layers);
+    click(description->continueButton());
+    ASSERT_TRUE(waitFor([&] { return !navigation_->opened.empty(); }));
+    EXPECT_EQ(navigation_->opened.front().title, QStringLiteral("Working with layers"));
+    EXPECT_TRUE(supportFiles().contains(QStringLiteral("Tutorials/layers-2/step.svg")));
+    EXPECT_TRUE(supportFiles().contains(QStringLiteral("Tutorials/layers-2/drawing.data")));
+}
+
 TEST_F(CloudTutorialTest, AFailedDownloadLeavesNothingAndTheNextOneStartsAgain)
 {
     publish(false);

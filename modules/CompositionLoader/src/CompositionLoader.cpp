@@ -1,5 +1,8 @@
 #include "CompositionLoader/CompositionLoader.hpp"
 
+#include "CompositionLoader/ImageLayerCaching.hpp"
+#include "CompositionLoader/TextLayerCaching.hpp"
+
 #include <Common/Progress.hpp>
 #include <Common/ProgressView.hpp>
 
@@ -49,10 +52,18 @@ CompositionLoader::CompositionLoader(
 {
 }
 
+CompositionLoader CompositionLoader::standard(const worker::WorkerServices& services)
+{
+    using Kind = model::ComposableElementWrapper::Kind;
+    return CompositionLoader({ { Kind::imageElement, std::make_shared<ImageLayerCaching>(services) },
+        { Kind::textElement, std::make_shared<TextLayerCaching>(services) } });
+}
+
 Promise<void> CompositionLoader::load(
     const model::CompositionDocument& document, QWidget& view, std::shared_ptr<common::Canceler> canceler)
 {
-    auto steps = std::make_shared<std::vector<std::pair<model::ComposableElementWrapper, std::shared_ptr<ElementImageCaching>>>>();
+    auto steps = std::make_shared<
+        std::vector<std::pair<model::ComposableElementWrapper, std::shared_ptr<ElementImageCaching>>>>();
     collectElements(document.composition, cachings_, *steps);
 
     auto overlay = std::make_shared<Overlay>();
@@ -70,9 +81,8 @@ Promise<void> CompositionLoader::load(
                 throw CacheImagesException(CacheImagesError::loadCanceled);
             }
             const auto& [element, caching] = (*steps)[index];
-            return caching->cacheImage(element).then([overlay, index] {
-                overlay->progress.setCompletedUnitCount(static_cast<std::int64_t>(index + 1));
-            });
+            return caching->cacheImage(element).then(
+                [overlay, index] { overlay->progress.setCompletedUnitCount(static_cast<std::int64_t>(index + 1)); });
         });
     }
     return chain.finally([overlay] {

@@ -1,6 +1,4 @@
 #include <CompositionLoader/CompositionLoader.hpp>
-#include <CompositionLoader/ImageLayerCaching.hpp>
-#include <CompositionLoader/TextLayerCaching.hpp>
 
 #include <Common/ProgressView.hpp>
 #include <FontAtlas/FontAtlasBuilder.hpp>
@@ -94,14 +92,9 @@ protected:
     {
         view.resize(200, 100);
         images = std::make_shared<WatchingImages>(view);
-        worker::WorkerServices services;
         services.imageCache = &cache;
         services.storedImages = images;
-        loader = std::make_unique<CompositionLoader>(
-            std::map<model::ComposableElementWrapper::Kind, std::shared_ptr<ElementImageCaching>> {
-                { model::ComposableElementWrapper::Kind::imageElement, std::make_shared<ImageLayerCaching>(services) },
-                { model::ComposableElementWrapper::Kind::textElement, std::make_shared<TextLayerCaching>(services) } });
-        this->services = services;
+        loader = std::make_unique<CompositionLoader>(CompositionLoader::standard(services));
     }
 
     // Settles the load; the error when it was rejected.

@@ -3,6 +3,7 @@
 #include <Common/Cancellation.hpp>
 #include <Model/ComposableElementWrapper.hpp>
 #include <Model/CompositionDocument.hpp>
+#include <Worker/WorkerServices.hpp>
 
 #include <platform/async/Promise.hpp>
 #include <platform/errors/CodedException.hpp>
@@ -36,7 +37,11 @@ inline const QString openingProjectTitle = QStringLiteral("Opening your project.
 class CompositionLoader {
 public:
     // A caching per element kind; kinds without one are skipped.
-    explicit CompositionLoader(std::map<model::ComposableElementWrapper::Kind, std::shared_ptr<ElementImageCaching>> cachings);
+    explicit CompositionLoader(
+        std::map<model::ComposableElementWrapper::Kind, std::shared_ptr<ElementImageCaching>> cachings);
+    // The screens' loader: image and text layers cached through the given services (by default the application's
+    // image cache and the installed store).
+    [[nodiscard]] static CompositionLoader standard(const worker::WorkerServices& services = {});
 
     platform::async::Promise<void> load(
         const model::CompositionDocument& document, QWidget& view, std::shared_ptr<common::Canceler> canceler);

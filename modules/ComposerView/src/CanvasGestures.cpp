@@ -37,6 +37,19 @@ std::optional<ComposerState> noState()
     return std::nullopt;
 }
 
+// The gesture's document with the view scaled by the pinch and centred so that the start point stays under the
+// gesture's location. View points are canvas points times the fit factor (renderScale) and the view scale.
+model::CompositionDocument zoomed(const PanZoomToolState& tool, double pinch, QPointF location)
+{
+    const double k = 1 / (pinch * tool.startViewScale * tool.renderScale);
+    model::CompositionDocument document = tool.document;
+    document.viewScale = pinch * tool.startViewScale;
+    document.viewCenter
+        = QPointF(tool.startCanvasPoint.x() - (location.x() - tool.viewOffset.x()) * (tool.isMirrored ? -k : k),
+            tool.startCanvasPoint.y() - (location.y() - tool.viewOffset.y()) * k);
+    return document;
+}
+
 } // namespace
 
 const std::vector<ComposerCanvasViewManager::ActionStream>& ComposerCanvasViewManager::stateObservables()
@@ -50,19 +63,20 @@ const std::vector<ComposerCanvasViewManager::ActionStream>& ComposerCanvasViewMa
         return *stateObservables_;
     }
     const std::weak_ptr<ComposerCanvasViewManager> weakSelf = weak_from_this();
+    // The state comes with the action: the recognizer may already be back to possible when it is delivered.
     const auto orNoChange = [weakSelf](auto make) {
-        return [weakSelf, make](GestureState) {
+        return [weakSelf, make](GestureState state) {
             const auto self = weakSelf.lock();
-            return self && self->viewModel_ ? make(*self) : composer_view_model::noChange();
+            return self && self->viewModel_ ? make(*self, state) : composer_view_model::noChange();
         };
     };
     stateObservables_->push_back(canvas->panzoomGestureRecognizer.actions().map(
-        orNoChange([](ComposerCanvasViewManager& self) { return self.panZoomAction(); })));
+        orNoChange([](ComposerCanvasViewManager& self, GestureState state) { return self.panZoomAction(state); })));
     stateObservables_->push_back(
         canvas->touchGestureRecognizer.actions()
-            .filter([weakSelf](GestureState) {
+            .filter([weakSelf](GestureState state) {
                 const auto self = weakSelf.lock();
-                return self && self->isTouchAllowed();
+                return self && self->isTouchAllowed(state);
             })
             .flatMap([weakSelf](GestureState) {
                 const auto self = weakSelf.lock();
@@ -84,13 +98,13 @@ const std::vector<ComposerCanvasViewManager::ActionStream>& ComposerCanvasViewMa
                                        : ComposerTransformTool::transformToolAction(touch);
             }));
     stateObservables_->push_back(canvas->doubleTapGestureRecognizer.actions().map(
-        orNoChange([](ComposerCanvasViewManager& self) { return self.resetMotionAction(); })));
+        orNoChange([](ComposerCanvasViewManager& self, GestureState state) { return self.resetMotionAction(state); })));
     stateObservables_->push_back(canvas->singleTapGestureRecognizer.actions().map(
-        orNoChange([](ComposerCanvasViewManager& self) { return self.selectionAction(); })));
+        orNoChange([](ComposerCanvasViewManager& self, GestureState) { return self.selectionAction(); })));
     return *stateObservables_;
 }
 
-ComposerStateAction ComposerCanvasViewManager::panZoomAction()
+ComposerStateAction ComposerCanvasViewManager::panZoomAction(GestureState recognizerState)
 {
     CanvasViewController* canvas = canvasViewController_.data();
     const model::CompositionDocument current = viewModel_->document();
@@ -101,7 +115,7 @@ ComposerStateAction ComposerCanvasViewManager::panZoomAction()
     const QTransform viewToCanvas = viewToCanvasTransform_;
     const QTransform canvasToView = canvasToViewTransform_;
     const double renderScale = fitFactor_;
-    switch (canvas->panzoomGestureRecognizer.state()) {
+    switch (recognizerState) {
     case GestureState::began:
         return { [=](const ComposerState& state) {
             PanZoomToolState tool { state.document };
@@ -112,8 +126,14 @@ ComposerStateAction ComposerCanvasViewManager::panZoomAction()
             tool.startViewCenter = state.document.viewCenter;
             tool.startViewScale = state.document.viewScale;
             tool.viewOffset = canvasToView.map(tool.startViewCenter);
-            return std::optional(
-                ComposerState { state.document, ComposerStateMutation::provisional, tool, state.toolState });
+            if (pinch == 1) {
+                return std::optional(
+                    ComposerState { state.document, ComposerStateMutation::provisional, tool, state.toolState });
+            }
+            // A wheel notch begins with its whole factor: the view zooms at once.
+            model::CompositionDocument document = zoomed(tool, pinch, location);
+            tool.document = document;
+            return std::optional(ComposerState { document, ComposerStateMutation::provisional, tool, state.toolState });
         } };
     case GestureState::changed:
         return { [=](const ComposerState& state) {
@@ -122,12 +142,7 @@ ComposerStateAction ComposerCanvasViewManager::panZoomAction()
                 return noState();
             }
             PanZoomToolState tool = *carried;
-            const double k = 1 / (pinch * tool.startViewScale * tool.renderScale);
-            model::CompositionDocument document = state.document;
-            document.viewScale = pinch * tool.startViewScale;
-            document.viewCenter
-                = QPointF(tool.startCanvasPoint.x() - (location.x() - tool.viewOffset.x()) * (tool.isMirrored ? -k : k),
-                    tool.startCanvasPoint.y() - (location.y() - tool.viewOffset.y()) * k);
+            model::CompositionDocument document = zoomed(tool, pinch, location);
             tool.document = document;
             return std::optional(ComposerState { document, tool.lastMutation, tool, state.toolState });
         } };
@@ -149,13 +164,13 @@ ComposerStateAction ComposerCanvasViewManager::panZoomAction()
     }
 }
 
-bool ComposerCanvasViewManager::isTouchAllowed() const
+bool ComposerCanvasViewManager::isTouchAllowed(GestureState recognizerState) const
 {
     CanvasViewController* canvas = canvasViewController_.data();
     if (!projectLockManager || canvas == nullptr) {
         return false;
     }
-    if (canvas->touchGestureRecognizer.state() == GestureState::began) {
+    if (recognizerState == GestureState::began) {
         return !projectLockManager->alertIfLocked();
     }
     return !projectLockManager->locked();
@@ -176,9 +191,9 @@ std::vector<CanvasTouch> ComposerCanvasViewManager::canvasTouches()
     return touches;
 }
 
-ComposerStateAction ComposerCanvasViewManager::resetMotionAction()
+ComposerStateAction ComposerCanvasViewManager::resetMotionAction(GestureState recognizerState)
 {
-    if (canvasViewController_->doubleTapGestureRecognizer.state() != GestureState::ended) {
+    if (recognizerState != GestureState::ended) {
         return composer_view_model::noChange();
     }
     return { [](const ComposerState& state) {

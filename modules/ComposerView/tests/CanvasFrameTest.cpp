@@ -50,7 +50,10 @@ class SeekingWorker final : public model::Worker, public model::Seekable {
 public:
     QUuid id() const override { return id_; }
     std::vector<QUuid> loadableIds() const override { return {}; }
-    void composedLoadables(const std::optional<QUuid>&, std::vector<model::ComposedLoadable>&, double, double) const override { }
+    void composedLoadables(
+        const std::optional<QUuid>&, std::vector<model::ComposedLoadable>&, double, double) const override
+    {
+    }
     void addLoadables(double, model::LoadableMap&) const override { }
     std::shared_ptr<metal_globals::MetalRenderer> render(const model::RenderContext&) override { return nullptr; }
     void seek(double, double) override { }

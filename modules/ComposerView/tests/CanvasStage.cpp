@@ -13,8 +13,8 @@ namespace composer_view_test {
 
 platform::async::Promise<QImage> SolidImages::loadImage(const model::ImageElement& element)
 {
-    QImage image(static_cast<int>(element.bounds.width()), static_cast<int>(element.bounds.height()),
-        QImage::Format_ARGB32);
+    QImage image(
+        static_cast<int>(element.bounds.width()), static_cast<int>(element.bounds.height()), QImage::Format_ARGB32);
     image.fill(colour_);
     return platform::async::Promise<QImage>::resolved(image);
 }
@@ -42,8 +42,8 @@ CanvasStage::CanvasStage(model::CompositionDocument document, bool advanced, boo
     window.show();
     exposed = QTest::qWaitForWindowExposed(&window, 20000);
 
-    manager = composer_view::ComposerCanvasViewManager::create(canvas.get(), advanced, nullptr,
-        advanced ? advancedCanvas : plainCanvas);
+    manager = composer_view::ComposerCanvasViewManager::create(
+        canvas.get(), advanced, nullptr, advanced ? advancedCanvas : plainCanvas);
     manager->mediaTime = [this] { return clock; };
     std::vector<composer_view_model::ComposerViewModel::ActionStream> streams = manager->stateObservables();
     streams.push_back(actions.asObservable());

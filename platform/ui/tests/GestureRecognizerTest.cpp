@@ -94,6 +94,25 @@ TEST(TapRecognizers, TouchesThatMoveOrAreTooManyAreNoTap)
     EXPECT_EQ(log.states, States { S::ended });
 }
 
+TEST(TapRecognizers, ASingleTapThatWaitedForTheDoubleTapLetsTheNextTapThrough)
+{
+    GestureStage stage;
+    ASSERT_TRUE(stage.exposed);
+    TapGestureRecognizer single;
+    TapGestureRecognizer twice;
+    twice.setNumberOfTapsRequired(2);
+    twice.setMaximumTapInterval(30);
+    single.requireToFail(&twice);
+    single.attach(&stage.window);
+    twice.attach(&stage.window);
+    ActionLog singleLog(single);
+
+    QTest::mouseClick(&stage.window, Qt::LeftButton, {}, QPoint(100, 100));
+    ASSERT_TRUE(waitFor([&] { return singleLog.states.size() == 1; }));
+    QTest::mouseClick(&stage.window, Qt::LeftButton, {}, QPoint(102, 101));
+    ASSERT_TRUE(waitFor([&] { return singleLog.states.size() == 2; })) << "the timed-out double tap closed the gesture";
+}
+
 TEST(PanRecognizer, ReportsTheTranslationOfAMouseDragAndTheMiddleButtonPansToo)
 {
     GestureStage stage;

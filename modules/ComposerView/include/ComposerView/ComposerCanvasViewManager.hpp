@@ -92,10 +92,10 @@ private:
     [[nodiscard]] bool isLongPressAllowed(const QPointF& location) const;
     void lockFocusAndExposure();
 
-    composer_view_model::ComposerStateAction panZoomAction();
-    composer_view_model::ComposerStateAction resetMotionAction();
+    composer_view_model::ComposerStateAction panZoomAction(platform::ui::GestureState recognizerState);
+    composer_view_model::ComposerStateAction resetMotionAction(platform::ui::GestureState recognizerState);
     composer_view_model::ComposerStateAction selectionAction();
-    [[nodiscard]] bool isTouchAllowed() const;
+    [[nodiscard]] bool isTouchAllowed(platform::ui::GestureState recognizerState) const;
     [[nodiscard]] std::vector<CanvasTouch> canvasTouches();
     bool setCameraPointOfInterest(
         const std::optional<model::ComposedElement>& element, std::int64_t tick, bool continuous, QPointF canvasPoint);

@@ -31,7 +31,11 @@ protected:
     void touchesMoved(const std::vector<Touch>& touches) override;
     void touchesEnded(const std::vector<Touch>& touches) override;
     void reset() override;
-    bool isAwaitingMoreTouches() const override { return taps_ > 0 && taps_ < tapsRequired_; }
+    // A recognizer that failed (its next tap came too late) waits for nothing more.
+    bool isAwaitingMoreTouches() const override
+    {
+        return state() == GestureState::possible && taps_ > 0 && taps_ < tapsRequired_;
+    }
 
 private:
     int tapsRequired_ = 1;

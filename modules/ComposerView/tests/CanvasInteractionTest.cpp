@@ -1,0 +1,249 @@
+// The canvas as a user works it: mouse (one finger), wheel and keys on a shown editor canvas.
+#include "CanvasStage.hpp"
+
+#include <AppearanceScreenshots.hpp>
+#include <GestureDriving.hpp>
+
+#include <Worker/DocumentEdits.hpp>
+
+#include <platform/async/MainQueue.hpp>
+#include <platform/testing/ImageCompare.hpp>
+#include <platform/testing/WindowActivation.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QTest>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using composer_view_model::ComposerState;
+using composer_view_model::ComposerStateAction;
+using composer_view_model::ComposerStateMutation;
+using composer_view_model::UndoOperation;
+using namespace composer_view_test;
+
+// Red A, green B and blue C overlap at the canvas centre, C on top.
+model::CompositionDocument threeLayers()
+{
+    return emptyDocument({ colouredLayer(Qt::red, { -60, 0 }, 0), colouredLayer(Qt::green, { 0, 0 }, 1),
+        colouredLayer(Qt::blue, { 60, 0 }, 2) });
+}
+
+ComposerStateAction selecting(std::size_t index)
+{
+    return { [index](const ComposerState& state) {
+        const QUuid id = state.document.composition.composedElements.at(index).id;
+        return std::optional(ComposerState { worker::selectingComposedElement(state.document, id),
+            ComposerStateMutation::composedElementSelected, {}, {} });
+    } };
+}
+
+ComposerStateAction committingLock(bool isLocked)
+{
+    return { [isLocked](const ComposerState& state) {
+        auto document = state.document;
+        document.isLocked = isLocked;
+        return std::optional(ComposerState { document, ComposerStateMutation::projectSettingsModified, {}, {} });
+    } };
+}
+
+class CanvasInteractionTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(stage.exposed); }
+    void TearDown() override
+    {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
+                box->reject();
+            }
+        }
+    }
+
+    QWindow* window() { return stage.window.windowHandle(); }
+    void drag(QPoint from, QPoint to, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mousePress(window(), button, {}, from);
+        for (int step = 1; step <= 6; ++step) {
+            QTest::mouseMove(window(), from + (to - from) * step / 6);
+        }
+        QTest::mouseRelease(window(), button, {}, to);
+        platform::async::MainQueue::runUntil([] { return false; }, std::chrono::milliseconds(30));
+    }
+    QString selectedColour()
+    {
+        const auto& selected = stage.viewModel->document().selectedComposedElement;
+        if (!selected) {
+            return QStringLiteral("none");
+        }
+        const auto& layers = stage.viewModel->document().composition.composedElements;
+        for (std::size_t i = 0; i < layers.size(); ++i) {
+            if (layers[i].id == selected->id) {
+                return QString(QChar('A' + static_cast<int>(i)));
+            }
+        }
+        return QStringLiteral("?");
+    }
+    std::shared_ptr<const rendering_model::SegmentedRenderingModel> selectedModel()
+    {
+        return composer_view::segmentedModel(*stage.viewModel->document().selectedComposedElement);
+    }
+    std::int64_t undoIndex() { return stage.viewModel->undoManager().currentIndex(); }
+
+    platform::testing::FocusLock focus;
+    CanvasStage stage { threeLayers() };
+};
+
+TEST_F(CanvasInteractionTest, ClicksCycleThroughTheLayersUnderThePointer)
+{
+    const QPoint centre(400, 300);
+    int taps = 0;
+    const auto tapAndWait = [&](const QString& expected) {
+        // Each click a pixel apart: the router takes an identical event for the copy sent to a parent view.
+        auto touches = platform::ui::testing::touchSequence(stage.canvas->view());
+        const QPoint at = centre + QPoint(taps++ % 3, 0);
+        touches.press(1, at, stage.canvas->view()).commit();
+        touches.release(1, at, stage.canvas->view()).commit();
+        return stage.waitFor([&](const ComposerState&) { return selectedColour() == expected; });
+    };
+    EXPECT_TRUE(tapAndWait("C"));
+    stage.clock += 1;
+    EXPECT_TRUE(tapAndWait("B"));
+    stage.clock += 1;
+    EXPECT_TRUE(tapAndWait("A"));
+    stage.clock += 1;
+    EXPECT_TRUE(tapAndWait("C"));
+    stage.send(selecting(0));
+    stage.clock += 4;
+    EXPECT_TRUE(tapAndWait("C")) << "after a pause the top layer under the pointer";
+}
+
+TEST_F(CanvasInteractionTest, DragMovesTheSelectedLayerAsOneUndoStep)
+{
+    stage.send(selecting(2));
+    const std::int64_t before = undoIndex();
+    const double k = stage.manager->fitFactor();
+    drag(QPoint(470, 315), QPoint(530, 345));
+    ASSERT_TRUE(stage.waitFor([](const ComposerState& state) { return !state.hasScratchState(); }));
+    const QPointF moved = selectedModel()->location(0);
+    EXPECT_NEAR(moved.x(), 60 + 60 / k, 1.0);
+    EXPECT_NEAR(moved.y(), 30 / k, 1.0);
+    EXPECT_EQ(undoIndex(), before + 1);
+    EXPECT_EQ(stage.viewModel->state().lastMutation, ComposerStateMutation::renderingModelEnded);
+    stage.viewModel->undoSubject().onNext(UndoOperation::undo);
+    EXPECT_EQ(selectedModel()->location(0), QPointF(60, 0));
+}
+
+TEST_F(CanvasInteractionTest, CornerHandleRotatesAsOneUndoStep)
+{
+    stage.send(selecting(1));
+    const std::int64_t before = undoIndex();
+    const auto box = composer_view::ComposerTransformTool::compositionBoxWithProvider(
+        *stage.viewModel->document().selectedComposedElement, *stage.manager, 0);
+    ASSERT_TRUE(box);
+    const QPointF corner = box->outerViewCorners[0];
+    const QPointF centre(400, 300);
+    const QPointF offset = corner - centre;
+    // A quarter turn about the layer's location, at the same distance.
+    const QPointF turned = centre + QPointF(-offset.y(), offset.x());
+    QTest::mousePress(window(), Qt::LeftButton, {}, corner.toPoint());
+    for (int step = 1; step <= 8; ++step) {
+        const double angle = std::numbers::pi / 2 * step / 8;
+        const QPointF at = centre
+            + QPointF(offset.x() * std::cos(angle) - offset.y() * std::sin(angle),
+                offset.x() * std::sin(angle) + offset.y() * std::cos(angle));
+        QTest::mouseMove(window(), at.toPoint());
+    }
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, turned.toPoint());
+    ASSERT_TRUE(stage.waitFor([](const ComposerState& state) { return !state.hasScratchState(); }));
+    EXPECT_NEAR(std::remainder(selectedModel()->rotation(0) - std::numbers::pi / 2, 2 * std::numbers::pi), 0, 0.02);
+    EXPECT_EQ(undoIndex(), before + 1);
+}
+
+TEST_F(CanvasInteractionTest, CtrlWheelZoomsAtThePointerAndMiddleDragPans)
+{
+    const QPoint at(560, 200);
+    const QPointF canvasPoint = stage.manager->viewToCanvasTransform().map(QPointF(at));
+    const std::int64_t before = undoIndex();
+    platform::ui::testing::ctrlWheel(stage.canvas->view(), at, 2);
+    ASSERT_TRUE(stage.waitFor([](const ComposerState& state) {
+        return !state.hasScratchState() && state.lastMutation == ComposerStateMutation::viewCenterScale;
+    }));
+    EXPECT_GT(stage.viewModel->document().viewScale, 1);
+    const QPointF under = stage.manager->canvasToViewTransform().map(canvasPoint);
+    EXPECT_NEAR(under.x(), at.x(), 1.0);
+    EXPECT_NEAR(under.y(), at.y(), 1.0);
+    EXPECT_EQ(undoIndex(), before + 1);
+
+    const QPointF centreBefore = stage.viewModel->document().viewCenter;
+    const double scale = stage.manager->canvasToViewTransform().m11();
+    drag(QPoint(300, 300), QPoint(380, 340), Qt::MiddleButton);
+    ASSERT_TRUE(stage.waitFor([](const ComposerState& state) { return !state.hasScratchState(); }));
+    const QPointF centreAfter = stage.viewModel->document().viewCenter;
+    // The view follows the pointer once it has moved past the recognizer's hysteresis.
+    const QPointF moved = (centreBefore - centreAfter) * scale;
+    EXPECT_NEAR(moved.x() / moved.y(), 2.0, 0.1);
+    EXPECT_GT(moved.x(), 80 - 2 * common::PanZoomGestureRecognizer::panHysteresis);
+    EXPECT_LE(moved.x(), 80.01);
+    EXPECT_EQ(undoIndex(), before + 2);
+}
+
+TEST_F(CanvasInteractionTest, DoubleClickResetsTheSelectedLayersMotion)
+{
+    stage.send(selecting(0));
+    const std::int64_t before = undoIndex();
+    auto touches = platform::ui::testing::touchSequence(stage.canvas->view());
+    for (const QPoint at : { QPoint(320, 300), QPoint(321, 300) }) {
+        touches.press(1, at, stage.canvas->view()).commit();
+        touches.release(1, at, stage.canvas->view()).commit();
+    }
+    ASSERT_TRUE(stage.waitFor(
+        [](const ComposerState& state) { return state.lastMutation == ComposerStateMutation::renderingModelEnded; }));
+    EXPECT_EQ(selectedModel()->location(0), QPointF(0, 0));
+    EXPECT_EQ(selectedColour(), "A");
+    EXPECT_EQ(undoIndex(), before + 1);
+}
+
+TEST_F(CanvasInteractionTest, LockedProjectRefusesDragsAlsoAfterAnUndoAcrossTheUnlock)
+{
+    stage.send(selecting(2));
+    stage.send(committingLock(true));
+    drag(QPoint(470, 315), QPoint(530, 345));
+    EXPECT_EQ(selectedModel()->location(0), QPointF(60, 0));
+    TearDown();
+    stage.send(committingLock(false));
+    stage.viewModel->undoSubject().onNext(UndoOperation::undo);
+    ASSERT_TRUE(stage.viewModel->document().isLocked);
+    drag(QPoint(470, 315), QPoint(530, 345));
+    EXPECT_EQ(selectedModel()->location(0), QPointF(60, 0)) << "the lock came back with the undo";
+}
+
+TEST(CanvasScreenshots, CheckerboardShadeAndOverlayInBothAppearances)
+{
+    platform::testing::FocusLock focus;
+    for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
+        const platform::ui::testing::AppearanceScope scope(appearance);
+        for (const bool checkerboard : { true, false }) {
+            CanvasStage stage(threeLayers(), true, checkerboard);
+            ASSERT_TRUE(stage.exposed);
+            stage.canvas->applyTraitCollection({ {}, {}, appearance });
+            stage.canvas->updateBackground();
+            stage.send(selecting(1));
+            stage.viewModel->undoSubject().onNext(UndoOperation::pulse);
+            const QImage image = stage.grab();
+            const QString name = QStringLiteral("ComposerCanvas-%1-%2.png")
+                                     .arg(checkerboard ? "checkerboard" : "plain",
+                                         appearance == platform::ui::Appearance::light ? "light" : "dark");
+            image.save(platform::testing::artifactPath(name));
+            // Inside the canvas: the green layer over the black backdrop; outside: the shade.
+            const QColor centre = image.pixelColor(360, 310);
+            EXPECT_GT(centre.green(), 150) << name.toStdString();
+            EXPECT_LT(centre.red(), 80) << name.toStdString();
+        }
+    }
+}
+
+} // namespace

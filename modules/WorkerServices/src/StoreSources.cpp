@@ -1,7 +1,11 @@
 #include "WorkerServices/StoreSources.hpp"
 
+#include <Model/VideoLayerPlacement.hpp>
+
 #include <QCoreApplication>
 #include <QThread>
+
+#include <map>
 
 namespace worker_services {
 
@@ -97,6 +101,31 @@ void installStoreSources(persistent_store::PersistentStore& store)
 {
     assertMainThread();
     worker::installStoredSources(storeSources(store));
+}
+
+platform::async::Promise<sequential_video_reader::VideoAssetLocator> storedVideoLocator(
+    persistent_store::PersistentStore& store, const model::Composition& composition)
+{
+    assertMainThread();
+    std::vector<QUuid> ids;
+    std::vector<platform::async::Promise<persistent_store::VideoAsset>> assets;
+    for (const model::VideoLayerPlacement& placement : model::videoLayerPlacements(composition)) {
+        const model::VideoElement& video = *placement.layer.element.videoElement();
+        ids.push_back(video.id());
+        assets.push_back(store.loadVideoAsset(video));
+    }
+    return platform::async::Promise<persistent_store::VideoAsset>::all(std::move(assets))
+        .then([ids = std::move(ids)](const std::vector<persistent_store::VideoAsset>& found) {
+            std::map<QUuid, std::filesystem::path> movies;
+            for (std::size_t index = 0; index < found.size(); ++index) {
+                movies.emplace(ids[index], found[index].path);
+            }
+            return sequential_video_reader::VideoAssetLocator(
+                [movies = std::move(movies)](const model::VideoElement& video) -> std::optional<std::filesystem::path> {
+                    const auto movie = movies.find(video.id());
+                    return movie == movies.end() ? std::nullopt : std::optional(movie->second);
+                });
+        });
 }
 
 } // namespace worker_services

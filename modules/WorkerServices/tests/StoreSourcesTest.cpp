@@ -6,6 +6,7 @@
 
 #include <CoreDataModel/ManagedModelError.hpp>
 #include <Model/DrawingSequence.hpp>
+#include <RenderingModel/SegmentedRenderingModel.hpp>
 
 #include <platform/async/MainQueue.hpp>
 
@@ -72,6 +73,27 @@ TEST_F(StoreSourcesTest, InstalledSourcesServeServicesWithoutTheirOwn)
     worker::WorkerServices own;
     own.storedImages = std::make_shared<worker_services::StoreImageSource>(store);
     EXPECT_EQ(own.storedImageSource(), own.storedImages);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StoreSourcesTest, AVideoLocatorIsRefusedForAMovieTheStoreCannotFind)
+{
+    const model::VideoElement video(QUuid::createUuid(), QRectF(0, 0, 10, 10), 60, {});
+    const model::Composition composition(QRectF(0, 0, 10, 10),
+        { model::ComposedElement(1, std::nullopt, std::nullopt, video, QUuid::createUuid(), false, 0, nullptr, nullptr,
+            std::make_shared<const rendering_model::SegmentedRenderingModel>(60, QTransform(), QPointF()), 0,
+            std::nullopt, 0, nullptr) },
+        QUuid::createUuid());
+    EXPECT_TRUE(rejectedWithModelError(worker_services::storedVideoLocator(store, composition)));
+    // Without video layers there is nothing to find.
+    const auto empty
+        = worker_services::storedVideoLocator(store, model::Composition(QRectF(0, 0, 10, 10), {}, QUuid::createUuid()));
+    bool located = false;
+    empty.then([&](const sequential_video_reader::VideoAssetLocator& locate) { located = !locate(video).has_value(); });
+    EXPECT_TRUE(MainQueue::runUntil([&] { return located; }, std::chrono::seconds(30)));
 }
 
 } // namespace

@@ -18,7 +18,6 @@
 #include <DisplayLink/DisplayLinkRunner.hpp>
 #include <MemoryManager/MemoryManager.hpp>
 #include <MetalGlobals/OffscreenRenderer.hpp>
-#include <Model/VideoLayerPlacement.hpp>
 #include <PersistentStore/StoredElementCopies.hpp>
 #include <ProjectSettings/CameraDevices.hpp>
 #include <Record/OfflineMovieWriter.hpp>
@@ -205,18 +204,9 @@ TEST_F(StoredProjectReopened, EveryLayerRendersPlaysExportsAndTheDrawingsSplitAn
     }
 
     // Playback: readers on the video layers, nested one included, and frames driven by the display link.
-    std::map<QUuid, std::filesystem::path> movies;
-    for (const auto& placement : model::videoLayerPlacements(composition)) {
-        const auto& video = *placement.layer.element.videoElement();
-        const auto asset = settled(store->loadVideoAsset(video));
-        ASSERT_TRUE(asset.has_value());
-        movies[video.id()] = asset->path;
-    }
-    const sequential_video_reader::VideoAssetLocator locate
-        = [&movies](const model::VideoElement& video) -> std::optional<std::filesystem::path> {
-        const auto found = movies.find(video.id());
-        return found == movies.end() ? std::nullopt : std::optional(found->second);
-    };
+    const auto locator = settled(worker_services::storedVideoLocator(*store, composition));
+    ASSERT_TRUE(locator.has_value());
+    const sequential_video_reader::VideoAssetLocator& locate = *locator;
     std::vector<std::shared_ptr<worker::VideoElementWorker>> reading;
     ASSERT_TRUE(settled(sequential_video_reader::installReaders(composition, 0, locate,
         [&reading](

@@ -5,6 +5,7 @@
 #include <Worker/WorkerServices.hpp>
 
 #include <PersistentStore/PersistentStore.hpp>
+#include <SequentialVideoReader/SequentialVideoReader.hpp>
 
 namespace worker_services {
 
@@ -67,5 +68,11 @@ private:
 
 // Installs the store's sources for every worker and thumbnail made from then on (application start-up).
 void installStoreSources(persistent_store::PersistentStore& store);
+
+// The movie files of every video layer of the composition (nested ones included), found in the store before
+// playback or an export starts, as the readers' locator; rejected with the store's error for a movie it cannot
+// find. Main thread.
+[[nodiscard]] platform::async::Promise<sequential_video_reader::VideoAssetLocator> storedVideoLocator(
+    persistent_store::PersistentStore& store, const model::Composition& composition);
 
 } // namespace worker_services

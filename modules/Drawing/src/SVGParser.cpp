@@ -9,6 +9,7 @@
 #include <Common/DebugLog.hpp>
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 
@@ -299,8 +300,8 @@ void SVGParser::elementEnded()
     }
     if (duration_ > 0) {
         const double rate = std::round(static_cast<double>(drawingSequence_.drawings.size()) / duration_);
-        // Only a rate the field can hold; a duration of next to nothing gives none.
-        if (std::isfinite(rate) && rate <= static_cast<double>(std::numeric_limits<std::int32_t>::max())) {
+        // Only a rate the stored field (16 bits) can hold; a duration of next to nothing gives none.
+        if (std::isfinite(rate) && rate <= static_cast<double>(std::numeric_limits<std::int16_t>::max())) {
             drawingSequence_.framesPerSecond = static_cast<std::int64_t>(rate);
         }
     }

@@ -208,7 +208,9 @@ TEST_F(SVGDocuments, TheFrameRateComesFromTheLastFramesTimeline)
     EXPECT_EQ(withDur("none;inline;none ", "0.250000s"), 0);
     EXPECT_EQ(withDur("none;inline;none", "0.5"), 0);
     EXPECT_EQ(withDur("none;inline;none", "0s"), 0);
-    // A rate that no field holds is not set.
+    // A rate that the stored field (16 bits) does not hold is not set.
+    EXPECT_EQ(withDur("none;inline;none", "0.000100s"), 30000);
+    EXPECT_EQ(withDur("none;inline;none", "0.000075s"), 0);
     EXPECT_EQ(withDur("none;inline;none", "0.000000000000000000000000000000000000001s"), 0);
 }
 

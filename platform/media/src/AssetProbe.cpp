@@ -92,6 +92,14 @@ AssetProperties probeAsset(const std::filesystem::path& path)
     if (!properties.hasVideo && properties.audioTracks.empty()) {
         throw MediaException(MediaError::notMedia, path.string() + ": no audio or video track");
     }
+    if (properties.duration <= 0) {
+        properties.duration = detail::measuredDuration(path);
+        for (AudioTrackProperties& track : properties.audioTracks) {
+            if (track.duration <= 0) {
+                track.duration = properties.duration;
+            }
+        }
+    }
     return properties;
 }
 

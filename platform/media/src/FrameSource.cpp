@@ -50,6 +50,8 @@ FrameSource::FrameSource(const std::filesystem::path& path, QSize maximumSize, i
         duration_ = static_cast<double>(containerDuration) / AV_TIME_BASE;
     } else if (stream_->duration > 0) {
         duration_ = static_cast<double>(stream_->duration) * av_q2d(stream_->time_base);
+    } else {
+        duration_ = measuredDuration(path);
     }
 }
 

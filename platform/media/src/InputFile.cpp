@@ -6,6 +6,7 @@ extern "C" {
 #include <libavutil/pixdesc.h>
 }
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <system_error>
@@ -121,6 +122,53 @@ bool InputFile::readPacket(AVPacket& packet)
 }
 
 int InputFile::interrupt(void* opaque) { return static_cast<const InputFile*>(opaque)->deadlinePassed() ? 1 : 0; }
+
+namespace {
+
+// The latest end of a packet read from the current position on, in seconds from the file's start; 0 when none
+// has a timestamp. A read that outlives its deadline ends the count with what was read.
+double lastPacketEnd(InputFile& input)
+{
+    const AVFormatContext& context = *input.context();
+    const double fileStart = context.start_time == AV_NOPTS_VALUE ? 0.0 : static_cast<double>(context.start_time) / AV_TIME_BASE;
+    PacketPtr packet = makePacket();
+    double end = 0;
+    try {
+        while (input.readPacket(*packet)) {
+            const AVStream& stream = *context.streams[packet->stream_index];
+            const int64_t timestamp = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+            if (timestamp != AV_NOPTS_VALUE) {
+                const int64_t ticks = timestamp + std::max<int64_t>(0, packet->duration);
+                end = std::max(end, static_cast<double>(ticks) * av_q2d(stream.time_base) - fileStart);
+            }
+            av_packet_unref(packet.get());
+        }
+    } catch (const MediaException&) {
+        // Timed out: what was read so far is the best measure there is.
+    }
+    return end;
+}
+
+} // namespace
+
+double measuredDuration(const std::filesystem::path& path)
+{
+    constexpr int64_t tailBytes = 1 << 20;
+    {
+        InputFile tail(path);
+        const int64_t size = avio_size(tail.context()->pb);
+        tail.armDeadline();
+        if (size > tailBytes
+            && av_seek_frame(tail.context(), -1, size - tailBytes, AVSEEK_FLAG_BYTE | AVSEEK_FLAG_ANY) >= 0) {
+            if (const double end = lastPacketEnd(tail); end > 0) {
+                return end;
+            }
+        }
+    }
+    InputFile whole(path);
+    whole.armDeadline();
+    return lastPacketEnd(whole);
+}
 
 CodecContextPtr openDecoder(const AVStream& stream)
 {

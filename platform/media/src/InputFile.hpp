@@ -46,6 +46,11 @@ private:
     std::chrono::steady_clock::time_point deadline_;
 };
 
+// Seconds from the file's start to the end of its last packet, read from the packets themselves: for files whose
+// header names no duration (Matroska written as a stream, as browsers record). Reads the last megabyte, or the
+// whole file when those hold no timestamp; 0 when no packet has one.
+double measuredDuration(const std::filesystem::path& path);
+
 // A decoder for one stream, with frame threads for video.
 CodecContextPtr openDecoder(const AVStream& stream);
 

@@ -1,6 +1,7 @@
 #include "FrameSource.hpp"
 #include "MediaTestClips.hpp"
 
+#include <platform/media/AssetProbe.hpp>
 #include <platform/media/FrameExtractor.hpp>
 #include <platform/media/SequentialFrameReader.hpp>
 #include <platform/media/VideoDecoder.hpp>
@@ -121,12 +122,16 @@ TEST_F(OtherWritersClipsTest, HalfAFrameBeforeAFrameShowsTheFrameBefore)
     }
 }
 
-TEST_F(OtherWritersClipsTest, AClipWithoutASeekIndexSeeksToTheFramesAsked)
+TEST_F(OtherWritersClipsTest, AClipWithoutASeekIndexHasItsDurationAndSeeksToTheFramesAsked)
 {
     const OtherClip& clip = otherClips[1];
     // The clip really lacks the index (Matroska's Cues element).
     const std::string bytes = media_test::readBytes(path(clip));
     ASSERT_EQ(bytes.find("\x1C\x53\xBB\x6B"), std::string::npos);
+
+    // Nor does it name its duration: it is read from the packets.
+    EXPECT_NEAR(probeAsset(path(clip)).duration, 1.0, 0.01);
+    EXPECT_NEAR(VideoDecoder(path(clip)).duration(), 1.0, 0.01);
 
     const std::vector<double> times { 0.5, 0.1, 0.9, 0.0, 0.45, 0.2 };
     const auto extracted = extractFrames(path(clip), times, SeekTolerance::exact(), {}, {}, {});

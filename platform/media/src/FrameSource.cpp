@@ -191,7 +191,7 @@ void FrameSource::seek(double target)
     // The key frame found for a time can show after it: decoders that hold frames back stamp them later than
     // their packets, and a frame flushed without a timestamp has no time until frames before it are read. Step
     // back until the first frame is known to be at or before the time, or the stream starts.
-    double from = target;
+    double from = target > 0 ? target : 0.0; // not a number: the start
     double step = 1.0;
     while (true) {
         positionAt(from);

@@ -217,7 +217,12 @@ int64_t streamTimestamp(const AVStream& stream, double seconds)
     // The tick at or before the time: rounding to the nearest would name the next frame half a frame early on
     // coarse time bases (a tick per frame). The slack absorbs the error of times read back from ticks.
     const double ticks = seconds * stream.time_base.den / stream.time_base.num;
-    return startOf(stream) + static_cast<int64_t>(std::floor(ticks + 1e-6));
+    // Far beyond any stream either way, and still inside the integer when the start is added.
+    constexpr double farthest = 1e18;
+    if (std::isnan(ticks)) {
+        return startOf(stream);
+    }
+    return startOf(stream) + static_cast<int64_t>(std::clamp(std::floor(ticks + 1e-6), -farthest, farthest));
 }
 
 } // namespace platform::media::detail

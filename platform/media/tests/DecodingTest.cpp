@@ -116,6 +116,19 @@ TEST_F(DecodingTest, ExactFrameAtATimeIsTheFrameOnScreen)
     EXPECT_EQ(color.alpha(), 255);
 }
 
+TEST_F(DecodingTest, TimesBeyondEveryFrameOrNoNumberStillGiveAFrame)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        double time;
+        int frame;
+    } cases[] = { { std::numeric_limits<double>::quiet_NaN(), 0 }, { infinity, 9 }, { -infinity, 0 }, { 1e300, 9 } };
+    for (const auto& testCase : cases) {
+        VideoDecoder decoder(clip);
+        EXPECT_EQ(indexOf(decoder.frameAt(testCase.time)), testCase.frame) << testCase.time;
+    }
+}
+
 TEST_F(DecodingTest, SeekToleranceTakesTheFirstFrameInsideTheWindow)
 {
     // The clip has one key frame, at 0: decoding runs forward from it.

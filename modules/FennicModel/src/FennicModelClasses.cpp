@@ -67,7 +67,7 @@ const archive::ClassSet& documentClasses()
         FennicDrawing::className, FennicDrawingLayer::className, FennicShape::className, FennicPath::className,
         FennicShapeColor::className, FennicSolidShapeColor::className, FennicGradientShapeColor::className,
         FennicGradientColorNode::className, rendering_model::BezierPathObject::className, n::array, n::mutableArray,
-        n::string, n::mutableString, n::data, n::mutableData, n::number, n::color };
+        n::string, n::mutableString, n::data, n::mutableData, n::number, n::color, n::dictionary, n::mutableDictionary };
     return classes;
 }
 

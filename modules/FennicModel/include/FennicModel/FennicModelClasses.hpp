@@ -8,7 +8,8 @@ namespace fennic_model {
 // call again).
 void registerFennicModelClasses();
 
-// What a document's archive may hold: the model classes with the common values inside them.
+// What a document's archive may hold: the model classes with the common values inside them, and dictionaries, so
+// that an archive whose root is one reads and is then refused as no document.
 [[nodiscard]] const platform::archive::ClassSet& documentClasses();
 
 } // namespace fennic_model

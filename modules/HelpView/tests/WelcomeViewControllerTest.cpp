@@ -67,7 +67,7 @@ TEST(WelcomeViewControllerTest, EachButtonReportsItsOwnChoiceOnce)
 TEST(WelcomeViewControllerTest, Screenshots)
 {
     auto keep = std::make_shared<std::vector<std::shared_ptr<WelcomeViewController>>>();
-    platform::ui::testing::writeScreenshots(
+    const auto [light, dark] = platform::ui::testing::writeScreenshots(
         QStringLiteral("welcome"),
         [keep](QWidget& window) {
             auto welcome = std::make_shared<WelcomeViewController>();
@@ -77,6 +77,14 @@ TEST(WelcomeViewControllerTest, Screenshots)
             return welcome->view();
         },
         QSize(540, 620));
+    // The start button's pink: hue 330 degrees, saturation 0.8, lightness 0.5, that is (0.9, 0.1, 0.5).
+    for (const QImage& image : { light, dark }) {
+        // Just inside the button's left end: the button area spans the window less 40-point margins, 120 high.
+        const QColor pink = image.pixelColor(40 + (540 - 80 - 264) / 2 + 6, 620 - 40 - 120 + 25);
+        EXPECT_NEAR(pink.redF(), 0.9, 0.02);
+        EXPECT_NEAR(pink.greenF(), 0.1, 0.02);
+        EXPECT_NEAR(pink.blueF(), 0.5, 0.02);
+    }
 }
 
 } // namespace

@@ -40,30 +40,6 @@ protected:
     }
 };
 
-std::shared_ptr<platform::gpu::Buffer> makeVertexBuffer(std::size_t count, std::uint32_t color)
-{
-    std::vector<Vertex> vertices(count, Vertex { 0, 0, color });
-    return MetalGlobals::shared().device()->makeBuffer(vertices.data(), vertices.size() * sizeof(Vertex));
-}
-
-std::vector<Vertex> readVertices(const std::shared_ptr<platform::gpu::Buffer>& buffer)
-{
-    if (!buffer) {
-        return {};
-    }
-    std::vector<Vertex> vertices(buffer->length() / sizeof(Vertex));
-    std::memcpy(vertices.data(), buffer->contents(), vertices.size() * sizeof(Vertex));
-    return vertices;
-}
-
-void writeCorners(platform::gpu::Buffer& buffer, std::size_t first, const std::array<QPointF, 4>& corners)
-{
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        const float xy[2] = { static_cast<float>(corners[i].x()), static_cast<float>(corners[i].y()) };
-        buffer.write((first + i) * sizeof(Vertex), xy, sizeof xy);
-    }
-}
-
 } // namespace
 
 CanvasViewController::CanvasViewController(bool isCheckerboardBackground)
@@ -88,15 +64,6 @@ CanvasViewController::CanvasViewController(bool isCheckerboardBackground)
     touchGestureRecognizer.requireToFail(&longPressGestureRecognizer);
     panzoomGestureRecognizer.setSingleTouchAllowed(false);
     disableGestureRecognizers();
-
-    canvasVertexBuffer_ = makeVertexBuffer(4, canvasColor);
-    std::vector<Vertex> shade(8, Vertex { 0, 0, shadeColor });
-    shade[0] = { -1, 1, shadeColor };
-    shade[1] = { 1, 1, shadeColor };
-    shade[2] = { 1, -1, shadeColor };
-    shade[3] = { -1, -1, shadeColor };
-    shadeVertexBuffer_ = MetalGlobals::shared().device()->makeBuffer(shade.data(), shade.size() * sizeof(Vertex));
-    shadeIndexBuffer_ = MetalGlobals::shared().device()->makeBuffer(shadeIndices.data(), sizeof shadeIndices);
 }
 
 // Frames still in flight hold the guard through their tokens, so tearing down never waits.
@@ -179,38 +146,7 @@ void CanvasViewController::disableGestureRecognizers()
 void CanvasViewController::updateCanvasRenderBlocks(const QRectF& canvasFrame, const QTransform& transform)
 {
     view();
-    if (!canvasVertexBuffer_ || !shadeVertexBuffer_ || !shadeIndexBuffer_) {
-        metalView_->canvasRenderBlock = nullptr;
-        metalView_->shadeRenderBlock = nullptr;
-        return;
-    }
-    const QRectF mapped = transform.mapRect(canvasFrame);
-    const double minX = mapped.left();
-    const double maxX = mapped.right();
-    const double minY = mapped.top();
-    const double maxY = mapped.bottom();
-    writeCorners(*canvasVertexBuffer_, 0,
-        { QPointF(minX, minY), QPointF(minX, maxY), QPointF(maxX, maxY), QPointF(maxX, minY) });
-    writeCorners(
-        *shadeVertexBuffer_, 4, { QPointF(minX, maxY), QPointF(maxX, maxY), QPointF(maxX, minY), QPointF(minX, minY) });
-
-    metalView_->canvasRenderBlock = [buffer = canvasVertexBuffer_](platform::gpu::RenderCommandEncoder& encoder) {
-        const MetalGlobals& globals = MetalGlobals::shared();
-        encoder.setRenderPipelineState(*globals.plainPipelineState(encoder.sampleCount()));
-        encoder.setVertexBuffer(*buffer, 0, 0);
-        encoder.setVertexBuffer(*globals.identityUniformsBuffer(), 0, 1);
-        encoder.drawIndexedPrimitives(platform::gpu::PrimitiveType::triangle, 6, platform::gpu::IndexType::uint16,
-            *globals.rectangleFillIndexBuffer(), 0);
-    };
-    metalView_->shadeRenderBlock
-        = [vertices = shadeVertexBuffer_, indices = shadeIndexBuffer_](platform::gpu::RenderCommandEncoder& encoder) {
-              const MetalGlobals& globals = MetalGlobals::shared();
-              encoder.setRenderPipelineState(*globals.plainPipelineState(encoder.sampleCount()));
-              encoder.setVertexBuffer(*vertices, 0, 0);
-              encoder.setVertexBuffer(*globals.identityUniformsBuffer(), 0, 1);
-              encoder.drawIndexedPrimitives(
-                  platform::gpu::PrimitiveType::triangleStrip, 10, platform::gpu::IndexType::uint16, *indices, 0);
-          };
+    backdrop_.install(*metalView_, canvasFrame, transform);
 }
 
 void CanvasViewController::presentFrame(const model::Composition& composition, double tick,
@@ -247,16 +183,6 @@ void CanvasViewController::encodeTexture(platform::gpu::RenderCommandEncoder& en
     if (const auto draw = metal_globals::TexturedQuadDraw::prepare(std::move(quad))) {
         draw->encode(encoder);
     }
-}
-
-std::vector<Vertex> CanvasViewController::shadeVertices() const
-{
-    return readVertices(shadeVertexBuffer_);
-}
-
-std::vector<Vertex> CanvasViewController::canvasVertices() const
-{
-    return readVertices(canvasVertexBuffer_);
 }
 
 } // namespace composer_view

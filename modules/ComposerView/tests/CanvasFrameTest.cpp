@@ -124,7 +124,7 @@ TEST(CanvasViewControllerTest, BackdropAndShadeAreWrittenInPlace)
     EXPECT_EQ(canvas.clearColor().alpha, 0);
     // A canvas bigger than the view: the inner corners lie outside the outer ones and the strip still closes.
     canvas.updateCanvasRenderBlocks(QRectF(-1, -1, 2, 2), QTransform::fromScale(1.5, 1.5));
-    const auto shade = canvas.shadeVertices();
+    const auto shade = canvas.backdrop().shadeVertices();
     ASSERT_EQ(shade.size(), 8U);
     EXPECT_EQ(shade[0].x, -1);
     EXPECT_EQ(shade[0].y, 1);
@@ -132,11 +132,11 @@ TEST(CanvasViewControllerTest, BackdropAndShadeAreWrittenInPlace)
     EXPECT_EQ(shade[4].y, 1.5F);
     EXPECT_EQ(shade[6].x, 1.5F);
     EXPECT_EQ(shade[6].y, -1.5F);
-    EXPECT_EQ(shade[5].rgba, composer_view::CanvasViewController::shadeColor);
-    const auto backdrop = canvas.canvasVertices();
+    EXPECT_EQ(shade[5].rgba, composer_view::CanvasBackdrop::shadeColor);
+    const auto backdrop = canvas.backdrop().canvasVertices();
     EXPECT_EQ(backdrop[1].x, -1.5F);
     EXPECT_EQ(backdrop[1].y, 1.5F);
-    EXPECT_EQ(backdrop[0].rgba, composer_view::CanvasViewController::canvasColor);
+    EXPECT_EQ(backdrop[0].rgba, composer_view::CanvasBackdrop::canvasColor);
     EXPECT_TRUE(canvas.metalView()->canvasRenderBlock);
     EXPECT_TRUE(canvas.metalView()->shadeRenderBlock);
 

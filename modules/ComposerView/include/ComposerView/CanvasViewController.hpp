@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ComposerView/CanvasBackdrop.hpp>
 #include <ComposerView/FrameGuard.hpp>
 #include <ComposerView/OverlayView.hpp>
 #include <ComposerView/TouchGestureRecognizer.hpp>
@@ -35,9 +36,6 @@ class CanvasViewController : public platform::ui::ViewController {
     Q_OBJECT
 
 public:
-    static constexpr std::uint32_t canvasColor = 0xFF000000;
-    static constexpr std::uint32_t shadeColor = 0x66000000;
-    static constexpr std::array<std::uint16_t, 10> shadeIndices { 0, 4, 1, 5, 2, 6, 3, 7, 0, 4 };
     static constexpr QSize pointOfInterestSize { 80, 80 };
     static constexpr QSize lockedLabelSize { 106, 20 };
 
@@ -79,8 +77,7 @@ public:
 
     // The clear colour in use, for tests.
     [[nodiscard]] const platform::gpu::ClearColor& clearColor() const { return clearColor_; }
-    [[nodiscard]] std::vector<metal_globals::Vertex> shadeVertices() const;
-    [[nodiscard]] std::vector<metal_globals::Vertex> canvasVertices() const;
+    [[nodiscard]] const CanvasBackdrop& backdrop() const { return backdrop_; }
 
 protected:
     void viewDidLoad() override;
@@ -96,9 +93,7 @@ private:
     QPointer<OverlayView> overlayView_;
     QPointer<QWidget> pointOfInterestLayer_;
     QPointer<QLabel> lockedLabelLayer_;
-    std::shared_ptr<platform::gpu::Buffer> canvasVertexBuffer_;
-    std::shared_ptr<platform::gpu::Buffer> shadeVertexBuffer_;
-    std::shared_ptr<platform::gpu::Buffer> shadeIndexBuffer_;
+    CanvasBackdrop backdrop_;
     platform::gpu::ClearColor clearColor_;
 };
 

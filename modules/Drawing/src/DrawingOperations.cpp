@@ -140,6 +140,11 @@ QRectF bounds(const std::vector<model::DrawingElementWrapper>& elements)
     return box.rect();
 }
 
+model::Drawing committingElements(const model::Drawing& drawing, std::vector<model::DrawingElementWrapper> elements)
+{
+    return commit(drawing, std::move(elements));
+}
+
 std::optional<model::Drawing> appendingElement(const model::Drawing& drawing, const model::DrawingElementWrapper& element)
 {
     return appendingElements(drawing, { element });

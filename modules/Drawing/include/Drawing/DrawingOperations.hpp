@@ -39,6 +39,10 @@ using IndexSet = std::set<std::int64_t>;
 // The union of the elements' segment boxes; the null rectangle when no element has a segment.
 [[nodiscard]] QRectF bounds(const std::vector<model::DrawingElementWrapper>& elements);
 
+// The commit step alone: the drawing with these elements, its thumbnail marked, bounds recomputed, new version.
+[[nodiscard]] model::Drawing committingElements(
+    const model::Drawing& drawing, std::vector<model::DrawingElementWrapper> elements);
+
 [[nodiscard]] std::optional<model::Drawing> appendingElement(
     const model::Drawing& drawing, const model::DrawingElementWrapper& element);
 [[nodiscard]] std::optional<model::Drawing> appendingElements(

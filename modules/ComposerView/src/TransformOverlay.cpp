@@ -200,7 +200,7 @@ void drawLabel(QPainter& painter, const ToolState& tool, const rendering_model::
     if (scaleText) {
         const QRectF bounds = metrics.boundingRect(*scaleText);
         const QPointF centre(p.x(), p.y() + height - 2);
-        painter.drawText(centre - QPointF(bounds.width() / 2, bounds.center().y() - (pinch ? 12 : 0)), *scaleText);
+        painter.drawText(centre - QPointF(bounds.width() / 2, bounds.center().y()), *scaleText);
     }
     painter.restore();
 }

@@ -1,0 +1,106 @@
+#include "TransformFixtures.hpp"
+
+#include <ComposerView/TransformOverlay.hpp>
+
+#include <platform/testing/ImageCompare.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPainter>
+
+#include <numbers>
+
+namespace {
+
+using composer_view::Operation;
+using composer_view::ToolState;
+using namespace composer_view_test;
+
+QImage paint(const composer_view_model::ComposerState& state)
+{
+    QWidget view;
+    view.resize(800, 600);
+    QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(90, 90, 90));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    painter.setFont(font);
+    const FakeProvider provider;
+    composer_view::drawTransformOverlay(
+        view, painter, state, provider.canvasToViewTransform(), provider.viewToCanvasTransform(), advancedCanvas);
+    return image;
+}
+
+// Compares with the reference image of that name; a missing reference is written beside the artifacts.
+void expectMatchesReference(const QImage& image, const QString& name)
+{
+    image.save(platform::testing::artifactPath(QStringLiteral("TransformOverlay-%1.png").arg(name)));
+    const QImage reference(QStringLiteral(PLUMO_OVERLAY_REFERENCES "/%1.png").arg(name));
+    ASSERT_FALSE(reference.isNull()) << "no reference " << name.toStdString();
+    EXPECT_TRUE(platform::testing::imagesMatch(
+        image.convertToFormat(QImage::Format_ARGB32), reference.convertToFormat(QImage::Format_ARGB32), 40))
+        << name.toStdString();
+}
+
+composer_view_model::ComposerState withTool(composer_view_model::ComposerState state, ToolState tool)
+{
+    state.scratchState = std::move(tool);
+    return state;
+}
+
+// A tool state turning or scaling the selected layer by its corner, its finger at the layer's top left.
+ToolState measuring(const composer_view_model::ComposerState& state, std::int64_t operation)
+{
+    ToolState tool(state.document);
+    tool.operation = Operation { operation };
+    tool.isOperationResolved = true;
+    tool.location = QPointF(300, 200);
+    tool.lockedCentroid = QPointF(300, 200);
+    return tool;
+}
+
+TEST(TransformOverlayTest, MeasuresAreFormattedByTheirSize)
+{
+    EXPECT_EQ(composer_view::formattedMeasure(1.5), "1.50");
+    EXPECT_EQ(composer_view::formattedMeasure(2), "2.00");
+    EXPECT_EQ(composer_view::formattedMeasure(9.999), "10.00");
+    EXPECT_EQ(composer_view::formattedMeasure(12), "12.0");
+}
+
+TEST(TransformOverlayTest, BoxRingTracingAndLabelsAgainstReferences)
+{
+    const auto centred = stateWith(imageLayer(motion({ { 0, {} }, { 60, { 150, 100 } }, { 120, { -150, 120 } } })));
+    expectMatchesReference(paint(centred), "box");
+
+    const auto offCentre = stateWith(imageLayer(motion({ { 0, {} }, { 60, {} } }, QPointF(60, 20))));
+    expectMatchesReference(paint(offCentre), "ring");
+
+    Gesture tracing(
+        stateWith(imageLayer(motion({ { 0, {} }, { 60, { 150, 100 } }, { 120, { -150, 120 } } })), 60), advancedCanvas);
+    tracing.down({ { 550, 400 } }, 1).move({ { 560, 430 } }, 1.1).move({ { 520, 470 } }, 1.2);
+    ASSERT_TRUE(tracing.tool()->operation.is(Operation::path));
+    expectMatchesReference(paint(tracing.state), "tracing");
+
+    struct Label {
+        const char* name;
+        NodeSpec node;
+        std::int64_t operation;
+    };
+    const Label labels[] = {
+        { "rotation-1.50", { 0, {}, 3 * std::numbers::pi }, Operation::rotate },
+        { "scale-2.00", { 0, {}, 0, { 2, 2 } }, Operation::scale },
+        { "scale-2.00-1.00", { 0, {}, 0, { 2, 1 } }, Operation::scale },
+        { "scale-12.0", { 0, {}, 0, { 12, 12 } }, Operation::scale },
+        { "pinch-two-lines", { 0, {}, 0.5, { 1.5, 1.5 } }, Operation::pinch },
+    };
+    for (const Label& label : labels) {
+        NodeSpec end = label.node;
+        end.tick = 60;
+        const auto state = stateWith(imageLayer(motion({ label.node, end })));
+        expectMatchesReference(paint(withTool(state, measuring(state, label.operation))), label.name);
+    }
+}
+
+} // namespace

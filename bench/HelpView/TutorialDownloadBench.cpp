@@ -65,7 +65,8 @@ struct Published {
 
     Published()
     {
-        write(source.filePath(QStringLiteral("index.html")), "<html><body><video src='clip.webm'></video></body></html>");
+        write(
+            source.filePath(QStringLiteral("index.html")), "<html><body><video src='clip.webm'></video></body></html>");
         QByteArray clip(100 * 1024 * 1024, 0);
         std::mt19937 random(7);
         for (auto& byte : clip) {
@@ -75,7 +76,8 @@ struct Published {
         write(source.filePath(QStringLiteral("picture.png")), QByteArray(64 * 1024, 'p'));
         platform::archive::ObjectDictionary drawing;
         drawing.entries.emplace_back(ArchiveObject::string(QStringLiteral("indexType")), ArchiveObject::integer(0));
-        write(source.filePath(QStringLiteral("drawing.data")), platform::archive::archivedData(ArchiveObject::dictionary(drawing)));
+        write(source.filePath(QStringLiteral("drawing.data")),
+            platform::archive::archivedData(ArchiveObject::dictionary(drawing)));
         write(source.filePath(QStringLiteral("project.json")), projectJson);
         files = { QStringLiteral("index.html"), QStringLiteral("clip.webm"), QStringLiteral("picture.png"),
             QStringLiteral("drawing.data"), QStringLiteral("project.json") };
@@ -86,7 +88,8 @@ struct Published {
         database->saveRecord(tutorial);
         Record project(QStringLiteral("Project"), RecordID { QStringLiteral("p") });
         project.set(QStringLiteral("document_json"), QString::fromUtf8(projectJson));
-        project.set(QStringLiteral("assetRecordNames"), QStringList { QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3") });
+        project.set(QStringLiteral("assetRecordNames"),
+            QStringList { QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3") });
         database->saveRecord(project);
         int number = 1;
         for (const char* name : { "clip.webm", "picture.png", "drawing.data" }) {
@@ -123,10 +126,12 @@ void downloadTutorial(benchmark::State& state, bool withSetUp)
     for (auto _ : state) {
         const QString folder = support.filePath(QStringLiteral("Tutorials/bench-%1").arg(round++));
         bool done = false;
-        facade.downloadTutorial(QStringLiteral("t"), folder, {}).then([&] { done = true; }).catchError([&](std::exception_ptr) {
-            state.SkipWithError("download failed");
-            done = true;
-        });
+        facade.downloadTutorial(QStringLiteral("t"), folder, {})
+            .then([&] { done = true; })
+            .catchError([&](std::exception_ptr) {
+                state.SkipWithError("download failed");
+                done = true;
+            });
         platform::async::MainQueue::runUntil([&] { return done; }, std::chrono::minutes(5));
         if (!withSetUp) {
             state.PauseTiming();
@@ -134,7 +139,8 @@ void downloadTutorial(benchmark::State& state, bool withSetUp)
             state.ResumeTiming();
             continue;
         }
-        const auto document = help_view::TutorialUtilities::tutorialDocument(folder + QStringLiteral("/project.json"),
+        const auto document = help_view::TutorialUtilities::tutorialDocument(
+            folder + QStringLiteral("/project.json"),
             [&](const QString& name) -> std::optional<QString> { return folder + QLatin1Char('/') + name; },
             QStringLiteral("Tutorials/bench"), dispatch, *store);
         benchmark::DoNotOptimize(document);
@@ -147,13 +153,23 @@ void BM_Download(benchmark::State& state)
 {
     downloadTutorial(state, false);
 }
-BENCHMARK(BM_Download)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_Download)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 void BM_DownloadAndSetUp(benchmark::State& state)
 {
     downloadTutorial(state, true);
 }
-BENCHMARK(BM_DownloadAndSetUp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DownloadAndSetUp)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 void BM_CopyTheSameFiles(benchmark::State& state)
 {
@@ -171,7 +187,12 @@ void BM_CopyTheSameFiles(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_CopyTheSameFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CopyTheSameFiles)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

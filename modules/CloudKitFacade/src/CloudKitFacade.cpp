@@ -45,20 +45,19 @@ Promise<Record> fetchRecord(const std::shared_ptr<Database>& database, const QSt
     auto [promise, resolver] = Promise<Record>::pending();
     FetchRecordsOperation operation;
     operation.recordIDs = { RecordID { name } };
-    operation.perRecordProgress = [overall = std::move(overall), handler](const RecordID&, double fraction) {
-        report(handler, overall(fraction));
-    };
-    operation.completion = [resolver = resolver, name, notFound](
-                               std::map<QString, Record> records, std::exception_ptr error) {
-        const auto found = records.find(name);
-        if (found != records.end()) {
-            resolver.fulfill(std::move(found->second));
-        } else if (error) {
-            resolver.reject(error);
-        } else {
-            resolver.reject(CloudKitFacadeException(notFound, name));
-        }
-    };
+    operation.perRecordProgress = [overall = std::move(overall), handler](
+                                      const RecordID&, double fraction) { report(handler, overall(fraction)); };
+    operation.completion
+        = [resolver = resolver, name, notFound](std::map<QString, Record> records, std::exception_ptr error) {
+              const auto found = records.find(name);
+              if (found != records.end()) {
+                  resolver.fulfill(std::move(found->second));
+              } else if (error) {
+                  resolver.reject(error);
+              } else {
+                  resolver.reject(CloudKitFacadeException(notFound, name));
+              }
+          };
     database->add(std::move(operation));
     return promise;
 }
@@ -75,7 +74,8 @@ void copyNew(const QString& source, const QString& directory, const QString& nam
     // The kernel copies (copy_file_range), without passing the bytes through this process; an existing
     // target fails the copy.
     std::error_code error;
-    if (!std::filesystem::copy_file(source.toStdString(), target.toStdString(), std::filesystem::copy_options::none, error)) {
+    if (!std::filesystem::copy_file(
+            source.toStdString(), target.toStdString(), std::filesystem::copy_options::none, error)) {
         throw FilesException(FilesError::createFailed,
             QStringLiteral("cannot copy to %1: %2").arg(target, QString::fromStdString(error.message())));
     }
@@ -112,7 +112,8 @@ Promise<void> CloudKitFacade::downloadTutorial(
     const QString& recordName, const QString& directory, ProgressHandler progressHandler) const
 {
     auto database = database_;
-    return fetchRecord(database, recordName, [](double p) { return p / 3; }, progressHandler, Error::tutorialFetchFailed)
+    return fetchRecord(
+        database, recordName, [](double p) { return p / 3; }, progressHandler, Error::tutorialFetchFailed)
         .then(platform::async::globalQueue(),
             [facade = *this, recordName, directory, progressHandler](const Record& record) -> Promise<void> {
                 const auto html = record.value<Asset>(QStringLiteral("html_ckAsset"));
@@ -196,7 +197,8 @@ Promise<void> CloudKitFacade::fetchAssets(
     const QStringList& recordNames, const QString& directory, ProgressHandler progressHandler) const
 {
     // The progress table needs one entry per record: a list naming one twice is refused.
-    if (std::set<QString>(recordNames.begin(), recordNames.end()).size() != static_cast<std::size_t>(recordNames.size())) {
+    if (std::set<QString>(recordNames.begin(), recordNames.end()).size()
+        != static_cast<std::size_t>(recordNames.size())) {
         return Promise<void>::rejected(CloudKitFacadeException(Error::assetsFetchFailed, recordNames));
     }
     auto [fetched, resolver] = Promise<std::vector<Record>>::pending();
@@ -222,22 +224,23 @@ Promise<void> CloudKitFacade::fetchAssets(
         }
         report(progressHandler, (mean + 2) / 3);
     };
-    operation.completion = [resolver = resolver, recordNames](std::map<QString, Record> records, std::exception_ptr error) {
-        std::vector<Record> ordered;
-        for (const auto& name : recordNames) {
-            const auto found = records.find(name);
-            if (found == records.end()) {
-                if (error) {
-                    resolver.reject(error);
-                } else {
-                    resolver.reject(CloudKitFacadeException(Error::assetsFetchFailed, recordNames));
-                }
-                return;
-            }
-            ordered.push_back(std::move(found->second));
-        }
-        resolver.fulfill(std::move(ordered));
-    };
+    operation.completion
+        = [resolver = resolver, recordNames](std::map<QString, Record> records, std::exception_ptr error) {
+              std::vector<Record> ordered;
+              for (const auto& name : recordNames) {
+                  const auto found = records.find(name);
+                  if (found == records.end()) {
+                      if (error) {
+                          resolver.reject(error);
+                      } else {
+                          resolver.reject(CloudKitFacadeException(Error::assetsFetchFailed, recordNames));
+                      }
+                      return;
+                  }
+                  ordered.push_back(std::move(found->second));
+              }
+              resolver.fulfill(std::move(ordered));
+          };
     database_->add(std::move(operation));
     return fetched.then(platform::async::globalQueue(), [directory](const std::vector<Record>& records) {
         for (const auto& record : records) {

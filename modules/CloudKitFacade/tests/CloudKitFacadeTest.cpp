@@ -51,7 +51,8 @@ protected:
         Record record(QStringLiteral("Tutorial"), RecordID { QStringLiteral("t") });
         record.set(QStringLiteral("html_ckAsset"), Asset { file(QStringLiteral("page.html"), "<p>page</p>") });
         record.set(QStringLiteral("assets_ckAsset"),
-            std::vector<Asset> { Asset { file(QStringLiteral("a.png"), "A") }, Asset { file(QStringLiteral("b.webm"), "B") } });
+            std::vector<Asset> {
+                Asset { file(QStringLiteral("a.png"), "A") }, Asset { file(QStringLiteral("b.webm"), "B") } });
         record.set(QStringLiteral("assetNames"), QStringList { QStringLiteral("a.png"), QStringLiteral("b.webm") });
         if (project) {
             record.set(QStringLiteral("projectRecordName"), *project);
@@ -75,7 +76,8 @@ protected:
     {
         Record record(QStringLiteral("Asset"), RecordID { recordName });
         record.set(QStringLiteral("name"), fileName);
-        record.set(QStringLiteral("data_ckAsset"), Asset { file(recordName + QStringLiteral(".data"), recordName.toUtf8()) });
+        record.set(
+            QStringLiteral("data_ckAsset"), Asset { file(recordName + QStringLiteral(".data"), recordName.toUtf8()) });
         return record;
     }
 
@@ -169,7 +171,8 @@ TEST_F(CloudKitFacadeTest, EveryFailureIsReportedAndLeavesWhatTheTableSays)
     };
     const std::vector<Case> cases = {
         { "tutorial missing", [] {}, Error::tutorialFetchFailed, true, {} },
-        { "store error", [&] { database_->fetchError = std::make_exception_ptr(CloudException(CloudError::storeUnavailable)); },
+        { "store error",
+            [&] { database_->fetchError = std::make_exception_ptr(CloudException(CloudError::storeUnavailable)); },
             CloudError::storeUnavailable, true, {} },
         { "no page",
             [&] {
@@ -182,15 +185,18 @@ TEST_F(CloudKitFacadeTest, EveryFailureIsReportedAndLeavesWhatTheTableSays)
             [&] {
                 Record record = tutorial();
                 record.set(QStringLiteral("assets_ckAsset"),
-                    std::vector<Asset> { Asset { file(QStringLiteral("1"), "1") }, Asset {}, Asset { file(QStringLiteral("3"), "3") } });
-                record.set(QStringLiteral("assetNames"), QStringList { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") });
+                    std::vector<Asset> {
+                        Asset { file(QStringLiteral("1"), "1") }, Asset {}, Asset { file(QStringLiteral("3"), "3") } });
+                record.set(QStringLiteral("assetNames"),
+                    QStringList { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") });
                 put(record);
             },
             Error::tutorialAssetCountsNotEqual, true, {} },
         { "two files of one name",
             [&] {
                 Record record = tutorial();
-                record.set(QStringLiteral("assetNames"), QStringList { QStringLiteral("same"), QStringLiteral("same") });
+                record.set(
+                    QStringLiteral("assetNames"), QStringList { QStringLiteral("same"), QStringLiteral("same") });
                 put(record);
             },
             platform::files::FilesError::createFailed, false, {} },
@@ -314,7 +320,8 @@ TEST_F(CloudKitFacadeTest, HostileNamesWriteAndDeleteNothingOutsideTheFolder)
             arrange();
             EXPECT_NE(download(), Outcome {}) << place << " " << hostile;
             for (const auto& path : written()) {
-                EXPECT_TRUE(path.startsWith(QStringLiteral("Tutorials/abc-3/")) || path == QStringLiteral("Tutorials/keep.txt"))
+                EXPECT_TRUE(
+                    path.startsWith(QStringLiteral("Tutorials/abc-3/")) || path == QStringLiteral("Tutorials/keep.txt"))
                     << place << " " << hostile << " wrote " << path.toStdString();
             }
             EXPECT_TRUE(QFile::exists(outside)) << place << " " << hostile;

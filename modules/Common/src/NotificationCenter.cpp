@@ -40,9 +40,8 @@ Observable<Notification> NotificationCenter::notifications(const NotificationNam
 Observable<Notification> NotificationCenter::notifications(const QString& name)
 {
     return Observable<Notification>::create([this, name](Observer<Notification> observer) {
-        auto handler = std::make_shared<Handler>([observer](const Notification& notification) {
-            observer.onNext(notification);
-        });
+        auto handler = std::make_shared<Handler>(
+            [observer](const Notification& notification) { observer.onNext(notification); });
         std::uint64_t id = 0;
         {
             const std::scoped_lock lock(mutex_);

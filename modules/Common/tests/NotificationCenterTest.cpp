@@ -40,8 +40,9 @@ TEST(NotificationCenterTest, PostsFromOtherThreadsArriveOnTheMainQueue)
 {
     NotificationCenter center;
     std::vector<bool> onMain;
-    auto subscription = center.notifications(QStringLiteral("example"))
-                            .subscribe([&](const Notification&) { onMain.push_back(MainQueue::isCurrent()); });
+    auto subscription = center.notifications(QStringLiteral("example")).subscribe([&](const Notification&) {
+        onMain.push_back(MainQueue::isCurrent());
+    });
 
     std::thread poster([&] { center.post(QStringLiteral("example")); });
     poster.join();

@@ -42,8 +42,8 @@ QRectF Placement::frame(const Surroundings& s) const
         const double margin = verticalCompact || horizontalCompact ? 8 : 20;
         const double top = s.reference.top() + margin;
         const double bottom = verticalCompact ? height - s.safeArea.bottom() - 8 : s.reference.bottom() - margin;
-        const double x = anchor == Kind::dockedLeft ? s.reference.left() + margin
-                                                     : s.reference.right() - margin - cardWidth;
+        const double x
+            = anchor == Kind::dockedLeft ? s.reference.left() + margin : s.reference.right() - margin - cardWidth;
         return { x, top, cardWidth, bottom - top };
     }
     }
@@ -76,7 +76,8 @@ Placement placementForFrame(const QRectF& frame, const FloatingViewPosition& pos
         QRectF(frame.topLeft(), QSizeF(frame.width(), position.isFixed() ? frame.height() : height)) };
 }
 
-FloatingViewPosition minimizedPosition(const FloatingViewPosition& position, const QPointF& center, const QSizeF& window)
+FloatingViewPosition minimizedPosition(
+    const FloatingViewPosition& position, const QPointF& center, const QSizeF& window)
 {
     if (position.kind() == Kind::dockedLeft) {
         return FloatingViewPosition::cornerTopLeft();
@@ -99,12 +100,15 @@ FloatingViewPosition pinnedPosition(const QPointF& center, const QSizeF& window)
 
 QPointF keptInside(const QRectF& frame, const QSizeF& window, const QMarginsF& safe)
 {
-    const double x = std::min(window.width() - frame.width() - safe.right() - 8, std::max(frame.left(), safe.left() + 8));
-    const double y = std::min(window.height() - frame.height() - safe.bottom() - 8, std::max(frame.top(), safe.top() + 8));
+    const double x
+        = std::min(window.width() - frame.width() - safe.right() - 8, std::max(frame.left(), safe.left() + 8));
+    const double y
+        = std::min(window.height() - frame.height() - safe.bottom() - 8, std::max(frame.top(), safe.top() + 8));
     return { x, y };
 }
 
-DragTarget dragTarget(const QPointF& finger, const QSizeF& window, bool minimized, const FloatingViewPosition& maximized)
+DragTarget dragTarget(
+    const QPointF& finger, const QSizeF& window, bool minimized, const FloatingViewPosition& maximized)
 {
     const double x = finger.x();
     const double y = finger.y();
@@ -121,7 +125,8 @@ DragTarget dragTarget(const QPointF& finger, const QSizeF& window, bool minimize
     const bool rightBand = !leftBand && x >= width - e;
     if (leftBand || rightBand) {
         const auto top = leftBand ? FloatingViewPosition::cornerTopLeft() : FloatingViewPosition::cornerTopRight();
-        const auto bottom = leftBand ? FloatingViewPosition::cornerBottomLeft() : FloatingViewPosition::cornerBottomRight();
+        const auto bottom
+            = leftBand ? FloatingViewPosition::cornerBottomLeft() : FloatingViewPosition::cornerBottomRight();
         if (y < e) {
             return { top, minimized };
         }
@@ -138,7 +143,8 @@ DragTarget dragTarget(const QPointF& finger, const QSizeF& window, bool minimize
         return { leftHalf ? FloatingViewPosition::cornerTopLeft() : FloatingViewPosition::cornerTopRight(), true };
     }
     if (minimized && y >= height - e) {
-        return { leftHalf ? FloatingViewPosition::cornerBottomLeft() : FloatingViewPosition::cornerBottomRight(), true };
+        return { leftHalf ? FloatingViewPosition::cornerBottomLeft() : FloatingViewPosition::cornerBottomRight(),
+            true };
     }
     return { restored(leftHalf), false };
 }

@@ -48,7 +48,8 @@ struct Placement {
 [[nodiscard]] Placement placementFor(const FloatingViewPosition& position, double undockedHeight);
 
 // The free form holding the card at its present frame.
-[[nodiscard]] Placement placementForFrame(const QRectF& frame, const FloatingViewPosition& position, double undockedHeight);
+[[nodiscard]] Placement placementForFrame(
+    const QRectF& frame, const FloatingViewPosition& position, double undockedHeight);
 
 // The corner a card goes to when minimised.
 [[nodiscard]] FloatingViewPosition minimizedPosition(

@@ -47,14 +47,14 @@ QRectF lerp(const QRectF& from, const QRectF& to, double t)
 
 } // namespace
 
-const QString FloatingViewController::videoScript = QStringLiteral(
-    "    const videos = document.getElementsByTagName('video');"
-    "    for (let i = 0; i < videos.length; i++) {"
-    "        let video = videos[i];"
-    "        video.playbackRate = 0.6;"
-    "        video.onclick = () => { video.webkitEnterFullscreen() };"
-    "        video.onpause = () => { if (!video.webkitDisplayingFullscreen) video.play() }"
-    "    }");
+const QString FloatingViewController::videoScript
+    = QStringLiteral("    const videos = document.getElementsByTagName('video');"
+                     "    for (let i = 0; i < videos.length; i++) {"
+                     "        let video = videos[i];"
+                     "        video.playbackRate = 0.6;"
+                     "        video.onclick = () => { video.webkitEnterFullscreen() };"
+                     "        video.onpause = () => { if (!video.webkitDisplayingFullscreen) video.play() }"
+                     "    }");
 
 struct FloatingViewController::Private {
     QPointer<FloatingCardView> card;
@@ -374,8 +374,8 @@ void FloatingViewController::keepInsideSafeArea()
     }
     const auto insets = platform::ui::safeAreaInsets(*window);
     const QRectF frame(d_->card->geometry());
-    const QPointF inside = placement::keptInside(frame, QSizeF(window->size()),
-        QMarginsF(insets.left, insets.top, insets.right, insets.bottom));
+    const QPointF inside = placement::keptInside(
+        frame, QSizeF(window->size()), QMarginsF(insets.left, insets.top, insets.right, insets.bottom));
     if (inside != position_.point()) {
         position_ = FloatingViewPosition::undocked(inside);
         updateLayout();
@@ -404,7 +404,8 @@ void FloatingViewController::handlePan(const platform::ui::GestureRecognizer& re
     }
     const bool minimized = state == GestureState::began ? position_.isCorner() : keepCorner_;
     const QPointF finger = recognizer.location(window);
-    const auto [target, keepCorner] = placement::dragTarget(finger, QSizeF(window->size()), minimized, maximizedPosition_);
+    const auto [target, keepCorner]
+        = placement::dragTarget(finger, QSizeF(window->size()), minimized, maximizedPosition_);
     keepCorner_ = keepCorner;
     FloatingCardView& card = *d_->card;
     switch (state) {

@@ -27,7 +27,8 @@ HelpSettings::HelpSettings(platform::settings::UserDefaults& defaults, common::N
 
 HelpSettings& HelpSettings::shared()
 {
-    static HelpSettings settings(platform::settings::UserDefaults::standard(), common::NotificationCenter::defaultCenter());
+    static HelpSettings settings(
+        platform::settings::UserDefaults::standard(), common::NotificationCenter::defaultCenter());
     return settings;
 }
 

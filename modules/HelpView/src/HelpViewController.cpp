@@ -20,9 +20,8 @@ HelpViewController::HelpViewController(QString filename, std::optional<QSize> pr
     platform::ui::PresentationStyle popoverPresentationStyle, ExternalOpener openExternally)
     : filename_(std::move(filename))
     , popoverPresentationStyle_(popoverPresentationStyle)
-    , openExternally_(openExternally ? std::move(openExternally) : ExternalOpener([](const QUrl& url) {
-        QDesktopServices::openUrl(url);
-    }))
+    , openExternally_(openExternally ? std::move(openExternally)
+                                     : ExternalOpener([](const QUrl& url) { QDesktopServices::openUrl(url); }))
 {
     view();
     setTitle(common::localizedString(QStringLiteral("help.title")));
@@ -47,7 +46,7 @@ HelpViewController::HelpViewController(QString filename, std::optional<QSize> pr
 QString HelpViewController::helpPageName(const platform::ui::TraitCollection& traits)
 {
     return traits.horizontalSizeClass == platform::ui::SizeClass::compact ? QStringLiteral("help_iphone")
-                                                                           : QStringLiteral("help_ipad");
+                                                                          : QStringLiteral("help_ipad");
 }
 
 QString HelpViewController::pageFolder()

@@ -97,7 +97,9 @@ void TutorialDescriptionViewController::viewDidLoad()
     titleLabel_->setText(tutorial_.title);
     descriptionTextView_->setText(tutorial_.description.value_or(QString()));
     if (tutorial_.iosVersion
-        && sample_projects::compareVersions(*tutorial_.iosVersion, QString::fromLatin1(sample_projects::SampleProjects::systemVersion)) > 0) {
+        && sample_projects::compareVersions(
+               *tutorial_.iosVersion, QString::fromLatin1(sample_projects::SampleProjects::systemVersion))
+            > 0) {
         requiredVersionLabel_->setText(
             common::localizedString(QStringLiteral("tutorial.requires-version.message")).arg(*tutorial_.iosVersion));
         requiredVersionLabel_->show();
@@ -200,8 +202,8 @@ void TutorialDescriptionViewController::openDownloaded(const QString& folder, co
     };
     std::optional<model::CompositionDocument> document;
     try {
-        document = TutorialUtilities::tutorialDocument(folder + QStringLiteral("/project.json"), assetFile,
-            relativeFolder, *setUp_->dispatch, *setUp_->store);
+        document = TutorialUtilities::tutorialDocument(
+            folder + QStringLiteral("/project.json"), assetFile, relativeFolder, *setUp_->dispatch, *setUp_->store);
     } catch (...) {
         print("the tutorial's project could not be set up:", std::current_exception());
         // A folder that cannot be set up would fail the same way every time: download it again next time.

@@ -6,21 +6,21 @@
 
 #include <Common/LocalizedString.hpp>
 
-#include <platform/ui/NamedAssets.hpp>
-#include <platform/ui/NavigationController.hpp>
 #include <platform/ui/Button.hpp>
 #include <platform/ui/Fonts.hpp>
+#include <platform/ui/NamedAssets.hpp>
+#include <platform/ui/NavigationController.hpp>
 
 #include <QDebug>
 #include <QEvent>
 #include <QKeySequence>
-#include <QShortcut>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace help_view {
@@ -81,10 +81,10 @@ void TutorialIndexCollectionViewCell::resizeEvent(QResizeEvent*)
     const QRect mark = imageView_->geometry().adjusted(20, 20, -20, -20);
     completedImageView_->setGeometry(mark);
     const int markSide = std::max(1, std::min(mark.width(), mark.height()));
-    completedImageView_->setPixmap(QPixmap::fromImage(platform::ui::tintedImage(
-        platform::ui::namedImage(QStringLiteral("checkmark.circle"))
-            .scaled(markSide, markSide, Qt::KeepAspectRatio, Qt::SmoothTransformation),
-        systemGreen)));
+    completedImageView_->setPixmap(QPixmap::fromImage(
+        platform::ui::tintedImage(platform::ui::namedImage(QStringLiteral("checkmark.circle"))
+                                      .scaled(markSide, markSide, Qt::KeepAspectRatio, Qt::SmoothTransformation),
+            systemGreen)));
 }
 
 void TutorialIndexCollectionViewCell::mouseReleaseEvent(QMouseEvent* event)
@@ -150,7 +150,8 @@ std::unique_ptr<QWidget> TutorialIndexCollectionViewController::loadView()
     auto view = std::make_unique<QWidget>();
     view->setAutoFillBackground(true);
     QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, platform::ui::namedColor(QStringLiteral("standardBackground")).value_or(palette.color(QPalette::Window)));
+    palette.setColor(QPalette::Window,
+        platform::ui::namedColor(QStringLiteral("standardBackground")).value_or(palette.color(QPalette::Window)));
     view->setPalette(palette);
     auto* layout = new QVBoxLayout(view.get());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -183,7 +184,8 @@ void TutorialIndexCollectionViewController::viewDidLoad()
     auto* done = new QPushButton(common::localizedString(QStringLiteral("action.done.button")));
     done->setFlat(true);
     done->setFont(bold);
-    connect(documentation, &QPushButton::clicked, this, &TutorialIndexCollectionViewController::documentationButtonTapped);
+    connect(
+        documentation, &QPushButton::clicked, this, &TutorialIndexCollectionViewController::documentationButtonTapped);
     connect(done, &QPushButton::clicked, this, &TutorialIndexCollectionViewController::doneButtonTapped);
     setNavigationBarItems({ gap, documentation }, { done });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), view());
@@ -270,7 +272,8 @@ void TutorialIndexCollectionViewController::deleteTutorial(int index)
 void TutorialIndexCollectionViewController::reloadTutorial(int index)
 {
     const Tutorial& tutorial = tutorialManager_.tutorials()[static_cast<std::size_t>(index)];
-    cells_[static_cast<std::size_t>(index)]->configure(tutorial, HelpSettings::shared().isTutorialCompleted(tutorial.id));
+    cells_[static_cast<std::size_t>(index)]->configure(
+        tutorial, HelpSettings::shared().isTutorialCompleted(tutorial.id));
 }
 
 void TutorialIndexCollectionViewController::reloadTutorials()
@@ -332,9 +335,9 @@ void TutorialIndexCollectionViewController::documentationButtonTapped()
     if (navigation == nullptr) {
         return;
     }
-    navigation->pushViewController(std::make_shared<HelpViewController>(
-                                       HelpViewController::helpPageName(traitCollection()), std::nullopt,
-                                       platform::ui::PresentationStyle::fullScreen),
+    navigation->pushViewController(
+        std::make_shared<HelpViewController>(HelpViewController::helpPageName(traitCollection()), std::nullopt,
+            platform::ui::PresentationStyle::fullScreen),
         true);
 }
 

@@ -65,9 +65,9 @@ std::optional<QByteArray> bytes(const platform::archive::ObjectDictionary& dicti
     return *data;
 }
 
-model::CompositionDocument setUp(const QString& projectFile, const std::function<model::DataLocator(const QString&)>& locate,
-    const TutorialUtilities::AssetFile& assetFile, const codable::ElementKindDispatch& dispatch,
-    persistent_store::PersistentStore& store)
+model::CompositionDocument setUp(const QString& projectFile,
+    const std::function<model::DataLocator(const QString&)>& locate, const TutorialUtilities::AssetFile& assetFile,
+    const codable::ElementKindDispatch& dispatch, persistent_store::PersistentStore& store)
 {
     const auto transfer = codable::JsonDecoder(dispatch).decode<model::CloudKitElementDocument>(readAll(projectFile));
     const auto* project
@@ -114,8 +114,9 @@ model::CompositionDocument TutorialUtilities::tutorialDocument(const QString& pr
         assetFile, dispatch, store);
 }
 
-model::CompositionDocument TutorialUtilities::sampleDocument(const QString& projectFile, const AssetLocator& assetLocator,
-    const AssetFile& assetFile, const codable::ElementKindDispatch& dispatch, persistent_store::PersistentStore& store)
+model::CompositionDocument TutorialUtilities::sampleDocument(const QString& projectFile,
+    const AssetLocator& assetLocator, const AssetFile& assetFile, const codable::ElementKindDispatch& dispatch,
+    persistent_store::PersistentStore& store)
 {
     return setUp(projectFile, assetLocator, assetFile, dispatch, store);
 }
@@ -131,8 +132,8 @@ TutorialUtilities::DrawingStoreData TutorialUtilities::drawingStoreData(
     if (!file) {
         throw TutorialUtilitiesException(Error::drawingDataUrlNotFound);
     }
-    const platform::archive::ClassSet allowed { names::dictionary, names::array, names::string, names::data, names::value,
-        names::number };
+    const platform::archive::ClassSet allowed { names::dictionary, names::array, names::string, names::data,
+        names::value, names::number };
     const auto root = platform::archive::unarchivedObject(readAll(*file), allowed);
     const auto* dictionary = root.asDictionary();
     if (dictionary == nullptr

@@ -101,10 +101,12 @@ TEST(FloatingPlacementTest, PlacementsFollowTheSizeClassesAndTheSafeArea)
     // Vertically compact: down to the safe area's bottom.
     EXPECT_EQ(placementFor(P::dockedRight(), 288).frame(low), QRectF(900 - 8 - 304, 58, 304, 800 - 40 - 8 - 58));
     EXPECT_EQ(placementFor(P::cornerTopLeft(), 288).frame(regular), QRectF(18, 28, 96, 96));
-    EXPECT_EQ(placementFor(P::cornerBottomRight(), 288).frame(regular), QRectF(1000 - 30 - 8 - 96, 800 - 40 - 8 - 96, 96, 96));
+    EXPECT_EQ(placementFor(P::cornerBottomRight(), 288).frame(regular),
+        QRectF(1000 - 30 - 8 - 96, 800 - 40 - 8 - 96, 96, 96));
     EXPECT_EQ(placementFor(P::undocked({ 5, 6 }), 288).frame(regular), QRectF(5, 6, 304, 288));
     // Unplaced: centred on the reference view.
-    EXPECT_EQ(placed(P::unplaced(), 288, regular), P::undocked(QPointF(100 + (800 - 304) / 2.0, 50 + (700 - 288) / 2.0)));
+    EXPECT_EQ(
+        placed(P::unplaced(), 288, regular), P::undocked(QPointF(100 + (800 - 304) / 2.0, 50 + (700 - 288) / 2.0)));
     EXPECT_EQ(placed(P::dockedLeft(), 288, regular), P::dockedLeft());
 }
 

@@ -42,7 +42,8 @@ protected:
         ASSERT_TRUE(platform::testing::showActive(window_));
     }
 
-    std::shared_ptr<FloatingViewController> show(const P& position, QWidget* reference, const QString& id = QStringLiteral("keying"))
+    std::shared_ptr<FloatingViewController> show(
+        const P& position, QWidget* reference, const QString& id = QStringLiteral("keying"))
     {
         FloatingViewController::show(id, QStringLiteral("Keying"), page_.page, page_.picture, position, reference);
         clock_.runUntilIdle();
@@ -210,7 +211,8 @@ TEST_F(FloatingViewControllerTest, ClosingFadesOutThenEndsThePlayer)
 
 TEST_F(FloatingViewControllerTest, PageVideosPlayAtSixTenthsOfTheirSpeed)
 {
-    testing::PageFixture videoPage("<html><body><video id='clip' muted></video><video id='other'></video></body></html>");
+    testing::PageFixture videoPage(
+        "<html><body><video id='clip' muted></video><video id='other'></video></body></html>");
     FloatingViewController::show(QStringLiteral("video"), QStringLiteral("Video"), videoPage.page, videoPage.picture,
         P::dockedRight(), reference_);
     clock_.runUntilIdle();
@@ -218,7 +220,8 @@ TEST_F(FloatingViewControllerTest, PageVideosPlayAtSixTenthsOfTheirSpeed)
     auto rates = std::make_shared<QString>();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            web.runJavaScript(QStringLiteral("[...document.getElementsByTagName('video')].map(v => v.playbackRate).join(',')"),
+            web.runJavaScript(
+                QStringLiteral("[...document.getElementsByTagName('video')].map(v => v.playbackRate).join(',')"),
                 [rates](const QVariant& value) { *rates = value.toString(); });
             QTest::qWait(100);
             return *rates == QStringLiteral("0.6,0.6");

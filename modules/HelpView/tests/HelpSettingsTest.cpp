@@ -63,7 +63,8 @@ TEST_F(HelpSettingsTest, CompletedTutorialsAreStoredAsOneArrayAndOtherValuesRead
         settings.setTutorial(QStringLiteral("keying"), true);
         settings.setTutorial(QStringLiteral("keying"), true);
         settings.setTutorial(QStringLiteral("absent"), false);
-        EXPECT_EQ(defaults.stringArray(QStringLiteral("completedTutorialIds")), QStringList { QStringLiteral("keying") });
+        EXPECT_EQ(
+            defaults.stringArray(QStringLiteral("completedTutorialIds")), QStringList { QStringLiteral("keying") });
     }
     UserDefaults defaults(path());
     HelpSettings settings(defaults, center_);

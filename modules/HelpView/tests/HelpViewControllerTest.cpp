@@ -36,8 +36,8 @@ protected:
     // Presents a help screen inside a navigation controller, as its callers do, and waits for its page.
     std::shared_ptr<HelpViewController> present(const QString& filename, bool waitForPage = true)
     {
-        auto help = std::make_shared<HelpViewController>(filename, std::nullopt, PresentationStyle::fullScreen,
-            [this](const QUrl& url) { opened_.push_back(url); });
+        auto help = std::make_shared<HelpViewController>(
+            filename, std::nullopt, PresentationStyle::fullScreen, [this](const QUrl& url) { opened_.push_back(url); });
         QSignalSpy loaded(&help->webView(), &platform::web::WebView::loadFinished);
         root_->present(std::make_shared<platform::ui::NavigationController>(help), false);
         clock_.runUntilIdle();
@@ -69,7 +69,8 @@ TEST_F(HelpViewControllerTest, ShowsThePageUnderTheTitleWithContentsAndDone)
     EXPECT_EQ(help->webView().url().path(), QStringLiteral("/help_ipad.html"));
     EXPECT_TRUE(help->contentsButton()->isVisible());
     EXPECT_TRUE(help->doneButton()->isVisible());
-    EXPECT_GT(help->doneButton()->mapTo(&host_, QPoint(0, 0)).x(), help->contentsButton()->mapTo(&host_, QPoint(0, 0)).x())
+    EXPECT_GT(
+        help->doneButton()->mapTo(&host_, QPoint(0, 0)).x(), help->contentsButton()->mapTo(&host_, QPoint(0, 0)).x())
         << "Done is the outermost item";
     EXPECT_EQ(help->popoverPresentationStyle(), PresentationStyle::fullScreen);
 }
@@ -93,8 +94,9 @@ TEST_F(HelpViewControllerTest, LinksStayInsideGoToTheBrowserOrAreRefused)
     for (const auto& [href, opened] : links) {
         opened_.clear();
         evaluate(*help,
-            QStringLiteral("(() => { const a = document.createElement('a'); a.href = '%1'; document.body.appendChild(a);"
-                           " a.click(); return true; })()")
+            QStringLiteral(
+                "(() => { const a = document.createElement('a'); a.href = '%1'; document.body.appendChild(a);"
+                " a.click(); return true; })()")
                 .arg(QString::fromLatin1(href)));
         QTest::qWait(300);
         if (opened) {

@@ -18,7 +18,8 @@ struct PageFixture {
     QUrl page;
     QUrl picture;
 
-    explicit PageFixture(const QByteArray& html = "<html><body><h1>Steps</h1><p>First key the colour.</p></body></html>")
+    explicit PageFixture(
+        const QByteArray& html = "<html><body><h1>Steps</h1><p>First key the colour.</p></body></html>")
     {
         EXPECT_TRUE(folder.isValid());
         QFile file(folder.filePath(QStringLiteral("index.html")));

@@ -24,10 +24,12 @@ using platform::archive::ObjectDictionary;
 inline const QString drawingId = QStringLiteral("D0000000-0000-4000-8000-000000000001");
 
 // A transfer document holding a picture layer and a one-drawing sequence; the asset names are given.
-inline QByteArray projectJson(const QString& pictureName, const QString& drawingName, bool drawingSequenceDocument = false)
+inline QByteArray projectJson(
+    const QString& pictureName, const QString& drawingName, bool drawingSequenceDocument = false)
 {
     if (drawingSequenceDocument) {
-        QFile fixture(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../Codable/tests/fixtures/drawing_sequence_document.json"));
+        QFile fixture(
+            QStringLiteral(QT_TESTCASE_SOURCEDIR "/../Codable/tests/fixtures/drawing_sequence_document.json"));
         EXPECT_TRUE(fixture.open(QIODevice::ReadOnly));
         return QByteArrayLiteral("{\"assetMap\": [], \"drawingSequenceDocument\": ") + fixture.readAll() + "}";
     }
@@ -74,8 +76,9 @@ inline std::unique_ptr<persistent_store::PersistentStore> makeStore(const QStrin
 // A drawing-data archive with 16-bit indices.
 inline QByteArray drawingData()
 {
-    return platform::archive::archivedData(entries({ { "indexType", ArchiveObject::integer(0) },
-        { "indexData", ArchiveObject::data(QByteArray(6, 0)) }, { "vertexData", ArchiveObject::data(QByteArray(36, 0)) } }));
+    return platform::archive::archivedData(
+        entries({ { "indexType", ArchiveObject::integer(0) }, { "indexData", ArchiveObject::data(QByteArray(6, 0)) },
+            { "vertexData", ArchiveObject::data(QByteArray(36, 0)) } }));
 }
 
 } // namespace help_view::testing

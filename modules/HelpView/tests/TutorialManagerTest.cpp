@@ -119,8 +119,8 @@ TEST_F(TutorialManagerTest, QueriesEveryPageForTheApplicationsLevelAndInsertsAtR
     EXPECT_EQ(query.sortDescriptors, (std::vector<SortDescriptor> { { QStringLiteral("sortDate"), true } }));
     EXPECT_EQ(database_->queries, 2);
     EXPECT_EQ(ids(*manager),
-        (std::vector<QString> { QStringLiteral("two"), QStringLiteral("onboarding"), QStringLiteral("one"),
-            QStringLiteral("three") }));
+        (std::vector<QString> {
+            QStringLiteral("two"), QStringLiteral("onboarding"), QStringLiteral("one"), QStringLiteral("three") }));
     // The record's fields beyond the ten asked for are not fetched; the delegate hears real positions.
     EXPECT_EQ(delegate_->calls, (std::vector<std::string> { "insert 0 2", "insert 3" }));
     EXPECT_EQ(manager->tutorials()[0].recordName, QStringLiteral("r2"));
@@ -145,13 +145,17 @@ TEST_F(TutorialManagerTest, NotificationsInsertUpdateAndDeleteRows)
     };
     const std::vector<Step> steps = {
         { "created with an equal date goes after",
-            [&] { database_->records[QStringLiteral("r3")] = record(QStringLiteral("r3"), QStringLiteral("three"), 2); },
+            [&] {
+                database_->records[QStringLiteral("r3")] = record(QStringLiteral("r3"), QStringLiteral("three"), 2);
+            },
             QueryNotification::Reason::recordCreated, "r3",
             { QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three") }, { "insert 2" } },
         { "created twice stays one row", [] {}, QueryNotification::Reason::recordCreated, "r3",
             { QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three") }, { "reload 2" } },
         { "created for a later level is ignored",
-            [&] { database_->records[QStringLiteral("r4")] = record(QStringLiteral("r4"), QStringLiteral("four"), 9, 2); },
+            [&] {
+                database_->records[QStringLiteral("r4")] = record(QStringLiteral("r4"), QStringLiteral("four"), 9, 2);
+            },
             QueryNotification::Reason::recordCreated, "r4",
             { QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three") }, {} },
         { "updated in place",
@@ -167,7 +171,8 @@ TEST_F(TutorialManagerTest, NotificationsInsertUpdateAndDeleteRows)
             QueryNotification::Reason::recordUpdated, "r2", { QStringLiteral("three"), QStringLiteral("one") },
             { "delete 0" } },
         { "deleted", [] {}, QueryNotification::Reason::recordDeleted, "r3", { QStringLiteral("one") }, { "delete 0" } },
-        { "deleted but never listed", [] {}, QueryNotification::Reason::recordDeleted, "r9", { QStringLiteral("one") }, {} },
+        { "deleted but never listed", [] {}, QueryNotification::Reason::recordDeleted, "r9", { QStringLiteral("one") },
+            {} },
         { "an unreadable record changes nothing",
             [&] { database_->records[QStringLiteral("r5")] = Record(QStringLiteral("Tutorial"), RecordID { "r5" }); },
             QueryNotification::Reason::recordCreated, "r5", { QStringLiteral("one") }, {} },
@@ -203,7 +208,8 @@ TEST_F(TutorialManagerTest, SubscribesSilentlyOnlyWhenTheDatabaseHasNoSubscripti
         Subscription::firesOnRecordCreation | Subscription::firesOnRecordUpdate | Subscription::firesOnRecordDeletion);
     EXPECT_TRUE(saved.shouldSendContentAvailable);
 
-    database_->subscriptions = std::vector<Subscription> { Subscription { QStringLiteral("other"), QStringLiteral("Project") } };
+    database_->subscriptions
+        = std::vector<Subscription> { Subscription { QStringLiteral("other"), QStringLiteral("Project") } };
     const auto second = start({});
     EXPECT_EQ(database_->saved.size(), 1U);
 }

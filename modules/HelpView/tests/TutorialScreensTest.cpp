@@ -7,11 +7,11 @@
 #include "ProjectFixture.hpp"
 
 #include <CloudKitFacade/CloudKitFacade.hpp>
-#include <SampleProjects/SampleProjects.hpp>
 #include <Common/LocalizedString.hpp>
 #include <Common/NotificationCenter.hpp>
 #include <DocumentTestFixtures/RecordingDispatch.hpp>
 #include <FakeDatabase.hpp>
+#include <SampleProjects/SampleProjects.hpp>
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/cloud/FolderDatabase.hpp>
@@ -141,7 +141,8 @@ protected:
         auto source = std::make_unique<SwitchableSource>(&connection_);
         source_ = source.get();
         auto index = std::make_shared<TutorialIndexCollectionViewController>(*manager_,
-            std::make_unique<platform::network::Reachability>(std::move(source)), [this] { return setUp(cloudFacade_); });
+            std::make_unique<platform::network::Reachability>(std::move(source)),
+            [this] { return setUp(cloudFacade_); });
         index->appNavigationManager = navigation_;
         index->referenceViewProvider = hostView_;
         root_->present(std::make_shared<platform::ui::NavigationController>(index), false);
@@ -156,7 +157,8 @@ protected:
         setUp.store = store_.get();
         setUp.facade = std::move(facade);
         setUp.applicationSupportDirectory = support_.path();
-        setUp.sampleFile = [this](const QString& name, const std::optional<QString>& extension) -> std::optional<QString> {
+        setUp.sampleFile
+            = [this](const QString& name, const std::optional<QString>& extension) -> std::optional<QString> {
             const QString path = files_.filePath(extension ? name + QLatin1Char('.') + *extension : name);
             return QFile::exists(path) ? std::optional<QString>(path) : std::nullopt;
         };
@@ -191,13 +193,15 @@ protected:
     std::shared_ptr<HostView> hostView_ = std::make_shared<HostView>();
     std::shared_ptr<RecordingNavigation> navigation_ = std::make_shared<RecordingNavigation>();
     platform::ui::ManualAnimationClock clock_;
-    std::shared_ptr<platform::cloud::testing::FakeDatabase> database_ = std::make_shared<platform::cloud::testing::FakeDatabase>();
+    std::shared_ptr<platform::cloud::testing::FakeDatabase> database_
+        = std::make_shared<platform::cloud::testing::FakeDatabase>();
     common::NotificationCenter center_;
     std::shared_ptr<TutorialManager> manager_;
     Connection connection_ = Connection::wifi;
     SwitchableSource* source_ = nullptr;
     std::unique_ptr<persistent_store::PersistentStore> store_;
-    std::shared_ptr<const codable::ElementKindDispatch> dispatch_ = std::make_shared<document_test_fixtures::RecordingDispatch>();
+    std::shared_ptr<const codable::ElementKindDispatch> dispatch_
+        = std::make_shared<document_test_fixtures::RecordingDispatch>();
     std::shared_ptr<const cloud_kit_facade::CloudKitFacade> cloudFacade_;
 };
 
@@ -205,9 +209,9 @@ TEST_F(TutorialScreensTest, TheIndexShowsEveryTutorialAndTheOfflineBanner)
 {
     HelpSettings::shared().setTutorial(QStringLiteral("done"), true);
     connection_ = Connection::none;
-    const auto index = presentIndex({ builtIn(QStringLiteral("done"), 1, false), builtIn(QStringLiteral("keying"), 2, true),
-        builtIn(QStringLiteral("layers"), 3, false), builtIn(QStringLiteral("motion"), 4, true),
-        builtIn(QStringLiteral("export"), 5, false) });
+    const auto index = presentIndex({ builtIn(QStringLiteral("done"), 1, false),
+        builtIn(QStringLiteral("keying"), 2, true), builtIn(QStringLiteral("layers"), 3, false),
+        builtIn(QStringLiteral("motion"), 4, true), builtIn(QStringLiteral("export"), 5, false) });
     ASSERT_EQ(index->cells().size(), 5U);
     EXPECT_TRUE(index->isHeaderVisible());
     EXPECT_EQ(index->header()->height(), 50);
@@ -228,15 +232,17 @@ TEST_F(TutorialScreensTest, TheIndexShowsEveryTutorialAndTheOfflineBanner)
     Record record(QStringLiteral("Tutorial"), RecordID { QStringLiteral("r1") });
     record.set(QStringLiteral("tutorialId"), QStringLiteral("new"));
     record.set(QStringLiteral("appVersion"), std::int64_t { 1 });
-    record.set(QStringLiteral("image_ckAsset"), Asset { picture(QStringLiteral("new.png"), Qt::darkCyan).toLocalFile() });
+    record.set(
+        QStringLiteral("image_ckAsset"), Asset { picture(QStringLiteral("new.png"), Qt::darkCyan).toLocalFile() });
     record.set(QStringLiteral("sortDate"), day(2));
     record.set(QStringLiteral("title"), QStringLiteral("Brand new"));
     record.set(QStringLiteral("version"), std::int64_t { 1 });
     database_->records[QStringLiteral("r1")] = record;
     center_.post(common::NotificationName::tutorialNotificationReceived, nullptr,
         { { common::tutorialNotificationKey.toString(),
-            QVariant::fromValue(platform::cloud::QueryNotification { platform::cloud::QueryNotification::Reason::recordCreated,
-                RecordID { QStringLiteral("r1") }, QStringLiteral("s") }) } });
+            QVariant::fromValue(
+                platform::cloud::QueryNotification { platform::cloud::QueryNotification::Reason::recordCreated,
+                    RecordID { QStringLiteral("r1") }, QStringLiteral("s") }) } });
     ASSERT_TRUE(platform::async::MainQueue::runUntil([&] { return index->cells().size() == 6; }, 20s));
     EXPECT_EQ(index->cells()[2]->titleLabel()->text(), QStringLiteral("Brand new"));
     HelpSettings::shared().setTutorial(QStringLiteral("done"), false);
@@ -286,13 +292,15 @@ TEST_F(TutorialScreensTest, TheRequiredVersionHidesContinueOnlyForNewerVersions)
     for (const auto& [version, required] : cases) {
         Tutorial tutorial = builtIn(QStringLiteral("v"), 1, true);
         tutorial.iosVersion = QString::fromLatin1(version);
-        auto description = std::make_shared<TutorialDescriptionViewController>(tutorial, std::make_shared<TutorialSetUp>());
+        auto description
+            = std::make_shared<TutorialDescriptionViewController>(tutorial, std::make_shared<TutorialSetUp>());
         description->view();
         EXPECT_EQ(description->requiredVersionLabel()->isVisibleTo(description->view()), required) << version;
         EXPECT_EQ(description->continueButton()->isVisibleTo(description->view()), !required) << version;
         if (required) {
             EXPECT_EQ(description->requiredVersionLabel()->text(),
-                common::localizedString(QStringLiteral("tutorial.requires-version.message")).arg(QString::fromLatin1(version)));
+                common::localizedString(QStringLiteral("tutorial.requires-version.message"))
+                    .arg(QString::fromLatin1(version)));
         }
     }
 }
@@ -300,14 +308,16 @@ TEST_F(TutorialScreensTest, TheRequiredVersionHidesContinueOnlyForNewerVersions)
 TEST_F(TutorialScreensTest, TheShippedSampleTutorialOpensItsProjectBesideItsPage)
 {
     const auto builtIns = TutorialManager::builtInTutorials();
-    const auto keying = std::find_if(builtIns.begin(), builtIns.end(), [](const Tutorial& t) { return t.sampleId.has_value(); });
+    const auto keying
+        = std::find_if(builtIns.begin(), builtIns.end(), [](const Tutorial& t) { return t.sampleId.has_value(); });
     ASSERT_NE(keying, builtIns.end());
     const auto index = presentIndex(builtIns);
     TutorialSetUp shipped = setUp(nullptr);
     shipped.sampleFile = [](const QString& name, const std::optional<QString>& extension) {
         return sample_projects::SampleProjects::resourceBundle().path(name, extension);
     };
-    auto description = std::make_shared<TutorialDescriptionViewController>(*keying, std::make_shared<TutorialSetUp>(shipped));
+    auto description
+        = std::make_shared<TutorialDescriptionViewController>(*keying, std::make_shared<TutorialSetUp>(shipped));
     description->appNavigationManager = navigation_;
     index->navigationController()->pushViewController(description, false);
     clock_.runUntilIdle();
@@ -337,7 +347,8 @@ protected:
         folderStore_->saveRecord(project);
         Record pictureRecord(QStringLiteral("Asset"), RecordID { QStringLiteral("a1") });
         pictureRecord.set(QStringLiteral("name"), QStringLiteral("picture.png"));
-        pictureRecord.set(QStringLiteral("data_ckAsset"), Asset { picture(QStringLiteral("picture.png"), Qt::green).toLocalFile() });
+        pictureRecord.set(
+            QStringLiteral("data_ckAsset"), Asset { picture(QStringLiteral("picture.png"), Qt::green).toLocalFile() });
         folderStore_->saveRecord(pictureRecord);
         if (withDrawing) {
             QFile data(files_.filePath(QStringLiteral("drawing.data")));
@@ -371,8 +382,8 @@ protected:
     std::shared_ptr<TutorialDescriptionViewController> describe(const Tutorial& tutorial)
     {
         const auto index = presentIndex({});
-        auto description = std::make_shared<TutorialDescriptionViewController>(tutorial,
-            std::make_shared<TutorialSetUp>(setUp(cloudFacade_)));
+        auto description = std::make_shared<TutorialDescriptionViewController>(
+            tutorial, std::make_shared<TutorialSetUp>(setUp(cloudFacade_)));
         description->appNavigationManager = navigation_;
         index->navigationController()->pushViewController(description, false);
         clock_.runUntilIdle();
@@ -399,7 +410,8 @@ TEST_F(CloudTutorialTest, ContinueDownloadsTheTutorialClosesTheIndexAndOpensItsP
     publish(true);
     const auto description = describe(cloudTutorial());
     std::vector<int> progress;
-    QObject::connect(description->progressView(), &QProgressBar::valueChanged, [&](int value) { progress.push_back(value); });
+    QObject::connect(
+        description->progressView(), &QProgressBar::valueChanged, [&](int value) { progress.push_back(value); });
     for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
         const platform::ui::testing::AppearanceScope scope(appearance);
         host_.grab().save(platform::testing::artifactPath(QStringLiteral("tutorial-description")
@@ -430,8 +442,8 @@ TEST_F(CloudTutorialTest, TheFixtureStoreListsItsTutorialForThisVersionAndOpensI
     for (const auto& record : fixture.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         ASSERT_TRUE(QDir(cloud_.path()).mkpath(record));
         for (const auto& file : QDir(fixture.filePath(record)).entryList(QDir::Files)) {
-            ASSERT_TRUE(QFile::copy(fixture.filePath(record + QLatin1Char('/') + file),
-                cloud_.filePath(record + QLatin1Char('/') + file)));
+            ASSERT_TRUE(QFile::copy(
+                fixture.filePath(record + QLatin1Char('/') + file), cloud_.filePath(record + QLatin1Char('/') + file)));
         }
     }
     const auto store = std::make_shared<platform::cloud::FolderDatabase>(cloud_.path());
@@ -460,7 +472,8 @@ TEST_F(CloudTutorialTest, AFailedDownloadLeavesNothingAndTheNextOneStartsAgain)
     click(description->continueButton());
     // The download fails once the missing asset record is asked for; the partial folder then goes.
     ASSERT_TRUE(waitFor([&] {
-        return description->progressView()->value() >= 666 && !supportFiles().contains(QStringLiteral("Tutorials/abc-3.partial"));
+        return description->progressView()->value() >= 666
+            && !supportFiles().contains(QStringLiteral("Tutorials/abc-3.partial"));
     }));
     // The downloading look stays: going back is the way on.
     EXPECT_TRUE(description->progressView()->isVisible());
@@ -484,7 +497,8 @@ TEST_F(CloudTutorialTest, HostileIdsNameNoFolder)
     publish(true);
     for (const char* id : { "../x", "/abs", "a/b" }) {
         Tutorial tutorial = cloudTutorial(QString::fromLatin1(id));
-        auto description = std::make_shared<TutorialDescriptionViewController>(tutorial, std::make_shared<TutorialSetUp>(setUp(cloudFacade_)));
+        auto description = std::make_shared<TutorialDescriptionViewController>(
+            tutorial, std::make_shared<TutorialSetUp>(setUp(cloudFacade_)));
         EXPECT_FALSE(description->folderPath()) << id;
         description->view();
         description->handleContinueButton();

@@ -6,8 +6,8 @@
 #include <DocumentTestFixtures/RecordingDispatch.hpp>
 #include <PersistentStore/PersistentStore.hpp>
 
-#include <platform/archive/ArchiveObject.hpp>
 #include <platform/archive/ArchiveError.hpp>
+#include <platform/archive/ArchiveObject.hpp>
 #include <platform/archive/KeyedArchiver.hpp>
 #include <platform/files/FilesError.hpp>
 #include <platform/objectstore/ObjectId.hpp>

@@ -32,7 +32,8 @@ TEST(WelcomeViewControllerTest, TheButtonsKeepTheirSizesAtTheEdgesOfTheirArea)
         EXPECT_EQ(welcome->startButton()->geometry(), QRect((area->width() - 264) / 2, 0, 264, 50));
         EXPECT_EQ(welcome->laterButton()->geometry(), QRect((area->width() - 280) / 2, area->height() - 35, 280, 35));
         // At most the chosen sizes, and the titles fit.
-        for (const auto& [button, size] : { std::pair { welcome->startButton(), 32 }, std::pair { welcome->laterButton(), 24 } }) {
+        for (const auto& [button, size] :
+            { std::pair { welcome->startButton(), 32 }, std::pair { welcome->laterButton(), 24 } }) {
             EXPECT_LE(button->font().pixelSize(), size);
             EXPECT_GE(button->font().pixelSize(), size * 3 / 4);
             EXPECT_LE(QFontMetrics(button->font()).horizontalAdvance(button->text()), button->width());

@@ -46,7 +46,8 @@ QImage drawPicture(int width, int height, int hue, const QString& title, double 
     const double radius = height * 0.18;
     const double x = width * (0.3 + 0.4 * (0.5 + 0.5 * std::sin(phase)));
     painter.drawEllipse(QPointF(x, height * 0.42), radius, radius);
-    painter.drawRoundedRect(QRectF(x - radius * 1.2, height * 0.62, radius * 2.4, height * 0.5), radius * 0.6, radius * 0.6);
+    painter.drawRoundedRect(
+        QRectF(x - radius * 1.2, height * 0.62, radius * 2.4, height * 0.5), radius * 0.6, radius * 0.6);
     if (!title.isEmpty()) {
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPixelSize(std::max(10, height / 9));
@@ -124,7 +125,8 @@ int writeClip(const char* path, int width, int height, int hue, double seconds)
             const uchar* row = rgb.constScanLine(y);
             for (int x = 0; x < width; ++x) {
                 const double r = row[3 * x], g = row[3 * x + 1], b = row[3 * x + 2];
-                frame->data[0][y * frame->linesize[0] + x] = static_cast<uint8_t>(16 + (65.738 * r + 129.057 * g + 25.064 * b) / 256);
+                frame->data[0][y * frame->linesize[0] + x]
+                    = static_cast<uint8_t>(16 + (65.738 * r + 129.057 * g + 25.064 * b) / 256);
                 if (y % 2 == 0 && x % 2 == 0) {
                     frame->data[1][(y / 2) * frame->linesize[1] + x / 2]
                         = static_cast<uint8_t>(128 + (-37.945 * r - 74.494 * g + 112.439 * b) / 256);
@@ -184,7 +186,8 @@ int main(int argc, char** argv)
     QGuiApplication application(argc, argv);
     const auto is = [&](const char* kind) { return argc > 1 && std::strcmp(argv[1], kind) == 0; };
     if (is("picture") && argc == 7) {
-        return writePicture(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), QString::fromUtf8(argv[6]));
+        return writePicture(
+            argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), QString::fromUtf8(argv[6]));
     }
     if (is("clip") && argc == 7) {
         return writeClip(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atof(argv[6]));

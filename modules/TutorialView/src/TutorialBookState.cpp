@@ -107,12 +107,11 @@ bool operator==(const TutorialPageState& a, const TutorialPageState& b)
     // Rectangles and sizes compared exactly, not with Qt's fuzzy equality.
     const auto sameRect = [](const std::optional<QRectF>& x, const std::optional<QRectF>& y) {
         return x.has_value() == y.has_value()
-            && (!x
-                || (x->x() == y->x() && x->y() == y->y() && x->width() == y->width() && x->height() == y->height()));
+            && (!x || (x->x() == y->x() && x->y() == y->y() && x->width() == y->width() && x->height() == y->height()));
     };
     return a.id == b.id && a.assetFilename == b.assetFilename && a.assetSize.width() == b.assetSize.width()
-        && a.assetSize.height() == b.assetSize.height() && a.assetType == b.assetType && sameRect(a.cropRect, b.cropRect)
-        && a.body == b.body && a.title == b.title;
+        && a.assetSize.height() == b.assetSize.height() && a.assetType == b.assetType
+        && sameRect(a.cropRect, b.cropRect) && a.body == b.body && a.title == b.title;
 }
 
 TutorialBookState TutorialBookState::fromDictionary(const QJsonObject& dictionary)

@@ -8,15 +8,15 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QEvent>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QStandardPaths>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSaveFile>
+#include <QStandardPaths>
 #include <QTextEdit>
 
 namespace tutorial_view {
@@ -70,7 +70,8 @@ std::optional<QString> playableFile(const QUrl& url)
         return std::nullopt;
     }
     const QString resource = QLatin1Char(':') + url.path();
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/TutorialView");
+    const QString folder
+        = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/TutorialView");
     const QString target = folder + QLatin1Char('/') + QFileInfo(resource).fileName();
     if (QFileInfo(target).size() != QFileInfo(resource).size()) {
         QDir().mkpath(folder);
@@ -91,7 +92,8 @@ std::optional<QUrl> TutorialAssetSource::locate(const QString& tutorialKey, cons
     try {
         const QString bundled = platform::files::checkedJoin(bundleFolder, assetFilename);
         if (QFileInfo(bundled).isFile()) {
-            return bundled.startsWith(QLatin1Char(':')) ? QUrl(QStringLiteral("qrc") + bundled) : QUrl::fromLocalFile(bundled);
+            return bundled.startsWith(QLatin1Char(':')) ? QUrl(QStringLiteral("qrc") + bundled)
+                                                        : QUrl::fromLocalFile(bundled);
         }
         std::ignore = platform::files::checkedJoin(QStringLiteral("book"), tutorialKey);
     } catch (const platform::files::FilesException&) {
@@ -124,7 +126,8 @@ std::shared_ptr<TutorialPageViewController> TutorialPageViewController::make(
         if (url->scheme() == QLatin1String("https")) {
             loadRemoteImage(*url, assetView);
         } else {
-            assetView->setImage(QImage(url->scheme() == QLatin1String("qrc") ? QLatin1Char(':') + url->path() : url->toLocalFile()));
+            assetView->setImage(
+                QImage(url->scheme() == QLatin1String("qrc") ? QLatin1Char(':') + url->path() : url->toLocalFile()));
         }
     }
     assetView->setCrop(pageState.assetSize, pageState.cropRect);

@@ -69,8 +69,8 @@ std::unique_ptr<QWidget> TutorialViewController::loadView()
     auto view = std::make_unique<QWidget>();
     view->setAutoFillBackground(true);
     QPalette palette = view->palette();
-    palette.setColor(
-        QPalette::Window, platform::ui::namedColor(QStringLiteral("standardBackground")).value_or(palette.color(QPalette::Window)));
+    palette.setColor(QPalette::Window,
+        platform::ui::namedColor(QStringLiteral("standardBackground")).value_or(palette.color(QPalette::Window)));
     view->setPalette(palette);
     view->setFocusPolicy(Qt::StrongFocus);
     auto* layout = new QVBoxLayout(view.get());

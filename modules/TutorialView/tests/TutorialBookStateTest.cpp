@@ -17,7 +17,8 @@ QJsonObject object(const char* json)
 
 const char* page = R"({"id": "p", "assetSize": [1920, 1080], "assetType": "image", "assetFilename": "a.png"})";
 
-QByteArray book(const QByteArray& extra, const QByteArray& pages = QByteArray("[") + page + "," + page + "," + page + "]")
+QByteArray book(
+    const QByteArray& extra, const QByteArray& pages = QByteArray("[") + page + "," + page + "," + page + "]")
 {
     return "{\"tutorialKey\": \"whats-new\", \"pages\": " + pages + extra + "}";
 }
@@ -69,15 +70,18 @@ TEST(TutorialBookStateTest, TheFirstFailureDecidesTheError)
     const Case cases[] = {
         { "no key", "{\"pages\": []}", TutorialBookStateError::tutorialKeyNotFound },
         { "no pages", "{\"tutorialKey\": \"k\"}", TutorialBookStateError::pagesNotFound },
-        { "a string among the pages", book("", QByteArray("[") + page + ", \"x\"]"), TutorialBookStateError::pagesNotFound },
+        { "a string among the pages", book("", QByteArray("[") + page + ", \"x\"]"),
+            TutorialBookStateError::pagesNotFound },
         { "neither id nor size", book("", "[{\"assetType\": \"image\", \"assetFilename\": \"a\"}]"),
             TutorialPageStateError::idNotFound },
-        { "one number of size", book("", "[{\"id\": \"p\", \"assetSize\": [1], \"assetType\": \"image\", \"assetFilename\": \"a\"}]"),
+        { "one number of size",
+            book("", "[{\"id\": \"p\", \"assetSize\": [1], \"assetType\": \"image\", \"assetFilename\": \"a\"}]"),
             TutorialPageStateError::assetSizeNotFound },
         { "three numbers of size",
             book("", "[{\"id\": \"p\", \"assetSize\": [1, 2, 3], \"assetType\": \"image\", \"assetFilename\": \"a\"}]"),
             TutorialPageStateError::assetSizeNotFound },
-        { "unknown kind", book("", "[{\"id\": \"p\", \"assetSize\": [1, 2], \"assetType\": \"gif\", \"assetFilename\": \"a\"}]"),
+        { "unknown kind",
+            book("", "[{\"id\": \"p\", \"assetSize\": [1, 2], \"assetType\": \"gif\", \"assetFilename\": \"a\"}]"),
             TutorialPageStateError::assetNotFound },
         { "no file", book("", "[{\"id\": \"p\", \"assetSize\": [1, 2], \"assetType\": \"video\"}]"),
             TutorialPageStateError::assetNotFound },

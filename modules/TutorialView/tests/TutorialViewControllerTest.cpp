@@ -43,8 +43,8 @@ void writeClip(const QString& path)
     writer.finish();
 }
 
-TutorialPageState pageState(const QString& id, const QString& file, TutorialAssetType type,
-    std::optional<QRectF> crop = std::nullopt)
+TutorialPageState pageState(
+    const QString& id, const QString& file, TutorialAssetType type, std::optional<QRectF> crop = std::nullopt)
 {
     TutorialPageState page;
     page.id = id;
@@ -62,7 +62,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(assets_.isValid() && settingsFolder_.isValid());
-        for (const auto& [name, color] : { std::pair { "one.png", QColor(230, 26, 128) }, std::pair { "three.png", QColor(40, 120, 220) } }) {
+        for (const auto& [name, color] :
+            { std::pair { "one.png", QColor(230, 26, 128) }, std::pair { "three.png", QColor(40, 120, 220) } }) {
             QImage image(320, 180, QImage::Format_RGB32);
             image.fill(color);
             image.save(assets_.filePath(QString::fromLatin1(name)));
@@ -73,7 +74,8 @@ protected:
         book_.title = QStringLiteral("New in this version");
         book_.pageStates = { pageState(QStringLiteral("1"), QStringLiteral("one.png"), TutorialAssetType::image),
             pageState(QStringLiteral("2"), QStringLiteral("two.mp4"), TutorialAssetType::video),
-            pageState(QStringLiteral("3"), QStringLiteral("three.png"), TutorialAssetType::image, QRectF(0, 0, 160, 180)) };
+            pageState(
+                QStringLiteral("3"), QStringLiteral("three.png"), TutorialAssetType::image, QRectF(0, 0, 160, 180)) };
         book_.currentPageIndex = 2;
         host_.resize(1024, 768);
         host_.setRootViewController(root_);
@@ -178,8 +180,8 @@ TEST_F(TutorialViewControllerTest, DoneKeepsThePageAndPoppingForgetsIt)
 
 TEST_F(TutorialViewControllerTest, TallWindowsStackThePageAndLowOnesSetItSideBySide)
 {
-    for (const auto& [size, sideBySide, name] :
-        { std::tuple { QSize(800, 900), false, "book-stacked" }, std::tuple { QSize(1000, 440), true, "book-side-by-side" } }) {
+    for (const auto& [size, sideBySide, name] : { std::tuple { QSize(800, 900), false, "book-stacked" },
+             std::tuple { QSize(1000, 440), true, "book-side-by-side" } }) {
         host_.resize(size);
         for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
             const platform::ui::testing::AppearanceScope scope(appearance);

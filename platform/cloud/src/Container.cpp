@@ -35,9 +35,8 @@ public:
     void fetchAllSubscriptions(
         std::function<void(std::optional<std::vector<Subscription>>, std::exception_ptr)> completion) override
     {
-        async::globalQueue().async([completion = std::move(completion), error = failure()] {
-            completion(std::nullopt, error);
-        });
+        async::globalQueue().async(
+            [completion = std::move(completion), error = failure()] { completion(std::nullopt, error); });
     }
     void save(Subscription, std::function<void(std::exception_ptr)> completion) override
     {

@@ -192,7 +192,8 @@ void FolderDatabase::add(QueryOperation operation)
             return false;
         });
         const qsizetype limit = operation.resultsLimit.value_or(pageSize);
-        const qsizetype end = std::min<qsizetype>(static_cast<qsizetype>(matching.size()), offset + std::max<qsizetype>(1, limit));
+        const qsizetype end
+            = std::min<qsizetype>(static_cast<qsizetype>(matching.size()), offset + std::max<qsizetype>(1, limit));
         for (qsizetype index = std::max<qsizetype>(0, offset); index < end; ++index) {
             Record record = matching[static_cast<std::size_t>(index)];
             if (operation.desiredKeys) {
@@ -235,7 +236,8 @@ std::vector<Subscription> FolderDatabase::loadSubscriptions(const QString& root)
         subscriptions.push_back(Subscription { object.value(QStringLiteral("id")).toString(),
             object.value(QStringLiteral("recordType")).toString(),
             Predicate(object.value(QStringLiteral("predicate")).toString(), arguments),
-            object.value(QStringLiteral("options")).toInt(), object.value(QStringLiteral("contentAvailable")).toBool() });
+            object.value(QStringLiteral("options")).toInt(),
+            object.value(QStringLiteral("contentAvailable")).toBool() });
     }
     return subscriptions;
 }
@@ -256,31 +258,32 @@ void FolderDatabase::fetchAllSubscriptions(
 void FolderDatabase::save(Subscription subscription, std::function<void(std::exception_ptr)> completion)
 {
     // A barrier, so that two saves never read and rewrite the file at the same time.
-    async::globalQueue().asyncBarrier([root = folder_, subscription = std::move(subscription), completion = std::move(completion)] {
-        try {
-            auto subscriptions = loadSubscriptions(root);
-            std::erase_if(subscriptions,
-                [&](const Subscription& saved) { return saved.subscriptionID == subscription.subscriptionID; });
-            subscriptions.push_back(subscription);
-            QJsonArray array;
-            for (const auto& saved : subscriptions) {
-                array.append(QJsonObject { { QStringLiteral("id"), saved.subscriptionID },
-                    { QStringLiteral("recordType"), saved.recordType },
-                    { QStringLiteral("predicate"), saved.predicate.format() },
-                    { QStringLiteral("arguments"), QJsonArray::fromVariantList(saved.predicate.arguments()) },
-                    { QStringLiteral("options"), saved.options },
-                    { QStringLiteral("contentAvailable"), saved.shouldSendContentAvailable } });
+    async::globalQueue().asyncBarrier(
+        [root = folder_, subscription = std::move(subscription), completion = std::move(completion)] {
+            try {
+                auto subscriptions = loadSubscriptions(root);
+                std::erase_if(subscriptions,
+                    [&](const Subscription& saved) { return saved.subscriptionID == subscription.subscriptionID; });
+                subscriptions.push_back(subscription);
+                QJsonArray array;
+                for (const auto& saved : subscriptions) {
+                    array.append(QJsonObject { { QStringLiteral("id"), saved.subscriptionID },
+                        { QStringLiteral("recordType"), saved.recordType },
+                        { QStringLiteral("predicate"), saved.predicate.format() },
+                        { QStringLiteral("arguments"), QJsonArray::fromVariantList(saved.predicate.arguments()) },
+                        { QStringLiteral("options"), saved.options },
+                        { QStringLiteral("contentAvailable"), saved.shouldSendContentAvailable } });
+                }
+                writeAtomically(root + QLatin1Char('/') + subscriptionsFileName, QJsonDocument(array).toJson());
+                if (completion) {
+                    completion(nullptr);
+                }
+            } catch (...) {
+                if (completion) {
+                    completion(std::current_exception());
+                }
             }
-            writeAtomically(root + QLatin1Char('/') + subscriptionsFileName, QJsonDocument(array).toJson());
-            if (completion) {
-                completion(nullptr);
-            }
-        } catch (...) {
-            if (completion) {
-                completion(std::current_exception());
-            }
-        }
-    });
+        });
 }
 
 reactive::Observable<QueryNotification> FolderDatabase::notifications() const

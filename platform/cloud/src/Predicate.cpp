@@ -47,7 +47,8 @@ bool Predicate::evaluate(const Record& record) const
     if (trimmed == QLatin1String("TRUEPREDICATE")) {
         return true;
     }
-    static const QRegularExpression comparison(QStringLiteral(R"(^([A-Za-z_][A-Za-z0-9_]*)\s*(==|!=|<=|>=|<|>)\s*%@$)"));
+    static const QRegularExpression comparison(
+        QStringLiteral(R"(^([A-Za-z_][A-Za-z0-9_]*)\s*(==|!=|<=|>=|<|>)\s*%@$)"));
     const auto match = comparison.match(trimmed);
     if (!match.hasMatch() || arguments_.size() != 1) {
         throw CloudException(CloudError::invalidQuery, format_);

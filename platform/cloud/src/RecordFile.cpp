@@ -187,7 +187,8 @@ QByteArray writeRecord(const Record& record)
     for (const auto& [key, value] : record.fields()) {
         fields.insert(key, writeValue(value));
     }
-    const QJsonObject object { { QStringLiteral("recordType"), record.recordType() }, { QStringLiteral("fields"), fields } };
+    const QJsonObject object { { QStringLiteral("recordType"), record.recordType() },
+        { QStringLiteral("fields"), fields } };
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 

@@ -51,9 +51,8 @@ protected:
             operation.recordIDs.push_back(RecordID { name });
         }
         operation.desiredKeys = std::move(keys);
-        operation.perRecordProgress = [progress](const RecordID& id, double fraction) {
-            progress->emplace_back(id.recordName, fraction);
-        };
+        operation.perRecordProgress
+            = [progress](const RecordID& id, double fraction) { progress->emplace_back(id.recordName, fraction); };
         operation.completion = [&done, progress](std::map<QString, Record> records, std::exception_ptr error) {
             done.set_value(Fetched { std::move(records), error, *progress });
         };

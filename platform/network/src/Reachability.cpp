@@ -29,10 +29,10 @@ public:
 
     void observe(std::function<void()> changed) override
     {
-        QObject::connect(information_, &QNetworkInformation::reachabilityChanged, information_,
-            [changed] { changed(); });
-        QObject::connect(information_, &QNetworkInformation::transportMediumChanged, information_,
-            [changed] { changed(); });
+        QObject::connect(
+            information_, &QNetworkInformation::reachabilityChanged, information_, [changed] { changed(); });
+        QObject::connect(
+            information_, &QNetworkInformation::transportMediumChanged, information_, [changed] { changed(); });
     }
 
 private:

@@ -1,5 +1,5 @@
-#include <platform/web/WebView.hpp>
 #include <platform/web/WebEngineSetup.hpp>
+#include <platform/web/WebView.hpp>
 
 #include "PageFolderHandler.hpp"
 

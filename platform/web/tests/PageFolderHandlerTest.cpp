@@ -37,16 +37,10 @@ TEST(PageFileTest, ServesOnlyRegularFilesInsideTheFolder)
         { "/index.html", canonicalFolder + QStringLiteral("/index.html") },
         { "/a/b", canonicalFolder + QStringLiteral("/a/b") },
         // A leading slash names the folder's root, never the file system's.
-        { "/abs", canonicalFolder + QStringLiteral("/abs") },
-        { "/../x", std::nullopt },
-        { "../x", std::nullopt },
-        { "/a/../../x", std::nullopt },
-        { "", std::nullopt },
-        { "/", std::nullopt },
-        { "..", std::nullopt },
+        { "/abs", canonicalFolder + QStringLiteral("/abs") }, { "/../x", std::nullopt }, { "../x", std::nullopt },
+        { "/a/../../x", std::nullopt }, { "", std::nullopt }, { "/", std::nullopt }, { "..", std::nullopt },
         { "/a", std::nullopt }, // a folder
-        { "/missing.html", std::nullopt },
-        { "/link", std::nullopt }, // a link leading out of the folder
+        { "/missing.html", std::nullopt }, { "/link", std::nullopt }, // a link leading out of the folder
     };
     for (const auto& [path, served] : cases) {
         EXPECT_EQ(pageFile(folder, QString::fromLatin1(path)), served) << path;

@@ -12,7 +12,15 @@ namespace help_view {
 // yet: the next layout centres it on the host screen.
 class FloatingViewPosition {
 public:
-    enum class Kind { undocked, cornerBottomLeft, cornerBottomRight, cornerTopLeft, cornerTopRight, dockedLeft, dockedRight };
+    enum class Kind {
+        undocked,
+        cornerBottomLeft,
+        cornerBottomRight,
+        cornerTopLeft,
+        cornerTopRight,
+        dockedLeft,
+        dockedRight
+    };
 
     static FloatingViewPosition undocked(QPointF point) { return FloatingViewPosition(Kind::undocked, point); }
     static FloatingViewPosition unplaced();

@@ -38,10 +38,7 @@ public:
     [[nodiscard]] static QString pageFolder();
 
     // The style a presenter adapts this screen to in place of a popover in a compact window.
-    [[nodiscard]] platform::ui::PresentationStyle popoverPresentationStyle() const
-    {
-        return popoverPresentationStyle_;
-    }
+    [[nodiscard]] platform::ui::PresentationStyle popoverPresentationStyle() const { return popoverPresentationStyle_; }
     [[nodiscard]] const QString& filename() const { return filename_; }
     [[nodiscard]] platform::web::WebView& webView() const { return *webView_; }
     [[nodiscard]] QPushButton* contentsButton() const { return contentsButton_; }

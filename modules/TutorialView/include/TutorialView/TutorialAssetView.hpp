@@ -2,11 +2,11 @@
 
 #include <TutorialView/CropTransform.hpp>
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
-#include <QUrl>
-#include <QElapsedTimer>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include <memory>

@@ -33,8 +33,8 @@ class TutorialPageViewController : public platform::ui::ViewController {
 
 public:
     // None when the asset has no location.
-    [[nodiscard]] static std::shared_ptr<TutorialPageViewController> make(
-        int pageIndex, const TutorialPageState& pageState, const QString& tutorialKey, const TutorialAssetSource& source);
+    [[nodiscard]] static std::shared_ptr<TutorialPageViewController> make(int pageIndex,
+        const TutorialPageState& pageState, const QString& tutorialKey, const TutorialAssetSource& source);
 
     [[nodiscard]] int pageIndex() const { return pageIndex_; }
     [[nodiscard]] TutorialAssetView* assetView() const { return assetView_; }

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -199,6 +200,23 @@ TEST_F(TutorialViewControllerTest, TallWindowsStackThePageAndLowOnesSetItSideByS
             screen->done();
             clock_.runUntilIdle();
         }
+    }
+}
+
+TEST_F(TutorialViewControllerTest, NarrowWindowsGetThePhoneMetrics)
+{
+    // 37.5 points of title round to 38 pixels.
+    for (const auto& [size, titleHeight, titleFont, bodyFont] :
+        { std::tuple { QSize(500, 800), 28, 18, 14 }, std::tuple { QSize(1024, 768), 38, 26, 17 } }) {
+        host_.resize(size);
+        const auto screen = present(book_);
+        QCoreApplication::processEvents();
+        auto* page = screen->currentPage();
+        EXPECT_EQ(page->titleLabel()->height(), titleHeight) << size.width();
+        EXPECT_EQ(page->titleLabel()->font().pixelSize(), titleFont) << size.width();
+        EXPECT_EQ(page->bodyTextView()->font().pixelSize(), bodyFont) << size.width();
+        screen->done();
+        clock_.runUntilIdle();
     }
 }
 

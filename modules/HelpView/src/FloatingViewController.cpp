@@ -14,6 +14,7 @@
 #include <platform/ui/TapGestureRecognizer.hpp>
 #include <platform/web/WebView.hpp>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
@@ -30,6 +31,14 @@ using platform::ui::GestureState;
 std::shared_ptr<FloatingViewController>& currentPlayer()
 {
     static std::shared_ptr<FloatingViewController> player;
+    // The player's widgets must go while the application object still exists, not with the process's statics.
+    static const bool releasedAtQuit = [] {
+        if (auto* application = QCoreApplication::instance()) {
+            QObject::connect(application, &QCoreApplication::aboutToQuit, [] { player.reset(); });
+        }
+        return true;
+    }();
+    Q_UNUSED(releasedAtQuit);
     return player;
 }
 

@@ -232,6 +232,8 @@ TEST_F(OfflineMovieWriterTest, WritesEveryFrameKeyedOverTheImageWithTheSound)
 
 // A one-second clip whose every frame has its own colour, with its sound, over a three-second image: movie frame k
 // is drawn at tick 2k and shows clip frame k, and the sound is padded with silence to the end of the picture.
+// With two layers of one clip at the same times (one reader shared between them), the top one still shows every
+// frame at its own tick: neither layer takes the other's frames.
 TEST_F(OfflineMovieWriterTest, EveryFrameShowsItsOwnTickAndTheSoundEndsWithThePicture)
 {
     media_test::ClipSpec spec;
@@ -241,37 +243,41 @@ TEST_F(OfflineMovieWriterTest, EveryFrameShowsItsOwnTickAndTheSoundEndsWithThePi
     clip = media_test::writeClip((folder.path() + "/counting.mov").toStdString(), spec);
     services.storedVideos = std::make_shared<FixedVideo>(clip);
     const QRectF frame(-clipWidth / 2.0, -clipHeight / 2.0, clipWidth, clipHeight);
-    const model::ImageElement image(QUuid::createUuid(), QRectF(0, 0, clipWidth, clipHeight));
-    const model::VideoElement video(QUuid::createUuid(), QRectF(0, 0, clipWidth, clipHeight), 60, {});
-    const model::Composition counting(frame,
-        { model::ComposedElement(1, std::nullopt, std::nullopt, image, QUuid::createUuid(), false, 0, nullptr, nullptr,
-              std::make_shared<Still>(180), 0, std::nullopt, 0,
-              worker::ImageElementWorker::create(QUuid::createUuid(), image, services)),
-            model::ComposedElement(1, std::nullopt, std::nullopt, video, QUuid::createUuid(), false, 1, nullptr, nullptr,
-                std::make_shared<Still>(60), 0, std::nullopt, 0,
-                worker::VideoElementWorker::create(QUuid::createUuid(), video, services)) },
-        QUuid::createUuid());
+    for (const int videoLayers : { 1, 2 }) {
+        SCOPED_TRACE(std::to_string(videoLayers) + " video layers");
+        const model::ImageElement image(QUuid::createUuid(), QRectF(0, 0, clipWidth, clipHeight));
+        std::vector<model::ComposedElement> layers { model::ComposedElement(1, std::nullopt, std::nullopt, image,
+            QUuid::createUuid(), false, 0, nullptr, nullptr, std::make_shared<Still>(180), 0, std::nullopt, 0,
+            worker::ImageElementWorker::create(QUuid::createUuid(), image, services)) };
+        for (int index = 1; index <= videoLayers; ++index) {
+            const model::VideoElement video(QUuid::createUuid(), QRectF(0, 0, clipWidth, clipHeight), 60, {});
+            layers.emplace_back(1, std::nullopt, std::nullopt, video, QUuid::createUuid(), false, index, nullptr,
+                nullptr, std::make_shared<Still>(60), 0, std::nullopt, 0,
+                worker::VideoElementWorker::create(QUuid::createUuid(), video, services));
+        }
+        const model::Composition counting(frame, std::move(layers), QUuid::createUuid());
 
-    auto movie = settings(platform::media::VideoCodec::h264, "counting-export.mov");
-    movie.crf = 12;
-    const auto outcome = write(counting, std::move(movie), std::make_shared<common::Canceler>());
-    ASSERT_TRUE(outcome.path.has_value());
-    const auto properties = platform::media::probeAsset(*outcome.path);
-    EXPECT_NEAR(properties.duration, 3.0, 0.1);
-    ASSERT_FALSE(properties.audioTracks.empty());
-    EXPECT_NEAR(properties.audioTracks.at(0).duration, properties.duration, 0.1);
+        auto movie = settings(platform::media::VideoCodec::h264, "counting-export.mov");
+        movie.crf = 12;
+        const auto outcome = write(counting, std::move(movie), std::make_shared<common::Canceler>());
+        ASSERT_TRUE(outcome.path.has_value());
+        const auto properties = platform::media::probeAsset(*outcome.path);
+        EXPECT_NEAR(properties.duration, 3.0, 0.1);
+        ASSERT_FALSE(properties.audioTracks.empty());
+        EXPECT_NEAR(properties.audioTracks.at(0).duration, properties.duration, 0.1);
 
-    platform::media::SequentialFrameReader reader(*outcome.path);
-    for (int k = 0; k < 90; ++k) {
-        const auto drawn = reader.frame((k + 0.5) / 30.0);
-        ASSERT_TRUE(drawn) << "frame " << k;
-        const QColor centre = media_test::centerColor(*drawn->pixels);
-        if (k < 30) {
-            EXPECT_EQ(media_test::frameIndexOf(centre), k) << "frame " << k;
-        } else {
-            EXPECT_TRUE(platform::testing::pixelMatches(drawn->pixels->toImage(), clipWidth / 2, clipHeight / 2,
-                Qt::blue, 30))
-                << "frame " << k;
+        platform::media::SequentialFrameReader reader(*outcome.path);
+        for (int k = 0; k < 90; ++k) {
+            const auto drawn = reader.frame((k + 0.5) / 30.0);
+            ASSERT_TRUE(drawn) << "frame " << k;
+            const QColor centre = media_test::centerColor(*drawn->pixels);
+            if (k < 30) {
+                EXPECT_EQ(media_test::frameIndexOf(centre), k) << "frame " << k;
+            } else {
+                EXPECT_TRUE(platform::testing::pixelMatches(drawn->pixels->toImage(), clipWidth / 2, clipHeight / 2,
+                    Qt::blue, 30))
+                    << "frame " << k;
+            }
         }
     }
 }

@@ -30,7 +30,11 @@ struct OfflineMovieWriter::Session {
     OfflineMovieSettings settings;
     sequential_video_reader::VideoAssetLocator locate;
     memory_manager::MemoryManager memory;
-    std::vector<std::shared_ptr<worker::VideoElementWorker>> readingWorkers;
+    struct ReadingWorker {
+        std::shared_ptr<worker::VideoElementWorker> worker;
+        bool wasLoaded = false; // before the write loaded it
+    };
+    std::vector<ReadingWorker> readingWorkers;
     std::shared_ptr<composition_audio_reader::CompositionAudioReader> audio;
     std::unique_ptr<platform::media::MovieWriter> writer;
     std::unique_ptr<metal_globals::OffscreenFrameQueue> frames;
@@ -130,6 +134,19 @@ void writeFrame(Session& session, const metal_globals::OffscreenFrameQueue::Fram
     appendAudio(session, audioFramesAt(session, number + 1));
 }
 
+// The video workers go back to their players, but only those that were loaded before the write: reopening a
+// player (a decoder and a first frame) for a worker the write itself loaded would cost a decode per layer for
+// nothing once the movie is done.
+void releaseReadingWorkers(Session& session)
+{
+    for (const auto& reading : session.readingWorkers) {
+        if (!reading.wasLoaded) {
+            reading.worker->unload();
+        }
+        (void)reading.worker->detachPixelBufferProvider();
+    }
+}
+
 void endWithError(const std::shared_ptr<Session>& session, std::exception_ptr error)
 {
     if (session->frames) {
@@ -144,9 +161,7 @@ void endWithError(const std::shared_ptr<Session>& session, std::exception_ptr er
     });
     MainQueue::runUntil([&] { return done->load(); }, std::chrono::minutes(1));
     session->memory.stopPlaying();
-    for (const auto& worker : session->readingWorkers) {
-        (void)worker->detachPixelBufferProvider();
-    }
+    releaseReadingWorkers(*session);
     if (session->resolver) {
         session->resolver->reject(std::move(error));
         session->resolver.reset();
@@ -162,9 +177,7 @@ void finish(const std::shared_ptr<Session>& session)
             auto path = session->writer->finish();
             MainQueue::async([session, path] {
                 session->memory.stopPlaying();
-                for (const auto& worker : session->readingWorkers) {
-                    (void)worker->detachPixelBufferProvider();
-                }
+                releaseReadingWorkers(*session);
                 if (session->progress) {
                     session->progress(1.0);
                 }
@@ -290,7 +303,8 @@ Promise<std::filesystem::path> OfflineMovieWriter::write(
                     metal_globals::MetalGlobals::shared().device(), platform::gpu::TextureUsage::shaderRead);
             }
             video->attachPixelBufferProvider(shared.frames, 0, shared.textures);
-            session->readingWorkers.push_back(std::move(video));
+            const bool wasLoaded = video->loadStatus() != model::LoadStatus::notLoaded;
+            session->readingWorkers.push_back({ std::move(video), wasLoaded });
         }
     };
     session->memory.setComposition(session->composition);

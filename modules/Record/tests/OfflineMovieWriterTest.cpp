@@ -301,4 +301,32 @@ TEST_F(OfflineMovieWriterTest, CancellingMidwayLeavesNoFile)
     }
 }
 
+// After the write a video layer is as it was before: loaded ones have their player back, the others stay
+// unloaded instead of each opening a player for nothing.
+TEST_F(OfflineMovieWriterTest, VideoLayersAreLeftLoadedOnlyIfTheyWereBefore)
+{
+    const QRectF frame(-clipWidth / 2.0, -clipHeight / 2.0, clipWidth, clipHeight);
+    std::vector<model::ComposedElement> layers;
+    std::vector<std::shared_ptr<worker::VideoElementWorker>> workers;
+    for (int index = 0; index < 2; ++index) {
+        const model::VideoElement video(QUuid::createUuid(), QRectF(0, 0, clipWidth, clipHeight), 30, {});
+        workers.push_back(worker::VideoElementWorker::create(QUuid::createUuid(), video, services));
+        layers.emplace_back(1, std::nullopt, std::nullopt, video, QUuid::createUuid(), false, index, nullptr, nullptr,
+            std::make_shared<Still>(30), 0, std::nullopt, 0, workers.back());
+    }
+    bool loaded = false;
+    workers[0]->load(false).then([&](const model::LoadResult&) { loaded = true; });
+    ASSERT_TRUE(MainQueue::runUntil([&] { return loaded && workers[0]->texture() != nullptr; }, patience));
+
+    const auto outcome = write(model::Composition(frame, std::move(layers), QUuid::createUuid()),
+        settings(platform::media::VideoCodec::h264, "restored.mov"), std::make_shared<common::Canceler>());
+    ASSERT_TRUE(outcome.path.has_value());
+    for (const auto& worker : workers) {
+        EXPECT_FALSE(worker->hasPixelBufferProvider());
+    }
+    EXPECT_EQ(workers[0]->loadStatus(), model::LoadStatus::fullResLoaded);
+    EXPECT_TRUE(MainQueue::runUntil([&] { return workers[0]->texture() != nullptr; }, patience));
+    EXPECT_EQ(workers[1]->loadStatus(), model::LoadStatus::notLoaded);
+}
+
 } // namespace

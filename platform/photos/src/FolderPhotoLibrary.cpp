@@ -1,5 +1,8 @@
 #include <platform/photos/FolderPhotoLibrary.hpp>
 
+#include "FolderWatcher.hpp"
+
+#include <platform/files/ExtendedAttributes.hpp>
 #include <platform/files/StandardFolders.hpp>
 #include <platform/media/AssetProbe.hpp>
 
@@ -18,7 +21,9 @@ namespace platform::photos {
 namespace {
 
 const QStringList imageSuffixes { QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
-    QStringLiteral("heic"), QStringLiteral("gif"), QStringLiteral("bmp"), QStringLiteral("webp") };
+    QStringLiteral("heic"), QStringLiteral("gif"), QStringLiteral("bmp"), QStringLiteral("webp"),
+    QStringLiteral("dng"), QStringLiteral("cr2"), QStringLiteral("cr3"), QStringLiteral("nef"), QStringLiteral("arw"),
+    QStringLiteral("raf"), QStringLiteral("orf"), QStringLiteral("rw2") };
 const QStringList videoSuffixes { QStringLiteral("mov"), QStringLiteral("mp4"), QStringLiteral("m4v"),
     QStringLiteral("mkv"), QStringLiteral("webm") };
 
@@ -34,14 +39,30 @@ MediaType mediaTypeOf(const QString& path)
     return MediaType::unknown;
 }
 
+// Desktop file managers keep a file's tags as a comma-separated list in this attribute.
+bool isTaggedFavorite(const QString& path)
+{
+    try {
+        const std::optional<QByteArray> tags
+            = files::extendedAttribute(path, QStringLiteral("user.xdg.tags"));
+        return tags && tags->split(',').contains(QByteArrayLiteral("favorite"));
+    } catch (const std::exception&) {
+        // A file system without attributes has no favourites.
+        return false;
+    }
+}
+
 } // namespace
 
 FolderPhotoLibrary::FolderPhotoLibrary(QStringList folders, QString indexPath)
     : folders_(std::move(folders))
     , indexPath_(std::move(indexPath))
+    , observers_(std::make_shared<detail::ChangeObservers>())
 {
     loadIndex();
 }
+
+FolderPhotoLibrary::~FolderPhotoLibrary() = default;
 
 std::shared_ptr<FolderPhotoLibrary> FolderPhotoLibrary::standard()
 {
@@ -156,6 +177,119 @@ std::vector<PhotoAsset> FolderPhotoLibrary::assets()
         }
     }
     return found;
+}
+
+QString FolderPhotoLibrary::albumOf(const QString& path) const
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    for (const QString& root : folders_) {
+        const QString relative = QDir(root).relativeFilePath(folder);
+        if (!relative.startsWith(QLatin1String(".."))) {
+            return relative == QLatin1String(".") ? QString() : relative;
+        }
+    }
+    return {};
+}
+
+QStringList FolderPhotoLibrary::subfolders() const
+{
+    QStringList found;
+    for (const QString& root : folders_) {
+        QDirIterator folders(root, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (folders.hasNext()) {
+            found.push_back(folders.next());
+        }
+    }
+    return found;
+}
+
+std::vector<LibraryItem> FolderPhotoLibrary::items()
+{
+    const std::lock_guard lock(mutex_);
+    rescan();
+    std::vector<LibraryItem> found;
+    for (const auto& [identifier, entry] : index_) {
+        if (auto asset = assetAt(identifier, entry.path)) {
+            const QFileInfo info(entry.path);
+            found.push_back(LibraryItem { std::move(*asset), albumOf(entry.path), isTaggedFavorite(entry.path),
+                info.size(), info.lastModified().toMSecsSinceEpoch() });
+        }
+    }
+    return found;
+}
+
+FetchResultPtr FolderPhotoLibrary::fetchAssets(std::optional<MediaType> mediaType)
+{
+    AssetPredicate predicate;
+    if (mediaType) {
+        predicate = [type = *mediaType](const LibraryItem& item) { return item.asset.mediaType == type; };
+    }
+    return std::make_shared<const FetchResult>(std::move(predicate), items());
+}
+
+FetchResultPtr FolderPhotoLibrary::fetchAssets(const AssetCollection& collection)
+{
+    return std::make_shared<const FetchResult>(collection.predicate, items());
+}
+
+std::vector<AssetCollection> FolderPhotoLibrary::fetchAssetCollections(
+    CollectionType type, std::optional<SmartAlbumSubtype> subtype)
+{
+    std::vector<AssetCollection> collections;
+    if (type == CollectionType::smartAlbum) {
+        for (AssetCollection& album : smartAlbums()) {
+            if (!subtype || album.subtype == *subtype) {
+                collections.push_back(std::move(album));
+            }
+        }
+        return collections;
+    }
+    QStringList relative;
+    for (const QString& folder : subfolders()) {
+        const QString album = albumOf(QDir(folder).filePath(QStringLiteral("x")));
+        if (!relative.contains(album)) {
+            relative.push_back(album);
+        }
+    }
+    relative.sort(Qt::CaseInsensitive);
+    for (const QString& album : relative) {
+        collections.push_back(folderAlbum(album));
+    }
+    return collections;
+}
+
+ChangeObserverRegistration FolderPhotoLibrary::registerChangeObserver(
+    std::function<void(const LibraryChange&)> observer)
+{
+    int key = 0;
+    {
+        const std::lock_guard lock(observers_->mutex);
+        key = observers_->nextKey++;
+        observers_->byKey.emplace(key, std::move(observer));
+    }
+    if (!watcher_) {
+        watcher_ = std::make_unique<detail::FolderWatcher>([this] { reportChanges(); });
+        QStringList watched = folders_;
+        watched += subfolders();
+        watcher_->watch(watched);
+    }
+    return ChangeObserverRegistration(nullptr,
+        [observers = std::weak_ptr<detail::ChangeObservers>(observers_), key](void*) {
+            if (const auto alive = observers.lock()) {
+                const std::lock_guard lock(alive->mutex);
+                alive->byKey.erase(key);
+            }
+        });
+}
+
+void FolderPhotoLibrary::reportChanges()
+{
+    if (watcher_) {
+        QStringList watched = folders_;
+        watched += subfolders();
+        watcher_->watch(watched);
+    }
+    observers_->notify(LibraryChange(items()));
 }
 
 std::optional<PhotoAsset> FolderPhotoLibrary::fetchAsset(const QString& localIdentifier)

@@ -1,15 +1,26 @@
 #pragma once
 
+#include <platform/photos/PhotoChangeDetails.hpp>
+#include <platform/photos/PhotoCollections.hpp>
 #include <platform/photos/PhotoLibrary.hpp>
 #include <platform/photos/PhotoLibraryIndex.hpp>
 
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 
 namespace platform::photos {
+
+namespace detail {
+class FolderWatcher;
+struct ChangeObservers;
+} // namespace detail
+
+// Keeps a change observer registered while it exists.
+using ChangeObserverRegistration = std::shared_ptr<void>;
 
 // A library over folders of image and movie files (the user's Pictures and Videos folders by default). An item's
 // identifier is a digest of its path relative to its folder; the index file keeps, for each identifier, the path,
@@ -18,12 +29,31 @@ namespace platform::photos {
 class FolderPhotoLibrary final : public PhotoLibrary {
 public:
     FolderPhotoLibrary(QStringList folders, QString indexPath);
+    ~FolderPhotoLibrary() override;
+    FolderPhotoLibrary(const FolderPhotoLibrary&) = delete;
+    FolderPhotoLibrary& operator=(const FolderPhotoLibrary&) = delete;
 
     // The user's Pictures and Videos folders; the index in the application's data folder.
     [[nodiscard]] static std::shared_ptr<FolderPhotoLibrary> standard();
 
     // Every image and movie of the folders, indexed on the way.
     [[nodiscard]] std::vector<PhotoAsset> assets();
+    // Every item with its album, favourite mark ("favorite" among the file's "user.xdg.tags"), size and time.
+    [[nodiscard]] std::vector<LibraryItem> items();
+
+    // The items of one media type (every item without one), newest first.
+    [[nodiscard]] FetchResultPtr fetchAssets(std::optional<MediaType> mediaType);
+    [[nodiscard]] FetchResultPtr fetchAssets(const AssetCollection& collection);
+    // Albums are the sub-folders of the library folders, empty ones included; smart albums filter the whole
+    // library. A subtype picks the smart albums of that kind.
+    [[nodiscard]] std::vector<AssetCollection> fetchAssetCollections(
+        CollectionType type, std::optional<SmartAlbumSubtype> subtype = std::nullopt);
+
+    // The observer hears of every change of the folders (files added, removed, renamed or rewritten) with the
+    // listing after it, on the thread that registered the first observer, which must run an event loop.
+    [[nodiscard]] ChangeObserverRegistration registerChangeObserver(std::function<void(const LibraryChange&)> observer);
+    // Lists the folders again and reports the listing to every observer.
+    void reportChanges();
 
     [[nodiscard]] std::optional<PhotoAsset> fetchAsset(const QString& localIdentifier) override;
     [[nodiscard]] std::optional<QImage> requestImage(const PhotoAsset& asset, const ImageRequest& request) override;
@@ -42,11 +72,15 @@ private:
     void rescan();
     [[nodiscard]] std::optional<PhotoAsset> assetAt(const QString& identifier, const QString& path) const;
     [[nodiscard]] QString identifierFor(const QString& path) const;
+    [[nodiscard]] QString albumOf(const QString& path) const;
+    [[nodiscard]] QStringList subfolders() const;
 
     QStringList folders_;
     QString indexPath_;
     std::mutex mutex_;
     detail::PhotoIndex index_;
+    std::shared_ptr<detail::ChangeObservers> observers_;
+    std::unique_ptr<detail::FolderWatcher> watcher_;
 };
 
 } // namespace platform::photos

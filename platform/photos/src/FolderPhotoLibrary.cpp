@@ -237,6 +237,10 @@ std::vector<AssetCollection> FolderPhotoLibrary::fetchAssetCollections(
 {
     std::vector<AssetCollection> collections;
     if (type == CollectionType::smartAlbum) {
+        // A library none of whose folders exists has no albums at all.
+        if (std::none_of(folders_.begin(), folders_.end(), [](const QString& folder) { return QDir(folder).exists(); })) {
+            return collections;
+        }
         for (AssetCollection& album : smartAlbums()) {
             if (!subtype || album.subtype == *subtype) {
                 collections.push_back(std::move(album));

@@ -45,7 +45,7 @@ public:
     [[nodiscard]] FetchResultPtr fetchAssets(std::optional<MediaType> mediaType);
     [[nodiscard]] FetchResultPtr fetchAssets(const AssetCollection& collection);
     // Albums are the sub-folders of the library folders, empty ones included; smart albums filter the whole
-    // library. A subtype picks the smart albums of that kind.
+    // library. A subtype picks the smart albums of that kind. A library without any existing folder has neither.
     [[nodiscard]] std::vector<AssetCollection> fetchAssetCollections(
         CollectionType type, std::optional<SmartAlbumSubtype> subtype = std::nullopt);
 

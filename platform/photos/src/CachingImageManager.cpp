@@ -1,5 +1,8 @@
 #include <platform/photos/CachingImageManager.hpp>
 
+#include <platform/media/AssetProbe.hpp>
+#include <platform/media/FrameExtractor.hpp>
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -69,6 +72,26 @@ std::optional<QByteArray> readReporting(const QString& path, const RequestProgre
 }
 
 } // namespace
+
+std::optional<QImage> decodeVideoFrame(const QString& path, QSize targetSize, ContentMode mode)
+{
+    try {
+        const media::AssetProperties properties = media::probeAsset(path.toStdString());
+        const auto frames = media::extractFrames(
+            path.toStdString(), { 0.0 }, media::SeekTolerance::infinite(), properties.naturalSize);
+        if (frames.empty() || !frames.front().frame || !frames.front().frame->pixels) {
+            return std::nullopt;
+        }
+        QImage frame = frames.front().frame->pixels->toImage();
+        if (properties.rotationDegrees != 0) {
+            frame = frame.transformed(QTransform().rotate(properties.rotationDegrees));
+        }
+        const QSize wanted = scaledImageSize(frame.size(), targetSize, mode);
+        return frame.size() == wanted ? frame : frame.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
 
 std::optional<QImage> decodeImage(const QString& path, std::optional<QSize> targetSize, ContentMode mode)
 {
@@ -143,7 +166,9 @@ ImageRequestId CachingImageManager::requestImage(const PhotoAsset& asset, std::o
         }
         bool stopped = false;
         if (!image && !isCancelled(id)) {
-            if (asset.mediaType != MediaType::image) {
+            if (asset.mediaType == MediaType::video && targetSize) {
+                image = decodeVideoFrame(asset.path, *targetSize, mode);
+            } else if (asset.mediaType != MediaType::image) {
                 info.error = QStringLiteral("The item is no image.");
             } else if (targetSize) {
                 image = decodeImage(asset.path, targetSize, mode);
@@ -222,6 +247,8 @@ void CachingImageManager::startCachingImages(const std::vector<PhotoAsset>& asse
             std::optional<QImage> image;
             if (asset.mediaType == MediaType::image) {
                 image = decodeImage(asset.path, targetSize, mode);
+            } else if (asset.mediaType == MediaType::video) {
+                image = decodeVideoFrame(asset.path, targetSize, mode);
             }
             const std::lock_guard lock(mutex_);
             const auto entry = cache_.find(key);

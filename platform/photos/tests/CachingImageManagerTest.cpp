@@ -1,5 +1,7 @@
 #include <platform/photos/CachingImageManager.hpp>
 
+#include "MediaTestClips.hpp"
+
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
@@ -182,6 +184,30 @@ TEST(CachingImageManagerTest, CachedImagesServeLaterRequests)
     EXPECT_EQ(served.image->size(), QSize(180, 90));
     manager.stopCachingImagesForAllAssets();
     EXPECT_EQ(manager.cachedImageCount(), 0U);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CachingImageManagerTest, MovieThumbnailsAreUprightFirstFrames)
+{
+    QTemporaryDir folder;
+    const std::filesystem::path plain = media_test::writeClip(folder.filePath(QStringLiteral("plain.mov")).toStdString(), {});
+    const std::filesystem::path turned = media_test::transcode(plain, folder.filePath(QStringLiteral("turned.mov")).toStdString(),
+        { "-c", "copy", "-metadata:s:v:0", "rotate=90" });
+    struct Case {
+        std::filesystem::path path;
+        QSize expected;
+    };
+    for (const Case& testCase : { Case { plain, { 64, 48 } }, Case { turned, { 48, 64 } } }) {
+        SCOPED_TRACE(testCase.path.string());
+        const std::optional<QImage> thumbnail
+            = decodeVideoFrame(QString::fromStdString(testCase.path.string()), QSize(90, 90), ContentMode::aspectFill);
+        ASSERT_TRUE(thumbnail.has_value());
+        EXPECT_EQ(thumbnail->size(), testCase.expected) << "never enlarged, turned upright";
+        EXPECT_EQ(media_test::frameIndexOf(thumbnail->pixelColor(thumbnail->width() / 2, thumbnail->height() / 2)), 0);
+    }
 }
 
 } // namespace

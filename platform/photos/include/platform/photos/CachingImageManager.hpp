@@ -13,7 +13,7 @@
 
 namespace platform::photos {
 
-// The image manager of a folder library: decodes files on a pool of its own threads (upright by their EXIF
+// The image manager of a folder library: decodes files (and the first frames of movies) on a pool of its own threads (upright by their EXIF
 // orientation, at the requested size), keeps the images asked for ahead in a cache, and reads whole files in
 // steps for full-size and movie requests so that their progress can be followed.
 class CachingImageManager final : public ImageManager {
@@ -53,6 +53,8 @@ private:
     QThreadPool pool_;
 };
 
+// The first frame of a movie, upright by its rotation, at the size a request asks for; none when unreadable.
+[[nodiscard]] std::optional<QImage> decodeVideoFrame(const QString& path, QSize targetSize, ContentMode mode);
 // Decodes an image file upright at the size a request asks for (none: full size); none when it cannot be read.
 [[nodiscard]] std::optional<QImage> decodeImage(
     const QString& path, std::optional<QSize> targetSize, ContentMode mode);

@@ -52,7 +52,8 @@ class ImageManager {
 public:
     virtual ~ImageManager() = default;
 
-    // A target size of none asks for the image at its own size; content mode and size then do not matter.
+    // A target size of none asks for the image at its own size; content mode and size then do not matter. With a
+    // target size a movie gives its first frame, upright.
     virtual ImageRequestId requestImage(const PhotoAsset& asset, std::optional<QSize> targetSize, ContentMode mode,
         ImageRequestOptions options, ImageResultHandler handler)
         = 0;

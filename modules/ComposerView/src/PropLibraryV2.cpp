@@ -165,7 +165,7 @@ private:
         for (std::uint16_t index = 0; index < layerCount; ++index) {
             layers.push_back(readComposedElement());
         }
-        std::int64_t highest = 0;
+        std::int64_t highest = layers.empty() ? 0 : layers.front().layerIndex;
         for (const auto& layer : layers) {
             highest = std::max(highest, layer.layerIndex);
         }

@@ -166,6 +166,7 @@ TEST(PropLibraryV2, CompositionRenumbersItsLayersFromTheLast)
     using Order = std::vector<std::pair<std::int64_t, std::int64_t>>;
     EXPECT_EQ(order({ { 0, 0 }, { 1, 1 }, { 2, 2 } }), (Order { { 0, 120 }, { 1, 60 }, { 2, 0 } }));
     EXPECT_EQ(order({ { 4, 2 }, { 4, 1 } }), (Order { { 0, 60 }, { 0, 120 } }));
+    EXPECT_EQ(order({ { -3, 0 }, { -1, 1 } }), (Order { { 0, 60 }, { 2, 0 } }));
     EXPECT_EQ(order({}), Order {});
 
     const auto composition = read(compositionOf({}));

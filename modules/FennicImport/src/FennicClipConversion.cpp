@@ -118,8 +118,9 @@ model::ComposableElementWrapper convertComposition(
     if (const auto cached = convertedClips.byGuid.find(composition.guid()); cached != convertedClips.byGuid.end()) {
         return cached->second.element;
     }
-    std::int64_t highest = -1;
-    for (const auto& composedClip : composition.canvasComposedClips()) {
+    const auto& placements = composition.canvasComposedClips();
+    std::int64_t highest = placements.empty() ? -1 : placements.front()->layerIndex();
+    for (const auto& composedClip : placements) {
         highest = std::max(highest, composedClip->layerIndex());
     }
     std::vector<std::shared_ptr<FennicCanvasComposedClip>> renumbered;

@@ -72,6 +72,7 @@ TEST(FennicClipConversion, LayersAreRenumberedFromTheTopAndOrderedByStart)
             { { 0, 4 }, { 1, 2 }, { 2, 0 } } },
         { "0, 5", { composedClip("S", 0, 0), composedClip("S", 5, 5) }, { { 0, 10 }, { 5, 0 } } },
         { "same layer", { composedClip("S", 20, 1), composedClip("S", 10, 1) }, { { 0, 20 }, { 0, 40 } } },
+        { "negative", { composedClip("S", 0, -3), composedClip("S", 1, -1) }, { { 0, 2 }, { 2, 0 } } },
         { "empty", {}, {} },
     };
     for (const auto& row : cases) {

@@ -34,7 +34,10 @@ std::shared_ptr<const fennic_model::FennicCanvasClip> graphOf(const QByteArray& 
 QByteArray written(const fennic_model::FennicCanvasClip& main)
 {
     try {
-        return fennic_model::testing::documentArchive(fennic_model::testing::documentFixtures(main));
+        // The XML form: the binary writer may merge equal containers depending on where they lie in memory, so
+        // its bytes differ between equal graphs.
+        return platform::archive::archivedData(fennic_model::testing::array(fennic_model::testing::documentFixtures(main)),
+            platform::archive::PropertyListFormat::xml);
     } catch (const platform::archive::ArchiveException& error) {
         platform::testing::fuzzFinding(std::string("a read graph does not write: ") + error.what());
     }

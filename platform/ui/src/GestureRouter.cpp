@@ -1,6 +1,7 @@
 #include "GestureRouter.hpp"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
@@ -39,6 +40,14 @@ bool isSynthesized(const QMouseEvent& event)
 double seconds(quint64 timestamp)
 {
     return static_cast<double>(timestamp) / 1000.0;
+}
+
+double pressure(const QTabletEvent& event)
+{
+    const QPointingDevice* device = event.pointingDevice();
+    return device != nullptr && device->capabilities().testFlag(QInputDevice::Capability::Pressure)
+        ? std::clamp(event.pressure(), 0.0, 1.0)
+        : 1.0;
 }
 
 } // namespace
@@ -148,6 +157,8 @@ bool GestureRouter::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Wheel:
     case QEvent::NativeGesture:
         return handleZoom(widget, event);
+    case QEvent::KeyPress:
+        return handleKey(event);
     default:
         return false;
     }
@@ -581,7 +592,7 @@ bool GestureRouter::handleTablet(QWidget* receiver, QEvent* event)
         if (down != downTouches_.end() || !chainHasRecognizers(receiver, *this)) {
             return false;
         }
-        const Touch touch { penTouchId, TouchType::pencil, global, global, time };
+        const Touch touch { penTouchId, TouchType::pencil, global, global, time, pressure(*tablet) };
         openArena(receiver);
         downTouches_[penTouchId] = touch;
         feed(QEvent::TouchBegin, { touch });
@@ -595,6 +606,7 @@ bool GestureRouter::handleTablet(QWidget* receiver, QEvent* event)
         touch.previousGlobalPosition = touch.globalPosition;
         touch.globalPosition = global;
         touch.timestamp = time;
+        touch.force = pressure(*tablet);
         if (isDuplicate(event, { touch })) {
             return false;
         }
@@ -616,6 +628,25 @@ bool GestureRouter::handleTablet(QWidget* receiver, QEvent* event)
         return swallowed;
     }
     }
+}
+
+bool GestureRouter::handleKey(QEvent* event)
+{
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Escape || !arena_ || downTouches_.empty()) {
+        return false;
+    }
+    // Escape takes the touches away as the system does on a phone call: every recognizer of them is cancelled
+    // (or fails) and the view's copies are cancelled too; the rest of the drag reaches nobody's gesture.
+    cancelViewTouches();
+    std::vector<Touch> cancelled;
+    for (const auto& [id, touch] : downTouches_) {
+        cancelled.push_back(touch);
+    }
+    downTouches_.clear();
+    feed(QEvent::TouchCancel, cancelled);
+    settle();
+    return true;
 }
 
 bool GestureRouter::handleZoom(QWidget* receiver, QEvent* event)

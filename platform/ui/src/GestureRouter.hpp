@@ -52,6 +52,7 @@ private:
     bool handleTouch(QWidget* receiver, QEvent* event);
     bool handleTablet(QWidget* receiver, QEvent* event);
     bool handleZoom(QWidget* receiver, QEvent* event);
+    bool handleKey(QEvent* event);
 
     void openArena(QWidget* receiver);
     void feed(QEvent::Type phase, const std::vector<Touch>& touches);

@@ -13,6 +13,7 @@
 #include <QNativeGestureEvent>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabletEvent>
 
 #include <chrono>
 
@@ -382,6 +383,78 @@ TEST(Recognizers, DisablingCancelsAGestureUnderWay)
     QTest::mouseMove(&stage.window, QPoint(90, 10));
     QTest::mouseRelease(&stage.window, Qt::LeftButton, {}, QPoint(90, 10));
     EXPECT_EQ(log.states, (States { S::began, S::cancelled }));
+}
+
+TEST(Recognizers, EscapeCancelsAPanOrALongPressUnderWayAndTheRestOfTheDragReachesNeither)
+{
+    GestureStage stage;
+    ASSERT_TRUE(stage.exposed);
+    PanGestureRecognizer pan;
+    pan.attach(&stage.window);
+    ActionLog panLog(pan);
+    QTest::mousePress(&stage.window, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(&stage.window, QPoint(60, 10));
+    QTest::keyClick(&stage.window, Qt::Key_Escape);
+    QTest::mouseMove(&stage.window, QPoint(90, 10));
+    QTest::mouseRelease(&stage.window, Qt::LeftButton, {}, QPoint(90, 10));
+    EXPECT_EQ(panLog.states, (States { S::began, S::cancelled }));
+    pan.detach();
+
+    LongPressGestureRecognizer press;
+    press.setMinimumPressDuration(20);
+    press.attach(&stage.window);
+    ActionLog pressLog(press);
+    QTest::mousePress(&stage.window, Qt::LeftButton, {}, QPoint(60, 60));
+    ASSERT_TRUE(waitFor([&] { return !pressLog.states.empty(); }));
+    QTest::keyClick(&stage.window, Qt::Key_Escape);
+    QTest::mouseRelease(&stage.window, Qt::LeftButton, {}, QPoint(60, 60));
+    EXPECT_EQ(pressLog.states, (States { S::began, S::cancelled }));
+
+    // With nothing under way Escape is an ordinary key.
+    QTest::keyClick(&stage.window, Qt::Key_Escape);
+    EXPECT_EQ(pressLog.states.size(), 2U);
+}
+
+TEST(Recognizers, APenTouchCarriesItsPressureAndOtherTouchesFullForce)
+{
+    GestureStage stage;
+    ASSERT_TRUE(stage.exposed);
+    PanGestureRecognizer pan;
+    pan.attach(&stage.window);
+    std::vector<double> forces;
+    QObject::connect(&pan, &GestureRecognizer::action, [&](GestureState) {
+        if (!pan.touches().empty()) {
+            forces.push_back(pan.touches().front().force);
+        }
+    });
+    const struct {
+        QInputDevice::Capabilities capabilities;
+        double expected;
+    } pens[] = {
+        { QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 0.25 },
+        { QInputDevice::Capability::Position, 1.0 },
+    };
+    for (const auto& pen : pens) {
+        forces.clear();
+        const QPointingDevice device(QStringLiteral("test pen"), 4243, QInputDevice::DeviceType::Stylus,
+            QPointingDevice::PointerType::Pen, pen.capabilities, 1, 3);
+        QWidget* w = &stage.window;
+        const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+            QTabletEvent event(
+                type, &device, at, w->mapToGlobal(at), 0.25, 0, 0, 0, 0, 0, Qt::NoModifier, Qt::LeftButton, buttons);
+            QApplication::sendEvent(w, &event);
+        };
+        send(QEvent::TabletPress, QPointF(30, 30), Qt::LeftButton);
+        send(QEvent::TabletMove, QPointF(60, 30), Qt::LeftButton);
+        send(QEvent::TabletMove, QPointF(90, 30), Qt::LeftButton);
+        send(QEvent::TabletRelease, QPointF(90, 30), Qt::NoButton);
+        ASSERT_FALSE(forces.empty());
+        EXPECT_EQ(forces.front(), pen.expected);
+    }
+    forces.clear();
+    platform::ui::testing::mouseDrag(&stage.window, QPoint(20, 20), QPoint(120, 60), Qt::LeftButton);
+    ASSERT_FALSE(forces.empty());
+    EXPECT_EQ(forces.front(), 1.0);
 }
 
 } // namespace

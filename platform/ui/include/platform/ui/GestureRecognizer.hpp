@@ -28,6 +28,8 @@ struct Touch {
     QPointF previousGlobalPosition;
     // Seconds, from the event's time stamp.
     double timestamp = 0.0;
+    // The pen's pressure, 0 to 1; 1 for fingers, the mouse and pens without a pressure axis.
+    double force = 1.0;
 
     QPointF location(const QWidget* view) const
     {

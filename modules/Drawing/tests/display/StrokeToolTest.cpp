@@ -1,0 +1,249 @@
+// Brush and eraser strokes: dots, pressure start-up, outlines, the eraser, previews and the gesture life cycle.
+#include "DocumentFixtures.hpp"
+
+#include <Drawing/DocumentEditing.hpp>
+#include <Drawing/StrokeTool.hpp>
+
+#include <Graphics/PathOperations.hpp>
+#include <Graphics/ShapeOperations.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+namespace {
+
+using namespace drawing;
+using namespace drawing_test;
+using platform::ui::Touch;
+using platform::ui::TouchType;
+
+Touch pen(double force, double timestamp)
+{
+    Touch touch;
+    touch.type = TouchType::pencil;
+    touch.force = force;
+    touch.timestamp = timestamp;
+    return touch;
+}
+
+model::DrawingSequenceDocument pressureDocument(Wrappers elements = {})
+{
+    auto document = documentWith(std::move(elements));
+    document.isPressureEnabled = true;
+    document.brushSize = 10;
+    return document;
+}
+
+const model::Shape& lastShape(const model::DrawingSequenceDocument& document)
+{
+    return *elementsOf(drawingAt(document)).back().shape();
+}
+
+QRectF shapeBox(const model::Shape& shape)
+{
+    return graphics::boundingBox(shape).rect();
+}
+
+bool anyPainted(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+class StrokeToolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DrawingVersionManager::shared().reset();
+        DrawingThumbnailCache::shared().needsUpdate.clear();
+    }
+};
+
+TEST_F(StrokeToolTest, ATapWithTheBrushAddsADotOfTheBrushWidth)
+{
+    auto document = documentWith({ square(0, 0, 5) });
+    document.brushSize = 10;
+    const auto finished = BrushToolState(document, StrokeToolType::brush, std::nullopt, { 50, 40 }, std::nullopt)
+                              .finishing(QTransform());
+    ASSERT_EQ(elementsOf(drawingAt(finished.document)).size(), 2u);
+    EXPECT_EQ(finished.document.selectedElementIndexSet, IndexSet { 1 });
+    const auto box = shapeBox(lastShape(finished.document));
+    EXPECT_NEAR(box.center().x(), 50, 0.6);
+    EXPECT_NEAR(box.center().y(), 40, 0.6);
+    EXPECT_NEAR(box.width(), 10, 1.5);
+    EXPECT_EQ(lastShape(finished.document).color, document.fillColor);
+    EXPECT_EQ(lastShape(finished.document).paths.size(), 1u);
+}
+
+TEST_F(StrokeToolTest, ATapWithTheEraserCutsADotOutOfTheSelectedDrawing)
+{
+    auto document = documentWith({ square(0, 0, 100) }, IndexSet { 0 });
+    document.eraserSize = 10;
+    const auto finished = BrushToolState(document, StrokeToolType::eraser, std::nullopt, { 50, 50 }, std::nullopt)
+                              .finishing(QTransform());
+    const auto& elements = elementsOf(drawingAt(finished.document));
+    ASSERT_EQ(elements.size(), 1u);
+    EXPECT_EQ(elements[0].shape()->paths.size(), 2u) << "the square with a hole";
+    EXPECT_FALSE(finished.document.selectedElementIndexSet);
+    EXPECT_NE(drawingAt(finished.document).version, drawingAt(document).version);
+
+    auto withoutDrawing = document;
+    withoutDrawing.selectedDrawingIndex = 3;
+    EXPECT_EQ(BrushToolState(withoutDrawing, StrokeToolType::eraser, std::nullopt, { 50, 50 }, std::nullopt)
+                  .finishing(QTransform())
+                  .document,
+        withoutDrawing);
+}
+
+TEST_F(StrokeToolTest, APenStrokeStartsUpBeforeItVariesItsWidth)
+{
+    const auto document = pressureDocument();
+    BrushToolState state(document, StrokeToolType::brush, pen(0.5, 5000), { 10, 10 }, StrokeView { { 200, 100 }, 2 });
+    ASSERT_TRUE(state.pencilPoints);
+    EXPECT_EQ(state.startTime, 5000) << "the touches' own clock";
+    EXPECT_EQ(state.pencilPoints->front().scaledBrushSize, 5);
+    ASSERT_TRUE(state.offscreenContext);
+    EXPECT_EQ(state.offscreenContext->size(), QSize(400, 200));
+
+    state = state.addingPoint({ 20, 10 }, pen(0.52, 5000.1));
+    state = state.addingPoint({ 30, 12 }, pen(0.54, 5000.2));
+    EXPECT_FALSE(state.isPressureAdjusted);
+    EXPECT_FALSE(anyPainted(*state.offscreenContext)) << "nothing shown during start-up";
+
+    const auto shortStroke = state.finishing(QTransform());
+    ASSERT_TRUE(shortStroke.pencilPoints);
+    for (const auto& point : *shortStroke.pencilPoints) {
+        EXPECT_DOUBLE_EQ(point.scaledBrushSize, 5.4) << "a short stroke has the width of its last point";
+    }
+
+    state = state.addingPoint({ 40, 14 }, pen(0.9, 5000.3));
+    EXPECT_TRUE(state.isPressureAdjusted);
+    EXPECT_TRUE(anyPainted(*state.offscreenContext));
+    for (const auto& point : *state.pencilPoints) {
+        EXPECT_DOUBLE_EQ(point.scaledBrushSize, 9);
+    }
+    state = state.addingPoint({ 50, 14 }, pen(0.3, 5000.4));
+    EXPECT_DOUBLE_EQ(state.pencilPoints->back().scaledBrushSize, (14 * 9 + 3) / 15.0) << "a moving average";
+    EXPECT_TRUE(state.addingPoint({ 60, 14 }, std::nullopt).pencilPoints->size() == state.pencilPoints->size());
+
+    // Time alone ends the start-up too.
+    BrushToolState slow(document, StrokeToolType::brush, pen(0.5, 1), { 10, 10 }, std::nullopt);
+    EXPECT_TRUE(slow.addingPoint({ 20, 10 }, pen(0.5, 1.3)).isPressureAdjusted);
+}
+
+TEST_F(StrokeToolTest, WhoUsesPressure)
+{
+    auto document = pressureDocument();
+    const struct {
+        const char* name;
+        StrokeToolType type;
+        std::optional<Touch> touch;
+        bool pressureOn;
+        bool pressure;
+    } cases[] = {
+        { "pen brush", StrokeToolType::brush, pen(1, 0), true, true },
+        { "pen eraser", StrokeToolType::eraser, pen(1, 0), true, false },
+        { "finger brush", StrokeToolType::brush, std::nullopt, true, false },
+        { "pen brush, pressure off", StrokeToolType::brush, pen(1, 0), false, false },
+    };
+    for (const auto& c : cases) {
+        document.isPressureEnabled = c.pressureOn;
+        const BrushToolState state(document, c.type, c.touch, { 0, 0 }, std::nullopt);
+        EXPECT_EQ(state.isPressureEnabled, c.pressure) << c.name;
+        EXPECT_EQ(state.pencilPoints.has_value(), c.pressure) << c.name;
+        EXPECT_EQ(state.path != nullptr, !c.pressure) << c.name;
+    }
+}
+
+TEST_F(StrokeToolTest, StraightPenStrokesAddTheirShape)
+{
+    for (const QPointF end : { QPointF(80, 20), QPointF(20, 80) }) {
+        BrushToolState state(pressureDocument(), StrokeToolType::brush, pen(0.5, 0), { 20, 20 }, std::nullopt);
+        state = state.addingPoint((QPointF(20, 20) + end) / 2, pen(0.5, 0.01));
+        state = state.addingPoint(end, pen(0.5, 0.02));
+        const auto finished = state.finishing(QTransform());
+        ASSERT_EQ(elementsOf(drawingAt(finished.document)).size(), 1u) << end.x();
+        const auto box = shapeBox(lastShape(finished.document));
+        EXPECT_NEAR(box.width() + box.height(), 60 + 2 * 5, 3);
+    }
+}
+
+TEST_F(StrokeToolTest, AStrokeThatCrossesItselfHasAHole)
+{
+    auto document = documentWith({});
+    document.brushSize = 4;
+    document.fillColor = model::Color::clear();
+    BrushToolState state(document, StrokeToolType::brush, std::nullopt, { 10, 10 }, std::nullopt);
+    for (const QPointF point : { QPointF(60, 10), QPointF(60, 60), QPointF(10, 60), QPointF(10, 5) }) {
+        state = state.addingPoint(point, std::nullopt);
+    }
+    const auto finished = state.finishing(QTransform::fromTranslate(100, 0));
+    const auto& shape = lastShape(finished.document);
+    ASSERT_EQ(shape.paths.size(), 2u);
+    EXPECT_GT(graphics::signedArea(shape.paths[0]), 0);
+    EXPECT_LT(graphics::signedArea(shape.paths[1]), 0);
+    EXPECT_NEAR(shapeBox(shape).left(), 108, 2) << "mapped into the canvas";
+    EXPECT_TRUE(shape.color.isClear());
+}
+
+TEST_F(StrokeToolTest, PreviewsInTheFillColourOrGrey)
+{
+    auto document = documentWith({});
+    document.brushSize = 6;
+    for (const auto& [color, expected] : { std::pair { model::Color::solid(Qt::red), QColor(Qt::red) },
+             std::pair { model::Color::clear(), QColor(Qt::gray) } }) {
+        document.fillColor = color;
+        auto state = BrushToolState(document, StrokeToolType::brush, std::nullopt, { 10, 20 }, std::nullopt)
+                         .addingPoint({ 50, 20 }, std::nullopt);
+        QImage overlay(60, 40, QImage::Format_ARGB32);
+        overlay.fill(Qt::transparent);
+        QPainter painter(&overlay);
+        state.draw(painter);
+        painter.end();
+        EXPECT_EQ(overlay.pixelColor(30, 20), expected);
+        EXPECT_EQ(qAlpha(overlay.pixel(30, 30)), 0);
+    }
+}
+
+TEST_F(StrokeToolTest, TheToolOffersStrokeAndTapAndDrawsOnlyItsOwnStroke)
+{
+    const StrokeTool brush(StrokeToolType::brush);
+    const StrokeTool eraser(StrokeToolType::eraser);
+    EXPECT_EQ(brush.toolType(), model::DrawingToolType::brush);
+    EXPECT_EQ(eraser.toolType(), model::DrawingToolType::eraser);
+    EXPECT_EQ(enabledRecognizers(brush), (EnabledRecognizers { true, true, false }));
+
+    struct Provider : common::CanvasTransformProvider {
+        QTransform viewToCanvasTransform() const override { return {}; }
+        QTransform canvasToViewTransform() const override { return {}; }
+        QTransform canvasToViewToRendererTransform() const override { return {}; }
+    } provider;
+    QImage overlay(40, 40, QImage::Format_ARGB32);
+    overlay.fill(Qt::transparent);
+    QPainter painter(&overlay);
+    brush.draw(painter, DrawingModel { documentWith({}), {}, std::nullopt }, provider);
+    painter.end();
+    EXPECT_FALSE(anyPainted(overlay));
+}
+
+TEST_F(StrokeToolTest, ACancelledStrokeRestoresTheStartDocument)
+{
+    const auto document = documentWith({ square(0, 0, 5) });
+    BrushToolState state(document, StrokeToolType::brush, std::nullopt, { 10, 10 }, std::nullopt);
+    state.document = documentWith({});
+    const DrawingModel model { state.document, makeScratch(state), std::nullopt };
+    const auto cancelled = cancelGestureReducer()(model);
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(cancelled->model.document, document);
+    EXPECT_FALSE(cancelled->model.hasScratch());
+    EXPECT_EQ(cancelled->action, DrawingAction::elementAddedOrRemoved);
+}
+
+} // namespace

@@ -21,6 +21,11 @@ namespace {
 
 // The scratch state of a pan or pinch of the view.
 struct PanZoomToolState {
+    explicit PanZoomToolState(model::CompositionDocument document)
+        : document(std::move(document))
+    {
+    }
+
     model::CompositionDocument document;
     ComposerStateMutation lastMutation = ComposerStateMutation::viewCenterScale;
     QPointF startViewPoint;
@@ -118,7 +123,7 @@ ComposerStateAction ComposerCanvasViewManager::panZoomAction(GestureState recogn
     switch (recognizerState) {
     case GestureState::began:
         return { [=](const ComposerState& state) {
-            PanZoomToolState tool { state.document };
+            PanZoomToolState tool(state.document);
             tool.startViewPoint = location;
             tool.renderScale = renderScale;
             tool.isMirrored = mirrored;

@@ -1,5 +1,7 @@
 #include <PhotoLibraryViews/PhotoLibraryRequester.hpp>
 
+#include "ScriptedImageManager.hpp"
+
 #include <platform/async/MainQueue.hpp>
 
 #include <gtest/gtest.h>
@@ -10,44 +12,7 @@ using namespace photo_library_views;
 using platform::async::MainQueue;
 using platform::photos::ImageRequestId;
 using platform::photos::RequestResultInfo;
-
-// A manager that keeps the handlers so that the test delivers results when and as it likes.
-class ScriptedImageManager final : public platform::photos::ImageManager {
-public:
-    ImageRequestId requestImage(const platform::photos::PhotoAsset&, std::optional<QSize>, platform::photos::ContentMode,
-        platform::photos::ImageRequestOptions, platform::photos::ImageResultHandler handler) override
-    {
-        const ImageRequestId id = nextRequestId();
-        if (deliverAtOnce) {
-            handler(QImage(4, 4, QImage::Format_RGB32), RequestResultInfo { id, false, false, {} });
-        }
-        imageHandlers[id] = std::move(handler);
-        return id;
-    }
-    ImageRequestId requestVideo(const platform::photos::PhotoAsset&, platform::photos::VideoRequestOptions,
-        platform::photos::VideoResultHandler handler) override
-    {
-        const ImageRequestId id = nextRequestId();
-        videoHandlers[id] = std::move(handler);
-        return id;
-    }
-    void cancelImageRequest(ImageRequestId request) override
-    {
-        cancelled.push_back(request);
-        if (imageHandlers.contains(request)) {
-            imageHandlers[request](std::nullopt, RequestResultInfo { request, false, true, {} });
-        }
-    }
-    void deliverImage(ImageRequestId id, std::optional<QImage> image, bool degraded = false)
-    {
-        imageHandlers.at(id)(std::move(image), RequestResultInfo { id, degraded, false, {} });
-    }
-
-    bool deliverAtOnce = false;
-    std::map<ImageRequestId, platform::photos::ImageResultHandler> imageHandlers;
-    std::map<ImageRequestId, platform::photos::VideoResultHandler> videoHandlers;
-    std::vector<ImageRequestId> cancelled;
-};
+using photo_library_views::testing::ScriptedImageManager;
 
 // What a promise ended with, once it has.
 template <typename T> struct Ending {

@@ -144,9 +144,11 @@ void Slider::moveHandleUnder(const QPoint& point)
     initStyleOption(&option);
     const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
     const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
-    const int handleLength = handle.width();
-    const int span = groove.width() - handleLength;
-    const int offset = point.x() - groove.x() - handleLength / 2;
+    // Upright sliders measure along y; the style's upsideDown already puts their maximum at the top.
+    const bool horizontal = orientation() == Qt::Horizontal;
+    const int handleLength = horizontal ? handle.width() : handle.height();
+    const int span = (horizontal ? groove.width() : groove.height()) - handleLength;
+    const int offset = (horizontal ? point.x() - groove.x() : point.y() - groove.y()) - handleLength / 2;
     const int position = QStyle::sliderValueFromPosition(minimum(), maximum(), offset, span, option.upsideDown);
     setSliderPosition(position);
 }

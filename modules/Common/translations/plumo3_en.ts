@@ -4,6 +4,10 @@
 <context>
     <name>Localizable</name>
     <message>
+        <source>action.cancel.button</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
         <source>action.done.button</source>
         <translation>Done</translation>
     </message>
@@ -26,6 +30,18 @@
     <message>
         <source>help.title</source>
         <translation>Cyclora by Plumo</translation>
+    </message>
+    <message>
+        <source>photoCollectionsMediaTypes</source>
+        <translation>Media Types</translation>
+    </message>
+    <message>
+        <source>photoCollectionsMyAlbums</source>
+        <translation>My Albums</translation>
+    </message>
+    <message>
+        <source>photoCollectionsSharedAlbums</source>
+        <translation>Shared Albums</translation>
     </message>
     <message>
         <source>privacy.camera-permission-failure.message</source>

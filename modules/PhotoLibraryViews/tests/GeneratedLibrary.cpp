@@ -28,7 +28,7 @@ public:
 GeneratedLibrary::GeneratedLibrary()
 {
     const QDir root(pictures_.path());
-    for (const char* folder : { "Family", "Trip", "Screenshots", "Movies", "Camera" }) {
+    for (const char* folder : { "Family", "Trip", "Screenshots", "Movies", "Camera", "Empty" }) {
         root.mkpath(QString::fromLatin1(folder));
     }
     const QString samples = QStringLiteral(PLUMO_EXIF_SAMPLES);

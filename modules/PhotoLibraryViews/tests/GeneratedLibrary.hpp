@@ -6,7 +6,7 @@
 
 namespace photo_library_views::testing {
 
-// A small library made for a test: albums "Family" and "Trip" with pictures, a "Screenshots" folder, two
+// A small library made for a test: albums "Family" and "Trip" with pictures, an "Empty" one, a "Screenshots" folder, two
 // movies (one turned by its rotation matrix) and, when fetched, the camera photos with odd EXIF blocks.
 class GeneratedLibrary {
 public:

@@ -1,7 +1,5 @@
 // Feeds prop streams to the V2 reader from memory and from a file: both must come to the same end, the same error
 // or elements of the same shape.
-#include "PropStream.hpp"
-
 #include <ComposerView/PropLibraryV2.hpp>
 #include <ComposerView/PropLibraryV2DeserializerError.hpp>
 #include <DocumentTestFixtures/RecordingDispatch.hpp>

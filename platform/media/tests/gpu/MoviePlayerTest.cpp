@@ -1,4 +1,5 @@
 #include "MediaTestClips.hpp"
+#include "PulledAudioOutput.hpp"
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/media/MoviePlayer.hpp>
@@ -15,40 +16,6 @@ using platform::async::MainQueue;
 namespace {
 
 constexpr std::chrono::seconds patience { 60 };
-
-// Sound taken only when the test pulls it, so the test moves the player's clock.
-class PulledAudioOutput final : public AudioOutput {
-public:
-    void start(AudioRenderCallback render, double) override
-    {
-        render_ = std::move(render);
-        rendered_ = 0;
-        ++starts;
-    }
-    void stop() override { render_ = nullptr; }
-    [[nodiscard]] bool isPlaying() const override { return static_cast<bool>(render_); }
-    [[nodiscard]] long long renderedFrameCount() const override { return rendered_; }
-
-    // The left channel of the next `seconds` of sound.
-    std::vector<float> pull(double seconds)
-    {
-        const int frames = static_cast<int>(std::lround(seconds * 44100));
-        std::vector<float> interleaved(static_cast<std::size_t>(frames) * 2);
-        const int written = render_ ? render_(interleaved.data(), frames) : 0;
-        rendered_ += written;
-        std::vector<float> left;
-        for (int index = 0; index < written; ++index) {
-            left.push_back(interleaved[static_cast<std::size_t>(index) * 2]);
-        }
-        return left;
-    }
-
-    int starts = 0;
-
-private:
-    AudioRenderCallback render_;
-    long long rendered_ = 0;
-};
 
 float peak(const std::vector<float>& samples, double from, double to)
 {
@@ -72,7 +39,7 @@ class MoviePlayerTest : public ::testing::Test {
 protected:
     MoviePlayer& makePlayer()
     {
-        auto output = std::make_unique<PulledAudioOutput>();
+        auto output = std::make_unique<media_test::PulledAudioOutput>();
         sound = output.get();
         player = std::make_unique<MoviePlayer>(std::move(output));
         return *player;
@@ -99,7 +66,7 @@ protected:
     // Ten frames at 30 per second, one colour each, with a 1 kHz tone at 0.5.
     std::filesystem::path clip = media_test::writeClip(folder.file("clip.mov"), { .withTone = true });
     std::filesystem::path tone = media_test::writeToneWav(folder.file("tone.wav"), 44100, 2, 1.0, 1000.0, 1.0f);
-    PulledAudioOutput* sound = nullptr;
+    media_test::PulledAudioOutput* sound = nullptr;
     std::unique_ptr<MoviePlayer> player;
 };
 

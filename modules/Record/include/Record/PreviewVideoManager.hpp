@@ -1,0 +1,130 @@
+#pragma once
+
+#include <Record/AudioMixerViewController.hpp>
+#include <Record/PreviewComposition.hpp>
+#include <Record/PreviewVideoCanvasViewController.hpp>
+#include <Record/PreviewVideoToolbarViewController.hpp>
+
+#include <CompositionAudioReader/CompositionAudioReader.hpp>
+#include <Model/CompositionDocument.hpp>
+
+#include <platform/async/Promise.hpp>
+#include <platform/media/MoviePlayer.hpp>
+#include <platform/reactive/Disposable.hpp>
+#include <platform/reactive/Observable.hpp>
+
+#include <QMessageBox>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace record {
+
+// The preview of a freshly recorded movie: it loads the movie, plays the recorded file or the playback
+// composition that separates the camera's sound from the prerecorded one, drives the toolbar and the canvas,
+// mixes the two sounds, and asks before a movie that was neither shared nor discarded is left behind.
+// Main thread only; every closure holds the manager weakly.
+class PreviewVideoManager : public std::enable_shared_from_this<PreviewVideoManager> {
+public:
+    using AudioOutputFactory = std::function<std::unique_ptr<platform::media::AudioOutput>()>;
+
+    static std::shared_ptr<PreviewVideoManager> make(model::CompositionDocument compositionDocument,
+        std::shared_ptr<composition_audio_reader::CompositionAudioReader> audioReader, std::filesystem::path videoURL,
+        AudioOutputFactory makeAudioOutput = &platform::media::makeDefaultAudioOutput);
+    ~PreviewVideoManager();
+    PreviewVideoManager(const PreviewVideoManager&) = delete;
+    PreviewVideoManager& operator=(const PreviewVideoManager&) = delete;
+
+    // Loads the movie off the main thread and builds the player on it; never rejects (a failure shows its alert).
+    platform::async::Promise<void> loadAsset();
+
+    [[nodiscard]] const std::shared_ptr<PreviewVideoCanvasViewController>& canvasViewController() const
+    {
+        return _canvasViewController;
+    }
+    [[nodiscard]] const std::shared_ptr<PreviewVideoToolbarViewController>& toolbarViewController() const
+    {
+        return _toolbarViewController;
+    }
+    // Emits once the user has finished with the preview (after the unsaved-movie warning, when one was due).
+    [[nodiscard]] const platform::reactive::Observable<platform::reactive::Unit>& doneObservable() const
+    {
+        return *doneObservable_;
+    }
+
+    // The periodic observer's interval: half a point of scrubber per update, at most 0.1 s.
+    [[nodiscard]] static double timeObserverInterval(double durationSeconds, double scrubberWidth);
+
+    [[nodiscard]] bool isPlaying() const;
+    void togglePlayback();
+    void scrubBegan();
+    void scrubChanged(float value);
+    void scrubEnded(float value);
+    void setAudioLevel(AudioMixerChangeType type, float value);
+    void updateAudioMix();
+    platform::async::Promise<bool> confirmDone();
+    // Stops playback and removes the movie files the preview leaves: its export and the recording.
+    void cleanUp();
+
+    [[nodiscard]] const std::shared_ptr<platform::media::MoviePlayer>& player() const { return _player; }
+    [[nodiscard]] float prerecAudioLevel() const { return _prerecAudioLevel; }
+    [[nodiscard]] float cameraAudioLevel() const { return _cameraAudioLevel; }
+    [[nodiscard]] bool hasCompositionInfo() const { return _avCompositionInfo.has_value(); }
+    [[nodiscard]] const std::optional<platform::media::AudioMix>& audioMix() const { return _audioMix; }
+    // The alert or warning on screen, if any.
+    [[nodiscard]] QMessageBox* currentAlert() const { return currentAlert_.get(); }
+
+private:
+    PreviewVideoManager(model::CompositionDocument compositionDocument,
+        std::shared_ptr<composition_audio_reader::CompositionAudioReader> audioReader, std::filesystem::path videoURL,
+        AudioOutputFactory makeAudioOutput);
+    void bind();
+
+    struct LoadedAsset {
+        std::filesystem::path path;
+        std::optional<platform::media::AssetProperties> properties;
+        QString error; // why loading failed
+    };
+    void preparePlayer(const LoadedAsset& asset);
+    void playerItemStatusChanged(platform::media::PlayerItemStatus status);
+    void showPlaybackError(const std::optional<QString>& message);
+    [[nodiscard]] std::optional<double> duration() const;
+    void updateScrubber();
+    void addTimeObserver();
+    void removeTimeObserver();
+    void setPlayButtonSelected(bool selected);
+    void setPlaybackControlsEnabled(bool enabled);
+    [[nodiscard]] AudioMixerViewController* presentedAudioMixer() const;
+    platform::reactive::Observable<AudioMixerChange> toggleAudioMixer();
+    platform::async::Promise<std::shared_ptr<AudioMixerViewController>> presentAudioMixer();
+    platform::async::Promise<bool> presentUnsavedWarning();
+    void showAlert(std::unique_ptr<QMessageBox> alert);
+
+    platform::reactive::DisposeBag _disposeBag;
+    model::CompositionDocument _compositionDocument;
+    std::shared_ptr<composition_audio_reader::CompositionAudioReader> _audioReader;
+    std::filesystem::path _videoURL;
+    std::shared_ptr<PreviewVideoCanvasViewController> _canvasViewController;
+    std::shared_ptr<PreviewVideoToolbarViewController> _toolbarViewController;
+    AudioOutputFactory makeAudioOutput_;
+    std::optional<AVCompositionInfo> _avCompositionInfo;
+    std::optional<platform::media::AudioMix> _audioMix;
+    std::shared_ptr<platform::media::PlayerItem> _playerItem;
+    std::shared_ptr<platform::media::MoviePlayer> _player;
+    std::optional<std::filesystem::path> _outputURL;
+    std::optional<int> _timeObserver;
+    double assetDuration_ = 0;
+    bool _hasSavedVideo = false;
+    bool _seekToZeroBeforePlay = false;
+    float _restoreAfterScrubbingRate = 0;
+    bool _audioMixNeedsUpdate = false;
+    bool _audioMixHasBeenUpdated = false;
+    float _prerecAudioLevel = 1.0F;
+    float _cameraAudioLevel = 1.0F;
+    std::optional<platform::reactive::Observable<platform::reactive::Unit>> doneObservable_;
+    std::unique_ptr<QMessageBox> currentAlert_;
+};
+
+} // namespace record

@@ -16,6 +16,10 @@
         <translation>OK</translation>
     </message>
     <message>
+        <source>alert.failure.title</source>
+        <translation>Something Went Wrong</translation>
+    </message>
+    <message>
         <source>editor.project-locked.message</source>
         <translation>This project is locked. Unlock it in the project settings to change it.</translation>
     </message>
@@ -42,6 +46,18 @@
     <message>
         <source>photoCollectionsSharedAlbums</source>
         <translation>Shared Albums</translation>
+    </message>
+    <message>
+        <source>preview.asset-not-playable-failure.message</source>
+        <translation>The recorded video can't be played.</translation>
+    </message>
+    <message>
+        <source>preview.video-warning-delete.option</source>
+        <translation>Delete Video</translation>
+    </message>
+    <message>
+        <source>preview.video-warning.message</source>
+        <translation>Your video hasn't been saved. If you leave now, it will be deleted.</translation>
     </message>
     <message>
         <source>privacy.camera-permission-failure.message</source>

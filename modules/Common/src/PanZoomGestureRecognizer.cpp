@@ -81,6 +81,14 @@ void PanZoomGestureRecognizer::rebase(const std::vector<Touch>& lifted)
 
 void PanZoomGestureRecognizer::touchesBegan(const std::vector<Touch>& touches)
 {
+    // The left mouse button and a pen never bring a second finger: a gesture that needs two fails at once, so
+    // that the strokes and taps waiting for it go ahead while the button is still down.
+    const bool singlePointer = std::any_of(touches.begin(), touches.end(),
+        [](const Touch& touch) { return touch.type == TouchType::mouse || touch.type == TouchType::pencil; });
+    if (!singleTouchAllowed_ && singlePointer) {
+        setState(GestureState::failed);
+        return;
+    }
     if (numberOfTouches() == static_cast<int>(touches.size())) {
         // The first touches of the gesture.
         offset_ = {};

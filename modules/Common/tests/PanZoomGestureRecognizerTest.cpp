@@ -1,4 +1,5 @@
 #include <Common/PanZoomGestureRecognizer.hpp>
+#include <Common/StrokeGestureRecognizer.hpp>
 
 #include <GestureDriving.hpp>
 
@@ -109,6 +110,28 @@ TEST(PanZoomGestureRecognizer, WithoutSingleTouchOneFingerDoesNothingButTheMiddl
     EXPECT_EQ(log.states.front(), S::began);
     EXPECT_EQ(log.states.back(), S::ended);
     EXPECT_EQ(location, QPointF(200, 120));
+}
+
+TEST(PanZoomGestureRecognizer, WithoutSingleTouchTheMouseFailsItAtOnceSoAStrokeWaitingForItRunsLive)
+{
+    GestureStage stage;
+    ASSERT_TRUE(stage.exposed);
+    QWidget* w = &stage.window;
+    PanZoomGestureRecognizer panZoom;
+    panZoom.setSingleTouchAllowed(false);
+    panZoom.attach(w);
+    common::StrokeGestureRecognizer stroke;
+    stroke.setDelaysTouchesBegan(true);
+    stroke.requireToFail(&panZoom);
+    stroke.attach(w);
+    ActionLog strokes(stroke);
+    QTest::mousePress(w, Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_EQ(panZoom.state(), S::failed);
+    QTest::mouseMove(w, QPoint(130, 100));
+    QTest::mouseMove(w, QPoint(160, 100));
+    EXPECT_EQ(strokes.states, (std::vector { S::began, S::changed })) << "while the button is down";
+    QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(160, 100));
+    EXPECT_EQ(strokes.states.back(), S::ended);
 }
 
 TEST(PanZoomGestureRecognizer, CtrlWheelZoomsAtThePointer)

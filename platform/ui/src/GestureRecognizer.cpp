@@ -139,8 +139,10 @@ void GestureRecognizer::setState(GestureState state)
         }
         pending_.reset();
         state_ = state;
+        router.deferSettling();
         router.recognized(this);
         emit action(state);
+        router.resumeSettling();
         return;
     }
     switch (state) {

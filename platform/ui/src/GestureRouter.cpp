@@ -360,8 +360,25 @@ void GestureRouter::failed(GestureRecognizer* recognizer)
 
 void GestureRouter::settleLater()
 {
+    if (settlingDeferrals_ > 0) {
+        settleDeferred_ = true;
+        return;
+    }
     if (!settling_) {
         settle();
+    }
+}
+
+void GestureRouter::deferSettling()
+{
+    ++settlingDeferrals_;
+}
+
+void GestureRouter::resumeSettling()
+{
+    if (--settlingDeferrals_ == 0 && settleDeferred_) {
+        settleDeferred_ = false;
+        settleLater();
     }
 }
 

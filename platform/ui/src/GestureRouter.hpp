@@ -31,6 +31,10 @@ public:
     void failed(GestureRecognizer* recognizer);
     std::vector<GestureRecognizer*> arenaMembers() const;
     void settleLater();
+    // While a recognizer reports its recognition, the arena is not closed under it: its handlers still see
+    // the state they are told of.
+    void deferSettling();
+    void resumeSettling();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,6 +72,8 @@ private:
     std::unique_ptr<Arena> arena_;
     bool forwarding_ = false;
     bool settling_ = false;
+    int settlingDeferrals_ = 0;
+    bool settleDeferred_ = false;
     // The identity of the last input event handled, to skip the copies Qt sends to parent widgets.
     struct EventKey {
         int type = 0;

@@ -54,6 +54,21 @@ TEST(TapRecognizers, ADoubleTapWinsOverTheSingleTapThatWaitsForItToFail)
     EXPECT_EQ(twice.state(), S::possible);
 }
 
+TEST(TapRecognizers, TheActionSeesTheRecognizedStateAlsoWhenTheRecognitionEndsTheSequence)
+{
+    GestureStage stage;
+    ASSERT_TRUE(stage.exposed);
+    TapGestureRecognizer tap;
+    PanGestureRecognizer pan;
+    tap.attach(&stage.window);
+    pan.attach(&stage.window);
+    std::vector<GestureState> seen;
+    QObject::connect(&tap, &GestureRecognizer::action, [&](GestureState) { seen.push_back(tap.state()); });
+    // The tap's recognition makes the waiting pan fail, which leaves nothing of the sequence under way.
+    QTest::mouseClick(&stage.window, Qt::LeftButton, {}, QPoint(40, 40));
+    EXPECT_EQ(seen, States { S::ended });
+}
+
 TEST(TapRecognizers, ASingleTapIsRecognizedOnceTheDoubleTapTimesOut)
 {
     GestureStage stage;

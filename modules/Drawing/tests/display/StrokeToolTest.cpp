@@ -7,7 +7,16 @@
 #include <Graphics/PathOperations.hpp>
 #include <Graphics/ShapeOperations.hpp>
 
+#include <Common/Constants.hpp>
+
+#include <platform/testing/ImageCompare.hpp>
+
+#include <AppearanceScreenshots.hpp>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
 
 #include <QPainter>
 
@@ -209,6 +218,49 @@ TEST_F(StrokeToolTest, PreviewsInTheFillColourOrGrey)
         painter.end();
         EXPECT_EQ(overlay.pixelColor(30, 20), expected);
         EXPECT_EQ(qAlpha(overlay.pixel(30, 30)), 0);
+    }
+}
+
+TEST_F(StrokeToolTest, TheEraserPreviewsInTheCheckerboardOfTheAppearanceAndPenStrokesFromTheirBitmap)
+{
+    auto document = documentWith({});
+    document.eraserSize = 24;
+    document.brushSize = 12;
+    document.isPressureEnabled = true;
+    for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
+        const platform::ui::testing::AppearanceScope scope(appearance);
+        const auto eraser = BrushToolState(document, StrokeToolType::eraser, std::nullopt, { 20, 40 }, std::nullopt)
+                                .addingPoint({ 180, 40 }, std::nullopt);
+        auto pencil
+            = BrushToolState(document, StrokeToolType::brush, pen(0.3, 0), { 20, 100 }, StrokeView { { 200, 140 }, 1 });
+        for (int i = 1; i <= 16; ++i) {
+            pencil = pencil.addingPoint({ 20.0 + 10 * i, 100 + 10 * std::sin(i / 2.0) }, pen(0.3 + 0.04 * i, 0.02 * i));
+        }
+        QImage overlay(200, 140, QImage::Format_ARGB32);
+        overlay.fill(appearance == platform::ui::Appearance::light ? QColor(242, 242, 247) : QColor(28, 28, 30));
+        QPainter painter(&overlay);
+        eraser.draw(painter);
+        pencil.draw(painter);
+        painter.end();
+        const auto tile
+            = (appearance == platform::ui::Appearance::light ? common::Constants::lightGreyCheckerboardColor()
+                                                             : common::Constants::darkCheckerboardColor())
+                  .textureImage();
+        std::set<QRgb> tileColours;
+        for (int y = 0; y < tile.height(); ++y) {
+            for (int x = 0; x < tile.width(); ++x) {
+                tileColours.insert(tile.pixel(x, y) | 0xff000000);
+            }
+        }
+        for (const int x : { 40, 90, 140 }) {
+            EXPECT_TRUE(tileColours.contains(overlay.pixel(x, 40) | 0xff000000)) << x;
+        }
+        EXPECT_EQ(
+            overlay.pixelColor(100, 100 + static_cast<int>(std::lround(10 * std::sin(4.0)))), QColor(Qt::blue).toRgb())
+            << "the pen stroke from its preview bitmap";
+        overlay.save(platform::testing::artifactPath(
+            QStringLiteral("drawing-stroke-previews-%1.png")
+                .arg(appearance == platform::ui::Appearance::light ? "light" : "dark")));
     }
 }
 

@@ -58,6 +58,7 @@ PreviewVideoManager::PreviewVideoManager(model::CompositionDocument compositionD
     , _videoURL(std::move(videoURL))
     , _canvasViewController(std::make_shared<PreviewVideoCanvasViewController>())
     , _toolbarViewController(std::make_shared<PreviewVideoToolbarViewController>())
+    , _welcomeViewTransitioningDelegate(std::make_shared<WelcomeViewTransitioningDelegate>())
     , makeAudioOutput_(std::move(makeAudioOutput))
 {
 }
@@ -486,6 +487,33 @@ void PreviewVideoManager::updateAudioMix()
     }
     _audioMixHasBeenUpdated = true;
     _audioMixNeedsUpdate = false;
+}
+
+void PreviewVideoManager::showReadyMessage()
+{
+    // Save joins Play here once the movie can be exported and shared.
+    auto sheet = std::make_shared<PreviewWelcomeViewController>(
+        QStringLiteral("Your video is ready!"), static_cast<int>(PreviewWelcomeButtons::play));
+    sheet->setModalPresentationStyle(platform::ui::PresentationStyle::custom);
+    sheet->setTransitioningDelegate(_welcomeViewTransitioningDelegate);
+    sheet->setPreferredContentSize(PreviewWelcomeViewController::preferredSize);
+    _toolbarViewController->presentRaisingFloatingPlayer(sheet, true);
+    const std::weak_ptr<PreviewVideoManager> weak = weak_from_this();
+    if (const auto& play = sheet->playButtonObservable()) {
+        play->take(1)
+            .subscribe([weak](Unit) {
+                const auto self = weak.lock();
+                if (!self) {
+                    return;
+                }
+                self->_toolbarViewController->dismiss(true, [weak] {
+                    if (const auto manager = weak.lock()) {
+                        manager->togglePlayback();
+                    }
+                });
+            })
+            .disposed(_disposeBag);
+    }
 }
 
 Promise<bool> PreviewVideoManager::confirmDone()

@@ -138,6 +138,22 @@ TEST_F(PreviewVideoManagerTest, AMovieWithoutCameraPlaysItselfAndOffersNoMixer)
     EXPECT_FALSE(toolbar().playButton()->isSelected());
 }
 
+TEST_F(PreviewVideoManagerTest, TheReadySheetsPlayStartsPlaybackOnce)
+{
+    open(recording, document({ layer(model::CameraElement(QUuid::createUuid()), 0, 120) }));
+    ASSERT_TRUE(waitUntilReady());
+    manager->showReadyMessage();
+    PreviewWelcomeViewController* sheet = nullptr;
+    ASSERT_TRUE(MainQueue::runUntil([&] {
+        sheet = dynamic_cast<PreviewWelcomeViewController*>(toolbar().presentedViewController());
+        return sheet != nullptr && sheet->view()->isVisible();
+    }, patience));
+    EXPECT_EQ(sheet->messageLabel()->text(), "Your video is ready!");
+    QTest::mouseClick(sheet->playButton(), Qt::LeftButton);
+    ASSERT_TRUE(MainQueue::runUntil([&] { return manager->isPlaying(); }, patience));
+    EXPECT_EQ(toolbar().presentedViewController(), nullptr);
+}
+
 TEST_F(PreviewVideoManagerTest, PlaybackEndsAndTheNextPlayStartsFromTheBeginning)
 {
     open(recording, document({ layer(model::CameraElement(QUuid::createUuid()), 0, 120) }));

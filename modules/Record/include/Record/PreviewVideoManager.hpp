@@ -4,6 +4,7 @@
 #include <Record/PreviewComposition.hpp>
 #include <Record/PreviewVideoCanvasViewController.hpp>
 #include <Record/PreviewVideoToolbarViewController.hpp>
+#include <Record/PreviewWelcomeViewController.hpp>
 
 #include <CompositionAudioReader/CompositionAudioReader.hpp>
 #include <Model/CompositionDocument.hpp>
@@ -48,6 +49,8 @@ public:
     {
         return _toolbarViewController;
     }
+    // Presents the ready sheet over the toolbar; its Play starts playback once.
+    void showReadyMessage();
     // Emits once the user has finished with the preview (after the unsaved-movie warning, when one was due).
     [[nodiscard]] const platform::reactive::Observable<platform::reactive::Unit>& doneObservable() const
     {
@@ -108,6 +111,7 @@ private:
     std::filesystem::path _videoURL;
     std::shared_ptr<PreviewVideoCanvasViewController> _canvasViewController;
     std::shared_ptr<PreviewVideoToolbarViewController> _toolbarViewController;
+    std::shared_ptr<WelcomeViewTransitioningDelegate> _welcomeViewTransitioningDelegate;
     AudioOutputFactory makeAudioOutput_;
     std::optional<AVCompositionInfo> _avCompositionInfo;
     std::optional<platform::media::AudioMix> _audioMix;

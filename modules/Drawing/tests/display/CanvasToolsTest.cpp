@@ -94,6 +94,28 @@ TEST_F(CanvasToolsTest, EveryMouseStrokeIsOneUndoStep)
     }
 }
 
+TEST_F(CanvasToolsTest, CtrlZDuringAStrokeChangesNothing)
+{
+    auto canvas = show();
+    platform::ui::testing::mouseDrag(canvas.get(), QPoint(60, 60), QPoint(160, 90), Qt::LeftButton, 6);
+    ASSERT_EQ(elementCount(*canvas), 1u);
+    const auto recorded = canvas->undoStack().cidx();
+
+    QTest::mousePress(canvas.get(), Qt::LeftButton, {}, QPoint(100, 200));
+    QTest::mouseMove(canvas.get(), QPoint(150, 210));
+    QTest::mouseMove(canvas.get(), QPoint(200, 220));
+    QTest::keyClick(canvas.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(canvas->undoStack().cidx(), recorded) << "the stack stays where it was";
+    EXPECT_TRUE(canvas->store().model().hasScratch()) << "the stroke goes on";
+    QTest::mouseMove(canvas.get(), QPoint(250, 230));
+    QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, QPoint(250, 230));
+    EXPECT_EQ(elementCount(*canvas), 2u);
+    EXPECT_EQ(canvas->undoStack().cidx(), recorded + 1);
+
+    QTest::keyClick(canvas.get(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(elementCount(*canvas), 1u) << "afterwards undo takes the stroke back";
+}
+
 TEST_F(CanvasToolsTest, APenStrokeFollowsItsPressure)
 {
     auto canvas = show({}, true);

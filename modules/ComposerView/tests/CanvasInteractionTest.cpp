@@ -4,6 +4,9 @@
 #include <AppearanceScreenshots.hpp>
 #include <GestureDriving.hpp>
 
+#include <CoreDataModel/ValueTransformers.hpp>
+#include <PersistentStore/PersistentStore.hpp>
+#include <PersistentStore/RecordInputs.hpp>
 #include <Worker/DocumentEdits.hpp>
 
 #include <platform/async/MainQueue.hpp>
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -219,6 +223,61 @@ TEST_F(CanvasInteractionTest, LockedProjectRefusesDragsAlsoAfterAnUndoAcrossTheU
     ASSERT_TRUE(stage.viewModel->document().isLocked);
     drag(QPoint(470, 315), QPoint(530, 345));
     EXPECT_EQ(selectedModel()->location(0), QPointF(60, 0)) << "the lock came back with the undo";
+}
+
+TEST(CanvasStoreTest, ADragIsAutosavedIntoTheProjectsSandboxedStore)
+{
+    platform::testing::FocusLock focus;
+    QTemporaryDir folder;
+    persistent_store::PersistentStoreConfiguration configuration;
+    configuration.applicationSupportDirectory = folder.path();
+    configuration.transformers = core_data_model::valueTransformers();
+    configuration.clipboardLayerUuid = [] { return std::optional<QString>(); };
+    persistent_store::PersistentStore store(std::move(configuration));
+    // A generated project of three picture layers, stored as the gallery would store it.
+    model::CompositionDocument document = threeLayers();
+    persistent_store::RecordCreationInputs inputs;
+    for (const auto& layer : document.composition.composedElements) {
+        inputs.dataLocators.emplace(
+            layer.element.id(), model::DataLocator::assetDirectoryFilename(layer.id.toString() + ".png"));
+    }
+    store.insertCompositionDocument(document, inputs, store.mainStoreIdentifier());
+    const model::PersistentStoreId id = *document.persistentStoreId();
+    int saves = 0;
+
+    CanvasStage stage(
+        document, true, false, QSize(800, 600), [&store, &saves](const model::CompositionDocument& saved) {
+            ++saves;
+            store.updateCompositionDocument(saved);
+        });
+    ASSERT_TRUE(stage.exposed);
+    stage.send(selecting(2));
+    QTest::mousePress(stage.window.windowHandle(), Qt::LeftButton, {}, QPoint(470, 315));
+    for (int step = 1; step <= 6; ++step) {
+        QTest::mouseMove(stage.window.windowHandle(), QPoint(470, 315) + QPoint(60, 30) * step / 6);
+    }
+    QTest::mouseRelease(stage.window.windowHandle(), Qt::LeftButton, {}, QPoint(530, 345));
+    const QPointF moved
+        = composer_view::segmentedModel(*stage.viewModel->document().selectedComposedElement)->location(0);
+    ASSERT_NE(moved, QPointF(60, 0));
+    // One quiet second later the store holds the moved layer.
+    const auto storedLocation = [&] {
+        const model::CompositionDocument stored = store.compositionDocument(id, nullptr);
+        for (const auto& layer : stored.composition.composedElements) {
+            if (layer.layerIndex == 2) {
+                return composer_view::segmentedModel(layer)->location(0);
+            }
+        }
+        return QPointF();
+    };
+    EXPECT_TRUE(platform::async::MainQueue::runUntil(
+        [&] {
+            const QPointF stored = storedLocation();
+            return std::abs(stored.x() - moved.x()) < 1e-3 && std::abs(stored.y() - moved.y()) < 1e-3;
+        },
+        std::chrono::seconds(20)))
+        << storedLocation().x() << "," << storedLocation().y() << " vs " << moved.x() << "," << moved.y() << " after "
+        << saves << " saves";
 }
 
 TEST(CanvasScreenshots, CheckerboardShadeAndOverlayInBothAppearances)

@@ -32,7 +32,8 @@ model::ComposedElement colouredLayer(QColor colour, QPointF location, std::int64
         nullptr, nullptr, motion({ { 0, location }, { 600, location } }), 0, std::nullopt, 0, worker);
 }
 
-CanvasStage::CanvasStage(model::CompositionDocument document, bool advanced, bool checkerboard, QSize size)
+CanvasStage::CanvasStage(model::CompositionDocument document, bool advanced, bool checkerboard, QSize size,
+    std::function<void(const model::CompositionDocument&)> save)
 {
     window.resize(size);
     auto* layout = new QVBoxLayout(&window);
@@ -47,7 +48,7 @@ CanvasStage::CanvasStage(model::CompositionDocument document, bool advanced, boo
     manager->mediaTime = [this] { return clock; };
     std::vector<composer_view_model::ComposerViewModel::ActionStream> streams = manager->stateObservables();
     streams.push_back(actions.asObservable());
-    viewModel = makeViewModel(document, streams);
+    viewModel = makeViewModel(document, streams, std::move(save));
     viewModel->stateObservable()
         .subscribe([this](const composer_view_model::ComposerState& state) { published.push_back(state); })
         .disposed(bag);

@@ -34,8 +34,9 @@ model::ComposedElement colouredLayer(QColor colour, QPointF location, std::int64
 // wires them, enabled.
 class CanvasStage {
 public:
+    // `save` receives the autosaves (none: they go nowhere).
     explicit CanvasStage(model::CompositionDocument document, bool advanced = true, bool checkerboard = false,
-        QSize size = QSize(800, 600));
+        QSize size = QSize(800, 600), std::function<void(const model::CompositionDocument&)> save = {});
     ~CanvasStage();
 
     void send(const composer_view_model::ComposerStateAction& action) { actions.onNext(action); }

@@ -14,12 +14,14 @@ model::CompositionDocument emptyDocument(
 }
 
 std::shared_ptr<composer_view_model::ComposerViewModel> makeViewModel(const model::CompositionDocument& document,
-    std::vector<composer_view_model::ComposerViewModel::ActionStream> actions)
+    std::vector<composer_view_model::ComposerViewModel::ActionStream> actions,
+    std::function<void(const model::CompositionDocument&)> save)
 {
     using namespace composer_view_model;
     return ComposerViewModel::create(mainViewModelLabel,
         ComposerState { document, ComposerStateMutation::stateInitialized, scratchMarker(), {} }, std::move(actions),
-        ViewModelEnvironment { mainQueueClock(), [](const model::CompositionDocument&) {} });
+        ViewModelEnvironment { mainQueueClock(),
+            save ? std::move(save) : std::function<void(const model::CompositionDocument&)>([](const auto&) {}) });
 }
 
 } // namespace composer_view_test

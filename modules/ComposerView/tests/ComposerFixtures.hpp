@@ -17,8 +17,9 @@ namespace composer_view_test {
 model::CompositionDocument emptyDocument(
     std::vector<model::ComposedElement> layers = {}, std::optional<model::ComposedElement> selected = std::nullopt);
 
-// The editor's view model over a document, saving nowhere.
+// The editor's view model over a document, saving through `save` (nowhere without one).
 std::shared_ptr<composer_view_model::ComposerViewModel> makeViewModel(const model::CompositionDocument& document,
-    std::vector<composer_view_model::ComposerViewModel::ActionStream> actions = {});
+    std::vector<composer_view_model::ComposerViewModel::ActionStream> actions = {},
+    std::function<void(const model::CompositionDocument&)> save = {});
 
 } // namespace composer_view_test

@@ -43,8 +43,9 @@ std::optional<Error> readError(const QByteArray& data)
 // A sequence of `drawings` frames at 2 frames a second: 30 ticks a frame.
 QByteArray sequence(int drawings = 2)
 {
-    return drawingSequenceRecord(
-        2, std::vector<QByteArray>(static_cast<std::size_t>(drawings), drawingRecord({ shapeRecord({ squarePath(0, 0, 4) }, 0xFF8000) })));
+    return drawingSequenceRecord(2,
+        std::vector<QByteArray>(
+            static_cast<std::size_t>(drawings), drawingRecord({ shapeRecord({ squarePath(0, 0, 4) }, 0xFF8000) })));
 }
 
 QByteArray compositionOf(const std::vector<LayerSpec>& layers)
@@ -92,7 +93,8 @@ TEST(PropLibraryV2, StreamsStartWithAnElementAndClipsNeedAGuid)
 TEST(PropLibraryV2, DrawingSequenceWithShapesAndColours)
 {
     const QByteArray data = drawingSequenceRecord(12,
-        { drawingRecord({ shapeRecord({ squarePath(1, 2, 4) }, 0xFF8000), shapeRecord({ squarePath(10, 0, 1) }, 0x7FFF8000) }),
+        { drawingRecord(
+              { shapeRecord({ squarePath(1, 2, 4) }, 0xFF8000), shapeRecord({ squarePath(10, 0, 1) }, 0x7FFF8000) }),
             drawingRecord({}) });
     const auto element = read(data);
     ASSERT_TRUE(element.isDrawingSequence());
@@ -123,7 +125,8 @@ TEST(PropLibraryV2, PathElementTypes)
     const auto shapeOf = [](const QByteArray& path) {
         return drawingSequenceRecord(1, { drawingRecord({ shapeRecord({ path }, 0) }) });
     };
-    const auto curve = read(shapeOf(pathRecord(QByteArray("\x00\x03\x04", 3), { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } })));
+    const auto curve
+        = read(shapeOf(pathRecord(QByteArray("\x00\x03\x04", 3), { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } })));
     const auto& path = curve.drawingSequence()->drawings[0].elements->front().shape()->paths.front();
     EXPECT_TRUE(path.isClosed);
 
@@ -197,7 +200,8 @@ TEST(PropLibraryV2, LayerTimesBecomeTicksAndRates)
     for (const auto& row : starts) {
         LayerSpec timed = layerOver(sequence());
         timed.start = row.start;
-        EXPECT_EQ(read(compositionOf({ timed })).composition()->composedElements.front().startTick, row.tick) << row.start;
+        EXPECT_EQ(read(compositionOf({ timed })).composition()->composedElements.front().startTick, row.tick)
+            << row.start;
     }
 }
 
@@ -214,7 +218,8 @@ TEST(PropLibraryV2, MatricesDecomposeIntoScaleAndRotation)
     };
     for (const auto& row : cases) {
         LayerSpec layer = layerOver(sequence());
-        layer.keyframes = { KeyframeSpec { .a = row.a, .b = row.b, .c = row.c, .d = row.d }, KeyframeSpec { .time = 1 } };
+        layer.keyframes
+            = { KeyframeSpec { .a = row.a, .b = row.b, .c = row.c, .d = row.d }, KeyframeSpec { .time = 1 } };
         const auto composed = read(compositionOf({ layer })).composition()->composedElements.front();
         const auto& keyframe = *motionOf(composed).keyframes().front();
         EXPECT_EQ(keyframe.scale(), row.scale) << row.a << row.b << row.c << row.d;
@@ -227,7 +232,10 @@ TEST(PropLibraryV2, MotionPathsFromPowerForm)
     const auto pathOf = [](const QByteArray& body) {
         LayerSpec layer = layerOver(sequence());
         layer.keyframes = { KeyframeSpec { .motionPath = body }, KeyframeSpec { .time = 1 } };
-        return motionOf(read(compositionOf({ layer })).composition()->composedElements.front()).keyframes().front()->path();
+        return motionOf(read(compositionOf({ layer })).composition()->composedElements.front())
+            .keyframes()
+            .front()
+            ->path();
     };
     EXPECT_FALSE(pathOf(motionPathBody({})));
 
@@ -270,8 +278,10 @@ TEST(PropLibraryV2, StringsAreSkippedByTheirLength)
     };
     EXPECT_TRUE(read(clipWithStrings(PropStream().i32(0).i32(-1).i32(std::numeric_limits<std::int32_t>::min()).data))
                     .isDrawingSequence());
-    EXPECT_TRUE(read(clipWithStrings(PropStream().string("a").i32(3).bytes("xyz").string("").data)).isDrawingSequence());
-    EXPECT_EQ(readError(clipWithStrings(PropStream().i32(std::numeric_limits<std::int32_t>::max()).data)), Error::nilPointer);
+    EXPECT_TRUE(
+        read(clipWithStrings(PropStream().string("a").i32(3).bytes("xyz").string("").data)).isDrawingSequence());
+    EXPECT_EQ(
+        readError(clipWithStrings(PropStream().i32(std::numeric_limits<std::int32_t>::max()).data)), Error::nilPointer);
 }
 
 TEST(PropLibraryV2, DamagedValuesAreRefused)
@@ -290,7 +300,8 @@ TEST(PropLibraryV2, DamagedValuesAreRefused)
     } cases[] = {
         { "duration 0", layerWith([](LayerSpec& l) { l.duration = 0; }), Error::illegalComposedElementDuration },
         { "duration -1", layerWith([](LayerSpec& l) { l.duration = -1; }), Error::illegalComposedElementDuration },
-        { "duration inf", layerWith([](LayerSpec& l) { l.duration = infinity; }), Error::illegalComposedElementDuration },
+        { "duration inf", layerWith([](LayerSpec& l) { l.duration = infinity; }),
+            Error::illegalComposedElementDuration },
         { "duration NaN", layerWith([](LayerSpec& l) { l.duration = nan; }), Error::illegalComposedElementDuration },
         { "start NaN", layerWith([](LayerSpec& l) { l.start = nan; }), Error::illegalComposedElementStartTime },
         { "start inf", layerWith([](LayerSpec& l) { l.start = infinity; }), Error::illegalComposedElementStartTime },
@@ -308,7 +319,8 @@ TEST(PropLibraryV2, DamagedValuesAreRefused)
         { "R < 20", layerWith([&](LayerSpec& l) { l.content = embeddedContent(content, 12); }), Error::nilPointer },
         { "R short", layerWith([&](LayerSpec& l) { l.content = embeddedContent(content, content.size()); }),
             Error::nilPointer },
-        { "R past the end", layerWith([&](LayerSpec& l) { l.content = embeddedContent(content, content.size() + 1000); }),
+        { "R past the end",
+            layerWith([&](LayerSpec& l) { l.content = embeddedContent(content, content.size() + 1000); }),
             Error::nilPointer },
         { "content tag", layerWith([&](LayerSpec& l) { l.content = PropStream().u16(107).data; }), Error::illegalTag },
         { "clip content tag", layerWith([&](LayerSpec& l) { l.content = PropStream().u16(105).i32(0).u16(101).data; }),
@@ -368,7 +380,8 @@ TEST(PropLibraryV2, AStreamCutAnywhereIsRefusedFromMemoryAndFromAFile)
     file.write(data);
     file.close();
     EXPECT_TRUE(readPropLibraryV2(path, document_test_fixtures::RecordingDispatch()).isComposition());
-    EXPECT_THROW(static_cast<void>(readPropLibraryV2(folder.filePath("missing"), document_test_fixtures::RecordingDispatch())),
+    EXPECT_THROW(
+        static_cast<void>(readPropLibraryV2(folder.filePath("missing"), document_test_fixtures::RecordingDispatch())),
         std::system_error);
 }
 

@@ -122,8 +122,8 @@ QByteArray pathRecord(const QByteArray& types, const std::vector<QPointF>& point
 
 QByteArray squarePath(double x, double y, double size)
 {
-    return pathRecord(QByteArray("\x00\x01\x01\x01\x04", 5),
-        { { x, y }, { x + size, y }, { x + size, y + size }, { x, y + size } });
+    return pathRecord(
+        QByteArray("\x00\x01\x01\x01\x04", 5), { { x, y }, { x + size, y }, { x + size, y + size }, { x, y + size } });
 }
 
 QByteArray shapeRecord(const std::vector<QByteArray>& paths, std::int32_t color)

@@ -59,7 +59,8 @@ struct LayerSpec {
 [[nodiscard]] QByteArray drawingRecord(const std::vector<QByteArray>& shapes);
 // Element records, their tag included.
 [[nodiscard]] QByteArray drawingSequenceRecord(std::uint16_t framesPerSecond, const std::vector<QByteArray>& drawings);
-[[nodiscard]] QByteArray compositionRecord(const std::vector<QByteArray>& layers, QRectF canvasFrame = { 0, 0, 320, 240 });
+[[nodiscard]] QByteArray compositionRecord(
+    const std::vector<QByteArray>& layers, QRectF canvasFrame = { 0, 0, 320, 240 });
 [[nodiscard]] QByteArray canvasClipRecord(const QUuid& guid, const QByteArray& element);
 [[nodiscard]] QByteArray canvasClipReference(const QUuid& guid);
 // Layer contents, their tag included.

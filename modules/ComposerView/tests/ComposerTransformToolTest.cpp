@@ -196,6 +196,39 @@ TEST(ComposerTransformToolTest, CornerRotatesAboutTheLayerAndRotationIsTestedFir
     EXPECT_EQ(gesture.state.lastMutation, ComposerStateMutation::renderingModelEnded);
 }
 
+TEST(ComposerTransformToolTest, RingTurnsOrScalesAboutTheAnchor)
+{
+    // The anchor lies off the picture's centre, so the ring is offered around the layer's location (400, 300).
+    const auto layer = imageLayer(motion({ { 0, {} }, { 60, {} } }, QPointF(60, 20)));
+    struct Case {
+        const char* name;
+        QPointF to;
+        std::int64_t operation;
+        double rotation;
+        double scale;
+    };
+    const double r = 96;
+    const Case cases[] = {
+        { "around the ring", QPointF(400 + r * std::cos(0.5), 300 + r * std::sin(0.5)), Operation::rotate, 0.5, 1 },
+        { "outwards", QPointF(400 + 1.5 * r, 300), Operation::scale, 0, 1.5 },
+        { "inwards", QPointF(400 + 0.5 * r, 300), Operation::scale, 0, 0.5 },
+    };
+    for (const Case& c : cases) {
+        Gesture gesture(stateWith(layer), advancedCanvas);
+        gesture.down({ { 400 + r, 300 } });
+        ASSERT_EQ(gesture.tool()->operation.rawValue, Operation::rotate | Operation::scale) << c.name;
+        EXPECT_EQ(gesture.tool()->lockedCentroid, QPointF(400, 300)) << c.name;
+        gesture.move({ c.to });
+        EXPECT_TRUE(gesture.tool()->operation.is(c.operation)) << c.name;
+        // The ring snaps: turns and scales away from the detents are kept as they are.
+        EXPECT_NEAR(gesture.model()->rotation(0), c.rotation, 1e-9) << c.name;
+        EXPECT_NEAR(gesture.model()->scale(0).x(), c.scale, 1e-9) << c.name;
+        EXPECT_EQ(gesture.model()->location(0), QPointF(0, 0)) << c.name << ": the anchor stays where it is";
+        gesture.up();
+        EXPECT_EQ(gesture.state.lastMutation, ComposerStateMutation::renderingModelEnded) << c.name;
+    }
+}
+
 TEST(ComposerTransformToolTest, SecondFingerTurnsAMoveIntoAPinchWithoutAJumpAndAnExtraTapTogglesSnapping)
 {
     Gesture gesture(stateWith(imageLayer(motion({ { 0, {} }, { 60, {} } }))), plainCanvas);

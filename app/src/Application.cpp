@@ -2,6 +2,7 @@
 
 #include <Common/LocalizedString.hpp>
 #include <PersistentStore/PersistentStore.hpp>
+#include <Record/PreviewFiles.hpp>
 #include <WorkerServices/StoreSources.hpp>
 
 #include <platform/files/FilesError.hpp>
@@ -21,7 +22,9 @@ void configureApplicationIdentity()
 void removeStaleExportFiles()
 {
     try {
-        platform::media::removeStalePartialFiles(platform::files::temporaryFolder().toStdString());
+        const std::filesystem::path folder = platform::files::temporaryFolder().toStdString();
+        platform::media::removeStalePartialFiles(folder);
+        record::removeLeftoverPreviewFiles(folder);
     } catch (const platform::files::FilesException& error) {
         qWarning("stale exports: %s", error.what());
     }

@@ -1,0 +1,59 @@
+#include <ComposerView/TimelineBackgroundView.hpp>
+
+#include <platform/ui/NamedAssets.hpp>
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace composer_view {
+
+TimelineBackgroundView::TimelineBackgroundView(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void TimelineBackgroundView::update(const TimelineLayout& layout)
+{
+    if (stripes_.size() < layout.rows.size()) {
+        stripes_.resize(layout.rows.size());
+    }
+    for (std::size_t i = 0; i < stripes_.size(); ++i) {
+        stripes_[i] = i < layout.rows.size() ? Stripe { layout.rows[i].y, layout.rows[i].height }
+                                             : Stripe { static_cast<double>(height()), 0 };
+    }
+    QWidget::update();
+}
+
+void TimelineBackgroundView::setHighlightedIndex(std::optional<std::int64_t> index)
+{
+    highlightedIndex_ = index;
+    QWidget::update();
+}
+
+void TimelineBackgroundView::setYOffset(double offset)
+{
+    yOffset_ = offset;
+    QWidget::update();
+}
+
+bool TimelineBackgroundView::isHighlighted(std::size_t stripe) const
+{
+    return highlightedIndex_ && *highlightedIndex_ >= 0 && static_cast<std::size_t>(*highlightedIndex_) == stripe;
+}
+
+void TimelineBackgroundView::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor::fromRgbF(0.4F, 0.4F, 0.4F));
+    const QColor normal = platform::ui::namedColor(QStringLiteral("composerTimelineBackgroundNormal")).value_or(Qt::gray);
+    const QColor selected
+        = platform::ui::namedColor(QStringLiteral("composerTimelineBackgroundSelected")).value_or(Qt::darkGray);
+    painter.translate(0, -std::fmod(yOffset_, stripePeriod));
+    for (std::size_t i = 0; i < stripes_.size(); ++i) {
+        painter.fillRect(QRectF(0, stripes_[i].y, width(), stripes_[i].height), isHighlighted(i) ? selected : normal);
+    }
+}
+
+} // namespace composer_view

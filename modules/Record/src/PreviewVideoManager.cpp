@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <cmath>
 #include <system_error>
@@ -47,6 +48,7 @@ std::shared_ptr<PreviewVideoManager> PreviewVideoManager::make(model::Compositio
     auto manager = std::shared_ptr<PreviewVideoManager>(new PreviewVideoManager(
         std::move(compositionDocument), std::move(audioReader), std::move(videoURL), std::move(makeAudioOutput)));
     manager->bind();
+    manager->bindKeys();
     return manager;
 }
 
@@ -138,6 +140,59 @@ void PreviewVideoManager::bind()
             }
         })
         .disposed(_disposeBag);
+}
+
+void PreviewVideoManager::bindKeys()
+{
+    // The keyboard works the toolbar's own controls, so a disabled control ignores its key too.
+    QWidget* toolbarView = _toolbarViewController->view();
+    for (QWidget* control : std::initializer_list<QWidget*> { _toolbarViewController->playButton(),
+             _toolbarViewController->scrubberSlider(), _toolbarViewController->audioMixerButton(),
+             _toolbarViewController->activityButton(), _toolbarViewController->doneButton() }) {
+        control->setFocusPolicy(Qt::NoFocus);
+    }
+    const std::weak_ptr<PreviewVideoManager> weak = weak_from_this();
+    const auto shortcut = [toolbarView](const QKeySequence& keys, std::function<void()> action) {
+        auto* item = new QShortcut(keys, toolbarView);
+        item->setContext(Qt::WindowShortcut);
+        QObject::connect(item, &QShortcut::activated, toolbarView, std::move(action));
+    };
+    const QPointer<platform::ui::Button> play = _toolbarViewController->playButton();
+    const QPointer<platform::ui::Button> done = _toolbarViewController->doneButton();
+    shortcut(QKeySequence(Qt::Key_Space), [play] {
+        if (play) {
+            play->click();
+        }
+    });
+    for (const auto key : { Qt::Key_Return, Qt::Key_Enter }) {
+        shortcut(QKeySequence(key), [done] {
+            if (done) {
+                done->click();
+            }
+        });
+    }
+    const std::pair<QKeyCombination, double> moves[] = { { QKeyCombination(Qt::Key_Left), -1.0 },
+        { QKeyCombination(Qt::Key_Right), 1.0 }, { QKeyCombination(Qt::ShiftModifier, Qt::Key_Left), -5.0 },
+        { QKeyCombination(Qt::ShiftModifier, Qt::Key_Right), 5.0 } };
+    for (const auto& [keys, seconds] : moves) {
+        shortcut(QKeySequence(keys), [weak, seconds = seconds] {
+            if (const auto self = weak.lock()) {
+                self->seekBy(seconds);
+            }
+        });
+    }
+}
+
+void PreviewVideoManager::seekBy(double seconds)
+{
+    const auto total = duration();
+    if (!total || !std::isfinite(*total) || !_toolbarViewController->scrubberSlider()->isEnabled()) {
+        return;
+    }
+    const double time = std::clamp(_player->currentTime() + seconds, 0.0, *total);
+    _player->seek(time);
+    _seekToZeroBeforePlay = time >= *total;
+    updateScrubber();
 }
 
 Promise<void> PreviewVideoManager::loadAsset()

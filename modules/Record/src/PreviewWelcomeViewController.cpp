@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QShortcut>
 
 #include <functional>
 
@@ -184,6 +185,9 @@ std::unique_ptr<QWidget> PreviewWelcomeViewController::loadView()
 void PreviewWelcomeViewController::viewDidLoad()
 {
     auto* area = static_cast<WelcomeArea*>(view());
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), area);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, [this] { dismiss(true); });
     card_->setParent(area);
     card_->installEventFilter(area);
     card_->show();

@@ -11,6 +11,7 @@
 #include <Model/VideoElement.hpp>
 
 #include <platform/async/MainQueue.hpp>
+#include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/WindowHost.hpp>
 
 #include <QTest>
@@ -152,6 +153,45 @@ TEST_F(PreviewVideoManagerTest, TheReadySheetsPlayStartsPlaybackOnce)
     QTest::mouseClick(sheet->playButton(), Qt::LeftButton);
     ASSERT_TRUE(MainQueue::runUntil([&] { return manager->isPlaying(); }, patience));
     EXPECT_EQ(toolbar().presentedViewController(), nullptr);
+}
+
+TEST_F(PreviewVideoManagerTest, TheKeyboardPlaysSeeksAndEnds)
+{
+    open(recording, document({ layer(model::CameraElement(QUuid::createUuid()), 0, 120) }));
+    ASSERT_TRUE(waitUntilReady());
+    const platform::testing::FocusLock focus;
+    ASSERT_TRUE(platform::testing::showActive(host));
+    QWidget* window = &host;
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(manager->isPlaying());
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_FALSE(manager->isPlaying());
+
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_NEAR(manager->player()->currentTime(), 1.0, 1e-6);
+    EXPECT_EQ(toolbar().elapsedTimeLabel()->text(), "0:01");
+    QTest::keyClick(window, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(manager->player()->currentTime(), 0.0);
+    QTest::keyClick(window, Qt::Key_Right, Qt::ShiftModifier); // held at the end
+    EXPECT_NEAR(manager->player()->currentTime(), 2.0, 0.05);
+
+    // Keys obey the toolbar: disabled, Space does nothing.
+    toolbar().setEnabled(false);
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_FALSE(manager->isPlaying());
+    toolbar().setEnabled(true);
+
+    // Escape closes the ready sheet.
+    manager->showReadyMessage();
+    ASSERT_TRUE(MainQueue::runUntil([&] { return toolbar().presentedViewController() != nullptr; }, patience));
+    QTest::keyClick(window, Qt::Key_Escape);
+    ASSERT_TRUE(MainQueue::runUntil([&] { return toolbar().presentedViewController() == nullptr; }, patience));
+
+    QTest::keyClick(window, Qt::Key_Return);
+    ASSERT_TRUE(MainQueue::runUntil([&] { return manager->currentAlert() != nullptr && manager->currentAlert()->isVisible(); }, patience));
+    QTest::keyClick(manager->currentAlert(), Qt::Key_Escape);
+    MainQueue::drain();
+    EXPECT_EQ(dones, 0);
 }
 
 TEST_F(PreviewVideoManagerTest, PlaybackEndsAndTheNextPlayStartsFromTheBeginning)

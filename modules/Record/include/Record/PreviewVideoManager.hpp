@@ -65,6 +65,8 @@ public:
     void scrubBegan();
     void scrubChanged(float value);
     void scrubEnded(float value);
+    // Moves the playhead by `seconds`, kept within the movie (the arrow keys).
+    void seekBy(double seconds);
     void setAudioLevel(AudioMixerChangeType type, float value);
     void updateAudioMix();
     platform::async::Promise<bool> confirmDone();
@@ -84,6 +86,7 @@ private:
         std::shared_ptr<composition_audio_reader::CompositionAudioReader> audioReader, std::filesystem::path videoURL,
         AudioOutputFactory makeAudioOutput);
     void bind();
+    void bindKeys();
 
     struct LoadedAsset {
         std::filesystem::path path;

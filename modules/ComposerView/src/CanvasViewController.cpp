@@ -12,6 +12,7 @@
 #include <platform/ui/NamedAssets.hpp>
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace composer_view {
@@ -38,6 +39,32 @@ protected:
         painter.fillRect(rect(),
             dark ? common::Constants::darkGreyCheckerboardColor() : common::Constants::lightCheckerboardColor());
     }
+};
+
+// The desktop's extra finger: Shift during a gesture taps as a second finger's quick tap does.
+class ShiftTapFilter final : public QObject {
+public:
+    ShiftTapFilter(QWidget* view, TouchGestureRecognizer& recognizer)
+        : QObject(view)
+        , recognizer_(recognizer)
+    {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Shift && !key->isAutoRepeat()) {
+                recognizer_.recordExtraTap(static_cast<double>(key->timestamp()) / 1000);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TouchGestureRecognizer& recognizer_;
 };
 
 } // namespace
@@ -72,6 +99,8 @@ CanvasViewController::~CanvasViewController() = default;
 void CanvasViewController::viewDidLoad()
 {
     QWidget* root = view();
+    root->setFocusPolicy(Qt::ClickFocus);
+    new ShiftTapFilter(root, touchGestureRecognizer);
     auto* layout = new QGridLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
     backgroundView_ = new CheckerboardView(root);

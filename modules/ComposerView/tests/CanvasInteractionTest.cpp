@@ -167,6 +167,31 @@ TEST_F(CanvasInteractionTest, CornerHandleRotatesAsOneUndoStep)
     EXPECT_EQ(undoIndex(), before + 1);
 }
 
+TEST_F(CanvasInteractionTest, ShiftDuringADragTogglesSnapping)
+{
+    stage.send(selecting(1));
+    const auto box = composer_view::ComposerTransformTool::compositionBoxWithProvider(
+        *stage.viewModel->document().selectedComposedElement, *stage.manager, 0);
+    ASSERT_TRUE(box);
+    const QPoint corner = box->outerViewCorners[0].toPoint();
+    QTest::mousePress(window(), Qt::LeftButton, {}, corner);
+    QTest::mouseMove(window(), corner + QPoint(-20, 25));
+    QTest::mouseMove(window(), corner + QPoint(-30, 45));
+    ComposerState during = stage.viewModel->state();
+    const auto* tool = std::any_cast<composer_view::ToolState>(&during.scratchState);
+    ASSERT_NE(tool, nullptr);
+    ASSERT_TRUE(tool->isOperationResolved);
+    const bool snapping = tool->useDetents;
+    QTest::keyPress(stage.canvas->view(), Qt::Key_Shift);
+    QTest::keyRelease(stage.canvas->view(), Qt::Key_Shift);
+    QTest::mouseMove(window(), corner + QPoint(-31, 46));
+    during = stage.viewModel->state();
+    tool = std::any_cast<composer_view::ToolState>(&during.scratchState);
+    ASSERT_NE(tool, nullptr);
+    EXPECT_NE(tool->useDetents, snapping);
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, corner + QPoint(-31, 46));
+}
+
 TEST_F(CanvasInteractionTest, CtrlWheelZoomsAtThePointerAndMiddleDragPans)
 {
     const QPoint at(560, 200);

@@ -12,6 +12,17 @@ namespace composer_view {
 using platform::ui::GestureState;
 using platform::ui::Touch;
 
+namespace {
+
+// A point of the view in its content, when the view scrolls.
+QPointF contentPoint(const QWidget* view, const QPointF& point)
+{
+    const auto* scrolling = dynamic_cast<const TimelineScrollView*>(view);
+    return scrolling != nullptr ? point + scrolling->contentOffset() : point;
+}
+
+} // namespace
+
 TimelineGestureRecognizer::TimelineGestureRecognizer(bool isSimpleUIStyle, QObject* parent)
     : GestureRecognizer(parent)
     , isSimpleUIStyle_(isSimpleUIStyle)
@@ -64,7 +75,7 @@ void TimelineGestureRecognizer::touchesBegan(const std::vector<Touch>& touches)
         return;
     }
     const Touch& touch = touches.front();
-    const QPointF point = touch.location(timeline);
+    const QPointF point = contentPoint(timeline, touch.location(timeline));
     const auto grab = timelineGrab(viewModel->document(), isSimpleUIStyle_, QSizeF(timeline->size()), point);
     if (!grab) {
         fail();
@@ -87,7 +98,7 @@ void TimelineGestureRecognizer::touchesMoved(const std::vector<Touch>& touches)
     }
     primaryTouch_ = *moved;
     if (state() == GestureState::possible) {
-        const QPointF delta = moved->location(view()) - startLocation_;
+        const QPointF delta = contentPoint(view(), moved->location(view())) - startLocation_;
         if (QPointF::dotProduct(delta, delta) > allowableMovement * allowableMovement) {
             stopTracking();
             setState(GestureState::failed);
@@ -147,7 +158,8 @@ TimelineGestureRecognizerInfo timelineGestureRecognizerInfo(TimelineGestureRecog
 {
     QPointer<TimelineGestureRecognizer> weak(&recognizer);
     return { recognizer.state(), recognizer.selectedComposedElementId(), recognizer.operation(), recognizer.nodeIndex(),
-        recognizer.location(recognizer.view()), dynamic_cast<TimelineScrollView*>(recognizer.view()),
+        contentPoint(recognizer.view(), recognizer.location(recognizer.view())),
+        dynamic_cast<TimelineScrollView*>(recognizer.view()),
         [weak] { return weak && weak->pulse(); } };
 }
 

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <ComposerView/TimelineScrollView.hpp>
+
+#include <platform/reactive/Disposable.hpp>
+#include <platform/ui/PanGestureRecognizer.hpp>
+#include <platform/ui/ScrollModel.hpp>
+
+#include <QWidget>
+
+namespace composer_view {
+
+// The timeline's scrolling strip: a content widget moved by a scroll model. A finger (or the mouse) drags it
+// once the recognizers in front of its pan have failed; the wheel scrolls time, Shift+wheel the rows.
+class TimelineStripView final : public QWidget, public TimelineScrollView {
+    Q_OBJECT
+
+public:
+    explicit TimelineStripView(QWidget* parent = nullptr);
+    ~TimelineStripView() override;
+
+    [[nodiscard]] QWidget* contentView() const { return content_; }
+    [[nodiscard]] platform::ui::ScrollModel& scrollModel() { return model_; }
+    [[nodiscard]] platform::ui::PanGestureRecognizer& panGestureRecognizer() { return pan_; }
+
+    [[nodiscard]] QSizeF boundsSize() const override { return QSizeF(size()); }
+    [[nodiscard]] QPointF contentOffset() const override { return model_.contentOffset(); }
+    void setContentOffset(const QPointF& offset) override { model_.setContentOffset(offset, false); }
+    void setScrollEnabled(bool enabled) override;
+    [[nodiscard]] bool isScrollEnabled() const { return isScrollEnabled_; }
+    [[nodiscard]] QPointF convertToSuperview(const QPointF& contentPoint) const override
+    {
+        return contentPoint - model_.contentOffset() + QPointF(pos());
+    }
+
+    void setContentSize(const QSizeF& size);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    void placeContent();
+
+    platform::ui::ScrollModel model_;
+    QWidget* content_;
+    platform::ui::PanGestureRecognizer pan_;
+    platform::reactive::Disposable events_;
+    bool isScrollEnabled_ = true;
+};
+
+} // namespace composer_view

@@ -514,7 +514,10 @@ Observable<AudioMixerChange> PreviewVideoManager::toggleAudioMixer()
 
 Promise<std::shared_ptr<AudioMixerViewController>> PreviewVideoManager::presentAudioMixer()
 {
-    auto [promise, resolver] = Promise<std::shared_ptr<AudioMixerViewController>>::pending();
+    // Named, not bound by structure: lambdas capture them (clang 14 cannot capture structured bindings).
+    auto pending = Promise<std::shared_ptr<AudioMixerViewController>>::pending();
+    const auto promise = pending.first;
+    const auto resolver = pending.second;
     auto mixer = std::make_shared<AudioMixerViewController>(_prerecAudioLevel, _cameraAudioLevel);
     mixer->configurePopover(_toolbarViewController->audioMixerButton(), _toolbarViewController->view());
     _toolbarViewController->presentRaisingFloatingPlayer(mixer, true, [resolver, mixer] { resolver.fulfill(mixer); });
@@ -584,7 +587,9 @@ Promise<bool> PreviewVideoManager::confirmDone()
 
 Promise<bool> PreviewVideoManager::presentUnsavedWarning()
 {
-    auto [promise, resolver] = Promise<bool>::pending();
+    auto pending = Promise<bool>::pending();
+    const auto promise = pending.first;
+    const auto resolver = pending.second;
     auto warning = std::make_unique<QMessageBox>();
     warning->setText(common::localizedString(QStringLiteral("preview.video-warning.message"),
         QStringLiteral("Message for an action sheet warning that the video has not been saved")));

@@ -1,4 +1,7 @@
 #include <ComposerView/CanvasViewController.hpp>
+
+#include <MetalGlobals/RenderableMTKView.hpp>
+
 #include <ComposerView/ComposerCanvasViewManager.hpp>
 #include <ComposerView/ComposerTransformTool.hpp>
 #include <ComposerView/ProjectLockManager.hpp>

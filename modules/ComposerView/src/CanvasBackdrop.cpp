@@ -1,6 +1,7 @@
 #include <ComposerView/CanvasBackdrop.hpp>
 
 #include <MetalGlobals/MetalGlobals.hpp>
+#include <MetalGlobals/RenderableMTKView.hpp>
 
 #include <platform/gpu/RenderCommandEncoder.hpp>
 

@@ -1,5 +1,7 @@
 #include <ComposerView/CanvasFrameDriver.hpp>
 
+#include <MetalGlobals/RenderableMTKView.hpp>
+
 #include <Worker/CompositionWorker.hpp>
 
 #include <QPointer>

@@ -5,6 +5,7 @@
 #include <Common/Constants.hpp>
 #include <MetalGlobals/GpuLayouts.hpp>
 #include <MetalGlobals/MetalGlobals.hpp>
+#include <MetalGlobals/RenderableMTKView.hpp>
 #include <MetalGlobals/TexturedQuadDraw.hpp>
 #include <Worker/FrameRenderer.hpp>
 
@@ -95,6 +96,11 @@ CanvasViewController::CanvasViewController(bool isCheckerboardBackground)
 
 // Frames still in flight hold the guard through their tokens, so tearing down never waits.
 CanvasViewController::~CanvasViewController() = default;
+
+metal_globals::RenderableMTKView* CanvasViewController::metalView() const
+{
+    return metalView_;
+}
 
 void CanvasViewController::viewDidLoad()
 {

@@ -1,5 +1,7 @@
 #include <ComposerView/ComposerCanvasViewManager.hpp>
 
+#include <MetalGlobals/RenderableMTKView.hpp>
+
 #include <ComposerView/CanvasFrameDriver.hpp>
 #include <ComposerView/TransformOverlay.hpp>
 

@@ -1,5 +1,7 @@
 #include <ComposerView/GlobalRenderer.hpp>
 
+#include <MetalGlobals/RenderableMTKView.hpp>
+
 #include <ComposerView/ComposerTransformTool.hpp>
 
 #include <Camera/Camera.hpp>

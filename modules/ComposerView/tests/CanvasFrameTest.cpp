@@ -1,5 +1,7 @@
 #include "CanvasStage.hpp"
 
+#include <MetalGlobals/RenderableMTKView.hpp>
+
 #include <ComposerView/CanvasFrameDriver.hpp>
 
 #include <Model/Seekable.hpp>

@@ -2,6 +2,8 @@
 
 #include "TransformFixtures.hpp"
 
+#include <MetalGlobals/RenderableMTKView.hpp>
+
 #include <ComposerView/CanvasViewController.hpp>
 #include <ComposerView/ComposerCanvasViewManager.hpp>
 #include <ComposerView/ProjectLockManager.hpp>

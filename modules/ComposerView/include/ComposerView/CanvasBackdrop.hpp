@@ -1,7 +1,6 @@
 #pragma once
 
 #include <MetalGlobals/GpuLayouts.hpp>
-#include <MetalGlobals/RenderableMTKView.hpp>
 
 #include <platform/gpu/Buffer.hpp>
 
@@ -11,6 +10,10 @@
 #include <array>
 #include <memory>
 #include <vector>
+
+namespace metal_globals {
+class RenderableMTKView;
+}
 
 namespace composer_view {
 

@@ -11,7 +11,6 @@
 #include <Model/Composition.hpp>
 
 #include <MetalGlobals/GpuLayouts.hpp>
-#include <MetalGlobals/RenderableMTKView.hpp>
 
 #include <platform/gpu/Buffer.hpp>
 #include <platform/gpu/RenderCommandEncoder.hpp>
@@ -26,6 +25,10 @@
 
 #include <any>
 #include <memory>
+
+namespace metal_globals {
+class RenderableMTKView;
+}
 
 namespace composer_view {
 
@@ -43,7 +46,7 @@ public:
     ~CanvasViewController() override;
 
     [[nodiscard]] const std::shared_ptr<FrameGuard>& updateSemaphore() const { return updateSemaphore_; }
-    [[nodiscard]] metal_globals::RenderableMTKView* metalView() const { return metalView_; }
+    [[nodiscard]] metal_globals::RenderableMTKView* metalView() const;
     [[nodiscard]] OverlayView* overlayView() const { return overlayView_; }
     [[nodiscard]] QWidget* backgroundView() const { return backgroundView_; }
 

@@ -1,6 +1,7 @@
 #include <ComposerView/TimelineStripView.hpp>
 
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -13,6 +14,7 @@ TimelineStripView::TimelineStripView(QWidget* parent)
     : QWidget(parent)
     , content_(new QWidget(this))
 {
+    setFocusPolicy(Qt::ClickFocus);
     pan_.attach(this);
     connect(&pan_, &platform::ui::GestureRecognizer::action, this, [this](GestureState state) {
         const QPointF point = pan_.location(this);
@@ -83,15 +85,34 @@ void TimelineStripView::wheelEvent(QWheelEvent* event)
     const QPointF high = model_.maximumOffset();
     offset.setX(std::clamp(offset.x(), low.x(), std::max(low.x(), high.x())));
     offset.setY(std::clamp(offset.y(), low.y(), std::max(low.y(), high.y())));
+    isWheelScrolling_ = true;
     model_.setContentOffset(offset, false);
+    isWheelScrolling_ = false;
     event->accept();
+    emit wheelScrolled();
+}
+
+void TimelineStripView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        emit escapePressed();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TimelineStripView::setContentShift(double shift)
+{
+    contentShift_ = shift;
+    placeContent();
 }
 
 void TimelineStripView::placeContent()
 {
     const QSizeF size = model_.contentSize();
     const QPointF offset = model_.contentOffset();
-    content_->setGeometry(QRectF(-offset, size).toAlignedRect().adjusted(0, 0, 0, 0));
+    content_->setGeometry(QRectF(QPointF(contentShift_, 0) - offset, size).toAlignedRect());
     content_->resize(qMax(1, qRound(size.width())), qMax(height(), qRound(size.height())));
 }
 

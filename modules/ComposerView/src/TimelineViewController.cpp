@@ -68,6 +68,14 @@ void TimelineViewController::viewDidLoad()
     timelineGestureRecognizer_.requireToFail(&tapGestureRecognizer_);
     timelineGestureRecognizer_.attach(scrollView_);
     scrollView_->panGestureRecognizer().requireToFail(&timelineGestureRecognizer_);
+    // Escape cancels a drag under way; the drag then restores the document from before it.
+    connect(scrollView_, &TimelineStripView::escapePressed, this, [this] {
+        const auto state = timelineGestureRecognizer_.state();
+        if (state == platform::ui::GestureState::began || state == platform::ui::GestureState::changed) {
+            timelineGestureRecognizer_.setEnabled(false);
+            timelineGestureRecognizer_.setEnabled(true);
+        }
+    });
     if (thumbnails_->cache != nullptr) {
         const QPointer<TimelineViewController> self(this);
         thumbnailCreated_ = thumbnails_->cache->thumbnailCreated().subscribe(

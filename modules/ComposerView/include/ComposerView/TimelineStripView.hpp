@@ -34,10 +34,21 @@ public:
     }
 
     void setContentSize(const QSizeF& size);
+    // Shifts the drawn content sideways without scrolling (the hold at a detent).
+    void setContentShift(double shift);
+    [[nodiscard]] double contentShift() const { return contentShift_; }
+    // True while a wheel or trackpad event moves the offset.
+    [[nodiscard]] bool isWheelScrolling() const { return isWheelScrolling_; }
+
+signals:
+    // A wheel or trackpad step has moved the offset.
+    void wheelScrolled();
+    void escapePressed();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void placeContent();
@@ -47,6 +58,8 @@ private:
     platform::ui::PanGestureRecognizer pan_;
     platform::reactive::Disposable events_;
     bool isScrollEnabled_ = true;
+    bool isWheelScrolling_ = false;
+    double contentShift_ = 0;
 };
 
 } // namespace composer_view

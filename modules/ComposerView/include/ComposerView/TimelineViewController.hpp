@@ -40,6 +40,7 @@ public:
     ~TimelineViewController() override;
 
     [[nodiscard]] bool isSimpleUIStyle() const { return isSimpleUIStyle_; }
+    [[nodiscard]] const TimelineThumbnailSource& thumbnailSource() const { return *thumbnails_; }
     [[nodiscard]] TimelineStripView& scrollView() const { return *scrollView_; }
     [[nodiscard]] TimelineBackgroundView& backgroundView() const { return *backgroundView_; }
     [[nodiscard]] QWidget& cursorView() const { return *cursorView_; }

@@ -1,0 +1,252 @@
+#include "TimelineFixtures.hpp"
+
+#include <ComposerView/ComposerTimelineViewManager.hpp>
+#include <ComposerView/ProjectLockManager.hpp>
+#include <ComposerView/TimelineState.hpp>
+
+#include <ThumbnailCache/ThumbnailCache.hpp>
+
+#include <AppearanceScreenshots.hpp>
+#include <GestureDriving.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QWheelEvent>
+
+namespace composer_view_test {
+namespace {
+
+using composer_view::ComposerTimelineViewManager;
+using composer_view::TimelineScrollScratchState;
+using composer_view::TimelineViewController;
+using composer_view_model::ComposerState;
+using composer_view_model::ComposerStateMutation;
+
+std::shared_ptr<const composer_view::TimelineThumbnailSource> memorySource(thumbnail_cache::ThumbnailCache& cache)
+{
+    auto source = std::make_shared<composer_view::TimelineThumbnailSource>();
+    source->cache = &cache;
+    source->provider = [](const model::ComposableElementWrapper&) { return nullptr; };
+    return source;
+}
+
+// A timeline of the given size over a document, its manager bound to the editor's view model.
+struct ManagerScene {
+    ManagerScene(model::CompositionDocument document, bool isSimpleUIStyle = false, QSize size = { 400, 137 },
+        double screenHeight = 1000)
+        : controller(std::make_shared<TimelineViewController>(isSimpleUIStyle, memorySource(*cache)))
+    {
+        controller->view()->resize(size);
+        controller->view()->show();
+        manager = std::make_unique<ComposerTimelineViewManager>(controller,
+            composer_view::TimelineHeight {
+                [this] { return static_cast<double>(controller->view()->height()); },
+                [this](double height) { controller->view()->resize(controller->view()->width(), qRound(height)); },
+                [screenHeight] { return screenHeight; } },
+            isSimpleUIStyle);
+        manager->toggleComposedElementTools = [this] { ++toolToggles; };
+        viewModel = composer_view_model::ComposerViewModel::create(composer_view_model::mainViewModelLabel,
+            ComposerState { std::move(document), ComposerStateMutation::stateInitialized, {}, {} },
+            manager->stateObservables(),
+            composer_view_model::ViewModelEnvironment {
+                composer_view_model::mainQueueClock(), [](const model::CompositionDocument&) {} });
+        manager->setViewModel(viewModel);
+        lockManager = composer_view::ProjectLockManager::create(viewModel, nullptr);
+        manager->setProjectLockManager(lockManager);
+        manager->handleState({ viewModel->document(), ComposerStateMutation::editorReady, {}, {} });
+    }
+
+    ComposerState state() const { return viewModel->state(); }
+
+    std::shared_ptr<thumbnail_cache::ThumbnailCache> cache
+        = thumbnail_cache::ThumbnailCache::make(std::nullopt, QSizeF(72, 45));
+    std::shared_ptr<TimelineViewController> controller;
+    std::unique_ptr<ComposerTimelineViewManager> manager;
+    std::shared_ptr<composer_view_model::ComposerViewModel> viewModel;
+    std::shared_ptr<composer_view::ProjectLockManager> lockManager;
+    int toolToggles = 0;
+};
+
+const TimelineScrollScratchState& scrollScratch(const ComposerState& state)
+{
+    return std::any_cast<const TimelineScrollScratchState&>(state.scratchState);
+}
+
+TEST(ComposerTimelineViewManagerTest, DetentsHoldThePlayheadAtNodesWhileTracking)
+{
+    // Nodes at ticks 100, 160 and 220: offsets 120, 192 and 264.
+    const auto layer = timelineLayer(0, 100, { 0, 60, 120 });
+    ManagerScene scene(timelineDocument({ layer }));
+    auto& model = scene.controller->scrollView().scrollModel();
+    model.beginTracking(QPointF(200, 20));
+    struct Step {
+        double x;
+        std::int64_t playhead;
+        double shift;
+        int impacts;
+        int prepares;
+    };
+    const std::vector<Step> steps {
+        { 90, 75, 0, 0, 1 }, // within 72 points: prepare
+        { 110, 100, -10, 1, 1 }, // into the zone: one impact, held at the node
+        { 125, 100, 5, 1, 1 }, // still inside: no new impact
+        { 140, 117, 0, 1, 1 }, // out again
+    };
+    auto state = scene.state();
+    for (const auto& step : steps) {
+        state = *scene.manager->applyScroll(state, step.x);
+        EXPECT_EQ(state.document.playheadTick, step.playhead) << step.x;
+        EXPECT_EQ(scene.manager->detentOffset(), step.shift) << step.x;
+        EXPECT_EQ(scrollScratch(state).feedbackGenerator->impactCount, step.impacts) << step.x;
+        EXPECT_EQ(scrollScratch(state).feedbackGenerator->prepareCount, step.prepares) << step.x;
+        EXPECT_EQ(state.lastMutation, ComposerStateMutation::timelineScrolled);
+    }
+
+    // Starting on a node: the first step inside its zone plays nothing.
+    auto onNode = scene.state();
+    onNode.document.playheadTick = 160;
+    onNode = *scene.manager->applyScroll(onNode, 195);
+    EXPECT_EQ(onNode.document.playheadTick, 160);
+    EXPECT_EQ(scrollScratch(onNode).feedbackGenerator->impactCount, 0);
+
+    // Released while shifted: the offset lands where the shift showed it.
+    scene.controller->scrollView().setContentOffset(QPointF(195, 0));
+    scene.manager->releaseDetent();
+    EXPECT_EQ(scene.manager->detentOffset(), 0);
+    EXPECT_DOUBLE_EQ(scene.controller->scrollView().contentOffset().x(), 192);
+    model.endTracking(QPointF());
+
+    // Without a finger down there are no detents, and the playhead never goes below 0.
+    auto free = *scene.manager->applyScroll(scene.state(), 110);
+    EXPECT_EQ(free.document.playheadTick, 92);
+    EXPECT_EQ(scene.manager->applyScroll(scene.state(), -30)->document.playheadTick, 0);
+}
+
+TEST(ComposerTimelineViewManagerTest, FlingSnapsToANodeOnlyFromOutside)
+{
+    const auto layer = timelineLayer(0, 100, { 0, 60, 120 });
+    ManagerScene scene(timelineDocument({ layer }));
+    auto& strip = scene.controller->scrollView();
+    strip.setContentOffset(QPointF(0, 0));
+    EXPECT_EQ(scene.manager->adjustedScrollTarget(QPointF(150, 7)), QPointF(120, 7));
+    EXPECT_DOUBLE_EQ(scene.manager->adjustedScrollTarget(QPointF(80, 7)).x(), 67 * 1.2) << "more than 36 points away";
+    strip.setContentOffset(QPointF(100, 0));
+    EXPECT_DOUBLE_EQ(scene.manager->adjustedScrollTarget(QPointF(130, 0)).x(), 108 * 1.2) << "rounded to a tick";
+}
+
+TEST(ComposerTimelineViewManagerTest, TapsToggleToolsOrSelect)
+{
+    // The selected layer on row 1 (x 100 to 244), another on row 0 (x 340 to 484).
+    const auto selected = timelineLayer(1, 0);
+    const auto other = timelineLayer(0, 200);
+    ManagerScene scene(timelineDocument({ selected, other }));
+    const auto state = scene.state();
+    EXPECT_FALSE(scene.manager->applyTap(state, { 150, 20 }));
+    EXPECT_EQ(scene.toolToggles, 1);
+    const auto picked = scene.manager->applyTap(state, { 400, 60 });
+    ASSERT_TRUE(picked.has_value());
+    EXPECT_EQ(picked->document.selectedComposedElement->id, other.id);
+    EXPECT_EQ(picked->document.playheadTick, 200) << "pulled into the layer";
+    EXPECT_EQ(picked->lastMutation, ComposerStateMutation::composedElementSelected);
+    EXPECT_FALSE(scene.manager->applyTap(state, { 700, 60 })) << "an empty place of a row";
+    EXPECT_EQ(scene.toolToggles, 1);
+}
+
+TEST(ComposerTimelineViewManagerTest, OneRowAndCompactSimpleTapsOnlyCountOnTheSelection)
+{
+    const auto selected = timelineLayer(1, 0);
+    ManagerScene oneRow(timelineDocument({ selected, timelineLayer(0, 0) }), false, { 400, 45 });
+    EXPECT_FALSE(oneRow.manager->applyTap(oneRow.state(), { 150, 60 }));
+    EXPECT_EQ(oneRow.toolToggles, 1);
+    EXPECT_FALSE(oneRow.manager->applyTap(oneRow.state(), { 390, 20 }));
+    EXPECT_EQ(oneRow.toolToggles, 1);
+
+    // Simple style, compact: row 1 of three is open from y 11 to 56.
+    ManagerScene simple(timelineDocument({ selected, timelineLayer(2, 0) }), true, { 400, 67 });
+    EXPECT_FALSE(simple.manager->applyTap(simple.state(), { 150, 5 }));
+    EXPECT_EQ(simple.toolToggles, 0);
+    EXPECT_FALSE(simple.manager->applyTap(simple.state(), { 150, 20 }));
+    EXPECT_EQ(simple.toolToggles, 1);
+}
+
+TEST(ComposerTimelineViewManagerTest, ResizeHandleSnapsToOneRowAndRemembersItsHeight)
+{
+    ManagerScene scene(timelineDocument({ timelineLayer(0, 0), timelineLayer(1, 0) }));
+    auto& manager = *scene.manager;
+    manager.handleCursorHandlePan(platform::ui::GestureState::began, 500);
+    EXPECT_FALSE(manager.isSingleLayerMode());
+    manager.handleCursorHandlePan(platform::ui::GestureState::changed, 500 + 137 - 56);
+    EXPECT_EQ(scene.controller->view()->height(), 45) << "under 57 gives one row";
+    manager.handleCursorHandlePan(platform::ui::GestureState::ended, 0);
+    EXPECT_TRUE(manager.isSingleLayerMode());
+
+    // Expanding with nothing remembered: 229 points.
+    manager.toggleSingleLayerMode();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !manager.isSingleLayerMode() && !scene.viewModel->isAnimating; }, 20000));
+    EXPECT_EQ(scene.controller->view()->height(), 229);
+
+    manager.handleCursorHandlePan(platform::ui::GestureState::began, 500);
+    manager.handleCursorHandlePan(platform::ui::GestureState::changed, 500 + 229 - 180);
+    manager.handleCursorHandlePan(platform::ui::GestureState::ended, 0);
+    EXPECT_EQ(scene.controller->view()->height(), 180);
+    manager.toggleSingleLayerMode();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager.isSingleLayerMode() && !scene.viewModel->isAnimating; }, 20000));
+    EXPECT_EQ(scene.controller->view()->height(), 45);
+    manager.toggleSingleLayerMode();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !manager.isSingleLayerMode() && !scene.viewModel->isAnimating; }, 20000));
+    EXPECT_EQ(scene.controller->view()->height(), 180) << "the remembered height";
+}
+
+TEST(ComposerTimelineViewManagerTest, ExpandingIsCappedByTheScreen)
+{
+    ManagerScene scene(timelineDocument({ timelineLayer(0, 0) }), false, { 400, 45 }, 400);
+    ASSERT_TRUE(scene.manager->isSingleLayerMode());
+    scene.manager->toggleSingleLayerMode();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scene.viewModel->isAnimating && !scene.manager->isSingleLayerMode(); }, 20000));
+    EXPECT_EQ(scene.controller->view()->height(), 178);
+}
+
+// As a user works: the wheel moves the playhead, a hold and drag moves a layer as one undo step, Escape cancels
+// a drag, a click selects.
+TEST(ComposerTimelineViewManagerTest, WorksWithMouseAndWheel)
+{
+    const auto first = timelineLayer(1, 0, { 0, 300 });
+    const auto second = timelineLayer(0, 400, { 0, 300 });
+    ManagerScene scene(timelineDocument({ first, second }));
+    QWidget* strip = &scene.controller->scrollView();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(scene.controller->view()->window(), 20000));
+
+    QWheelEvent wheel(QPointF(200, 20), strip->mapToGlobal(QPointF(200, 20)), QPoint(), QPoint(0, -120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(strip, &wheel);
+    EXPECT_EQ(scene.viewModel->document().playheadTick, 40) << "a notch is 48 points";
+    EXPECT_FALSE(scene.viewModel->state().hasScratchState());
+
+    // Hold on the first layer, then drag it 120 points later and down a row.
+    const auto index0 = scene.viewModel->undoManager().currentIndex();
+    QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(150, 20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.viewModel->state().hasScratchState(); }, 20000));
+    QTest::mouseMove(strip, QPoint(210, 20));
+    QTest::mouseMove(strip, QPoint(270, 20));
+    QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(270, 20));
+    const auto moved = scene.viewModel->document();
+    EXPECT_EQ(scene.viewModel->undoManager().currentIndex(), index0 + 1);
+    for (const auto& layer : moved.composition.composedElements) {
+        if (layer.id == first.id) {
+            EXPECT_EQ(layer.startTick, 100);
+        }
+    }
+
+    // A drag cancelled with Escape leaves the document and the history.
+    QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(150, 20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.viewModel->state().hasScratchState(); }, 20000));
+    QTest::mouseMove(strip, QPoint(300, 20));
+    QTest::keyClick(strip, Qt::Key_Escape);
+    QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(300, 20));
+    EXPECT_EQ(scene.viewModel->document(), moved);
+    EXPECT_EQ(scene.viewModel->undoManager().currentIndex(), index0 + 1);
+}
+
+} // namespace
+} // namespace composer_view_test

@@ -112,8 +112,8 @@ void TimelineSelectedComposedElementView::update(const model::CompositionDocumen
         QWidget::setVisible(false);
         return;
     }
-    // The outline reaches half its width past either end.
-    setGeometry(marks_->frame.adjusted(-outlineWidth / 2, 0, outlineWidth / 2, 0).toAlignedRect());
+    // The outline and the end markers reach past either end.
+    setGeometry(marks_->frame.adjusted(-markerSize / 2, 0, markerSize / 2, 0).toAlignedRect());
     QWidget::setVisible(isEnabled_);
     QWidget::update();
 }

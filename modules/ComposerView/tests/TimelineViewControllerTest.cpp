@@ -4,8 +4,13 @@
 
 #include <ThumbnailCache/ThumbnailCache.hpp>
 
+#include <AppearanceScreenshots.hpp>
+
+#include <platform/async/MainQueue.hpp>
+
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QTest>
 
 namespace composer_view_test {
@@ -18,7 +23,7 @@ using composer_view::TimelineViewController;
 // One grey picture for every element.
 class StillThumbnail final : public model::ThumbnailProvider {
 public:
-    explicit StillThumbnail(QUuid id) : id_(id) { }
+    explicit StillThumbnail(QUuid id, QColor color = QColor(120, 160, 200)) : id_(id), color_(color) { }
     QUuid id() const override { return id_; }
     std::int64_t thumbnailCount() const override { return 1; }
     platform::async::Promise<std::map<std::int64_t, QImage>> thumbnails(
@@ -28,8 +33,12 @@ public:
     }
     platform::reactive::Observable<model::IndexedThumbnail> thumbnails(const QSizeF&) const override
     {
-        QImage image(72, 45, QImage::Format_ARGB32_Premultiplied);
-        image.fill(QColor(120, 160, 200));
+        QImage image(144, 90, QImage::Format_ARGB32_Premultiplied);
+        image.fill(color_);
+        QPainter painter(&image);
+        painter.setBrush(color_.darker(150));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRectF(44, 17, 56, 56));
         return platform::reactive::Observable<model::IndexedThumbnail>::just({ 0, image });
     }
     platform::reactive::Observable<std::pair<QImage, std::int64_t>> thumbnailImages(const QSizeF&) const override
@@ -39,6 +48,7 @@ public:
 
 private:
     QUuid id_;
+    QColor color_;
 };
 
 struct TimelineScene {
@@ -235,6 +245,67 @@ TEST(TimelineViewControllerTest, AnimatedScrollEndsAnEarlierOne)
     scene.controller->scrollToSelectedComposedElement(document, true);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return scene.controller->scrollView().contentOffset().x() == 1.2 * 1000; }, 20000));
+}
+
+// The strip as the editor shows it: simple style compact and expanded, and the advanced style with a selection
+// (its outline, bar and node markers) and the other layers dimmed.
+TEST(TimelineViewControllerTest, Screenshots)
+{
+    const QColor colors[] = { QColor(231, 111, 81), QColor(42, 157, 143), QColor(233, 196, 106) };
+    struct Shot {
+        const char* name;
+        bool isSimpleUIStyle;
+        int height;
+    };
+    const std::vector<Shot> shots { { "composer-timeline-simple-67", true, 67 },
+        { "composer-timeline-simple-137", true, 137 }, { "composer-timeline-advanced", false, 137 } };
+    for (const auto& shot : shots) {
+        std::vector<std::shared_ptr<TimelineViewController>> controllers;
+        std::vector<std::shared_ptr<thumbnail_cache::ThumbnailCache>> caches;
+        platform::ui::testing::writeScreenshots(
+            shot.name,
+            [&](QWidget& window) {
+                auto cache = thumbnail_cache::ThumbnailCache::make(std::nullopt, QSizeF(72, 45));
+                auto layers = std::vector<model::ComposedElement> { timelineLayer(1, 0, { 0, 90, 200, 300 }),
+                    timelineLayer(0, 150, { 0, 240 }), timelineLayer(2, 40, { 0, 180 }) };
+                auto source = std::make_shared<composer_view::TimelineThumbnailSource>();
+                source->cache = cache.get();
+                std::map<QUuid, QColor> colorOf;
+                for (std::size_t i = 0; i < layers.size(); ++i) {
+                    colorOf[layers[i].element.id()] = colors[i];
+                }
+                source->provider = [colorOf](const model::ComposableElementWrapper& element) {
+                    return std::make_shared<StillThumbnail>(element.id(), colorOf.at(element.id()));
+                };
+                for (const auto& layer : layers) {
+                    cache->createThumbnails(source->provider(layer.element));
+                }
+                platform::async::MainQueue::runUntil(
+                    [&] {
+                        return std::all_of(layers.begin(), layers.end(), [&](const auto& layer) {
+                            return cache->cachedThumbnail(layer.element.id(), 0).has_value();
+                        });
+                    },
+                    std::chrono::seconds(20));
+                auto controller = std::make_shared<TimelineViewController>(shot.isSimpleUIStyle, source);
+                controller->view()->setParent(&window);
+                controller->view()->setGeometry(0, 0, 480, shot.height);
+                auto document = timelineDocument(layers);
+                document.playheadTick = 120;
+                const auto layout
+                    = makeLayout(document, nullptr, { 480, static_cast<double>(shot.height) }, shot.isSimpleUIStyle, false);
+                controller->updateContentInsetAndPlayhead(document);
+                controller->updateLayout(document, layout, ThumbnailRefresh::none);
+                if (shot.isSimpleUIStyle) {
+                    controller->backgroundView().setHighlightedIndex(document.maxLayerCount - document.selectedLayerIndex - 1);
+                }
+                controller->updateSelectedComposedElementView(document, nullptr);
+                controllers.push_back(controller);
+                caches.push_back(cache);
+                return controller->view();
+            },
+            QSize(480, shot.height));
+    }
 }
 
 } // namespace

@@ -116,54 +116,95 @@ void FolderPhotoLibrary::saveIndex() const
     }
 }
 
-void FolderPhotoLibrary::rescan()
+void FolderPhotoLibrary::rescan(std::map<QString, QFileInfo>* seen)
 {
+    bool changed = false;
     std::map<QString, QString> byPath;
     for (const auto& [identifier, entry] : index_) {
         byPath[entry.path] = identifier;
     }
+    // Entries whose files went missing, by size and time, looked up once per scan: a new file that matches one
+    // was renamed and keeps its identifier.
+    std::optional<std::multimap<std::pair<qint64, qint64>, QString>> missing;
     for (const QString& folder : folders_) {
         QDirIterator files(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QFileInfo info(files.next());
-            if (mediaTypeOf(info.filePath()) == MediaType::unknown || byPath.contains(info.filePath())) {
+            if (mediaTypeOf(info.filePath()) == MediaType::unknown) {
                 continue;
             }
+            if (seen != nullptr) {
+                seen->emplace(info.filePath(), info);
+            }
+            if (byPath.contains(info.filePath())) {
+                continue;
+            }
+            if (!missing) {
+                missing.emplace();
+                for (const auto& [identifier, entry] : index_) {
+                    if (!QFileInfo::exists(entry.path)) {
+                        missing->emplace(std::pair { entry.size, entry.modified }, identifier);
+                    }
+                }
+            }
             const Entry found { info.filePath(), info.size(), info.lastModified().toMSecsSinceEpoch() };
-            // A file that went missing with the same size and time was renamed: it keeps its identifier.
-            auto renamed = std::find_if(index_.begin(), index_.end(), [&found](const auto& indexed) {
-                const Entry& entry = indexed.second;
-                return entry.size == found.size && entry.modified == found.modified && !QFileInfo::exists(entry.path);
-            });
-            if (renamed != index_.end()) {
-                renamed->second.path = found.path;
+            const auto renamed = missing->find({ found.size, found.modified });
+            if (renamed != missing->end()) {
+                index_[renamed->second].path = found.path;
+                missing->erase(renamed);
             } else {
                 index_[identifierFor(found.path)] = found;
             }
             byPath[found.path] = {};
+            changed = true;
         }
     }
-    saveIndex();
+    if (changed) {
+        saveIndex();
+    }
 }
 
 std::optional<PhotoAsset> FolderPhotoLibrary::assetAt(const QString& identifier, const QString& path) const
 {
-    const QFileInfo info(path);
+    return assetAt(identifier, QFileInfo(path));
+}
+
+std::optional<PhotoAsset> FolderPhotoLibrary::assetAt(const QString& identifier, const QFileInfo& info) const
+{
     if (!info.isFile()) {
         return std::nullopt;
     }
+    const QString path = info.filePath();
     PhotoAsset asset { identifier, mediaTypeOf(path), {}, info.birthTime().isValid() ? info.birthTime() : info.lastModified(),
         path };
-    if (asset.mediaType == MediaType::image) {
-        asset.pixelSize = QImageReader(path).size();
-    } else if (asset.mediaType == MediaType::video) {
+    asset.pixelSize = knownFile(info).pixelSize;
+    return asset;
+}
+
+const FolderPhotoLibrary::KnownFile& FolderPhotoLibrary::knownFile(const QFileInfo& info) const
+{
+    // Reading a size opens the file and tags live in its attributes; an unchanged file keeps what was read.
+    const QString path = info.filePath();
+    const qint64 size = info.size();
+    const qint64 modified = info.lastModified().toMSecsSinceEpoch();
+    const qint64 changed = info.metadataChangeTime().toMSecsSinceEpoch();
+    const auto known = knownFiles_.find(path);
+    if (known != knownFiles_.end() && known->second.size == size && known->second.modified == modified
+        && known->second.changed == changed) {
+        return known->second;
+    }
+    KnownFile file { size, modified, changed, {}, isTaggedFavorite(path) };
+    const MediaType type = mediaTypeOf(path);
+    if (type == MediaType::image) {
+        file.pixelSize = QImageReader(path).size();
+    } else if (type == MediaType::video) {
         try {
-            asset.pixelSize = media::probeAsset(path.toStdString()).naturalSize;
+            file.pixelSize = media::probeAsset(path.toStdString()).naturalSize;
         } catch (const std::exception&) {
             // A movie that cannot be read has no size; requests for it fail later.
         }
     }
-    return asset;
+    return knownFiles_[path] = file;
 }
 
 std::vector<PhotoAsset> FolderPhotoLibrary::assets()
@@ -206,12 +247,18 @@ QStringList FolderPhotoLibrary::subfolders() const
 std::vector<LibraryItem> FolderPhotoLibrary::items()
 {
     const std::lock_guard lock(mutex_);
-    rescan();
+    // The scan's own look at each file serves the listing too.
+    std::map<QString, QFileInfo> seen;
+    rescan(&seen);
     std::vector<LibraryItem> found;
     for (const auto& [identifier, entry] : index_) {
-        if (auto asset = assetAt(identifier, entry.path)) {
-            const QFileInfo info(entry.path);
-            found.push_back(LibraryItem { std::move(*asset), albumOf(entry.path), isTaggedFavorite(entry.path),
+        const auto file = seen.find(entry.path);
+        if (file == seen.end()) {
+            continue;
+        }
+        const QFileInfo& info = file->second;
+        if (auto asset = assetAt(identifier, info)) {
+            found.push_back(LibraryItem { std::move(*asset), albumOf(entry.path), knownFile(info).favorite,
                 info.size(), info.lastModified().toMSecsSinceEpoch() });
         }
     }

@@ -9,7 +9,7 @@
 
 #include <QPointer>
 
-class QListWidget;
+#include <QListWidget>
 
 namespace content_packs {
 

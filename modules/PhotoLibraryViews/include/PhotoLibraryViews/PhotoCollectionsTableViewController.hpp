@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-class QProgressBar;
-class QTreeWidget;
+#include <QProgressBar>
+#include <QTreeWidget>
 
 namespace photo_library_views {
 
@@ -40,15 +40,16 @@ public:
     [[nodiscard]] bool isActivityIndicatorShown() const;
     [[nodiscard]] QPushButton* closeButton() const { return closeButton_; }
 
+    // The rows of every section from one listing of the library: albums with at least one item.
+    using Snapshot = std::array<std::vector<PhotoLibraryCollectionInfo>, 3>;
+    [[nodiscard]] static Snapshot makeSnapshot(platform::photos::FolderPhotoLibrary& library);
+
 protected:
     std::unique_ptr<QWidget> loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
 private:
-    using Snapshot = std::array<std::vector<PhotoLibraryCollectionInfo>, 3>;
-
-    [[nodiscard]] static Snapshot makeSnapshot(platform::photos::FolderPhotoLibrary& library);
     void apply(Snapshot snapshot);
     [[nodiscard]] bool isEmbedded() const;
 

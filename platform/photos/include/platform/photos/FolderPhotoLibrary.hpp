@@ -5,6 +5,7 @@
 #include <platform/photos/PhotoLibrary.hpp>
 #include <platform/photos/PhotoLibraryIndex.hpp>
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include <functional>
@@ -69,8 +70,10 @@ private:
     void loadIndex();
     void saveIndex() const;
     // Indexes every file of the folders; files renamed since keep their identifiers.
-    void rescan();
+    // `seen`, when given, receives every media file found, by path.
+    void rescan(std::map<QString, QFileInfo>* seen = nullptr);
     [[nodiscard]] std::optional<PhotoAsset> assetAt(const QString& identifier, const QString& path) const;
+    [[nodiscard]] std::optional<PhotoAsset> assetAt(const QString& identifier, const QFileInfo& info) const;
     [[nodiscard]] QString identifierFor(const QString& path) const;
     [[nodiscard]] QString albumOf(const QString& path) const;
     [[nodiscard]] QStringList subfolders() const;
@@ -79,6 +82,16 @@ private:
     QString indexPath_;
     std::mutex mutex_;
     detail::PhotoIndex index_;
+    // What was read of a file, by path, with the size and times it was read at; guarded by mutex_.
+    struct KnownFile {
+        qint64 size = 0;
+        qint64 modified = 0;
+        qint64 changed = 0;
+        QSize pixelSize;
+        bool favorite = false;
+    };
+    [[nodiscard]] const KnownFile& knownFile(const QFileInfo& info) const;
+    mutable std::map<QString, KnownFile> knownFiles_;
     std::shared_ptr<detail::ChangeObservers> observers_;
     std::unique_ptr<detail::FolderWatcher> watcher_;
 };

@@ -1,6 +1,7 @@
 #include <ContentPacks/ContentIndexTableViewCell.hpp>
 #include <ContentPacks/ContentIndexTableViewController.hpp>
 #include <ContentPacks/ContentPackViewController.hpp>
+#include <ContentPacks/HtmlViewController.hpp>
 
 #include "LoopbackServer.hpp"
 #include "MediaTestClips.hpp"
@@ -218,6 +219,28 @@ TEST_F(PackFixture, APageWithoutVideoRunsTheScriptHarmlessly)
         host.grab().save(platform::testing::artifactPath(
             QStringLiteral("content-pack-page-%1.png").arg(light ? QStringLiteral("light") : QStringLiteral("dark"))));
     }
+}
+
+class LinkRecorder final : public HtmlViewControllerDelegate {
+public:
+    void assetLinkTapped(HtmlViewController&, const QUrl& url) override { links.push_back(url); }
+    std::vector<QUrl> links;
+};
+
+TEST_F(PackFixture, ABarePageHandsAssetLinksToItsDelegate)
+{
+    auto page = std::make_shared<HtmlViewController>();
+    auto recorder = std::make_shared<LinkRecorder>();
+    page->delegate = recorder;
+    show(page);
+    EXPECT_TRUE(page->decideNavigation(QUrl(QStringLiteral("https://example.com/page.html"))));
+    EXPECT_FALSE(page->decideNavigation(QUrl(QStringLiteral("plumo://add/clip.mp4"))));
+    EXPECT_FALSE(page->decideNavigation(
+        QUrl(QStringLiteral("http://127.0.0.1/plumo-asset-link?plumo%3A%2F%2Fx%2Fimages%2Fpicture.png"))));
+    EXPECT_EQ(recorder->links,
+        (std::vector<QUrl> { QUrl(QStringLiteral("plumo://add/clip.mp4")),
+            QUrl(QStringLiteral("plumo://x/images/picture.png")) }));
+    EXPECT_TRUE(published.empty()) << "a bare page downloads nothing itself";
 }
 
 // A manager whose packs the test hands over one by one.

@@ -234,6 +234,37 @@ TEST_F(GridFixture, AFileAddedWhileShownMovesTheOthersAlong)
     EXPECT_EQ(grid->previousPreheatRect(), QRectF()) << "a change resets the cache window";
 }
 
+TEST_F(GridFixture, ThePreheatWindowMovesOnlyPastAFifthOfTheView)
+{
+    PhotoLibraryManager manager(library.access(defaultManager));
+    show(manager.photosFetchResult(), true, 375, 200);
+    QScrollBar* bar = grid->gridView()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 60);
+    const double height = grid->gridView()->viewport()->height();
+    bar->setValue(1);
+    const QRectF first = grid->previousPreheatRect();
+    EXPECT_DOUBLE_EQ(first.height(), 5 * height) << "the visible rows and two heights above and below";
+    bar->setValue(1 + static_cast<int>(height / 5));
+    EXPECT_EQ(grid->previousPreheatRect(), first) << "a fifth or less moves nothing";
+    bar->setValue(bar->maximum());
+    EXPECT_NE(grid->previousPreheatRect(), first);
+    EXPECT_DOUBLE_EQ(grid->previousPreheatRect().top(), bar->maximum() - 2 * height);
+}
+
+TEST_F(GridFixture, MovieCellsCarryTheBadgeBand)
+{
+    PhotoLibraryManager manager(library.access(defaultManager));
+    show(manager.videosFetchResult(), true);
+    ASSERT_TRUE(thumbnailsShown(2));
+    const QImage shown = grid->gridView()->cellForItem(0)->contentView()->grab().toImage();
+    // The frame is one colour; the band over the bottom 18 points darkens it to 60 %.
+    const QColor frame = shown.pixelColor(shown.width() / 2, shown.height() / 4);
+    const QColor band = shown.pixelColor(shown.width() / 2, shown.height() - 4);
+    EXPECT_NEAR(band.red(), frame.red() * 0.6, 12);
+    EXPECT_NEAR(band.green(), frame.green() * 0.6, 12);
+    EXPECT_NEAR(band.blue(), frame.blue() * 0.6, 12);
+}
+
 TEST_F(GridFixture, Screenshots)
 {
     PhotoLibraryManager manager(library.access(defaultManager));

@@ -50,14 +50,15 @@ archive::ArchiveObject glyph(std::int64_t index, QPointF topLeft, QPointF bottom
     });
 }
 
-archive::ArchiveObject atlasWith(archive::ObjectArray glyphs, double fontSize = 12, std::int64_t width = 64)
+archive::ArchiveObject atlasWith(
+    archive::ObjectArray glyphs, double fontSize = 12, std::int64_t width = 64, std::int64_t height = 32)
 {
     return forged(FontAtlasCoding::className, [=](archive::KeyedEncoder& encoder) {
         encoder.encodeObject(u"glyphDescriptors", archive::ArchiveObject::array(glyphs));
         encoder.encodeDouble(u"fontSize", fontSize);
         encoder.encodeDouble(u"margin", 2);
         encoder.encodeInt(u"textureWidth", width);
-        encoder.encodeInt(u"textureHeight", 32);
+        encoder.encodeInt(u"textureHeight", height);
     });
 }
 
@@ -178,6 +179,7 @@ INSTANTIATE_TEST_SUITE_P(FontAtlasCoding, DamagedAtlasTest,
         DamagedAtlas { "InfiniteFontSize", atlasWith({}, infinity) },
         DamagedAtlas { "NanFontSize", atlasWith({}, nan) },
         DamagedAtlas { "NegativeTextureWidth", atlasWith({}, 12, -64) },
+        DamagedAtlas { "NegativeTextureHeight", atlasWith({}, 12, 64, -32) },
         DamagedAtlas { "HugeFontSize", atlasWith({}, 1e5) },
         DamagedAtlas { "NegativeFontSize", atlasWith({}, -1) },
         DamagedAtlas { "TextureWidthAboveTheLargest", atlasWith({}, 12, 16385) }),

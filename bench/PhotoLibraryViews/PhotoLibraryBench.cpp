@@ -138,6 +138,17 @@ void BM_CollectionsRebuild(benchmark::State& state)
     }
 }
 
+// The library's own listing, which the rebuild starts with.
+void BM_LibraryListing(benchmark::State& state)
+{
+    AlbumFolders& folders = albumFolders();
+    FolderPhotoLibrary library({ folders.pictures.path() }, folders.data.filePath(QStringLiteral("index.json")));
+    benchmark::DoNotOptimize(library.items());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(library.items());
+    }
+}
+
 void BM_ListAndStatAlone(benchmark::State& state)
 {
     AlbumFolders& folders = albumFolders();
@@ -155,6 +166,7 @@ void BM_ListAndStatAlone(benchmark::State& state)
 BENCHMARK(BM_GridThumbnails)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ScaledDecodeAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_CollectionsRebuild)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LibraryListing)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ListAndStatAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -175,10 +175,8 @@ std::optional<PhotoAsset> FolderPhotoLibrary::assetAt(const QString& identifier,
         return std::nullopt;
     }
     const QString path = info.filePath();
-    PhotoAsset asset { identifier, mediaTypeOf(path), {}, info.birthTime().isValid() ? info.birthTime() : info.lastModified(),
-        path };
-    asset.pixelSize = knownFile(info).pixelSize;
-    return asset;
+    const KnownFile& known = knownFile(info);
+    return PhotoAsset { identifier, mediaTypeOf(path), known.pixelSize, known.created, path };
 }
 
 const FolderPhotoLibrary::KnownFile& FolderPhotoLibrary::knownFile(const QFileInfo& info) const
@@ -193,7 +191,9 @@ const FolderPhotoLibrary::KnownFile& FolderPhotoLibrary::knownFile(const QFileIn
         && known->second.changed == changed) {
         return known->second;
     }
-    KnownFile file { size, modified, changed, {}, isTaggedFavorite(path) };
+    // The birth time needs a call of its own; it is read once per version of the file.
+    KnownFile file { size, modified, changed, {}, isTaggedFavorite(path),
+        info.birthTime().isValid() ? info.birthTime() : info.lastModified() };
     const MediaType type = mediaTypeOf(path);
     if (type == MediaType::image) {
         file.pixelSize = QImageReader(path).size();
@@ -251,6 +251,8 @@ std::vector<LibraryItem> FolderPhotoLibrary::items()
     std::map<QString, QFileInfo> seen;
     rescan(&seen);
     std::vector<LibraryItem> found;
+    // Files of one folder share its album.
+    std::map<QString, QString> albumByFolder;
     for (const auto& [identifier, entry] : index_) {
         const auto file = seen.find(entry.path);
         if (file == seen.end()) {
@@ -258,7 +260,11 @@ std::vector<LibraryItem> FolderPhotoLibrary::items()
         }
         const QFileInfo& info = file->second;
         if (auto asset = assetAt(identifier, info)) {
-            found.push_back(LibraryItem { std::move(*asset), albumOf(entry.path), knownFile(info).favorite,
+            auto album = albumByFolder.find(info.path());
+            if (album == albumByFolder.end()) {
+                album = albumByFolder.emplace(info.path(), albumOf(entry.path)).first;
+            }
+            found.push_back(LibraryItem { std::move(*asset), album->second, knownFile(info).favorite,
                 info.size(), info.lastModified().toMSecsSinceEpoch() });
         }
     }

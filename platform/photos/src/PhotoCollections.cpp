@@ -1,6 +1,9 @@
 #include <platform/photos/PhotoCollections.hpp>
 
 #include <QFileInfo>
+#include <QStringTokenizer>
+
+#include <algorithm>
 
 namespace platform::photos {
 
@@ -29,10 +32,19 @@ bool looksLikeScreenshot(const LibraryItem& item)
     if (item.asset.mediaType != MediaType::image) {
         return false;
     }
-    const QString name = QFileInfo(item.asset.path).fileName();
-    return name.contains(QLatin1String("screenshot"), Qt::CaseInsensitive)
-        || name.contains(QLatin1String("screen shot"), Qt::CaseInsensitive)
-        || item.album.split(QLatin1Char('/')).contains(QLatin1String("Screenshots"), Qt::CaseInsensitive);
+    // Views over the path, not copies: every rebuild of the albums list asks this of every item.
+    const QStringView path(item.asset.path);
+    const QStringView name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    if (name.contains(QLatin1String("screenshot"), Qt::CaseInsensitive)
+        || name.contains(QLatin1String("screen shot"), Qt::CaseInsensitive)) {
+        return true;
+    }
+    for (const QStringView folder : QStringTokenizer(item.album, QLatin1Char('/'))) {
+        if (folder.compare(QLatin1String("Screenshots"), Qt::CaseInsensitive) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool looksLikePanorama(const LibraryItem& item)
@@ -44,7 +56,14 @@ bool looksLikePanorama(const LibraryItem& item)
 
 bool isRawPhoto(const LibraryItem& item)
 {
-    return rawSuffixes.contains(QFileInfo(item.asset.path).suffix().toLower());
+    const QStringView path(item.asset.path);
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || path.indexOf(QLatin1Char('/'), dot) >= 0) {
+        return false;
+    }
+    const QStringView suffix = path.mid(dot + 1);
+    return std::any_of(rawSuffixes.begin(), rawSuffixes.end(),
+        [suffix](const QString& raw) { return suffix.compare(raw, Qt::CaseInsensitive) == 0; });
 }
 
 std::vector<AssetCollection> smartAlbums()

@@ -89,6 +89,7 @@ private:
         qint64 changed = 0;
         QSize pixelSize;
         bool favorite = false;
+        QDateTime created;
     };
     [[nodiscard]] const KnownFile& knownFile(const QFileInfo& info) const;
     mutable std::map<QString, KnownFile> knownFiles_;

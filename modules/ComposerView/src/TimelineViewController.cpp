@@ -25,6 +25,22 @@ std::int64_t truncated(double value)
     return static_cast<std::int64_t>(std::trunc(value));
 }
 
+// The order of the ids' canonical upper-case strings (8-4-4-4-12 hexadecimal digits), without making strings:
+// fixed-width hexadecimal compares like the numbers it spells, field by field.
+bool precedesAsString(const QUuid& a, const QUuid& b)
+{
+    if (a.data1 != b.data1) {
+        return a.data1 < b.data1;
+    }
+    if (a.data2 != b.data2) {
+        return a.data2 < b.data2;
+    }
+    if (a.data3 != b.data3) {
+        return a.data3 < b.data3;
+    }
+    return std::lexicographical_compare(std::begin(a.data4), std::end(a.data4), std::begin(b.data4), std::end(b.data4));
+}
+
 double tickX(double tick, double cursorX)
 {
     return Constants::timelinePointsPerTick * tick + cursorX;
@@ -140,11 +156,14 @@ void TimelineViewController::updateLayout(
         cursorLeading_ = layout.cursorX - 1;
         layOutViews();
     }
-    auto layers = document.composition.composedElements;
-    std::sort(layers.begin(), layers.end(),
-        [](const auto& a, const auto& b) { return a.id.toString(QUuid::WithoutBraces).toUpper() < b.id.toString(QUuid::WithoutBraces).toUpper(); });
+    std::vector<const model::ComposedElement*> layers;
+    layers.reserve(document.composition.composedElements.size());
+    for (const auto& layer : document.composition.composedElements) {
+        layers.push_back(&layer);
+    }
+    std::sort(layers.begin(), layers.end(), [](const auto* a, const auto* b) { return precedesAsString(a->id, b->id); });
     for (std::size_t i = 0; i < layers.size(); ++i) {
-        updateLayoutInfo(i, layers[i], document, layout, thumbnailRefresh);
+        updateLayoutInfo(i, *layers[i], document, layout, thumbnailRefresh);
     }
     while (layoutInfos_.size() > layers.size()) {
         for (auto* tile : layoutInfos_.back().thumbnailViews) {
@@ -157,10 +176,8 @@ void TimelineViewController::updateLayout(
 void TimelineViewController::updateLayoutInfo(std::size_t position, const model::ComposedElement& layer,
     const model::CompositionDocument& document, const TimelineLayout& layout, ThumbnailRefresh refresh)
 {
-    const QString layerKey = layer.id.toString(QUuid::WithoutBraces).toUpper();
     while (position < layoutInfos_.size()) {
-        const QString key = layoutInfos_[position].composedElementId.toString(QUuid::WithoutBraces).toUpper();
-        if (key >= layerKey) {
+        if (!precedesAsString(layoutInfos_[position].composedElementId, layer.id)) {
             break;
         }
         // A layer that is gone.

@@ -208,11 +208,11 @@ TEST(ComposerTimelineViewManagerTest, ExpandingIsCappedByTheScreen)
 }
 
 // As a user works: the wheel moves the playhead, a hold and drag moves a layer as one undo step, Escape cancels
-// a drag, a click selects.
+// a drag, a hold and drag on a node trims.
 TEST(ComposerTimelineViewManagerTest, WorksWithMouseAndWheel)
 {
     const auto first = timelineLayer(1, 0, { 0, 300 });
-    const auto second = timelineLayer(0, 400, { 0, 300 });
+    const auto second = timelineLayer(0, 200, { 0, 300 });
     ManagerScene scene(timelineDocument({ first, second }));
     QWidget* strip = &scene.controller->scrollView();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(scene.controller->view()->window(), 20000));
@@ -246,6 +246,19 @@ TEST(ComposerTimelineViewManagerTest, WorksWithMouseAndWheel)
     QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(300, 20));
     EXPECT_EQ(scene.viewModel->document(), moved);
     EXPECT_EQ(scene.viewModel->undoManager().currentIndex(), index0 + 1);
+
+    // The drag ended with the first layer's start (tick 100) under the cursor: hold on its first node and drag it
+    // 60 points later, a trim.
+    ASSERT_DOUBLE_EQ(scene.controller->scrollView().contentOffset().x(), 120);
+    QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(100, 20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.viewModel->state().hasScratchState(); }, 20000));
+    EXPECT_EQ(scene.viewModel->state().lastMutation, ComposerStateMutation::composedElementTrimmed);
+    QTest::mouseMove(strip, QPoint(160, 20));
+    QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(160, 20));
+    const auto trimmed = *scene.viewModel->document().selectedComposedElement;
+    EXPECT_EQ(trimmed.startTick, 150);
+    EXPECT_EQ(trimmed.duration(), 250);
+
 }
 
 } // namespace

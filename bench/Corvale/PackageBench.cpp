@@ -2,6 +2,8 @@
 // run: the package tool (Corvale_package, a process of its own) reports its export and import times, which are
 // divided by cp's wall time; the tool's peak resident memory with the 200 MB movie is divided by its peak with a
 // 2 MB movie. Medians over PLUMO_PACKAGE_RUNS (3) runs, interleaved; the load average is read before and after.
+#include "MeasuredProcess.hpp"
+
 #include <QFile>
 
 #include <benchmark/benchmark.h>
@@ -12,45 +14,13 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <spawn.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
-struct ProcessCost {
-    int exitCode = -1;
-    double wallSeconds = 0;
-    double peakMiB = 0;
-};
-
-ProcessCost runMeasured(const std::vector<std::string>& command)
-{
-    std::vector<char*> arguments;
-    for (const auto& argument : command) {
-        arguments.push_back(const_cast<char*>(argument.c_str()));
-    }
-    arguments.push_back(nullptr);
-    ProcessCost cost;
-    const auto start = std::chrono::steady_clock::now();
-    pid_t child = 0;
-    if (posix_spawnp(&child, arguments.front(), nullptr, nullptr, arguments.data(), environ) != 0) {
-        return cost;
-    }
-    int status = 0;
-    rusage usage {};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)) {
-        return cost;
-    }
-    cost.exitCode = WEXITSTATUS(status);
-    cost.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    cost.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
-    return cost;
-}
+using bench_support::ProcessCost;
+using bench_support::runMeasured;
 
 const std::filesystem::path& scratch()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MeasuredProcess.hpp"
+
 // The compositions the export benchmarks write, the generated clips they play, and the ffmpeg command line that
 // does the same work: green-screen video layers keyed over a background video, written as H.264 at preset medium,
 // CRF 20.
@@ -48,16 +50,8 @@ std::vector<std::string> ffmpegExportCommand(
 std::vector<std::string> exportToolCommand(const std::filesystem::path& tool, const Scene& scene,
     const std::filesystem::path& folder, const std::filesystem::path& output);
 
-// What running a command cost: its wall time, CPU time (user + system, its threads together) and peak resident
-// memory, as the kernel counts them for the finished process.
-struct ProcessCost {
-    int exitCode = -1; // -1 when it could not start or was killed
-    double wallSeconds = 0;
-    double cpuSeconds = 0;
-    double peakMiB = 0;
-};
-
-ProcessCost runMeasured(const std::vector<std::string>& command);
+using bench_support::ProcessCost;
+using bench_support::runMeasured;
 
 // Runs a command; its exit code, or -1 when it could not start or was killed.
 int runCommand(const std::vector<std::string>& command);

@@ -1,5 +1,7 @@
 // Video layers inside nested compositions move and sound in an export like top-level ones: a clip that is red for
 // 1.5 s and blue after, placed at depths 0, 1 and 2 with offsets and trims, written and read back.
+#include "ComposedElementTestSupport.hpp"
+
 #include <Record/OfflineMovieWriter.hpp>
 
 #include <Worker/CompositionWorker.hpp>
@@ -28,27 +30,6 @@ using platform::async::Promise;
 constexpr std::chrono::minutes patience { 5 };
 constexpr int width = 96;
 constexpr int height = 64;
-
-class Still final : public model::RenderingModel {
-public:
-    explicit Still(std::int64_t ticks)
-        : ticks_(ticks)
-    {
-    }
-    [[nodiscard]] model::RenderingModelType type() const override { return model::RenderingModelType::keyframe; }
-    [[nodiscard]] std::int64_t duration() const override { return ticks_; }
-    [[nodiscard]] QTransform transform(double) const override { return {}; }
-    [[nodiscard]] std::optional<std::pair<QTransform, float>> transformAndOpacity(double) const override
-    {
-        return std::pair { QTransform(), 1.0F };
-    }
-    [[nodiscard]] std::int64_t version() const override { return 0; }
-    [[nodiscard]] bool isEqual(const model::RenderingModel& other) const override { return &other == this; }
-    void hash(platform::hashing::Hasher&) const override { }
-
-private:
-    std::int64_t ticks_;
-};
 
 // Three seconds at 30 frames a second, red for the first 1.5 s and blue after, with a 440 Hz tone throughout.
 std::filesystem::path writeRedThenBlueClip(const QString& folder)
@@ -111,7 +92,7 @@ model::ComposedElement layer(
     model::ComposableElementWrapper element, Placement placement, std::shared_ptr<model::Worker> worker)
 {
     return model::ComposedElement(1, std::nullopt, std::nullopt, std::move(element), QUuid::createUuid(), false, 0,
-        nullptr, nullptr, std::make_shared<Still>(placement.duration), placement.startTick, std::nullopt,
+        nullptr, nullptr, std::make_shared<model::testing::StillMotion<>>(placement.duration), placement.startTick, std::nullopt,
         placement.trimTick, std::move(worker));
 }
 

@@ -92,8 +92,8 @@ model::ComposedElement layer(
     model::ComposableElementWrapper element, Placement placement, std::shared_ptr<model::Worker> worker)
 {
     return model::ComposedElement(1, std::nullopt, std::nullopt, std::move(element), QUuid::createUuid(), false, 0,
-        nullptr, nullptr, std::make_shared<model::testing::StillMotion<>>(placement.duration), placement.startTick, std::nullopt,
-        placement.trimTick, std::move(worker));
+        nullptr, nullptr, std::make_shared<model::testing::StillMotion<>>(placement.duration), placement.startTick,
+        std::nullopt, placement.trimTick, std::move(worker));
 }
 
 // RMS of the first channel over [from, to) seconds of the movie's sound.

@@ -56,6 +56,7 @@ public:
 class InsetView {
 public:
     virtual ~InsetView() = default;
+    virtual QWidget* insetWidget() = 0;
     virtual void setControllerStore(std::shared_ptr<ControllerStore> store) = 0;
 };
 
@@ -63,7 +64,7 @@ public:
 class InsetViewInstaller {
 public:
     virtual ~InsetViewInstaller() = default;
-    virtual void installInsetView(QWidget* view, InsetView& inset) = 0;
+    virtual void installInsetView(InsetView& inset) = 0;
 };
 
 // One edit of the layer by a tool: a pure change applied to whatever layer the store holds then, and what the

@@ -4,9 +4,13 @@
 #include <Common/LocalizedString.hpp>
 #include <Worker/WorkerServices.hpp>
 
+#include <platform/files/StandardFolders.hpp>
 #include <platform/testing/ImageCompare.hpp>
+#include <platform/ui/ShareSheet.hpp>
 
+#include <QFile>
 #include <QLabel>
+#include <QUuid>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -51,6 +55,35 @@ TEST(ApplicationStartUp, InstallsTheEnglishTextsAndTheStoreAsTheWorkersSource)
     EXPECT_NE(installed.pdfPages, nullptr);
     EXPECT_NE(installed.drawings, nullptr);
     EXPECT_NE(installed.thumbnails, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+void touch(const std::filesystem::path& path)
+{
+    std::filesystem::create_directories(path.parent_path());
+    QFile file(QString::fromStdString(path.string()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+}
+
+TEST(ApplicationStartUp, EmptiesWhatThePreviousRunLeftInTheTemporaryFolder)
+{
+    const std::filesystem::path temporary = platform::files::temporaryFolder().toStdString();
+    const std::string uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString();
+    const auto recording = temporary / (uuid + ".mov");
+    const auto unrelated = temporary / "notes.mov";
+    const auto opened = platform::ui::ShareSheet::sharedCopiesFolder() / uuid / "Movie.mov";
+    for (const auto& path : { recording, unrelated, opened }) {
+        touch(path);
+    }
+    app::removeStaleExportFiles();
+    EXPECT_FALSE(std::filesystem::exists(recording));
+    EXPECT_FALSE(std::filesystem::exists(platform::ui::ShareSheet::sharedCopiesFolder()));
+    EXPECT_TRUE(std::filesystem::exists(unrelated));
+    std::filesystem::remove(unrelated);
 }
 
 } // namespace

@@ -1,0 +1,252 @@
+#include <platform/async/MainQueue.hpp>
+#include <platform/ui/ShareSheet.hpp>
+#include <platform/ui/WindowHost.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QImage>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using namespace platform::ui;
+using platform::async::MainQueue;
+
+constexpr std::chrono::seconds patience { 30 };
+
+struct Outcome {
+    std::optional<ShareActivityType> activity;
+    bool completed = false;
+    std::optional<QString> error;
+};
+
+QByteArray pngBytes()
+{
+    QImage image(4, 3, QImage::Format_ARGB32);
+    image.fill(QColor(200, 30, 40, 128));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ShareSheetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+        ASSERT_TRUE(sandbox.isValid());
+        movie = std::filesystem::path(sandbox.filePath("movie.mov").toStdString());
+        QFile file(QString::fromStdString(movie.string()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(movieBytes);
+        file.close();
+        anchor = std::make_shared<ViewController>();
+        host.setRootViewController(anchor);
+        host.resize(640, 480);
+        source = new QPushButton(QStringLiteral("Share"), anchor->view());
+        source->setGeometry(300, 420, 48, 44);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host, 20000));
+    }
+
+    // Presents the sheet from the root screen and records its outcome.
+    std::shared_ptr<ShareSheet> present(ShareItem item, ShareSheet::UrlOpener opener = [](const QUrl&) { return true; })
+    {
+        auto sheet = std::make_shared<ShareSheet>(std::move(item), copies(), std::move(opener));
+        sheet->setCompletionWithItemsHandler([this](std::optional<ShareActivityType> activity, bool completed,
+                                                 std::optional<QString> error) {
+            outcomes.push_back({ activity, completed, std::move(error) });
+        });
+        sheet->popoverOptions().sourceView = source;
+        bool shown = false;
+        anchor->present(sheet, false, [&] { shown = true; });
+        EXPECT_TRUE(MainQueue::runUntil([&] { return shown; }, patience));
+        return sheet;
+    }
+
+    bool waitForOutcome() { return MainQueue::runUntil([&] { return !outcomes.empty(); }, patience); }
+
+    std::filesystem::path copies() const { return std::filesystem::path(sandbox.filePath("copies").toStdString()); }
+
+    QTemporaryDir sandbox;
+    const QByteArray movieBytes = QByteArray("a movie's bytes ").repeated(100000);
+    std::filesystem::path movie;
+    WindowHost host;
+    std::shared_ptr<ViewController> anchor;
+    QPushButton* source = nullptr;
+    std::vector<Outcome> outcomes;
+};
+
+TEST_F(ShareSheetTest, PicturesCanBeCopiedMoviesCannot)
+{
+    struct Case {
+        ShareItem item;
+        std::vector<ShareActivityType> activities;
+    };
+    const std::vector<Case> cases {
+        { ShareItem::file(movie, "video/quicktime"), { ShareActivityType::save, ShareActivityType::openWith } },
+        { ShareItem::file(movie, "image/gif"),
+            { ShareActivityType::save, ShareActivityType::copy, ShareActivityType::openWith } },
+        { ShareItem::data(pngBytes(), "image/png", "Image.png"),
+            { ShareActivityType::save, ShareActivityType::copy, ShareActivityType::openWith } },
+    };
+    for (const auto& [item, expected] : cases) {
+        EXPECT_EQ(ShareSheet::activities(item), expected) << item.mimeType.toStdString();
+        const auto sheet = present(item);
+        EXPECT_EQ(sheet->button(ShareActivityType::copy) != nullptr, item.isImage());
+        ASSERT_NE(sheet->button(ShareActivityType::save), nullptr);
+        EXPECT_EQ(sheet->button(ShareActivityType::save)->text(), QStringLiteral("Save…"));
+        EXPECT_EQ(sheet->button(ShareActivityType::openWith)->text(), QStringLiteral("Open with…"));
+        anchor->dismiss(false);
+        MainQueue::drain();
+    }
+}
+
+TEST_F(ShareSheetTest, SaveWritesTheFileWhereTheDialogSaysThenReportsAndCloses)
+{
+    const auto sheet = present(ShareItem::file(movie, "video/quicktime"));
+    QTest::mouseClick(sheet->button(ShareActivityType::save), Qt::LeftButton);
+    ASSERT_TRUE(MainQueue::runUntil([&] { return sheet->saveDialog() && sheet->saveDialog()->isVisible(); }, patience));
+    auto* name = sheet->saveDialog()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("movie.mov")); // the item's own name is offered
+    const QString target = sandbox.filePath("saved/kept.mov");
+    ASSERT_TRUE(QDir().mkpath(sandbox.filePath("saved")));
+    // The user opens the folder, waits for it to list, and types a name.
+    auto* listing = sheet->saveDialog()->findChild<QFileSystemModel*>();
+    ASSERT_NE(listing, nullptr);
+    QSignalSpy listed(listing, &QFileSystemModel::directoryLoaded);
+    sheet->saveDialog()->setDirectory(sandbox.filePath("saved"));
+    ASSERT_TRUE(MainQueue::runUntil([&] {
+        return std::any_of(listed.begin(), listed.end(),
+            [&](const QList<QVariant>& arguments) { return arguments.at(0).toString() == sandbox.filePath("saved"); });
+    }, patience));
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("kept.mov"));
+    auto* buttons = sheet->saveDialog()->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    ASSERT_NE(buttons, nullptr);
+    QPushButton* accept = buttons->button(QDialogButtonBox::Save);
+    ASSERT_NE(accept, nullptr);
+    ASSERT_TRUE(accept->isEnabled());
+    QTest::mouseClick(accept, Qt::LeftButton);
+
+    ASSERT_TRUE(waitForOutcome());
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].activity, ShareActivityType::save);
+    EXPECT_TRUE(outcomes[0].completed);
+    EXPECT_FALSE(outcomes[0].error);
+    EXPECT_EQ(readAll(target), movieBytes);
+    EXPECT_EQ(anchor->presentedViewController(), nullptr); // reported once the sheet has gone
+    EXPECT_EQ(QDir(sandbox.filePath("saved")).entryList(QDir::Files), QStringList { "kept.mov" }); // no leftovers
+}
+
+TEST_F(ShareSheetTest, CancellingTheDialogKeepsTheSheetAndAFailedSaveReportsWhy)
+{
+    const auto sheet = present(ShareItem::data(pngBytes(), "image/png", "Image.png"));
+    QTest::mouseClick(sheet->button(ShareActivityType::save), Qt::LeftButton);
+    ASSERT_TRUE(MainQueue::runUntil([&] { return sheet->saveDialog() != nullptr; }, patience));
+    sheet->saveDialog()->reject();
+    MainQueue::drain();
+    EXPECT_TRUE(outcomes.empty());
+    EXPECT_EQ(anchor->presentedViewController(), sheet.get());
+
+    // A folder where the file should go cannot be replaced by it.
+    const QString occupied = sandbox.filePath("occupied.png");
+    ASSERT_TRUE(QDir().mkpath(occupied + "/inside"));
+    QTest::mouseClick(sheet->button(ShareActivityType::save), Qt::LeftButton);
+    ASSERT_TRUE(MainQueue::runUntil([&] { return sheet->saveDialog() != nullptr; }, patience));
+    emit sheet->saveDialog()->fileSelected(occupied);
+    ASSERT_TRUE(waitForOutcome());
+    EXPECT_EQ(outcomes[0].activity, ShareActivityType::save);
+    EXPECT_FALSE(outcomes[0].completed);
+    ASSERT_TRUE(outcomes[0].error);
+    EXPECT_TRUE(outcomes[0].error->contains("occupied.png"));
+    EXPECT_TRUE(QFileInfo(occupied).isDir());
+}
+
+TEST_F(ShareSheetTest, CopyPutsThePicturesOwnBytesOnTheClipboard)
+{
+    const QByteArray png = pngBytes();
+    const auto sheet = present(ShareItem::data(png, "image/png", "Image.png"));
+    QTest::mouseClick(sheet->button(ShareActivityType::copy), Qt::LeftButton);
+    ASSERT_TRUE(waitForOutcome());
+    EXPECT_EQ(outcomes[0].activity, ShareActivityType::copy);
+    EXPECT_TRUE(outcomes[0].completed);
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->data("image/png"), png);
+    EXPECT_TRUE(copied->hasImage());
+}
+
+TEST_F(ShareSheetTest, OpenWithOpensACopyThatOutlivesTheItem)
+{
+    struct Case {
+        bool opens;
+        bool completed;
+    };
+    for (const auto& [opens, completed] : { Case { true, true }, Case { false, false } }) {
+        outcomes.clear();
+        std::optional<QUrl> opened;
+        const auto sheet = present(ShareItem::file(movie, "video/quicktime"), [&](const QUrl& url) {
+            opened = url;
+            return opens;
+        });
+        QTest::mouseClick(sheet->button(ShareActivityType::openWith), Qt::LeftButton);
+        ASSERT_TRUE(waitForOutcome());
+        EXPECT_EQ(outcomes[0].activity, ShareActivityType::openWith);
+        EXPECT_EQ(outcomes[0].completed, completed);
+        EXPECT_EQ(outcomes[0].error.has_value(), !opens);
+        ASSERT_TRUE(opened);
+        const std::filesystem::path copy = opened->toLocalFile().toStdString();
+        EXPECT_EQ(copy.filename(), "movie.mov");
+        EXPECT_EQ(copy.parent_path().parent_path(), copies());
+        EXPECT_EQ(readAll(opened->toLocalFile()), movieBytes);
+    }
+}
+
+TEST_F(ShareSheetTest, ClosingTheSheetReportsNothingDone)
+{
+    for (const bool byEscape : { false, true }) {
+        outcomes.clear();
+        present(ShareItem::file(movie, "video/quicktime"));
+        if (byEscape) {
+            QTest::keyClick(&host, Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(&host, Qt::LeftButton, {}, QPoint(5, 5));
+        }
+        ASSERT_TRUE(waitForOutcome());
+        EXPECT_FALSE(outcomes[0].activity);
+        EXPECT_FALSE(outcomes[0].completed);
+        EXPECT_FALSE(outcomes[0].error);
+        EXPECT_EQ(anchor->presentedViewController(), nullptr);
+    }
+}
+
+} // namespace

@@ -207,6 +207,20 @@ void GestureRouter::openArena(QWidget* receiver)
 
 void GestureRouter::feed(QEvent::Type phase, const std::vector<Touch>& touches)
 {
+    // A member failing at the last touch's end must not close the arena before the members after it have seen
+    // that end.
+    struct SettlingDeferral {
+        GestureRouter& router;
+        explicit SettlingDeferral(GestureRouter& deferring)
+            : router(deferring)
+        {
+            router.deferSettling();
+        }
+        ~SettlingDeferral() { router.resumeSettling(); }
+        SettlingDeferral(const SettlingDeferral&) = delete;
+        SettlingDeferral& operator=(const SettlingDeferral&) = delete;
+    };
+    const SettlingDeferral deferral(*this);
     for (GestureRecognizer* member : arenaMembers()) {
         if (!member->isEnabled()) {
             continue;

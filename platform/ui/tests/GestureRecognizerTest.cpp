@@ -69,6 +69,35 @@ TEST(TapRecognizers, TheActionSeesTheRecognizedStateAlsoWhenTheRecognitionEndsTh
     EXPECT_EQ(seen, States { S::ended });
 }
 
+// The pan (attached first) fails at the release before the tap has seen it: the sequence must stay open until
+// every recognizer of it has had the release.
+TEST(TapRecognizers, ATapIsRecognizedWhenARecognizerAheadOfItFailsAtTheRelease)
+{
+    GestureStage stage;
+    ASSERT_TRUE(stage.exposed);
+    PanGestureRecognizer pan;
+    TapGestureRecognizer tap;
+    pan.attach(&stage.window);
+    tap.attach(&stage.window);
+    ActionLog log(tap);
+    const std::vector<std::pair<const char*, std::function<void()>>> taps {
+        { "mouse", [&] { QTest::mouseClick(&stage.window, Qt::LeftButton, {}, QPoint(40, 40)); } },
+        { "finger",
+            [&] {
+                QTest::touchEvent(&stage.window, platform::ui::testing::touchScreen())
+                    .press(1, QPoint(40, 40), &stage.window);
+                QTest::touchEvent(&stage.window, platform::ui::testing::touchScreen())
+                    .release(1, QPoint(40, 40), &stage.window);
+            } },
+    };
+    for (const auto& [device, tapOnce] : taps) {
+        log.states.clear();
+        tapOnce();
+        EXPECT_EQ(log.states, States { S::ended }) << device;
+        EXPECT_EQ(pan.state(), S::possible) << device;
+    }
+}
+
 TEST(TapRecognizers, ASingleTapIsRecognizedOnceTheDoubleTapTimesOut)
 {
     GestureStage stage;

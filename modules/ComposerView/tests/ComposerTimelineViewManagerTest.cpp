@@ -52,7 +52,7 @@ struct ManagerScene {
             composer_view_model::ViewModelEnvironment {
                 composer_view_model::mainQueueClock(), [](const model::CompositionDocument&) {} });
         manager->setViewModel(viewModel);
-        lockManager = composer_view::ProjectLockManager::create(viewModel, nullptr);
+        lockManager = composer_view::ProjectLockManager::create(viewModel, controller.get());
         manager->setProjectLockManager(lockManager);
         manager->handleState({ viewModel->document(), ComposerStateMutation::editorReady, {}, {} });
     }
@@ -67,6 +67,14 @@ struct ManagerScene {
     std::shared_ptr<composer_view::ProjectLockManager> lockManager;
     int toolToggles = 0;
 };
+
+const model::ComposedElement& layerWithId(const model::CompositionDocument& document, const QUuid& id)
+{
+    const auto& layers = document.composition.composedElements;
+    const auto found = std::find_if(layers.begin(), layers.end(), [&](const auto& layer) { return layer.id == id; });
+    EXPECT_NE(found, layers.end());
+    return found != layers.end() ? *found : layers.front();
+}
 
 const TimelineScrollScratchState& scrollScratch(const ComposerState& state)
 {
@@ -207,8 +215,47 @@ TEST(ComposerTimelineViewManagerTest, ExpandingIsCappedByTheScreen)
     EXPECT_EQ(scene.controller->view()->height(), 178);
 }
 
-// As a user works: the wheel moves the playhead, a hold and drag moves a layer as one undo step, Escape cancels
-// a drag, a hold and drag on a node trims.
+// A quick mouse drag on an empty row scrolls the strip; passing the selected layer's node at tick 100 (offset
+// 120) holds the playhead there with one impact.
+TEST(ComposerTimelineViewManagerTest, AQuickDragOfTheStripHoldsAtANode)
+{
+    ManagerScene scene(timelineDocument({ timelineLayer(0, 100, { 0, 60, 120 }) }));
+    QWidget* strip = &scene.controller->scrollView();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(scene.controller->view()->window(), 20000));
+    struct Step {
+        int x;
+        double offset;
+        std::int64_t playhead;
+        double shift;
+        int impacts;
+    };
+    const std::vector<Step> steps {
+        { 340, 0, 0, 0, -1 }, // the first 10 points decide for a scroll
+        { 300, 40, 33, 0, 0 },
+        { 240, 100, 83, 0, 0 },
+        { 230, 110, 100, -10, 1 }, // into the zone: held at the node, one impact
+        { 220, 120, 100, 0, 1 },
+        { 210, 130, 100, 10, 1 },
+    };
+    QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(350, 70));
+    for (const auto& step : steps) {
+        QTest::mouseMove(strip, QPoint(step.x, 70));
+        const auto state = scene.viewModel->state();
+        const auto* scratch = std::any_cast<TimelineScrollScratchState>(&state.scratchState);
+        EXPECT_DOUBLE_EQ(scene.controller->scrollView().contentOffset().x(), step.offset) << step.x;
+        EXPECT_EQ(state.document.playheadTick, step.playhead) << step.x;
+        EXPECT_EQ(scene.manager->detentOffset(), step.shift) << step.x;
+        EXPECT_EQ(scratch != nullptr ? scratch->feedbackGenerator->impactCount : -1, step.impacts) << step.x;
+    }
+    // The quick release flings on, without detents and with the hold let go.
+    QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(210, 70));
+    EXPECT_EQ(scene.manager->detentOffset(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scene.viewModel->state().hasScratchState(); }, 20000));
+}
+
+// As a user works: the wheel moves the playhead, a hold and drag moves a layer to another time and row as one
+// undo step, Escape cancels a drag, a hold and drag on a node trims, a click selects another layer and a click on
+// the selected one toggles its tools.
 TEST(ComposerTimelineViewManagerTest, WorksWithMouseAndWheel)
 {
     const auto first = timelineLayer(1, 0, { 0, 300 });
@@ -223,42 +270,54 @@ TEST(ComposerTimelineViewManagerTest, WorksWithMouseAndWheel)
     EXPECT_EQ(scene.viewModel->document().playheadTick, 40) << "a notch is 48 points";
     EXPECT_FALSE(scene.viewModel->state().hasScratchState());
 
-    // Hold on the first layer, then drag it 120 points later and down a row.
+    // Hold on the first layer (row 1), then drag it 120 points later and into the lowest quarter of row 0: it
+    // becomes a row of its own under the second layer, which moves up.
     const auto index0 = scene.viewModel->undoManager().currentIndex();
     QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(150, 20));
     ASSERT_TRUE(QTest::qWaitFor([&] { return scene.viewModel->state().hasScratchState(); }, 20000));
-    QTest::mouseMove(strip, QPoint(210, 20));
-    QTest::mouseMove(strip, QPoint(270, 20));
-    QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(270, 20));
+    QTest::mouseMove(strip, QPoint(210, 50));
+    QTest::mouseMove(strip, QPoint(270, 85));
+    QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(270, 85));
     const auto moved = scene.viewModel->document();
     EXPECT_EQ(scene.viewModel->undoManager().currentIndex(), index0 + 1);
-    for (const auto& layer : moved.composition.composedElements) {
-        if (layer.id == first.id) {
-            EXPECT_EQ(layer.startTick, 100);
-        }
-    }
+    EXPECT_EQ(layerWithId(moved, first.id).startTick, 100);
+    EXPECT_EQ(layerWithId(moved, first.id).layerIndex, 0);
+    EXPECT_EQ(layerWithId(moved, second.id).layerIndex, 1);
+    EXPECT_EQ(layerWithId(moved, second.id).startTick, 200);
 
     // A drag cancelled with Escape leaves the document and the history.
-    QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(150, 20));
+    QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(150, 66));
     ASSERT_TRUE(QTest::qWaitFor([&] { return scene.viewModel->state().hasScratchState(); }, 20000));
-    QTest::mouseMove(strip, QPoint(300, 20));
+    QTest::mouseMove(strip, QPoint(300, 66));
     QTest::keyClick(strip, Qt::Key_Escape);
-    QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(300, 20));
+    QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(300, 66));
     EXPECT_EQ(scene.viewModel->document(), moved);
     EXPECT_EQ(scene.viewModel->undoManager().currentIndex(), index0 + 1);
 
     // The drag ended with the first layer's start (tick 100) under the cursor: hold on its first node and drag it
     // 60 points later, a trim.
     ASSERT_DOUBLE_EQ(scene.controller->scrollView().contentOffset().x(), 120);
-    QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(100, 20));
+    QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(100, 66));
     ASSERT_TRUE(QTest::qWaitFor([&] { return scene.viewModel->state().hasScratchState(); }, 20000));
     EXPECT_EQ(scene.viewModel->state().lastMutation, ComposerStateMutation::composedElementTrimmed);
-    QTest::mouseMove(strip, QPoint(160, 20));
-    QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(160, 20));
+    QTest::mouseMove(strip, QPoint(160, 66));
+    QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(160, 66));
     const auto trimmed = *scene.viewModel->document().selectedComposedElement;
     EXPECT_EQ(trimmed.startTick, 150);
     EXPECT_EQ(trimmed.duration(), 250);
+    EXPECT_EQ(scene.viewModel->undoManager().currentIndex(), index0 + 2);
 
+    // The trim left tick 150 under the cursor; the second layer (ticks 200 to 500) lies on the top row from x 160.
+    ASSERT_DOUBLE_EQ(scene.controller->scrollView().contentOffset().x(), 180);
+    QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(300, 20));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return scene.viewModel->document().selectedComposedElement->id == second.id; }, 20000));
+    EXPECT_EQ(scene.viewModel->state().lastMutation, ComposerStateMutation::composedElementSelected);
+    EXPECT_EQ(scene.viewModel->document().playheadTick, 200) << "pulled into the layer";
+    EXPECT_EQ(scene.toolToggles, 0);
+    QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(300, 20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.toolToggles == 1; }, 20000));
+    EXPECT_EQ(scene.viewModel->document().selectedComposedElement->id, second.id);
 }
 
 } // namespace

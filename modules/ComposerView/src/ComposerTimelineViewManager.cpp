@@ -96,6 +96,10 @@ ComposerTimelineViewManager::ComposerTimelineViewManager(
     auto& drag = timelineViewController_->timelineGestureRecognizer();
     connect(&drag, &platform::ui::GestureRecognizer::action, this, [this, &drag](GestureState state) {
         if (!acceptsTimelineGesture(state)) {
+            // A drag dropped because the project was locked meanwhile still gives the strip its scrolling back.
+            if (state == GestureState::ended || state == GestureState::cancelled) {
+                timelineViewController_->scrollView().setScrollEnabled(true);
+            }
             return;
         }
         gestureActions_.onNext(timelineTrackAction(timelineGestureRecognizerInfo(drag), isSimpleUIStyle_));

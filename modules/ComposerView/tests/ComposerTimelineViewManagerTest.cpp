@@ -4,6 +4,7 @@
 #include <ComposerView/ProjectLockManager.hpp>
 #include <ComposerView/TimelineState.hpp>
 
+#include <ProjectSettingsView/ProjectSettingsChangeType.hpp>
 #include <ThumbnailCache/ThumbnailCache.hpp>
 
 #include <AppearanceScreenshots.hpp>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -40,15 +42,14 @@ struct ManagerScene {
         controller->view()->resize(size);
         controller->view()->show();
         manager = std::make_unique<ComposerTimelineViewManager>(controller,
-            composer_view::TimelineHeight {
-                [this] { return static_cast<double>(controller->view()->height()); },
+            composer_view::TimelineHeight { [this] { return static_cast<double>(controller->view()->height()); },
                 [this](double height) { controller->view()->resize(controller->view()->width(), qRound(height)); },
                 [screenHeight] { return screenHeight; } },
             isSimpleUIStyle);
         manager->toggleComposedElementTools = [this] { ++toolToggles; };
         viewModel = composer_view_model::ComposerViewModel::create(composer_view_model::mainViewModelLabel,
             ComposerState { std::move(document), ComposerStateMutation::stateInitialized, {}, {} },
-            manager->stateObservables(),
+            withEditorActions(manager->stateObservables()),
             composer_view_model::ViewModelEnvironment {
                 composer_view_model::mainQueueClock(), [](const model::CompositionDocument&) {} });
         manager->setViewModel(viewModel);
@@ -58,6 +59,22 @@ struct ManagerScene {
     }
 
     ComposerState state() const { return viewModel->state(); }
+    // A hold has begun a move or a trim.
+    bool isDragging() const
+    {
+        const ComposerState current = state();
+        return std::any_cast<composer_view::TimelineState>(&current.scratchState) != nullptr;
+    }
+
+    // The timeline's sources and one for what the rest of the editor does (the project settings' lock switch).
+    std::vector<platform::reactive::Observable<composer_view_model::ComposerStateAction>> withEditorActions(
+        std::vector<platform::reactive::Observable<composer_view_model::ComposerStateAction>> sources)
+    {
+        sources.push_back(editorActions.asObservable());
+        return sources;
+    }
+
+    platform::reactive::PublishSubject<composer_view_model::ComposerStateAction> editorActions;
 
     std::shared_ptr<thumbnail_cache::ThumbnailCache> cache
         = thumbnail_cache::ThumbnailCache::make(std::nullopt, QSizeF(72, 45));
@@ -129,6 +146,90 @@ TEST(ComposerTimelineViewManagerTest, DetentsHoldThePlayheadAtNodesWhileTracking
     auto free = *scene.manager->applyScroll(scene.state(), 110);
     EXPECT_EQ(free.document.playheadTick, 92);
     EXPECT_EQ(scene.manager->applyScroll(scene.state(), -30)->document.playheadTick, 0);
+}
+
+// One notch of a mouse wheel over the strip.
+void wheelOneNotchDown(QWidget* strip)
+{
+    QWheelEvent wheel(QPointF(200, 20), strip->mapToGlobal(QPointF(200, 20)), QPoint(), QPoint(0, -120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(strip, &wheel);
+}
+
+// The project settings panel's lock switch.
+composer_view_model::ComposerStateAction settingLock(bool isLocked)
+{
+    return { [isLocked](const ComposerState& state) {
+        auto document = state.document;
+        document.isLocked = isLocked;
+        return std::optional(ComposerState { document, ComposerStateMutation::projectSettingsModified,
+            project_settings_view::ProjectSettingsChangeType::locked, {} });
+    } };
+}
+
+std::vector<QMessageBox*> openAlerts()
+{
+    std::vector<QMessageBox*> alerts;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
+            alerts.push_back(box);
+        }
+    }
+    return alerts;
+}
+
+void closeAlerts()
+{
+    for (QMessageBox* box : openAlerts()) {
+        box->reject();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return openAlerts().empty(); }, 20000));
+}
+
+// A locked project answers a click and a hold with the locked-project alert and changes nothing; a drag under way
+// when the lock comes is dropped without an alert, and the strip scrolls again after it. Locking hides the tools.
+TEST(ComposerTimelineViewManagerTest, ALockedProjectRefusesClicksAndDragsWithTheAlert)
+{
+    const auto selected = timelineLayer(1, 0, { 0, 300 });
+    const auto other = timelineLayer(0, 200, { 0, 300 });
+    auto locked = timelineDocument({ selected, other });
+    locked.isLocked = true;
+    ManagerScene scene(locked);
+    int hides = 0;
+    scene.manager->hideComposedElementTools = [&] { ++hides; };
+    QWidget* strip = &scene.controller->scrollView();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(scene.controller->view()->window(), 20000));
+    const auto index0 = scene.viewModel->undoManager().currentIndex();
+    const auto before = scene.viewModel->document();
+
+    QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(400, 66));
+    ASSERT_TRUE(QTest::qWaitFor([] { return openAlerts().size() == 1; }, 20000)) << "a click on another layer";
+    closeAlerts();
+    QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(150, 20));
+    ASSERT_TRUE(QTest::qWaitFor([] { return openAlerts().size() == 1; }, 20000)) << "a hold on the selected layer";
+    QTest::mouseMove(strip, QPoint(210, 20));
+    QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(210, 20));
+    EXPECT_EQ(openAlerts().size(), 1U) << "one alert for the whole drag";
+    closeAlerts();
+    EXPECT_EQ(scene.viewModel->document(), before);
+    EXPECT_EQ(scene.viewModel->undoManager().currentIndex(), index0);
+    EXPECT_EQ(scene.toolToggles, 0);
+
+    // Unlocked, a drag begins; the lock then comes and the rest of the drag changes nothing.
+    scene.editorActions.onNext(settingLock(false));
+    QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(150, 20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.isDragging(); }, 20000));
+    scene.editorActions.onNext(settingLock(true));
+    EXPECT_EQ(hides, 1) << "locking hides the tools";
+    const auto atLock = scene.viewModel->document();
+    QTest::mouseMove(strip, QPoint(210, 20));
+    QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(210, 20));
+    EXPECT_EQ(scene.viewModel->document(), atLock);
+    EXPECT_TRUE(openAlerts().empty());
+    EXPECT_TRUE(scene.controller->scrollView().isScrollEnabled());
+    const auto playhead = scene.viewModel->document().playheadTick;
+    wheelOneNotchDown(strip);
+    EXPECT_EQ(scene.viewModel->document().playheadTick, playhead + 40) << "the wheel still scrolls";
 }
 
 TEST(ComposerTimelineViewManagerTest, FlingSnapsToANodeOnlyFromOutside)
@@ -211,7 +312,8 @@ TEST(ComposerTimelineViewManagerTest, ExpandingIsCappedByTheScreen)
     ManagerScene scene(timelineDocument({ timelineLayer(0, 0) }), false, { 400, 45 }, 400);
     ASSERT_TRUE(scene.manager->isSingleLayerMode());
     scene.manager->toggleSingleLayerMode();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !scene.viewModel->isAnimating && !scene.manager->isSingleLayerMode(); }, 20000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !scene.viewModel->isAnimating && !scene.manager->isSingleLayerMode(); }, 20000));
     EXPECT_EQ(scene.controller->view()->height(), 178);
 }
 
@@ -264,9 +366,7 @@ TEST(ComposerTimelineViewManagerTest, WorksWithMouseAndWheel)
     QWidget* strip = &scene.controller->scrollView();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(scene.controller->view()->window(), 20000));
 
-    QWheelEvent wheel(QPointF(200, 20), strip->mapToGlobal(QPointF(200, 20)), QPoint(), QPoint(0, -120), Qt::NoButton,
-        Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(strip, &wheel);
+    wheelOneNotchDown(strip);
     EXPECT_EQ(scene.viewModel->document().playheadTick, 40) << "a notch is 48 points";
     EXPECT_FALSE(scene.viewModel->state().hasScratchState());
 
@@ -274,7 +374,7 @@ TEST(ComposerTimelineViewManagerTest, WorksWithMouseAndWheel)
     // becomes a row of its own under the second layer, which moves up.
     const auto index0 = scene.viewModel->undoManager().currentIndex();
     QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(150, 20));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.viewModel->state().hasScratchState(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.isDragging(); }, 20000));
     QTest::mouseMove(strip, QPoint(210, 50));
     QTest::mouseMove(strip, QPoint(270, 85));
     QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(270, 85));
@@ -287,7 +387,7 @@ TEST(ComposerTimelineViewManagerTest, WorksWithMouseAndWheel)
 
     // A drag cancelled with Escape leaves the document and the history.
     QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(150, 66));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.viewModel->state().hasScratchState(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.isDragging(); }, 20000));
     QTest::mouseMove(strip, QPoint(300, 66));
     QTest::keyClick(strip, Qt::Key_Escape);
     QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(300, 66));
@@ -298,7 +398,7 @@ TEST(ComposerTimelineViewManagerTest, WorksWithMouseAndWheel)
     // 60 points later, a trim.
     ASSERT_DOUBLE_EQ(scene.controller->scrollView().contentOffset().x(), 120);
     QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(100, 66));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.viewModel->state().hasScratchState(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.isDragging(); }, 20000));
     EXPECT_EQ(scene.viewModel->state().lastMutation, ComposerStateMutation::composedElementTrimmed);
     QTest::mouseMove(strip, QPoint(160, 66));
     QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(160, 66));
@@ -310,8 +410,8 @@ TEST(ComposerTimelineViewManagerTest, WorksWithMouseAndWheel)
     // The trim left tick 150 under the cursor; the second layer (ticks 200 to 500) lies on the top row from x 160.
     ASSERT_DOUBLE_EQ(scene.controller->scrollView().contentOffset().x(), 180);
     QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(300, 20));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return scene.viewModel->document().selectedComposedElement->id == second.id; }, 20000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return scene.viewModel->document().selectedComposedElement->id == second.id; }, 20000));
     EXPECT_EQ(scene.viewModel->state().lastMutation, ComposerStateMutation::composedElementSelected);
     EXPECT_EQ(scene.viewModel->document().playheadTick, 200) << "pulled into the layer";
     EXPECT_EQ(scene.toolToggles, 0);

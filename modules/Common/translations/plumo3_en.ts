@@ -20,6 +20,10 @@
         <translation>Something Went Wrong</translation>
     </message>
     <message>
+        <source>alert.success.title</source>
+        <translation>Done</translation>
+    </message>
+    <message>
         <source>editor.project-locked.message</source>
         <translation>This project is locked. Unlock it in the project settings to change it.</translation>
     </message>
@@ -50,6 +54,30 @@
     <message>
         <source>preview.asset-not-playable-failure.message</source>
         <translation>The recorded video can't be played.</translation>
+    </message>
+    <message>
+        <source>preview.gif-export-success.message</source>
+        <translation>Your GIF has been exported.</translation>
+    </message>
+    <message>
+        <source>preview.gif-warning-delete.option</source>
+        <translation>Delete GIF</translation>
+    </message>
+    <message>
+        <source>preview.gif-warning.message</source>
+        <translation>You have not saved this GIF. It will be deleted when you leave the preview.</translation>
+    </message>
+    <message>
+        <source>preview.image-export-success.message</source>
+        <translation>Your image has been exported.</translation>
+    </message>
+    <message>
+        <source>preview.image-warning-delete.option</source>
+        <translation>Delete Image</translation>
+    </message>
+    <message>
+        <source>preview.image-warning.message</source>
+        <translation>You have not saved this image. It will be lost when you leave the preview.</translation>
     </message>
     <message>
         <source>preview.video-warning-delete.option</source>

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <platform/reactive/Observable.hpp>
+#include <platform/ui/Button.hpp>
+#include <platform/ui/ViewController.hpp>
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+namespace record {
+
+class PreviewToolbarButton;
+
+// Save and Done at the trailing end of the strip under a recorded GIF. Ctrl+S taps Save, Return taps Done.
+class GifToolbarViewController : public platform::ui::ViewController {
+    Q_OBJECT
+
+public:
+    static constexpr QSize buttonSize { 48, 44 };
+
+    GifToolbarViewController();
+    ~GifToolbarViewController() override;
+
+    [[nodiscard]] platform::reactive::Observable<platform::reactive::Unit> activityButtonObservable() const;
+    [[nodiscard]] platform::reactive::Observable<platform::reactive::Unit> doneButtonObservable() const;
+
+    // Presents from this screen; after the caller's completion the floating tutorial player comes to the front.
+    void presentRaisingFloatingPlayer(const std::shared_ptr<platform::ui::ViewController>& controller, bool animated,
+        std::function<void()> completion = {});
+
+    [[nodiscard]] PreviewToolbarButton* activityButton() const { return activityButton_; }
+    [[nodiscard]] platform::ui::Button* doneButton() const { return doneButton_; }
+
+protected:
+    std::unique_ptr<QWidget> loadView() override;
+    void viewDidLoad() override;
+
+private:
+    void layOut();
+
+    QPointer<PreviewToolbarButton> activityButton_;
+    QPointer<platform::ui::Button> doneButton_;
+};
+
+} // namespace record

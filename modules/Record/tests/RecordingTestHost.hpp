@@ -20,12 +20,14 @@
 
 namespace record::testing {
 
-// A document of the given layers on a 64 x 48 canvas, its playhead at `playheadTick`.
+// A document of the given layers on a canvas of `canvasSize` centred on the origin, its playhead at `playheadTick`.
 inline model::CompositionDocument documentOf(std::vector<model::ComposedElement> layers, std::int64_t playheadTick = 0,
-    model::CaptureType captureType = model::CaptureType::video)
+    model::CaptureType captureType = model::CaptureType::video, QSizeF canvasSize = { 64, 48 })
 {
-    return model::CompositionDocument(
-        model::Composition(QRectF(-32, -24, 64, 48), std::move(layers), QUuid::createUuid()), std::nullopt,
+    return model::CompositionDocument(model::Composition(QRectF(QPointF(-canvasSize.width() / 2, -canvasSize.height() / 2),
+                                                             canvasSize),
+                                          std::move(layers), QUuid::createUuid()),
+        std::nullopt,
         model::CameraDevice::wideAngleCamera, model::CameraPosition::back, captureType, std::nullopt,
         model::GifFrameRate::cs10, std::nullopt, std::nullopt, false, false, 3, model::Orientation::landscape,
         model::OutputResolution::low, playheadTick, std::nullopt, 0, std::nullopt, std::nullopt, std::nullopt,

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <Model/Composition.hpp>
+
+#include <SequentialVideoReader/SequentialVideoReader.hpp>
+
+#include <platform/async/Promise.hpp>
+
+#include <QRectF>
+#include <QTransform>
+
+namespace record {
+
+// Canvas points, y down, onto the whole target in clip space, y up.
+[[nodiscard]] QTransform canvasToTarget(const QRectF& canvas);
+
+// Gives every video layer, nested ones too, a reader primed at `startTick`, from which it draws in order while a
+// recording renders it frame by frame.
+platform::async::Promise<void> installVideoReaders(const model::Composition& composition, std::int64_t startTick,
+    const sequential_video_reader::VideoAssetLocator& locate);
+
+} // namespace record

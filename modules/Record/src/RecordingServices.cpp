@@ -1,0 +1,23 @@
+#include "Record/RecordingServices.hpp"
+
+#include <Camera/Camera.hpp>
+
+#include <platform/files/StandardFolders.hpp>
+
+#include <QUuid>
+
+namespace record {
+
+camera::Camera& RecordingServices::cameraDevice() const
+{
+    return camera != nullptr ? *camera : camera::Camera::shared();
+}
+
+std::filesystem::path RecordingServices::newTemporaryFile(const char* extension) const
+{
+    const std::filesystem::path folder
+        = temporaryFolder.empty() ? std::filesystem::path(platform::files::temporaryFolder().toStdString()) : temporaryFolder;
+    return folder / (QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString() + "." + extension);
+}
+
+} // namespace record

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <Camera/Camera.hpp>
+#include <ProjectSettings/CameraDevices.hpp>
+#include <Worker/CameraElementWorker.hpp>
+#include <Worker/VideoElementWorker.hpp>
+#include <Worker/WorkerServices.hpp>
+
+#include <platform/async/MainQueue.hpp>
+#include <platform/media/CaptureSource.hpp>
+#include <platform/media/MovieWriter.hpp>
+
+#include <ComposedElementTestSupport.hpp>
+
+#include <QImage>
+#include <QString>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+namespace record::testing {
+
+// A clip of `seconds` at 30 frames a second, red for its first half and blue after, with a 440 Hz tone.
+inline std::filesystem::path writeRedThenBlueClip(const QString& folder, QSize size = { 96, 64 }, double seconds = 3)
+{
+    platform::media::MovieWriterSettings settings;
+    settings.outputPath = (folder + "/redThenBlue.mov").toStdString();
+    settings.size = size;
+    settings.crf = 12;
+    settings.preset = "ultrafast";
+    settings.audio = platform::media::AudioTrackSettings {};
+    platform::media::MovieWriter writer(settings);
+    const int frames = static_cast<int>(seconds * 30);
+    for (int frame = 0; frame < frames; ++frame) {
+        auto buffer = platform::gpu::PixelBuffer::create(size.width(), size.height(), platform::gpu::PixelBufferFormat::bgra32);
+        QImage picture(reinterpret_cast<uchar*>(buffer->baseAddress()), size.width(), size.height(),
+            static_cast<qsizetype>(buffer->bytesPerRow()), QImage::Format_ARGB32);
+        picture.fill(frame < frames / 2 ? Qt::red : Qt::blue);
+        writer.appendVideoFrameRetrying(std::move(buffer), frame / 30.0, 400);
+    }
+    std::vector<float> tone(static_cast<std::size_t>(44100 * seconds) * 2);
+    for (std::size_t i = 0; i < tone.size() / 2; ++i) {
+        const auto sample = 0.3F * static_cast<float>(std::sin(2 * std::numbers::pi * 440.0 * static_cast<double>(i) / 44100));
+        tone[2 * i] = sample;
+        tone[2 * i + 1] = sample;
+    }
+    writer.appendAudioSamples(tone.data(), static_cast<int>(tone.size() / 2));
+    return writer.finish();
+}
+
+class FixedVideo final : public worker::StoredVideoSource {
+public:
+    explicit FixedVideo(std::filesystem::path moviePath)
+        : path(std::move(moviePath))
+    {
+    }
+    platform::async::Promise<std::filesystem::path> loadVideoAsset(const model::VideoElement&) override
+    {
+        return platform::async::Promise<std::filesystem::path>::resolved(path);
+    }
+    std::filesystem::path path;
+};
+
+// A layer from tick 0 showing `element` for `duration` ticks over the whole 96 x 64 canvas.
+inline model::ComposedElement fullCanvasLayer(
+    model::ComposableElementWrapper element, std::int64_t duration, std::shared_ptr<model::Worker> worker)
+{
+    return model::ComposedElement(1, std::nullopt, std::nullopt, std::move(element), QUuid::createUuid(), false, 0,
+        nullptr, nullptr, std::make_shared<model::testing::StillMotion<>>(duration), 0, std::nullopt, 0, std::move(worker));
+}
+
+// A camera over a synthetic source that the test drives frame by frame.
+struct SyntheticCamera {
+    SyntheticCamera()
+    {
+        auto made = std::make_unique<platform::media::SyntheticCaptureSource>(
+            platform::media::SyntheticCaptureSource::defaultDevices(), true);
+        source = made.get();
+        devices.discover(*made);
+        camera = std::make_unique<camera::Camera>(std::move(made), devices);
+    }
+
+    // Opens the camera at that position and waits for its first frame.
+    bool open(model::CameraPosition position)
+    {
+        bool sized = false;
+        camera->configureSession(camera->captureDevice(model::CameraDevice::wideAngleCamera, position)).then([&] { sized = true; });
+        source->emitFrame(0);
+        return platform::async::MainQueue::runUntil([&] { return sized; }, std::chrono::seconds(30));
+    }
+
+    platform::media::SyntheticCaptureSource* source = nullptr;
+    project_settings::CameraDevices devices;
+    std::unique_ptr<camera::Camera> camera;
+};
+
+} // namespace record::testing

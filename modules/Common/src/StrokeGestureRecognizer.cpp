@@ -1,5 +1,7 @@
 #include <Common/StrokeGestureRecognizer.hpp>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineF>
 
 #include <algorithm>
@@ -21,6 +23,29 @@ bool isActive(GestureState state)
 StrokeGestureRecognizer::StrokeGestureRecognizer(QObject* parent)
     : GestureRecognizer(parent)
 {
+    // Shift reaches the focused widget, which need not be the stroke's view: watch the whole application.
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        application->installEventFilter(this);
+    }
+}
+
+bool StrokeGestureRecognizer::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool isPress = event->type() == QEvent::KeyPress;
+    if (isPress || event->type() == QEvent::KeyRelease) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        // A key event the widget leaves unaccepted comes by again for each parent: only a change counts.
+        if (key->key() == Qt::Key_Shift && !key->isAutoRepeat() && isPress != shiftDown_) {
+            shiftDown_ = isPress;
+            if (primaryId_) {
+                altMode_ = !altMode_;
+                if (isActive(state())) {
+                    setState(GestureState::changed);
+                }
+            }
+        }
+    }
+    return GestureRecognizer::eventFilter(watched, event);
 }
 
 bool StrokeGestureRecognizer::contains(const std::vector<Touch>& touches, int id)
@@ -63,7 +88,8 @@ void StrokeGestureRecognizer::touchesBegan(const std::vector<Touch>& touches)
         }
         primaryId_ = touches.front().id;
         startPoint_ = touches.front().location(view());
-        altMode_ = false;
+        shiftDown_ = touches.front().modifiers.testFlag(Qt::ShiftModifier);
+        altMode_ = shiftDown_;
         extraPoints_.clear();
         if (minimumDistance_ <= 0.0) {
             setState(GestureState::began);

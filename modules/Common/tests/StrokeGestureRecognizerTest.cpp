@@ -144,4 +144,51 @@ TEST(StrokeGestureRecognizer, BeginsAtOnceWithNoMinimumDistanceAndKnowsAPen)
     EXPECT_FALSE(sawPen);
 }
 
+TEST(StrokeGestureRecognizer, ShiftStandsForTheSecondFinger)
+{
+    GestureStage stage;
+    ASSERT_TRUE(stage.exposed);
+    struct Case {
+        const char* name;
+        Qt::KeyboardModifiers atPress;
+        bool pressShiftMidway;
+        bool releaseShiftMidway;
+        std::vector<bool> expected;
+    };
+    // Moves of 10 points: began, changed, then the Shift key events, then one more move.
+    const Case cases[] = {
+        { "no Shift", Qt::NoModifier, false, false, { false, false, false } },
+        { "begun with Shift held", Qt::ShiftModifier, false, false, { true, true, true } },
+        { "Shift pressed mid-stroke", Qt::NoModifier, true, false, { false, false, true, true } },
+        { "Shift pressed and released", Qt::NoModifier, true, true, { false, false, true, false, false } },
+        { "held Shift released mid-stroke", Qt::ShiftModifier, false, true, { true, true, false, false } },
+    };
+    for (const Case& c : cases) {
+        StrokeGestureRecognizer stroke;
+        stroke.attach(&stage.window);
+        std::vector<bool> altModes;
+        QObject::connect(&stroke, &platform::ui::GestureRecognizer::action, [&](GestureState state) {
+            if (state == S::began || state == S::changed) {
+                altModes.push_back(stroke.isAltMode());
+            }
+        });
+        QWidget* w = &stage.window;
+        QTest::mousePress(w, Qt::LeftButton, c.atPress, QPoint(50, 50));
+        QTest::mouseMove(w, QPoint(60, 50));
+        QTest::mouseMove(w, QPoint(70, 50));
+        if (c.pressShiftMidway) {
+            QTest::keyPress(w, Qt::Key_Shift);
+        }
+        if (c.releaseShiftMidway) {
+            QTest::keyRelease(w, Qt::Key_Shift);
+        }
+        QTest::mouseMove(w, QPoint(80, 50));
+        QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(80, 50));
+        EXPECT_EQ(altModes, c.expected) << c.name;
+        if (c.pressShiftMidway && !c.releaseShiftMidway) {
+            QTest::keyRelease(w, Qt::Key_Shift);
+        }
+    }
+}
+
 } // namespace

@@ -471,7 +471,7 @@ bool GestureRouter::handleMouse(QWidget* receiver, QEvent* event)
             return false;
         }
         const Touch touch { mouseTouchId, button == Qt::MiddleButton ? TouchType::middleButton : TouchType::mouse,
-            global, global, time };
+            global, global, time, 1.0, mouse->modifiers() };
         isDuplicate(event, { touch });
         openArena(receiver);
         downTouches_[mouseTouchId] = touch;
@@ -623,7 +623,8 @@ bool GestureRouter::handleTablet(QWidget* receiver, QEvent* event)
         if (down != downTouches_.end() || !chainHasRecognizers(receiver, *this)) {
             return false;
         }
-        const Touch touch { penTouchId, TouchType::pencil, global, global, time, pressure(*tablet) };
+        const Touch touch { penTouchId, TouchType::pencil, global, global, time, pressure(*tablet),
+            tablet->modifiers() };
         openArena(receiver);
         downTouches_[penTouchId] = touch;
         feed(QEvent::TouchBegin, { touch });

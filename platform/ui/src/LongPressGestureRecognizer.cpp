@@ -22,7 +22,7 @@ void LongPressGestureRecognizer::setMinimumPressDuration(int milliseconds)
     timer_.setInterval(minimumPressDuration_);
 }
 
-void LongPressGestureRecognizer::touchesBegan(const std::vector<Touch>&)
+void LongPressGestureRecognizer::touchesBegan(const std::vector<Touch>& touches)
 {
     if (numberOfTouches() > touchesRequired_) {
         setState(state() == GestureState::possible ? GestureState::failed : GestureState::cancelled);
@@ -30,6 +30,13 @@ void LongPressGestureRecognizer::touchesBegan(const std::vector<Touch>&)
     }
     if (numberOfTouches() == touchesRequired_) {
         start_ = location(nullptr);
+        // Ctrl+click is the mouse's long press without the wait.
+        const bool ctrlClick = touches.size() == 1 && touches.front().type == TouchType::mouse
+            && touches.front().modifiers.testFlag(Qt::ControlModifier);
+        if (ctrlClick) {
+            setState(GestureState::began);
+            return;
+        }
         timer_.start();
     }
 }

@@ -391,6 +391,25 @@ TEST(LongPressRecognizer, BeginsAfterTheHoldAndFailsWhenTheFingerWanders)
     EXPECT_EQ(log.states, States {});
 }
 
+TEST(LongPressRecognizer, ACtrlClickBeginsAtOnce)
+{
+    GestureStage stage;
+    ASSERT_TRUE(stage.exposed);
+    LongPressGestureRecognizer press;
+    press.setMinimumPressDuration(60000);
+    press.attach(&stage.window);
+    ActionLog log(press);
+
+    QTest::mousePress(&stage.window, Qt::LeftButton, Qt::ControlModifier, QPoint(60, 60));
+    EXPECT_EQ(log.states, States { S::began }) << "no hold needed";
+    QTest::mouseRelease(&stage.window, Qt::LeftButton, Qt::ControlModifier, QPoint(60, 60));
+    EXPECT_EQ(log.states, (States { S::began, S::ended }));
+
+    log.states.clear();
+    QTest::mouseClick(&stage.window, Qt::LeftButton, Qt::ShiftModifier, QPoint(60, 60));
+    EXPECT_EQ(log.states, States {}) << "other modifiers still wait";
+}
+
 TEST(SwipeRecognizer, RecognizesOnlyThePermittedDirection)
 {
     GestureStage stage;

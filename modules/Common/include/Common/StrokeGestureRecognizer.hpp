@@ -9,7 +9,8 @@ namespace common {
 
 // The one-finger (or pen) stroke of the drawing and mask tools. The stroke begins once its primary touch
 // has moved `minimumDistance` from where it went down (at once when that is 0); the points passed on the way
-// are kept as `extraPoints`. A second touch during a stroke toggles `isAltMode`.
+// are kept as `extraPoints`. A second touch during a stroke toggles `isAltMode`; at a desk Shift stands for that
+// finger: a press or release of Shift toggles it, and a stroke begun with Shift held starts with it on.
 class StrokeGestureRecognizer : public platform::ui::GestureRecognizer {
     Q_OBJECT
 
@@ -32,6 +33,7 @@ public:
     std::optional<platform::ui::Touch> primaryTouchType() const;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void touchesBegan(const std::vector<platform::ui::Touch>& touches) override;
     void touchesMoved(const std::vector<platform::ui::Touch>& touches) override;
     void touchesEnded(const std::vector<platform::ui::Touch>& touches) override;
@@ -48,6 +50,7 @@ private:
     QPointF startPoint_;
     std::vector<QPointF> extraPoints_;
     bool altMode_ = false;
+    bool shiftDown_ = false;
 };
 
 } // namespace common

@@ -30,6 +30,9 @@ struct Touch {
     double timestamp = 0.0;
     // The pen's pressure, 0 to 1; 1 for fingers, the mouse and pens without a pressure axis.
     double force = 1.0;
+    // The keyboard modifiers held when the touch went down (mouse and pen): Shift stands for a second finger,
+    // Ctrl+click for a long press.
+    Qt::KeyboardModifiers modifiers;
 
     QPointF location(const QWidget* view) const
     {

@@ -7,7 +7,7 @@
 namespace platform::ui {
 
 // A continuous recognizer that begins when the touches have been held still long enough, reports changed
-// while they move, and ends when they lift.
+// while they move, and ends when they lift. A left click with Ctrl held begins at once.
 class LongPressGestureRecognizer : public GestureRecognizer {
     Q_OBJECT
 

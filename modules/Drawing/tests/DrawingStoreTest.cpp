@@ -128,7 +128,7 @@ TEST(DrawingStore, WritingTheUndoablePartKeepsTheScratchState)
     DrawingModel model { documentWith({}), std::any(ColorPickerScratchState()), std::nullopt };
     auto undoable = model.undoableModel();
     undoable.document.fillColor = model::Color::solid(Qt::green);
-    undoable.toolState = ShapeToolState { QPainterPath(), QTransform(), model::Color::clear() };
+    undoable.toolState = ShapeToolState { platform::geometry::Path(), QTransform(), model::Color::clear() };
     model.setUndoableModel(undoable);
     EXPECT_TRUE(model.hasScratch());
     EXPECT_EQ(model.undoableModel(), undoable);
@@ -137,7 +137,7 @@ TEST(DrawingStore, WritingTheUndoablePartKeepsTheScratchState)
 TEST(DrawingStore, DocumentOperationsClearScratchAndToolState)
 {
     const DrawingModel model { documentWith({}), std::any(ColorPickerScratchState()),
-        ShapeToolState { QPainterPath(), QTransform(), model::Color::clear() } };
+        ShapeToolState { platform::geometry::Path(), QTransform(), model::Color::clear() } };
     EXPECT_FALSE(documentReducer([](const auto&) { return std::optional<model::DrawingSequenceDocument>(); },
         DrawingAction::elementAddedOrRemoved)(model));
 
@@ -157,8 +157,8 @@ TEST(DrawingStore, DocumentOperationsClearScratchAndToolState)
 
 TEST(DrawingStore, ToolStatesCompareByPathTransformAndColour)
 {
-    QPainterPath unitSquare;
-    unitSquare.addRect(0, 0, 1, 1);
+    platform::geometry::Path unitSquare;
+    unitSquare.addRect(QRectF(0, 0, 1, 1));
     const ShapeToolState square { unitSquare, QTransform::fromScale(10, 10), model::Color::solid(Qt::red) };
     auto moved = square;
     moved.unitToCanvasTransform.translate(1, 0);
@@ -166,7 +166,7 @@ TEST(DrawingStore, ToolStatesCompareByPathTransformAndColour)
     clearA.color = model::Color::clear();
     auto clearB = clearA;
     auto otherPath = square;
-    otherPath.unitShape.addEllipse(0, 0, 1, 1);
+    otherPath.unitShape.addEllipse(QRectF(0, 0, 1, 1));
 
     using Tool = std::optional<DrawingToolState>;
     const struct {

@@ -28,7 +28,7 @@ TEST(DrawingTool, EndAndCancelNeedAGestureUnderWay)
 {
     const auto original = documentWith({ square(0, 0, 1) });
     const auto current = documentWith({});
-    const ShapeToolState toolState { QPainterPath(), QTransform(), model::Color::clear() };
+    const ShapeToolState toolState { platform::geometry::Path(), QTransform(), model::Color::clear() };
 
     for (const auto& reducer : { endGestureReducer(), cancelGestureReducer(), noChangeReducer() }) {
         EXPECT_FALSE(reducer(DrawingModel { current, {}, toolState }));

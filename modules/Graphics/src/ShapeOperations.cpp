@@ -103,21 +103,25 @@ platform::geometry::Path cgPath(const model::Shape& shape, const QTransform& tra
 
 void draw(const model::Shape& shape, QPainter& painter)
 {
-    QPainterPath painterPath = cgPath(shape, QTransform()).toPainterPath();
-    painterPath.setFillRule(Qt::WindingFill);
-    switch (shape.color.kind()) {
+    fill(painter, cgPath(shape, QTransform()).toPainterPath(), shape.color);
+}
+
+void fill(QPainter& painter, QPainterPath path, const model::Color& color)
+{
+    path.setFillRule(Qt::WindingFill);
+    switch (color.kind()) {
     case model::Color::Case::solid:
-        painter.fillPath(painterPath, *shape.color.solidColor());
+        painter.fillPath(path, *color.solidColor());
         break;
     case model::Color::Case::gradient: {
-        auto gradient = shape.color.gradientColor()->cgGradient();
+        auto gradient = color.gradientColor()->cgGradient();
         if (!gradient) {
             return;
         }
         gradient->setSpread(QGradient::PadSpread); // the end colours continue past both ends
         painter.save();
-        painter.setClipPath(painterPath, Qt::IntersectClip);
-        painter.fillRect(painterPath.boundingRect(), QBrush(*gradient));
+        painter.setClipPath(path, Qt::IntersectClip);
+        painter.fillRect(path.boundingRect(), QBrush(*gradient));
         painter.restore();
         break;
     }

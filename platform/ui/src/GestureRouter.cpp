@@ -532,7 +532,8 @@ bool GestureRouter::handleTouch(QWidget* receiver, QEvent* event)
     std::vector<Touch> all;
     const double time = seconds(touchEvent->timestamp());
     for (const QEventPoint& point : touchEvent->points()) {
-        Touch touch { point.id(), TouchType::direct, point.globalPosition(), point.globalLastPosition(), time };
+        Touch touch { point.id(), TouchType::direct, point.globalPosition(), point.globalLastPosition(), time, 1.0,
+            touchEvent->modifiers() };
         if (const auto held = downTouches_.find(point.id()); held != downTouches_.end()) {
             touch.previousGlobalPosition = held->second.globalPosition;
         }

@@ -3,7 +3,8 @@
 #include <Model/Color.hpp>
 #include <Model/DrawingSequenceDocument.hpp>
 
-#include <QPainterPath>
+#include <platform/geometry/Path.hpp>
+
 #include <QTransform>
 
 #include <any>
@@ -16,8 +17,8 @@ namespace drawing {
 
 // The shape a shape tool placed last, kept so that a later gesture on it transforms it instead of placing another.
 struct ShapeToolState {
-    // The shape drawn in the unit square.
-    QPainterPath unitShape;
+    // The shape in its unit frame.
+    platform::geometry::Path unitShape;
     QTransform unitToCanvasTransform;
     model::Color color;
 

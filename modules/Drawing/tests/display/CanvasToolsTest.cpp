@@ -1,7 +1,6 @@
 // The tools on a canvas as a user works them: mouse and pen strokes, Escape, clicks, the picker drag, undo,
 // zoom and pan; screenshots in both appearances.
-#include "../DocumentFixtures.hpp"
-#include "support/TestDrawingCanvas.hpp"
+#include "support/CanvasFixture.hpp"
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/testing/ImageCompare.hpp>
@@ -27,42 +26,7 @@ bool waitFor(const std::function<bool()>& condition)
     return platform::async::MainQueue::runUntil(condition, std::chrono::seconds(20));
 }
 
-class CanvasToolsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        DrawingVersionManager::shared().reset();
-        DrawingThumbnailCache::shared().needsUpdate.clear();
-    }
-
-    // The canvas origin sits at the view's centre, (200, 150).
-    std::unique_ptr<TestDrawingCanvas> show(Wrappers elements = {}, bool pressure = false)
-    {
-        auto document = documentWith(std::move(elements));
-        document.brushSize = 6;
-        document.eraserSize = 20;
-        document.isPressureEnabled = pressure;
-        document.fillColor = model::Color::solid(QColor(30, 120, 220));
-        auto canvas = std::make_unique<TestDrawingCanvas>(document);
-        canvas->resize(400, 300);
-        canvas->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(canvas.get(), 20000));
-        return canvas;
-    }
-
-    static std::size_t elementCount(TestDrawingCanvas& canvas)
-    {
-        return elementsOf(drawingAt(canvas.store().model().document)).size();
-    }
-
-    static void saveScreenshot(TestDrawingCanvas& canvas, const QString& name, Appearance appearance)
-    {
-        canvas.update();
-        QApplication::processEvents();
-        canvas.grab().save(platform::testing::artifactPath(
-            QStringLiteral("%1-%2.png").arg(name, appearance == Appearance::light ? "light" : "dark")));
-    }
-};
+using CanvasToolsTest = CanvasFixture;
 
 TEST_F(CanvasToolsTest, EveryMouseStrokeIsOneUndoStep)
 {
@@ -174,7 +138,7 @@ TEST_F(CanvasToolsTest, ClicksFillErasePaintDots)
 
     canvas->selectTool(model::DrawingToolType::eraser);
     QTest::mouseClick(canvas.get(), Qt::LeftButton, {}, QPoint(200, 150));
-    const auto& elements = elementsOf(drawingAt(canvas->store().model().document));
+    const auto elements = elementsOn(*canvas);
     ASSERT_EQ(elements.size(), 3u);
     EXPECT_EQ(elements[2].shape()->paths.size(), 2u) << "the eraser's dot cut out of the fill";
 

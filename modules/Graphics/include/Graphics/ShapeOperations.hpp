@@ -10,6 +10,7 @@
 #include <platform/geometry/Path.hpp>
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QTransform>
 
 #include <memory>
@@ -45,6 +46,8 @@ platform::geometry::Path cgPath(const model::Shape& shape, const QTransform& tra
 // Solid: a non-zero fill; gradient: the path as a non-zero clip and the gradient, extended past both ends, over
 // it; clear: nothing.
 void draw(const model::Shape& shape, QPainter& painter);
+// The same fill for any painter path, in the painter's coordinates.
+void fill(QPainter& painter, QPainterPath path, const model::Color& color);
 
 std::vector<model::Node> allNodes(const model::Shape& shape);
 std::optional<model::Path> pathAt(const model::Shape& shape, int index);

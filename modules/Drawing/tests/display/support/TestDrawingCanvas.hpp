@@ -1,13 +1,14 @@
 #pragma once
 
 // A drawing canvas for the tools' tests, standing in for the editor's: the store with its undo stack, the
-// brush, fill and eraser tools, the real recognizers with their failure requirements and delays, pan and zoom,
+// drawing tools, the real recognizers with their failure requirements and delays, pan and zoom,
 // the colour button's picker drag, Ctrl+Z and Ctrl+Shift+Z, and the elements and overlay painted.
 #include <Drawing/ColorPicker.hpp>
 #include <Drawing/DocumentEditing.hpp>
 #include <Drawing/DrawingElements.hpp>
 #include <Drawing/DrawingStore.hpp>
 #include <Drawing/FillTool.hpp>
+#include <Drawing/ShapeTools.hpp>
 #include <Drawing/StrokeTool.hpp>
 
 #include <Common/PanZoomGestureRecognizer.hpp>
@@ -41,6 +42,10 @@ public:
         colorButton.setText(QStringLiteral("Colour"));
         colorButton.setGeometry(4, 4, 64, 28);
         tools_[model::DrawingToolType::brush] = std::make_unique<drawing::StrokeTool>(drawing::StrokeToolType::brush);
+        tools_[model::DrawingToolType::rectangle] = std::make_unique<drawing::RectangleTool>();
+        tools_[model::DrawingToolType::ellipse] = std::make_unique<drawing::EllipseTool>();
+        tools_[model::DrawingToolType::polygon] = std::make_unique<drawing::PolygonTool>();
+        tools_[model::DrawingToolType::flower] = std::make_unique<drawing::FlowerTool>();
         tools_[model::DrawingToolType::fill] = std::make_unique<drawing::FillTool>();
         tools_[model::DrawingToolType::eraser] = std::make_unique<drawing::StrokeTool>(drawing::StrokeToolType::eraser);
         activeTool_ = tools_.at(model::DrawingToolType::brush).get();
@@ -63,6 +68,11 @@ public:
         QObject::connect(&stroke_, &platform::ui::GestureRecognizer::action, this, [this] {
             if (const auto handler = activeTool_->handleStrokeGesture()) {
                 reducers_.accept(handler(stroke_, *this));
+            }
+        });
+        QObject::connect(&longPress_, &platform::ui::GestureRecognizer::action, this, [this] {
+            if (const auto handler = activeTool_->handleLongPressGesture()) {
+                reducers_.accept(handler(longPress_, *this));
             }
         });
         QObject::connect(&tap_, &platform::ui::GestureRecognizer::action, this, [this] {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Drawing/HandleGeometry.hpp"
+
+#include <QColor>
+#include <QPainter>
+
+#include <optional>
+
+// The selection box with its handles, as the shape tools and the transform tool draw it over the canvas, in view
+// coordinates: a halo pass in the separator colour under a thinner pass in the box colour.
+namespace drawing {
+
+// Diameter of a corner handle and long side of an edge handle; short side of an edge handle.
+inline constexpr double handleSize = 16.0;
+inline constexpr double edgeHandleThickness = 10.0;
+
+// The named colour of the drawing tools in the current appearance; grey when the colour is missing.
+[[nodiscard]] QColor toolColor(const char* name);
+
+// The outline through the corners, the edge handles turned by `rotation` about the edge middles, the corner
+// circles and, when given, a cross at the centre turned by `rotation` as well.
+void drawSelectionBox(QPainter& painter, const Quad& corners, const Quad& edgeMiddles, double rotation,
+    const std::optional<QPointF>& crossCenter);
+
+} // namespace drawing

@@ -1,5 +1,6 @@
 #include "platform/media/MovieWriter.hpp"
 
+#include "AacEncoder.hpp"
 #include "FfmpegHandles.hpp"
 #include "HandoffQueue.hpp"
 #include "InputFile.hpp"
@@ -186,7 +187,7 @@ public:
         if (frameCount <= 0) {
             return;
         }
-        const auto count = static_cast<std::size_t>(frameCount) * static_cast<std::size_t>(audio_->ch_layout.nb_channels);
+        const auto count = static_cast<std::size_t>(frameCount) * static_cast<std::size_t>(audio_->channelCount());
         audioQueue_.tryPush(std::vector<float>(interleaved, interleaved + count));
     }
 
@@ -360,23 +361,7 @@ private:
 
     void openAudio(const AudioTrackSettings& audioSettings)
     {
-        const AVCodec* codec = findEncoder("aac");
-        audio_.reset(avcodec_alloc_context3(codec));
-        if (!audio_) {
-            throw std::bad_alloc();
-        }
-        audio_->sample_fmt = AV_SAMPLE_FMT_FLTP;
-        audio_->sample_rate = audioSettings.sampleRate;
-        av_channel_layout_default(&audio_->ch_layout, audioSettings.channelCount);
-        audio_->bit_rate = audioSettings.bitRate;
-        audio_->time_base = { 1, audioSettings.sampleRate };
-        if (container_.needsGlobalHeader()) {
-            audio_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        }
-        if (const int opened = avcodec_open2(audio_.get(), codec, nullptr); opened < 0) {
-            throw MediaException(MediaError::unsupportedCodec, detail::errorText(opened));
-        }
-        audioStream_ = container_.addStream(*audio_);
+        audio_ = std::make_unique<detail::AacEncoder>(container_, audioSettings);
     }
 
     template <typename F> void guarded(F&& work)
@@ -435,50 +420,15 @@ private:
 
     void runAudio()
     {
-        const int channels = audio_->ch_layout.nb_channels;
-        const int frameSize = audio_->frame_size > 0 ? audio_->frame_size : 1024;
-        std::vector<float> pending;
-        int64_t samplesSent = 0;
-        const auto sendFrame = [&](int frameCount) {
-            detail::FramePtr frame = detail::makeFrame();
-            frame->format = AV_SAMPLE_FMT_FLTP;
-            frame->nb_samples = frameCount;
-            frame->sample_rate = audio_->sample_rate;
-            av_channel_layout_copy(&frame->ch_layout, &audio_->ch_layout);
-            if (av_frame_get_buffer(frame.get(), 0) < 0) {
-                throw std::bad_alloc();
-            }
-            for (int channel = 0; channel < channels; ++channel) {
-                auto* plane = reinterpret_cast<float*>(frame->data[channel]);
-                for (int index = 0; index < frameCount; ++index) {
-                    plane[index] = pending[static_cast<std::size_t>(index * channels + channel)];
-                }
-            }
-            pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(frameCount * channels));
-            frame->pts = samplesSent;
-            samplesSent += frameCount;
-            if (const int sent = avcodec_send_frame(audio_.get(), frame.get()); sent < 0) {
-                throw MediaException(MediaError::encodeFailed, detail::errorText(sent));
-            }
-            container_.drainEncoder(*audio_, *audioStream_);
-        };
         while (auto samples = audioQueue_.pop()) {
             if (cancelRequested_) {
                 return;
             }
-            pending.insert(pending.end(), samples->begin(), samples->end());
-            while (pending.size() >= static_cast<std::size_t>(frameSize * channels)) {
-                sendFrame(frameSize);
-            }
+            audio_->append(samples->data(), static_cast<int>(samples->size()) / audio_->channelCount());
         }
-        if (cancelRequested_) {
-            return;
+        if (!cancelRequested_) {
+            audio_->finish();
         }
-        if (!pending.empty()) {
-            sendFrame(static_cast<int>(pending.size()) / channels);
-        }
-        avcodec_send_frame(audio_.get(), nullptr);
-        container_.drainEncoder(*audio_, *audioStream_);
     }
 
     void joinThreads()
@@ -501,8 +451,7 @@ private:
     detail::FramePtr videoFrame_;
     std::mutex spareMutex_;
     std::vector<detail::FramePtr> spareFrames_; // converted frames the encoder is done with
-    detail::CodecContextPtr audio_;
-    AVStream* audioStream_ = nullptr;
+    std::unique_ptr<detail::AacEncoder> audio_;
     detail::HandoffQueue<VideoItem> videoQueue_;
     detail::HandoffQueue<std::vector<float>> audioQueue_;
     std::mutex appendMutex_;

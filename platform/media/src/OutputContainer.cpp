@@ -78,6 +78,14 @@ void OutputContainer::drainEncoder(AVCodecContext& encoder, AVStream& stream)
     }
 }
 
+void OutputContainer::writePacket(AVPacket& packet)
+{
+    std::lock_guard lock(writeMutex_);
+    if (const int written = av_interleaved_write_frame(context_, &packet); written < 0) {
+        throw MediaException(MediaError::writeFailed, errorText(written));
+    }
+}
+
 std::filesystem::path OutputContainer::commit()
 {
     {

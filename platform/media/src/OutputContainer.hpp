@@ -31,6 +31,9 @@ public:
     // Receives every packet the encoder has ready and writes it to the stream; thread-safe. Throws
     // MediaException encodeFailed or writeFailed.
     void drainEncoder(AVCodecContext& encoder, AVStream& stream);
+    // Writes a packet that is already in its stream's time base (copied, not encoded); thread-safe. Throws
+    // MediaException(writeFailed).
+    void writePacket(AVPacket& packet);
 
     // Writes the trailer, closes the file and renames it to the final path.
     std::filesystem::path commit();

@@ -80,6 +80,10 @@
         <translation>You have not saved this image. It will be lost when you leave the preview.</translation>
     </message>
     <message>
+        <source>preview.video-export-success.message</source>
+        <translation>Your video has been exported.</translation>
+    </message>
+    <message>
         <source>preview.video-warning-delete.option</source>
         <translation>Delete Video</translation>
     </message>

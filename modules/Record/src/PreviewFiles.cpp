@@ -15,6 +15,12 @@ std::filesystem::path newPreviewFilePath(const std::filesystem::path& folder, co
     return folder / (name.toStdString() + "." + extension);
 }
 
+void removePreviewFile(const std::filesystem::path& path)
+{
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
 int removeLeftoverPreviewFiles(const std::filesystem::path& folder)
 {
     constexpr std::array extensions { ".mov", ".mp4", ".gif" };

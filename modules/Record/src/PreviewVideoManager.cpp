@@ -1,6 +1,7 @@
 #include "Record/PreviewVideoManager.hpp"
 
 #include "PreviewToolbarButton.hpp"
+#include "Record/PreviewFiles.hpp"
 #include "Record/PreviewVideoError.hpp"
 
 #include <Common/Alert.hpp>
@@ -31,12 +32,6 @@ namespace {
     QString failureTitle()
     {
         return common::localizedString(QStringLiteral("alert.failure.title"), QStringLiteral("Title of an alert that something failed"));
-    }
-
-    void removeFile(const std::filesystem::path& path)
-    {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
     }
 
 } // namespace
@@ -100,6 +95,13 @@ void PreviewVideoManager::bind()
                               }
                           });
 
+    toolbar.activityButtonObservable()
+        .subscribe([weak](Unit) {
+            if (const auto self = weak.lock()) {
+                self->exportAndShare();
+            }
+        })
+        .disposed(_disposeBag);
     toolbar.playButtonObservable()
         .subscribe([weak](Unit) {
             if (const auto self = weak.lock()) {
@@ -159,6 +161,12 @@ void PreviewVideoManager::bindKeys()
     };
     const QPointer<platform::ui::Button> play = _toolbarViewController->playButton();
     const QPointer<platform::ui::Button> done = _toolbarViewController->doneButton();
+    const QPointer<PreviewToolbarButton> save = _toolbarViewController->activityButton();
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [save] {
+        if (save) {
+            save->click();
+        }
+    });
     shortcut(QKeySequence(Qt::Key_Space), [play] {
         if (play) {
             play->click();
@@ -549,9 +557,8 @@ void PreviewVideoManager::updateAudioMix()
 
 void PreviewVideoManager::showReadyMessage()
 {
-    // Save joins Play here once the movie can be exported and shared.
     auto sheet = std::make_shared<PreviewWelcomeViewController>(
-        QStringLiteral("Your video is ready!"), static_cast<int>(PreviewWelcomeButtons::play));
+        QStringLiteral("Your video is ready!"), PreviewWelcomeButtons::play | PreviewWelcomeButtons::save);
     sheet->setModalPresentationStyle(platform::ui::PresentationStyle::custom);
     sheet->setTransitioningDelegate(_welcomeViewTransitioningDelegate);
     sheet->setPreferredContentSize(PreviewWelcomeViewController::preferredSize);
@@ -572,10 +579,34 @@ void PreviewVideoManager::showReadyMessage()
             })
             .disposed(_disposeBag);
     }
+    if (const auto& save = sheet->saveButtonObservable()) {
+        save->take(1)
+            .subscribe([weak](Unit) {
+                const auto self = weak.lock();
+                if (!self) {
+                    return;
+                }
+                self->_toolbarViewController->dismiss(true, [weak] {
+                    if (const auto manager = weak.lock()) {
+                        manager->exportAndShare();
+                    }
+                });
+            })
+            .disposed(_disposeBag);
+    }
 }
 
 Promise<bool> PreviewVideoManager::confirmDone()
 {
+    if (_exportSession) {
+        // Removing the file being written would pull it from under the export: stop it, then let Done go on.
+        exportCancelledByDone_ = true;
+        _exportSession->cancelExport();
+        auto pending = Promise<bool>::pending();
+        const auto resolver = pending.second;
+        afterExport([resolver] { resolver.fulfill(true); });
+        return pending.first;
+    }
     if (_hasSavedVideo) {
         return Promise<bool>::resolved(true);
     }
@@ -623,11 +654,11 @@ void PreviewVideoManager::cleanUp()
     }
     removeTimeObserver();
     if (_outputURL) {
-        removeFile(*_outputURL);
+        removePreviewFile(*_outputURL);
         _outputURL.reset();
     }
     // Nothing else keeps the recording: leaving it would fill the temporary folder.
-    removeFile(_videoURL);
+    removePreviewFile(_videoURL);
 }
 
 } // namespace record

@@ -1,5 +1,7 @@
 #include "MediaTestClips.hpp"
 
+#include "InputFile.hpp"
+
 #include <QDir>
 #include <QProcess>
 
@@ -176,6 +178,37 @@ platform::media::AudioMixTrack mixTrack(
     track.sourceStart = sourceStart;
     track.duration = duration;
     return track;
+}
+
+std::string videoCodecName(const std::filesystem::path& path)
+{
+    platform::media::detail::InputFile file(path);
+    const int index = file.bestStream(AVMEDIA_TYPE_VIDEO);
+    return index < 0 ? std::string() : avcodec_get_name(file.context()->streams[index]->codecpar->codec_id);
+}
+
+double rootMeanSquare(const std::filesystem::path& path, double from, double to)
+{
+    using platform::media::MixedAudioReader;
+    MixedAudioReader reader({ mixTrack(path) }, platform::media::SampleLayout::interleaved);
+    const auto first = static_cast<int64_t>(from * MixedAudioReader::sampleRate);
+    const auto last = static_cast<int64_t>(to * MixedAudioReader::sampleRate);
+    double sum = 0;
+    int64_t count = 0;
+    for (int64_t position = 0; position < last;) {
+        const platform::media::AudioBlock block = reader.read();
+        if (block.frameCount == 0) {
+            break;
+        }
+        for (int index = 0; index < block.frameCount; ++index, ++position) {
+            if (position >= first && position < last) {
+                const double sample = block.samples[static_cast<std::size_t>(index) * MixedAudioReader::channelCount];
+                sum += sample * sample;
+                ++count;
+            }
+        }
+    }
+    return count > 0 ? std::sqrt(sum / static_cast<double>(count)) : 0;
 }
 
 void writeBytes(const std::filesystem::path& path, const std::string& bytes)

@@ -59,6 +59,12 @@ std::filesystem::path writeToneWav(const std::filesystem::path& path, int sample
 platform::media::AudioMixTrack mixTrack(const std::filesystem::path& path, float volume = 1, double timelineStart = 0,
     double sourceStart = 0, std::optional<double> duration = std::nullopt);
 
+// Root mean square of the left channel of a file's sound over [from, to) seconds.
+double rootMeanSquare(const std::filesystem::path& path, double from, double to);
+
+// The name of the codec of a movie's video track ("h264", "hevc", "prores"); empty without one.
+std::string videoCodecName(const std::filesystem::path& path);
+
 void writeBytes(const std::filesystem::path& path, const std::string& bytes);
 std::string readBytes(const std::filesystem::path& path);
 

@@ -1,4 +1,3 @@
-#include "InputFile.hpp"
 #include "MediaTestClips.hpp"
 #include "WaitUntil.hpp"
 
@@ -60,37 +59,6 @@ MutableComposition recordingComposition(const std::filesystem::path& recording, 
     return composition;
 }
 
-// Root mean square of the left channel over [from, to) seconds of a file's sound.
-double rms(const std::filesystem::path& path, double from, double to)
-{
-    MixedAudioReader reader({ media_test::mixTrack(path) }, SampleLayout::interleaved);
-    const auto first = static_cast<int64_t>(from * MixedAudioReader::sampleRate);
-    const auto last = static_cast<int64_t>(to * MixedAudioReader::sampleRate);
-    double sum = 0;
-    int64_t count = 0;
-    for (int64_t position = 0; position < last;) {
-        const AudioBlock block = reader.read();
-        if (block.frameCount == 0) {
-            break;
-        }
-        for (int index = 0; index < block.frameCount; ++index, ++position) {
-            if (position >= first && position < last) {
-                const double sample = block.samples[static_cast<std::size_t>(index) * 2];
-                sum += sample * sample;
-                ++count;
-            }
-        }
-    }
-    return count > 0 ? std::sqrt(sum / static_cast<double>(count)) : 0;
-}
-
-std::string videoCodecName(const std::filesystem::path& path)
-{
-    detail::InputFile file(path);
-    const int index = file.bestStream(AVMEDIA_TYPE_VIDEO);
-    return index < 0 ? "" : avcodec_get_name(file.context()->streams[index]->codecpar->codec_id);
-}
-
 class MovieExporterTest : public ::testing::Test {
 protected:
     media_test::ScratchFolder folder;
@@ -136,13 +104,13 @@ TEST_F(MovieExporterTest, RoundTripsInEveryFormatWithTheMixedLevels)
         ASSERT_EQ(result.status, ExportStatus::completed);
         EXPECT_EQ(result.progress, 1.0F);
 
-        EXPECT_EQ(videoCodecName(output), test.codecName);
+        EXPECT_EQ(media_test::videoCodecName(output), test.codecName);
         const AssetProperties properties = probeAsset(output);
         EXPECT_NEAR(properties.duration, 2.0, 0.1);
         ASSERT_EQ(properties.audioTracks.size(), 1u);
         // Both sounds in the first second, the prerecorded one alone after it.
-        EXPECT_NEAR(rms(output, 0.2, 0.9), std::sqrt((std::pow(cameraTone * 0.6, 2) + std::pow(0.4, 2)) / 2), 0.03);
-        EXPECT_NEAR(rms(output, 1.2, 1.9), 0.4 / std::sqrt(2.0), 0.03);
+        EXPECT_NEAR(media_test::rootMeanSquare(output, 0.2, 0.9), std::sqrt((std::pow(cameraTone * 0.6, 2) + std::pow(0.4, 2)) / 2), 0.03);
+        EXPECT_NEAR(media_test::rootMeanSquare(output, 1.2, 1.9), 0.4 / std::sqrt(2.0), 0.03);
 
         VideoDecoder decoder(output);
         for (const int frame : { 0, 31, 59 }) {

@@ -10,18 +10,27 @@
 #include <Model/CompositionDocument.hpp>
 
 #include <platform/async/Promise.hpp>
+#include <platform/media/MovieExporter.hpp>
 #include <platform/media/MoviePlayer.hpp>
 #include <platform/reactive/Disposable.hpp>
 #include <platform/reactive/Observable.hpp>
 
 #include <QMessageBox>
+#include <QTimer>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
+
+namespace platform::ui {
+class ShareSheet;
+}
 
 namespace record {
+
+struct MovieExportFormat;
 
 // The preview of a freshly recorded movie: it loads the movie, plays the recorded file or the playback
 // composition that separates the camera's sound from the prerecorded one, drives the toolbar and the canvas,
@@ -69,6 +78,11 @@ public:
     void seekBy(double seconds);
     void setAudioLevel(AudioMixerChangeType type, float value);
     void updateAudioMix();
+    // Exports the movie with the current levels (or takes the export that still matches them) and offers it in
+    // the share sheet; a failed export shows why.
+    void exportAndShare();
+    // The file to share: the recording itself without a playback composition, else an export of it.
+    platform::async::Promise<std::filesystem::path> exportMovie();
     platform::async::Promise<bool> confirmDone();
     // Stops playback and removes the movie files the preview leaves: its export and the recording.
     void cleanUp();
@@ -78,6 +92,11 @@ public:
     [[nodiscard]] float cameraAudioLevel() const { return _cameraAudioLevel; }
     [[nodiscard]] bool hasCompositionInfo() const { return _avCompositionInfo.has_value(); }
     [[nodiscard]] const std::optional<platform::media::AudioMix>& audioMix() const { return _audioMix; }
+    [[nodiscard]] bool isExporting() const { return _exportSession != nullptr; }
+    [[nodiscard]] const std::optional<std::filesystem::path>& outputURL() const { return _outputURL; }
+    [[nodiscard]] bool hasSavedVideo() const { return _hasSavedVideo; }
+    // The share sheet on screen, if any.
+    [[nodiscard]] platform::ui::ShareSheet* presentedShareSheet() const;
     // The alert or warning on screen, if any.
     [[nodiscard]] QMessageBox* currentAlert() const { return currentAlert_.get(); }
 
@@ -106,6 +125,13 @@ private:
     platform::reactive::Observable<AudioMixerChange> toggleAudioMixer();
     platform::async::Promise<std::shared_ptr<AudioMixerViewController>> presentAudioMixer();
     platform::async::Promise<bool> presentUnsavedWarning();
+    void startExport(const MovieExportFormat& format, const std::filesystem::path& outputURL,
+        const platform::async::Resolver<std::filesystem::path>& resolver);
+    void exportEnded(const platform::async::Resolver<std::filesystem::path>& resolver);
+    // Runs `handler` once no export runs any more.
+    void afterExport(std::function<void()> handler);
+    void presentShareSheet(const std::filesystem::path& url);
+    void showShareResult(bool completed, const std::optional<QString>& error);
     void showAlert(std::unique_ptr<QMessageBox> alert);
 
     platform::reactive::DisposeBag _disposeBag;
@@ -120,6 +146,10 @@ private:
     std::optional<platform::media::AudioMix> _audioMix;
     std::shared_ptr<platform::media::PlayerItem> _playerItem;
     std::shared_ptr<platform::media::MoviePlayer> _player;
+    std::shared_ptr<platform::media::MovieExporter> _exportSession;
+    std::unique_ptr<QTimer> exportProgressTimer_;
+    std::vector<std::function<void()>> exportEndHandlers_;
+    bool exportCancelledByDone_ = false;
     std::optional<std::filesystem::path> _outputURL;
     std::optional<int> _timeObserver;
     double assetDuration_ = 0;

@@ -274,7 +274,7 @@ TEST_F(PreviewVideoExportTest, SaveShowsProgressThenTheShareSheetSavesAndDoneNee
 
     QTest::mouseClick(toolbar().doneButton(), Qt::LeftButton);
     ASSERT_TRUE(MainQueue::runUntil([&] { return dones == 1; }, patience));
-    EXPECT_FALSE(manager->currentAlert() && alert()->isVisible()); // no warning
+    EXPECT_EQ(alert(), nullptr); // no warning
     EXPECT_FALSE(std::filesystem::exists(output));
     EXPECT_FALSE(std::filesystem::exists(longRecording));
     EXPECT_TRUE(std::filesystem::exists(saved));

@@ -1,5 +1,7 @@
 #include <ComposerTools/UpperToolViewController.hpp>
 
+#include <ComposerTools/ToolButton.hpp>
+
 #include <Common/ControlBuilders.hpp>
 #include <HelpView/HelpViewController.hpp>
 
@@ -73,13 +75,12 @@ void UpperToolViewController::viewDidLoad()
     redoButton_ = common::makeStandardButton(new platform::ui::Button(root), QStringLiteral("btn_redo"));
     const QColor tint = requiredColor("standardButton");
 
-    helpButton_ = new platform::ui::Button(root);
+    helpButton_ = new ToolButton(QStringLiteral("img_help"), ToolButton::BackgroundShown::always, root);
     helpButton_->setText(QStringLiteral("?"));
     helpButton_->setTitleColor(tint);
     QFont helpFont = platform::ui::systemFont(18);
     helpFont.setWeight(QFont::DemiBold);
     helpButton_->setFont(helpFont);
-    helpButton_->setImage(platform::ui::namedImage(QStringLiteral("img_help")));
 
     doneButton_ = new platform::ui::Button(root);
     doneButton_->setText(QStringLiteral("Done"));

@@ -1,3 +1,4 @@
+#include "ToolsFakes.hpp"
 #include "ToolsFixtures.hpp"
 
 #include <ComposerTools/TimelineViewController.hpp>
@@ -17,35 +18,7 @@ namespace composer_tools {
 namespace {
 
 using composer_tools_test::imageLayer;
-
-// One thumbnail, made on request, for one element.
-class OneThumbnail final : public model::ThumbnailProvider {
-public:
-    explicit OneThumbnail(QUuid id)
-        : id_(id)
-    {
-    }
-    QUuid id() const override { return id_; }
-    std::int64_t thumbnailCount() const override { return 1; }
-    platform::async::Promise<std::map<std::int64_t, QImage>> thumbnails(
-        const std::vector<std::int64_t>&, const QSizeF&) const override
-    {
-        return platform::async::Promise<std::map<std::int64_t, QImage>>::resolved({});
-    }
-    platform::reactive::Observable<model::IndexedThumbnail> thumbnails(const QSizeF&) const override
-    {
-        QImage image(144, 90, QImage::Format_ARGB32_Premultiplied);
-        image.fill(QColor(40, 160, 90));
-        return platform::reactive::Observable<model::IndexedThumbnail>::just({ 0, image });
-    }
-    platform::reactive::Observable<std::pair<QImage, std::int64_t>> thumbnailImages(const QSizeF&) const override
-    {
-        return platform::reactive::Observable<std::pair<QImage, std::int64_t>>::empty();
-    }
-
-private:
-    QUuid id_;
-};
+using composer_tools_test::OneThumbnail;
 
 struct StripStage {
     model::ComposedElement layer = imageLayer(600);

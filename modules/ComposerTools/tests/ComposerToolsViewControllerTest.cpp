@@ -1,0 +1,424 @@
+#include "ToolsFakes.hpp"
+#include "ToolsFixtures.hpp"
+
+#include <ComposerTools/ComposerToolsViewController.hpp>
+
+#include <MetalGlobals/RenderableMTKView.hpp>
+#include <ThumbnailCache/ThumbnailCache.hpp>
+
+#include <platform/async/MainQueue.hpp>
+#include <platform/ui/Animation.hpp>
+#include <platform/ui/WindowHost.hpp>
+
+#include <AppearanceScreenshots.hpp>
+#include <platform/testing/ImageCompare.hpp>
+#include <GestureDriving.hpp>
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace composer_tools {
+namespace {
+
+using composer_tools_test::FakeGlobalRenderer;
+using composer_tools_test::FakeTool;
+using composer_tools_test::FakeTools;
+using composer_tools_test::imageLayer;
+using composer_tools_test::RecordingWorker;
+using Operation = ComposedElementToolUndoOperation;
+
+// The screen in a window of the given size, presented, over a picture layer 10 s long at tick 30.
+struct HostStage {
+    FakeTools tools;
+    std::shared_ptr<RecordingWorker> worker = std::make_shared<RecordingWorker>();
+    std::shared_ptr<FakeGlobalRenderer> global = std::make_shared<FakeGlobalRenderer>();
+    std::shared_ptr<thumbnail_cache::ThumbnailCache> cache
+        = thumbnail_cache::ThumbnailCache::make(std::nullopt, QSizeF(144, 90));
+    model::ComposedElement layer = imageLayer(600);
+    std::shared_ptr<ComposerToolsViewController> host;
+    platform::ui::WindowHost window;
+    std::vector<std::optional<model::ComposedElement>> results;
+    bool completed = false;
+    platform::reactive::DisposeBag bag;
+
+    explicit HostStage(std::optional<ComposedElementToolType> first = ComposedElementToolType::chroma,
+        QSize size = QSize(1024, 768))
+    {
+        layer.worker = worker;
+        TimelineThumbnailSource source;
+        source.cache = cache.get();
+        const QUuid elementId = layer.element.id();
+        source.provider = [elementId](const model::ComposableElementWrapper&) {
+            return std::make_shared<composer_tools_test::OneThumbnail>(elementId);
+        };
+        host = std::make_shared<ComposerToolsViewController>(
+            first, layer, 30, global, QSizeF(1280, 720), tools.factory(), source);
+        host->observable()
+            .subscribe([this](const std::optional<model::ComposedElement>& result) { results.push_back(result); },
+                {}, [this] { completed = true; })
+            .disposed(bag);
+        window.resize(size);
+        window.setRootViewController(host);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, 20000));
+        host->didPresent();
+        settle();
+    }
+
+    void settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QApplication::processEvents();
+            platform::async::MainQueue::drain();
+        }
+    }
+
+    bool waitFor(const std::function<bool()>& condition)
+    {
+        return platform::async::MainQueue::runUntil([&] {
+            QApplication::processEvents();
+            return condition();
+        }, std::chrono::milliseconds(10000));
+    }
+
+    void click(QWidget* widget)
+    {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        settle();
+    }
+
+    void key(int key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget* target = host->canvasViewController()->overlayView();
+        target->setFocus();
+        QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+        settle();
+    }
+
+    bool panelShown(const FakeTool& tool) const { return tool.toolViewController()->view()->isVisible(); }
+};
+
+TEST(ComposerToolsViewControllerTest, OpensOnTheRequestedToolWithItsPanelGesturesAndOptions)
+{
+    HostStage stage;
+    EXPECT_EQ(stage.host->activeToolType(), ComposedElementToolType::chroma);
+    EXPECT_TRUE(stage.host->toolButtons()[0]->isSelected());
+    EXPECT_FALSE(stage.host->toolButtons()[1]->isSelected());
+    EXPECT_TRUE(stage.panelShown(*stage.tools.chroma));
+    EXPECT_FALSE(stage.panelShown(*stage.tools.crop));
+    EXPECT_FALSE(stage.panelShown(*stage.tools.mask));
+    EXPECT_EQ(stage.tools.chroma->tap.view(), stage.host->canvasViewController()->overlayView());
+    EXPECT_EQ(stage.host->canvasViewController()->rendererOptions.rawValue(), 12);
+    EXPECT_EQ(stage.tools.chroma->calls, std::vector<std::string> { "willActivate" });
+    ASSERT_FALSE(stage.worker->renders.empty());
+    EXPECT_EQ(stage.worker->renders.back().options.rawValue(), 12);
+    EXPECT_DOUBLE_EQ(stage.worker->renders.back().localTick, 30);
+}
+
+TEST(ComposerToolsViewControllerTest, ClickingToolButtonsSwitchesToolsAndTheirOverlay)
+{
+    HostStage stage;
+    OverlayView* overlay = stage.host->canvasViewController()->overlayView();
+    stage.click(stage.host->toolButtons()[1]);
+    EXPECT_EQ(stage.host->activeToolType(), ComposedElementToolType::crop);
+    EXPECT_EQ(stage.tools.chroma->calls, (std::vector<std::string> { "willActivate", "didDeactivate" }));
+    EXPECT_EQ(stage.tools.chroma->tap.view(), nullptr);
+    EXPECT_EQ(stage.tools.crop->tap.view(), overlay);
+    EXPECT_EQ(overlay->drawingDelegate, stage.tools.crop);
+    EXPECT_TRUE(stage.panelShown(*stage.tools.crop));
+    EXPECT_FALSE(stage.panelShown(*stage.tools.chroma));
+    EXPECT_EQ(stage.worker->renders.back().options.rawValue(), 14);
+    EXPECT_GT(stage.tools.crop->overlayDraws, 0);
+
+    // The active tool's button again: nothing changes.
+    stage.click(stage.host->toolButtons()[1]);
+    EXPECT_EQ(stage.tools.crop->calls, std::vector<std::string> { "willActivate" });
+    EXPECT_TRUE(stage.host->toolButtons()[1]->isSelected());
+
+    // Back to a tool without an overlay: the crop's delegate is gone, the whole layer shows again.
+    stage.click(stage.host->toolButtons()[0]);
+    EXPECT_EQ(overlay->drawingDelegate, nullptr);
+    EXPECT_EQ(stage.host->canvasViewController()->rendererOptions.rawValue(), 12);
+    EXPECT_FALSE(stage.host->toolButtons()[1]->isSelected());
+}
+
+struct KeyCase {
+    int key;
+    ComposedElementToolType tool;
+};
+
+TEST(ComposerToolsViewControllerTest, NumberKeysSelectTools)
+{
+    HostStage stage;
+    for (const KeyCase c : { KeyCase { Qt::Key_3, ComposedElementToolType::mask },
+             KeyCase { Qt::Key_2, ComposedElementToolType::crop }, KeyCase { Qt::Key_1, ComposedElementToolType::chroma } }) {
+        stage.key(c.key);
+        EXPECT_EQ(stage.host->activeToolType(), c.tool) << c.key;
+    }
+}
+
+TEST(ComposerToolsViewControllerTest, UndoAndRedoReachOnlyTheActiveTool)
+{
+    HostStage stage;
+    stage.tools.chroma->canUndo.accept(true);
+    stage.tools.mask->canRedo.accept(true);
+    stage.key(Qt::Key_Z, Qt::ControlModifier);
+    stage.click(stage.host->upperToolViewController()->undoButton());
+    stage.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(stage.tools.chroma->operations, (std::vector<Operation> { Operation::undo, Operation::undo, Operation::redo }));
+    stage.key(Qt::Key_3);
+    stage.click(stage.host->upperToolViewController()->redoButton());
+    EXPECT_EQ(stage.tools.mask->operations, std::vector<Operation> { Operation::redo });
+    EXPECT_TRUE(stage.tools.crop->operations.empty());
+    EXPECT_EQ(stage.tools.chroma->operations.size(), 3u);
+}
+
+TEST(ComposerToolsViewControllerTest, WithoutAnActiveToolUndoSendsNothing)
+{
+    HostStage stage(std::nullopt);
+    EXPECT_FALSE(stage.host->activeToolType());
+    stage.key(Qt::Key_Z, Qt::ControlModifier);
+    stage.host->forwardUndoOperation(Operation::redo);
+    for (const auto& tool : stage.tools.all()) {
+        EXPECT_TRUE(tool->operations.empty());
+        EXPECT_TRUE(tool->calls.empty());
+    }
+}
+
+TEST(ComposerToolsViewControllerTest, TheUndoButtonFollowsTheActiveToolsStack)
+{
+    HostStage stage;
+    platform::ui::Button* undo = stage.host->upperToolViewController()->undoButton();
+    stage.tools.chroma->canUndo.accept(true);
+    EXPECT_TRUE(undo->isEnabled());
+    stage.key(Qt::Key_2);
+    EXPECT_FALSE(undo->isEnabled());
+    stage.tools.chroma->canUndo.accept(false);
+    stage.tools.chroma->canUndo.accept(true);
+    EXPECT_FALSE(undo->isEnabled());
+    stage.tools.crop->canUndo.accept(true);
+    EXPECT_TRUE(undo->isEnabled());
+}
+
+TEST(ComposerToolsViewControllerTest, ToolEditsReachTheStoreWhetherActiveOrNot)
+{
+    HostStage stage;
+    stage.tools.mask->edits.onNext({ [](const model::ComposedElement& layer) {
+                                        model::ComposedElement next = layer;
+                                        next.audioLevel = 0.5F;
+                                        return next;
+                                    },
+        ComposedElementToolRefreshType::render });
+    EXPECT_FLOAT_EQ(stage.host->store()->model().document.composedElement.audioLevel, 0.5F);
+    EXPECT_EQ(stage.host->store()->action(),
+        ControllerAction::composedElementUpdated(ComposedElementToolRefreshType::render));
+}
+
+struct DoneCase {
+    const char* name;
+    std::optional<float> chroma;
+    std::optional<float> crop;
+    std::optional<float> mask;
+    std::optional<float> level;
+};
+
+TEST(ComposerToolsViewControllerTest, DoneFoldsEveryToolOnceInOrder)
+{
+    const std::vector<DoneCase> cases {
+        { "nothing changed", {}, {}, {}, {} },
+        { "one tool, never active", {}, {}, 3, 13 },
+        { "every tool", 1, 2, 3, 1123 },
+    };
+    for (const DoneCase& c : cases) {
+        HostStage stage;
+        stage.tools.chroma->level = c.chroma;
+        stage.tools.crop->level = c.crop;
+        stage.tools.mask->level = c.mask;
+        stage.click(stage.host->upperToolViewController()->doneButton());
+        stage.click(stage.host->upperToolViewController()->doneButton());
+        stage.key(Qt::Key_Return);
+        ASSERT_EQ(stage.results.size(), 1u) << c.name;
+        EXPECT_TRUE(stage.completed) << c.name;
+        ASSERT_EQ(stage.results[0].has_value(), c.level.has_value()) << c.name;
+        if (c.level) {
+            EXPECT_FLOAT_EQ(stage.results[0]->audioLevel, *c.level) << c.name;
+        }
+        for (const auto& tool : stage.tools.all()) {
+            EXPECT_EQ(std::count(tool->calls.begin(), tool->calls.end(), "update"), 1) << c.name;
+        }
+    }
+}
+
+TEST(ComposerToolsViewControllerTest, ReturnIsDone)
+{
+    HostStage stage;
+    stage.tools.crop->level = 4;
+    stage.key(Qt::Key_Return);
+    ASSERT_EQ(stage.results.size(), 1u);
+    EXPECT_FLOAT_EQ(stage.results[0]->audioLevel, 14);
+}
+
+struct SizeCase {
+    const char* name;
+    QSize window;
+    double upper;
+    double panel;
+    double leading;
+    double offset;
+    bool toggleVisible;
+};
+
+TEST(ComposerToolsViewControllerTest, SizeClassesArrangeThePanelAndTheStrip)
+{
+    const std::vector<SizeCase> cases {
+        { "regular", QSize(1024, 768), 44, 56, 0, 0, false },
+        { "compact width", QSize(375, 700), 44, 102, 0, 0, false },
+        { "compact height", QSize(800, 400), 44, 56, 60, 45, true },
+    };
+    for (const SizeCase& c : cases) {
+        HostStage stage(ComposedElementToolType::chroma, c.window);
+        EXPECT_EQ(stage.host->upperToolHeight(), c.upper) << c.name;
+        EXPECT_EQ(stage.host->lowerToolHeight(), c.panel) << c.name;
+        EXPECT_EQ(stage.host->lowerToolLeading(), c.leading) << c.name;
+        EXPECT_EQ(stage.host->timelineOffset(), c.offset) << c.name;
+        EXPECT_EQ(stage.host->timelineToggleButton()->isVisible(), c.toggleVisible) << c.name;
+        const QRect panel = stage.host->lowerToolContainerView()->geometry();
+        EXPECT_EQ(panel.height(), c.panel) << c.name;
+        EXPECT_EQ(panel.left(), c.leading) << c.name;
+        EXPECT_EQ(stage.host->timelineViewController()->view()->geometry().top(),
+            c.window.height() - 45 + static_cast<int>(c.offset))
+            << c.name;
+        // The tool buttons end 8 points in from the bar's end, 54 wide, 1 apart.
+        const auto& buttons = stage.host->toolButtons();
+        EXPECT_EQ(buttons[2]->mapTo(stage.host->view(), QPoint(buttons[2]->width(), 0)).x(), c.window.width() - 8)
+            << c.name;
+        EXPECT_EQ(buttons[1]->x() - buttons[0]->x(), 55) << c.name;
+    }
+    // Growing out of compact height shows the strip and puts the toggle away.
+    HostStage stage(ComposedElementToolType::chroma, QSize(800, 400));
+    stage.window.resize(1024, 768);
+    stage.settle();
+    EXPECT_EQ(stage.host->timelineOffset(), 0);
+    EXPECT_FALSE(stage.host->timelineToggleButton()->isVisible());
+}
+
+TEST(ComposerToolsViewControllerTest, AShortTapRevealsTheStripAndAHeldPressOnlyWhileHeld)
+{
+    HostStage stage(ComposedElementToolType::chroma, QSize(800, 400));
+    QWidget* toggle = stage.host->timelineToggleButton();
+    const auto idle = [&] { return stage.waitFor([] { return platform::ui::Animator::runningCount() == 0; }); };
+
+    QTest::mousePress(toggle, Qt::LeftButton, {}, QPoint(30, 20));
+    QTest::mouseRelease(toggle, Qt::LeftButton, {}, QPoint(30, 20), 100);
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(stage.host->timelineOffset(), 0);
+
+    // Shown: a tap hides it again.
+    QTest::mousePress(toggle, Qt::LeftButton, {}, QPoint(30, 20));
+    QTest::mouseRelease(toggle, Qt::LeftButton, {}, QPoint(30, 20), 100);
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(stage.host->timelineOffset(), 45);
+
+    QTest::mousePress(toggle, Qt::LeftButton, {}, QPoint(30, 20));
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(stage.host->timelineOffset(), 0);
+    QTest::mouseRelease(toggle, Qt::LeftButton, {}, QPoint(30, 20), 500);
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(stage.host->timelineOffset(), 45);
+}
+
+TEST(ComposerToolsViewControllerTest, DraggingTheStripShowsTheProjectThenTheLayer)
+{
+    HostStage stage;
+    QWidget* strip = stage.host->timelineViewController()->view();
+    const QPoint from = strip->mapTo(&stage.window, QPoint(700, 20));
+    const QPoint to = strip->mapTo(&stage.window, QPoint(500, 20));
+    QWindow* handle = stage.window.windowHandle();
+    QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 6; ++step) {
+        QTest::mouseMove(handle, from + (to - from) * step / 6, 16);
+    }
+    stage.settle();
+    EXPECT_TRUE(stage.host->canvasViewController()->isGlobalRender());
+    ASSERT_FALSE(stage.global->calls.empty());
+    EXPECT_EQ(stage.global->calls.front(), "attach");
+    EXPECT_EQ(stage.global->attachedLayer, stage.layer.id);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, to, 600);
+    ASSERT_TRUE(stage.waitFor([&] { return !stage.host->store()->model().hasScratch(); }));
+    stage.settle();
+    EXPECT_EQ(stage.global->calls.back(), "detach");
+    EXPECT_FALSE(stage.host->canvasViewController()->isGlobalRender());
+    const std::int64_t tick = stage.host->store()->model().document.playheadTick;
+    EXPECT_GT(tick, 30);
+    // The picture's worker is sought to the new tick before the layer is drawn there.
+    stage.worker->finishSeeks();
+    stage.settle();
+    EXPECT_DOUBLE_EQ(stage.worker->renders.back().localTick, static_cast<double>(tick));
+}
+
+TEST(ComposerToolsViewControllerTest, CtrlZeroResetsTheView)
+{
+    HostStage stage;
+    platform::ui::testing::ctrlWheel(stage.host->canvasViewController()->overlayView(), QPoint(300, 200), 2);
+    ASSERT_TRUE(stage.waitFor([&] { return !stage.host->store()->model().hasScratch(); }));
+    EXPECT_GT(stage.host->store()->model().document.viewScale, 1);
+    stage.key(Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(stage.host->store()->model().document.viewScale, 1);
+    EXPECT_EQ(stage.host->store()->model().document.viewCenter, QPointF(0, 0));
+}
+
+TEST(ComposerToolsViewControllerTest, TheTransitionPutsTheLayerWhereTheCanvasFitsIt)
+{
+    HostStage stage;
+    const QTransform target = stage.host->transitionTargetTransform();
+    const QRect canvas(stage.host->canvasViewController()->view()->mapTo(stage.host->view(), QPoint(0, 0)),
+        stage.host->canvasViewController()->view()->size());
+    const QPointF centre = target.map(QPointF(0, 0));
+    EXPECT_NEAR(centre.x(), QRectF(canvas).center().x(), 1e-9);
+    EXPECT_NEAR(centre.y(), QRectF(canvas).center().y(), 1e-9);
+    EXPECT_NEAR(target.m11(), stage.host->canvasViewController()->renderScale(), 1e-9);
+    const auto element = stage.host->animatedTransitioningElement();
+    ASSERT_TRUE(element && element->asComposedElement());
+    EXPECT_NE(element->asComposedElement()->id, stage.layer.id);
+    EXPECT_EQ(element->asComposedElement()->worker, stage.layer.worker);
+    stage.host->animatedTransitioningWillBegin(false);
+    EXPECT_FALSE(stage.host->canvasViewController()->view()->isVisible());
+}
+
+struct ShotCase {
+    const char* name;
+    QSize size;
+    std::optional<ComposedElementToolType> tool;
+};
+
+TEST(ComposerToolsViewControllerTest, Screenshots)
+{
+    const std::vector<ShotCase> cases {
+        { "composer-tools-regular", QSize(1024, 768), ComposedElementToolType::crop },
+        { "composer-tools-compact-width", QSize(375, 700), ComposedElementToolType::mask },
+        { "composer-tools-compact-height", QSize(800, 400), ComposedElementToolType::chroma },
+    };
+    for (const ShotCase& c : cases) {
+        std::vector<QImage> images;
+        for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
+            const platform::ui::testing::AppearanceScope scope(appearance);
+            HostStage stage(c.tool, c.size);
+            stage.waitFor([&] {
+                const auto& tiles = stage.host->timelineViewController()->thumbnailViews();
+                return !tiles.empty() && tiles.front()->image().has_value();
+            });
+            stage.settle();
+            const QImage image = stage.window.grab().toImage();
+            const bool light = appearance == platform::ui::Appearance::light;
+            image.save(platform::testing::artifactPath(
+                QString::fromLatin1(c.name) + (light ? QStringLiteral("-light.png") : QStringLiteral("-dark.png"))));
+            images.push_back(image);
+        }
+        EXPECT_NE(images[0], images[1]) << c.name;
+    }
+}
+
+} // namespace
+} // namespace composer_tools

@@ -1,6 +1,7 @@
 #include "Record/GifToolbarViewController.hpp"
 
 #include "FloatingPlayerPresentation.hpp"
+#include "PreviewToolbarButton.hpp"
 #include "PreviewToolbarControls.hpp"
 #include "ToolbarViews.hpp"
 
@@ -66,6 +67,11 @@ void GifToolbarViewController::presentRaisingFloatingPlayer(
     const std::shared_ptr<platform::ui::ViewController>& controller, bool animated, std::function<void()> completion)
 {
     record::presentRaisingFloatingPlayer(*this, controller, animated, std::move(completion));
+}
+
+PreviewToolbarButton* GifToolbarViewController::activityButton() const
+{
+    return activityButton_;
 }
 
 } // namespace record

@@ -1,10 +1,11 @@
 #include "Record/RecordingServices.hpp"
 
+#include "Record/PreviewFiles.hpp"
+
 #include <Camera/Camera.hpp>
 
 #include <platform/files/StandardFolders.hpp>
 
-#include <QUuid>
 
 namespace record {
 
@@ -17,7 +18,7 @@ std::filesystem::path RecordingServices::newTemporaryFile(const char* extension)
 {
     const std::filesystem::path folder
         = temporaryFolder.empty() ? std::filesystem::path(platform::files::temporaryFolder().toStdString()) : temporaryFolder;
-    return folder / (QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString() + "." + extension);
+    return newPreviewFilePath(folder, extension);
 }
 
 } // namespace record

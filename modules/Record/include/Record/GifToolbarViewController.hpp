@@ -30,7 +30,7 @@ public:
     void presentRaisingFloatingPlayer(const std::shared_ptr<platform::ui::ViewController>& controller, bool animated,
         std::function<void()> completion = {});
 
-    [[nodiscard]] PreviewToolbarButton* activityButton() const { return activityButton_; }
+    [[nodiscard]] PreviewToolbarButton* activityButton() const;
     [[nodiscard]] platform::ui::Button* doneButton() const { return doneButton_; }
 
 protected:

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <Record/ImageSettingsPanel.hpp>
+#include <Record/PreviewImageManager.hpp>
+#include <Record/RecordAndCaptureClient.hpp>
+#include <Record/RecordingServices.hpp>
+
+#include <Model/CompositionDocument.hpp>
+
+#include <platform/async/Promise.hpp>
+
+#include <QImage>
+
+#include <memory>
+
+namespace record {
+
+// A still of the document's composition: rendered at once without a camera layer; with one, the camera's photo
+// in the camera layers, after a three-second countdown for the front camera. The still shows in the image
+// preview; Done hands the chosen format and quality to the host, which then takes the preview down and finishes.
+// A failure other than a cancellation is shown.
+class CaptureImageManager : public std::enable_shared_from_this<CaptureImageManager> {
+public:
+    static std::shared_ptr<CaptureImageManager> make(model::CompositionDocument document, RecordingServices services = {},
+        ImageSettingsPanelFactory makeSettingsPanel = {});
+
+    std::weak_ptr<RecordAndCaptureClient> client;
+
+    // Fulfilled once the host has heard recordingDidFinish().
+    platform::async::Promise<void> captureImage();
+
+    [[nodiscard]] const std::shared_ptr<PreviewImageManager>& previewImageManager() const { return previewImageManager_; }
+
+    // The composition drawn offscreen at `size`, the camera layers showing `cameraPicture` when one is given.
+    [[nodiscard]] static QImage renderStill(
+        const model::Composition& composition, QSize size, const QImage& cameraPicture = {});
+
+private:
+    CaptureImageManager(model::CompositionDocument document, RecordingServices services,
+        ImageSettingsPanelFactory makeSettingsPanel);
+    platform::async::Promise<QImage> capture();
+    platform::async::Promise<QImage> takePhoto();
+    platform::async::Promise<ImageSettings> preview(const QImage& still);
+    [[nodiscard]] std::shared_ptr<RecordAndCaptureClient> host() const;
+    [[nodiscard]] QSize outputSize(bool withCamera) const;
+
+    model::CompositionDocument document_;
+    RecordingServices services_;
+    ImageSettingsPanelFactory makeSettingsPanel_;
+    std::shared_ptr<PreviewImageManager> previewImageManager_;
+    std::shared_ptr<platform::ui::ViewController> countdownToolbar_;
+    platform::reactive::DisposeBag disposeBag_;
+};
+
+} // namespace record

@@ -1,5 +1,6 @@
 #include <platform/photos/FolderPhotoLibrary.hpp>
 
+#include "FolderScan.hpp"
 #include "FolderWatcher.hpp"
 
 #include <platform/files/ExtendedAttributes.hpp>
@@ -16,6 +17,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace platform::photos {
 
 namespace {
@@ -27,16 +30,28 @@ const QStringList imageSuffixes { QStringLiteral("png"), QStringLiteral("jpg"), 
 const QStringList videoSuffixes { QStringLiteral("mov"), QStringLiteral("mp4"), QStringLiteral("m4v"),
     QStringLiteral("mkv"), QStringLiteral("webm") };
 
+// Looked at for every file of every listing: a view of the suffix, no copies.
 MediaType mediaTypeOf(const QString& path)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (imageSuffixes.contains(suffix)) {
+    const QStringView name(path);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || name.indexOf(QLatin1Char('/'), dot) >= 0) {
+        return MediaType::unknown;
+    }
+    const QStringView suffix = name.mid(dot + 1);
+    const auto matches = [suffix](const QString& known) { return suffix.compare(known, Qt::CaseInsensitive) == 0; };
+    if (std::any_of(imageSuffixes.begin(), imageSuffixes.end(), matches)) {
         return MediaType::image;
     }
-    if (videoSuffixes.contains(suffix)) {
+    if (std::any_of(videoSuffixes.begin(), videoSuffixes.end(), matches)) {
         return MediaType::video;
     }
     return MediaType::unknown;
+}
+
+QDateTime utcTime(qint64 milliseconds)
+{
+    return QDateTime::fromMSecsSinceEpoch(milliseconds, Qt::UTC);
 }
 
 // Desktop file managers keep a file's tags as a comma-separated list in this attribute.
@@ -116,12 +131,19 @@ void FolderPhotoLibrary::saveIndex() const
     }
 }
 
-void FolderPhotoLibrary::rescan(std::map<QString, QFileInfo>* seen)
+struct FolderPhotoLibrary::SeenFile {
+    QString identifier;
+    QString path;
+    detail::FileStatus status;
+};
+
+void FolderPhotoLibrary::rescan(std::vector<SeenFile>* seen)
 {
     bool changed = false;
-    std::map<QString, QString> byPath;
+    QHash<QString, QString> identifierByPath;
+    identifierByPath.reserve(static_cast<qsizetype>(index_.size()));
     for (const auto& [identifier, entry] : index_) {
-        byPath[entry.path] = identifier;
+        identifierByPath.insert(entry.path, identifier);
     }
     // Entries whose files went missing, by size and time, looked up once per scan: a new file that matches one
     // was renamed and keeps its identifier.
@@ -129,14 +151,18 @@ void FolderPhotoLibrary::rescan(std::map<QString, QFileInfo>* seen)
     for (const QString& folder : folders_) {
         QDirIterator files(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (files.hasNext()) {
-            const QFileInfo info(files.next());
-            if (mediaTypeOf(info.filePath()) == MediaType::unknown) {
+            const QString path = files.next();
+            if (mediaTypeOf(path) == MediaType::unknown) {
                 continue;
             }
-            if (seen != nullptr) {
-                seen->emplace(info.filePath(), info);
+            const std::optional<detail::FileStatus> status = detail::fileStatus(path);
+            if (!status || !status->isFile) {
+                continue;
             }
-            if (byPath.contains(info.filePath())) {
+            if (const auto known = identifierByPath.constFind(path); known != identifierByPath.constEnd()) {
+                if (seen != nullptr) {
+                    seen->push_back({ *known, path, *status });
+                }
                 continue;
             }
             if (!missing) {
@@ -147,15 +173,21 @@ void FolderPhotoLibrary::rescan(std::map<QString, QFileInfo>* seen)
                     }
                 }
             }
-            const Entry found { info.filePath(), info.size(), info.lastModified().toMSecsSinceEpoch() };
+            const Entry found { path, status->size, status->modified };
+            QString identifier;
             const auto renamed = missing->find({ found.size, found.modified });
             if (renamed != missing->end()) {
-                index_[renamed->second].path = found.path;
+                identifier = renamed->second;
+                index_[identifier].path = found.path;
                 missing->erase(renamed);
             } else {
-                index_[identifierFor(found.path)] = found;
+                identifier = identifierFor(found.path);
+                index_[identifier] = found;
             }
-            byPath[found.path] = {};
+            identifierByPath.insert(found.path, identifier);
+            if (seen != nullptr) {
+                seen->push_back({ identifier, path, *status });
+            }
             changed = true;
         }
     }
@@ -166,34 +198,31 @@ void FolderPhotoLibrary::rescan(std::map<QString, QFileInfo>* seen)
 
 std::optional<PhotoAsset> FolderPhotoLibrary::assetAt(const QString& identifier, const QString& path) const
 {
-    return assetAt(identifier, QFileInfo(path));
-}
-
-std::optional<PhotoAsset> FolderPhotoLibrary::assetAt(const QString& identifier, const QFileInfo& info) const
-{
-    if (!info.isFile()) {
+    const std::optional<detail::FileStatus> status = detail::fileStatus(path);
+    if (!status || !status->isFile) {
         return std::nullopt;
     }
-    const QString path = info.filePath();
-    const KnownFile& known = knownFile(info);
+    return assetAt(identifier, path, *status);
+}
+
+PhotoAsset FolderPhotoLibrary::assetAt(
+    const QString& identifier, const QString& path, const detail::FileStatus& status) const
+{
+    const KnownFile& known = knownFile(path, status);
     return PhotoAsset { identifier, mediaTypeOf(path), known.pixelSize, known.created, path };
 }
 
-const FolderPhotoLibrary::KnownFile& FolderPhotoLibrary::knownFile(const QFileInfo& info) const
+const FolderPhotoLibrary::KnownFile& FolderPhotoLibrary::knownFile(
+    const QString& path, const detail::FileStatus& status) const
 {
     // Reading a size opens the file and tags live in its attributes; an unchanged file keeps what was read.
-    const QString path = info.filePath();
-    const qint64 size = info.size();
-    const qint64 modified = info.lastModified().toMSecsSinceEpoch();
-    const qint64 changed = info.metadataChangeTime().toMSecsSinceEpoch();
     const auto known = knownFiles_.find(path);
-    if (known != knownFiles_.end() && known->second.size == size && known->second.modified == modified
-        && known->second.changed == changed) {
-        return known->second;
+    if (known != knownFiles_.end() && known->size == status.size && known->modified == status.modified
+        && known->changed == status.changed) {
+        return *known;
     }
-    // The birth time needs a call of its own; it is read once per version of the file.
-    KnownFile file { size, modified, changed, {}, isTaggedFavorite(path),
-        info.birthTime().isValid() ? info.birthTime() : info.lastModified() };
+    KnownFile file { status.size, status.modified, status.changed, {}, isTaggedFavorite(path),
+        utcTime(status.created) };
     const MediaType type = mediaTypeOf(path);
     if (type == MediaType::image) {
         file.pixelSize = QImageReader(path).size();
@@ -204,7 +233,7 @@ const FolderPhotoLibrary::KnownFile& FolderPhotoLibrary::knownFile(const QFileIn
             // A movie that cannot be read has no size; requests for it fail later.
         }
     }
-    return knownFiles_[path] = file;
+    return *knownFiles_.insert(path, file);
 }
 
 std::vector<PhotoAsset> FolderPhotoLibrary::assets()
@@ -236,10 +265,7 @@ QStringList FolderPhotoLibrary::subfolders() const
 {
     QStringList found;
     for (const QString& root : folders_) {
-        QDirIterator folders(root, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (folders.hasNext()) {
-            found.push_back(folders.next());
-        }
+        found += detail::subfoldersOf(root);
     }
     return found;
 }
@@ -248,25 +274,22 @@ std::vector<LibraryItem> FolderPhotoLibrary::items()
 {
     const std::lock_guard lock(mutex_);
     // The scan's own look at each file serves the listing too.
-    std::map<QString, QFileInfo> seen;
+    std::vector<SeenFile> seen;
     rescan(&seen);
     std::vector<LibraryItem> found;
+    found.reserve(seen.size());
     // Files of one folder share its album.
-    std::map<QString, QString> albumByFolder;
-    for (const auto& [identifier, entry] : index_) {
-        const auto file = seen.find(entry.path);
-        if (file == seen.end()) {
-            continue;
+    QHash<QStringView, QString> albumByFolder;
+    for (const SeenFile& file : seen) {
+        const QStringView folder = QStringView(file.path).left(file.path.lastIndexOf(QLatin1Char('/')));
+        auto album = albumByFolder.find(folder);
+        if (album == albumByFolder.end()) {
+            album = albumByFolder.insert(folder, albumOf(file.path));
         }
-        const QFileInfo& info = file->second;
-        if (auto asset = assetAt(identifier, info)) {
-            auto album = albumByFolder.find(info.path());
-            if (album == albumByFolder.end()) {
-                album = albumByFolder.emplace(info.path(), albumOf(entry.path)).first;
-            }
-            found.push_back(LibraryItem { std::move(*asset), album->second, knownFile(info).favorite,
-                info.size(), info.lastModified().toMSecsSinceEpoch() });
-        }
+        const KnownFile& known = knownFile(file.path, file.status);
+        found.push_back(LibraryItem {
+            PhotoAsset { file.identifier, mediaTypeOf(file.path), known.pixelSize, known.created, file.path },
+            *album, known.favorite, file.status.size, file.status.modified });
     }
     return found;
 }

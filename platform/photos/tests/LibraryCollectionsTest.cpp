@@ -66,13 +66,20 @@ int countIn(FolderPhotoLibrary& library, const QString& title)
 
 TEST_F(LibraryCollectionsTest, SubfoldersAreAlbumsAndSmartAlbumsFilter)
 {
+    // Nested folders are albums of their own; hidden ones (thumbnail caches and the like) are not looked into.
+    QDir(pictures.path()).mkpath(QStringLiteral("Trip/Day 1"));
+    QDir(pictures.path()).mkpath(QStringLiteral(".cache/inner"));
+    addImage(QStringLiteral("Trip/Day 1/dunes.png"), QSize(20, 20));
+    addImage(QStringLiteral(".cache/inner/thumb.png"), QSize(20, 20));
     EXPECT_EQ(titles(library.fetchAssetCollections(CollectionType::album)),
-        (QStringList { QStringLiteral("Empty"), QStringLiteral("Screenshots"), QStringLiteral("Trip") }));
+        (QStringList { QStringLiteral("Empty"), QStringLiteral("Screenshots"), QStringLiteral("Trip"),
+            QStringLiteral("Day 1") }));
     EXPECT_EQ(countIn(library, QStringLiteral("Trip")), 2);
+    EXPECT_EQ(countIn(library, QStringLiteral("Day 1")), 1);
     EXPECT_EQ(countIn(library, QStringLiteral("Empty")), 0);
     EXPECT_EQ(countIn(library, QStringLiteral("Panoramas")), 1);
     EXPECT_EQ(countIn(library, QStringLiteral("Selfies")), 0);
-    EXPECT_EQ(library.fetchAssets(MediaType::image)->count(), 4);
+    EXPECT_EQ(library.fetchAssets(MediaType::image)->count(), 5);
     EXPECT_EQ(library.fetchAssets(MediaType::video)->count(), 0);
     const auto favorites = library.fetchAssetCollections(CollectionType::smartAlbum, SmartAlbumSubtype::favorites);
     ASSERT_EQ(favorites.size(), 1U);

@@ -5,7 +5,7 @@
 #include <platform/photos/PhotoLibrary.hpp>
 #include <platform/photos/PhotoLibraryIndex.hpp>
 
-#include <QFileInfo>
+#include <QHash>
 #include <QStringList>
 
 #include <functional>
@@ -18,6 +18,7 @@ namespace platform::photos {
 namespace detail {
 class FolderWatcher;
 struct ChangeObservers;
+struct FileStatus;
 } // namespace detail
 
 // Keeps a change observer registered while it exists.
@@ -67,13 +68,17 @@ public:
 private:
     using Entry = detail::IndexEntry;
 
+    // A media file a scan found, with its identifier and what one look at it told.
+    struct SeenFile;
+
     void loadIndex();
     void saveIndex() const;
     // Indexes every file of the folders; files renamed since keep their identifiers.
-    // `seen`, when given, receives every media file found, by path.
-    void rescan(std::map<QString, QFileInfo>* seen = nullptr);
+    // `seen`, when given, receives every media file found.
+    void rescan(std::vector<SeenFile>* seen = nullptr);
     [[nodiscard]] std::optional<PhotoAsset> assetAt(const QString& identifier, const QString& path) const;
-    [[nodiscard]] std::optional<PhotoAsset> assetAt(const QString& identifier, const QFileInfo& info) const;
+    [[nodiscard]] PhotoAsset assetAt(
+        const QString& identifier, const QString& path, const detail::FileStatus& status) const;
     [[nodiscard]] QString identifierFor(const QString& path) const;
     [[nodiscard]] QString albumOf(const QString& path) const;
     [[nodiscard]] QStringList subfolders() const;
@@ -91,8 +96,8 @@ private:
         bool favorite = false;
         QDateTime created;
     };
-    [[nodiscard]] const KnownFile& knownFile(const QFileInfo& info) const;
-    mutable std::map<QString, KnownFile> knownFiles_;
+    [[nodiscard]] const KnownFile& knownFile(const QString& path, const detail::FileStatus& status) const;
+    mutable QHash<QString, KnownFile> knownFiles_;
     std::shared_ptr<detail::ChangeObservers> observers_;
     std::unique_ptr<detail::FolderWatcher> watcher_;
 };

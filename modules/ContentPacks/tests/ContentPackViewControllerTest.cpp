@@ -288,4 +288,31 @@ TEST_F(PackFixture, TheCatalogueListsPacksAndCatchesUpOnRowsThatCameWhileHidden)
     EXPECT_EQ(catalogue->cellAt(3)->title(), QStringLiteral("Snow"));
 }
 
+TEST_F(PackFixture, CatalogueScreenshots)
+{
+    const QString sea = folder.filePath(QStringLiteral("sea.png"));
+    const QString hills = folder.filePath(QStringLiteral("hills.png"));
+    for (const auto& [path, colour] : { std::pair { sea, QColor(40, 110, 190) }, std::pair { hills, QColor(90, 160, 70) } }) {
+        QImage image(120, 120, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(path));
+    }
+    auto manager = std::make_shared<HandFedContentManager>();
+    manager->append({ QStringLiteral("sea"), QStringLiteral("Waves and sand"), sea, {}, QStringLiteral("Sea") });
+    manager->append({ QStringLiteral("hills"), QStringLiteral("Green slopes"), hills, {}, QStringLiteral("Hills") });
+    // Without a picture the description keeps to its column.
+    manager->append({ QStringLiteral("snow"), QStringLiteral("Cold and white"), std::nullopt, {}, QStringLiteral("Snow") });
+    for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
+        const platform::ui::testing::AppearanceScope scope(appearance);
+        host.setRootViewController(nullptr);
+        auto catalogue = std::make_shared<ContentIndexTableViewController>(subject, manager);
+        show(catalogue);
+        ASSERT_EQ(catalogue->tableView()->count(), 3);
+        QCoreApplication::processEvents();
+        const bool light = appearance == platform::ui::Appearance::light;
+        host.grab().save(platform::testing::artifactPath(
+            QStringLiteral("content-catalogue-%1.png").arg(light ? QStringLiteral("light") : QStringLiteral("dark"))));
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 #include <PhotoLibraryViews/PhotoCollectionsTableViewController.hpp>
 
 #include "AppearanceScreenshots.hpp"
+#include "GestureDriving.hpp"
 #include "GeneratedLibrary.hpp"
 #include "ScriptedImageManager.hpp"
 
@@ -126,6 +127,53 @@ TEST_F(CollectionsFixture, ListToAlbumToPickAndBackAgain)
     EXPECT_NE(list->closeButton(), firstButton) << "each appearance makes its own button";
     EXPECT_EQ(platform::ui::gestureRecognizers(list->view()).size(), 1U) << "but keeps one swipe recognizer";
     QTest::keyClick(tree, Qt::Key_Escape);
+    EXPECT_EQ(closeCalls, 1);
+}
+
+TEST_F(CollectionsFixture, SmartAlbumsShowPanoramasAndRawPhotos)
+{
+    struct Case {
+        const char* file;
+        QSize size;
+    };
+    // Panoramas are at least twice as wide as high; RAW photos are told by their suffix, in any case.
+    const Case cases[] {
+        { "Trip/dunes.png", { 600, 200 } },
+        { "Trip/ridge.png", { 400, 200 } },
+        { "Trip/almost.png", { 399, 200 } },
+        { "Trip/tower.png", { 200, 600 } },
+        { "Camera/frame.dng", { 60, 40 } },
+        { "Camera/FRAME2.NEF", { 60, 40 } },
+        { "Camera/frame.dng.txt", { 60, 40 } },
+    };
+    for (const Case& testCase : cases) {
+        QImage image(testCase.size, QImage::Format_RGB32);
+        image.fill(Qt::darkYellow);
+        ASSERT_TRUE(image.save(library.path(QString::fromLatin1(testCase.file)), "PNG")) << testCase.file;
+    }
+    show();
+    ASSERT_TRUE(waitFor([this] { return !list->items(Section::media).empty(); }));
+    EXPECT_EQ(titles(list->items(Section::media)),
+        (QStringList { QStringLiteral("Videos (2)"), QStringLiteral("Panoramas (2)"),
+            QStringLiteral("Screenshots (1)"), QStringLiteral("RAW (2)") }));
+}
+
+TEST_F(CollectionsFixture, ASwipeToTheRightClosesTheEmbeddedList)
+{
+    show();
+    ASSERT_TRUE(waitFor([this] { return !list->items(Section::album).empty(); }));
+    QTreeWidget* tree = list->tableView();
+    // Across a row: the swipe takes the touches, so the row is not chosen as well.
+    const QRect row = tree->visualItemRect(tree->topLevelItem(1)->child(0));
+    platform::ui::testing::mouseDrag(tree->viewport(), QPoint(20, row.center().y()),
+        QPoint(tree->viewport()->width() - 20, row.center().y() + 4));
+    EXPECT_EQ(closeCalls, 1);
+    MainQueue::runUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_EQ(navigation->viewControllers().size(), 1U);
+
+    // A drag to the left is no swipe.
+    platform::ui::testing::mouseDrag(tree->viewport(), QPoint(tree->viewport()->width() - 20, row.center().y()),
+        QPoint(20, row.center().y()));
     EXPECT_EQ(closeCalls, 1);
 }
 

@@ -2,6 +2,7 @@
 #include <PhotoLibraryViews/PhotoLibraryManager.hpp>
 
 #include "AppearanceScreenshots.hpp"
+#include "GestureDriving.hpp"
 #include "GeneratedLibrary.hpp"
 #include "ScriptedImageManager.hpp"
 
@@ -18,6 +19,8 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -232,6 +235,139 @@ TEST_F(GridFixture, AFileAddedWhileShownMovesTheOthersAlong)
     }
     ASSERT_TRUE(thumbnailsShown(1));
     EXPECT_EQ(grid->previousPreheatRect(), QRectF()) << "a change resets the cache window";
+}
+
+// What the grid does with a report of the library: cells move along, changed ones on screen get their
+// thumbnails again, and a change too big to animate reloads the grid.
+TEST_F(GridFixture, ChangesMoveRefreshOrReloadTheCells)
+{
+    using platform::photos::LibraryItem;
+    using Listing = std::vector<LibraryItem>;
+    using platform::photos::FetchResult;
+    for (int picture = 0; picture < 12; ++picture) {
+        library.addPicture(QStringLiteral("Trip/more-%1.png").arg(picture), QColor::fromHsv(picture * 30, 160, 200));
+    }
+    const auto find = [](Listing& listing, const platform::photos::PhotoAsset& asset) -> LibraryItem& {
+        return *std::find_if(listing.begin(), listing.end(),
+            [&asset](const LibraryItem& item) { return item.asset.localIdentifier == asset.localIdentifier; });
+    };
+    const auto newItems = [](Listing& listing, const FetchResult& shown, int count) {
+        for (int index = 0; index < count; ++index) {
+            const QString name = QStringLiteral("new-%1").arg(index);
+            listing.push_back(LibraryItem { { name, platform::photos::MediaType::image, { 64, 48 },
+                                                shown.at(0).creationDate.addSecs(60 + index), name + ".png" },
+                QStringLiteral("Trip"), false, 1, 1 });
+        }
+    };
+    enum class Outcome { untouched, moved, refreshed, reloaded };
+    struct Case {
+        const char* name;
+        std::function<void(Listing&, const FetchResult&)> change;
+        Outcome outcome;
+        // Where the item shown at an old index is now, when items move; the items on screen asked again because
+        // they changed (a move by creation date is a change too).
+        std::function<int(int)> newIndexOf;
+        std::set<int> refreshed;
+    };
+    const Case cases[] {
+        { "a report without changes", [](Listing&, const FetchResult&) {}, Outcome::untouched, {}, {} },
+        { "an insert", [&](Listing& listing, const FetchResult& shown) { newItems(listing, shown, 1); },
+            Outcome::moved, [](int index) { return index + 1; }, {} },
+        { "a removal",
+            [](Listing& listing, const FetchResult& shown) {
+                std::erase_if(listing, [&shown](const LibraryItem& item) {
+                    return item.asset.localIdentifier == shown.at(0).localIdentifier;
+                });
+            },
+            Outcome::moved, [](int index) { return index - 1; }, {} },
+        { "a move",
+            [&](Listing& listing, const FetchResult& shown) {
+                find(listing, shown.at(2)).asset.creationDate = shown.at(0).creationDate.addSecs(60);
+            },
+            Outcome::moved, [](int index) { return index == 2 ? 0 : index < 2 ? index + 1 : index; }, { 0 } },
+        { "changed items on and off screen",
+            [&](Listing& listing, const FetchResult& shown) {
+                for (const int index : { 1, 2, shown.count() - 1 }) {
+                    find(listing, shown.at(index)).modified += 1000;
+                }
+            },
+            Outcome::refreshed, {}, { 1, 2 } },
+        { "more changes than animate well",
+            [&](Listing& listing, const FetchResult& shown) { newItems(listing, shown, 600); }, Outcome::reloaded,
+            {}, {} },
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        host.setRootViewController(nullptr);
+        PhotoLibraryManager manager(library.access(defaultManager));
+        show(manager.photosFetchResult(), true, 375, 240);
+        PhotoGridView* view = grid->gridView();
+        // Once the grid has its width and every cell on screen its thumbnail.
+        ASSERT_TRUE(waitFor([view] {
+            const std::vector<int> shown = view->indexesOfItems(view->bounds());
+            return std::all_of(shown.begin(), shown.end(), [view](int index) {
+                const auto* cell = view->cellForItem(index);
+                return cell != nullptr && cell->contentView()->tag == 0 && !cell->contentView()->contents().isNull();
+            });
+        }));
+        const std::vector<int> onScreen = view->indexesOfItems(view->bounds());
+        const platform::photos::FetchResultPtr before = grid->fetchResult();
+        ASSERT_EQ(view->cellForItem(before->count() - 1), nullptr) << "the last item is off screen";
+        std::map<int, PhotoLibraryAssetCollectionViewCell*> cells;
+        for (const int index : onScreen) {
+            cells[index] = view->cellForItem(index);
+        }
+
+        Listing listing = library.library->items();
+        testCase.change(listing, *before);
+        grid->handleLibraryChange(platform::photos::LibraryChange(std::move(listing)));
+
+        const std::vector<int> nowOnScreen = view->indexesOfItems(view->bounds());
+        const auto asked = [view](int index) { return view->cellForItem(index)->contentView()->tag != 0; };
+        switch (testCase.outcome) {
+        case Outcome::untouched:
+            EXPECT_EQ(grid->fetchResult(), before);
+            EXPECT_FALSE(std::any_of(nowOnScreen.begin(), nowOnScreen.end(), asked));
+            break;
+        case Outcome::moved:
+            EXPECT_TRUE(view->isAnimating());
+            for (const auto& [index, cell] : cells) {
+                const int now = testCase.newIndexOf(index);
+                if (std::find(nowOnScreen.begin(), nowOnScreen.end(), now) != nowOnScreen.end()) {
+                    EXPECT_EQ(view->cellForItem(now), cell) << index << " -> " << now;
+                    EXPECT_EQ(asked(now), testCase.refreshed.contains(now)) << "only a changed item's cell asks again";
+                }
+            }
+            break;
+        case Outcome::refreshed:
+            EXPECT_FALSE(view->isAnimating());
+            for (const int index : nowOnScreen) {
+                EXPECT_EQ(view->cellForItem(index), cells[index]);
+                EXPECT_EQ(asked(index), testCase.refreshed.contains(index)) << index;
+            }
+            break;
+        case Outcome::reloaded:
+            EXPECT_FALSE(view->isAnimating());
+            EXPECT_EQ(grid->fetchResult()->count(), before->count() + 600);
+            EXPECT_TRUE(std::all_of(nowOnScreen.begin(), nowOnScreen.end(), asked)) << "every cell is filled again";
+            break;
+        }
+    }
+}
+
+TEST_F(GridFixture, ASwipeToTheRightClosesAnEmbeddedGridWithoutPicking)
+{
+    PhotoLibraryManager manager(library.access(defaultManager));
+    show(manager.photosFetchResult(), true);
+    ASSERT_TRUE(thumbnailsShown(4));
+    PhotoGridView* view = grid->gridView();
+    const QRect first = view->frameOfItem(0);
+    const QRect last = view->frameOfItem(3);
+    platform::ui::testing::mouseDrag(view->viewport(), first.center(), last.center());
+    EXPECT_EQ(closeCalls, 1);
+    MainQueue::runUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_TRUE(published.empty()) << "the swipe takes the touches from the cells";
+    EXPECT_FALSE(grid->requestedItem());
 }
 
 TEST_F(GridFixture, ThePreheatWindowMovesOnlyPastAFifthOfTheView)

@@ -372,19 +372,35 @@ TEST_F(GridFixture, ASwipeToTheRightClosesAnEmbeddedGridWithoutPicking)
 
 TEST_F(GridFixture, ThePreheatWindowMovesOnlyPastAFifthOfTheView)
 {
+    // Enough rows that the window cannot hold them all.
+    for (int picture = 0; picture < 48; ++picture) {
+        library.addPicture(QStringLiteral("Trip/more-%1.png").arg(picture), QColor::fromHsv(picture * 7, 160, 200),
+            { 64, 48 });
+    }
     PhotoLibraryManager manager(library.access(defaultManager));
     show(manager.photosFetchResult(), true, 375, 200);
     QScrollBar* bar = grid->gridView()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 60);
     const double height = grid->gridView()->viewport()->height();
+    // The thumbnails made ahead are exactly those of the items inside the window.
+    const auto cachedAreTheWindow = [this] {
+        const std::size_t inside = grid->gridView()->indexesOfItems(grid->previousPreheatRect()).size();
+        return waitFor([this, inside] { return grid->imageManager().cachedImageCount() == inside; });
+    };
     bar->setValue(1);
     const QRectF first = grid->previousPreheatRect();
     EXPECT_DOUBLE_EQ(first.height(), 5 * height) << "the visible rows and two heights above and below";
+    EXPECT_TRUE(cachedAreTheWindow());
     bar->setValue(1 + static_cast<int>(height / 5));
     EXPECT_EQ(grid->previousPreheatRect(), first) << "a fifth or less moves nothing";
+    bar->setValue(static_cast<int>(height));
+    EXPECT_DOUBLE_EQ(grid->previousPreheatRect().top(), height - 2 * height);
+    EXPECT_TRUE(cachedAreTheWindow()) << "the strip below is added";
     bar->setValue(bar->maximum());
     EXPECT_NE(grid->previousPreheatRect(), first);
     EXPECT_DOUBLE_EQ(grid->previousPreheatRect().top(), bar->maximum() - 2 * height);
+    EXPECT_TRUE(cachedAreTheWindow()) << "the strip above is let go";
+    EXPECT_LT(grid->imageManager().cachedImageCount(), static_cast<std::size_t>(grid->fetchResult()->count()));
 }
 
 TEST_F(GridFixture, MovieCellsCarryTheBadgeBand)

@@ -40,6 +40,8 @@ public:
     [[nodiscard]] std::optional<int> requestedItem() const { return _requestedIndexPath; }
     [[nodiscard]] QSize thumbnailSize() const { return _thumbnailSize; }
     [[nodiscard]] QRectF previousPreheatRect() const { return _previousPreheatRect; }
+    // The grid's own thumbnail manager, which also keeps the thumbnails made ahead of scrolling.
+    [[nodiscard]] const platform::photos::CachingImageManager& imageManager() const { return *_imageManager; }
     [[nodiscard]] QPushButton* closeButton() const { return closeButton_; }
 
     // Columns of about 92 points across a parent of width W: the item side and the left and right inset. At least

@@ -182,7 +182,9 @@ void ContentPackViewController::finishDownload(QNetworkReply& reply, const QStri
 {
     --runningDownloads_;
     const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString name = QFileInfo(reply.url().path()).fileName();
+    // The response's last path segment, decoded: an encoded "/" or ".." is then plain to see and refused below.
+    const QString name = QUrl::fromPercentEncoding(
+        reply.url().path(QUrl::FullyEncoded).section(QLatin1Char('/'), -1).toUtf8());
     if (reply.error() == QNetworkReply::NoError && status == 200) {
         try {
             // Only a file of that name in our own folder may be replaced; any other name is refused here.

@@ -188,13 +188,19 @@ TEST_F(PackFixture, TheSameNameReplacesTheEarlierFileAndFailuresPublishNothing)
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     marker.close();
     server.redirect(QStringLiteral("/sea/assets/moved.png"), server.baseUrl() + QStringLiteral("sea/assets/"));
-    for (const char* link : { "plumo://add/missing.png", "plumo://add/moved.png", "plumo://add/.." }) {
+    // An encoded slash: the name "a/b" is no plain name either, though the server answers it.
+    server.serve(QStringLiteral("/sea/assets/a%2Fb"), pngOf(Qt::green), "image/png");
+    server.redirect(QStringLiteral("/sea/assets/slashed.png"), server.baseUrl() + QStringLiteral("sea/assets/a%2Fb"));
+    for (const char* link :
+        { "plumo://add/missing.png", "plumo://add/moved.png", "plumo://add/..", "plumo://add/slashed.png" }) {
         page->decideNavigation(QUrl(QString::fromLatin1(link)));
     }
     ASSERT_TRUE(waitFor([&] { return page->runningDownloads() == 0 && page->progressContainerView() == nullptr; }));
     MainQueue::runUntil([] { return false; }, std::chrono::milliseconds(100));
     EXPECT_EQ(published.size(), 2U);
     EXPECT_TRUE(QFile::exists(parentMarker));
+    EXPECT_EQ(server.requestsFor(QStringLiteral("/sea/assets/a%2Fb")), 1);
+    EXPECT_FALSE(QFile::exists(QDir(ContentPackViewController::downloadFolder()).filePath(QStringLiteral("a%2Fb"))));
     QFile::remove(parentMarker);
 }
 

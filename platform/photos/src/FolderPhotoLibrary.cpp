@@ -39,7 +39,9 @@ MediaType mediaTypeOf(const QString& path)
         return MediaType::unknown;
     }
     const QStringView suffix = name.mid(dot + 1);
-    const auto matches = [suffix](const QString& known) { return suffix.compare(known, Qt::CaseInsensitive) == 0; };
+    const auto matches = [suffix](const QString& known) {
+        return suffix.size() == known.size() && suffix.compare(known, Qt::CaseInsensitive) == 0;
+    };
     if (std::any_of(imageSuffixes.begin(), imageSuffixes.end(), matches)) {
         return MediaType::image;
     }
@@ -134,6 +136,7 @@ void FolderPhotoLibrary::saveIndex() const
 struct FolderPhotoLibrary::SeenFile {
     QString identifier;
     QString path;
+    MediaType type = MediaType::unknown;
     detail::FileStatus status;
 };
 
@@ -152,7 +155,8 @@ void FolderPhotoLibrary::rescan(std::vector<SeenFile>* seen)
         QDirIterator files(folder, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QString path = files.next();
-            if (mediaTypeOf(path) == MediaType::unknown) {
+            const MediaType type = mediaTypeOf(path);
+            if (type == MediaType::unknown) {
                 continue;
             }
             const std::optional<detail::FileStatus> status = detail::fileStatus(path);
@@ -161,7 +165,7 @@ void FolderPhotoLibrary::rescan(std::vector<SeenFile>* seen)
             }
             if (const auto known = identifierByPath.constFind(path); known != identifierByPath.constEnd()) {
                 if (seen != nullptr) {
-                    seen->push_back({ *known, path, *status });
+                    seen->push_back({ *known, path, type, *status });
                 }
                 continue;
             }
@@ -186,7 +190,7 @@ void FolderPhotoLibrary::rescan(std::vector<SeenFile>* seen)
             }
             identifierByPath.insert(found.path, identifier);
             if (seen != nullptr) {
-                seen->push_back({ identifier, path, *status });
+                seen->push_back({ identifier, path, type, *status });
             }
             changed = true;
         }
@@ -288,7 +292,7 @@ std::vector<LibraryItem> FolderPhotoLibrary::items()
         }
         const KnownFile& known = knownFile(file.path, file.status);
         found.push_back(LibraryItem {
-            PhotoAsset { file.identifier, mediaTypeOf(file.path), known.pixelSize, known.created, file.path },
+            PhotoAsset { file.identifier, file.type, known.pixelSize, known.created, file.path },
             *album, known.favorite, file.status.size, file.status.modified });
     }
     return found;

@@ -8,10 +8,8 @@
 #include <platform/archive/ClassNames.hpp>
 #include <platform/archive/KeyedUnarchiver.hpp>
 #include <platform/archive/PropertyListError.hpp>
+#include <platform/ui/Pasteboard.hpp>
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
 
 namespace persistent_store {
 
@@ -54,16 +52,18 @@ std::optional<QString> layerUuidFromArchive(const QByteArray& data)
     }
 }
 
+std::optional<QString> clipboardLayerUuid(const platform::ui::Pasteboard& pasteboard)
+{
+    if (!pasteboard.isAvailable()) {
+        return std::nullopt;
+    }
+    const auto data = pasteboard.data(QString::fromLatin1(composedElementMimeType));
+    return data ? layerUuidFromArchive(*data) : std::nullopt;
+}
+
 std::optional<QString> clipboardLayerUuid()
 {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-        return std::nullopt;
-    }
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-    if (data == nullptr || !data->hasFormat(QString::fromLatin1(composedElementMimeType))) {
-        return std::nullopt;
-    }
-    return layerUuidFromArchive(data->data(QString::fromLatin1(composedElementMimeType)));
+    return clipboardLayerUuid(platform::ui::systemPasteboard());
 }
 
 } // namespace persistent_store

@@ -43,7 +43,7 @@ PersistentStoreConfiguration PersistentStoreConfiguration::standard()
         configuration.applicationSupportDirectory = folder->toLocalFile();
     }
     configuration.transformers = core_data_model::valueTransformers();
-    configuration.clipboardLayerUuid = &persistent_store::clipboardLayerUuid;
+    configuration.clipboardLayerUuid = [] { return persistent_store::clipboardLayerUuid(); };
     configuration.photoLibrary = platform::photos::FolderPhotoLibrary::standard();
     configuration.sampleResource = [](const QString& name) {
         return sample_projects::SampleProjects::resourceBundle().path(name, std::nullopt);

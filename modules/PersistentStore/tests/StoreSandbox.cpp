@@ -30,7 +30,7 @@ std::unique_ptr<persistent_store::PersistentStore> StoreSandbox::make(bool syste
     configuration.screenScale = [this] { return screenScale; };
     configuration.largestTextureSide = [this] { return largestTextureSide; };
     if (systemClipboard) {
-        configuration.clipboardLayerUuid = &persistent_store::clipboardLayerUuid;
+        configuration.clipboardLayerUuid = [] { return persistent_store::clipboardLayerUuid(); };
     } else {
         configuration.clipboardLayerUuid = [this] { return clipboardLayer; };
     }

@@ -7,6 +7,10 @@
 
 #include <optional>
 
+namespace platform::ui {
+class Pasteboard;
+}
+
 namespace persistent_store {
 
 // The MIME type under which a copied layer lies on the system clipboard: the keyed archive of the layer's
@@ -21,8 +25,10 @@ inline constexpr const char* composedElementMimeType = "application/x-plumo3-com
 // from whatever program put them there, give none.
 [[nodiscard]] std::optional<QString> layerUuidFromArchive(const QByteArray& archive);
 
-// The uuid of the layer on the system clipboard; none without an application object, without layer data,
-// or when the data is damaged.
+// The uuid of the layer on a pasteboard; none when it cannot be opened, holds no layer data, or the data is
+// damaged.
+[[nodiscard]] std::optional<QString> clipboardLayerUuid(const platform::ui::Pasteboard& pasteboard);
+// The same for the system clipboard.
 [[nodiscard]] std::optional<QString> clipboardLayerUuid();
 
 } // namespace persistent_store

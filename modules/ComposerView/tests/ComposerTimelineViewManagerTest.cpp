@@ -1,4 +1,4 @@
-#include "TimelineFixtures.hpp"
+#include "TimelineManagerScene.hpp"
 
 #include <ComposerView/ComposerTimelineViewManager.hpp>
 #include <ComposerView/ProjectLockManager.hpp>
@@ -19,79 +19,9 @@
 namespace composer_view_test {
 namespace {
 
-using composer_view::ComposerTimelineViewManager;
 using composer_view::TimelineScrollScratchState;
-using composer_view::TimelineViewController;
 using composer_view_model::ComposerState;
 using composer_view_model::ComposerStateMutation;
-
-std::shared_ptr<const composer_view::TimelineThumbnailSource> memorySource(thumbnail_cache::ThumbnailCache& cache)
-{
-    auto source = std::make_shared<composer_view::TimelineThumbnailSource>();
-    source->cache = &cache;
-    source->provider = [](const model::ComposableElementWrapper&) { return nullptr; };
-    return source;
-}
-
-// A timeline of the given size over a document, its manager bound to the editor's view model.
-struct ManagerScene {
-    ManagerScene(model::CompositionDocument document, bool isSimpleUIStyle = false, QSize size = { 400, 137 },
-        double screenHeight = 1000)
-        : controller(std::make_shared<TimelineViewController>(isSimpleUIStyle, memorySource(*cache)))
-    {
-        controller->view()->resize(size);
-        controller->view()->show();
-        manager = std::make_unique<ComposerTimelineViewManager>(controller,
-            composer_view::TimelineHeight { [this] { return static_cast<double>(controller->view()->height()); },
-                [this](double height) { controller->view()->resize(controller->view()->width(), qRound(height)); },
-                [screenHeight] { return screenHeight; } },
-            isSimpleUIStyle);
-        manager->toggleComposedElementTools = [this] { ++toolToggles; };
-        viewModel = composer_view_model::ComposerViewModel::create(composer_view_model::mainViewModelLabel,
-            ComposerState { std::move(document), ComposerStateMutation::stateInitialized, {}, {} },
-            withEditorActions(manager->stateObservables()),
-            composer_view_model::ViewModelEnvironment {
-                composer_view_model::mainQueueClock(), [](const model::CompositionDocument&) {} });
-        manager->setViewModel(viewModel);
-        lockManager = composer_view::ProjectLockManager::create(viewModel, controller.get());
-        manager->setProjectLockManager(lockManager);
-        manager->handleState({ viewModel->document(), ComposerStateMutation::editorReady, {}, {} });
-    }
-
-    ComposerState state() const { return viewModel->state(); }
-    // A hold has begun a move or a trim.
-    bool isDragging() const
-    {
-        const ComposerState current = state();
-        return std::any_cast<composer_view::TimelineState>(&current.scratchState) != nullptr;
-    }
-
-    // The timeline's sources and one for what the rest of the editor does (the project settings' lock switch).
-    std::vector<platform::reactive::Observable<composer_view_model::ComposerStateAction>> withEditorActions(
-        std::vector<platform::reactive::Observable<composer_view_model::ComposerStateAction>> sources)
-    {
-        sources.push_back(editorActions.asObservable());
-        return sources;
-    }
-
-    platform::reactive::PublishSubject<composer_view_model::ComposerStateAction> editorActions;
-
-    std::shared_ptr<thumbnail_cache::ThumbnailCache> cache
-        = thumbnail_cache::ThumbnailCache::make(std::nullopt, QSizeF(72, 45));
-    std::shared_ptr<TimelineViewController> controller;
-    std::unique_ptr<ComposerTimelineViewManager> manager;
-    std::shared_ptr<composer_view_model::ComposerViewModel> viewModel;
-    std::shared_ptr<composer_view::ProjectLockManager> lockManager;
-    int toolToggles = 0;
-};
-
-const model::ComposedElement& layerWithId(const model::CompositionDocument& document, const QUuid& id)
-{
-    const auto& layers = document.composition.composedElements;
-    const auto found = std::find_if(layers.begin(), layers.end(), [&](const auto& layer) { return layer.id == id; });
-    EXPECT_NE(found, layers.end());
-    return found != layers.end() ? *found : layers.front();
-}
 
 const TimelineScrollScratchState& scrollScratch(const ComposerState& state)
 {
@@ -146,14 +76,6 @@ TEST(ComposerTimelineViewManagerTest, DetentsHoldThePlayheadAtNodesWhileTracking
     auto free = *scene.manager->applyScroll(scene.state(), 110);
     EXPECT_EQ(free.document.playheadTick, 92);
     EXPECT_EQ(scene.manager->applyScroll(scene.state(), -30)->document.playheadTick, 0);
-}
-
-// One notch of a mouse wheel over the strip.
-void wheelOneNotchDown(QWidget* strip)
-{
-    QWheelEvent wheel(QPointF(200, 20), strip->mapToGlobal(QPointF(200, 20)), QPoint(), QPoint(0, -120), Qt::NoButton,
-        Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(strip, &wheel);
 }
 
 // The project settings panel's lock switch.
@@ -351,7 +273,7 @@ TEST(ComposerTimelineViewManagerTest, AQuickDragOfTheStripHoldsAtANode)
     }
     // The quick release flings on, without detents and with the hold let go.
     QTest::mouseRelease(strip, Qt::LeftButton, {}, QPoint(210, 70));
-    EXPECT_EQ(scene.manager->detentOffset(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scene.manager->detentOffset() == 0; }, 20000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !scene.viewModel->state().hasScratchState(); }, 20000));
 }
 

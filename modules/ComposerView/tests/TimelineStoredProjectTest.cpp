@@ -201,7 +201,7 @@ TEST_F(TimelineStoredProjectTest, TilesShowTheStoredMediaAndTheMouseEditsTheProj
         std::int64_t duration;
     };
     for (const auto& trim : { Trim { -60, 130 }, Trim { 120, 180 } }) {
-        const auto& clip = *scene.viewModel->document().selectedComposedElement;
+        const auto clip = *scene.viewModel->document().selectedComposedElement;
         const int endX = xOf(static_cast<double>(clip.startTick + clip.duration()));
         QTest::mousePress(strip, Qt::LeftButton, {}, QPoint(endX, clipY));
         ASSERT_TRUE(QTest::qWaitFor([&] { return scene.isDragging(); }, 20000));

@@ -3,6 +3,7 @@
 #include "Drawing/DocumentEditing.hpp"
 #include "Drawing/DrawingElements.hpp"
 #include "Drawing/NodeEditing.hpp"
+#include "Drawing/SelectionBoxDrawing.hpp"
 
 #include <Graphics/ShapeOperations.hpp>
 
@@ -16,7 +17,6 @@ namespace {
 
 constexpr double loupeOuterRadius = 60;
 constexpr double loupeInnerRadius = 36;
-constexpr double selectionOutlineWidth = 2;
 
 DrawingState published(model::DrawingSequenceDocument document, std::any scratch)
 {
@@ -117,20 +117,12 @@ void drawPickerOverlay(QPainter& painter, const DrawingModel& model, const commo
     const auto& document = model.document;
     const auto* drawing = selectedDrawing(document);
     if (drawing && document.selectedElementIndexSet && !document.selectedElementIndexSet->empty()) {
-        const auto outline
-            = platform::ui::namedColor(QStringLiteral("drawingShapeOutline"), platform::ui::currentAppearance())
-                  .value_or(QColor(Qt::blue));
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(outline, selectionOutlineWidth));
-        painter.setBrush(Qt::NoBrush);
-        const auto canvasToView = provider.canvasToViewTransform();
+        std::vector<model::Shape> outlines;
         for (const auto& element : elements(drawingElements(*drawing), *document.selectedElementIndexSet)) {
-            for (const auto& shape : element->shapes()) {
-                painter.drawPath(graphics::cgPath(shape, canvasToView).toPainterPath());
-            }
+            const auto shapes = element->shapes();
+            outlines.insert(outlines.end(), shapes.begin(), shapes.end());
         }
-        painter.restore();
+        drawShapeOutlines(painter, outlines, provider.canvasToViewTransform());
     }
     if (const auto* state = std::any_cast<PickerToolState>(&model.scratchState)) {
         state->drawLoupe(painter);

@@ -1,5 +1,7 @@
 #include "Drawing/SelectionBoxDrawing.hpp"
 
+#include <Graphics/ShapeOperations.hpp>
+
 #include <platform/ui/Appearance.hpp>
 
 #include <QPainterPath>
@@ -69,6 +71,18 @@ QColor toolColor(const char* name)
 {
     return platform::ui::namedColor(QString::fromLatin1(name), platform::ui::currentAppearance())
         .value_or(QColor(Qt::gray));
+}
+
+void drawShapeOutlines(QPainter& painter, const std::vector<model::Shape>& shapes, const QTransform& canvasToView)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(toolColor("drawingShapeOutline"), boxWidth));
+    painter.setBrush(Qt::NoBrush);
+    for (const auto& shape : shapes) {
+        painter.drawPath(graphics::cgPath(shape, canvasToView).toPainterPath());
+    }
+    painter.restore();
 }
 
 void drawSelectionBox(QPainter& painter, const Quad& corners, const Quad& edgeMiddles, double rotation,

@@ -2,10 +2,13 @@
 
 #include "Drawing/HandleGeometry.hpp"
 
+#include <Model/Shape.hpp>
+
 #include <QColor>
 #include <QPainter>
 
 #include <optional>
+#include <vector>
 
 // The selection box with its handles, as the shape tools and the transform tool draw it over the canvas, in view
 // coordinates: a halo pass in the separator colour under a thinner pass in the box colour.
@@ -17,6 +20,9 @@ inline constexpr double edgeHandleThickness = 10.0;
 
 // The named colour of the drawing tools in the current appearance; grey when the colour is missing.
 [[nodiscard]] QColor toolColor(const char* name);
+
+// The outlines of the shapes mapped through the transform, in "drawingShapeOutline" at width 2.
+void drawShapeOutlines(QPainter& painter, const std::vector<model::Shape>& shapes, const QTransform& canvasToView);
 
 // The outline through the corners, the edge handles turned by `rotation` about the edge middles, the corner
 // circles and, when given, a cross at the centre turned by `rotation` as well.

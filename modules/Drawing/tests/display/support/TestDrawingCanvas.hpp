@@ -10,6 +10,7 @@
 #include <Drawing/FillTool.hpp>
 #include <Drawing/ShapeTools.hpp>
 #include <Drawing/StrokeTool.hpp>
+#include <Drawing/TransformTool.hpp>
 
 #include <Common/PanZoomGestureRecognizer.hpp>
 
@@ -48,6 +49,7 @@ public:
         tools_[model::DrawingToolType::flower] = std::make_unique<drawing::FlowerTool>();
         tools_[model::DrawingToolType::fill] = std::make_unique<drawing::FillTool>();
         tools_[model::DrawingToolType::eraser] = std::make_unique<drawing::StrokeTool>(drawing::StrokeToolType::eraser);
+        tools_[model::DrawingToolType::transform] = std::make_unique<drawing::TransformTool>();
         activeTool_ = tools_.at(model::DrawingToolType::brush).get();
 
         panZoom_.setSingleTouchAllowed(false);

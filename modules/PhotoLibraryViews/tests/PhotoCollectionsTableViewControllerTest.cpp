@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 using namespace photo_library_views;
@@ -201,7 +203,10 @@ TEST(PhotoCollectionsTableViewCell, StaleThumbnailsAreDroppedAndOnesWithoutIdSho
     manager.imageHandlers.at(first)(QImage(4, 4, QImage::Format_RGB32), { first, false, false, {} });
     MainQueue::runUntil([] { return false; }, std::chrono::milliseconds(30));
     EXPECT_TRUE(cell.thumbnail().isNull());
-    manager.imageHandlers.at(second)(QImage(5, 5, QImage::Format_RGB32), { 0, false, false, {} });
+    // Delivered from another thread, as the image manager does: shown once the main queue runs.
+    std::thread([&] { manager.imageHandlers.at(second)(QImage(5, 5, QImage::Format_RGB32), { 0, false, false, {} }); })
+        .join();
+    EXPECT_TRUE(cell.thumbnail().isNull());
     ASSERT_TRUE(waitFor([&cell] { return !cell.thumbnail().isNull(); }));
     EXPECT_EQ(cell.thumbnail().width(), 5);
     EXPECT_EQ(cell.requestID(), 0);

@@ -14,6 +14,7 @@
 #include <platform/ui/WindowHost.hpp>
 
 #include <QScrollBar>
+#include <QThread>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -201,6 +203,33 @@ TEST_F(GridFixture, TapsCancelRestartAndDeliverOnlyTheLastRequest)
     EXPECT_EQ(published.size(), 1U) << "only the last request is delivered";
     EXPECT_FALSE(secondRing->isVisible());
     EXPECT_TRUE(waitFor([&] { return !grid->gridView()->isVisible(); })) << "a presented grid goes after a pick";
+}
+
+TEST_F(GridFixture, ProgressAndResultsFromOtherThreadsApplyOnTheMainThread)
+{
+    auto scripted = std::make_shared<ScriptedImageManager>();
+    defaultManager = scripted;
+    PhotoLibraryManager manager(library.access(defaultManager));
+    show(manager.photosFetchResult(), true);
+    std::vector<bool> onMainThread;
+    subscription = subject.subscribe([&](const asset_info::AssetInfo& info) {
+        published.push_back(info);
+        onMainThread.push_back(QThread::currentThread() == QCoreApplication::instance()->thread());
+    });
+    click(0);
+    const auto request = scripted->imageHandlers.rbegin()->first;
+    ProgressRingView* ring = grid->gridView()->cellForItem(0)->progressView();
+    std::thread([&] {
+        bool stop = false;
+        scripted->imageProgress.at(request)(0.5, stop);
+    }).join();
+    EXPECT_FALSE(ring->isVisible()) << "the ring waits for the main queue";
+    ASSERT_TRUE(waitFor([&] { return ring->isVisible() && ring->progress == 0.5F; }));
+    std::thread([&] { scripted->deliverImage(request, QImage(8, 8, QImage::Format_RGB32)); }).join();
+    EXPECT_TRUE(published.empty());
+    ASSERT_TRUE(waitFor([&] { return !published.empty(); }));
+    EXPECT_EQ(onMainThread, std::vector<bool> { true });
+    EXPECT_FALSE(ring->isVisible());
 }
 
 TEST_F(GridFixture, LeavingTheScreenCancelsTheDownload)

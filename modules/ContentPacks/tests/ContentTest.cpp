@@ -1,11 +1,14 @@
 #include <ContentPacks/AssetLinkBridge.hpp>
 #include <ContentPacks/CloudKitContentManager.hpp>
 #include <ContentPacks/ContentHost.hpp>
+#include <ContentPacks/ContentIndexTableViewCell.hpp>
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/cloud/FolderDatabase.hpp>
 
 #include <QDateTime>
+#include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -100,6 +103,46 @@ TEST(ContentTest, PagesOfRecordsAreAppendedNewestFirstAndNumberedOn)
     ASSERT_EQ(manager->contents().size(), 3U);
     EXPECT_EQ(manager->contents()[0].contentId, QStringLiteral("pack-2"));
     EXPECT_EQ(manager->contents()[2].contentId, QStringLiteral("pack-0"));
+}
+
+TEST(ContentTest, WithoutAConfiguredHostTheCatalogueIsEmpty)
+{
+    ASSERT_FALSE(ContentHost::configured().has_value()) << "the tests run with settings of their own";
+    const auto manager = CloudKitContentManager::shared();
+    EXPECT_EQ(CloudKitContentManager::shared(), manager) << "one manager for the process";
+    platform::async::MainQueue::runUntil([] { return false; }, std::chrono::milliseconds(50));
+    EXPECT_TRUE(manager->contents().empty());
+}
+
+TEST(ContentTest, OutsidePicturesAreReadOnlyWithinBounds)
+{
+    QTemporaryDir folder;
+    const auto picture = [&folder](const char* name, QSize size) {
+        const QString path = folder.filePath(QString::fromLatin1(name));
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::cyan);
+        EXPECT_TRUE(image.save(path, "PNG"));
+        return path;
+    };
+    QFile text(folder.filePath(QStringLiteral("notes.png")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    struct Case {
+        QString path;
+        bool read;
+    };
+    const Case cases[] {
+        { picture("small.png", { 120, 80 }), true },
+        { picture("widest.png", { 8192, 4 }), true },
+        { picture("too-wide.png", { 8193, 4 }), false },
+        { picture("too-tall.png", { 4, 9000 }), false },
+        { text.fileName(), false },
+        { folder.filePath(QStringLiteral("missing.png")), false },
+    };
+    for (const Case& testCase : cases) {
+        EXPECT_EQ(readBoundedImage(testCase.path).has_value(), testCase.read) << testCase.path.toStdString();
+    }
 }
 
 } // namespace

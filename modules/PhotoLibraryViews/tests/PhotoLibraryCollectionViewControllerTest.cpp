@@ -10,6 +10,7 @@
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/testing/WindowActivation.hpp>
+#include <platform/ui/GestureRecognizer.hpp>
 #include <platform/ui/NavigationController.hpp>
 #include <platform/ui/WindowHost.hpp>
 
@@ -389,6 +390,11 @@ TEST_F(GridFixture, ASwipeToTheRightClosesAnEmbeddedGridWithoutPicking)
     PhotoLibraryManager manager(library.access(defaultManager));
     show(manager.photosFetchResult(), true);
     ASSERT_TRUE(thumbnailsShown(4));
+    // Appearing again keeps the one recognizer.
+    navigation->pushViewController(std::make_shared<platform::ui::ViewController>(), false);
+    navigation->popViewController(false);
+    ASSERT_TRUE(waitFor([this] { return grid->gridView()->isVisible(); }));
+    EXPECT_EQ(platform::ui::gestureRecognizers(grid->view()).size(), 1U);
     PhotoGridView* view = grid->gridView();
     const QRect first = view->frameOfItem(0);
     const QRect last = view->frameOfItem(3);

@@ -25,6 +25,16 @@ namespace archive = platform::archive;
 namespace {
 
 const QString dataLocatorKey = QStringLiteral("dataLocator");
+const QString nestedDataLocatorsKey = QStringLiteral("nestedDataLocators");
+
+model::DataLocator checkedLocator(const Dictionary& form)
+{
+    model::DataLocator locator = dataLocatorFromDictionary(form);
+    if (!isSafeDataLocator(locator)) {
+        throw LayerPasteException(LayerPasteError::unsafeLocator, locator.value());
+    }
+    return locator;
+}
 
 void registerLayerClasses()
 {
@@ -83,13 +93,23 @@ archive::UnarchiveOptions layerArchiveLimits()
     return options;
 }
 
-QByteArray layerClipboardData(const model::ComposedElement& layer, const std::optional<model::DataLocator>& dataLocator)
+QByteArray layerClipboardData(const model::ComposedElement& layer, const std::optional<model::DataLocator>& dataLocator,
+    const std::map<QUuid, model::DataLocator>& nestedDataLocators)
 {
     registerLayerClasses();
     Dictionary form = dictionary(layer);
     if (dataLocator) {
         form.entries.emplace_back(archive::ArchiveObject::string(dataLocatorKey),
             archive::ArchiveObject::dictionary(dictionary(*dataLocator)));
+    }
+    if (!nestedDataLocators.empty()) {
+        Dictionary nested;
+        for (const auto& [id, locator] : nestedDataLocators) {
+            nested.entries.emplace_back(archive::ArchiveObject::string(id.toString(QUuid::WithoutBraces).toUpper()),
+                archive::ArchiveObject::dictionary(dictionary(locator)));
+        }
+        form.entries.emplace_back(
+            archive::ArchiveObject::string(nestedDataLocatorsKey), archive::ArchiveObject::dictionary(std::move(nested)));
     }
     return archive::archivedData(archive::ArchiveObject::dictionary(std::move(form)));
 }
@@ -127,13 +147,22 @@ PastedLayer pastedLayer(const QByteArray& bytes, IdMap& idMap, const LayerReadin
     model::ComposedElement layer = layer_reading::readLayer(form, idMap, session);
     std::optional<model::DataLocator> dataLocator;
     if (const Dictionary* locatorForm = forms::dictionary(form, dataLocatorKey)) {
-        dataLocator = dataLocatorFromDictionary(*locatorForm);
-        if (!isSafeDataLocator(*dataLocator)) {
-            throw LayerPasteException(LayerPasteError::unsafeLocator, dataLocator->value());
+        dataLocator = checkedLocator(*locatorForm);
+    }
+    std::map<QUuid, model::DataLocator> nestedDataLocators;
+    if (const Dictionary* nested = forms::dictionary(form, nestedDataLocatorsKey)) {
+        for (const auto& [key, value] : nested->entries) {
+            const QString* text = key.asString();
+            const Dictionary* locatorForm = value.asDictionary();
+            const QUuid id = text != nullptr ? QUuid::fromString(*text) : QUuid();
+            if (id.isNull() || locatorForm == nullptr) {
+                throw LayerPasteException(LayerPasteError::unsafeLocator, text != nullptr ? *text : QString());
+            }
+            nestedDataLocators.emplace(id, checkedLocator(*locatorForm));
         }
     }
     session.commit();
-    return PastedLayer { std::move(layer), std::move(dataLocator) };
+    return PastedLayer { std::move(layer), std::move(dataLocator), std::move(nestedDataLocators) };
 }
 
 } // namespace dictionary_representable

@@ -206,6 +206,34 @@ TEST(LayerClipboard, CopiedLayerPastesBackWithItsLocator)
     EXPECT_EQ(pastedLayer(layerClipboardData(layer, locator), again, sandbox.services()).dataLocator, locator);
 }
 
+TEST(LayerClipboard, NestedMediaLocatorsTravelByTheirOriginalUuidAndAreChecked)
+{
+    Sandbox sandbox;
+    const model::ComposedElement layer = makeLayer({ .element = sampleTextElement(rgba(0, 0, 0, 1)) });
+    const QUuid video = QUuid::createUuid();
+    const QUuid image = QUuid::createUuid();
+    const std::map<QUuid, model::DataLocator> nested {
+        { video, model::DataLocator::assetDirectoryFilename(QStringLiteral("clip.mov")) },
+        { image, model::DataLocator::localIdentifier(QStringLiteral("8F2A/L0/001")) },
+    };
+    IdMap idMap;
+    EXPECT_EQ(pastedLayer(layerClipboardData(layer, std::nullopt, nested), idMap, sandbox.services()).nestedDataLocators,
+        nested);
+    IdMap none;
+    EXPECT_TRUE(pastedLayer(layerClipboardData(layer, std::nullopt), none, sandbox.services()).nestedDataLocators.empty());
+
+    for (const char* hostile : { "../x", "a/b", "/etc/passwd", "..", "" }) {
+        SCOPED_TRACE(hostile);
+        IdMap refused;
+        const std::map<QUuid, model::DataLocator> bad { { video,
+            model::DataLocator::assetDirectoryFilename(QString::fromUtf8(hostile)) } };
+        EXPECT_EQ(errorOf<LayerPasteError>([&] {
+            std::ignore = pastedLayer(layerClipboardData(layer, std::nullopt, bad), refused, sandbox.services());
+        }),
+            LayerPasteError::unsafeLocator);
+    }
+}
+
 TEST(LayerClipboard, HostileLocatorsAreRefusedBeforeBecomingPaths)
 {
     using Kind = model::DataLocator::Kind;

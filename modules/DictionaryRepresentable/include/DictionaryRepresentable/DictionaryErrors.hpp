@@ -108,7 +108,8 @@ enum class LayerPasteError {
     unreadableArchive,
     // The archive's root is not a string-keyed dictionary.
     notALayer,
-    // The "dataLocator" names a file outside the folder its kind allows.
+    // The "dataLocator", or one of the "nestedDataLocators", names a file outside the folder its kind allows (or
+    // a nested one is filed under something that is no uuid).
     unsafeLocator,
 };
 

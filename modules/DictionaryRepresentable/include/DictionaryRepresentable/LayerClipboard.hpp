@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 
+#include <map>
 #include <optional>
 
 // A copied layer on the clipboard: a keyed archive of the layer's dictionary form with an added "dataLocator"
@@ -25,9 +26,11 @@ namespace dictionary_representable {
 // The bounds a clipboard archive is read within.
 [[nodiscard]] platform::archive::UnarchiveOptions layerArchiveLimits();
 
-// The archive bytes of a copied layer, with "dataLocator" when the element has stored media.
-[[nodiscard]] QByteArray layerClipboardData(
-    const model::ComposedElement& layer, const std::optional<model::DataLocator>& dataLocator);
+// The archive bytes of a copied layer, with "dataLocator" when the element has stored media, and
+// "nestedDataLocators" (element uuid to locator) for the media layers inside a nested composition.
+[[nodiscard]] QByteArray layerClipboardData(const model::ComposedElement& layer,
+    const std::optional<model::DataLocator>& dataLocator,
+    const std::map<QUuid, model::DataLocator>& nestedDataLocators = {});
 
 // The locator when it cannot lead outside its folder: asset file names and resource names are bare file names,
 // Application Support locators relative paths inside it (no "..", no absolute path, no empty component). Photo
@@ -38,11 +41,13 @@ struct PastedLayer {
     model::ComposedElement layer;
     // None when the archive holds no "dataLocator" dictionary.
     std::optional<model::DataLocator> dataLocator;
+    // By the original uuid of each nested media element, as the archive names them.
+    std::map<QUuid, model::DataLocator> nestedDataLocators;
 };
 
 // Reads clipboard bytes into a layer with fresh identifiers (recorded in `idMap`, which is not rolled back on
-// failure). Throws LayerPasteException (unreadableArchive, notALayer, unsafeLocator), the layer reader's errors,
-// DataLocatorException for a "dataLocator" dictionary that does not read, or LayerMaskCopyException; a failed paste
+// failure). Throws LayerPasteException (unreadableArchive, notALayer, unsafeLocator, also for a nested locator or
+// a key that is no uuid), the layer reader's errors, DataLocatorException for a locator dictionary that does not read, or LayerMaskCopyException; a failed paste
 // creates no files.
 [[nodiscard]] PastedLayer pastedLayer(const QByteArray& bytes, IdMap& idMap, const LayerReadingServices& services);
 

@@ -1,3 +1,4 @@
+#include "InputFile.hpp"
 #include "MediaTestClips.hpp"
 #include "WaitUntil.hpp"
 
@@ -59,6 +60,22 @@ MutableComposition recordingComposition(const std::filesystem::path& recording, 
     return composition;
 }
 
+// The payload of every packet of a movie's video track, in file order.
+std::string videoPacketBytes(const std::filesystem::path& path)
+{
+    detail::InputFile file(path);
+    const int index = file.bestStream(AVMEDIA_TYPE_VIDEO);
+    std::string bytes;
+    detail::PacketPtr packet = detail::makePacket();
+    while (file.readPacket(*packet)) {
+        if (packet->stream_index == index) {
+            bytes.append(reinterpret_cast<const char*>(packet->data), static_cast<std::size_t>(packet->size));
+        }
+        av_packet_unref(packet.get());
+    }
+    return bytes;
+}
+
 class MovieExporterTest : public ::testing::Test {
 protected:
     media_test::ScratchFolder folder;
@@ -105,6 +122,8 @@ TEST_F(MovieExporterTest, RoundTripsInEveryFormatWithTheMixedLevels)
         EXPECT_EQ(result.progress, 1.0F);
 
         EXPECT_EQ(media_test::videoCodecName(output), test.codecName);
+        // Copied means the very same coded pictures.
+        EXPECT_EQ(videoPacketBytes(output) == videoPacketBytes(recording), test.copied);
         const AssetProperties properties = probeAsset(output);
         EXPECT_NEAR(properties.duration, 2.0, 0.1);
         ASSERT_EQ(properties.audioTracks.size(), 1u);

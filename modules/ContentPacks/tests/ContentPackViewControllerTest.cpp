@@ -218,10 +218,24 @@ TEST_F(PackFixture, APageWithoutVideoRunsTheScriptHarmlessly)
     });
     ASSERT_TRUE(waitFor([&] { return answered; }));
     EXPECT_EQ(title.toString(), QStringLiteral("Sea pack"));
+    // The page paints a while after it has loaded: wait for its dark text below the bar.
+    const auto pageShown = [&] {
+        const QImage shot = host.grab().toImage();
+        for (int y = 60; y < shot.height(); y += 2) {
+            for (int x = 0; x < shot.width(); x += 2) {
+                if (qGray(shot.pixel(x, y)) < 80) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
     for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
         const platform::ui::testing::AppearanceScope scope(appearance);
-        QCoreApplication::processEvents();
         const bool light = appearance == platform::ui::Appearance::light;
+        ASSERT_TRUE(waitFor(pageShown));
+        ASSERT_TRUE(waitFor([&] { return (host.grab().toImage().pixelColor(4, 4).lightness() > 128) == light; }))
+            << "the bar takes the appearance";
         host.grab().save(platform::testing::artifactPath(
             QStringLiteral("content-pack-page-%1.png").arg(light ? QStringLiteral("light") : QStringLiteral("dark"))));
     }

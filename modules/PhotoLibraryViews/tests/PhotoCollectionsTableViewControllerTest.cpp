@@ -45,7 +45,7 @@ QStringList titles(const std::vector<PhotoLibraryCollectionInfo>& rows)
 
 class CollectionsFixture : public ::testing::Test {
 protected:
-    void show(int width = 375)
+    void show(int width = 375, bool embedded = true)
     {
         list = std::make_shared<PhotoCollectionsTableViewController>(manager, subject, [this] {
             ++closeCalls;
@@ -58,7 +58,11 @@ protected:
         host.setRootViewController(chooser);
         host.resize(width, 640);
         ASSERT_TRUE(platform::testing::showActive(host));
-        chooser->embedChild(navigation, chooser->view());
+        if (embedded) {
+            chooser->embedChild(navigation, chooser->view());
+        } else {
+            chooser->present(navigation, false);
+        }
         subscription = subject.subscribe([this](const asset_info::AssetInfo& info) { published.push_back(info); });
     }
 
@@ -160,7 +164,7 @@ TEST_F(CollectionsFixture, SmartAlbumsShowPanoramasAndRawPhotos)
             QStringLiteral("Screenshots (1)"), QStringLiteral("RAW (2)") }));
 }
 
-TEST_F(CollectionsFixture, ASwipeToTheRightClosesTheEmbeddedList)
+TEST_F(CollectionsFixture, ASwipeToTheRightOrDoneClosesTheEmbeddedList)
 {
     show();
     ASSERT_TRUE(waitFor([this] { return !list->items(Section::album).empty(); }));
@@ -177,6 +181,23 @@ TEST_F(CollectionsFixture, ASwipeToTheRightClosesTheEmbeddedList)
     platform::ui::testing::mouseDrag(tree->viewport(), QPoint(tree->viewport()->width() - 20, row.center().y()),
         QPoint(20, row.center().y()));
     EXPECT_EQ(closeCalls, 1);
+
+    EXPECT_EQ(list->closeButton()->text(), QStringLiteral("Done"));
+    QTest::mouseClick(list->closeButton(), Qt::LeftButton);
+    EXPECT_EQ(closeCalls, 2);
+}
+
+TEST_F(CollectionsFixture, APresentedListHasCancelAndNoSwipe)
+{
+    show(375, false);
+    ASSERT_TRUE(waitFor([this] { return list->view()->isVisible() && list->closeButton() != nullptr; }));
+    EXPECT_EQ(list->closeButton()->text(), QStringLiteral("Cancel"));
+    EXPECT_TRUE(platform::ui::gestureRecognizers(list->view()).empty());
+    QTest::keyClick(list->tableView(), Qt::Key_Escape);
+    EXPECT_EQ(closeCalls, 0) << "Escape is the embedded list's swipe";
+    QTest::mouseClick(list->closeButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([this] { return chooser->presentedViewController() == nullptr; }));
+    EXPECT_EQ(closeCalls, 0);
 }
 
 TEST_F(CollectionsFixture, ARebuildOutlivingTheListStillCompletes)

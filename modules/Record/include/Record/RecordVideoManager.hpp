@@ -1,0 +1,109 @@
+#pragma once
+
+#include <Record/OfflineMovieWriter.hpp>
+#include <Record/PreviewVideoManager.hpp>
+#include <Record/RecordAndCaptureClient.hpp>
+#include <Record/RecordingServices.hpp>
+#include <Record/TextureConsumer.hpp>
+
+#include <CompositionAudioReader/CompositionAudioReader.hpp>
+#include <MemoryManager/MemoryManager.hpp>
+#include <Model/CompositionDocument.hpp>
+
+#include <platform/async/Promise.hpp>
+#include <platform/async/Queue.hpp>
+#include <platform/media/CaptureSource.hpp>
+#include <platform/media/MovieWriter.hpp>
+
+#include <QSize>
+
+#include <atomic>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace platform::gpu {
+class TextureCache;
+}
+namespace metal_globals {
+class OffscreenRenderer;
+}
+
+namespace record {
+
+class CountdownToolbarViewController;
+class ExportVideoToolbarViewController;
+
+// A movie of the document's composition at the project's output size and file format: live from the camera after
+// a five-second countdown when a camera layer is anywhere in it (each camera frame drawn into the composition and
+// written at its own timestamp, with the microphone, until Stop), otherwise written offline with the mixed sound
+// of its video layers under the export toolbar (until Cancel). The movie then shows in the movie preview; the
+// host is handed back in every case and a failure other than a cancellation shown.
+class RecordVideoManager : public std::enable_shared_from_this<RecordVideoManager>, public TextureConsumer {
+public:
+    static std::shared_ptr<RecordVideoManager> make(model::CompositionDocument document,
+        std::shared_ptr<memory_manager::MemoryManager> memoryManager, RecordingServices services = {},
+        PreviewVideoManager::AudioOutputFactory makeAudioOutput = &platform::media::makeDefaultAudioOutput);
+    ~RecordVideoManager() override;
+
+    std::weak_ptr<RecordAndCaptureClient> client;
+
+    // Fulfilled once the host has heard recordingDidFinish().
+    platform::async::Promise<void> recordVideo();
+    // The tick being recorded.
+    [[nodiscard]] double currentTick() const { return currentTick_; }
+    [[nodiscard]] const std::shared_ptr<PreviewVideoManager>& previewVideoManager() const { return previewVideoManager_; }
+    [[nodiscard]] QSize outputSize() const { return outputSize_; }
+    // Camera frames that reached the recording after its start, and those the writer took.
+    [[nodiscard]] int deliveredFrameCount() const { return deliveredFrames_; }
+    [[nodiscard]] int writtenFrameCount() const { return writtenFrames_->load(); }
+
+    // Shows the frame on the host, drawn with the host's transform for its size.
+    void consumeTexture(std::shared_ptr<platform::gpu::Texture> texture) override;
+
+private:
+    RecordVideoManager(model::CompositionDocument document, std::shared_ptr<memory_manager::MemoryManager> memoryManager,
+        RecordingServices services, PreviewVideoManager::AudioOutputFactory makeAudioOutput);
+    [[nodiscard]] std::shared_ptr<RecordAndCaptureClient> host() const;
+    platform::async::Promise<std::filesystem::path> recordOffline();
+    platform::async::Promise<std::filesystem::path> recordLive();
+    platform::async::Promise<std::filesystem::path> startLiveRecording();
+    void liveVideoFrame(const platform::media::CapturedVideoFrame& frame);
+    void liveAudio(const platform::media::CapturedAudio& audio);
+    platform::async::Promise<std::filesystem::path> stopLiveRecording();
+    void appendSilence(std::int64_t frames);
+    platform::async::Promise<void> preview(const std::filesystem::path& movie);
+    [[nodiscard]] std::filesystem::path newMovieFile() const;
+
+    model::CompositionDocument document_;
+    std::shared_ptr<memory_manager::MemoryManager> memory_;
+    RecordingServices services_;
+    PreviewVideoManager::AudioOutputFactory makeAudioOutput_;
+    QSize outputSize_;
+    platform::reactive::DisposeBag disposeBag_;
+    std::shared_ptr<composition_audio_reader::CompositionAudioReader> audioReader_;
+    std::shared_ptr<common::Canceler> canceler_ = std::make_shared<common::Canceler>();
+    std::unique_ptr<OfflineMovieWriter> offlineWriter_;
+    std::shared_ptr<ExportVideoToolbarViewController> exportToolbar_;
+    std::shared_ptr<CountdownToolbarViewController> countdownToolbar_;
+    std::shared_ptr<PreviewVideoManager> previewVideoManager_;
+    double currentTick_ = 0;
+
+    // The live recording, on the main thread.
+    std::shared_ptr<platform::media::MovieWriter> liveWriter_;
+    std::unique_ptr<metal_globals::OffscreenRenderer> offscreen_;
+    std::shared_ptr<platform::gpu::TextureCache> cameraTextures_;
+    std::optional<double> startHostTime_;
+    std::optional<platform::async::Resolver<void>> stopResolver_;
+    bool isRecordingLive_ = false;
+    std::int64_t audioFramesWritten_ = 0;
+    int deliveredFrames_ = 0;
+    // Counted on the writer's queue.
+    std::shared_ptr<std::atomic<int>> writtenFrames_ = std::make_shared<std::atomic<int>>(0);
+    // Every append and the finish, in order, off the main thread.
+    std::shared_ptr<platform::async::SerialQueue> writerQueue_
+        = std::make_shared<platform::async::SerialQueue>("com.plumo.plumo3.RecordVideoManager.writer");
+};
+
+} // namespace record

@@ -1,0 +1,181 @@
+#include "PreviewToolbarButton.hpp"
+#include "PromiseOutcome.hpp"
+#include "RecordingTestHost.hpp"
+#include "RecordingTestMedia.hpp"
+
+#include <Record/CountdownToolbarViewController.hpp>
+#include <Record/ExportVideoToolbarViewController.hpp>
+#include <Record/RecordVideoManager.hpp>
+
+#include <platform/media/AssetProbe.hpp>
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace record {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::RecordingTestHost;
+using testing::waitUntil;
+
+std::vector<std::filesystem::path> filesIn(const QString& folder)
+{
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.toStdString())) {
+        files.push_back(entry.path());
+    }
+    return files;
+}
+
+class RecordVideoTest : public ::testing::Test {
+protected:
+    RecordVideoTest()
+    {
+        clip = testing::writeRedThenBlueClip(media.path(), { 96, 64 }, 2);
+        workerServices.storedVideos = std::make_shared<testing::FixedVideo>(clip);
+        workerServices.camera = camera.camera.get();
+        services.locateVideo = [this](const model::VideoElement&) { return std::optional(clip); };
+        services.camera = camera.camera.get();
+        services.scheduler = &clock;
+        services.presentAlert = alerts.presenter();
+        services.temporaryFolder = temporary.path().toStdString();
+    }
+
+    model::CompositionDocument document(bool withCamera)
+    {
+        std::vector<model::ComposedElement> layers;
+        const model::VideoElement video(QUuid::createUuid(), QRectF(0, 0, 96, 64), 120, {});
+        layers.push_back(testing::fullCanvasLayer(
+            video, 120, worker::VideoElementWorker::create(QUuid::createUuid(), video, workerServices)));
+        if (withCamera) {
+            const model::CameraElement element(QUuid::createUuid());
+            layers.push_back(testing::fullCanvasLayer(
+                element, 120, std::make_shared<worker::CameraElementWorker>(QUuid::createUuid(), element, workerServices)));
+        }
+        auto made = testing::documentOf(std::move(layers), 30, model::CaptureType::video, { 96, 64 });
+        made.videoFileFormat = model::VideoFileFormat::mov;
+        made.outputResolution = model::OutputResolution::low;
+        return made;
+    }
+
+    std::shared_ptr<testing::Outcome> start(model::CompositionDocument recorded)
+    {
+        manager = RecordVideoManager::make(std::move(recorded), memory, services);
+        manager->client = host;
+        return testing::watch(manager->recordVideo());
+    }
+
+    // Leaves the movie preview with Done, discarding the unshared movie.
+    void leave(const std::shared_ptr<testing::Outcome>& outcome)
+    {
+        const auto preview = manager->previewVideoManager();
+        ASSERT_NE(preview, nullptr);
+        auto& toolbar = *preview->toolbarViewController();
+        ASSERT_TRUE(waitUntil([&] { return toolbar.presentedViewController() != nullptr; }));
+        toolbar.dismiss(false);
+        ASSERT_TRUE(waitUntil([&] { return toolbar.presentedViewController() == nullptr; }));
+        QTest::mouseClick(toolbar.doneButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return preview->currentAlert() != nullptr && preview->currentAlert()->isVisible(); }));
+        for (QAbstractButton* button : preview->currentAlert()->buttons()) {
+            if (preview->currentAlert()->buttonRole(button) == QMessageBox::DestructiveRole) {
+                button->click();
+                break;
+            }
+        }
+        ASSERT_TRUE(waitUntil([&] { return outcome->settled; }, std::chrono::minutes(2)));
+    }
+
+    QTemporaryDir media;
+    QTemporaryDir temporary;
+    std::filesystem::path clip;
+    testing::SyntheticCamera camera;
+    worker::WorkerServices workerServices;
+    platform::reactive::VirtualTimeScheduler clock;
+    testing::ShownAlerts alerts;
+    RecordingServices services;
+    std::shared_ptr<RecordingTestHost> host = std::make_shared<RecordingTestHost>();
+    std::shared_ptr<memory_manager::MemoryManager> memory = std::make_shared<memory_manager::MemoryManager>();
+    std::shared_ptr<RecordVideoManager> manager;
+};
+
+TEST_F(RecordVideoTest, OfflineWritesTheMovieWithItsSoundUnderTheExportToolbarThenPreviewsAndHandsBack)
+{
+    const auto outcome = start(document(false));
+    ASSERT_TRUE(waitUntil([&] { return host->recordToolbar != nullptr; }));
+    auto* toolbar = dynamic_cast<ExportVideoToolbarViewController*>(host->recordToolbar.get());
+    ASSERT_NE(toolbar, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return host->preview != nullptr; }, std::chrono::minutes(2)));
+    EXPECT_FLOAT_EQ(toolbar->progress(), 1.0F);
+    EXPECT_DOUBLE_EQ(manager->currentTick(), 120);
+    const auto files = filesIn(temporary.path());
+    ASSERT_EQ(files.size(), 1U);
+    EXPECT_EQ(files.front().extension(), ".mov");
+    const auto movie = platform::media::probeAsset(files.front());
+    EXPECT_NEAR(movie.duration, 2.0, 0.1);
+    EXPECT_EQ(movie.naturalSize, manager->outputSize());
+    ASSERT_EQ(movie.audioTracks.size(), 1U);
+    EXPECT_NEAR(*host->previewRatio, static_cast<double>(manager->outputSize().width()) / manager->outputSize().height(), 1e-9);
+
+    leave(outcome);
+    EXPECT_TRUE(outcome->fulfilled);
+    EXPECT_EQ(host->calls,
+        (std::vector<std::string> { "prepareForRecording", "showToolbar", "showPreview", "canvasToViewToRendererTransform",
+            "setRenderer", "hidePreview", "recordingDidFinish" }));
+    EXPECT_TRUE(alerts.messages.empty());
+    EXPECT_TRUE(waitUntil([&] { return filesIn(temporary.path()).empty(); }));
+}
+
+TEST_F(RecordVideoTest, CancellingTheExportLeavesNoFileAndNoAlert)
+{
+    const auto outcome = start(document(false));
+    ASSERT_TRUE(waitUntil([&] { return host->recordToolbar != nullptr; }));
+    auto* toolbar = dynamic_cast<ExportVideoToolbarViewController*>(host->recordToolbar.get());
+    QTest::mouseClick(toolbar->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return outcome->settled; }, std::chrono::minutes(2)));
+    EXPECT_EQ(host->count("showPreview"), 0);
+    EXPECT_EQ(host->count("recordingDidFinish"), 1);
+    EXPECT_TRUE(alerts.messages.empty());
+    EXPECT_TRUE(filesIn(temporary.path()).empty());
+}
+
+TEST_F(RecordVideoTest, LiveRecordsEveryCameraFrameFromTickZeroToStopWithOneSoundTrack)
+{
+    ASSERT_TRUE(camera.open(model::CameraPosition::back));
+    const auto outcome = start(document(true));
+    ASSERT_TRUE(waitUntil([&] { return host->recordToolbar != nullptr; }));
+    auto* toolbar = dynamic_cast<CountdownToolbarViewController*>(host->recordToolbar.get());
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_EQ(toolbar->countdownView()->messageLabel()->text(), "Recording in:");
+    EXPECT_EQ(toolbar->countdownView()->value(), 5);
+    // Frames during the countdown are not recorded.
+    camera.source->emitFrame(10.0);
+    clock.advanceBy(5s);
+    ASSERT_TRUE(waitUntil([&] { return toolbar->stopButton()->isVisibleTo(toolbar->view()); }));
+    testing::settleQueuedWork();
+    for (int frame = 0; frame < 60; ++frame) {
+        camera.source->emitFrame(20.0 + frame / 30.0);
+        platform::async::MainQueue::drain();
+    }
+    EXPECT_EQ(manager->deliveredFrameCount(), 60);
+    EXPECT_EQ(host->shownTextures, 60);
+    EXPECT_EQ(toolbar->timeLabelView()->tick(), 118);
+    QTest::mouseClick(toolbar->stopButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return host->preview != nullptr; }, std::chrono::minutes(2)));
+    EXPECT_EQ(manager->writtenFrameCount(), 60);
+    const auto files = filesIn(temporary.path());
+    ASSERT_EQ(files.size(), 1U);
+    const auto movie = platform::media::probeAsset(files.front());
+    EXPECT_NEAR(movie.duration, 2.0, 0.05);
+    ASSERT_EQ(movie.audioTracks.size(), 1U);
+    EXPECT_NEAR(movie.audioTracks.front().duration, movie.duration, 0.05);
+    leave(outcome);
+    EXPECT_EQ(host->calls.front(), "prepareForRecording");
+    EXPECT_EQ(host->count("recordingDidFinish"), 1);
+    EXPECT_TRUE(alerts.messages.empty());
+}
+
+} // namespace
+} // namespace record

@@ -33,9 +33,11 @@ namespace {
 
     constexpr int liveFramesPerSecond = 30;
     constexpr int movieSampleRate = 44100;
-    // A frame waits this long at most for room at the encoder before it is dropped.
-    constexpr int appendAttempts = 200;
+    // A frame waits for room at the encoder (at most this long, should it stall)...
+    constexpr int appendAttempts = 2000;
     constexpr std::chrono::milliseconds appendInterval { 5 };
+    // ... and a camera frame is dropped only while a second of frames already waits.
+    constexpr int maximumWaitingFrames = liveFramesPerSecond;
 
     // The samples of `audio` as interleaved stereo at the movie's rate (nearest sample where the rates differ).
     std::vector<float> movieSamples(const platform::media::CapturedAudio& audio)
@@ -284,12 +286,15 @@ void RecordVideoManager::liveVideoFrame(const platform::media::CapturedVideoFram
         request.pictureTexture = cameraFrame.texture->texture();
     }
     const auto drawn = offscreen_->render(worker::makeCompositionRenderer(document_.composition, request, currentTick_), true);
-    if (drawn && drawn->pixelBuffer) {
+    if (drawn && drawn->pixelBuffer && waitingFrames_->load() < maximumWaitingFrames) {
         // The writer's queue waits for room at the encoder, so the main thread never does.
-        writerQueue_->async([writer = liveWriter_, frame = drawn->pixelBuffer, seconds, written = writtenFrames_] {
+        ++*waitingFrames_;
+        writerQueue_->async([writer = liveWriter_, frame = drawn->pixelBuffer, seconds, written = writtenFrames_,
+                                waiting = waitingFrames_] {
             if (writer->appendVideoFrameRetrying(frame, seconds, appendAttempts, appendInterval)) {
                 ++*written;
             }
+            --*waiting;
         });
     }
     countdownToolbar_->timeLabelView()->setTick(static_cast<int>(wholeTick));

@@ -155,9 +155,11 @@ TEST_F(RecordVideoTest, LiveRecordsEveryCameraFrameFromTickZeroToStopWithOneSoun
     clock.advanceBy(5s);
     ASSERT_TRUE(waitUntil([&] { return toolbar->stopButton()->isVisibleTo(toolbar->view()); }));
     testing::settleQueuedWork();
+    // Frames come as fast as the writer takes them (a loaded machine encodes slower than the camera delivers).
     for (int frame = 0; frame < 60; ++frame) {
         camera.source->emitFrame(20.0 + frame / 30.0);
         platform::async::MainQueue::drain();
+        ASSERT_TRUE(waitUntil([&] { return manager->waitingFrameCount() < 10; }));
     }
     EXPECT_EQ(manager->deliveredFrameCount(), 60);
     EXPECT_EQ(host->shownTextures, 60);

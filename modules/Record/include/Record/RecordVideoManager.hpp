@@ -58,6 +58,8 @@ public:
     // Camera frames that reached the recording after its start, and those the writer took.
     [[nodiscard]] int deliveredFrameCount() const { return deliveredFrames_; }
     [[nodiscard]] int writtenFrameCount() const { return writtenFrames_->load(); }
+    // Frames handed to the writer and not yet taken by it.
+    [[nodiscard]] int waitingFrameCount() const { return waitingFrames_->load(); }
 
     // Shows the frame on the host, drawn with the host's transform for its size.
     void consumeTexture(std::shared_ptr<platform::gpu::Texture> texture) override;
@@ -101,6 +103,7 @@ private:
     int deliveredFrames_ = 0;
     // Counted on the writer's queue.
     std::shared_ptr<std::atomic<int>> writtenFrames_ = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<std::atomic<int>> waitingFrames_ = std::make_shared<std::atomic<int>>(0);
     // Every append and the finish, in order, off the main thread.
     std::shared_ptr<platform::async::SerialQueue> writerQueue_
         = std::make_shared<platform::async::SerialQueue>("com.plumo.plumo3.RecordVideoManager.writer");

@@ -312,7 +312,8 @@ TEST_F(PackFixture, CatalogueScreenshots)
 {
     const QString sea = folder.filePath(QStringLiteral("sea.png"));
     const QString hills = folder.filePath(QStringLiteral("hills.png"));
-    for (const auto& [path, colour] : { std::pair { sea, QColor(40, 110, 190) }, std::pair { hills, QColor(90, 160, 70) } }) {
+    for (const auto& [path, colour] :
+        { std::pair { sea, QColor(40, 110, 190) }, std::pair { hills, QColor(90, 160, 70) } }) {
         QImage image(120, 120, QImage::Format_RGB32);
         image.fill(colour);
         ASSERT_TRUE(image.save(path));
@@ -321,7 +322,8 @@ TEST_F(PackFixture, CatalogueScreenshots)
     manager->append({ QStringLiteral("sea"), QStringLiteral("Waves and sand"), sea, {}, QStringLiteral("Sea") });
     manager->append({ QStringLiteral("hills"), QStringLiteral("Green slopes"), hills, {}, QStringLiteral("Hills") });
     // Without a picture the description keeps to its column.
-    manager->append({ QStringLiteral("snow"), QStringLiteral("Cold and white"), std::nullopt, {}, QStringLiteral("Snow") });
+    manager->append(
+        { QStringLiteral("snow"), QStringLiteral("Cold and white"), std::nullopt, {}, QStringLiteral("Snow") });
     for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
         const platform::ui::testing::AppearanceScope scope(appearance);
         host.setRootViewController(nullptr);

@@ -63,7 +63,9 @@ bool isRawPhoto(const LibraryItem& item)
     }
     const QStringView suffix = path.mid(dot + 1);
     return std::any_of(rawSuffixes.begin(), rawSuffixes.end(),
-        [suffix](const QString& raw) { return suffix.size() == raw.size() && suffix.compare(raw, Qt::CaseInsensitive) == 0; });
+        [suffix](const QString& raw) {
+            return suffix.size() == raw.size() && suffix.compare(raw, Qt::CaseInsensitive) == 0;
+        });
 }
 
 std::vector<AssetCollection> smartAlbums()

@@ -116,6 +116,12 @@ private:
         descriptor.colorPixelFormat = PixelFormat::r8Unorm;
         descriptor.destinationFactor = BlendFactor::oneMinusSourceColor;
         globals.texturePipelineState8_ = compile(descriptor, MetalGlobalsError::pipeline);
+
+        SamplerDescriptor sampler;
+        globals.linearSamplerState_ = device_->makeSamplerState(sampler);
+        sampler.minFilter = SamplerFilter::nearest;
+        sampler.magFilter = SamplerFilter::nearest;
+        globals.nearestSamplerState_ = device_->makeSamplerState(sampler);
     }
 
     void buildTextPipeline(MetalGlobals& globals) const

@@ -112,6 +112,28 @@ bool TexturedQuadDraw::coversTarget(const MetalQuadBuffers& quadBuffers, const Q
     return true;
 }
 
+bool TexturedQuadDraw::mapsTexelsOntoPixels(const QTransform& transform, QSize textureSize, int width, int height)
+{
+    if (textureSize.isEmpty() || width <= 0 || height <= 0 || !transform.isAffine()) {
+        return false;
+    }
+    // Texel coordinates to quad space (texture row 0 at the top), to clip space, to pixels (row 0 at the top).
+    const auto toPixel = [&](double s, double t) {
+        const QPointF clip
+            = transform.map(QPointF(2 * s / textureSize.width() - 1, 1 - 2 * t / textureSize.height()));
+        return QPointF((clip.x() + 1) / 2 * width, (1 - clip.y()) / 2 * height);
+    };
+    const QPointF origin = toPixel(0, 0);
+    const QPointF across = toPixel(textureSize.width(), 0) - origin;
+    const QPointF down = toPixel(0, textureSize.height()) - origin;
+    // Filters weigh texels in steps of 1/256 at best: closer to a texel's centre than this, bilinear is nearest.
+    constexpr double tolerance = 1.0 / 1024;
+    const auto close = [](double value, double target) { return std::abs(value - target) <= tolerance; };
+    const auto whole = [&](double value) { return close(value, std::round(value)); };
+    return close(std::abs(across.x()), textureSize.width()) && close(across.y(), 0) && close(down.x(), 0)
+        && close(std::abs(down.y()), textureSize.height()) && whole(origin.x()) && whole(origin.y());
+}
+
 void TexturedQuadDraw::encode(platform::gpu::RenderCommandEncoder& encoder) const
 {
     const ScissorRect previous = encoder.scissorRect();
@@ -138,6 +160,10 @@ void TexturedQuadDraw::encode(platform::gpu::RenderCommandEncoder& encoder) cons
     encoder.setVertexBuffer(*buffers_[0]->buffer(), 0, 2);
     encoder.setFragmentBuffer(*buffers_[1]->buffer(), 0, 0);
     encoder.setFragmentTexture(quad_.source.get(), 0);
+    const bool pixelAligned = quad_.source
+        && mapsTexelsOntoPixels(quad_.transform, QSize(quad_.source->width(), quad_.source->height()),
+            encoder.targetWidth(), encoder.targetHeight());
+    encoder.setFragmentSamplerState(*globals.textureSamplerState(pixelAligned), 0);
     encoder.setFragmentTexture(quad_.mask.get(), 1);
     encoder.setFragmentTexture(quad_.segmentation.get(), 2);
     encoder.drawPrimitives(platform::gpu::PrimitiveType::triangle, 0, 6);

@@ -2,6 +2,7 @@
 #include <MetalGlobals/MetalQuadBuffers.hpp>
 #include <MetalGlobals/MetalRenderer.hpp>
 #include <MetalGlobals/RendererOptions.hpp>
+#include <MetalGlobals/TexturedQuadDraw.hpp>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,37 @@ TEST(MetalQuadBuffersTest, CroppedQuadKeepsTheCropWhereItIsInTheImage)
         // Each corner shows the image point at its own place: x = 2u - 1, y = 1 - 2v.
         EXPECT_FLOAT_EQ(x, 2 * u - 1);
         EXPECT_FLOAT_EQ(y, 1 - 2 * v);
+    }
+}
+
+TEST(TexturedQuadDrawTest, TexelsFallOnPixelsOnlyUnscaledUnrotatedAndMovedByWholePixels)
+{
+    // An 8 × 6 target; one pixel is 0.25 × 1/3 in clip space.
+    struct Case {
+        const char* name;
+        QTransform transform;
+        QSize texture;
+        bool aligned;
+    };
+    const QTransform quarterAtTopLeft = QTransform::fromScale(0.5, 0.5) * QTransform::fromTranslate(-0.5, 0.5);
+    const Case cases[] = {
+        { "same size", QTransform(), { 8, 6 }, true },
+        { "larger picture", QTransform(), { 16, 12 }, false },
+        { "smaller picture", QTransform(), { 4, 3 }, false },
+        { "one side scaled", QTransform(), { 8, 12 }, false },
+        { "mirrored", QTransform::fromScale(-1, 1), { 8, 6 }, true },
+        { "upside down", QTransform::fromScale(1, -1), { 8, 6 }, true },
+        { "moved by whole pixels", QTransform::fromTranslate(0.5, -1.0 / 3), { 8, 6 }, true },
+        { "moved by half a pixel", QTransform::fromTranslate(0.125, 0), { 8, 6 }, false },
+        { "a quarter at its own size", quarterAtTopLeft, { 4, 3 }, true },
+        { "a quarter shrunk", quarterAtTopLeft, { 8, 6 }, false },
+        { "turned a quarter", QTransform().rotate(90), { 6, 6 }, false },
+        { "in perspective", QTransform(1, 0, 0.1, 0, 1, 0, 0, 0, 1), { 8, 6 }, false },
+        { "no picture", QTransform(), { 0, 0 }, false },
+    };
+    for (const Case& item : cases) {
+        EXPECT_EQ(TexturedQuadDraw::mapsTexelsOntoPixels(item.transform, item.texture, 8, 6), item.aligned)
+            << item.name;
     }
 }
 

@@ -100,6 +100,12 @@ public:
     {
         return textSamplerState_;
     }
+    // Textured quads sample their picture bilinearly, or nearest where its texels fall on the target's pixels
+    // one to one, which gives the same colours for a fraction of the work.
+    [[nodiscard]] const std::shared_ptr<platform::gpu::SamplerState>& textureSamplerState(bool pixelAligned) const
+    {
+        return pixelAligned ? nearestSamplerState_ : linearSamplerState_;
+    }
     [[nodiscard]] const std::shared_ptr<platform::gpu::ComputePipelineState>& applyMaskPipelineState() const
     {
         return applyMaskPipelineState_;
@@ -146,6 +152,8 @@ private:
     PipelinePointer textPipelineState_;
     PipelinePointer singleSampleTextPipelineState_;
     std::shared_ptr<platform::gpu::SamplerState> textSamplerState_;
+    std::shared_ptr<platform::gpu::SamplerState> linearSamplerState_;
+    std::shared_ptr<platform::gpu::SamplerState> nearestSamplerState_;
     std::shared_ptr<platform::gpu::ComputePipelineState> applyMaskPipelineState_;
     std::shared_ptr<platform::gpu::ComputePipelineState> combineMasksPipelineState_;
     std::shared_ptr<MetalQuadBuffers> defaultQuadBuffers_;

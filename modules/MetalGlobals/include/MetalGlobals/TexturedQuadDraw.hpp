@@ -7,6 +7,7 @@
 
 #include <platform/gpu/RenderPass.hpp>
 
+#include <QSize>
 #include <QTransform>
 
 #include <memory>
@@ -51,6 +52,7 @@ struct TexturedQuad {
 //   edges analytically),
 // - is scissored to the quad's bounds on the target, grown by the one-pixel smoothing band, within the scissor
 //   already in force (which it restores afterwards), and is left out when those bounds are empty,
+// - samples the picture nearest when its texels fall on pixels one to one (the same colours as bilinear there),
 // - replaces the target's pixels without blending when it is the first draw onto a transparent target, which
 //   gives the blended result without reading the target, and leaves out the pass's clear when it moreover covers
 //   the whole target with opaque pixels.
@@ -67,6 +69,9 @@ public:
         const MetalQuadBuffers& quadBuffers, const QTransform& transform, int width, int height);
     // Whether the transformed quad contains the whole target (so every pixel is fully inside it).
     static bool coversTarget(const MetalQuadBuffers& quadBuffers, const QTransform& transform);
+    // Whether the transform puts every texel of a `textureSize` picture onto one pixel of a `width` × `height`
+    // target (unscaled, unrotated, possibly mirrored, moved by whole pixels), so texels are sampled at their centres.
+    static bool mapsTexelsOntoPixels(const QTransform& transform, QSize textureSize, int width, int height);
 
     [[nodiscard]] const TexturedQuad& quad() const { return quad_; }
     [[nodiscard]] const std::vector<std::shared_ptr<RecyclableBuffer>>& uniformBuffers() const { return buffers_; }

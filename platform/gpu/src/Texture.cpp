@@ -28,7 +28,14 @@ std::shared_ptr<Texture> Texture::create(std::shared_ptr<Device> device, const T
         gl.glBindTexture(GL_TEXTURE_2D_MULTISAMPLE, 0);
     } else {
         gl.glBindTexture(GL_TEXTURE_2D, name);
-        gl.glTexStorage2D(GL_TEXTURE_2D, 1, internalFormat, descriptor.width, descriptor.height);
+        if (descriptor.pixelFormat == PixelFormat::bgra8Unorm && descriptor.usage == TextureUsage::shaderRead) {
+            // Named by its transfer layout, a picture only sampled is stored in BGRA order where the driver can,
+            // so that filling it each frame copies rows instead of swapping every pixel's bytes.
+            gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, descriptor.width, descriptor.height, 0, GL_BGRA,
+                GL_UNSIGNED_BYTE, nullptr);
+        } else {
+            gl.glTexStorage2D(GL_TEXTURE_2D, 1, internalFormat, descriptor.width, descriptor.height);
+        }
         gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -1,6 +1,11 @@
 #include "PictureConverter.hpp"
 
+#include "BandPool.hpp"
+#include "YuvRgbRows.hpp"
 #include "platform/media/MediaError.hpp"
+
+#include <algorithm>
+#include <thread>
 
 extern "C" {
 #include <libavutil/opt.h>
@@ -28,13 +33,35 @@ int conversionFlags(AVPixelFormat from, QSize fromSize, QSize toSize)
     return isRgb(from) ? SWS_AREA | SWS_ACCURATE_RND : SWS_POINT | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT;
 }
 
+bool convertsRows(AVPixelFormat from, QSize fromSize, AVPixelFormat to, QSize toSize)
+{
+    if (fromSize != toSize) {
+        return false;
+    }
+    if (from == AV_PIX_FMT_YUV420P && to == AV_PIX_FMT_BGRA) {
+        return true;
+    }
+    return (from == AV_PIX_FMT_RGBA || from == AV_PIX_FMT_BGRA) && to == AV_PIX_FMT_YUV420P
+        && fromSize.width() % 2 == 0 && fromSize.height() % 2 == 0;
+}
+
+// swscale's colour until one is set: BT.601, video range.
+constexpr YuvColour unsetColour { SWS_CS_DEFAULT, false };
+
 } // namespace
 
 PictureConverter::PictureConverter(AVPixelFormat from, QSize fromSize, AVPixelFormat to, QSize toSize, int threads)
-    : context_(sws_alloc_context())
-    , from_(from)
+    : from_(from)
     , to_(to)
+    , size_(toSize)
 {
+    if (convertsRows(from, fromSize, to, toSize)) {
+        const int cores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+        bands_ = std::make_unique<BandPool>(threads == 0 ? cores : std::max(1, threads));
+        setYuvColour(unsetColour);
+        return;
+    }
+    context_.reset(sws_alloc_context());
     if (!context_) {
         throw std::bad_alloc();
     }
@@ -52,8 +79,18 @@ PictureConverter::PictureConverter(AVPixelFormat from, QSize fromSize, AVPixelFo
     }
 }
 
+PictureConverter::~PictureConverter() = default;
+
 void PictureConverter::setYuvColour(YuvColour colour)
 {
+    if (bands_) {
+        if (to_ == AV_PIX_FMT_BGRA) {
+            toBgra_ = std::make_unique<YuvToBgraRows>(colour);
+        } else {
+            toYuv_ = std::make_unique<RgbToYuvRows>(colour, from_);
+        }
+        return;
+    }
     const int* coefficients = sws_getCoefficients(colour.matrix);
     const int* rgb = sws_getCoefficients(SWS_CS_DEFAULT);
     const bool fromRgb = isRgb(from_);
@@ -63,9 +100,34 @@ void PictureConverter::setYuvColour(YuvColour colour)
 
 void PictureConverter::convert(const AVFrame& source, AVFrame& destination)
 {
+    if (bands_) {
+        convertInBands(source, destination);
+        return;
+    }
     if (const int converted = sws_scale_frame(context_.get(), &destination, &source); converted < 0) {
         throw MediaException(MediaError::decodeFailed, "picture conversion: " + errorText(converted));
     }
+}
+
+void PictureConverter::convertInBands(const AVFrame& source, AVFrame& destination)
+{
+    if (source.format != from_ || destination.format != to_ || source.width != size_.width()
+        || source.height != size_.height() || destination.width != size_.width()
+        || destination.height != size_.height()) {
+        throw MediaException(MediaError::invalidDimensions, "picture conversion: frames of another layout");
+    }
+    // Several bands a thread, so that a thread held up elsewhere delays little.
+    const int rows = toBgra_ ? size_.height() : size_.height() / 2;
+    const int bandCount = std::min(rows, bands_->threads() * 4);
+    bands_->run(bandCount, [&](int band) {
+        const int first = rows * band / bandCount;
+        const int end = rows * (band + 1) / bandCount;
+        if (toBgra_) {
+            toBgra_->convert(source, destination, first, end);
+        } else {
+            toYuv_->convert(source, destination, first, end);
+        }
+    });
 }
 
 FramePtr borrowedFrame(AVPixelFormat format, QSize size, uint8_t* const planes[4], const int strides[4])

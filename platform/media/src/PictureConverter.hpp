@@ -4,7 +4,14 @@
 
 #include <QSize>
 
+#include <memory>
+#include <optional>
+
 namespace platform::media::detail {
+
+class BandPool;
+class RgbToYuvRows;
+class YuvToBgraRows;
 
 // How YUV samples map to RGB: the matrix (an SWS_CS_* value) and whether the samples use the full 0-255 range.
 struct YuvColour {
@@ -13,10 +20,14 @@ struct YuvColour {
 };
 
 // Converts (and scales) pictures of one layout into another, split into bands over a pool of threads. The pool
-// belongs to the converter; `threads` 0 takes one per core, 1 converts on the calling thread.
+// belongs to the converter; `threads` 0 takes one per core, 1 converts on the calling thread. 8-bit 4:2:0 YUV to
+// BGRA and RGBA or BGRA to 8-bit 4:2:0 YUV at one size, the pictures of playback and export, are rounded exactly.
 class PictureConverter {
 public:
     PictureConverter(AVPixelFormat from, QSize fromSize, AVPixelFormat to, QSize toSize, int threads = 0);
+    ~PictureConverter();
+    PictureConverter(const PictureConverter&) = delete;
+    PictureConverter& operator=(const PictureConverter&) = delete;
 
     // The YUV side's matrix and range; the RGB side is full range. Only for conversions between YUV and RGB.
     void setYuvColour(YuvColour colour);
@@ -29,9 +40,15 @@ public:
     [[nodiscard]] AVPixelFormat to() const { return to_; }
 
 private:
-    SwsPtr context_;
+    void convertInBands(const AVFrame& source, AVFrame& destination);
+
+    SwsPtr context_; // for the layouts without rows of their own
     AVPixelFormat from_;
     AVPixelFormat to_;
+    QSize size_;
+    std::unique_ptr<YuvToBgraRows> toBgra_;
+    std::unique_ptr<RgbToYuvRows> toYuv_;
+    std::unique_ptr<BandPool> bands_;
 };
 
 // A frame over planes it does not own (they must outlive it), so the threaded converter reads and writes them in

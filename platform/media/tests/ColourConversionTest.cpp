@@ -7,7 +7,9 @@ extern "C" {
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -129,6 +131,139 @@ TEST(ColourConversionTest, YuvThroughRgbAndBackKeepsItsSamples)
             }
         }
         EXPECT_LE(largest, 2) << threads << " threads";
+    }
+}
+
+// The conversions of playback and export against the formulas in double precision: every sample rounds to the
+// nearest step (a sum within 1/1000 of a half step may go either way), each chroma sample standing for the 2 × 2
+// pixels it covers, in the standard matrices and both ranges, at odd sizes, on one thread and over the pool.
+struct ExactCase {
+    int matrix;
+    double red; // the luma weights the matrix is defined by
+    double blue;
+    bool fullRange;
+};
+
+constexpr ExactCase exactCases[] = {
+    { SWS_CS_ITU709, 0.2126, 0.0722, false },
+    { SWS_CS_ITU709, 0.2126, 0.0722, true },
+    { SWS_CS_ITU601, 0.299, 0.114, false },
+    { SWS_CS_ITU601, 0.299, 0.114, true },
+    { SWS_CS_BT2020, 0.2627, 0.0593, false },
+};
+
+// The nearest step of `value` clamped to 0...255, or -1 when it lies too close to a half step to say.
+int nearestStep(double value)
+{
+    const double clamped = std::clamp(value, 0.0, 255.0);
+    const double fraction = clamped - std::floor(clamped);
+    if (std::abs(fraction - 0.5) < 1e-3) {
+        return -1;
+    }
+    return static_cast<int>(std::lround(clamped));
+}
+
+FramePtr randomPicture(AVPixelFormat format, QSize size, unsigned seed)
+{
+    FramePtr frame = pictureOf(format, size);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int plane = 0; plane < 4 && frame->data[plane] != nullptr; ++plane) {
+        const int rows = plane == 0 ? size.height() : (size.height() + 1) / 2;
+        for (int index = 0; index < frame->linesize[plane] * rows; ++index) {
+            frame->data[plane][index] = static_cast<uint8_t>(byte(random));
+        }
+    }
+    return frame;
+}
+
+TEST(ColourConversionTest, YuvBecomesRgbRoundedExactly)
+{
+    for (const ExactCase& item : exactCases) {
+        for (const QSize size : { QSize(7, 5), QSize(64, 48) }) {
+            for (const int threads : { 1, 0 }) {
+                const FramePtr yuv = randomPicture(AV_PIX_FMT_YUV420P, size, 11);
+                PictureConverter converter(AV_PIX_FMT_YUV420P, size, AV_PIX_FMT_BGRA, size, threads);
+                converter.setYuvColour({ item.matrix, item.fullRange });
+                const FramePtr bgra = pictureOf(AV_PIX_FMT_BGRA, size);
+                converter.convert(*yuv, *bgra);
+                const double green = 1 - item.red - item.blue;
+                const double lumaScale = item.fullRange ? 1.0 : 255.0 / 219.0;
+                const double chromaScale = item.fullRange ? 1.0 : 255.0 / 224.0;
+                int wrong = 0;
+                for (int y = 0; y < size.height(); ++y) {
+                    for (int x = 0; x < size.width(); ++x) {
+                        const double luma = (yuv->data[0][y * yuv->linesize[0] + x] - (item.fullRange ? 0 : 16)) * lumaScale;
+                        const double u = (yuv->data[1][y / 2 * yuv->linesize[1] + x / 2] - 128) * chromaScale;
+                        const double v = (yuv->data[2][y / 2 * yuv->linesize[2] + x / 2] - 128) * chromaScale;
+                        const std::array<double, 3> expected { luma + 2 * (1 - item.blue) * u,
+                            luma - 2 * item.blue * (1 - item.blue) / green * u - 2 * item.red * (1 - item.red) / green * v,
+                            luma + 2 * (1 - item.red) * v };
+                        const uint8_t* pixel = bgra->data[0] + y * bgra->linesize[0] + x * 4;
+                        for (std::size_t channel = 0; channel < 3; ++channel) {
+                            const int step = nearestStep(expected[channel]);
+                            wrong += step >= 0 && step != pixel[channel] ? 1 : 0;
+                        }
+                        wrong += pixel[3] != 255 ? 1 : 0;
+                    }
+                }
+                EXPECT_EQ(wrong, 0) << item.matrix << (item.fullRange ? " full " : " video ") << size.width() << "x"
+                                    << size.height() << ", " << threads << " threads";
+            }
+        }
+    }
+}
+
+TEST(ColourConversionTest, RgbBecomesYuvRoundedExactlyWithChromaTheMeanOfItsPixels)
+{
+    for (const ExactCase& item : exactCases) {
+        for (const AVPixelFormat format : { AV_PIX_FMT_RGBA, AV_PIX_FMT_BGRA }) {
+            for (const int threads : { 1, 0 }) {
+                const QSize size(34, 6);
+                const FramePtr rgb = randomPicture(format, size, 5);
+                PictureConverter converter(format, size, AV_PIX_FMT_YUV420P, size, threads);
+                converter.setYuvColour({ item.matrix, item.fullRange });
+                const FramePtr yuv = pictureOf(AV_PIX_FMT_YUV420P, size);
+                converter.convert(*rgb, *yuv);
+                const double green = 1 - item.red - item.blue;
+                const double lumaScale = item.fullRange ? 1.0 : 219.0 / 255.0;
+                const double chromaScale = item.fullRange ? 1.0 : 224.0 / 255.0;
+                const double lumaOffset = item.fullRange ? 0 : 16;
+                const int redAt = format == AV_PIX_FMT_RGBA ? 0 : 2;
+                const auto component = [&](int x, int y, int index) {
+                    return static_cast<double>(rgb->data[0][y * rgb->linesize[0] + x * 4 + index]);
+                };
+                const auto lumaOf = [&](int x, int y) {
+                    return item.red * component(x, y, redAt) + green * component(x, y, 1)
+                        + item.blue * component(x, y, 2 - redAt);
+                };
+                int wrong = 0;
+                for (int y = 0; y < size.height(); ++y) {
+                    for (int x = 0; x < size.width(); ++x) {
+                        const int step = nearestStep(lumaOffset + lumaScale * lumaOf(x, y));
+                        wrong += step >= 0 && step != yuv->data[0][y * yuv->linesize[0] + x] ? 1 : 0;
+                    }
+                }
+                for (int y = 0; y < size.height(); y += 2) {
+                    for (int x = 0; x < size.width(); x += 2) {
+                        double luma = 0;
+                        double red = 0;
+                        double blue = 0;
+                        for (const auto& [dx, dy] : { std::pair { 0, 0 }, { 1, 0 }, { 0, 1 }, { 1, 1 } }) {
+                            luma += lumaOf(x + dx, y + dy) / 4;
+                            red += component(x + dx, y + dy, redAt) / 4;
+                            blue += component(x + dx, y + dy, 2 - redAt) / 4;
+                        }
+                        const int u = nearestStep(128 + chromaScale * (blue - luma) / (2 * (1 - item.blue)));
+                        const int v = nearestStep(128 + chromaScale * (red - luma) / (2 * (1 - item.red)));
+                        wrong += u >= 0 && u != yuv->data[1][y / 2 * yuv->linesize[1] + x / 2] ? 1 : 0;
+                        wrong += v >= 0 && v != yuv->data[2][y / 2 * yuv->linesize[2] + x / 2] ? 1 : 0;
+                    }
+                }
+                EXPECT_EQ(wrong, 0) << item.matrix << (item.fullRange ? " full " : " video ")
+                                    << av_get_pix_fmt_name(format) << ", " << threads << " threads";
+            }
+        }
     }
 }
 

@@ -1,0 +1,180 @@
+#include "YuvRgbRows.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform::media::detail {
+
+namespace {
+
+constexpr double unit = 65536.0;
+constexpr int32_t half = 1 << 15;
+
+// The red and blue weights of a matrix's luma.
+struct LumaWeights {
+    double red;
+    double blue;
+    [[nodiscard]] double green() const { return 1.0 - red - blue; }
+};
+
+LumaWeights lumaWeights(int matrix)
+{
+    switch (matrix) {
+    case SWS_CS_ITU709:
+        return { 0.2126, 0.0722 };
+    case SWS_CS_FCC:
+        return { 0.30, 0.11 };
+    case SWS_CS_SMPTE240M:
+        return { 0.212, 0.087 };
+    case SWS_CS_BT2020:
+        return { 0.2627, 0.0593 };
+    default:
+        return { 0.299, 0.114 };
+    }
+}
+
+// Steps of the samples per step of full-range RGB.
+struct Range {
+    double lumaOffset;
+    double lumaScale;
+    double chromaScale;
+};
+
+Range rangeOf(bool fullRange)
+{
+    return fullRange ? Range { 0.0, 1.0, 1.0 } : Range { 16.0, 219.0 / 255.0, 224.0 / 255.0 };
+}
+
+int32_t fixed(double value) { return static_cast<int32_t>(std::lround(value * unit)); }
+
+uint8_t clamped(int32_t value)
+{
+    const int32_t whole = value >> 16;
+    return static_cast<uint8_t>(whole < 0 ? 0 : (whole > 255 ? 255 : whole));
+}
+
+} // namespace
+
+YuvToBgraRows::YuvToBgraRows(YuvColour colour)
+{
+    const LumaWeights k = lumaWeights(colour.matrix);
+    const Range range = rangeOf(colour.fullRange);
+    for (int sample = 0; sample < 256; ++sample) {
+        const double chroma = (sample - 128) / range.chromaScale;
+        const auto index = static_cast<std::size_t>(sample);
+        luma_[index] = fixed((sample - range.lumaOffset) / range.lumaScale) + half;
+        redFromV_[index] = fixed(2 * (1 - k.red) * chroma);
+        greenFromU_[index] = fixed(-2 * k.blue * (1 - k.blue) / k.green() * chroma);
+        greenFromV_[index] = fixed(-2 * k.red * (1 - k.red) / k.green() * chroma);
+        blueFromU_[index] = fixed(2 * (1 - k.blue) * chroma);
+    }
+    for (std::size_t index = 0; index < clip_.size(); ++index) {
+        clip_[index] = static_cast<uint8_t>(std::clamp(static_cast<int>(index) - clipOffset, 0, 255));
+    }
+}
+
+void YuvToBgraRows::convert(const AVFrame& source, AVFrame& destination, int firstRow, int endRow) const
+{
+    const int width = destination.width;
+    // Local copies, so that the stores into the picture are not taken to change the tables.
+    const auto lumaTable = luma_;
+    const auto redTable = redFromV_;
+    const auto greenFromUTable = greenFromU_;
+    const auto greenFromVTable = greenFromV_;
+    const auto blueTable = blueFromU_;
+    const auto clip = clip_;
+    const auto channel = [&clip](int32_t value) { return uint32_t { clip[static_cast<std::size_t>((value >> 16) + clipOffset)] }; };
+    const auto pack = [&channel](int32_t luma, int32_t red, int32_t green, int32_t blue) {
+        return channel(luma + blue) | channel(luma + green) << 8 | channel(luma + red) << 16
+            | 0xFF000000U; // little-endian: blue first
+    };
+    for (int row = firstRow; row < endRow; ++row) {
+        const uint8_t* y = source.data[0] + static_cast<std::ptrdiff_t>(row) * source.linesize[0];
+        const uint8_t* u = source.data[1] + static_cast<std::ptrdiff_t>(row / 2) * source.linesize[1];
+        const uint8_t* v = source.data[2] + static_cast<std::ptrdiff_t>(row / 2) * source.linesize[2];
+        uint8_t* out = destination.data[0] + static_cast<std::ptrdiff_t>(row) * destination.linesize[0];
+        const auto chromaTerms = [&](int column) {
+            const auto chroma = static_cast<std::size_t>(column / 2);
+            return std::array<int32_t, 3> { redTable[v[chroma]], greenFromUTable[u[chroma]] + greenFromVTable[v[chroma]],
+                blueTable[u[chroma]] };
+        };
+        int column = 0;
+        for (; column + 1 < width; column += 2) {
+            const auto [red, green, blue] = chromaTerms(column);
+            const uint64_t pair = pack(lumaTable[y[column]], red, green, blue)
+                | uint64_t { pack(lumaTable[y[column + 1]], red, green, blue) } << 32;
+            std::memcpy(out + static_cast<std::ptrdiff_t>(column) * 4, &pair, 8);
+        }
+        // An odd width ends with a pixel of its own chroma sample.
+        if (column < width) {
+            const auto [red, green, blue] = chromaTerms(column);
+            const uint32_t last = pack(lumaTable[y[column]], red, green, blue);
+            std::memcpy(out + static_cast<std::ptrdiff_t>(column) * 4, &last, 4);
+        }
+    }
+}
+
+RgbToYuvRows::RgbToYuvRows(YuvColour colour, AVPixelFormat rgbFormat)
+    : redIndex_(rgbFormat == AV_PIX_FMT_BGRA ? 2 : 0)
+    , blueIndex_(rgbFormat == AV_PIX_FMT_BGRA ? 0 : 2)
+{
+    const LumaWeights k = lumaWeights(colour.matrix);
+    const Range range = rangeOf(colour.fullRange);
+    const double weights[3] = { k.red, k.green(), k.blue };
+    for (std::size_t component = 0; component < 3; ++component) {
+        for (int value = 0; value < 256; ++value) {
+            luma_[component][static_cast<std::size_t>(value)] = fixed(weights[component] * value * range.lumaScale);
+        }
+    }
+    // The offset and the rounding ride on the red table.
+    for (int32_t& entry : luma_[0]) {
+        entry += fixed(range.lumaOffset) + half;
+    }
+    // Blue minus luma and red minus luma, scaled to span one, of the sum of four pixels.
+    const double uWeights[3] = { -k.red / (2 * (1 - k.blue)), -k.green() / (2 * (1 - k.blue)), 0.5 };
+    const double vWeights[3] = { 0.5, -k.green() / (2 * (1 - k.red)), -k.blue / (2 * (1 - k.red)) };
+    for (std::size_t component = 0; component < 3; ++component) {
+        uFromSums_[component] = static_cast<int32_t>(std::lround(uWeights[component] * range.chromaScale / 4 * sumUnit));
+        vFromSums_[component] = static_cast<int32_t>(std::lround(vWeights[component] * range.chromaScale / 4 * sumUnit));
+    }
+}
+
+void RgbToYuvRows::convert(const AVFrame& source, AVFrame& destination, int firstPair, int endPair) const
+{
+    const int width = destination.width;
+    const auto red = static_cast<std::size_t>(redIndex_);
+    const auto blue = static_cast<std::size_t>(blueIndex_);
+    const auto lumaOf = [&](const uint8_t* pixel) {
+        return clamped(luma_[0][pixel[red]] + luma_[1][pixel[1]] + luma_[2][pixel[blue]]);
+    };
+    constexpr int32_t chromaOffset = 128 * sumUnit + sumUnit / 2;
+    const auto chromaOf = [](const std::array<int32_t, 3>& weights, const int32_t sums[3]) {
+        const int32_t value = (weights[0] * sums[0] + weights[1] * sums[1] + weights[2] * sums[2] + chromaOffset)
+            >> sumBits;
+        return static_cast<uint8_t>(std::clamp(value, 0, 255));
+    };
+    for (int pair = firstPair; pair < endPair; ++pair) {
+        const int row = pair * 2;
+        const uint8_t* top = source.data[0] + static_cast<std::ptrdiff_t>(row) * source.linesize[0];
+        const uint8_t* bottom = top + source.linesize[0];
+        uint8_t* yTop = destination.data[0] + static_cast<std::ptrdiff_t>(row) * destination.linesize[0];
+        uint8_t* yBottom = yTop + destination.linesize[0];
+        uint8_t* u = destination.data[1] + static_cast<std::ptrdiff_t>(pair) * destination.linesize[1];
+        uint8_t* v = destination.data[2] + static_cast<std::ptrdiff_t>(pair) * destination.linesize[2];
+        for (int column = 0; column < width; column += 2) {
+            const uint8_t* a = top + column * 4;
+            const uint8_t* b = bottom + column * 4;
+            yTop[column] = lumaOf(a);
+            yTop[column + 1] = lumaOf(a + 4);
+            yBottom[column] = lumaOf(b);
+            yBottom[column + 1] = lumaOf(b + 4);
+            const int32_t sums[3] = { a[red] + a[4 + red] + b[red] + b[4 + red], a[1] + a[5] + b[1] + b[5],
+                a[blue] + a[4 + blue] + b[blue] + b[4 + blue] };
+            u[column / 2] = chromaOf(uFromSums_, sums);
+            v[column / 2] = chromaOf(vFromSums_, sums);
+        }
+    }
+}
+
+} // namespace platform::media::detail

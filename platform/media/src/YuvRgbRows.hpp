@@ -1,0 +1,56 @@
+#pragma once
+
+#include "PictureConverter.hpp"
+
+#include <array>
+#include <cstdint>
+
+namespace platform::media::detail {
+
+// Conversions between 8-bit 4:2:0 YUV and 8-bit RGB of the same size, rounded exactly (to within 2^-16 of a
+// step) through tables made once per matrix: the usual conversions of this kind round twice or interpolate
+// chroma, which moves colours a picture nothing changes should keep. Chroma samples are repeated over the 2 × 2
+// pixels they cover on the way to RGB and are the mean of those pixels on the way back, so a picture's samples
+// survive the round trip. Rows are converted in bands, so that several threads share one picture.
+
+// YUV 4:2:0 planes into BGRA with opaque alpha.
+class YuvToBgraRows {
+public:
+    explicit YuvToBgraRows(YuvColour colour);
+    // Rows [firstRow, endRow) of `destination`, of the width of both frames.
+    void convert(const AVFrame& source, AVFrame& destination, int firstRow, int endRow) const;
+
+private:
+    // Sums of a luma and a chroma term reach from about -280 to 540 steps; the clip table covers more.
+    static constexpr int clipOffset = 512;
+
+    std::array<int32_t, 256> luma_ {};
+    std::array<int32_t, 256> redFromV_ {};
+    std::array<int32_t, 256> greenFromU_ {};
+    std::array<int32_t, 256> greenFromV_ {};
+    std::array<int32_t, 256> blueFromU_ {};
+    std::array<uint8_t, 1280> clip_ {}; // a step clamped into 0...255, from clipOffset on
+};
+
+// RGBA or BGRA (alpha ignored) into YUV 4:2:0 planes; both sides even.
+class RgbToYuvRows {
+public:
+    RgbToYuvRows(YuvColour colour, AVPixelFormat rgbFormat);
+    // Row pairs [firstPair, endPair) of `source`, of the width of both frames.
+    void convert(const AVFrame& source, AVFrame& destination, int firstPair, int endPair) const;
+
+private:
+    // Chroma weights of the sums of four pixels' components, in 2^-20 steps: a sum of 1020 is off by less than
+    // 2^-10 of a step.
+    static constexpr int sumBits = 20;
+    static constexpr int32_t sumUnit = 1 << sumBits;
+
+    int redIndex_;
+    int blueIndex_;
+    // Indexed by the component (red, green, blue): its share of one pixel's luma.
+    std::array<std::array<int32_t, 256>, 3> luma_ {};
+    std::array<int32_t, 3> uFromSums_ {};
+    std::array<int32_t, 3> vFromSums_ {};
+};
+
+} // namespace platform::media::detail

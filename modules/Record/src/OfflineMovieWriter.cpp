@@ -122,6 +122,8 @@ std::int64_t audioFramesAt(const Session& session, std::int64_t videoFrame)
 constexpr int appendAttempts = 2000;
 constexpr std::chrono::milliseconds appendInterval { 5 };
 
+constexpr int encoderQueueCapacity = 2;
+
 // On the writer queue: the read-back frame goes to the encoder, converted straight from the read-back buffer.
 void writeFrame(Session& session, const metal_globals::OffscreenFrameQueue::Frame& frame)
 {
@@ -245,6 +247,8 @@ void start(const std::shared_ptr<Session>& session)
     writerSettings.frameRate = settings.framesPerSecond;
     writerSettings.crf = settings.crf;
     writerSettings.preset = settings.preset;
+    // The encoder keeps the frames its look-ahead needs; a longer queue before it only holds more pictures.
+    writerSettings.videoQueueCapacity = encoderQueueCapacity;
     if (session->audio) {
         writerSettings.audio = platform::media::AudioTrackSettings {};
     }

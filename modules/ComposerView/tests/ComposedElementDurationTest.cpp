@@ -16,6 +16,7 @@
 
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace composer_view_test {
 namespace {
@@ -84,7 +85,8 @@ protected:
     void open()
     {
         panel->show(*viewModel->document().selectedComposedElement, *parent, toolbar,
-            platform::ui::XAxisAnchor { toolbar }, platform::ui::YAxisAnchor { toolbar, platform::ui::YAxisAnchor::Edge::top });
+            platform::ui::XAxisAnchor { toolbar },
+            platform::ui::YAxisAnchor { toolbar, platform::ui::YAxisAnchor::Edge::top });
     }
 
     // One slider touch through the slider's own reports: down at the first value, moved through the rest.
@@ -161,8 +163,8 @@ TEST_F(DurationPanelTest, UnchangedDragEndsProvisionalAndLeavesTheHistory)
     open();
     const auto index0 = viewModel->undoManager().currentIndex();
     std::vector<ComposerStateMutation> published;
-    const auto subscription
-        = viewModel->stateObservable().subscribe([&](const ComposerState& state) { published.push_back(state.lastMutation); });
+    const auto subscription = viewModel->stateObservable().subscribe(
+        [&](const ComposerState& state) { published.push_back(state.lastMutation); });
     drag({ 5 });
     subscription.dispose();
     ASSERT_FALSE(published.empty());
@@ -211,18 +213,38 @@ TEST_F(DurationPanelTest, AnotherSelectionClosesThePanelAndItsActionsStop)
     EXPECT_EQ(viewModel->document(), document);
 }
 
-TEST_F(DurationPanelTest, EscapeAndAnOutsideTouchClose)
+// Every way of closing takes the panel's own hide, which stores the kind's default; a click on the panel itself
+// leaves it open.
+TEST_F(DurationPanelTest, EscapeAnOutsideTouchAndASwipeDownClose)
 {
-    open();
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(panel->view(), &escape);
-    EXPECT_EQ(panel->touchReportingView(), nullptr);
-
-    platform::async::MainQueue::runUntil([&] { return panel->view()->parentWidget() == nullptr; }, std::chrono::seconds(20));
-    open();
-    ASSERT_NE(panel->touchReportingView(), nullptr);
-    QTest::mouseClick(parent->view(), Qt::LeftButton, {}, QPoint(20, 20));
-    EXPECT_EQ(panel->touchReportingView(), nullptr);
+    const std::vector<std::pair<const char*, std::function<void()>>> closings {
+        { "Escape",
+            [&] {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QCoreApplication::sendEvent(panel->view(), &escape);
+            } },
+        { "a touch outside", [&] { QTest::mouseClick(parent->view(), Qt::LeftButton, {}, QPoint(20, 20)); } },
+        { "a swipe down",
+            [&] {
+                QWidget* shown = panel->view();
+                QTest::mousePress(shown, Qt::LeftButton, {}, QPoint(30, 10));
+                QTest::mouseMove(shown, QPoint(30, 40));
+                QTest::mouseMove(shown, QPoint(30, 70));
+                QTest::mouseRelease(shown, Qt::LeftButton, {}, QPoint(30, 70));
+            } },
+    };
+    for (const auto& [name, close] : closings) {
+        platform::async::MainQueue::runUntil(
+            [&] { return panel->view()->parentWidget() == nullptr; }, std::chrono::seconds(20));
+        settings.setDefaultDuration(1, model::ComposableElementType::imageElement);
+        open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(panel->view(), 20000)) << name;
+        QTest::mouseClick(panel->view(), Qt::LeftButton, {}, QPoint(30, 10));
+        ASSERT_NE(panel->touchReportingView(), nullptr) << name;
+        close();
+        EXPECT_EQ(panel->touchReportingView(), nullptr) << name;
+        EXPECT_EQ(settings.defaultDuration(model::ComposableElementType::imageElement), 10) << name;
+    }
 }
 
 TEST_F(DurationPanelTest, Screenshots)

@@ -184,6 +184,20 @@ TEST(ComposerTimelineViewManagerTest, TapsToggleToolsOrSelect)
     EXPECT_EQ(scene.toolToggles, 1);
 }
 
+// The content reaches a minute past a layer that starts after the first hour: the strip scrolls to it and a tap
+// there selects it.
+TEST(ComposerTimelineViewManagerTest, ALayerAfterTheFirstHourCanBeReachedAndSelected)
+{
+    const auto late = timelineLayer(0, 3700 * 60, { 0, 120 });
+    ManagerScene scene(timelineDocument({ timelineLayer(1, 0), late }));
+    const double lateX = 1.2 * static_cast<double>(late.startTick);
+    EXPECT_GE(scene.controller->scrollView().scrollModel().maximumOffset().x(), lateX + 1.2 * 120);
+    const auto picked = scene.manager->applyTap(scene.state(), { lateX + 100 + 60, 60 });
+    ASSERT_TRUE(picked.has_value());
+    EXPECT_EQ(picked->document.selectedComposedElement->id, late.id);
+    EXPECT_EQ(picked->document.playheadTick, late.startTick);
+}
+
 TEST(ComposerTimelineViewManagerTest, OneRowAndCompactSimpleTapsOnlyCountOnTheSelection)
 {
     const auto selected = timelineLayer(1, 0);
@@ -237,6 +251,45 @@ TEST(ComposerTimelineViewManagerTest, ExpandingIsCappedByTheScreen)
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return !scene.viewModel->isAnimating && !scene.manager->isSingleLayerMode(); }, 20000));
     EXPECT_EQ(scene.controller->view()->height(), 178);
+}
+
+// The wheel moves time, Shift+wheel the rows, a trackpad by its pixels; none of them stops at the selected layer's
+// node at tick 45 (offset 54), which a finger would.
+TEST(ComposerTimelineViewManagerTest, WheelAndTrackpadScrollWithoutDetents)
+{
+    std::vector<model::ComposedElement> layers { timelineLayer(7, 0, { 0, 45, 120 }) };
+    for (std::int64_t row = 0; row < 7; ++row) {
+        layers.push_back(timelineLayer(row, 0));
+    }
+    ManagerScene scene(timelineDocument(layers), false, { 400, 45 });
+    scene.manager->toggleSingleLayerMode();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !scene.manager->isSingleLayerMode() && !scene.viewModel->isAnimating; }, 20000));
+    QWidget* strip = &scene.controller->scrollView();
+    struct Step {
+        const char* name;
+        QPoint pixels;
+        QPoint angle;
+        Qt::KeyboardModifiers modifiers;
+        QPointF moved;
+    };
+    const std::vector<Step> steps {
+        { "a notch", {}, { 0, -120 }, Qt::NoModifier, { 48, 0 } },
+        { "a trackpad sideways", { -30, 0 }, { -30, 0 }, Qt::NoModifier, { 30, 0 } },
+        { "a trackpad up", { 0, -10 }, { 0, -10 }, Qt::NoModifier, { 10, 0 } },
+        { "Shift and a notch", {}, { 0, -120 }, Qt::ShiftModifier, { 0, 48 } },
+        { "a notch back", {}, { 0, 120 }, Qt::NoModifier, { -48, 0 } },
+    };
+    for (const auto& step : steps) {
+        const QPointF before = scene.controller->scrollView().contentOffset();
+        QWheelEvent wheel(QPointF(200, 20), strip->mapToGlobal(QPointF(200, 20)), step.pixels, step.angle, Qt::NoButton,
+            step.modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(strip, &wheel);
+        const QPointF after = scene.controller->scrollView().contentOffset();
+        EXPECT_EQ(after - before, step.moved) << step.name;
+        EXPECT_EQ(scene.viewModel->document().playheadTick, std::llround(after.x() / 1.2)) << step.name;
+        EXPECT_EQ(scene.manager->detentOffset(), 0) << step.name;
+    }
 }
 
 // A quick mouse drag on an empty row scrolls the strip; passing the selected layer's node at tick 100 (offset

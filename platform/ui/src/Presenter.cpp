@@ -553,6 +553,26 @@ ViewController* Presenter::presentedOf(const ViewController& controller)
     return root->presentation_ ? root->presentation_->presented.get() : nullptr;
 }
 
+std::optional<ArrowDirection> Presenter::popoverArrowDirectionOf(const ViewController& controller)
+{
+    const ViewController* root = &controller;
+    while (root->parentViewController() != nullptr) {
+        root = root->parentViewController();
+    }
+    if (root->presenting_ == nullptr) {
+        return std::nullopt;
+    }
+    const ViewController* presenter = root->presenting_;
+    while (presenter->parentViewController() != nullptr) {
+        presenter = presenter->parentViewController();
+    }
+    const auto& record = presenter->presentation_;
+    if (!record || record->presented.get() != root || record->popover.isNull()) {
+        return std::nullopt;
+    }
+    return record->popover->arrowDirection();
+}
+
 void Presenter::tearDown(ViewController& presenter)
 {
     if (!presenter.presentation_) {

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform::ui {
@@ -51,6 +52,7 @@ public:
         ViewController& from, const std::shared_ptr<ViewController>& controller, bool animated, Completion completion);
     static void dismiss(ViewController& from, bool animated, Completion completion);
     static ViewController* presentedOf(const ViewController& controller);
+    static std::optional<ArrowDirection> popoverArrowDirectionOf(const ViewController& controller);
     // The presenting screen is going away: everything it presents goes at once.
     static void tearDown(ViewController& presenter);
     // The host changed size: place every presentation anew.

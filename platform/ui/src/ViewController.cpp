@@ -246,6 +246,11 @@ ViewController* ViewController::presentedViewController() const
     return Presenter::presentedOf(*this);
 }
 
+std::optional<ArrowDirection> ViewController::popoverArrowDirection() const
+{
+    return Presenter::popoverArrowDirectionOf(*this);
+}
+
 WindowHost* ViewController::windowHost() const
 {
     if (view_.isNull()) {

@@ -244,7 +244,14 @@ TEST_F(ScreensTest, PopoverAndSheetScreenshots)
         << "the arrow is filled like the bubble";
     EXPECT_NE(withPopover.pixelColor(tip + QPoint(0, 40)), withPopover.pixelColor(5, host.height() - 5))
         << "the bubble stands out from the window";
+    // The popover and a screen it holds know their arrow; a sheet has none.
+    EXPECT_EQ(popover->popoverArrowDirection(), ArrowDirection::up);
+    auto inside = screen("Inside");
+    popover->embedChild(inside, popover->view());
+    EXPECT_EQ(inside->popoverArrowDirection(), ArrowDirection::up);
+    EXPECT_EQ(root->popoverArrowDirection(), std::nullopt);
     popover->dismiss(false);
+    EXPECT_EQ(popover->popoverArrowDirection(), std::nullopt);
 
     auto sheet = screen("Sheet");
     sheet->setModalPresentationStyle(PresentationStyle::formSheet);
@@ -254,6 +261,7 @@ TEST_F(ScreensTest, PopoverAndSheetScreenshots)
     host.grab().toImage().save(platform::testing::artifactPath(QStringLiteral("FormSheet.png")));
     EXPECT_EQ(QRect(sheet->view()->mapTo(&host, QPoint(0, 0)), sheet->view()->size()), QRect(200, 150, 400, 300))
         << "centred in the window";
+    EXPECT_EQ(sheet->popoverArrowDirection(), std::nullopt);
     sheet->dismiss(false);
 }
 

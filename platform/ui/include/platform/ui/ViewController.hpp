@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform::ui {
@@ -90,6 +91,9 @@ public:
     void dismiss(bool animated, std::function<void()> completion = {});
     ViewController* presentedViewController() const;
     ViewController* presentingViewController() const { return presenting_; }
+    // The side the arrow points to when this screen, or the container that holds it, shows in a popover with
+    // an arrow; none otherwise (also when a popover was adapted to another style).
+    std::optional<ArrowDirection> popoverArrowDirection() const;
 
     PresentationStyle modalPresentationStyle() const { return modalPresentationStyle_; }
     void setModalPresentationStyle(PresentationStyle style) { modalPresentationStyle_ = style; }

@@ -1,0 +1,490 @@
+#include <ComposedElementToolsView/ComposedElementToolsViewController.hpp>
+
+#include "PersonMaskingWarning.hpp"
+#include "ProjectValues.hpp"
+#include "Sandbox.hpp"
+
+#include <DocumentTestFixtures/RecordingDispatch.hpp>
+#include <PersistentStore/ClipboardLayer.hpp>
+#include <Worker/DocumentEdits.hpp>
+#include <Worker/LayerSplit.hpp>
+
+#include <platform/async/MainQueue.hpp>
+#include <platform/testing/ImageCompare.hpp>
+#include <platform/ui/Animation.hpp>
+#include <platform/ui/Pasteboard.hpp>
+#include <platform/ui/WindowHost.hpp>
+
+#include <AppearanceScreenshots.hpp>
+#include <SliderGestures.hpp>
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace composed_element_tools_view {
+namespace {
+
+using composer_view_model::ComposerState;
+using composer_view_model::ComposerStateMutation;
+using persistent_store_test::compositionOf;
+using persistent_store_test::documentOf;
+using persistent_store_test::layerOf;
+
+// Delayed work that runs only when the test moves the clock on.
+struct FakeClock {
+    double now = 100;
+    std::multimap<double, std::function<void()>> tasks;
+
+    void after(std::chrono::milliseconds delay, std::function<void()> work)
+    {
+        tasks.emplace(now + static_cast<double>(delay.count()) / 1000, std::move(work));
+    }
+    void advance(double seconds)
+    {
+        const double until = now + seconds;
+        while (!tasks.empty() && tasks.begin()->first <= until) {
+            auto [time, work] = *tasks.begin();
+            tasks.erase(tasks.begin());
+            now = time;
+            work();
+        }
+        now = until;
+    }
+};
+
+model::ComposedElement videoLayer(float audioLevel = 0.8F)
+{
+    model::ComposedElement layer
+        = layerOf(model::VideoElement(QUuid::createUuid(), { -960, -540, 1920, 1080 }, 150, QTransform()), 0);
+    layer.audioLevel = audioLevel;
+    return layer;
+}
+model::ComposedElement imageLayer()
+{
+    return layerOf(model::ImageElement(QUuid::createUuid(), { -200, -150, 400, 300 }), 0);
+}
+model::ComposedElement cameraLayer()
+{
+    return layerOf(model::CameraElement(QUuid::createUuid()), 0);
+}
+
+// The panel over an editor's view model of a stored project, with a pasteboard in memory, a fake camera and clock.
+struct PanelStage {
+    corvale_test::Sandbox sandbox;
+    platform::ui::MemoryPasteboard board;
+    document_test_fixtures::RecordingDispatch dispatch;
+    FakeClock clock;
+    bool segmentationSupported = true;
+    bool maskingEnabled = true;
+    bool cameraSegmentation = false;
+    double frameRate = 30;
+    int saves = 0;
+    std::shared_ptr<ComposedElementPasteboard> pasteboard;
+    std::shared_ptr<ComposedElementToolsViewController> panel;
+    std::shared_ptr<composer_view_model::ComposerViewModel> viewModel;
+    std::vector<ComposerState> states;
+    platform::reactive::DisposeBag bag;
+
+    platform::reactive::PublishSubject<composer_view_model::ComposerStateAction> editor;
+
+    PanelStage(bool simple, std::vector<model::ComposedElement> layers, std::optional<std::size_t> selected = 0,
+        bool locked = false, std::int64_t playhead = 30)
+    {
+        pasteboard = std::make_shared<ComposedElementPasteboard>(LayerPasteboardServices { board, sandbox.store(),
+            sandbox.directories(), dispatch, sandbox.path(QStringLiteral("tmp/ComposedElementPasteboard")),
+            [] { return std::optional<std::int64_t>(); }, [] { return false; } });
+        auto splitStore = std::make_shared<worker::MainQueueSplitElementStore>(
+            [](const model::ComposedElement& layer) { return layer.element; });
+        LayerPanelEnvironment environment { pasteboard, [this] { return segmentationSupported; },
+            [this] { return maskingEnabled; }, [this] { return cameraSegmentation; },
+            [this](bool on) { cameraSegmentation = on; }, [this] { return clock.now; },
+            [this](double) { return frameRate; },
+            [this](std::chrono::milliseconds delay, std::function<void()> work) { clock.after(delay, std::move(work)); },
+            [this, splitStore](const model::CompositionDocument& document) {
+                return worker::splittingSelectedComposedElement(document, dispatch, *splitStore);
+            },
+            [this](const model::CompositionDocument&) { ++saves; } };
+        panel = std::make_shared<ComposedElementToolsViewController>(simple, environment);
+
+        std::map<QUuid, model::DataLocator> locators;
+        for (const model::ComposedElement& layer : layers) {
+            if (layer.element.isVideoElement() || layer.element.isImageElement()) {
+                const QString name = QStringLiteral("media.bin");
+                sandbox.writeAsset(layer.element.id(), name, QByteArray("media"));
+                locators.emplace(layer.element.id(), model::DataLocator::assetDirectoryFilename(name));
+            }
+        }
+        const model::CompositionDocument document = documentOf(compositionOf(layers));
+        model::CompositionDocument stored = sandbox.storedProject(sandbox.storeProject(document, locators, {}));
+        stored.isLocked = locked;
+        stored.playheadTick = playhead;
+        if (selected) {
+            stored = worker::selectingComposedElement(stored, stored.composition.composedElements.at(*selected).id);
+        }
+        auto streams = panel->stateObservables();
+        streams.push_back(editor.asObservable());
+        viewModel = composer_view_model::ComposerViewModel::create(composer_view_model::mainViewModelLabel,
+            ComposerState { stored, ComposerStateMutation::editorReady, {}, {} }, streams,
+            composer_view_model::ViewModelEnvironment { composer_view_model::mainQueueClock(),
+                [](const model::CompositionDocument&) { } });
+        viewModel->stateObservable().subscribe([this](const ComposerState& state) { states.push_back(state); })
+            .disposed(bag);
+        panel->setViewModel(viewModel);
+        panel->refreshControls(viewModel->document());
+    }
+
+    const ComposedElementToolsViewController::Outlets& o() { return panel->outlets(); }
+    model::CompositionDocument document() const { return viewModel->document(); }
+
+    void settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            QApplication::processEvents();
+            platform::async::MainQueue::drain();
+        }
+    }
+    void click(QWidget* widget)
+    {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        settle();
+    }
+};
+
+struct RefreshCase {
+    const char* name;
+    std::vector<model::ComposedElement> layers;
+    std::optional<std::size_t> selected;
+    bool locked;
+    bool maskingEnabled;
+    bool segmentationSupported;
+    bool audioShown;
+    QString level;
+    bool maskingShown;
+    bool editing;
+    bool copying;
+    int advancedHeight;
+};
+
+TEST(ComposedElementToolsViewControllerTest, ControlsFollowTheSelectionTheLockAndTheSettings)
+{
+    const std::vector<RefreshCase> cases {
+        { "nothing selected", { videoLayer() }, std::nullopt, false, true, true, false, "0%", false, false, false, 84 },
+        { "locked", { videoLayer() }, 0, true, true, true, true, "80%", true, false, true, 150 },
+        { "video at 0.8", { videoLayer() }, 0, false, true, true, true, "80%", true, true, true, 150 },
+        { "video at 0.125", { videoLayer(0.125F) }, 0, false, true, true, true, "13%", true, true, true, 150 },
+        { "video, masking off", { videoLayer() }, 0, false, false, true, true, "80%", false, true, true, 150 },
+        { "image", { imageLayer() }, 0, false, true, true, false, "0%", false, true, true, 150 },
+        { "image, no segmentation", { imageLayer() }, 0, false, true, false, false, "0%", false, true, true, 84 },
+        { "camera", { cameraLayer() }, 0, false, true, true, false, "0%", true, true, true, 150 },
+        { "text", { layerOf(persistent_store_test::textElementValue(), 0) }, 0, false, true, true, false, "0%", false,
+            true, true, 84 },
+    };
+    for (const RefreshCase& c : cases) {
+        PanelStage stage(false, c.layers, c.selected, c.locked);
+        stage.maskingEnabled = c.maskingEnabled;
+        stage.segmentationSupported = c.segmentationSupported;
+        stage.panel->refreshControls(stage.document());
+        const auto& o = stage.o();
+        EXPECT_EQ(!o.audioLevelView->isHidden(), c.audioShown) << c.name;
+        EXPECT_EQ(o.audioLevelLabel->text(), c.level) << c.name;
+        EXPECT_EQ(!o.personMaskingView->isHidden(), c.maskingShown) << c.name;
+        for (QWidget* control : { static_cast<QWidget*>(o.editCutButton), static_cast<QWidget*>(o.editDeleteButton),
+                 static_cast<QWidget*>(o.editTrimButton), static_cast<QWidget*>(o.editSplitButton),
+                 static_cast<QWidget*>(o.editSplitLabel) }) {
+            EXPECT_EQ(control->isEnabled(), c.editing) << c.name;
+        }
+        EXPECT_EQ(o.editCopyButton->isEnabled(), c.copying) << c.name;
+        EXPECT_FALSE(o.editPasteButton->isEnabled()) << c.name;
+        EXPECT_EQ(stage.panel->panelHeight(stage.document()), c.advancedHeight) << c.name;
+    }
+}
+
+TEST(ComposedElementToolsViewControllerTest, CopyThenPasteAddsALayerAndBlinksTheCopyButton)
+{
+    PanelStage stage(false, { videoLayer() });
+    stage.click(stage.o().editCopyButton);
+    EXPECT_TRUE(stage.board.contains(QString::fromLatin1(persistent_store::composedElementMimeType)));
+    EXPECT_TRUE(stage.o().editCopyButton->isHidden());
+    stage.clock.advance(0.125);
+    EXPECT_FALSE(stage.o().editCopyButton->isHidden());
+    stage.clock.advance(0.5);
+    EXPECT_FALSE(stage.o().editCopyButton->isHidden());
+    EXPECT_TRUE(stage.clock.tasks.empty());
+    EXPECT_TRUE(stage.o().editPasteButton->isEnabled());
+
+    stage.click(stage.o().editPasteButton);
+    EXPECT_EQ(stage.document().composition.composedElements.size(), 2u);
+    EXPECT_EQ(stage.states.back().lastMutation, ComposerStateMutation::addAsset);
+}
+
+TEST(ComposedElementToolsViewControllerTest, CutDeletesOnlyAfterACompleteCopy)
+{
+    PanelStage stage(false, { videoLayer(), imageLayer() });
+    stage.click(stage.o().editCutButton);
+    EXPECT_EQ(stage.document().composition.composedElements.size(), 1u);
+    EXPECT_EQ(stage.states.back().lastMutation, ComposerStateMutation::deleteSelectedElement);
+
+    // A copy that cannot be made: nothing deleted, nothing blinks, the pasteboard is empty.
+    PanelStage failing(false, { videoLayer() });
+    QDir(failing.sandbox.path(QStringLiteral("Application Support/Assets"))).removeRecursively();
+    failing.click(failing.o().editCutButton);
+    EXPECT_EQ(failing.document().composition.composedElements.size(), 1u);
+    EXPECT_FALSE(failing.o().editCutButton->isHidden());
+    EXPECT_TRUE(failing.board.types().isEmpty());
+}
+
+TEST(ComposedElementToolsViewControllerTest, LockedProjectsTakeNoPasteAndNoAudioChange)
+{
+    PanelStage stage(false, { videoLayer() }, 0, true);
+    stage.board.setImage(QImage(4, 4, QImage::Format_ARGB32));
+    stage.panel->refreshControls(stage.document());
+    EXPECT_FALSE(stage.o().editPasteButton->isEnabled());
+    const std::size_t before = stage.states.size();
+    stage.o().editPasteButton->setEnabled(true);
+    stage.click(stage.o().editPasteButton);
+    EXPECT_EQ(stage.states.size(), before);
+    EXPECT_EQ(stage.document().composition.composedElements.size(), 1u);
+}
+
+TEST(ComposedElementToolsViewControllerTest, TheAudioSliderChangesOnlyForNewValues)
+{
+    PanelStage stage(false, { videoLayer(0.5F) });
+    platform::ui::Slider& slider = *stage.o().audioLevelSlider;
+    const QPoint at = platform::ui::test_support::handleCenter(slider);
+    platform::ui::test_support::press(slider, at);
+    platform::ui::test_support::release(slider, at);
+    stage.settle();
+    std::vector<ComposerStateMutation> kinds;
+    for (const ComposerState& state : stage.states) {
+        kinds.push_back(state.lastMutation);
+    }
+    // Touch down and up still make their states; the unchanged value makes none.
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), ComposerStateMutation::composedElementPropertyModified), 0);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), ComposerStateMutation::provisional), 2);
+    EXPECT_FALSE(stage.viewModel->state().hasScratchState());
+
+    platform::ui::test_support::press(slider, at);
+    platform::ui::test_support::moveTo(slider, QPoint(slider.width() - 2, at.y()));
+    platform::ui::test_support::release(slider, QPoint(slider.width() - 2, at.y()));
+    stage.settle();
+    EXPECT_GT(stage.document().selectedComposedElement->audioLevel, 0.9F);
+    EXPECT_FALSE(stage.viewModel->state().hasScratchState());
+}
+
+struct EditCase {
+    const char* name;
+    std::int64_t playhead;
+    bool keyframes;
+    bool changes;
+};
+
+TEST(ComposedElementToolsViewControllerTest, TrimAndSplitCutOnlyInsideASegmentedLayer)
+{
+    // The layer runs from tick 0 to 90.
+    const std::vector<EditCase> cases {
+        { "inside", 30, false, true },
+        { "first tick", 0, false, false },
+        { "at the end", 90, false, false },
+        { "after the end", 120, false, false },
+        { "keyframes", 30, true, false },
+    };
+    for (const EditCase& c : cases) {
+        for (const bool trim : { true, false }) {
+            model::ComposedElement layer = videoLayer();
+            if (c.keyframes) {
+                layer.renderingModel = persistent_store_test::keyframeMotion();
+            }
+            PanelStage stage(false, { layer }, 0, false, c.playhead);
+            stage.click(trim ? stage.o().editTrimButton : stage.o().editSplitButton);
+            const auto after = stage.document().composition.composedElements;
+            const std::size_t expected = c.changes && !trim ? 2u : 1u;
+            EXPECT_EQ(after.size(), expected) << c.name << (trim ? " trim" : " split");
+            if (trim) {
+                EXPECT_EQ(after.front().duration() != layer.duration(), c.changes) << c.name;
+            } else {
+                EXPECT_EQ(stage.saves, c.changes ? 1 : 0) << c.name;
+            }
+        }
+    }
+}
+
+TEST(ComposedElementToolsViewControllerTest, SlowCameraFramesAfterSwitchingMaskingOnBringTheWarning)
+{
+    PanelStage stage(false, { cameraLayer(), cameraLayer() });
+    stage.frameRate = 12;
+    ASSERT_FALSE(stage.o().personMaskingView->isHidden());
+    stage.click(stage.o().personMaskingSwitch);
+    EXPECT_TRUE(stage.cameraSegmentation);
+    ASSERT_EQ(stage.clock.tasks.size(), 1u);
+    stage.clock.advance(1.9);
+    EXPECT_EQ(stage.panel->warningAlert(), nullptr);
+    stage.clock.advance(0.2);
+    QMessageBox* warning = stage.panel->warningAlert();
+    ASSERT_NE(warning, nullptr);
+    EXPECT_EQ(warning->windowTitle(), QStringLiteral("Warning!"));
+    EXPECT_EQ(warning->text(), personMaskingWarningMessage);
+    EXPECT_EQ(personMaskingWarningMessage.size(), 224);
+    ASSERT_EQ(warning->buttons().size(), 1);
+    EXPECT_EQ(warning->buttons().front()->text(), QStringLiteral("OK"));
+    warning->close();
+}
+
+TEST(ComposedElementToolsViewControllerTest, SwitchingMaskingOffWithinTwoSecondsCancelsTheCheck)
+{
+    PanelStage stage(false, { cameraLayer() });
+    stage.frameRate = 5;
+    stage.click(stage.o().personMaskingSwitch);
+    stage.clock.advance(1);
+    stage.click(stage.o().personMaskingSwitch);
+    EXPECT_FALSE(stage.cameraSegmentation);
+    stage.clock.advance(2);
+    EXPECT_EQ(stage.panel->warningAlert(), nullptr);
+
+    // Off and on again: only the latest check fires, once.
+    stage.click(stage.o().personMaskingSwitch);
+    stage.clock.advance(1);
+    stage.click(stage.o().personMaskingSwitch);
+    stage.clock.advance(0.5);
+    stage.click(stage.o().personMaskingSwitch);
+    stage.clock.advance(1.6);
+    EXPECT_EQ(stage.panel->warningAlert(), nullptr);
+    stage.clock.advance(0.5);
+    ASSERT_NE(stage.panel->warningAlert(), nullptr);
+    stage.panel->warningAlert()->close();
+}
+
+// A host screen with the editor's lower tool bar as the anchor.
+struct HostStage {
+    std::shared_ptr<platform::ui::ViewController> host = std::make_shared<platform::ui::ViewController>();
+    platform::ui::WindowHost window;
+    QWidget* toolbar = nullptr;
+    QWidget* outside = nullptr;
+
+    HostStage()
+    {
+        QWidget* root = host->view();
+        toolbar = new QWidget(root);
+        toolbar->setGeometry(0, 520, 800, 80);
+        outside = new QWidget(root);
+        outside->setGeometry(0, 0, 800, 300);
+        window.resize(800, 600);
+        window.setRootViewController(host);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, 20000));
+    }
+};
+
+bool idle()
+{
+    return platform::async::MainQueue::runUntil([] {
+        QApplication::processEvents();
+        return platform::ui::Animator::runningCount() == 0;
+    }, std::chrono::milliseconds(10000));
+}
+
+TEST(ComposedElementToolsViewControllerTest, ShowsAboveTheToolbarAndGoesOnATouchOutside)
+{
+    PanelStage stage(false, { videoLayer() });
+    HostStage host;
+    stage.panel->show(*host.host, host.toolbar, host.toolbar);
+    ASSERT_TRUE(idle());
+    EXPECT_TRUE(stage.panel->isVisible());
+    const QRect frame = stage.panel->view()->geometry();
+    EXPECT_EQ(frame.bottom() + 1, 520 - 8);
+    EXPECT_EQ(frame.width(), 348);
+    EXPECT_EQ(frame.height(), 150);
+    EXPECT_LE(std::abs(frame.center().x() - 400), 2);
+    stage.panel->show(*host.host, host.toolbar, host.toolbar);
+    EXPECT_EQ(stage.panel->view()->geometry(), frame);
+
+    QTest::mouseClick(host.window.windowHandle(), Qt::LeftButton, {}, QPoint(400, 100));
+    ASSERT_TRUE(idle());
+    EXPECT_FALSE(stage.panel->isVisible());
+    EXPECT_EQ(stage.panel->parentViewController(), nullptr);
+    EXPECT_FALSE(stage.panel->view()->isVisible());
+    bool fulfilled = false;
+    stage.panel->hide().then([&] { fulfilled = true; });
+    stage.settle();
+    EXPECT_TRUE(fulfilled);
+}
+
+TEST(ComposedElementToolsViewControllerTest, AnInterruptedSlideOutStillDetachesAndFulfils)
+{
+    PanelStage stage(true, { videoLayer() });
+    HostStage host;
+    stage.panel->show(*host.host, host.toolbar, host.toolbar);
+    ASSERT_TRUE(idle());
+    bool fulfilled = false;
+    stage.panel->hide().then([&] { fulfilled = true; });
+    stage.settle();
+    // Something else takes over the panel's animation before it ends.
+    platform::ui::Animator::animate(platform::ui::Timing { std::chrono::milliseconds(10), platform::ui::Easing::linear, {}, {} },
+        [](double) { }, {}, stage.panel.get());
+    ASSERT_TRUE(idle());
+    stage.settle();
+    EXPECT_TRUE(fulfilled);
+    EXPECT_EQ(stage.panel->parentViewController(), nullptr);
+}
+
+TEST(ComposedElementToolsViewControllerTest, MovingOrTrimmingTheLayerOnTheTimelineClosesThePanel)
+{
+    PanelStage stage(false, { videoLayer() });
+    HostStage host;
+    stage.panel->show(*host.host, host.toolbar, host.toolbar);
+    ASSERT_TRUE(idle());
+    stage.editor.onNext(composer_view_model::ComposerStateAction { [](const ComposerState& state) {
+        return std::optional(ComposerState { state.document, ComposerStateMutation::composedElementMoved, {}, {} });
+    } });
+    stage.settle();
+    ASSERT_TRUE(idle());
+    EXPECT_FALSE(stage.panel->isVisible());
+}
+
+struct ShotCase {
+    const char* name;
+    bool simple;
+    std::function<model::ComposedElement()> layer;
+};
+
+TEST(ComposedElementToolsViewControllerTest, Screenshots)
+{
+    const std::vector<ShotCase> cases {
+        { "layer-panel-advanced-video", false, [] { return videoLayer(); } },
+        { "layer-panel-advanced-camera", false, cameraLayer },
+        { "layer-panel-advanced-image", false, imageLayer },
+        { "layer-panel-simple-video", true, [] { return videoLayer(); } },
+        { "layer-panel-simple-camera", true, cameraLayer },
+        { "layer-panel-simple-image", true, imageLayer },
+    };
+    for (const ShotCase& c : cases) {
+        for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
+            const platform::ui::testing::AppearanceScope scope(appearance);
+            PanelStage stage(c.simple, { c.layer() });
+            HostStage host;
+            stage.panel->show(*host.host, host.toolbar, host.toolbar);
+            ASSERT_TRUE(idle());
+            stage.panel->refreshControls(stage.document());
+            ASSERT_TRUE(idle());
+            const bool light = appearance == platform::ui::Appearance::light;
+            host.window.grab().save(platform::testing::artifactPath(
+                QString::fromLatin1(c.name) + (light ? QStringLiteral("-light.png") : QStringLiteral("-dark.png"))));
+            if (QString::fromLatin1(c.name) == QStringLiteral("layer-panel-advanced-camera")) {
+                stage.frameRate = 10;
+                stage.click(stage.o().personMaskingSwitch);
+                stage.clock.advance(2.1);
+                ASSERT_NE(stage.panel->warningAlert(), nullptr);
+                stage.settle();
+                stage.panel->warningAlert()->grab().save(platform::testing::artifactPath(
+                    light ? QStringLiteral("layer-panel-warning-light.png") : QStringLiteral("layer-panel-warning-dark.png")));
+                stage.panel->warningAlert()->close();
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace composed_element_tools_view

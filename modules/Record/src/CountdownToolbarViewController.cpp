@@ -25,10 +25,10 @@ std::string describe(RecordVideoToolbarError error)
 
 namespace {
 
-    QRect centred(QPoint centre, QSize size)
-    {
-        return { centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height() };
-    }
+QRect centred(QPoint centre, QSize size)
+{
+    return { centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height() };
+}
 
 } // namespace
 
@@ -48,7 +48,8 @@ CountdownToolbarViewController::CountdownToolbarViewController(platform::reactiv
 
 CountdownToolbarViewController::~CountdownToolbarViewController()
 {
-    for (QWidget* control : std::initializer_list<QWidget*> { _cancelButton, _countdownView, _stopButton, _timeLabelView }) {
+    for (QWidget* control :
+        std::initializer_list<QWidget*> { _cancelButton, _countdownView, _stopButton, _timeLabelView }) {
         if (control != nullptr && control->parent() == nullptr) {
             delete control;
         }

@@ -61,7 +61,8 @@ void ExportVideoToolbarViewController::layOut()
         barRight + 40, middleY - cancelSize.height() / 2, cancelSize.width(), cancelSize.height());
 }
 
-platform::reactive::Observable<platform::reactive::Unit> ExportVideoToolbarViewController::cancelButtonObservable() const
+platform::reactive::Observable<platform::reactive::Unit>
+ExportVideoToolbarViewController::cancelButtonObservable() const
 {
     return _cancelButton->clicks();
 }

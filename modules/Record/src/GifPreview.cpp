@@ -17,51 +17,50 @@ using platform::reactive::Unit;
 
 namespace {
 
-    void showGifReadyMessage(const std::shared_ptr<GifToolbarViewController>& toolbar,
-        const std::shared_ptr<GifCanvasViewController>& canvas, const std::filesystem::path& fileUrl,
-        const SavedFlag& hasSavedGif, platform::reactive::DisposeBag& disposeBag)
-    {
-        auto delegate = std::make_shared<WelcomeViewTransitioningDelegate>();
-        auto panel = std::make_shared<PreviewWelcomeViewController>(
-            QStringLiteral("Your GIF is ready!"), static_cast<int>(PreviewWelcomeButtons::save));
-        panel->setModalPresentationStyle(platform::ui::PresentationStyle::custom);
-        panel->setTransitioningDelegate(delegate);
-        panel->setPreferredContentSize(PreviewWelcomeViewController::preferredSize);
-        // Only the presentation's completion keeps the transitioning delegate.
-        toolbar->presentRaisingFloatingPlayer(panel, true, [delegate] {});
-        if (const auto& save = panel->saveButtonObservable()) {
-            save->take(1)
-                .subscribe([toolbar, canvas, fileUrl, hasSavedGif](Unit) {
-                    toolbar->dismiss(true, [toolbar, canvas, fileUrl, hasSavedGif] {
-                        shareGif(canvas, fileUrl, toolbar, hasSavedGif);
-                    });
-                })
-                .disposed(disposeBag);
-        }
+void showGifReadyMessage(const std::shared_ptr<GifToolbarViewController>& toolbar,
+    const std::shared_ptr<GifCanvasViewController>& canvas, const std::filesystem::path& fileUrl,
+    const SavedFlag& hasSavedGif, platform::reactive::DisposeBag& disposeBag)
+{
+    auto delegate = std::make_shared<WelcomeViewTransitioningDelegate>();
+    auto panel = std::make_shared<PreviewWelcomeViewController>(
+        QStringLiteral("Your GIF is ready!"), static_cast<int>(PreviewWelcomeButtons::save));
+    panel->setModalPresentationStyle(platform::ui::PresentationStyle::custom);
+    panel->setTransitioningDelegate(delegate);
+    panel->setPreferredContentSize(PreviewWelcomeViewController::preferredSize);
+    // Only the presentation's completion keeps the transitioning delegate.
+    toolbar->presentRaisingFloatingPlayer(panel, true, [delegate] {});
+    if (const auto& save = panel->saveButtonObservable()) {
+        save->take(1)
+            .subscribe([toolbar, canvas, fileUrl, hasSavedGif](Unit) {
+                toolbar->dismiss(
+                    true, [toolbar, canvas, fileUrl, hasSavedGif] { shareGif(canvas, fileUrl, toolbar, hasSavedGif); });
+            })
+            .disposed(disposeBag);
     }
+}
 
-    Promise<bool> confirmGifDeletion(const std::shared_ptr<GifToolbarViewController>& toolbar)
-    {
-        return confirmDeletion(*toolbar, QStringLiteral("preview.gif-warning.message"),
-            QStringLiteral("Message for an action sheet warning that the GIF has not been saved"),
-            QStringLiteral("preview.gif-warning-delete.option"),
-            QStringLiteral("Option to delete the GIF in a preview action sheet"));
+Promise<bool> confirmGifDeletion(const std::shared_ptr<GifToolbarViewController>& toolbar)
+{
+    return confirmDeletion(*toolbar, QStringLiteral("preview.gif-warning.message"),
+        QStringLiteral("Message for an action sheet warning that the GIF has not been saved"),
+        QStringLiteral("preview.gif-warning-delete.option"),
+        QStringLiteral("Option to delete the GIF in a preview action sheet"));
+}
+
+void handleGifDone(const std::shared_ptr<GifToolbarViewController>& toolbar, const std::filesystem::path& fileUrl,
+    const SavedFlag& hasSavedGif, const platform::async::Resolver<void>& resolver)
+{
+    const auto finish = [fileUrl, resolver] { removeGifFile(fileUrl, [resolver] { resolver.fulfill(); }); };
+    if (*hasSavedGif) {
+        finish();
+        return;
     }
-
-    void handleGifDone(const std::shared_ptr<GifToolbarViewController>& toolbar, const std::filesystem::path& fileUrl,
-        const SavedFlag& hasSavedGif, const platform::async::Resolver<void>& resolver)
-    {
-        const auto finish = [fileUrl, resolver] { removeGifFile(fileUrl, [resolver] { resolver.fulfill(); }); };
-        if (*hasSavedGif) {
+    confirmGifDeletion(toolbar).then([finish](bool confirmed) {
+        if (confirmed) {
             finish();
-            return;
         }
-        confirmGifDeletion(toolbar).then([finish](bool confirmed) {
-            if (confirmed) {
-                finish();
-            }
-        });
-    }
+    });
+}
 
 } // namespace
 
@@ -72,9 +71,8 @@ Promise<void> runGifPreview(const std::shared_ptr<GifToolbarViewController>& too
     showGifReadyMessage(toolbar, canvas, fileUrl, hasSavedGif, disposeBag);
     auto [promise, resolver] = Promise<void>::pending();
     toolbar->doneButtonObservable()
-        .subscribe([toolbar, fileUrl, hasSavedGif, resolver = resolver](Unit) {
-            handleGifDone(toolbar, fileUrl, hasSavedGif, resolver);
-        })
+        .subscribe([toolbar, fileUrl, hasSavedGif, resolver = resolver](
+                       Unit) { handleGifDone(toolbar, fileUrl, hasSavedGif, resolver); })
         .disposed(disposeBag);
     return promise;
 }
@@ -88,15 +86,15 @@ void shareGif(const std::shared_ptr<GifCanvasViewController>& canvas, const std:
         platform::ui::ShareItem::file(fileUrl, QStringLiteral("image/gif")));
     const std::weak_ptr<GifCanvasViewController> weakCanvas = canvas;
     const std::weak_ptr<GifToolbarViewController> weakToolbar = toolbar;
-    sheet->setCompletionWithItemsHandler([weakCanvas, weakToolbar, hasSavedGif, moved](
-                                             std::optional<platform::ui::ShareActivityType>, bool completed,
-                                             std::optional<QString> error) {
-        const auto canvas = weakCanvas.lock();
-        const auto toolbar = weakToolbar.lock();
-        if (canvas && toolbar) {
-            handleGifShareCompletion(canvas, toolbar, hasSavedGif, moved, completed, error);
-        }
-    });
+    sheet->setCompletionWithItemsHandler(
+        [weakCanvas, weakToolbar, hasSavedGif, moved](
+            std::optional<platform::ui::ShareActivityType>, bool completed, std::optional<QString> error) {
+            const auto canvas = weakCanvas.lock();
+            const auto toolbar = weakToolbar.lock();
+            if (canvas && toolbar) {
+                handleGifShareCompletion(canvas, toolbar, hasSavedGif, moved, completed, error);
+            }
+        });
     sheet->setModalPresentationStyle(platform::ui::PresentationStyle::popover);
     sheet->popoverOptions().sourceView = toolbar->activityButton();
     sheet->popoverOptions().permittedArrowDirections = static_cast<int>(platform::ui::ArrowDirection::down);

@@ -28,242 +28,238 @@ using platform::reactive::Unit;
 
 namespace {
 
-    class GifRecording : public std::enable_shared_from_this<GifRecording> {
-    public:
-        GifRecording(std::weak_ptr<RecordAndCaptureClient> client, model::CompositionDocument document,
-            std::shared_ptr<memory_manager::MemoryManager> memoryManager, QSize size, int delay,
-            RecordingServices services)
-            : client_(std::move(client))
-            , document_(std::move(document))
-            , memory_(std::move(memoryManager))
-            , size_(size)
-            , delay_(std::max(1, delay))
-            , services_(std::move(services))
-        {
+class GifRecording : public std::enable_shared_from_this<GifRecording> {
+public:
+    GifRecording(std::weak_ptr<RecordAndCaptureClient> client, model::CompositionDocument document,
+        std::shared_ptr<memory_manager::MemoryManager> memoryManager, QSize size, int delay, RecordingServices services)
+        : client_(std::move(client))
+        , document_(std::move(document))
+        , memory_(std::move(memoryManager))
+        , size_(size)
+        , delay_(std::max(1, delay))
+        , services_(std::move(services))
+    {
+    }
+
+    Promise<void> run()
+    {
+        auto self = shared_from_this();
+        return Promise<void>::resolved()
+            .then([self] { return self->record(); })
+            .then([self](const std::filesystem::path& gif) { return self->preview(gif); })
+            .recover([self](std::exception_ptr error) { self->keptError_ = std::move(error); })
+            .then([self] {
+                self->frameTimer_.dispose();
+                return runClosingStage(
+                    self->client_, self->document_, self->memory_, self->keptError_, self->services_.presentAlert);
+            })
+            .then([self] { self->disposeBag_.dispose(); });
+    }
+
+private:
+    [[nodiscard]] std::shared_ptr<RecordAndCaptureClient> host() const
+    {
+        auto host = client_.lock();
+        if (!host) {
+            throw RecordVideoException(RecordVideoError::nilClient);
         }
+        return host;
+    }
 
-        Promise<void> run()
-        {
-            auto self = shared_from_this();
-            return Promise<void>::resolved()
-                .then([self] { return self->record(); })
-                .then([self](const std::filesystem::path& gif) { return self->preview(gif); })
-                .recover([self](std::exception_ptr error) { self->keptError_ = std::move(error); })
-                .then([self] {
-                    self->frameTimer_.dispose();
-                    return runClosingStage(
-                        self->client_, self->document_, self->memory_, self->keptError_, self->services_.presentAlert);
-                })
-                .then([self] { self->disposeBag_.dispose(); });
+    // Ticks of the composition between two frames: the delay is in hundredths of a second, a tick a sixtieth.
+    [[nodiscard]] double ticksPerFrame() const { return 0.6 * delay_; }
+
+    Promise<std::filesystem::path> record()
+    {
+        host()->prepareForRecording();
+        platform::media::GifWriterSettings settings;
+        settings.outputPath = services_.newTemporaryFile("gif");
+        settings.size = size_;
+        settings.frameDelayCentiseconds = delay_;
+        writer_ = std::make_shared<GifFrameWriter>(std::move(settings));
+        if (!offscreen_.prepare(size_.width(), size_.height())) {
+            throw GifException(GifError::createImageFailed, std::string("no offscreen target"));
         }
+        return worker::containsCameraElement(document_.composition) ? recordLive() : recordOffline();
+    }
 
-    private:
-        [[nodiscard]] std::shared_ptr<RecordAndCaptureClient> host() const
-        {
-            auto host = client_.lock();
-            if (!host) {
-                throw RecordVideoException(RecordVideoError::nilClient);
-            }
-            return host;
+    // One frame of the composition at the tick, read back and handed to the writer.
+    void writeFrame(double tick)
+    {
+        memory_->advance(static_cast<std::int64_t>(std::floor(tick)));
+        worker::FrameRequest request;
+        request.parentTransform = canvasToTarget(document_.composition.canvasFrame);
+        auto renderer = worker::makeCompositionRenderer(document_.composition, request, tick);
+        auto drawn = offscreen_.render(renderer, true);
+        if (!drawn || !drawn->pixelBuffer) {
+            throw GifException(GifError::createImageFailed);
         }
+        writer_->append(std::move(drawn->pixelBuffer));
+    }
 
-        // Ticks of the composition between two frames: the delay is in hundredths of a second, a tick a sixtieth.
-        [[nodiscard]] double ticksPerFrame() const { return 0.6 * delay_; }
+    Promise<std::filesystem::path> recordOffline()
+    {
+        auto self = shared_from_this();
+        auto toolbar = std::make_shared<ExportVideoToolbarViewController>();
+        exportToolbar_ = toolbar;
+        toolbar->cancelButtonObservable()
+            .subscribe([canceler = canceler_](Unit) { canceler->cancel(); })
+            .disposed(disposeBag_);
+        return host()
+            ->showToolbar(toolbar)
+            .then([self] { return installVideoReaders(self->document_.composition, 0, self->services_.locateVideo); })
+            .then([self] { return self->memory_->startPlaying(0); })
+            .then([self] {
+                auto [promise, resolver] = Promise<std::filesystem::path>::pending();
+                self->resolver_ = resolver;
+                self->frameCount_ = std::max<std::int64_t>(1,
+                    static_cast<std::int64_t>(std::ceil(self->document_.composition.duration / self->ticksPerFrame())));
+                self->nextOfflineFrame();
+                return promise;
+            });
+    }
 
-        Promise<std::filesystem::path> record()
-        {
-            host()->prepareForRecording();
-            platform::media::GifWriterSettings settings;
-            settings.outputPath = services_.newTemporaryFile("gif");
-            settings.size = size_;
-            settings.frameDelayCentiseconds = delay_;
-            writer_ = std::make_shared<GifFrameWriter>(std::move(settings));
-            if (!offscreen_.prepare(size_.width(), size_.height())) {
-                throw GifException(GifError::createImageFailed, std::string("no offscreen target"));
-            }
-            return worker::containsCameraElement(document_.composition) ? recordLive() : recordOffline();
+    // One frame a main-queue turn, so the toolbar and its Cancel stay live; the loop waits while more than a
+    // second of frames waits for the encoder.
+    void nextOfflineFrame()
+    {
+        if (canceler_->canceled() || nextFrame_ >= frameCount_) {
+            finishGifFrames();
+            return;
         }
-
-        // One frame of the composition at the tick, read back and handed to the writer.
-        void writeFrame(double tick)
-        {
-            memory_->advance(static_cast<std::int64_t>(std::floor(tick)));
-            worker::FrameRequest request;
-            request.parentTransform = canvasToTarget(document_.composition.canvasFrame);
-            auto renderer = worker::makeCompositionRenderer(document_.composition, request, tick);
-            auto drawn = offscreen_.render(renderer, true);
-            if (!drawn || !drawn->pixelBuffer) {
-                throw GifException(GifError::createImageFailed);
-            }
-            writer_->append(std::move(drawn->pixelBuffer));
+        auto self = shared_from_this();
+        if (writer_->waitingFrameCount() > writer_->framesPerSecond()) {
+            MainQueue::asyncAfter(std::chrono::milliseconds(5), [self] { self->nextOfflineFrame(); });
+            return;
         }
-
-        Promise<std::filesystem::path> recordOffline()
-        {
-            auto self = shared_from_this();
-            auto toolbar = std::make_shared<ExportVideoToolbarViewController>();
-            exportToolbar_ = toolbar;
-            toolbar->cancelButtonObservable()
-                .subscribe([canceler = canceler_](Unit) { canceler->cancel(); })
-                .disposed(disposeBag_);
-            return host()
-                ->showToolbar(toolbar)
-                .then([self] { return installVideoReaders(self->document_.composition, 0, self->services_.locateVideo); })
-                .then([self] { return self->memory_->startPlaying(0); })
-                .then([self] {
-                    auto [promise, resolver] = Promise<std::filesystem::path>::pending();
-                    self->resolver_ = resolver;
-                    self->frameCount_ = std::max<std::int64_t>(1,
-                        static_cast<std::int64_t>(std::ceil(self->document_.composition.duration / self->ticksPerFrame())));
-                    self->nextOfflineFrame();
-                    return promise;
-                });
+        const double tick = static_cast<double>(nextFrame_++) * ticksPerFrame();
+        try {
+            writeFrame(tick);
+        } catch (...) {
+            abandon(std::current_exception());
+            return;
         }
-
-        // One frame a main-queue turn, so the toolbar and its Cancel stay live; the loop waits while more than a
-        // second of frames waits for the encoder.
-        void nextOfflineFrame()
-        {
-            if (canceler_->canceled() || nextFrame_ >= frameCount_) {
-                finishGifFrames();
-                return;
-            }
-            auto self = shared_from_this();
-            if (writer_->waitingFrameCount() > writer_->framesPerSecond()) {
-                MainQueue::asyncAfter(std::chrono::milliseconds(5), [self] { self->nextOfflineFrame(); });
-                return;
-            }
-            const double tick = static_cast<double>(nextFrame_++) * ticksPerFrame();
-            try {
-                writeFrame(tick);
-            } catch (...) {
-                abandon(std::current_exception());
-                return;
-            }
-            if (exportToolbar_) {
-                exportToolbar_->setProgress(
-                    static_cast<float>(std::min(1.0, tick / std::max(1.0, document_.composition.duration))));
-            }
-            MainQueue::async([self] { self->nextOfflineFrame(); });
+        if (exportToolbar_) {
+            exportToolbar_->setProgress(
+                static_cast<float>(std::min(1.0, tick / std::max(1.0, document_.composition.duration))));
         }
+        MainQueue::async([self] { self->nextOfflineFrame(); });
+    }
 
-        void finishGifFrames()
-        {
-            finish(canceler_->canceled() ? GifWriterStatus::canceled : GifWriterStatus::finished);
+    void finishGifFrames() { finish(canceler_->canceled() ? GifWriterStatus::canceled : GifWriterStatus::finished); }
+
+    void finish(GifWriterStatus status)
+    {
+        frameTimer_.dispose();
+        if (resolver_) {
+            resolver_->resolve(finishGifWriter(writer_, status));
+            resolver_.reset();
         }
+    }
 
-        void finish(GifWriterStatus status)
-        {
-            frameTimer_.dispose();
-            if (resolver_) {
-                resolver_->resolve(finishGifWriter(writer_, status));
-                resolver_.reset();
-            }
+    void abandon(std::exception_ptr error)
+    {
+        frameTimer_.dispose();
+        if (resolver_) {
+            finishGifWriter(writer_, GifWriterStatus::canceled);
+            resolver_->reject(std::move(error));
+            resolver_.reset();
         }
+    }
 
-        void abandon(std::exception_ptr error)
-        {
-            frameTimer_.dispose();
-            if (resolver_) {
-                finishGifWriter(writer_, GifWriterStatus::canceled);
-                resolver_->reject(std::move(error));
-                resolver_.reset();
-            }
+    Promise<std::filesystem::path> recordLive()
+    {
+        auto self = shared_from_this();
+        auto toolbar = std::make_shared<CountdownToolbarViewController>(*services_.scheduler);
+        countdownToolbar_ = toolbar;
+        toolbar->countdownView()->setMessage(QStringLiteral("Recording in:"));
+        toolbar->countdownView()->setValue(5);
+        toolbar->countdownView()->show();
+        return host()
+            ->showToolbar(toolbar)
+            .then([toolbar] {
+                auto [counted, resolver] = Promise<void>::pending();
+                toolbar->countdown(resolver, 5, toolbar->cancelButtonObservable(), true);
+                return counted;
+            })
+            .then([self] { return self->memory_->startPlaying(0); })
+            .then([self] { return self->startLiveFrames(); });
+    }
+
+    // A frame every delay on the recording's clock, the camera's newest picture in it, until Stop; more than a
+    // second of frames waiting for the encoder ends the recording as too slow.
+    Promise<std::filesystem::path> startLiveFrames()
+    {
+        auto self = shared_from_this();
+        auto [promise, resolver] = Promise<std::filesystem::path>::pending();
+        resolver_ = resolver;
+        countdownToolbar_->stopButtonObservable()
+            .take(1)
+            .subscribe([self](Unit) { self->finish(GifWriterStatus::finished); })
+            .disposed(disposeBag_);
+        const std::weak_ptr<GifRecording> weak = self;
+        frameTimer_ = platform::reactive::interval(std::chrono::milliseconds(10 * delay_), *services_.scheduler)
+                          .subscribe([weak](std::int64_t) {
+                              if (const auto recording = weak.lock()) {
+                                  recording->nextLiveFrame();
+                              }
+                          });
+        return promise;
+    }
+
+    void nextLiveFrame()
+    {
+        if (!resolver_) {
+            return;
         }
-
-        Promise<std::filesystem::path> recordLive()
-        {
-            auto self = shared_from_this();
-            auto toolbar = std::make_shared<CountdownToolbarViewController>(*services_.scheduler);
-            countdownToolbar_ = toolbar;
-            toolbar->countdownView()->setMessage(QStringLiteral("Recording in:"));
-            toolbar->countdownView()->setValue(5);
-            toolbar->countdownView()->show();
-            return host()
-                ->showToolbar(toolbar)
-                .then([toolbar] {
-                    auto [counted, resolver] = Promise<void>::pending();
-                    toolbar->countdown(resolver, 5, toolbar->cancelButtonObservable(), true);
-                    return counted;
-                })
-                .then([self] { return self->memory_->startPlaying(0); })
-                .then([self] { return self->startLiveFrames(); });
+        if (writer_->waitingFrameCount() > writer_->framesPerSecond()) {
+            finish(GifWriterStatus::tooSlow);
+            return;
         }
-
-        // A frame every delay on the recording's clock, the camera's newest picture in it, until Stop; more than a
-        // second of frames waiting for the encoder ends the recording as too slow.
-        Promise<std::filesystem::path> startLiveFrames()
-        {
-            auto self = shared_from_this();
-            auto [promise, resolver] = Promise<std::filesystem::path>::pending();
-            resolver_ = resolver;
-            countdownToolbar_->stopButtonObservable()
-                .take(1)
-                .subscribe([self](Unit) { self->finish(GifWriterStatus::finished); })
-                .disposed(disposeBag_);
-            const std::weak_ptr<GifRecording> weak = self;
-            frameTimer_ = platform::reactive::interval(std::chrono::milliseconds(10 * delay_), *services_.scheduler)
-                              .subscribe([weak](std::int64_t) {
-                                  if (const auto recording = weak.lock()) {
-                                      recording->nextLiveFrame();
-                                  }
-                              });
-            return promise;
+        const double tick = static_cast<double>(nextFrame_++) * ticksPerFrame();
+        try {
+            writeFrame(tick);
+        } catch (...) {
+            abandon(std::current_exception());
+            return;
         }
+        countdownToolbar_->timeLabelView()->setTick(static_cast<int>(tick));
+    }
 
-        void nextLiveFrame()
-        {
-            if (!resolver_) {
-                return;
-            }
-            if (writer_->waitingFrameCount() > writer_->framesPerSecond()) {
-                finish(GifWriterStatus::tooSlow);
-                return;
-            }
-            const double tick = static_cast<double>(nextFrame_++) * ticksPerFrame();
-            try {
-                writeFrame(tick);
-            } catch (...) {
-                abandon(std::current_exception());
-                return;
-            }
-            countdownToolbar_->timeLabelView()->setTick(static_cast<int>(tick));
-        }
+    Promise<void> preview(const std::filesystem::path& gif)
+    {
+        auto canvas = std::make_shared<GifCanvasViewController>(gif);
+        auto toolbar = std::make_shared<GifToolbarViewController>();
+        auto hasSavedGif = std::make_shared<bool>(false);
+        toolbar->activityButtonObservable()
+            .subscribe([canvas, gif, toolbar, hasSavedGif](Unit) { shareGif(canvas, gif, toolbar, hasSavedGif); })
+            .disposed(disposeBag_);
+        auto self = shared_from_this();
+        return host()
+            ->showPreview(toolbar, canvas, static_cast<double>(size_.width()) / size_.height())
+            .then([self, toolbar, canvas, gif, hasSavedGif] {
+                return runGifPreview(toolbar, canvas, gif, hasSavedGif, self->disposeBag_);
+            });
+    }
 
-        Promise<void> preview(const std::filesystem::path& gif)
-        {
-            auto canvas = std::make_shared<GifCanvasViewController>(gif);
-            auto toolbar = std::make_shared<GifToolbarViewController>();
-            auto hasSavedGif = std::make_shared<bool>(false);
-            toolbar->activityButtonObservable()
-                .subscribe([canvas, gif, toolbar, hasSavedGif](Unit) { shareGif(canvas, gif, toolbar, hasSavedGif); })
-                .disposed(disposeBag_);
-            auto self = shared_from_this();
-            return host()
-                ->showPreview(toolbar, canvas, static_cast<double>(size_.width()) / size_.height())
-                .then([self, toolbar, canvas, gif, hasSavedGif] {
-                    return runGifPreview(toolbar, canvas, gif, hasSavedGif, self->disposeBag_);
-                });
-        }
-
-        std::weak_ptr<RecordAndCaptureClient> client_;
-        model::CompositionDocument document_;
-        std::shared_ptr<memory_manager::MemoryManager> memory_;
-        QSize size_;
-        int delay_;
-        RecordingServices services_;
-        platform::reactive::DisposeBag disposeBag_;
-        std::shared_ptr<common::Canceler> canceler_ = std::make_shared<common::Canceler>();
-        std::shared_ptr<GifFrameWriter> writer_;
-        metal_globals::OffscreenRenderer offscreen_;
-        std::shared_ptr<ExportVideoToolbarViewController> exportToolbar_;
-        std::shared_ptr<CountdownToolbarViewController> countdownToolbar_;
-        std::optional<Resolver<std::filesystem::path>> resolver_;
-        platform::reactive::Disposable frameTimer_;
-        std::int64_t frameCount_ = 0;
-        std::int64_t nextFrame_ = 0;
-        std::exception_ptr keptError_;
-    };
+    std::weak_ptr<RecordAndCaptureClient> client_;
+    model::CompositionDocument document_;
+    std::shared_ptr<memory_manager::MemoryManager> memory_;
+    QSize size_;
+    int delay_;
+    RecordingServices services_;
+    platform::reactive::DisposeBag disposeBag_;
+    std::shared_ptr<common::Canceler> canceler_ = std::make_shared<common::Canceler>();
+    std::shared_ptr<GifFrameWriter> writer_;
+    metal_globals::OffscreenRenderer offscreen_;
+    std::shared_ptr<ExportVideoToolbarViewController> exportToolbar_;
+    std::shared_ptr<CountdownToolbarViewController> countdownToolbar_;
+    std::optional<Resolver<std::filesystem::path>> resolver_;
+    platform::reactive::Disposable frameTimer_;
+    std::int64_t frameCount_ = 0;
+    std::int64_t nextFrame_ = 0;
+    std::exception_ptr keptError_;
+};
 
 } // namespace
 

@@ -73,7 +73,8 @@ Promise<bool> confirmDeletion(platform::ui::ViewController& presenter, const QSt
     auto [promise, resolver] = Promise<bool>::pending();
     auto sheet = std::make_unique<QMessageBox>();
     sheet->setText(common::localizedString(messageKey, messageComment));
-    QPushButton* remove = sheet->addButton(common::localizedString(deleteKey, deleteComment), QMessageBox::DestructiveRole);
+    QPushButton* remove
+        = sheet->addButton(common::localizedString(deleteKey, deleteComment), QMessageBox::DestructiveRole);
     QPushButton* cancel = sheet->addButton(
         common::localizedString(QStringLiteral("action.cancel.button"), QString()), QMessageBox::RejectRole);
     sheet->setDefaultButton(cancel);

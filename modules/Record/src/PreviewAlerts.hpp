@@ -28,8 +28,7 @@ void restoreFloatingPlayerIfMinimized(bool moved);
 
 // An action sheet over the presenter asking whether to delete the unsaved result; fulfilled with true for
 // delete, false for cancel (or when it is closed without a choice).
-platform::async::Promise<bool> confirmDeletion(
-    platform::ui::ViewController& presenter, const QString& messageKey, const QString& messageComment,
-    const QString& deleteKey, const QString& deleteComment);
+platform::async::Promise<bool> confirmDeletion(platform::ui::ViewController& presenter, const QString& messageKey,
+    const QString& messageComment, const QString& deleteKey, const QString& deleteComment);
 
 } // namespace record

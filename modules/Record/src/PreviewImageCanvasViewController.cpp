@@ -14,31 +14,31 @@ namespace record {
 
 namespace {
 
-    // Paints the background, then the image fitted into the safe area; follows appearance changes.
-    class ImageCanvasView : public QWidget {
-    public:
-        explicit ImageCanvasView(std::function<void(QPainter&)> paint)
-            : paint_(std::move(paint))
-        {
-        }
+// Paints the background, then the image fitted into the safe area; follows appearance changes.
+class ImageCanvasView : public QWidget {
+public:
+    explicit ImageCanvasView(std::function<void(QPainter&)> paint)
+        : paint_(std::move(paint))
+    {
+    }
 
-    protected:
-        void paintEvent(QPaintEvent*) override
-        {
-            QPainter painter(this);
-            paint_(painter);
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        paint_(painter);
+    }
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange) {
+            update();
         }
-        void changeEvent(QEvent* event) override
-        {
-            QWidget::changeEvent(event);
-            if (event->type() == QEvent::PaletteChange) {
-                update();
-            }
-        }
+    }
 
-    private:
-        std::function<void(QPainter&)> paint_;
-    };
+private:
+    std::function<void(QPainter&)> paint_;
+};
 
 } // namespace
 

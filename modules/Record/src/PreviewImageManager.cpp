@@ -28,42 +28,42 @@ std::string describe(PreviewImageError error)
 
 namespace {
 
-    QString mimeType(model::ImageFormat format)
-    {
-        switch (format) {
-        case model::ImageFormat::heic:
-            return QStringLiteral("image/heic");
-        case model::ImageFormat::jpeg:
-            return QStringLiteral("image/jpeg");
-        case model::ImageFormat::png:
-            return QStringLiteral("image/png");
-        }
-        return QStringLiteral("application/octet-stream");
+QString mimeType(model::ImageFormat format)
+{
+    switch (format) {
+    case model::ImageFormat::heic:
+        return QStringLiteral("image/heic");
+    case model::ImageFormat::jpeg:
+        return QStringLiteral("image/jpeg");
+    case model::ImageFormat::png:
+        return QStringLiteral("image/png");
     }
+    return QStringLiteral("application/octet-stream");
+}
 
-    QString fileExtension(model::ImageFormat format)
-    {
-        switch (format) {
-        case model::ImageFormat::heic:
-            return QStringLiteral("heic");
-        case model::ImageFormat::jpeg:
-            return QStringLiteral("jpg");
-        case model::ImageFormat::png:
-            return QStringLiteral("png");
-        }
-        return QStringLiteral("bin");
+QString fileExtension(model::ImageFormat format)
+{
+    switch (format) {
+    case model::ImageFormat::heic:
+        return QStringLiteral("heic");
+    case model::ImageFormat::jpeg:
+        return QStringLiteral("jpg");
+    case model::ImageFormat::png:
+        return QStringLiteral("png");
     }
+    return QStringLiteral("bin");
+}
 
-    std::optional<QByteArray> written(const QImage& image, const char* format, int quality)
-    {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!image.save(&buffer, format, quality) || bytes.isEmpty()) {
-            return std::nullopt;
-        }
-        return bytes;
+std::optional<QByteArray> written(const QImage& image, const char* format, int quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, format, quality) || bytes.isEmpty()) {
+        return std::nullopt;
     }
+    return bytes;
+}
 
 } // namespace
 
@@ -79,7 +79,8 @@ std::shared_ptr<PreviewImageManager> PreviewImageManager::make(
 PreviewImageManager::PreviewImageManager(
     QImage image, model::ImageFormat format, double quality, ImageSettingsPanelFactory makeSettingsPanel)
     : image_(std::move(image))
-    , canvasViewController_(std::make_shared<PreviewImageCanvasViewController>(image_, format != model::ImageFormat::jpeg))
+    , canvasViewController_(
+          std::make_shared<PreviewImageCanvasViewController>(image_, format != model::ImageFormat::jpeg))
     , toolbarViewController_(std::make_shared<PreviewImageToolbarViewController>())
     , welcomeViewTransitioningDelegate_(std::make_shared<WelcomeViewTransitioningDelegate>())
     , format_(format)
@@ -128,7 +129,8 @@ Observable<bool> PreviewImageManager::doneConfirmation()
             observer.onCompleted();
             return platform::reactive::Disposable::empty();
         }
-        const Promise<bool> confirmed = self->hasSavedImage_ ? Promise<bool>::resolved(true) : self->confirmImageDeletion();
+        const Promise<bool> confirmed
+            = self->hasSavedImage_ ? Promise<bool>::resolved(true) : self->confirmImageDeletion();
         confirmed.then([observer](bool value) {
             observer.onNext(value);
             observer.onCompleted();

@@ -10,7 +10,8 @@
 namespace record {
 
 PreviewImageToolbarViewController::PreviewImageToolbarViewController()
-    : settingsButton_(makePreviewImageButton(QStringLiteral("Settings"), QStringLiteral("btn_prefs"), settingsButtonSize))
+    : settingsButton_(
+        makePreviewImageButton(QStringLiteral("Settings"), QStringLiteral("btn_prefs"), settingsButtonSize))
     , activityButton_(makePreviewImageButton(QStringLiteral("Save"), QStringLiteral("btn_action"), buttonSize))
     , doneButton_(makePreviewDoneButton(buttonSize))
 {
@@ -56,12 +57,14 @@ void PreviewImageToolbarViewController::layOut()
     settingsButton_->move(saveLeft - 10 - settingsButtonSize.width(), top);
 }
 
-platform::reactive::Observable<platform::reactive::Unit> PreviewImageToolbarViewController::settingsButtonObservable() const
+platform::reactive::Observable<platform::reactive::Unit>
+PreviewImageToolbarViewController::settingsButtonObservable() const
 {
     return settingsButton_->clicks();
 }
 
-platform::reactive::Observable<platform::reactive::Unit> PreviewImageToolbarViewController::activityButtonObservable() const
+platform::reactive::Observable<platform::reactive::Unit>
+PreviewImageToolbarViewController::activityButtonObservable() const
 {
     return activityButton_->clicks();
 }

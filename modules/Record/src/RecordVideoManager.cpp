@@ -31,47 +31,48 @@ using platform::reactive::Unit;
 
 namespace {
 
-    constexpr int liveFramesPerSecond = 30;
-    constexpr int movieSampleRate = 44100;
-    // A frame waits for room at the encoder (at most this long, should it stall)...
-    constexpr int appendAttempts = 2000;
-    constexpr std::chrono::milliseconds appendInterval { 5 };
-    // ... and a camera frame is dropped only while a second of frames already waits.
-    constexpr int maximumWaitingFrames = liveFramesPerSecond;
+constexpr int liveFramesPerSecond = 30;
+constexpr int movieSampleRate = 44100;
+// A frame waits for room at the encoder (at most this long, should it stall)...
+constexpr int appendAttempts = 2000;
+constexpr std::chrono::milliseconds appendInterval { 5 };
+// ... and a camera frame is dropped only while a second of frames already waits.
+constexpr int maximumWaitingFrames = liveFramesPerSecond;
 
-    // The samples of `audio` as interleaved stereo at the movie's rate (nearest sample where the rates differ).
-    std::vector<float> movieSamples(const platform::media::CapturedAudio& audio)
-    {
-        const int channels = std::max(1, audio.channelCount);
-        const auto frames = static_cast<std::int64_t>(audio.interleaved.size()) / channels;
-        const int rate = audio.sampleRate > 0 ? audio.sampleRate : movieSampleRate;
-        const auto outFrames = frames * movieSampleRate / rate;
-        std::vector<float> stereo(static_cast<std::size_t>(outFrames) * 2);
-        for (std::int64_t i = 0; i < outFrames; ++i) {
-            const auto source = std::min(frames - 1, i * rate / movieSampleRate);
-            const float left = audio.interleaved[static_cast<std::size_t>(source * channels)];
-            const float right = channels > 1 ? audio.interleaved[static_cast<std::size_t>(source * channels + 1)] : left;
-            stereo[static_cast<std::size_t>(2 * i)] = left;
-            stereo[static_cast<std::size_t>(2 * i + 1)] = right;
-        }
-        return stereo;
+// The samples of `audio` as interleaved stereo at the movie's rate (nearest sample where the rates differ).
+std::vector<float> movieSamples(const platform::media::CapturedAudio& audio)
+{
+    const int channels = std::max(1, audio.channelCount);
+    const auto frames = static_cast<std::int64_t>(audio.interleaved.size()) / channels;
+    const int rate = audio.sampleRate > 0 ? audio.sampleRate : movieSampleRate;
+    const auto outFrames = frames * movieSampleRate / rate;
+    std::vector<float> stereo(static_cast<std::size_t>(outFrames) * 2);
+    for (std::int64_t i = 0; i < outFrames; ++i) {
+        const auto source = std::min(frames - 1, i * rate / movieSampleRate);
+        const float left = audio.interleaved[static_cast<std::size_t>(source * channels)];
+        const float right = channels > 1 ? audio.interleaved[static_cast<std::size_t>(source * channels + 1)] : left;
+        stereo[static_cast<std::size_t>(2 * i)] = left;
+        stereo[static_cast<std::size_t>(2 * i + 1)] = right;
     }
+    return stereo;
+}
 
-    std::exception_ptr asWriterFailure(std::exception_ptr error)
-    {
-        try {
-            std::rethrow_exception(error);
-        } catch (const RecordException& recording) {
-            if (recording.code() == RecordError::canceled) {
-                return error;
-            }
-            return std::make_exception_ptr(RecordVideoException(RecordVideoError::writerFailed, std::string(recording.what())));
-        } catch (const std::exception& other) {
-            return std::make_exception_ptr(RecordVideoException(RecordVideoError::writerFailed, std::string(other.what())));
-        } catch (...) {
+std::exception_ptr asWriterFailure(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const RecordException& recording) {
+        if (recording.code() == RecordError::canceled) {
             return error;
         }
+        return std::make_exception_ptr(
+            RecordVideoException(RecordVideoError::writerFailed, std::string(recording.what())));
+    } catch (const std::exception& other) {
+        return std::make_exception_ptr(RecordVideoException(RecordVideoError::writerFailed, std::string(other.what())));
+    } catch (...) {
+        return error;
     }
+}
 
 } // namespace
 
@@ -135,7 +136,7 @@ Promise<void> RecordVideoManager::recordVideo()
             self->audioReader_ = std::move(reader);
             self->host()->prepareForRecording();
             return worker::containsCameraElement(self->document_.composition) ? self->recordLive()
-                                                                                : self->recordOffline();
+                                                                              : self->recordOffline();
         })
         .then([self](const std::filesystem::path& movie) { return self->preview(movie); })
         .recover([kept](std::exception_ptr error) { *kept = std::move(error); })
@@ -207,7 +208,8 @@ Promise<std::filesystem::path> RecordVideoManager::recordLive()
 
 Promise<std::filesystem::path> RecordVideoManager::startLiveRecording()
 {
-    const auto format = movieExportFormat(document_.videoFileFormat.value_or(app_settings::AppSettings::shared().videoFileFormat()));
+    const auto format
+        = movieExportFormat(document_.videoFileFormat.value_or(app_settings::AppSettings::shared().videoFileFormat()));
     platform::media::MovieWriterSettings settings;
     settings.outputPath = newMovieFile();
     settings.container = format.container;
@@ -285,7 +287,8 @@ void RecordVideoManager::liveVideoFrame(const platform::media::CapturedVideoFram
     if (cameraFrame.texture) {
         request.pictureTexture = cameraFrame.texture->texture();
     }
-    const auto drawn = offscreen_->render(worker::makeCompositionRenderer(document_.composition, request, currentTick_), true);
+    const auto drawn
+        = offscreen_->render(worker::makeCompositionRenderer(document_.composition, request, currentTick_), true);
     if (drawn && drawn->pixelBuffer && waitingFrames_->load() < maximumWaitingFrames) {
         // The writer's queue waits for room at the encoder, so the main thread never does.
         ++*waitingFrames_;
@@ -312,7 +315,8 @@ void RecordVideoManager::liveAudio(const platform::media::CapturedAudio& audio)
     if (first > audioFramesWritten_) {
         appendSilence(first - audioFramesWritten_);
     }
-    const auto skip = std::min<std::int64_t>(audioFramesWritten_ - first, static_cast<std::int64_t>(samples.size() / 2));
+    const auto skip
+        = std::min<std::int64_t>(audioFramesWritten_ - first, static_cast<std::int64_t>(samples.size() / 2));
     const auto count = static_cast<std::int64_t>(samples.size() / 2) - skip;
     if (count > 0) {
         samples.erase(samples.begin(), samples.begin() + 2 * skip);
@@ -328,7 +332,8 @@ Promise<std::filesystem::path> RecordVideoManager::stopLiveRecording()
     isRecordingLive_ = false;
     services_.cameraDevice().setSampleConsumers({}, {});
     // One sound track over the whole picture.
-    const auto end = static_cast<std::int64_t>(std::llround((currentTick_ / 60 + 1.0 / liveFramesPerSecond) * movieSampleRate));
+    const auto end
+        = static_cast<std::int64_t>(std::llround((currentTick_ / 60 + 1.0 / liveFramesPerSecond) * movieSampleRate));
     if (end > audioFramesWritten_) {
         appendSilence(end - audioFramesWritten_);
     }
@@ -343,9 +348,8 @@ Promise<std::filesystem::path> RecordVideoManager::stopLiveRecording()
             MainQueue::async([resolver, path] { resolver.fulfill(path); });
         } catch (const std::exception& error) {
             std::string detail = error.what();
-            MainQueue::async([resolver, detail] {
-                resolver.reject(RecordVideoException(RecordVideoError::writerFailed, detail));
-            });
+            MainQueue::async(
+                [resolver, detail] { resolver.reject(RecordVideoException(RecordVideoError::writerFailed, detail)); });
         }
     });
     return finished;

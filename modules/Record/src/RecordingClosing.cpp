@@ -23,16 +23,16 @@ using platform::async::Promise;
 
 namespace {
 
-    template <typename Code> bool hasCode(const std::exception_ptr& error, Code code)
-    {
-        try {
-            std::rethrow_exception(error);
-        } catch (const platform::errors::CodedException<Code>& coded) {
-            return coded.code() == code;
-        } catch (...) {
-            return false;
-        }
+template <typename Code> bool hasCode(const std::exception_ptr& error, Code code)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const platform::errors::CodedException<Code>& coded) {
+        return coded.code() == code;
+    } catch (...) {
+        return false;
     }
+}
 
 } // namespace
 
@@ -53,8 +53,8 @@ std::unique_ptr<QMessageBox> failureAlert(const std::exception_ptr& error)
     } catch (...) {
         message = QStringLiteral("Unknown error");
     }
-    return common::okayAlert(
-        common::localizedString(QStringLiteral("alert.failure.title"), QStringLiteral("Title of an alert that something failed")),
+    return common::okayAlert(common::localizedString(QStringLiteral("alert.failure.title"),
+                                 QStringLiteral("Title of an alert that something failed")),
         message);
 }
 

@@ -6,7 +6,6 @@
 
 #include <platform/files/StandardFolders.hpp>
 
-
 namespace record {
 
 camera::Camera& RecordingServices::cameraDevice() const
@@ -16,8 +15,9 @@ camera::Camera& RecordingServices::cameraDevice() const
 
 std::filesystem::path RecordingServices::newTemporaryFile(const char* extension) const
 {
-    const std::filesystem::path folder
-        = temporaryFolder.empty() ? std::filesystem::path(platform::files::temporaryFolder().toStdString()) : temporaryFolder;
+    const std::filesystem::path folder = temporaryFolder.empty()
+        ? std::filesystem::path(platform::files::temporaryFolder().toStdString())
+        : temporaryFolder;
     return newPreviewFilePath(folder, extension);
 }
 

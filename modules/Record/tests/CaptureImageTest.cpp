@@ -36,8 +36,8 @@ protected:
         std::vector<model::ComposedElement> layers;
         if (withCamera) {
             const model::CameraElement element(QUuid::createUuid());
-            layers.push_back(testing::fullCanvasLayer(
-                element, 600, std::make_shared<worker::CameraElementWorker>(QUuid::createUuid(), element, workerServices)));
+            layers.push_back(testing::fullCanvasLayer(element, 600,
+                std::make_shared<worker::CameraElementWorker>(QUuid::createUuid(), element, workerServices)));
         }
         auto made = testing::documentOf(std::move(layers), 0, model::CaptureType::image, { 96, 64 });
         made.imageFormat = model::ImageFormat::jpeg;
@@ -85,7 +85,8 @@ TEST_F(CaptureImageTest, WithoutACameraTheCompositionIsRenderedAtOnce)
 {
     const auto captured = document(false);
     const project_settings::CompositionDocumentSettings settings(captured);
-    const auto expected = project_settings::outputPixelSize(settings, project_settings::videoOutputSize(settings).height, false);
+    const auto expected
+        = project_settings::outputPixelSize(settings, project_settings::videoOutputSize(settings).height, false);
     const auto outcome = start(captured);
     ASSERT_TRUE(waitUntil([&] { return host->preview != nullptr; }));
     const QImage& still = manager->previewImageManager()->canvasViewController()->image();
@@ -95,8 +96,9 @@ TEST_F(CaptureImageTest, WithoutACameraTheCompositionIsRenderedAtOnce)
     EXPECT_DOUBLE_EQ(manager->previewImageManager()->quality(), 0.6);
     leave(outcome);
     EXPECT_TRUE(outcome->fulfilled);
-    EXPECT_EQ(host->calls, (std::vector<std::string> { "prepareForRecording", "showPreview", "setImageSettings",
-                               "hidePreview", "recordingDidFinish" }));
+    EXPECT_EQ(host->calls,
+        (std::vector<std::string> {
+            "prepareForRecording", "showPreview", "setImageSettings", "hidePreview", "recordingDidFinish" }));
     ASSERT_TRUE(host->imageSettings);
     EXPECT_EQ(host->imageSettings->first, model::ImageFormat::jpeg);
     EXPECT_DOUBLE_EQ(host->imageSettings->second, 0.6);
@@ -144,8 +146,8 @@ TEST_F(CaptureImageTest, ACancelledCountdownTakesNoPhotoAndShowsNothing)
     clock.advanceBy(1s);
     QTest::mouseClick(toolbar->cancelButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return outcome->settled; }));
-    EXPECT_EQ(host->calls, (std::vector<std::string> { "prepareForRecording", "showToolbar", "hidePreview",
-                               "recordingDidFinish" }));
+    EXPECT_EQ(host->calls,
+        (std::vector<std::string> { "prepareForRecording", "showToolbar", "hidePreview", "recordingDidFinish" }));
     EXPECT_TRUE(alerts.messages.empty());
 }
 

@@ -36,8 +36,8 @@ std::filesystem::path writeGif(const QString& folder, int frames, QSize size = {
     settings.frameDelayCentiseconds = 10;
     platform::media::GifWriter writer(settings);
     for (int frame = 0; frame < frames; ++frame) {
-        auto buffer = platform::gpu::PixelBuffer::create(
-            size.width(), size.height(), platform::gpu::PixelBufferFormat::bgra32);
+        auto buffer
+            = platform::gpu::PixelBuffer::create(size.width(), size.height(), platform::gpu::PixelBufferFormat::bgra32);
         QImage image(reinterpret_cast<uchar*>(buffer->baseAddress()), size.width(), size.height(),
             static_cast<qsizetype>(buffer->bytesPerRow()), QImage::Format_ARGB32);
         image.fill(QColor(40 * frame, 120, 200 - 40 * frame));
@@ -252,7 +252,9 @@ TEST(GifPreviewScreenshots, WideAndTallInTheContainer)
             auto toolbar = std::make_shared<GifToolbarViewController>();
             auto canvas = std::make_shared<GifCanvasViewController>(gif);
             bool shown = false;
-            host.showPreview(toolbar, canvas, static_cast<double>(size.width()) / size.height()).then([&] { shown = true; });
+            host.showPreview(toolbar, canvas, static_cast<double>(size.width()) / size.height()).then([&] {
+                shown = true;
+            });
             ASSERT_TRUE(waitUntil([&] { return shown; }));
             QCoreApplication::processEvents();
             const QRect fitted = canvas->view()->geometry();

@@ -72,27 +72,31 @@ protected:
     model::CompositionDocument videoDocument()
     {
         const model::VideoElement video(QUuid::createUuid(), QRectF(QPointF(0, 0), gifSize), 180, {});
-        return testing::documentOf({ testing::fullCanvasLayer(video, 180,
-                                       worker::VideoElementWorker::create(QUuid::createUuid(), video, workerServices)) },
+        return testing::documentOf(
+            { testing::fullCanvasLayer(
+                video, 180, worker::VideoElementWorker::create(QUuid::createUuid(), video, workerServices)) },
             12, model::CaptureType::gif, gifSize);
     }
 
     model::CompositionDocument cameraDocument()
     {
         const model::CameraElement element(QUuid::createUuid());
-        return testing::documentOf({ testing::fullCanvasLayer(element, 600,
-                                       std::make_shared<worker::CameraElementWorker>(QUuid::createUuid(), element, workerServices)) },
+        return testing::documentOf(
+            { testing::fullCanvasLayer(element, 600,
+                std::make_shared<worker::CameraElementWorker>(QUuid::createUuid(), element, workerServices)) },
             0, model::CaptureType::gif, gifSize);
     }
 
     std::shared_ptr<testing::Outcome> start(model::CompositionDocument document)
     {
-        return testing::watch(recordGif(host, std::move(document), memory, gifSize.width(), gifSize.height(), 10, services));
+        return testing::watch(
+            recordGif(host, std::move(document), memory, gifSize.width(), gifSize.height(), 10, services));
     }
 
     GifToolbarViewController* gifToolbar() const
     {
-        return host->preview ? dynamic_cast<GifToolbarViewController*>(host->preview->toolbarViewController().get()) : nullptr;
+        return host->preview ? dynamic_cast<GifToolbarViewController*>(host->preview->toolbarViewController().get())
+                             : nullptr;
     }
 
     std::filesystem::path previewedGif() const
@@ -104,7 +108,8 @@ protected:
     void leavePreview(const std::shared_ptr<testing::Outcome>& outcome)
     {
         auto* toolbar = gifToolbar();
-        ASSERT_TRUE(waitUntil([&] { return dynamic_cast<PreviewWelcomeViewController*>(toolbar->presentedViewController()); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return dynamic_cast<PreviewWelcomeViewController*>(toolbar->presentedViewController()); }));
         toolbar->dismiss(false);
         ASSERT_TRUE(waitUntil([&] { return toolbar->presentedViewController() == nullptr; }));
         QTest::mouseClick(toolbar->doneButton(), Qt::LeftButton);
@@ -155,8 +160,8 @@ TEST_F(GifRecordingTest, OfflineStepsThroughTheCompositionAtTheDelayThenPreviews
     EXPECT_TRUE(outcome->fulfilled);
     EXPECT_FALSE(std::filesystem::exists(gif));
     EXPECT_EQ(host->calls,
-        (std::vector<std::string> { "prepareForRecording", "showToolbar", "showPreview", "canvasToViewToRendererTransform",
-            "setRenderer", "hidePreview", "recordingDidFinish" }));
+        (std::vector<std::string> { "prepareForRecording", "showToolbar", "showPreview",
+            "canvasToViewToRendererTransform", "setRenderer", "hidePreview", "recordingDidFinish" }));
     EXPECT_TRUE(alerts.messages.empty());
 }
 

@@ -60,7 +60,8 @@ TEST(PreviewContainerTest, PresentedFullScreenItHoldsTheToolbarBelowTheBackdrop)
 
     // What the preview presents runs the caller's completion; with no floating player nothing else happens.
     bool sheetShown = false;
-    preview->presentRaisingFloatingPlayer(std::make_shared<platform::ui::ViewController>(), false, [&] { sheetShown = true; });
+    preview->presentRaisingFloatingPlayer(
+        std::make_shared<platform::ui::ViewController>(), false, [&] { sheetShown = true; });
     EXPECT_TRUE(MainQueue::runUntil([&] { return sheetShown; }, std::chrono::seconds(60)));
     preview->presentRaisingFloatingPlayer(std::make_shared<platform::ui::ViewController>(), false);
 

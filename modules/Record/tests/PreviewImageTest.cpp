@@ -65,8 +65,14 @@ TEST(PreviewImageEncodingTest, EachFormatAndJpegOverBlack)
 class FakeSettingsPanel final : public ImageSettingsPanel {
 public:
     std::shared_ptr<platform::ui::ViewController> viewController() override { return controller; }
-    void configure(model::ImageFormat format, double quality) override { configured = ImageSettings { format, quality }; }
-    std::optional<platform::reactive::Observable<ImageSettings>> observable() override { return choices.asObservable(); }
+    void configure(model::ImageFormat format, double quality) override
+    {
+        configured = ImageSettings { format, quality };
+    }
+    std::optional<platform::reactive::Observable<ImageSettings>> observable() override
+    {
+        return choices.asObservable();
+    }
     void setFileSize(std::int64_t bytes) override { fileSizes.push_back(bytes); }
 
     std::shared_ptr<platform::ui::ViewController> controller = std::make_shared<platform::ui::ViewController>();
@@ -83,9 +89,13 @@ protected:
     {
         manager = PreviewImageManager::make(halfTransparent(), format, 0.7,
             withPanel ? ImageSettingsPanelFactory([this] { return panel; }) : ImageSettingsPanelFactory());
-        manager->doneObservable().subscribe([this](const ImageSettings& settings) { emitted.push_back(settings); }).disposed(bag);
+        manager->doneObservable()
+            .subscribe([this](const ImageSettings& settings) { emitted.push_back(settings); })
+            .disposed(bag);
         bool shown = false;
-        host->showPreview(manager->toolbarViewController(), manager->canvasViewController(), 2.0).then([&] { shown = true; });
+        host->showPreview(manager->toolbarViewController(), manager->canvasViewController(), 2.0).then([&] {
+            shown = true;
+        });
         ASSERT_TRUE(waitUntil([&] { return shown; }));
     }
 
@@ -117,7 +127,8 @@ TEST_F(PreviewImageTest, TheBackgroundIsACheckerboardExceptForJpeg)
     const struct {
         model::ImageFormat format;
         bool checkerboard;
-    } cases[] = { { model::ImageFormat::png, true }, { model::ImageFormat::heic, true }, { model::ImageFormat::jpeg, false } };
+    } cases[] = { { model::ImageFormat::png, true }, { model::ImageFormat::heic, true },
+        { model::ImageFormat::jpeg, false } };
     for (const auto& c : cases) {
         show(c.format);
         EXPECT_EQ(manager->canvasViewController()->isCheckerboardBackground(), c.checkerboard);
@@ -188,7 +199,8 @@ TEST_F(PreviewImageTest, ShareHandsOverTheEncodedBytesAndACompletedActivityCount
 {
     show(model::ImageFormat::png);
     QTest::mouseClick(toolbar().activityButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return dynamic_cast<platform::ui::ShareSheet*>(toolbar().presentedViewController()); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return dynamic_cast<platform::ui::ShareSheet*>(toolbar().presentedViewController()); }));
     auto* sheet = dynamic_cast<platform::ui::ShareSheet*>(toolbar().presentedViewController());
     EXPECT_EQ(sheet->item().bytes, *manager->imageData());
     EXPECT_EQ(sheet->item().mimeType, "image/png");
@@ -203,7 +215,8 @@ TEST_F(PreviewImageTest, ShareHandsOverTheEncodedBytesAndACompletedActivityCount
 
     // The same bytes serve a second share; Copy completes.
     QTest::mouseClick(toolbar().activityButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return dynamic_cast<platform::ui::ShareSheet*>(toolbar().presentedViewController()); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return dynamic_cast<platform::ui::ShareSheet*>(toolbar().presentedViewController()); }));
     EXPECT_EQ(manager->encodeCount(), 1);
     sheet = dynamic_cast<platform::ui::ShareSheet*>(toolbar().presentedViewController());
     QTest::mouseClick(sheet->button(platform::ui::ShareActivityType::copy), Qt::LeftButton);
@@ -219,12 +232,14 @@ TEST_F(PreviewImageTest, TheReadyPanelSaysTheImageIsReadyAndOffersSave)
 {
     show(model::ImageFormat::png);
     manager->showReadyMessage();
-    ASSERT_TRUE(waitUntil([&] { return dynamic_cast<PreviewWelcomeViewController*>(toolbar().presentedViewController()); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return dynamic_cast<PreviewWelcomeViewController*>(toolbar().presentedViewController()); }));
     auto* panelShown = dynamic_cast<PreviewWelcomeViewController*>(toolbar().presentedViewController());
     EXPECT_EQ(panelShown->messageLabel()->text(), "Your image is ready!");
     EXPECT_FALSE(panelShown->playButtonObservable().has_value());
     QTest::mouseClick(panelShown->saveButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return dynamic_cast<platform::ui::ShareSheet*>(toolbar().presentedViewController()); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return dynamic_cast<platform::ui::ShareSheet*>(toolbar().presentedViewController()); }));
     toolbar().dismiss(false);
     ASSERT_TRUE(waitUntil([&] { return toolbar().presentedViewController() == nullptr; }));
 }

@@ -39,7 +39,8 @@ inline void settleQueuedWork()
     platform::async::MainQueue::drain();
 }
 
-inline bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(20))
+inline bool waitUntil(
+    const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(20))
 {
     return platform::async::MainQueue::runUntil(condition, timeout);
 }

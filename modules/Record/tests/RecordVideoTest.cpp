@@ -8,6 +8,9 @@
 #include <Record/RecordVideoManager.hpp>
 
 #include <platform/media/AssetProbe.hpp>
+#include <platform/media/MixedAudioReader.hpp>
+#include <platform/media/VideoDecoder.hpp>
+#include <platform/testing/ImageCompare.hpp>
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,8 +55,8 @@ protected:
             video, 120, worker::VideoElementWorker::create(QUuid::createUuid(), video, workerServices)));
         if (withCamera) {
             const model::CameraElement element(QUuid::createUuid());
-            layers.push_back(testing::fullCanvasLayer(
-                element, 120, std::make_shared<worker::CameraElementWorker>(QUuid::createUuid(), element, workerServices)));
+            layers.push_back(testing::fullCanvasLayer(element, 120,
+                std::make_shared<worker::CameraElementWorker>(QUuid::createUuid(), element, workerServices)));
         }
         auto made = testing::documentOf(std::move(layers), 30, model::CaptureType::video, { 96, 64 });
         made.videoFileFormat = model::VideoFileFormat::mov;
@@ -78,7 +81,8 @@ protected:
         toolbar.dismiss(false);
         ASSERT_TRUE(waitUntil([&] { return toolbar.presentedViewController() == nullptr; }));
         QTest::mouseClick(toolbar.doneButton(), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return preview->currentAlert() != nullptr && preview->currentAlert()->isVisible(); }));
+        ASSERT_TRUE(
+            waitUntil([&] { return preview->currentAlert() != nullptr && preview->currentAlert()->isVisible(); }));
         for (QAbstractButton* button : preview->currentAlert()->buttons()) {
             if (preview->currentAlert()->buttonRole(button) == QMessageBox::DestructiveRole) {
                 button->click();
@@ -117,13 +121,14 @@ TEST_F(RecordVideoTest, OfflineWritesTheMovieWithItsSoundUnderTheExportToolbarTh
     EXPECT_NEAR(movie.duration, 2.0, 0.1);
     EXPECT_EQ(movie.naturalSize, manager->outputSize());
     ASSERT_EQ(movie.audioTracks.size(), 1U);
-    EXPECT_NEAR(*host->previewRatio, static_cast<double>(manager->outputSize().width()) / manager->outputSize().height(), 1e-9);
+    EXPECT_NEAR(
+        *host->previewRatio, static_cast<double>(manager->outputSize().width()) / manager->outputSize().height(), 1e-9);
 
     leave(outcome);
     EXPECT_TRUE(outcome->fulfilled);
     EXPECT_EQ(host->calls,
-        (std::vector<std::string> { "prepareForRecording", "showToolbar", "showPreview", "canvasToViewToRendererTransform",
-            "setRenderer", "hidePreview", "recordingDidFinish" }));
+        (std::vector<std::string> { "prepareForRecording", "showToolbar", "showPreview",
+            "canvasToViewToRendererTransform", "setRenderer", "hidePreview", "recordingDidFinish" }));
     EXPECT_TRUE(alerts.messages.empty());
     EXPECT_TRUE(waitUntil([&] { return filesIn(temporary.path()).empty(); }));
 }
@@ -173,6 +178,41 @@ TEST_F(RecordVideoTest, LiveRecordsEveryCameraFrameFromTickZeroToStopWithOneSoun
     EXPECT_NEAR(movie.duration, 2.0, 0.05);
     ASSERT_EQ(movie.audioTracks.size(), 1U);
     EXPECT_NEAR(movie.audioTracks.front().duration, movie.duration, 0.05);
+    // Picture and sound in sync: each white camera frame and the click of its second within one frame.
+    std::vector<double> whiteFrames;
+    platform::media::VideoDecoder decoder(files.front());
+    for (int frame = 0; frame < 60; ++frame) {
+        const auto decoded = decoder.frameAt(frame / 30.0 + 0.001);
+        ASSERT_TRUE(decoded.has_value());
+        // White across the frame, not only where the pattern's white bar passes.
+        const QImage picture = decoded->pixels->toImage();
+        if (platform::testing::pixelMatches(picture, 20, 32, Qt::white, 30)
+            && platform::testing::pixelMatches(picture, 76, 32, Qt::white, 30)) {
+            whiteFrames.push_back(frame / 30.0);
+        }
+    }
+    std::vector<double> clicks;
+    platform::media::AudioMixTrack track;
+    track.path = files.front();
+    track.duration = movie.duration;
+    platform::media::MixedAudioReader reader({ track }, platform::media::SampleLayout::interleaved);
+    std::int64_t position = 0;
+    bool inClick = false;
+    for (auto block = reader.read(4096); block.frameCount > 0; block = reader.read(4096)) {
+        for (int i = 0; i < block.frameCount; ++i, ++position) {
+            const bool loud = std::abs(block.samples[static_cast<std::size_t>(2 * i)]) > 0.3F;
+            if (loud && !inClick) {
+                clicks.push_back(static_cast<double>(position) / platform::media::MixedAudioReader::sampleRate);
+            }
+            inClick = loud;
+        }
+    }
+    EXPECT_EQ(whiteFrames, (std::vector<double> { 0.0, 1.0 }));
+    ASSERT_EQ(clicks.size(), whiteFrames.size());
+    for (std::size_t index = 0; index < clicks.size(); ++index) {
+        EXPECT_NEAR(clicks[index], whiteFrames[index], 1.0 / 30) << index;
+    }
+
     leave(outcome);
     EXPECT_EQ(host->calls.front(), "prepareForRecording");
     EXPECT_EQ(host->count("recordingDidFinish"), 1);

@@ -24,11 +24,10 @@ namespace record::testing {
 inline model::CompositionDocument documentOf(std::vector<model::ComposedElement> layers, std::int64_t playheadTick = 0,
     model::CaptureType captureType = model::CaptureType::video, QSizeF canvasSize = { 64, 48 })
 {
-    return model::CompositionDocument(model::Composition(QRectF(QPointF(-canvasSize.width() / 2, -canvasSize.height() / 2),
-                                                             canvasSize),
-                                          std::move(layers), QUuid::createUuid()),
-        std::nullopt,
-        model::CameraDevice::wideAngleCamera, model::CameraPosition::back, captureType, std::nullopt,
+    return model::CompositionDocument(
+        model::Composition(QRectF(QPointF(-canvasSize.width() / 2, -canvasSize.height() / 2), canvasSize),
+            std::move(layers), QUuid::createUuid()),
+        std::nullopt, model::CameraDevice::wideAngleCamera, model::CameraPosition::back, captureType, std::nullopt,
         model::GifFrameRate::cs10, std::nullopt, std::nullopt, false, false, 3, model::Orientation::landscape,
         model::OutputResolution::low, playheadTick, std::nullopt, 0, std::nullopt, std::nullopt, std::nullopt,
         std::nullopt, QPointF(), 1);

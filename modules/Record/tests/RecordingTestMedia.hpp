@@ -35,7 +35,8 @@ inline std::filesystem::path writeRedThenBlueClip(const QString& folder, QSize s
     platform::media::MovieWriter writer(settings);
     const int frames = static_cast<int>(seconds * 30);
     for (int frame = 0; frame < frames; ++frame) {
-        auto buffer = platform::gpu::PixelBuffer::create(size.width(), size.height(), platform::gpu::PixelBufferFormat::bgra32);
+        auto buffer
+            = platform::gpu::PixelBuffer::create(size.width(), size.height(), platform::gpu::PixelBufferFormat::bgra32);
         QImage picture(reinterpret_cast<uchar*>(buffer->baseAddress()), size.width(), size.height(),
             static_cast<qsizetype>(buffer->bytesPerRow()), QImage::Format_ARGB32);
         picture.fill(frame < frames / 2 ? Qt::red : Qt::blue);
@@ -43,7 +44,8 @@ inline std::filesystem::path writeRedThenBlueClip(const QString& folder, QSize s
     }
     std::vector<float> tone(static_cast<std::size_t>(44100 * seconds) * 2);
     for (std::size_t i = 0; i < tone.size() / 2; ++i) {
-        const auto sample = 0.3F * static_cast<float>(std::sin(2 * std::numbers::pi * 440.0 * static_cast<double>(i) / 44100));
+        const auto sample
+            = 0.3F * static_cast<float>(std::sin(2 * std::numbers::pi * 440.0 * static_cast<double>(i) / 44100));
         tone[2 * i] = sample;
         tone[2 * i + 1] = sample;
     }
@@ -69,7 +71,8 @@ inline model::ComposedElement fullCanvasLayer(
     model::ComposableElementWrapper element, std::int64_t duration, std::shared_ptr<model::Worker> worker)
 {
     return model::ComposedElement(1, std::nullopt, std::nullopt, std::move(element), QUuid::createUuid(), false, 0,
-        nullptr, nullptr, std::make_shared<model::testing::StillMotion<>>(duration), 0, std::nullopt, 0, std::move(worker));
+        nullptr, nullptr, std::make_shared<model::testing::StillMotion<>>(duration), 0, std::nullopt, 0,
+        std::move(worker));
 }
 
 // A camera over a synthetic source that the test drives frame by frame.
@@ -87,7 +90,9 @@ struct SyntheticCamera {
     bool open(model::CameraPosition position)
     {
         bool sized = false;
-        camera->configureSession(camera->captureDevice(model::CameraDevice::wideAngleCamera, position)).then([&] { sized = true; });
+        camera->configureSession(camera->captureDevice(model::CameraDevice::wideAngleCamera, position)).then([&] {
+            sized = true;
+        });
         source->emitFrame(0);
         return platform::async::MainQueue::runUntil([&] { return sized; }, std::chrono::seconds(30));
     }

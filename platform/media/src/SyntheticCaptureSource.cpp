@@ -1,4 +1,5 @@
 #include "platform/media/CaptureSource.hpp"
+
 #include "platform/media/HostClock.hpp"
 #include "platform/media/MediaError.hpp"
 
@@ -8,6 +9,8 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <mutex>
 #include <thread>
 
@@ -24,13 +27,56 @@ std::shared_ptr<gpu::PixelBuffer> syntheticPatternFrame(QSize size, double secon
         for (int x = 0; x < size.width(); ++x) {
             unsigned char* pixel = row + static_cast<std::ptrdiff_t>(x) * 4;
             const bool inBar = x >= barLeft && x < barLeft + barWidth;
-            pixel[0] = inBar ? 255 : static_cast<unsigned char>(255 * y / std::max(1, size.height() - 1)); // blue
+            // A green bar, so that nothing but the flash of a new second is white.
+            pixel[0] = inBar ? 0 : static_cast<unsigned char>(255 * y / std::max(1, size.height() - 1)); // blue
             pixel[1] = inBar ? 255 : 0; // green
-            pixel[2] = inBar ? 255 : static_cast<unsigned char>(255 * x / std::max(1, size.width() - 1)); // red
+            pixel[2] = inBar ? 0 : static_cast<unsigned char>(255 * x / std::max(1, size.width() - 1)); // red
             pixel[3] = 255;
         }
     }
     return frame;
+}
+
+namespace {
+
+    // The whole second that falls within the frame starting at `seconds`, if any.
+    std::optional<double> secondWithin(double seconds, int framesPerSecond)
+    {
+        // A frame time a rounding error short of the next frame does not begin that frame's second.
+        const double second = std::ceil(seconds - 1e-9);
+        if (second - seconds < 1.0 / framesPerSecond - 1e-9) {
+            return second;
+        }
+        return std::nullopt;
+    }
+
+} // namespace
+
+std::shared_ptr<gpu::PixelBuffer> syntheticCameraFrame(QSize size, double seconds, int framesPerSecond)
+{
+    if (!secondWithin(seconds, framesPerSecond)) {
+        return syntheticPatternFrame(size, seconds);
+    }
+    auto frame = gpu::PixelBuffer::create(size.width(), size.height(), gpu::PixelBufferFormat::bgra32, 64);
+    for (int y = 0; y < size.height(); ++y) {
+        std::memset(frame->baseAddress() + static_cast<std::ptrdiff_t>(y) * frame->bytesPerRow(), 255,
+            static_cast<std::size_t>(size.width()) * 4);
+    }
+    return frame;
+}
+
+std::vector<float> syntheticMicrophoneSamples(double seconds, int framesPerSecond, int sampleRate)
+{
+    const auto frames = static_cast<std::size_t>(sampleRate / framesPerSecond);
+    std::vector<float> samples(frames * 2, 0.0F);
+    if (const auto second = secondWithin(seconds, framesPerSecond)) {
+        const auto first = static_cast<std::size_t>(std::llround((*second - seconds) * sampleRate));
+        for (std::size_t index = first; index < std::min(frames, first + clickLength); ++index) {
+            samples[2 * index] = 0.9F;
+            samples[2 * index + 1] = 0.9F;
+        }
+    }
+    return samples;
 }
 
 class SyntheticCaptureSource::Impl {
@@ -136,12 +182,11 @@ public:
             withAudio = withAudio_;
         }
         if (video) {
-            video({ syntheticPatternFrame(size, hostTime), hostTime });
+            video({ syntheticCameraFrame(size, hostTime, framesPerSecond_), hostTime });
         }
         if (withAudio && audio) {
             constexpr int sampleRate = 44100;
-            const auto frames = static_cast<std::size_t>(sampleRate / framesPerSecond_);
-            audio({ std::vector<float>(frames * 2, 0.0f), sampleRate, 2, hostTime });
+            audio({ syntheticMicrophoneSamples(hostTime, framesPerSecond_, sampleRate), sampleRate, 2, hostTime });
         }
     }
 

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+
 #include <atomic>
+#include <optional>
 #include <cstdlib>
 #include <mutex>
 
@@ -111,6 +114,43 @@ TEST(SyntheticCaptureTest, TheEnvironmentChoosesTheSyntheticCamera)
     const auto source = makeDefaultCaptureSource();
     ::unsetenv("PLUMO_SYNTHETIC_CAMERA");
     EXPECT_NE(dynamic_cast<SyntheticCaptureSource*>(source.get()), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SyntheticCaptureTest, EachWholeSecondFlashesWhiteAndClicksInTheSameFrame)
+{
+    const auto isWhite = [](double seconds) {
+        const auto frame = platform::media::syntheticCameraFrame(QSize(16, 8), seconds, 30);
+        const QImage image = frame->toImage();
+        return image.pixelColor(3, 3) == QColor(Qt::white) && image.pixelColor(12, 6) == QColor(Qt::white);
+    };
+    const auto clickAt = [](double seconds) -> std::optional<std::size_t> {
+        const auto samples = platform::media::syntheticMicrophoneSamples(seconds, 30, 44100);
+        for (std::size_t index = 0; index < samples.size() / 2; ++index) {
+            if (samples[2 * index] > 0.5F) {
+                return index;
+            }
+        }
+        return std::nullopt;
+    };
+    const struct {
+        double seconds;
+        bool flash;
+        std::optional<std::size_t> click;
+    } cases[] = {
+        { 2.0, true, 0 },
+        { 1.99, true, 441 },
+        { 2.5, false, std::nullopt },
+        { 1.96, false, std::nullopt }, // the second begins after this frame
+        { 3.0 - 1.0 / 60, true, 735 },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isWhite(c.seconds), c.flash) << c.seconds;
+        EXPECT_EQ(clickAt(c.seconds), c.click) << c.seconds;
+    }
 }
 
 } // namespace

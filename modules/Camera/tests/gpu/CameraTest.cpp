@@ -92,7 +92,7 @@ TEST_F(CameraTest, TheFirstFrameSetsTheSizeAndTheTexture)
     const auto texture = camera->currentTexture();
     ASSERT_TRUE(texture);
     const QImage shown = texture->toImage();
-    const QImage expected = platform::media::syntheticPatternFrame(QSize(1280, 720), 1.0)->toImage();
+    const QImage expected = platform::media::syntheticCameraFrame(QSize(1280, 720), 1.0, 30)->toImage();
     EXPECT_EQ(shown.pixelColor(640, 700), expected.pixelColor(640, 700));
     EXPECT_EQ(shown.pixelColor(10, 10), expected.pixelColor(10, 10));
 

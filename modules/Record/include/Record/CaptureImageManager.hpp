@@ -21,23 +21,26 @@ namespace record {
 // A failure other than a cancellation is shown.
 class CaptureImageManager : public std::enable_shared_from_this<CaptureImageManager> {
 public:
-    static std::shared_ptr<CaptureImageManager> make(model::CompositionDocument document, RecordingServices services = {},
-        ImageSettingsPanelFactory makeSettingsPanel = {});
+    static std::shared_ptr<CaptureImageManager> make(model::CompositionDocument document,
+        RecordingServices services = {}, ImageSettingsPanelFactory makeSettingsPanel = {});
 
     std::weak_ptr<RecordAndCaptureClient> client;
 
     // Fulfilled once the host has heard recordingDidFinish().
     platform::async::Promise<void> captureImage();
 
-    [[nodiscard]] const std::shared_ptr<PreviewImageManager>& previewImageManager() const { return previewImageManager_; }
+    [[nodiscard]] const std::shared_ptr<PreviewImageManager>& previewImageManager() const
+    {
+        return previewImageManager_;
+    }
 
     // The composition drawn offscreen at `size`, the camera layers showing `cameraPicture` when one is given.
     [[nodiscard]] static QImage renderStill(
         const model::Composition& composition, QSize size, const QImage& cameraPicture = {});
 
 private:
-    CaptureImageManager(model::CompositionDocument document, RecordingServices services,
-        ImageSettingsPanelFactory makeSettingsPanel);
+    CaptureImageManager(
+        model::CompositionDocument document, RecordingServices services, ImageSettingsPanelFactory makeSettingsPanel);
     platform::async::Promise<QImage> capture();
     platform::async::Promise<QImage> takePhoto();
     platform::async::Promise<ImageSettings> preview(const QImage& still);

@@ -32,8 +32,8 @@ using PreviewImageException = platform::errors::CodedException<PreviewImageError
 // changed. Main thread only; every closure holds the manager weakly.
 class PreviewImageManager : public std::enable_shared_from_this<PreviewImageManager> {
 public:
-    static std::shared_ptr<PreviewImageManager> make(QImage image, model::ImageFormat format, double quality,
-        ImageSettingsPanelFactory makeSettingsPanel = {});
+    static std::shared_ptr<PreviewImageManager> make(
+        QImage image, model::ImageFormat format, double quality, ImageSettingsPanelFactory makeSettingsPanel = {});
     PreviewImageManager(const PreviewImageManager&) = delete;
     PreviewImageManager& operator=(const PreviewImageManager&) = delete;
 
@@ -48,7 +48,10 @@ public:
     // "Your image is ready!" with Save, over the toolbar.
     void showReadyMessage();
     // The format and quality, each time the user has confirmed leaving.
-    [[nodiscard]] const platform::reactive::Observable<ImageSettings>& doneObservable() const { return *doneObservable_; }
+    [[nodiscard]] const platform::reactive::Observable<ImageSettings>& doneObservable() const
+    {
+        return *doneObservable_;
+    }
 
     [[nodiscard]] model::ImageFormat format() const { return format_; }
     [[nodiscard]] double quality() const { return quality_; }
@@ -66,10 +69,12 @@ public:
     void handleShareCompletion(bool floatingPlayerMoved, bool completed, const std::optional<QString>& error);
 
     // The encoded bytes of `image` as `format`; none when encoding fails.
-    [[nodiscard]] static std::optional<QByteArray> encoded(const QImage& image, model::ImageFormat format, double quality);
+    [[nodiscard]] static std::optional<QByteArray> encoded(
+        const QImage& image, model::ImageFormat format, double quality);
 
 private:
-    PreviewImageManager(QImage image, model::ImageFormat format, double quality, ImageSettingsPanelFactory makeSettingsPanel);
+    PreviewImageManager(
+        QImage image, model::ImageFormat format, double quality, ImageSettingsPanelFactory makeSettingsPanel);
     void bind();
     platform::reactive::Observable<bool> doneConfirmation();
     platform::async::Promise<bool> confirmImageDeletion();

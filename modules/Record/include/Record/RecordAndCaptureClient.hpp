@@ -28,7 +28,8 @@ public:
     // Installs the countdown or export toolbar in the lower tool area; fulfilled once it shows.
     virtual platform::async::Promise<void> showToolbar(std::shared_ptr<platform::ui::ViewController> toolbar) = 0;
     // Shows a finished result's toolbar and canvas at the output's ratio; fulfilled once both are on screen.
-    virtual platform::async::Promise<void> showPreview(std::shared_ptr<platform::ui::ViewController> toolbarViewController,
+    virtual platform::async::Promise<void> showPreview(
+        std::shared_ptr<platform::ui::ViewController> toolbarViewController,
         std::shared_ptr<platform::ui::ViewController> canvasViewController, double widthToHeightRatio)
         = 0;
     // Takes the preview or recording toolbar down and brings the host's own tool views back; fulfilled at once

@@ -53,7 +53,10 @@ public:
     platform::async::Promise<void> recordVideo();
     // The tick being recorded.
     [[nodiscard]] double currentTick() const { return currentTick_; }
-    [[nodiscard]] const std::shared_ptr<PreviewVideoManager>& previewVideoManager() const { return previewVideoManager_; }
+    [[nodiscard]] const std::shared_ptr<PreviewVideoManager>& previewVideoManager() const
+    {
+        return previewVideoManager_;
+    }
     [[nodiscard]] QSize outputSize() const { return outputSize_; }
     // Camera frames that reached the recording after its start, and those the writer took.
     [[nodiscard]] int deliveredFrameCount() const { return deliveredFrames_; }
@@ -65,8 +68,9 @@ public:
     void consumeTexture(std::shared_ptr<platform::gpu::Texture> texture) override;
 
 private:
-    RecordVideoManager(model::CompositionDocument document, std::shared_ptr<memory_manager::MemoryManager> memoryManager,
-        RecordingServices services, PreviewVideoManager::AudioOutputFactory makeAudioOutput);
+    RecordVideoManager(model::CompositionDocument document,
+        std::shared_ptr<memory_manager::MemoryManager> memoryManager, RecordingServices services,
+        PreviewVideoManager::AudioOutputFactory makeAudioOutput);
     [[nodiscard]] std::shared_ptr<RecordAndCaptureClient> host() const;
     platform::async::Promise<std::filesystem::path> recordOffline();
     platform::async::Promise<std::filesystem::path> recordLive();

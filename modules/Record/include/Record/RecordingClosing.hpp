@@ -26,8 +26,7 @@ platform::async::Promise<std::vector<model::LoadResult>> prepareMemoryAtPlayhead
     memory_manager::MemoryManager& memoryManager, const model::CompositionDocument& document);
 // Hands the host the document's composition rendered at the tick through its canvas transform; a composition
 // that yields no renderer leaves the host as it is.
-void renderCompositionFrame(
-    const model::CompositionDocument& document, RecordAndCaptureClient& host, double tick);
+void renderCompositionFrame(const model::CompositionDocument& document, RecordAndCaptureClient& host, double tick);
 // The host takes the preview or recording toolbar down.
 platform::async::Promise<void> restoreHostToolViews(RecordAndCaptureClient& host);
 // The video layers at every depth go back from the recording's readers to their players.

@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -68,7 +69,9 @@ public:
     virtual platform::async::Promise<QImage> capturePhoto() = 0;
 };
 
-// A camera that draws a moving test pattern: a bar that moves one frame-width every second over a colour ramp.
+// A camera that draws a moving test pattern: a green bar that moves one frame-width every second over a colour
+// ramp. The frame in which a whole second begins is white, and its microphone clicks at that second within the
+// silence, so that recordings can be checked for picture and sound in sync.
 // It runs its own 30-per-second timer thread, or, made `manual`, delivers a frame only when `emitFrame` is called,
 // which tests drive with their own clock.
 class SyntheticCaptureSource final : public CaptureSource {
@@ -106,5 +109,12 @@ std::unique_ptr<CaptureSource> makeDefaultCaptureSource();
 
 // The pattern frame the synthetic camera draws at `seconds` (exposed so tests know what to expect).
 std::shared_ptr<gpu::PixelBuffer> syntheticPatternFrame(QSize size, double seconds);
+// What the synthetic camera delivers for the frame starting at `seconds`: the pattern, or white when a whole second
+// begins within the frame.
+std::shared_ptr<gpu::PixelBuffer> syntheticCameraFrame(QSize size, double seconds, int framesPerSecond);
+// The synthetic microphone's interleaved stereo samples for that frame: silence, with a click of `clickLength`
+// samples at full-scale 0.9 from the whole second that begins within it.
+inline constexpr std::size_t clickLength = 44;
+std::vector<float> syntheticMicrophoneSamples(double seconds, int framesPerSecond, int sampleRate);
 
 } // namespace platform::media

@@ -18,8 +18,8 @@ class AnimatedImageView : public QWidget {
 public:
     static constexpr std::int64_t defaultMemoryLimit = 50'000'000;
 
-    explicit AnimatedImageView(const std::filesystem::path& file, std::int64_t memoryLimit = defaultMemoryLimit,
-        QWidget* parent = nullptr);
+    explicit AnimatedImageView(
+        const std::filesystem::path& file, std::int64_t memoryLimit = defaultMemoryLimit, QWidget* parent = nullptr);
     ~AnimatedImageView() override;
 
     // The decoded size of every frame at once.

@@ -28,4 +28,10 @@ bool CaptureDevice::supportsSessionPreset(model::VideoPreset preset) const
     });
 }
 
+model::CameraPosition cameraSide(const CaptureDevice& device)
+{
+    return device.position() == model::CaptureDevicePosition::back ? model::CameraPosition::back
+                                                                   : model::CameraPosition::front;
+}
+
 } // namespace project_settings

@@ -121,5 +121,18 @@ TEST(CameraDevices, DiscoveryListsWhatTheCaptureLayerReports)
     }
 }
 
+TEST(CaptureDevice, ACameraWithoutASideCountsAsFront)
+{
+    using model::CaptureDevicePosition;
+    const std::vector<std::pair<CaptureDevicePosition, model::CameraPosition>> cases {
+        { CaptureDevicePosition::front, model::CameraPosition::front },
+        { CaptureDevicePosition::back, model::CameraPosition::back },
+        { CaptureDevicePosition::unspecified, model::CameraPosition::front },
+    };
+    for (const auto& [position, side] : cases) {
+        EXPECT_EQ(cameraSide(*camera("c", position, { size1080 })), side) << static_cast<int>(position);
+    }
+}
+
 } // namespace
 } // namespace project_settings

@@ -43,4 +43,7 @@ private:
     std::vector<QSize> videoResolutions_;
 };
 
+// The side a camera counts as in the settings: desktop cameras, which tell no side, count as front.
+[[nodiscard]] model::CameraPosition cameraSide(const CaptureDevice& device);
+
 } // namespace project_settings

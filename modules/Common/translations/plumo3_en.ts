@@ -40,6 +40,26 @@
         <translation>Cyclora by Plumo</translation>
     </message>
     <message>
+        <source>image-settings.best.label</source>
+        <translation>Most compatible</translation>
+    </message>
+    <message>
+        <source>image-settings.better-quality.label</source>
+        <translation>Better quality</translation>
+    </message>
+    <message>
+        <source>image-settings.file-size.label</source>
+        <translation>File size</translation>
+    </message>
+    <message>
+        <source>image-settings.smaller-file.label</source>
+        <translation>Smaller file</translation>
+    </message>
+    <message>
+        <source>image-settings.transparency.label</source>
+        <translation>Keeps transparency</translation>
+    </message>
+    <message>
         <source>photoCollectionsMediaTypes</source>
         <translation>Media Types</translation>
     </message>

@@ -1,9 +1,11 @@
 // The tools' overlays drawn into images as the canvas draws them, in both appearances and at two zooms: the box
-// of a shape straight and turned, the transform box pending and applied. Marks keep their size in view points.
+// of a shape straight and turned, the transform box pending and applied, the nodes with their handles. Marks keep their
+// size in view points.
 #include "../CanvasFixtures.hpp"
 #include "../DocumentFixtures.hpp"
 
 #include <Drawing/DocumentEditing.hpp>
+#include <Drawing/ShapeModifyTool.hpp>
 #include <Drawing/ShapeSelectionBox.hpp>
 #include <Drawing/ShapeTools.hpp>
 #include <Drawing/TransformHandles.hpp>
@@ -11,6 +13,8 @@
 
 #include <platform/testing/ImageCompare.hpp>
 #include <platform/ui/Appearance.hpp>
+
+#include <Graphics/NodeOperations.hpp>
 
 #include <AppearanceScreenshots.hpp>
 
@@ -145,6 +149,88 @@ TEST(OverlayRaster, NothingIsDrawnWithoutAResolvableSelection)
         = render(tool, { documentWith(elements), makeScratch(rectangle.moved({ 150, 130 })), std::nullopt }, canvas);
     EXPECT_FALSE(blank(drawn));
     EXPECT_NEAR(qAlpha(drawn.pixel(125, 115)) / 255.0, 0.15, 0.02) << "filled at alpha 0.15";
+}
+
+// A square whose first node (view (40, 40) at every zoom) has both handles, the others none.
+model::DrawingSequenceDocument nodesDocument(double scale, std::optional<std::vector<NodeAddress>> selected)
+{
+    model::Path path;
+    path.isClosed = true;
+    const double side = 100 / scale;
+    path.nodes = { graphics::makeNode({ 0, 0 }, graphics::Point { -30 / scale, 0 }, graphics::Point { 0, -30 / scale }),
+        graphics::makeNode({ side, 0 }, {}, {}), graphics::makeNode({ side, side }, {}, {}),
+        graphics::makeNode({ 0, side }, {}, {}) };
+    model::Shape shape;
+    shape.paths = { path };
+    shape.color = model::Color::solid(Qt::red);
+    auto document = documentWith({ shape }, IndexSet { 0 });
+    document.selectedNodeAddresses = std::move(selected);
+    return document;
+}
+
+TEST(OverlayRaster, TheNodesAndTheSelectedNodesHandlesKeepTheirSizeAtEveryZoom)
+{
+    const ShapeModifyTool tool;
+    for (const auto appearance : { Appearance::light, Appearance::dark }) {
+        const platform::ui::testing::AppearanceScope scope(appearance);
+        const auto separator = named("opaqueSeparatorColor", appearance);
+        const auto nodeStroke = named("drawingNodeStroke", appearance);
+        const auto selected = named("drawingNodeStrokeSelected", appearance);
+        for (const double scale : { 1.0, 2.0 }) {
+            const FixedCanvas canvas(scale, { 40, 40 });
+            const auto image = render(
+                tool, { nodesDocument(scale, std::vector<NodeAddress> { { 0, 0, 0 } }), {}, std::nullopt }, canvas);
+            save(image, QStringLiteral("drawing-overlay-nodes"), appearance, scale);
+            // An unselected node at (140, 140): a 9-point circle, separator inside, node stroke on its rim.
+            EXPECT_TRUE(platform::testing::pixelMatches(image, 140, 140, separator, 24));
+            EXPECT_TRUE(platform::testing::pixelMatches(image, 140 + 4, 140, nodeStroke, 90));
+            EXPECT_EQ(qAlpha(image.pixel(140 + 8, 140 + 8)), 0);
+            // The selected node at (40, 40): a 12-point circle in the selected colour inside a 16-point disc.
+            EXPECT_TRUE(platform::testing::pixelMatches(image, 40, 40, separator, 24));
+            EXPECT_TRUE(platform::testing::pixelMatches(image, 40 - 6, 40 + 3, selected, 90));
+            EXPECT_TRUE(platform::testing::pixelMatches(image, 45, 45, separator, 70)) << "the rim, antialiased";
+            // Its handles at (10, 40) and (40, 10): 8-point circles on the end of a line to the node.
+            EXPECT_TRUE(platform::testing::pixelMatches(image, 10, 40, separator, 24));
+            EXPECT_TRUE(platform::testing::pixelMatches(image, 10 + 4, 40, selected, 90));
+            EXPECT_TRUE(platform::testing::pixelMatches(image, 25, 40, selected, 60)) << "the handle line";
+            EXPECT_TRUE(platform::testing::pixelMatches(image, 40, 25, selected, 60));
+        }
+    }
+}
+
+TEST(OverlayRaster, TheNodeOverlayNeedsASelectionAndSkipsAddressesThatDoNotResolve)
+{
+    const ShapeModifyTool tool;
+    const FixedCanvas canvas(1, { 40, 40 });
+    auto none = nodesDocument(1, std::vector<NodeAddress> { { 0, 0, 0 } });
+    none.selectedElementIndexSet = std::nullopt;
+    const ShapeSelectionBoxToolState growing(none, { 10, 10 }, canvas);
+    EXPECT_TRUE(blank(render(tool, { none, makeScratch(growing.moved({ 30, 30 })), std::nullopt }, canvas)))
+        << "no element selected: nothing, not even the element box";
+    none.selectedElementIndexSet = IndexSet {};
+    EXPECT_TRUE(blank(render(tool, { none, {}, std::nullopt }, canvas)));
+
+    const auto plain = render(tool, { nodesDocument(1, std::nullopt), {}, std::nullopt }, canvas);
+    const auto unresolved = render(tool,
+        { nodesDocument(1, std::vector<NodeAddress> { { 5, 0, 0 }, {}, { 0, 3, 0 }, { 0, 0, 9 } }), {}, std::nullopt },
+        canvas);
+    EXPECT_TRUE(platform::testing::imagesMatch(unresolved, plain, 0)) << "nothing drawn for them";
+
+    // A group shows the nodes of every shape inside it.
+    const model::Symbol group { { square(0, 0, 20), square(60, 0, 20) } };
+    const auto grouped = render(tool, { documentWith({ group }, IndexSet { 0 }), {}, std::nullopt }, canvas);
+    EXPECT_GT(qAlpha(grouped.pixel(40, 40)), 200);
+    EXPECT_GT(qAlpha(grouped.pixel(100, 40)), 200);
+
+    // A node box drawn up and to the left is the same rectangle as one drawn down and to the right.
+    const auto selected = nodesDocument(1, std::nullopt);
+    const auto box = [&](QPointF from, QPointF to) {
+        const NodeSelectionBoxToolState state(selected, IndexSet { 0 }, from, canvas);
+        return render(tool, { selected, makeScratch(state.updating(to)), std::nullopt }, canvas);
+    };
+    const auto downRight = box({ 150, 150 }, { 200, 190 });
+    EXPECT_TRUE(platform::testing::imagesMatch(box({ 200, 190 }, { 150, 150 }), downRight, 0));
+    EXPECT_NEAR(qAlpha(downRight.pixel(175, 170)) / 255.0, 0.15, 0.02);
 }
 
 } // namespace

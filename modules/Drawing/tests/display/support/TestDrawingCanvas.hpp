@@ -8,6 +8,7 @@
 #include <Drawing/DrawingElements.hpp>
 #include <Drawing/DrawingStore.hpp>
 #include <Drawing/FillTool.hpp>
+#include <Drawing/ShapeModifyTool.hpp>
 #include <Drawing/ShapeTools.hpp>
 #include <Drawing/StrokeTool.hpp>
 #include <Drawing/TransformTool.hpp>
@@ -50,6 +51,7 @@ public:
         tools_[model::DrawingToolType::fill] = std::make_unique<drawing::FillTool>();
         tools_[model::DrawingToolType::eraser] = std::make_unique<drawing::StrokeTool>(drawing::StrokeToolType::eraser);
         tools_[model::DrawingToolType::transform] = std::make_unique<drawing::TransformTool>();
+        tools_[model::DrawingToolType::modify] = std::make_unique<drawing::ShapeModifyTool>();
         activeTool_ = tools_.at(model::DrawingToolType::brush).get();
 
         panZoom_.setSingleTouchAllowed(false);

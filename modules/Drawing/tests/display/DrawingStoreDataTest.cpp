@@ -55,7 +55,8 @@ protected:
 
 TEST_F(DrawingStoreDataTest, AnEmptyDrawing)
 {
-    const auto [graphics, rendering] = makeDrawingStoreData(drawingOf(std::vector<model::DrawingElementWrapper> {}, 3), nullptr, thumbnails);
+    const auto [graphics, rendering]
+        = makeDrawingStoreData(drawingOf(std::vector<model::DrawingElementWrapper> {}, 3), nullptr, thumbnails);
     ASSERT_TRUE(graphics.shapesData);
     EXPECT_EQ(unarchivedElements(graphics), std::vector<model::DrawingElementWrapper> {});
     EXPECT_EQ(graphics.drawingVersion, 3);
@@ -149,11 +150,14 @@ class DrawingStoreDataInStore : public persistent_store_test::StoreSandbox { };
 TEST_F(DrawingStoreDataInStore, ProjectsStoreTheirDrawingsAndAFailureLeavesTheStoreAsItWas)
 {
     FakeGraphicsSource unreachable;
-    DrawingThumbnailCache thumbnails(unreachable.source(), [] { return 1.0; }, DrawingThumbnailCache::defaultByteBudget);
-    auto drawing = drawingOf(std::vector<model::DrawingElementWrapper> { square(0, 0, 10), square(3, 3, 2, Qt::blue) }, 6);
+    DrawingThumbnailCache thumbnails(
+        unreachable.source(), [] { return 1.0; }, DrawingThumbnailCache::defaultByteBudget);
+    auto drawing
+        = drawingOf(std::vector<model::DrawingElementWrapper> { square(0, 0, 10), square(3, 3, 2, Qt::blue) }, 6);
     drawing.bounds = QRectF(0, 0, 10, 10);
-    const auto document = persistent_store_test::documentOf(persistent_store_test::compositionOf(
-        { persistent_store_test::layerOf(model::DrawingSequence(QUuid::createUuid(), { drawing }, 12, std::nullopt, {}), 0) }));
+    const auto document
+        = persistent_store_test::documentOf(persistent_store_test::compositionOf({ persistent_store_test::layerOf(
+            model::DrawingSequence(QUuid::createUuid(), { drawing }, 12, std::nullopt, {}), 0) }));
     auto inputs = persistent_store_test::inputsFor(document.composition);
     inputs.storeDataProvider = makeDrawingStoreDataProvider(unreachable.source(), thumbnails);
     store().insertCompositionDocument(document, inputs, store().mainStoreIdentifier());
@@ -166,8 +170,9 @@ TEST_F(DrawingStoreDataInStore, ProjectsStoreTheirDrawingsAndAFailureLeavesTheSt
     // A drawing whose elements cannot be read makes the insert fail and roll back instead of storing it empty.
     const auto drawingsBefore = context().count(core_data_model::ManagedDrawing::fetchRequest());
     auto unreadable = drawingOf(std::nullopt);
-    const auto broken = persistent_store_test::documentOf(persistent_store_test::compositionOf(
-        { persistent_store_test::layerOf(model::DrawingSequence(QUuid::createUuid(), { unreadable }, 12, std::nullopt, {}), 0) }));
+    const auto broken
+        = persistent_store_test::documentOf(persistent_store_test::compositionOf({ persistent_store_test::layerOf(
+            model::DrawingSequence(QUuid::createUuid(), { unreadable }, 12, std::nullopt, {}), 0) }));
     auto brokenInputs = persistent_store_test::inputsFor(broken.composition);
     brokenInputs.storeDataProvider = makeDrawingStoreDataProvider(unreachable.source(), thumbnails);
     EXPECT_THROW(store().insertCompositionDocument(broken, brokenInputs, store().mainStoreIdentifier()),

@@ -150,7 +150,8 @@ TEST_F(DrawingThumbnailCacheTest, FittingAndCentring)
 
 TEST_F(DrawingThumbnailCacheTest, TheScreenScaleSetsThePixels)
 {
-    DrawingThumbnailCache sharp(store.source(), [] { return 2.0; }, DrawingThumbnailCache::defaultByteBudget);
+    DrawingThumbnailCache sharp(
+        store.source(), [] { return 2.0; }, DrawingThumbnailCache::defaultByteBudget);
     store.data.reset();
     const QImage image = sharp.thumbnail(frame, false);
     EXPECT_EQ(image.size(), QSize(384, 384));
@@ -160,7 +161,8 @@ TEST_F(DrawingThumbnailCacheTest, TheScreenScaleSetsThePixels)
 TEST_F(DrawingThumbnailCacheTest, EvictedPicturesAreRenderedAgain)
 {
     // Room for one rendered picture only.
-    DrawingThumbnailCache small(store.source(), [] { return 1.0; }, 192 * 192 * 4);
+    DrawingThumbnailCache small(
+        store.source(), [] { return 1.0; }, 192 * 192 * 4);
     store.data.reset();
     auto other = frame;
     other.id = QUuid::createUuid();
@@ -221,22 +223,22 @@ TEST(DrawingSequenceThumbnailTest, CellsAtScaleThree)
     image.save(platform::testing::artifactPath("drawing-sequence-thumbnail.png"));
     EXPECT_EQ(image.size(), QSize(1242, 378));
     // Margin 27, pitch 405, cells 378 by 324.
-    EXPECT_TRUE(pixelMatches(image, 27 + 189, 27 + 30, background, 1));     // above the fitted frame
-    EXPECT_TRUE(pixelMatches(image, 27 + 189, 27 + 162, Qt::red, 1));       // its middle
-    EXPECT_TRUE(pixelMatches(image, 432 + 189, 27 + 162, background, 1));   // the empty frame's cell
+    EXPECT_TRUE(pixelMatches(image, 27 + 189, 27 + 30, background, 1)); // above the fitted frame
+    EXPECT_TRUE(pixelMatches(image, 27 + 189, 27 + 162, Qt::red, 1)); // its middle
+    EXPECT_TRUE(pixelMatches(image, 432 + 189, 27 + 162, background, 1)); // the empty frame's cell
     EXPECT_TRUE(pixelMatches(image, 432 + 2, 27 + 162, background, 1));
-    EXPECT_EQ(qAlpha(image.pixel(27 + 378 + 10, 189)), 0);                  // between cells
-    EXPECT_EQ(qAlpha(image.pixel(27, 27)), 0);                              // a rounded corner
-    EXPECT_EQ(qAlpha(image.pixel(10, 189)), 0);                             // the margin
-    EXPECT_EQ(qAlpha(image.pixel(837 + 189, 189)), 0);                      // no third frame, no cell
+    EXPECT_EQ(qAlpha(image.pixel(27 + 378 + 10, 189)), 0); // between cells
+    EXPECT_EQ(qAlpha(image.pixel(27, 27)), 0); // a rounded corner
+    EXPECT_EQ(qAlpha(image.pixel(10, 189)), 0); // the margin
+    EXPECT_EQ(qAlpha(image.pixel(837 + 189, 189)), 0); // no third frame, no cell
     EXPECT_EQ(store.reads, 0);
 }
 
 TEST(DrawingSequenceThumbnailTest, CellsFollowTheAppearance)
 {
     FakeGraphicsSource store;
-    auto frame = drawingOf(std::vector<model::DrawingElementWrapper> { rect(0, 0, 30, 20, QColor(20, 120, 220)),
-        square(10, 5, 12, QColor(250, 190, 0)) });
+    auto frame = drawingOf(std::vector<model::DrawingElementWrapper> {
+        rect(0, 0, 30, 20, QColor(20, 120, 220)), square(10, 5, 12, QColor(250, 190, 0)) });
     frame.bounds = QRectF(0, 0, 30, 20);
     const auto document = documentOf({ frame, frame, frame });
     std::vector<QRgb> cells;

@@ -3,6 +3,7 @@
 // size in view points.
 #include "../CanvasFixtures.hpp"
 #include "../DocumentFixtures.hpp"
+#include "support/References.hpp"
 
 #include <Drawing/DocumentEditing.hpp>
 #include <Drawing/ShapeModifyTool.hpp>
@@ -55,10 +56,11 @@ QColor named(const char* name, Appearance appearance)
     return *platform::ui::namedColor(QString::fromLatin1(name), appearance);
 }
 
+// Compared with its reference, and kept among the artifacts.
 void save(const QImage& image, const QString& name, Appearance appearance, double scale)
 {
-    image.save(platform::testing::artifactPath(
-        QStringLiteral("%1-%2x-%3.png").arg(name).arg(scale).arg(appearance == Appearance::light ? "light" : "dark")));
+    EXPECT_TRUE(matchesReference(image,
+        QStringLiteral("%1-%2x-%3").arg(name).arg(scale).arg(appearance == Appearance::light ? "light" : "dark")));
 }
 
 // Pixels of the box at an outer corner `corner` (view points) with its centre `centre`: the corner circle is
@@ -94,9 +96,11 @@ TEST(OverlayRaster, TheShapeBoxStraightAndTurned)
 
             auto turned = straight;
             turned.unitToCanvasTransform *= QTransform().rotate(30);
-            const auto turnedImage = render(tool, { documentWith({}), {}, turned }, canvas);
+            // Turned about its top-left corner, the box is drawn further right to stay in the picture.
+            const FixedCanvas right(scale, { 90, 30 });
+            const auto turnedImage = render(tool, { documentWith({}), {}, turned }, right);
             save(turnedImage, QStringLiteral("drawing-overlay-shape-box-30"), appearance, scale);
-            const shape_tool::SelectedBox box(turned, canvas);
+            const shape_tool::SelectedBox box(turned, right);
             expectBoxAt(turnedImage, box.outerViewCorners[1], appearance, "turned top-right");
         }
     }

@@ -44,7 +44,8 @@ struct ToolRun {
     QString output;
 };
 
-ToolRun run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+ToolRun run(const QString& program, const QStringList& arguments,
+    const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
     process.setProcessEnvironment(environment);
@@ -53,7 +54,8 @@ ToolRun run(const QString& program, const QStringList& arguments, const QProcess
     if (!process.waitForFinished(120000)) {
         return {};
     }
-    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, QString::fromUtf8(process.readAll()) };
+    return { process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+        QString::fromUtf8(process.readAll()) };
 }
 
 Wrappers sampleElements()
@@ -62,9 +64,9 @@ Wrappers sampleElements()
     ring.paths.push_back(graphics::testing::rectangle(20, 20, 30, 30, false));
     model::Shape faded = rect(40, 30, 50, 20, QColor::fromRgbF(1, 0.5, 0, 0.5));
     model::Shape shaded = square(10, 70, 40);
-    shaded.color = model::Color::gradient(model::GradientColor {
-        { { QColor(255, 0, 0), 0 }, { QColor(0, 200, 0), 0.6F }, { QColor(0, 0, 255), 1 } }, QPointF(10, 70),
-        QPointF(50, 110) });
+    shaded.color = model::Color::gradient(
+        model::GradientColor { { { QColor(255, 0, 0), 0 }, { QColor(0, 200, 0), 0.6F }, { QColor(0, 0, 255), 1 } },
+            QPointF(10, 70), QPointF(50, 110) });
     model::Shape curve = square(60, 60, 30, QColor(90, 20, 110));
     curve.paths[0].nodes[0].outHandle = model::FloatPoint { 80, 40 };
     curve.paths[0].nodes[1].inHandle = model::FloatPoint { 95, 50 };

@@ -145,7 +145,7 @@ public:
         }
         done_ = true;
         if (count_ == 0) {
-            container_->abandon();
+            abandon();
             throw MediaException(MediaError::invalidState, "no frames");
         }
         try {
@@ -159,7 +159,7 @@ public:
             container_->drainEncoder(*encoder_, *stream_);
             return container_->commit();
         } catch (...) {
-            container_->abandon();
+            abandon();
             throw;
         }
     }
@@ -167,10 +167,17 @@ public:
     void cancel()
     {
         done_ = true;
-        container_->abandon();
+        abandon();
     }
 
 private:
+    // The partial file goes, and with it the spooled frames, at once rather than with the writer.
+    void abandon()
+    {
+        container_->abandon();
+        spool_.reset();
+    }
+
     void openEncoder()
     {
         const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_GIF);

@@ -90,4 +90,20 @@ TEST(GifWriterErrorsTest, RefusesBadInputAndLeavesNoFile)
     EXPECT_TRUE(folder.fileNames().empty());
 }
 
+TEST(GifWriterErrorsTest, CancelOrAFailedFinishLeavesNoFileWhileTheWriterLives)
+{
+    const QSize size(16, 16);
+    for (const bool cancel : { true, false }) {
+        media_test::ScratchFolder folder;
+        GifWriter writer({ folder.file("f.gif"), size, 5, GifPalette::perFile });
+        if (cancel) {
+            writer.appendFrame(*solidFrame(size, Qt::red));
+            writer.cancel();
+        } else {
+            EXPECT_THROW(writer.finish(), MediaException); // no frames
+        }
+        EXPECT_TRUE(folder.fileNames().empty()) << cancel;
+    }
+}
+
 } // namespace

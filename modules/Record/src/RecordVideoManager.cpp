@@ -232,8 +232,16 @@ Promise<std::filesystem::path> RecordVideoManager::startLiveRecording()
     const std::weak_ptr<RecordVideoManager> weak = shared_from_this();
     // The camera's queues hand the samples over; everything else happens on the main queue, in their order.
     services_.cameraDevice().setSampleConsumers(
-        [weak](const platform::media::CapturedVideoFrame& frame) {
-            MainQueue::async([weak, frame] {
+        [weak, queued = framesQueuedForMain_, dropped = framesDroppedBeforeMain_](
+            const platform::media::CapturedVideoFrame& frame) {
+            // A main thread a second behind the camera loses frames rather than falling further behind.
+            if (queued->load() >= maximumWaitingFrames) {
+                ++*dropped;
+                return;
+            }
+            ++*queued;
+            MainQueue::async([weak, frame, queued] {
+                --*queued;
                 if (const auto self = weak.lock()) {
                     self->liveVideoFrame(frame);
                 }

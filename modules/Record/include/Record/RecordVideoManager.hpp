@@ -59,7 +59,7 @@ public:
     }
     [[nodiscard]] QSize outputSize() const { return outputSize_; }
     // Camera frames that reached the recording after its start, and those the writer took.
-    [[nodiscard]] int deliveredFrameCount() const { return deliveredFrames_; }
+    [[nodiscard]] int deliveredFrameCount() const { return deliveredFrames_ + framesDroppedBeforeMain_->load(); }
     [[nodiscard]] int writtenFrameCount() const { return writtenFrames_->load(); }
     // Frames handed to the writer and not yet taken by it.
     [[nodiscard]] int waitingFrameCount() const { return waitingFrames_->load(); }
@@ -108,6 +108,9 @@ private:
     // Counted on the writer's queue.
     std::shared_ptr<std::atomic<int>> writtenFrames_ = std::make_shared<std::atomic<int>>(0);
     std::shared_ptr<std::atomic<int>> waitingFrames_ = std::make_shared<std::atomic<int>>(0);
+    // Counted on the camera's queue: frames on their way to the main thread, and those it had no time for.
+    std::shared_ptr<std::atomic<int>> framesQueuedForMain_ = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<std::atomic<int>> framesDroppedBeforeMain_ = std::make_shared<std::atomic<int>>(0);
     // Every append and the finish, in order, off the main thread.
     std::shared_ptr<platform::async::SerialQueue> writerQueue_
         = std::make_shared<platform::async::SerialQueue>("com.plumo.plumo3.RecordVideoManager.writer");

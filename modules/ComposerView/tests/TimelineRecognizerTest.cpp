@@ -137,19 +137,19 @@ TEST_F(TimelineRecognizerTest, OnePendingPulseRepeatsTheChangedEvent)
 
 TEST(ShortTapGestureRecognizerTest, QuickTapRightAfterAnotherTouchIsRecognized)
 {
-    // Long delays so that the test does not depend on the machine's speed.
     GestureStage stage;
     ASSERT_TRUE(stage.exposed);
-    ShortTapGestureRecognizer tap(nullptr, std::chrono::milliseconds(1000));
+    // The second release lands past the first touch's deadline and within the second's; each wait may stretch by
+    // 1.2 s on a loaded machine before that stops being true.
+    ShortTapGestureRecognizer tap(nullptr, std::chrono::milliseconds(3000));
     tap.attach(&stage.window);
     ActionLog log(tap);
     auto touches = platform::ui::testing::touchSequence(&stage.window);
     touches.press(1, QPoint(50, 50), &stage.window).commit();
     touches.release(1, QPoint(50, 50), &stage.window).commit();
-    QTest::qWait(600);
+    QTest::qWait(1800);
     touches.press(1, QPoint(50, 50), &stage.window).commit();
-    // Past the first touch's deadline, within the second's.
-    QTest::qWait(600);
+    QTest::qWait(1800);
     touches.release(1, QPoint(50, 50), &stage.window).commit();
     EXPECT_EQ(log.states, (std::vector<GestureState> { GestureState::ended, GestureState::ended }));
 }

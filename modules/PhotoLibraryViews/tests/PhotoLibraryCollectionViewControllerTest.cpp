@@ -117,6 +117,11 @@ protected:
 
 TEST_F(GridFixture, PicksAnImageAndAMovieAsAUserDoes)
 {
+    // Rows enough to scroll, also where the camera samples were not fetched.
+    for (int picture = 0; picture < 8; ++picture) {
+        library.addPicture(QStringLiteral("Trip/more-%1.png").arg(picture), QColor::fromHsv(picture * 40, 160, 200),
+            { 64, 48 });
+    }
     PhotoLibraryManager manager(library.access(defaultManager));
     show(manager.photosFetchResult(), true, 375, 240);
     EXPECT_EQ(grid->gridView()->itemSide(), 91) << "four columns at 375 points ";

@@ -2,6 +2,7 @@
 
 #include <AnimatedTransitioning/AnimatedTransitionSequence.hpp>
 #include <AnimatedTransitioning/ComposerAnimatedTransitioningView.hpp>
+#include <AnimatedTransitioning/TextElementAnimatedTransitioningView.hpp>
 
 #include "TargetFade.hpp"
 
@@ -29,6 +30,26 @@ void layOutNow(QWidget* view)
         }
     }
     QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+// A text flies only into a screen that lays the same text out itself, and then glyph by glyph.
+ComposerAnimatedTransitioningView* transitionView(const std::optional<model::ComposedElement>& layer,
+    const AnimatedTransitionSequence::Placement& placement, platform::ui::ViewController* target, QWidget* container)
+{
+    if (!layer || container == nullptr) {
+        return nullptr;
+    }
+    if (!layer->element.isTextElement()) {
+        return new ComposerAnimatedTransitioningView(
+            *layer, placement.sourceTransform, placement.targetTransform, container->rect(), container);
+    }
+    const auto* textTarget = dynamic_cast<const TextTransitioningTarget*>(target);
+    const TransitionTextView* textView = textTarget != nullptr ? textTarget->transitionTextView() : nullptr;
+    if (textView == nullptr || !placement.element || placement.element->asComposableElement() == nullptr) {
+        return nullptr;
+    }
+    return new TextElementAnimatedTransitioningView(*layer, placement.sourceTransform, placement.targetTransform,
+        *textView, container->rect(), container);
 }
 
 } // namespace
@@ -155,10 +176,8 @@ void ComposerAnimatedTransitioning::animateTransition(platform::ui::TransitionCo
             layer = temporaryLayer(*placement.element->asComposableElement());
         }
     }
-    // A text flies only into a screen that lays the same text out itself.
-    if (layer && !layer->element.isTextElement() && container != nullptr) {
-        run->view = new ComposerAnimatedTransitioningView(
-            *layer, placement.sourceTransform, placement.targetTransform, container->rect(), container);
+    run->view = transitionView(layer, placement, isPresenting_ ? to : from, container);
+    if (run->view) {
         run->view->show();
         run->view->raise();
     }

@@ -63,6 +63,8 @@ TEST(ShapeModifyTool, AClickSelectsANodeInsertsOneOnASegmentOrChoosesTheElement)
             {} },
         { "7 units at zoom 2", squares(IndexSet { 0 }, std::nullopt, 2), { 5, 5 }, DrawingAction::nodeSelectionModified,
             IndexSet { 0 }, Addresses { { 0, 0, 0 } } },
+        { "14 view points at zoom 0.5: 28 units", squares(IndexSet { 0 }, std::nullopt, 0.5), { 20, 20 },
+            DrawingAction::nodeSelectionModified, IndexSet { 0 }, Addresses { { 0, 0, 0 } } },
         { "12 view points from a segment", squares(IndexSet { 0 }), { 50, 12 }, DrawingAction::selectedElementsModified,
             IndexSet { 0 }, Addresses { { 0, 0, 1 } } },
         { "17 view points from it, no node selected", squares(IndexSet { 0 }), { 50, 17 }, std::nullopt, {}, {} },

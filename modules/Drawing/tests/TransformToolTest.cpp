@@ -135,6 +135,11 @@ TEST(TransformTool, AStrokeDragsAHandleWithinReachAndElseMovesOrDrawsARectangle)
         EXPECT_EQ(state->model.document, model.document) << c.name << ": the selection stays";
         EXPECT_FALSE(state->model.toolState);
     }
+    // The reach is view points at every zoom: at zoom 2 the right edge handle sits at view (110, 50).
+    const FixedCanvas zoomed(2);
+    EXPECT_TRUE(
+        scratchAs<TransformToolState>(began(modelWith(IndexSet { 0 }), G::stroke, { 133.9, 50 }, zoomed)->model));
+    EXPECT_TRUE(scratchAs<TranslateToolState>(began(modelWith(IndexSet { 0 }), G::stroke, { 134, 50 }, zoomed)->model));
     // At equal distances the earlier handle wins: corner 1 (60, -10) before the top edge (25, -10).
     const auto tie = began(modelWith(IndexSet { 0 }), G::stroke, { 42.5, -10 });
     EXPECT_EQ(scratchAs<TransformToolState>(tie->model)->_handleIndex, 1);

@@ -99,6 +99,9 @@ ComposedElementToolsViewController::ComposedElementToolsViewController(
 
 ComposedElementToolsViewController::~ComposedElementToolsViewController()
 {
+    if (viewModelSubscription_) {
+        viewModelSubscription_->dispose();
+    }
     if (touchReportingView_) {
         touchReportingView_->deleteLater();
     }
@@ -147,6 +150,8 @@ void ComposedElementToolsViewController::viewDidLoad()
         button->setImage(platform::ui::namedImage(QString::fromLatin1(name)));
         button->setTintColor(tint);
     }
+    root->setFocusPolicy(Qt::ClickFocus);
+    root->installEventFilter(this);
     outlets_.audioLevelSlider->setMinimumValue(0);
     outlets_.audioLevelSlider->setMaximumValue(1);
 
@@ -324,18 +329,21 @@ void ComposedElementToolsViewController::setViewModel(
     const std::shared_ptr<composer_view_model::ComposerViewModel>& viewModel)
 {
     viewModel_ = viewModel;
+    if (viewModelSubscription_) {
+        viewModelSubscription_->dispose();
+        viewModelSubscription_.reset();
+    }
     if (!viewModel) {
         return;
     }
     view();
     auto checkTime = std::make_shared<double>(0);
-    viewModel->stateObservable()
-        .subscribe([weak = weak_from_this(), this, checkTime](const ComposerState& state) {
+    viewModelSubscription_ = viewModel->stateObservable().subscribe(
+        [weak = weak_from_this(), this, checkTime](const ComposerState& state) {
             if (!weak.expired()) {
                 handleState(state, checkTime);
             }
-        })
-        .disposed(disposeBag_);
+        });
 }
 
 void ComposedElementToolsViewController::handleState(const State& state, const std::shared_ptr<double>& checkTime)
@@ -656,6 +664,34 @@ void ComposedElementToolsViewController::hideAndReport()
     });
 }
 
+bool ComposedElementToolsViewController::handleKey(const QKeyEvent& event)
+{
+    const Outlets& o = outlets();
+    const auto tap = [](platform::ui::Button* button) {
+        if (button->isEnabled()) {
+            button->click();
+        }
+        return true;
+    };
+    if (event.matches(QKeySequence::Cut)) {
+        return tap(o.editCutButton);
+    }
+    if (event.matches(QKeySequence::Copy)) {
+        return tap(o.editCopyButton);
+    }
+    if (event.matches(QKeySequence::Paste)) {
+        return tap(o.editPasteButton);
+    }
+    if (event.key() == Qt::Key_Delete || event.key() == Qt::Key_Backspace) {
+        return tap(o.editDeleteButton);
+    }
+    if (event.key() == Qt::Key_Escape && isVisible_) {
+        hideAndReport();
+        return true;
+    }
+    return false;
+}
+
 void ComposedElementToolsViewController::touchReportingViewDidReportTouch()
 {
     hideAndReport();
@@ -663,6 +699,10 @@ void ComposedElementToolsViewController::touchReportingViewDidReportTouch()
 
 bool ComposedElementToolsViewController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && isViewLoaded() && watched == view()
+        && handleKey(*static_cast<QKeyEvent*>(event))) {
+        return true;
+    }
     if (event->type() == QEvent::Resize && isViewLoaded() && watched == view()->parentWidget()) {
         if (touchReportingView_) {
             touchReportingView_->setGeometry(view()->parentWidget()->rect());

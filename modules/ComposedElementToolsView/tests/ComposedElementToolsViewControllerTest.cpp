@@ -275,6 +275,24 @@ TEST(ComposedElementToolsViewControllerTest, TheAudioSliderChangesOnlyForNewValu
     EXPECT_FALSE(stage.viewModel->state().hasScratchState());
 }
 
+TEST(ComposedElementToolsViewControllerTest, ANewViewModelReplacesTheEarlierOne)
+{
+    PanelStage stage(false, { videoLayer(0.25F) });
+    PanelStage other(false, { videoLayer(0.75F) });
+    stage.panel->setViewModel(other.viewModel);
+    other.editor.onNext(composer_view_model::ComposerStateAction { [](const ComposerState& state) {
+        return std::optional(ComposerState { state.document, ComposerStateMutation::composedElementSelected, {}, {} });
+    } });
+    stage.settle();
+    EXPECT_EQ(stage.o().audioLevelLabel->text(), QStringLiteral("75%"));
+    // The first view model's states no longer reach the panel.
+    stage.editor.onNext(composer_view_model::ComposerStateAction { [](const ComposerState& state) {
+        return std::optional(ComposerState { state.document, ComposerStateMutation::composedElementSelected, {}, {} });
+    } });
+    stage.settle();
+    EXPECT_EQ(stage.o().audioLevelLabel->text(), QStringLiteral("75%"));
+}
+
 struct EditCase {
     const char* name;
     std::int64_t playhead;
@@ -440,6 +458,31 @@ TEST(ComposedElementToolsViewControllerTest, MovingOrTrimmingTheLayerOnTheTimeli
         return std::optional(ComposerState { state.document, ComposerStateMutation::composedElementMoved, {}, {} });
     } });
     stage.settle();
+    ASSERT_TRUE(idle());
+    EXPECT_FALSE(stage.panel->isVisible());
+}
+
+TEST(ComposedElementToolsViewControllerTest, KeysCopyPasteCutDeleteAndClose)
+{
+    PanelStage stage(false, { videoLayer(), imageLayer() });
+    HostStage host;
+    stage.panel->show(*host.host, host.toolbar, host.toolbar);
+    ASSERT_TRUE(idle());
+    QWidget* panel = stage.panel->view();
+    const auto key = [&](int code, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(panel, static_cast<Qt::Key>(code), modifiers);
+        stage.settle();
+    };
+    key(Qt::Key_C, Qt::ControlModifier);
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(stage.document().composition.composedElements.size(), 3u);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(stage.document().composition.composedElements.size(), 2u);
+    key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(stage.document().composition.composedElements.size(), 1u);
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(stage.document().composition.composedElements.size(), 2u);
+    key(Qt::Key_Escape);
     ASSERT_TRUE(idle());
     EXPECT_FALSE(stage.panel->isVisible());
 }

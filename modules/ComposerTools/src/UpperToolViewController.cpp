@@ -3,6 +3,7 @@
 #include <ComposerTools/ToolButton.hpp>
 
 #include <Common/ControlBuilders.hpp>
+#include <HelpView/FloatingViewController.hpp>
 #include <HelpView/HelpViewController.hpp>
 
 #include <platform/ui/Fonts.hpp>
@@ -156,7 +157,12 @@ void UpperToolViewController::presentHelp()
     auto navigation = std::make_shared<platform::ui::NavigationController>(help);
     navigation->setModalPresentationStyle(platform::ui::PresentationStyle::pageSheet);
     if (ViewController* parent = parentViewController()) {
-        parent->present(navigation, true);
+        // The floating tutorial player stays above what the tools screen presents.
+        parent->present(navigation, true, [] {
+            if (const auto floating = help_view::FloatingViewController::current()) {
+                floating->bringToFront();
+            }
+        });
     }
 }
 

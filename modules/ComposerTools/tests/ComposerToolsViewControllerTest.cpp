@@ -4,7 +4,11 @@
 #include <ComposerTools/ComposerToolsViewController.hpp>
 
 #include <MetalGlobals/RenderableMTKView.hpp>
+#include <Camera/Camera.hpp>
+#include <HelpView/HelpViewController.hpp>
 #include <ThumbnailCache/ThumbnailCache.hpp>
+
+#include <platform/ui/NavigationController.hpp>
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/ui/Animation.hpp>
@@ -356,6 +360,52 @@ TEST(ComposerToolsViewControllerTest, DraggingTheStripShowsTheProjectThenTheLaye
     stage.worker->finishSeeks();
     stage.settle();
     EXPECT_DOUBLE_EQ(stage.worker->renders.back().localTick, static_cast<double>(tick));
+}
+
+struct HelpCase {
+    const char* name;
+    QSize window;
+    const char* page;
+};
+
+TEST(ComposerToolsViewControllerTest, HelpOpensTheToolsPageInAPageSheet)
+{
+    for (const HelpCase c : { HelpCase { "tablet", QSize(1024, 768), "help_ipad" },
+             HelpCase { "phone", QSize(375, 700), "help_iphone" } }) {
+        HostStage stage(ComposedElementToolType::chroma, c.window);
+        stage.click(stage.host->upperToolViewController()->helpButton());
+        auto* navigation = dynamic_cast<platform::ui::NavigationController*>(stage.host->presentedViewController());
+        ASSERT_NE(navigation, nullptr) << c.name;
+        EXPECT_EQ(navigation->modalPresentationStyle(), platform::ui::PresentationStyle::pageSheet) << c.name;
+        auto* help = dynamic_cast<help_view::HelpViewController*>(navigation->topViewController());
+        ASSERT_NE(help, nullptr) << c.name;
+        EXPECT_EQ(help->filename(), QString::fromLatin1(c.page)) << c.name;
+        bool dismissed = false;
+        stage.host->dismiss(false, [&] { dismissed = true; });
+        stage.waitFor([&] { return dismissed; });
+    }
+}
+
+TEST(ComposerToolsViewControllerTest, DoneOnACameraLayerLetsGoOfTheCameraFirst)
+{
+    HostStage stage;
+    stage.layer = composer_tools_test::cameraLayer(600);
+    stage.layer.worker = stage.worker;
+    stage.host = std::make_shared<ComposerToolsViewController>(ComposedElementToolType::chroma, stage.layer, 0,
+        stage.global, QSizeF(1280, 720), stage.tools.factory(), TimelineThumbnailSource {});
+    bool attachedAtResult = true;
+    stage.host->observable()
+        .subscribe([&](const std::optional<model::ComposedElement>&) {
+            attachedAtResult = camera::Camera::shared().isRenderableViewAttached(
+                stage.host->canvasViewController()->metalView());
+        })
+        .disposed(stage.bag);
+    stage.window.setRootViewController(stage.host);
+    stage.host->didPresent();
+    stage.settle();
+    EXPECT_TRUE(camera::Camera::shared().isRenderableViewAttached(stage.host->canvasViewController()->metalView()));
+    stage.click(stage.host->upperToolViewController()->doneButton());
+    EXPECT_FALSE(attachedAtResult);
 }
 
 TEST(ComposerToolsViewControllerTest, CtrlZeroResetsTheView)

@@ -11,6 +11,7 @@
 #include <platform/ui/Switch.hpp>
 #include <platform/ui/ViewController.hpp>
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -70,7 +71,7 @@ public:
         bool isSimpleUIStyle, LayerPanelEnvironment environment = LayerPanelEnvironment::standard());
     ~ComposedElementToolsViewController() override;
 
-    // Each assignment subscribes to the view model's states; the view model is held weakly.
+    // Follows this view model's states from now on (a new one replaces the earlier); held weakly.
     void setViewModel(const std::shared_ptr<composer_view_model::ComposerViewModel>& viewModel);
     [[nodiscard]] std::shared_ptr<composer_view_model::ComposerViewModel> viewModel() const { return viewModel_.lock(); }
     // Cut, paste, delete, trim, split, audio level and, when offered, person masking.
@@ -86,8 +87,10 @@ public:
     // Slides it down and takes it off the host; fulfilled once it is gone (also when the slide is interrupted).
     platform::async::Promise<void> hide();
 
-    // The editor's keys: the panel's buttons as the user taps them.
     void copy();
+    // The editor's keys for the panel: Ctrl+X, Ctrl+C, Ctrl+V and Delete tap its buttons (when enabled), Escape
+    // hides it. The panel takes them itself while it has the focus. True when the key was the panel's.
+    bool handleKey(const QKeyEvent& event);
 
     void refreshControls(const model::CompositionDocument& document);
     [[nodiscard]] int panelHeight(const std::optional<model::CompositionDocument>& document) const;
@@ -149,6 +152,7 @@ private:
     bool isVisible_ = false;
     LayerPanelEnvironment environment_;
     std::weak_ptr<composer_view_model::ComposerViewModel> viewModel_;
+    std::optional<platform::reactive::Disposable> viewModelSubscription_;
     QPointer<common::TouchReportingView> touchReportingView_;
     QPointer<QWidget> anchor_;
     // How far below its resting place the panel is (0: at rest, its height: out of sight).

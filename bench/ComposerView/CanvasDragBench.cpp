@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <ctime>
+
 namespace {
 
 using namespace composer_view;
@@ -132,6 +134,34 @@ struct Editor {
     platform::reactive::PublishSubject<composer_view_model::ComposerStateAction> actions;
 };
 
+double threadCpuMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The GUI thread's share of the process's CPU time, per iteration: the rest is the software GPU's threads.
+class GuiThreadCpu {
+public:
+    explicit GuiThreadCpu(benchmark::State& state)
+        : state_(state)
+        , start_(threadCpuMilliseconds())
+    {
+    }
+    ~GuiThreadCpu()
+    {
+        state_.counters["gui_thread_ms"]
+            = benchmark::Counter(threadCpuMilliseconds() - start_, benchmark::Counter::kAvgIterations);
+    }
+    GuiThreadCpu(const GuiThreadCpu&) = delete;
+    GuiThreadCpu& operator=(const GuiThreadCpu&) = delete;
+
+private:
+    benchmark::State& state_;
+    double start_;
+};
+
 // Made on first use and let go while the application object still exists (its GL context with it).
 std::unique_ptr<Editor>& sharedEditor()
 {
@@ -157,6 +187,7 @@ void BM_DragEventEndToEnd(benchmark::State& state)
     double t = 1;
     e.touch({ start }, true, t);
     int step = 0;
+    const GuiThreadCpu cpu(state);
     for (auto _ : state) {
         t += 0.016;
         ++step;
@@ -166,7 +197,7 @@ void BM_DragEventEndToEnd(benchmark::State& state)
     e.touch({}, true, t + 0.016);
     e.finishFrame();
 }
-BENCHMARK(BM_DragEventEndToEnd)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DragEventEndToEnd)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
 
 // The same frame rendered and drawn alone: the composition's renderer installed on the canvas and drawn.
 void BM_RenderFrameAlone(benchmark::State& state)
@@ -175,12 +206,13 @@ void BM_RenderFrameAlone(benchmark::State& state)
     const model::CompositionDocument document = e.viewModel->document();
     worker::FrameRequest request;
     request.parentTransform = e.manager->canvasToViewToRendererTransform();
+    const GuiThreadCpu cpu(state);
     for (auto _ : state) {
         e.canvas->metalView()->renderer = worker::makeCompositionRenderer(document.composition, request, 0);
         e.canvas->metalView()->draw();
         e.finishFrame();
     }
 }
-BENCHMARK(BM_RenderFrameAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderFrameAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace

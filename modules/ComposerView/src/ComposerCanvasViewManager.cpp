@@ -210,7 +210,7 @@ void ComposerCanvasViewManager::setEnabled(bool enabled)
             updateTransforms(viewModel_->document());
         }
         canvas->overlayView()->drawingDelegate = shared_from_this();
-        canvas->overlayView()->update();
+        canvas->overlayView()->setNeedsDisplay();
         canvas->overlayView()->show();
         canvas->transformUpdater = weak_from_this();
         canvas->panzoomGestureRecognizer.setEnabled(isAdvancedCanvas_);
@@ -316,7 +316,7 @@ void ComposerCanvasViewManager::applyCanvasState(const ComposerState& state)
     const bool draw = !cameraDevice().isRenderableViewAttached(canvas->metalView());
     renderCanvasForState(document, state.scratchState, tolerance, isClippedToCanvasFrame, needsUpdateRenderBlocks_,
         draw, shared_from_this(), *canvas);
-    canvas->overlayView()->update();
+    canvas->overlayView()->setNeedsDisplay();
     needsUpdateRenderBlocks_ = false;
 }
 

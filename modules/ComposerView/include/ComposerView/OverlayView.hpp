@@ -22,7 +22,8 @@ public:
     virtual void setNeedsUpdateTransforms() = 0;
 };
 
-// The see-through view above the canvas's picture; its delegate draws the transform tool's box and handles.
+// The see-through view above the canvas's picture; its delegate draws the transform tool's box and handles, on a
+// surface of the GPU's.
 class OverlayView : public QWidget {
     Q_OBJECT
 
@@ -31,8 +32,12 @@ public:
 
     std::shared_ptr<ViewDrawingDelegate> drawingDelegate;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
+    // Asks the delegate to draw again.
+    void setNeedsDisplay();
+
+private:
+    class Surface;
+    Surface* surface_ = nullptr;
 };
 
 } // namespace composer_view

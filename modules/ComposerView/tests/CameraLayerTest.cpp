@@ -1,6 +1,8 @@
 // The canvas over a camera layer, with the synthetic camera as the application's camera.
 #include "CanvasStage.hpp"
 
+#include <ComposerView/GlobalRenderer.hpp>
+
 #include <Camera/Camera.hpp>
 #include <Model/CameraElement.hpp>
 #include <Worker/DocumentEdits.hpp>
@@ -20,10 +22,10 @@ namespace {
 using composer_view_model::ComposerState;
 using namespace composer_view_test;
 
-bool configureSyntheticCamera()
+bool configureSyntheticCamera(model::CameraPosition position = model::CameraPosition::back)
 {
     camera::Camera& camera = camera::Camera::shared();
-    const auto device = camera.captureDevice(model::CameraDevice::wideAngleCamera, model::CameraPosition::back);
+    const auto device = camera.captureDevice(model::CameraDevice::wideAngleCamera, position);
     if (!device) {
         return false;
     }
@@ -36,14 +38,25 @@ bool configureSyntheticCamera()
         std::chrono::seconds(20));
 }
 
+// The camera's picture, still at the canvas centre from tick 0 to 600.
+model::ComposedElement cameraLayer()
+{
+    return model::ComposedElement(1, std::nullopt, std::nullopt, model::CameraElement(QUuid::createUuid()),
+        QUuid::createUuid(), false, 0, nullptr, nullptr, motion({ { 0, {} }, { 600, {} } }), 0, std::nullopt, 0,
+        nullptr);
+}
+
+QSizeF cameraSize(const model::ComposedElement& layer)
+{
+    return worker::elementBounds(layer.element).value_or(QRectF()).size();
+}
+
 TEST(CameraLayerTest, FocusMarkerAndTapOnTheSelectedCameraLayer)
 {
     platform::testing::FocusLock focus;
     ASSERT_TRUE(configureSyntheticCamera());
     camera::Camera& camera = camera::Camera::shared();
-    model::ComposedElement layer(1, std::nullopt, std::nullopt, model::CameraElement(QUuid::createUuid()),
-        QUuid::createUuid(), false, 0, nullptr, nullptr, motion({ { 0, {} }, { 600, {} } }), 0, std::nullopt, 0,
-        nullptr);
+    const model::ComposedElement layer = cameraLayer();
     CanvasStage stage(emptyDocument({ layer }, layer));
     ASSERT_TRUE(stage.exposed);
     QWidget* marker = stage.canvas->pointOfInterestLayer();
@@ -52,7 +65,7 @@ TEST(CameraLayerTest, FocusMarkerAndTapOnTheSelectedCameraLayer)
     EXPECT_TRUE(marker->isHidden()) << "the centre is not marked";
     camera.pointOfInterest.accept(QPointF(0.75, 0.5));
     ASSERT_FALSE(marker->isHidden());
-    const QSizeF size = worker::elementBounds(layer.element).value_or(QRectF()).size();
+    const QSizeF size = cameraSize(layer);
     const QPointF expected = stage.manager->canvasToViewTransform().map(QPointF(0.25 * size.width(), 0));
     EXPECT_NEAR(marker->geometry().center().x(), expected.x(), 1.5);
     EXPECT_NEAR(marker->geometry().center().y(), expected.y(), 1.5);
@@ -67,6 +80,172 @@ TEST(CameraLayerTest, FocusMarkerAndTapOnTheSelectedCameraLayer)
         [&] { return !camera.isAutoFocusAndExposureLocked.value(); }, std::chrono::seconds(10)));
     EXPECT_NEAR(camera.pointOfInterest.value().x(), 0.25, 0.01);
     EXPECT_EQ(stage.viewModel->document().selectedComposedElement->id, layer.id);
+
+    // The marker shows while the playhead lies within the layer's motion, its last tick included.
+    struct Case {
+        std::int64_t playhead;
+        bool shown;
+    };
+    for (const Case& c : { Case { 600, true }, Case { 601, false }, Case { 0, true }, Case { -1, false } }) {
+        model::CompositionDocument document = stage.viewModel->document();
+        document.playheadTick = c.playhead;
+        stage.manager->updatePointOfInterestLayer(document);
+        EXPECT_EQ(marker->isVisible(), c.shown) << c.playhead;
+    }
+}
+
+TEST(CameraLayerTest, HoldingAwayFromTheAnchorLocksFocusAndShowsTheBadge)
+{
+    platform::testing::FocusLock focus;
+    ASSERT_TRUE(configureSyntheticCamera());
+    camera::Camera& camera = camera::Camera::shared();
+    const model::ComposedElement layer = cameraLayer();
+    const model::ComposedElement picture = imageLayer(motion({ { 0, {} }, { 600, {} } }));
+    const QSizeF size = cameraSize(layer);
+    struct Case {
+        const char* name;
+        bool onCamera;
+        QPointF canvasPoint;
+        bool locks;
+    };
+    const Case cases[] = {
+        { "within 20 points of the anchor the tool keeps it", true, { 0, 0 }, false },
+        { "elsewhere on the camera layer", true, { 0.25 * size.width(), 0.25 * size.height() }, true },
+        { "on a picture layer", false, { 20, 10 }, false },
+    };
+    for (const Case& c : cases) {
+        const model::ComposedElement& selected = c.onCamera ? layer : picture;
+        CanvasStage stage(emptyDocument({ selected }, selected));
+        ASSERT_TRUE(stage.exposed);
+        camera.isAutoFocusAndExposureLocked.accept(false);
+        camera.pointOfInterest.accept(QPointF(0.5, 0.5));
+        auto& longPress = stage.canvas->longPressGestureRecognizer;
+        const QPoint at = stage.manager->canvasToViewTransform().map(c.canvasPoint).toPoint();
+        // The mouse is one finger, held still.
+        QTest::mousePress(stage.window.windowHandle(), Qt::LeftButton, {}, at);
+        EXPECT_TRUE(platform::async::MainQueue::runUntil(
+            [&] {
+                return camera.isAutoFocusAndExposureLocked.value()
+                    || longPress.state() == platform::ui::GestureState::failed;
+            },
+            std::chrono::seconds(10)))
+            << c.name;
+        QTest::mouseRelease(stage.window.windowHandle(), Qt::LeftButton, {}, at);
+        platform::async::MainQueue::drain();
+        EXPECT_EQ(camera.isAutoFocusAndExposureLocked.value(), c.locks) << c.name;
+        QLabel* badge = stage.canvas->lockedLabelLayer();
+        EXPECT_EQ(badge->isVisible(), c.locks) << c.name;
+        if (c.locks) {
+            EXPECT_NEAR(camera.pointOfInterest.value().x(), 0.75, 0.01) << c.name;
+            EXPECT_NEAR(camera.pointOfInterest.value().y(), 0.75, 0.01) << c.name;
+            EXPECT_FALSE(badge->pixmap().isNull()) << c.name;
+            EXPECT_EQ(QRectF(badge->geometry()).center(), QPointF(stage.canvas->view()->width() / 2.0, 18)) << c.name;
+        } else {
+            EXPECT_EQ(camera.pointOfInterest.value(), QPointF(0.5, 0.5)) << c.name;
+        }
+    }
+}
+
+TEST(CameraLayerTest, MarkerAndBadgeStepAsideWhileTheLayerIsDragged)
+{
+    platform::testing::FocusLock focus;
+    ASSERT_TRUE(configureSyntheticCamera());
+    camera::Camera& camera = camera::Camera::shared();
+    const model::ComposedElement layer = cameraLayer();
+    CanvasStage stage(emptyDocument({ layer }, layer));
+    ASSERT_TRUE(stage.exposed);
+    camera.pointOfInterest.accept(QPointF(0.75, 0.5));
+    camera.isAutoFocusAndExposureLocked.accept(true);
+    QWidget* marker = stage.canvas->pointOfInterestLayer();
+    QLabel* badge = stage.canvas->lockedLabelLayer();
+    ASSERT_TRUE(marker->isVisible());
+    ASSERT_TRUE(badge->isVisible());
+
+    const QSizeF size = cameraSize(layer);
+    const QPoint from = stage.manager->canvasToViewTransform().map(QPointF(-0.3 * size.width(), 0)).toPoint();
+    QWindow* window = stage.window.windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step) {
+        QTest::mouseMove(window, from + QPoint(10, 6) * step);
+    }
+    ASSERT_TRUE(stage.waitFor([](const ComposerState& state) { return state.hasScratchState(); }));
+    EXPECT_FALSE(marker->isVisible());
+    EXPECT_FALSE(badge->isVisible());
+    QTest::mouseRelease(window, Qt::LeftButton, {}, from + QPoint(40, 24));
+    ASSERT_TRUE(stage.waitFor([](const ComposerState& state) { return !state.hasScratchState(); }));
+    EXPECT_TRUE(marker->isVisible());
+    EXPECT_TRUE(badge->isVisible());
+}
+
+TEST(CameraLayerTest, GlobalRendererStartsAndAttachesOnlyWhatItMustUndo)
+{
+    ASSERT_TRUE(configureSyntheticCamera());
+    camera::Camera& camera = camera::Camera::shared();
+    const model::ComposedElement layer = cameraLayer();
+    metal_globals::RenderableMTKView view;
+    view.resize(320, 180);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, 20000));
+    struct Case {
+        const char* name;
+        bool running;
+        bool attached;
+    };
+    for (const Case& c :
+        { Case { "camera stopped", false, false }, Case { "camera running and drawing", true, true } }) {
+        if (c.running) {
+            camera.startRunning();
+        } else {
+            camera.stopRunning();
+        }
+        if (c.attached) {
+            camera.attachRenderableView(&view);
+        } else {
+            camera.detachRenderableView(&view);
+        }
+        composer_view::GlobalRenderer renderer(emptyDocument({ layer }, layer));
+        renderer.attach(layer, &view);
+        EXPECT_TRUE(camera.isRunning()) << c.name;
+        EXPECT_TRUE(camera.isRenderableViewAttached(&view)) << c.name;
+        renderer.render(0);
+        EXPECT_NE(view.renderer, nullptr) << c.name;
+        renderer.detach();
+        EXPECT_EQ(camera.isRunning(), c.running) << c.name;
+        EXPECT_EQ(camera.isRenderableViewAttached(&view), c.attached) << c.name;
+        EXPECT_EQ(view.renderer, nullptr) << c.name;
+    }
+    camera.detachRenderableView(&view);
+}
+
+TEST(CameraLayerTest, GlobalRendererMirrorsAsTheCameraFacedAtAttach)
+{
+    const model::ComposedElement layer = cameraLayer();
+    metal_globals::RenderableMTKView view;
+    view.resize(320, 180);
+    composer_view::GlobalRenderer renderer(emptyDocument({ layer }, layer));
+
+    ASSERT_TRUE(configureSyntheticCamera(model::CameraPosition::front));
+    renderer.attach(layer, &view);
+    EXPECT_TRUE(renderer.isMirrored());
+    EXPECT_LT(renderer.canvasToViewToRendererTransform().m11(), 0);
+    // A switch to the back camera shows at the next attach only.
+    ASSERT_TRUE(configureSyntheticCamera(model::CameraPosition::back));
+    EXPECT_TRUE(renderer.isMirrored());
+    renderer.detach();
+    renderer.attach(layer, &view);
+    EXPECT_FALSE(renderer.isMirrored());
+    EXPECT_GT(renderer.canvasToViewToRendererTransform().m11(), 0);
+    renderer.detach();
+
+    // Without a camera layer the camera is left alone.
+    const model::ComposedElement picture = imageLayer(motion({ { 0, {} }, { 600, {} } }));
+    composer_view::GlobalRenderer still(emptyDocument({ picture }, picture));
+    camera::Camera::shared().stopRunning();
+    still.attach(picture, &view);
+    EXPECT_FALSE(camera::Camera::shared().isRunning());
+    EXPECT_FALSE(camera::Camera::shared().isRenderableViewAttached(&view));
+    EXPECT_FALSE(still.isMirrored());
+    still.detach();
 }
 
 } // namespace

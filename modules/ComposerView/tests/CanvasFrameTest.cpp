@@ -1,5 +1,6 @@
 #include "CanvasStage.hpp"
 
+#include <MetalGlobals/MetalGlobals.hpp>
 #include <MetalGlobals/RenderableMTKView.hpp>
 
 #include <ComposerView/CanvasFrameDriver.hpp>
@@ -8,6 +9,12 @@
 #include <Model/Worker.hpp>
 
 #include <platform/async/MainQueue.hpp>
+#include <platform/gpu/CommandBuffer.hpp>
+#include <platform/gpu/CommandQueue.hpp>
+#include <platform/gpu/RenderPass.hpp>
+#include <platform/gpu/Texture.hpp>
+#include <platform/testing/ImageCompare.hpp>
+#include <platform/ui/NamedAssets.hpp>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +153,77 @@ TEST(CanvasViewControllerTest, BackdropAndShadeAreWrittenInPlace)
     canvas.updateBackground();
     EXPECT_TRUE(canvas.backgroundView()->isHidden());
     EXPECT_GT(canvas.clearColor().alpha, 0);
+}
+
+TEST(CanvasViewControllerTest, AppearanceChangesFollowTheCanvasColourUnlessTheCheckerboardShows)
+{
+    using platform::ui::Appearance;
+    const auto clearOf = [](Appearance appearance) {
+        const QColor colour = *platform::ui::namedColor(QStringLiteral("composerCanvas"), appearance);
+        return platform::gpu::ClearColor { colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF() };
+    };
+    ASSERT_NE(clearOf(Appearance::light).red, clearOf(Appearance::dark).red);
+    struct Case {
+        bool checkerboard;
+        Appearance to;
+        platform::gpu::ClearColor expected;
+    };
+    const Case cases[] = {
+        { false, Appearance::dark, clearOf(Appearance::dark) },
+        { false, Appearance::light, clearOf(Appearance::light) },
+        { true, Appearance::dark, { 0, 0, 0, 0 } },
+    };
+    for (const Case& c : cases) {
+        composer_view::CanvasViewController canvas(c.checkerboard);
+        canvas.view()->resize(400, 300);
+        const Appearance from = c.to == Appearance::dark ? Appearance::light : Appearance::dark;
+        canvas.applyTraitCollection({ {}, {}, from });
+        canvas.applyTraitCollection({ {}, {}, c.to });
+        const platform::gpu::ClearColor& clear = canvas.clearColor();
+        EXPECT_DOUBLE_EQ(clear.red, c.expected.red) << c.checkerboard;
+        EXPECT_DOUBLE_EQ(clear.green, c.expected.green) << c.checkerboard;
+        EXPECT_DOUBLE_EQ(clear.blue, c.expected.blue) << c.checkerboard;
+        EXPECT_DOUBLE_EQ(clear.alpha, c.expected.alpha) << c.checkerboard;
+    }
+}
+
+TEST(CanvasViewControllerTest, EncodedTextureCoversTheTransformedQuadAtFullOpacity)
+{
+    using namespace platform::gpu;
+    metal_globals::MetalGlobals& globals = metal_globals::MetalGlobals::shared();
+    // Red on the left, blue on the right: drawn at full opacity, neither faded nor flipped.
+    QImage picture(2, 1, QImage::Format_RGBA8888);
+    picture.setPixelColor(0, 0, QColor(255, 0, 0));
+    picture.setPixelColor(1, 0, QColor(0, 0, 255));
+    const auto texture = Texture::fromImage(globals.device(), picture);
+    const int size = 32;
+    TextureDescriptor descriptor;
+    descriptor.pixelFormat = PixelFormat::rgba8Unorm;
+    descriptor.width = size;
+    descriptor.height = size;
+    descriptor.usage = TextureUsage::renderTarget | TextureUsage::shaderRead;
+    const auto resolved = globals.device()->makeTexture(descriptor);
+    descriptor.textureType = TextureType::type2DMultisample;
+    descriptor.sampleCount = 4;
+    descriptor.usage = TextureUsage::renderTarget;
+    RenderPassDescriptor pass;
+    pass.colorAttachment.texture = globals.device()->makeTexture(descriptor);
+    pass.colorAttachment.resolveTexture = resolved;
+    pass.colorAttachment.loadAction = LoadAction::clear;
+    pass.colorAttachment.storeAction = StoreAction::multisampleResolve;
+    const auto commandBuffer = globals.commandQueue()->makeCommandBuffer();
+    {
+        auto encoder = commandBuffer->makeRenderCommandEncoder(pass);
+        // The unit quad squeezed into the left half of the target.
+        composer_view::CanvasViewController::encodeTexture(
+            *encoder, QTransform::fromScale(0.5, 1) * QTransform::fromTranslate(-0.5, 0), texture);
+    }
+    commandBuffer->commit();
+    commandBuffer->waitUntilCompleted();
+    const QImage image = resolved->toImage();
+    EXPECT_TRUE(platform::testing::pixelMatches(image, 3, size / 2, QColor(255, 0, 0), 2));
+    EXPECT_TRUE(platform::testing::pixelMatches(image, 12, size / 2, QColor(0, 0, 255), 2));
+    EXPECT_TRUE(platform::testing::pixelMatches(image, 24, size / 2, QColor(0, 0, 0, 0), 2));
 }
 
 } // namespace

@@ -17,8 +17,9 @@ public:
         : QOpenGLWidget(&owner)
         , owner_(owner)
     {
-        // Multisampled: the painter smooths the handles' edges on the GPU only with samples to spare.
-        setFormat(platform::gpu::surfaceFormat(4));
+        // One sample per pixel: multisampling a window-sized surface on every repaint costs a software GPU more
+        // than the whole raster overlay did, for handle edges that are only a little smoother.
+        setFormat(platform::gpu::surfaceFormat());
         setAttribute(Qt::WA_AlwaysStackOnTop);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }

@@ -5,6 +5,7 @@
 #include <GestureDriving.hpp>
 
 #include <CoreDataModel/ValueTransformers.hpp>
+#include <Model/CameraElement.hpp>
 #include <PersistentStore/PersistentStore.hpp>
 #include <PersistentStore/RecordInputs.hpp>
 #include <Worker/DocumentEdits.hpp>
@@ -248,6 +249,34 @@ TEST_F(CanvasInteractionTest, LockedProjectRefusesDragsAlsoAfterAnUndoAcrossTheU
     ASSERT_TRUE(stage.viewModel->document().isLocked);
     drag(QPoint(470, 315), QPoint(530, 345));
     EXPECT_EQ(selectedModel()->location(0), QPointF(60, 0)) << "the lock came back with the undo";
+}
+
+TEST(CanvasPanTest, ThePanFollowsTheMirrorOfTheFrontCamera)
+{
+    platform::testing::FocusLock focus;
+    const model::ComposedElement camera(1, std::nullopt, std::nullopt, model::CameraElement(QUuid::createUuid()),
+        QUuid::createUuid(), false, 0, nullptr, nullptr, motion({ { 0, {} }, { 600, {} } }), 0, std::nullopt, 0,
+        nullptr);
+    for (const bool front : { false, true }) {
+        model::CompositionDocument document = emptyDocument({ camera });
+        document.cameraPosition = front ? model::CameraPosition::front : model::CameraPosition::back;
+        CanvasStage stage(document);
+        ASSERT_TRUE(stage.exposed);
+        // The editor shows the front camera's project mirrored.
+        stage.manager->isMirrored = front;
+        stage.manager->updateTransforms(stage.viewModel->document());
+        QWindow* window = stage.window.windowHandle();
+        QTest::mousePress(window, Qt::MiddleButton, {}, QPoint(300, 300));
+        for (int step = 1; step <= 6; ++step) {
+            QTest::mouseMove(window, QPoint(300 + 20 * step, 300));
+        }
+        QTest::mouseRelease(window, Qt::MiddleButton, {}, QPoint(420, 300));
+        ASSERT_TRUE(stage.waitFor([](const ComposerState& state) {
+            return !state.hasScratchState() && state.lastMutation == ComposerStateMutation::viewCenterScale;
+        })) << front;
+        const double x = stage.viewModel->document().viewCenter.x();
+        EXPECT_TRUE(front ? x > 0 : x < 0) << front << ": " << x;
+    }
 }
 
 TEST(CanvasStoreTest, ADragIsAutosavedIntoTheProjectsSandboxedStore)

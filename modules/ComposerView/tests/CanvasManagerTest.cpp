@@ -1,5 +1,8 @@
 #include "CanvasStage.hpp"
 
+#include <MetalGlobals/RenderableMTKView.hpp>
+#include <Worker/WorkerServices.hpp>
+
 #include <platform/async/MainQueue.hpp>
 
 #include <gtest/gtest.h>
@@ -70,6 +73,20 @@ TEST(CanvasManagerTest, SeveralResizesBeforeTheNextStateCauseOnePulse)
     EXPECT_EQ(pulses, 1U);
     const QPointF middle = stage.manager->canvasToViewTransform().map(QPointF());
     EXPECT_NEAR(middle.x(), stage.canvas->view()->width() / 2.0, 1e-9);
+}
+
+TEST(CanvasManagerTest, NewVideoTexturesOfOneTurnDrawTheCanvasOnce)
+{
+    CanvasStage stage(emptyDocument());
+    ASSERT_TRUE(stage.exposed);
+    platform::async::MainQueue::drain();
+    const std::uint64_t before = stage.canvas->metalView()->rendererId();
+    for (int video = 0; video < 5; ++video) {
+        worker::videoElementTextureUpdates().onNext(QUuid::createUuid());
+    }
+    EXPECT_EQ(stage.canvas->metalView()->rendererId(), before) << "drawn on the next turn, not per texture";
+    platform::async::MainQueue::drain();
+    EXPECT_EQ(stage.canvas->metalView()->rendererId(), before + 1);
 }
 
 } // namespace

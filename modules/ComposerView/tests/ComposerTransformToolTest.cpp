@@ -1,5 +1,7 @@
 #include "TransformFixtures.hpp"
 
+#include <Model/CameraElement.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -196,6 +198,49 @@ TEST(ComposerTransformToolTest, CornerRotatesAboutTheLayerAndRotationIsTestedFir
     EXPECT_EQ(gesture.state.lastMutation, ComposerStateMutation::renderingModelEnded);
 }
 
+TEST(ComposerTransformToolTest, ACanvasShowingTheFrontCameraTurnsTheOtherWay)
+{
+    // A project with a camera layer shows the front camera mirrored; the same quarter turn of the finger, clockwise
+    // on the screen from the top-left corner handle, turns the picture layer the other way in model terms.
+    const model::ComposedElement camera(1, std::nullopt, std::nullopt, model::CameraElement(QUuid::createUuid()),
+        QUuid::createUuid(), false, 1, nullptr, nullptr, motion({ { 0, {} }, { 60, {} } }), 0, std::nullopt, 0,
+        nullptr);
+    for (const bool front : { false, true }) {
+        const model::ComposedElement picture = imageLayer(motion({ { 0, {} }, { 60, {} } }));
+        composer_view_model::ComposerState state = stateWith(picture);
+        state.document = emptyDocument({ picture, camera }, picture);
+        state.document.cameraPosition = front ? model::CameraPosition::front : model::CameraPosition::back;
+        Gesture gesture(state, advancedCanvas, std::make_shared<FakeProvider>(1, front));
+        gesture.down({ { 290, 240 } }).move({ QPointF(400, 300) + QPointF(60, -110) });
+        ASSERT_TRUE(gesture.tool()->operation.is(Operation::rotate)) << front;
+        const double expected = front ? -std::numbers::pi / 2 : std::numbers::pi / 2;
+        EXPECT_NEAR(std::remainder(gesture.model()->rotation(0) - expected, 2 * std::numbers::pi), 0, 1e-9) << front;
+    }
+}
+
+TEST(ComposerTransformToolTest, SideHandlesScaleOneAxis)
+{
+    struct Case {
+        const char* name;
+        QPointF handle;
+        QPointF pull;
+        bool horizontal;
+    };
+    // The 200 x 100 picture's right and bottom handles, 10 points outside its edges.
+    const Case cases[] = {
+        { "right", { 510, 300 }, { 60, 0 }, true },
+        { "bottom", { 400, 360 }, { 0, 40 }, false },
+    };
+    for (const Case& c : cases) {
+        Gesture gesture(stateWith(imageLayer(motion({ { 0, {} }, { 60, {} } }))), advancedCanvas);
+        gesture.down({ c.handle }).move({ c.handle + c.pull / 2 }).move({ c.handle + c.pull });
+        ASSERT_TRUE(gesture.tool()->operation.is(Operation::scale)) << c.name;
+        const QPointF scale = gesture.model()->scale(0);
+        EXPECT_GT(c.horizontal ? scale.x() : scale.y(), 1.3) << c.name;
+        EXPECT_EQ(c.horizontal ? scale.y() : scale.x(), 1) << c.name;
+    }
+}
+
 TEST(ComposerTransformToolTest, RingTurnsOrScalesAboutTheAnchor)
 {
     // The anchor lies off the picture's centre, so the ring is offered around the layer's location (400, 300).
@@ -271,6 +316,25 @@ TEST(ComposerTransformToolTest, PathTraceKeepsTheNodesAndRestoresThePlayhead)
     }
     EXPECT_EQ(committed->nodes()[1]->location(), original->nodes()[1]->location());
     EXPECT_EQ(committed->nodes()[1]->path()->currentPoint(), original->nodes()[2]->location());
+}
+
+TEST(ComposerTransformToolTest, ATraceThatCannotBeCommittedLeavesNoTrace)
+{
+    const auto layer = imageLayer(motion({ { 0, {} }, { 60, { 100, 0 } }, { 120, { 100, 100 } } }));
+    Gesture tracing(stateWith(layer, 60), advancedCanvas);
+    tracing.down({ { 500, 300 } }, 1).move({ { 530, 310 } }, 1.1).move({ { 560, 360 } }, 1.2);
+    ASSERT_TRUE(tracing.tool()->operation.is(Operation::path));
+    ToolState tool = *tracing.tool();
+    tool.trackPathNodeIdx = 99; // a node the motion does not have: the path cannot be set
+    const ToolState ended = ComposerTransformTool::endGesture(tool, FakeProvider());
+    EXPECT_EQ(ended.lastMutation, ComposerStateMutation::provisional);
+    EXPECT_EQ(ended.compositionDocument.playheadTick, 60);
+    const auto kept = composer_view::segmentedModel(*ended.compositionDocument.selectedComposedElement);
+    const auto original = composer_view::segmentedModel(layer);
+    ASSERT_EQ(kept->nodes().size(), original->nodes().size()) << "the preview's inserted node is gone";
+    for (std::size_t i = 0; i < kept->nodes().size(); ++i) {
+        EXPECT_EQ(*kept->nodes()[i], *original->nodes()[i]) << i;
+    }
 }
 
 TEST(ComposerTransformToolTest, NothingSelectedOrAnotherMotionLeavesTheGestureInert)

@@ -165,4 +165,34 @@ TEST_F(TouchGestureRecognizerTest, ShiftTapDuringAGestureRecordsAnExtraTap)
     touches.release(1, QPoint(50, 50), &stage.window).commit();
 }
 
+TEST_F(TouchGestureRecognizerTest, CancelEndsTheGestureAndAWaitingFingerCountsAsATap)
+{
+    struct Case {
+        const char* name;
+        bool secondFingerWaiting;
+        Recorded expected;
+    };
+    const Case cases[] = {
+        { "one finger", false, { TouchEventType::cancelled, 0, true, {} } },
+        { "a finger waiting", true, { TouchEventType::cancelled, 0, true, tap } },
+    };
+    for (const Case& c : cases) {
+        events.clear();
+        states.clear();
+        touches.press(1, QPoint(50, 50), &stage.window).commit();
+        if (c.secondFingerWaiting) {
+            touches.stationary(1).press(2, QPoint(150, 50), &stage.window).commit();
+        }
+        QTouchEvent cancel(QEvent::TouchCancel, platform::ui::testing::touchScreen());
+        QApplication::sendEvent(&stage.window, &cancel);
+        ASSERT_FALSE(events.empty()) << c.name;
+        EXPECT_EQ(summary({ events.back() }), std::vector<Recorded> { c.expected }) << c.name;
+        EXPECT_EQ(states.back(), GestureState::cancelled) << c.name;
+        touches = platform::ui::testing::touchSequence(&stage.window);
+        platform::async::MainQueue::drain();
+        clock.pass();
+        EXPECT_TRUE(recognizer.takeTouchEvents().empty()) << c.name << ": the waiting finger is forgotten";
+    }
+}
+
 } // namespace

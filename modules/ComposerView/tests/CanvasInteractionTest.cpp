@@ -5,6 +5,7 @@
 #include <GestureDriving.hpp>
 
 #include <CoreDataModel/ValueTransformers.hpp>
+#include <DemoOverlayView/DemoOverlayView.hpp>
 #include <Model/CameraElement.hpp>
 #include <PersistentStore/PersistentStore.hpp>
 #include <PersistentStore/RecordInputs.hpp>
@@ -249,6 +250,32 @@ TEST_F(CanvasInteractionTest, LockedProjectRefusesDragsAlsoAfterAnUndoAcrossTheU
     ASSERT_TRUE(stage.viewModel->document().isLocked);
     drag(QPoint(470, 315), QPoint(530, 345));
     EXPECT_EQ(selectedModel()->location(0), QPointF(60, 0)) << "the lock came back with the undo";
+}
+
+TEST_F(CanvasInteractionTest, TheDemoOverlayShowsTheFingersOfAGestureOnly)
+{
+    ASSERT_TRUE(platform::testing::showActive(stage.window));
+    demo_overlay_view::DemoOverlayView::show();
+    auto* demo = demo_overlay_view::DemoOverlayView::current();
+    ASSERT_NE(demo, nullptr);
+    stage.send(selecting(2));
+    const QPoint from(470, 315);
+    const QPoint to(500, 330);
+    QTest::mousePress(window(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(window(), from + QPoint(15, 8));
+    QTest::mouseMove(window(), to);
+    const QPointF expected = demo->mapFromGlobal(stage.window.mapToGlobal(QPointF(to)));
+    EXPECT_TRUE(platform::async::MainQueue::runUntil(
+        [&] {
+            const auto& fingers = demo->touchLocations();
+            return fingers.size() == 1 && std::abs(fingers[0].x() - expected.x()) < 1
+                && std::abs(fingers[0].y() - expected.y()) < 1;
+        },
+        std::chrono::seconds(10)));
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, to);
+    EXPECT_TRUE(
+        platform::async::MainQueue::runUntil([&] { return demo->touchLocations().empty(); }, std::chrono::seconds(10)));
+    demo_overlay_view::DemoOverlayView::hide();
 }
 
 TEST(CanvasPanTest, ThePanFollowsTheMirrorOfTheFrontCamera)

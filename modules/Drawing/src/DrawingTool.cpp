@@ -10,6 +10,11 @@ const DrawingScratchState* gestureScratch(const DrawingModel& model)
     return held ? held->get() : nullptr;
 }
 
+DrawingState publishingGesture(model::DrawingSequenceDocument document, std::any scratch, DrawingAction action)
+{
+    return DrawingState { DrawingModel { std::move(document), std::move(scratch), std::nullopt }, action };
+}
+
 DrawingReducer noChangeReducer()
 {
     return [](const DrawingModel&) { return std::optional<DrawingState>(); };

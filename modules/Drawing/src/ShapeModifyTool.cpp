@@ -27,18 +27,6 @@ constexpr double segmentRadius = 16;
 constexpr double segmentDragMinimumT = 0.01;
 constexpr double segmentDragMaximumT = 0.99;
 
-DrawingState publishing(Document document, std::any scratch, DrawingAction action)
-{
-    return DrawingState { DrawingModel { std::move(document), std::move(scratch), std::nullopt }, action };
-}
-
-template <typename State> DrawingState publishingState(State state)
-{
-    auto document = state.drawingSequenceDocument();
-    const auto action = state.action();
-    return publishing(std::move(document), makeScratch(std::move(state)), action);
-}
-
 double canvasRadius(double viewPoints, const Document& document)
 {
     return viewPoints / canvasScale(document);
@@ -64,7 +52,7 @@ std::optional<DrawingState> longPressed(const Document& document, const QPointF&
         } else {
             addresses.push_back(hit->address);
         }
-        return publishing(settingSelectedNodeAddresses(document, nonEmpty(std::move(addresses))), {},
+        return publishingGesture(settingSelectedNodeAddresses(document, nonEmpty(std::move(addresses))), {},
             DrawingAction::nodeSelectionModified);
     }
     const auto element = topmostElementContaining(document, point);
@@ -84,7 +72,7 @@ std::optional<DrawingState> longPressed(const Document& document, const QPointF&
     auto next = settingSelectedElementIndexSet(document, selection.empty() ? std::nullopt : std::optional(selection));
     next = settingFillColorFromSelection(next);
     next = settingSelectedNodeAddresses(next, kept ? nonEmpty(std::move(*kept)) : std::nullopt);
-    return publishing(std::move(next), {}, DrawingAction::elementSelectionModified);
+    return publishingGesture(std::move(next), {}, DrawingAction::elementSelectionModified);
 }
 
 std::optional<DrawingState> insertingNode(const Document& document, const graphics::NearestSegmentResult& segment)
@@ -110,13 +98,13 @@ std::optional<DrawingState> insertingNode(const Document& document, const graphi
     auto next = settingSelectedDrawingElements(
         document, common::replacingElement(elements, position, inserted->element->elementWrapper()));
     next = settingSelectedNodeAddresses(next, std::vector<NodeAddress> { address });
-    return publishing(std::move(next), {}, DrawingAction::selectedElementsModified);
+    return publishingGesture(std::move(next), {}, DrawingAction::selectedElementsModified);
 }
 
 std::optional<DrawingState> tapped(const Document& document, const QPointF& point)
 {
     if (const auto hit = nearestNode(document, point, canvasRadius(nodeRadius, document))) {
-        return publishing(settingSelectedNodeAddresses(document, std::vector<NodeAddress> { hit->address }), {},
+        return publishingGesture(settingSelectedNodeAddresses(document, std::vector<NodeAddress> { hit->address }), {},
             DrawingAction::nodeSelectionModified);
     }
     if (const auto segment = nearestSegment(document, point, canvasRadius(segmentRadius, document))) {
@@ -129,7 +117,7 @@ std::optional<DrawingState> tapped(const Document& document, const QPointF& poin
     if (selection == document.selectedElementIndexSet && !document.selectedNodeAddresses) {
         return std::nullopt;
     }
-    return publishing(settingFillColorFromSelection(settingSelectedElementIndexSet(document, selection)), {},
+    return publishingGesture(settingFillColorFromSelection(settingSelectedElementIndexSet(document, selection)), {},
         DrawingAction::elementSelectionModified);
 }
 
@@ -141,7 +129,7 @@ DrawingState draggingNodes(const Document& document, const NodeAddress& address,
     }
     // The new node selection belongs to the drag's start: a cancel keeps it.
     const auto selected = settingSelectedNodeAddresses(document, std::move(addresses));
-    return publishingState(DragNodesToolState(viewPoint, selected));
+    return publishingScratch(DragNodesToolState(viewPoint, selected));
 }
 
 std::optional<DrawingState> draggingHandle(const Document& document, const NodeHandleHit& handle,
@@ -151,7 +139,7 @@ std::optional<DrawingState> draggingHandle(const Document& document, const NodeH
     if (!state) {
         return std::nullopt;
     }
-    return publishingState(std::move(*state));
+    return publishingScratch(std::move(*state));
 }
 
 DrawingState drawingBox(Document document, const common::CanvasTransformProvider& provider, const QPointF& viewPoint)
@@ -159,9 +147,9 @@ DrawingState drawingBox(Document document, const common::CanvasTransformProvider
     document.selectedNodeAddresses = std::nullopt;
     if (document.selectedElementIndexSet && !document.selectedElementIndexSet->empty()) {
         const auto selection = *document.selectedElementIndexSet;
-        return publishingState(NodeSelectionBoxToolState(document, selection, viewPoint, provider));
+        return publishingScratch(NodeSelectionBoxToolState(document, selection, viewPoint, provider));
     }
-    return publishingState(ShapeSelectionBoxToolState(document, viewPoint, provider));
+    return publishingScratch(ShapeSelectionBoxToolState(document, viewPoint, provider));
 }
 
 std::optional<DrawingState> strokeBegan(const Document& document, const QPointF& point, const QPointF& viewPoint,
@@ -187,8 +175,8 @@ std::optional<DrawingState> strokeBegan(const Document& document, const QPointF&
         if (!(segment->t > segmentDragMinimumT && segment->t < segmentDragMaximumT)) {
             return std::nullopt;
         }
-        return publishingState(DragSegmentToolState(document, provider, *segment->segment, segment->address, viewPoint,
-            segment->t, segment->point.toQPointF()));
+        return publishingScratch(DragSegmentToolState(document, provider, *segment->segment, segment->address,
+            viewPoint, segment->t, segment->point.toQPointF()));
     }
     return drawingBox(document, provider, viewPoint);
 }
@@ -266,19 +254,19 @@ DrawingReducer modifyStrokeChangedReducer(const QPointF& viewPoint, const common
 {
     return [viewPoint, altMode = AltModeReader(recognizer)](const DrawingModel& model) -> std::optional<DrawingState> {
         if (const auto* handle = scratchAs<DragHandleToolState>(model)) {
-            return publishingState(handle->updating(altMode(), viewPoint));
+            return publishingScratch(handle->updating(altMode(), viewPoint));
         }
         if (const auto* nodes = scratchAs<DragNodesToolState>(model)) {
-            return publishingState(nodes->updating(viewPoint));
+            return publishingScratch(nodes->updating(viewPoint));
         }
         if (const auto* segment = scratchAs<DragSegmentToolState>(model)) {
-            return publishingState(segment->updating(viewPoint));
+            return publishingScratch(segment->updating(viewPoint));
         }
         if (const auto* box = scratchAs<NodeSelectionBoxToolState>(model)) {
-            return publishingState(box->updating(viewPoint));
+            return publishingScratch(box->updating(viewPoint));
         }
         if (const auto* box = scratchAs<ShapeSelectionBoxToolState>(model)) {
-            return publishingState(box->moved(viewPoint));
+            return publishingScratch(box->moved(viewPoint));
         }
         return std::nullopt;
     };

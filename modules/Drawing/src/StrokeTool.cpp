@@ -16,11 +16,6 @@ std::optional<StrokeView> strokeViewOf(const QWidget* view)
     return StrokeView { QSizeF(view->size()), view->devicePixelRatioF() };
 }
 
-DrawingState publishing(const model::DrawingSequenceDocument& document, std::any scratch, DrawingAction action)
-{
-    return DrawingState { DrawingModel { document, std::move(scratch), std::nullopt }, action };
-}
-
 } // namespace
 
 const platform::reactive::BehaviorRelay<bool>& pencilDetectedRelay()
@@ -42,7 +37,7 @@ DrawingReducer strokeToolStrokeGestureReducer(const common::StrokeGestureRecogni
                    const DrawingModel& model) -> std::optional<DrawingState> {
             BrushToolState state(model.document, type, touch, start, view);
             const auto action = state.action();
-            return publishing(model.document, makeScratch(std::move(state)), action);
+            return publishingGesture(model.document, makeScratch(std::move(state)), action);
         };
     }
     case GestureState::changed:
@@ -55,7 +50,7 @@ DrawingReducer strokeToolStrokeGestureReducer(const common::StrokeGestureRecogni
             auto next = state->addingPoint(location, touch);
             const auto document = next.document;
             const auto action = next.action();
-            return publishing(document, makeScratch(std::move(next)), action);
+            return publishingGesture(document, makeScratch(std::move(next)), action);
         };
     case GestureState::ended:
         return [viewToCanvas = provider.viewToCanvasTransform()](
@@ -65,7 +60,7 @@ DrawingReducer strokeToolStrokeGestureReducer(const common::StrokeGestureRecogni
                 return std::nullopt;
             }
             const auto finished = state->finishing(viewToCanvas);
-            return publishing(finished.document, {}, finished.action());
+            return publishingGesture(finished.document, {}, finished.action());
         };
     case GestureState::cancelled:
         return cancelGestureReducer();
@@ -84,7 +79,7 @@ DrawingReducer strokeToolTapReducer(const platform::ui::TapGestureRecognizer& re
                const DrawingModel& model) -> std::optional<DrawingState> {
         const auto finished
             = BrushToolState(model.document, type, std::nullopt, location, std::nullopt).finishing(viewToCanvas);
-        return publishing(finished.document, {}, DrawingAction::elementAddedOrRemoved);
+        return publishingGesture(finished.document, {}, DrawingAction::elementAddedOrRemoved);
     };
 }
 

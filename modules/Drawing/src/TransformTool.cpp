@@ -34,19 +34,6 @@ std::array<QPointF, 8> widenedHandlePoints(const graphics::BoundingBox& view)
         std::max(view.minY - boxMargin, view.maxY + boxMargin));
 }
 
-DrawingState publishing(Document document, std::any scratch, DrawingAction action)
-{
-    return DrawingState { DrawingModel { std::move(document), std::move(scratch), std::nullopt }, action };
-}
-
-// The state's own document, with the state as the scratch state.
-template <typename State> DrawingState publishingState(State state)
-{
-    auto document = state.drawingSequenceDocument();
-    const auto action = state.action();
-    return publishing(std::move(document), makeScratch(std::move(state)), action);
-}
-
 Document selecting(const Document& document, const std::optional<IndexSet>& selection)
 {
     return settingFillColorFromSelection(settingSelectedElementIndexSet(document, selection));
@@ -63,12 +50,13 @@ std::optional<DrawingState> tapped(const Document& document, const QPointF& canv
         if (document.selectedElementIndexSet && document.selectedElementIndexSet->contains(hit->index)) {
             return std::nullopt;
         }
-        return publishing(selecting(document, IndexSet { hit->index }), {}, DrawingAction::elementSelectionModified);
+        return publishingGesture(
+            selecting(document, IndexSet { hit->index }), {}, DrawingAction::elementSelectionModified);
     }
     if (!hasSelection(document)) {
         return std::nullopt;
     }
-    return publishing(
+    return publishingGesture(
         settingSelectedElementIndexSet(document, std::nullopt), {}, DrawingAction::elementSelectionModified);
 }
 
@@ -78,14 +66,14 @@ std::optional<DrawingState> longPressed(const Document& document, const QPointF&
     const auto hit = topmostElementContaining(document, canvasPoint);
     if (!hit) {
         const auto cleared = settingSelectedElementIndexSet(document, std::nullopt);
-        return publishingState(ShapeSelectionBoxToolState(cleared, viewPoint, provider));
+        return publishingScratch(ShapeSelectionBoxToolState(cleared, viewPoint, provider));
     }
     IndexSet toggled = document.selectedElementIndexSet.value_or(IndexSet {});
     if (!toggled.erase(hit->index)) {
         toggled.insert(hit->index);
     }
     if (toggled.empty()) {
-        return publishing(
+        return publishingGesture(
             settingSelectedElementIndexSet(document, std::nullopt), {}, DrawingAction::elementSelectionModified);
     }
     const auto selected = selecting(document, toggled);
@@ -93,7 +81,7 @@ std::optional<DrawingState> longPressed(const Document& document, const QPointF&
     if (!move) {
         return std::nullopt;
     }
-    return publishingState(std::move(*move));
+    return publishingScratch(std::move(*move));
 }
 
 std::optional<DrawingState> stroked(
@@ -107,7 +95,7 @@ std::optional<DrawingState> stroked(
             if (!drag) {
                 return std::nullopt;
             }
-            return publishingState(std::move(*drag));
+            return publishingScratch(std::move(*drag));
         }
     }
     if (hasSelection(document)) {
@@ -115,9 +103,9 @@ std::optional<DrawingState> stroked(
         if (!move) {
             return std::nullopt;
         }
-        return publishingState(std::move(*move));
+        return publishingScratch(std::move(*move));
     }
-    return publishingState(ShapeSelectionBoxToolState(document, viewPoint, provider));
+    return publishingScratch(ShapeSelectionBoxToolState(document, viewPoint, provider));
 }
 
 std::vector<model::Shape> selectedShapes(const model::Drawing& drawing, const IndexSet& selection)
@@ -254,15 +242,15 @@ DrawingReducer transformChangedReducer(
     return [viewPoint, altMode](const DrawingModel& model) -> std::optional<DrawingState> {
         if (const auto* box = scratchAs<ShapeSelectionBoxToolState>(model)) {
             auto next = box->moved(viewPoint);
-            return publishingState(std::move(next));
+            return publishingScratch(std::move(next));
         }
         if (const auto* drag = scratchAs<TransformToolState>(model)) {
             auto next = drag->moved(viewPoint, altMode && (*altMode)());
-            return publishingState(std::move(next));
+            return publishingScratch(std::move(next));
         }
         if (const auto* move = scratchAs<TranslateToolState>(model)) {
             auto next = move->moved(viewPoint);
-            return publishingState(std::move(next));
+            return publishingScratch(std::move(next));
         }
         return std::nullopt;
     };

@@ -47,6 +47,17 @@ template <typename State> [[nodiscard]] const State* scratchAs(const DrawingMode
     return dynamic_cast<const State*>(gestureScratch(model));
 }
 
+// The document with the scratch state (none when empty) and no tool state, published as `action`.
+[[nodiscard]] DrawingState publishingGesture(
+    model::DrawingSequenceDocument document, std::any scratch, DrawingAction action);
+// A gesture's state as the scratch state, with the state's own document and action and no tool state.
+template <typename State> [[nodiscard]] DrawingState publishingScratch(State state)
+{
+    auto document = state.drawingSequenceDocument();
+    const auto action = state.action();
+    return publishingGesture(std::move(document), makeScratch(std::move(state)), action);
+}
+
 // Always nothing.
 [[nodiscard]] DrawingReducer noChangeReducer();
 // Keeps the document and drops the scratch and tool state, with the gesture's action; nothing without a gesture.

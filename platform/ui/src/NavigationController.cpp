@@ -89,12 +89,17 @@ std::unique_ptr<QWidget> NavigationController::loadView()
     trailingItems_ = new QWidget(bar_);
     auto* trailingLayout = new QHBoxLayout(trailingItems_);
     trailingLayout->setContentsMargins(0, 0, 0, 0);
-    barLayout->addWidget(backButton_);
-    barLayout->addWidget(leadingItems_);
-    barLayout->addWidget(titleLabel_, 1);
-    barLayout->addWidget(trailingItems_);
-    // Balances the back button so that the title stays centred.
-    barLayout->addSpacing(backButton_->sizeHint().width());
+    // Two sides of equal stretch keep the title centred while the trailing items sit at the bar's edge.
+    auto* leadingSide = new QHBoxLayout;
+    leadingSide->addWidget(backButton_);
+    leadingSide->addWidget(leadingItems_);
+    leadingSide->addStretch(1);
+    auto* trailingSide = new QHBoxLayout;
+    trailingSide->addStretch(1);
+    trailingSide->addWidget(trailingItems_);
+    barLayout->addLayout(leadingSide, 1);
+    barLayout->addWidget(titleLabel_);
+    barLayout->addLayout(trailingSide, 1);
     connect(backButton_, &QToolButton::clicked, this, [this] { popViewController(true); });
     content_ = new QWidget(view.get());
     content_->installEventFilter(this);

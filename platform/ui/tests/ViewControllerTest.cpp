@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -132,6 +133,24 @@ TEST_F(ScreensTest, RebuildingTheStackShowsOnlyTheNewTop)
     EXPECT_EQ(c->navigationController(), navigation.get());
     EXPECT_TRUE(navigation->backButton()->isVisible());
     EXPECT_EQ(navigation->titleLabel()->text(), "C");
+}
+
+TEST_F(ScreensTest, TheBarKeepsItsTitleCentredAndItsTrailingItemsAtTheEdge)
+{
+    for (const bool pushed : { false, true }) {
+        auto top = screen("Title");
+        auto* done = new QPushButton(QStringLiteral("Done"));
+        top->setNavigationBarItems({}, { done });
+        navigation->setViewControllers(pushed ? std::vector<std::shared_ptr<ViewController>> { root, top }
+                                              : std::vector<std::shared_ptr<ViewController>> { top },
+            false);
+        QApplication::processEvents();
+        const QWidget* bar = navigation->titleLabel()->parentWidget();
+        const QRect title = navigation->titleLabel()->geometry();
+        EXPECT_NEAR(title.center().x(), bar->width() / 2, 2) << "back button shown: " << pushed;
+        EXPECT_NEAR(done->mapTo(bar, QPoint(done->width(), 0)).x(), bar->width() - 8, 2)
+            << "back button shown: " << pushed;
+    }
 }
 
 TEST_F(ScreensTest, DismissCompletionsRunOnceWhateverHappens)

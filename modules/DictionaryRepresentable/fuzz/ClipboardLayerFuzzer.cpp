@@ -100,7 +100,8 @@ void numberIdentifiers(platform::archive::ArchiveObject& object, std::uint64_t& 
 QByteArray copied(const dr::PastedLayer& pasted)
 {
     platform::archive::ArchiveObject root = platform::archive::unarchivedObject(
-        dr::layerClipboardData(pasted.layer, pasted.dataLocator), dr::layerArchiveClasses());
+        dr::layerClipboardData(pasted.layer, pasted.dataLocator, pasted.nestedDataLocators),
+        dr::layerArchiveClasses());
     std::uint64_t next = 0;
     numberIdentifiers(root, next);
     return platform::archive::archivedData(root);

@@ -272,14 +272,15 @@ struct SizeCase {
     double leading;
     double offset;
     bool toggleVisible;
+    bool compactRegularSpacers;
 };
 
 TEST(ComposerToolsViewControllerTest, SizeClassesArrangeThePanelAndTheStrip)
 {
     const std::vector<SizeCase> cases {
-        { "regular", QSize(1024, 768), 44, 56, 0, 0, false },
-        { "compact width", QSize(375, 700), 44, 102, 0, 0, false },
-        { "compact height", QSize(800, 400), 44, 56, 60, 45, true },
+        { "regular", QSize(1024, 768), 44, 56, 0, 0, false, false },
+        { "compact width", QSize(375, 700), 44, 102, 0, 0, false, true },
+        { "compact height", QSize(800, 400), 44, 56, 60, 45, true, false },
     };
     for (const SizeCase& c : cases) {
         HostStage stage(ComposedElementToolType::chroma, c.window);
@@ -288,6 +289,8 @@ TEST(ComposerToolsViewControllerTest, SizeClassesArrangeThePanelAndTheStrip)
         EXPECT_EQ(stage.host->lowerToolLeading(), c.leading) << c.name;
         EXPECT_EQ(stage.host->timelineOffset(), c.offset) << c.name;
         EXPECT_EQ(stage.host->timelineToggleButton()->isVisible(), c.toggleVisible) << c.name;
+        EXPECT_EQ(stage.host->upperToolViewController()->usesCompactRegularSpacers(), c.compactRegularSpacers)
+            << c.name;
         const QRect panel = stage.host->lowerToolContainerView()->geometry();
         EXPECT_EQ(panel.height(), c.panel) << c.name;
         EXPECT_EQ(panel.left(), c.leading) << c.name;
@@ -306,6 +309,11 @@ TEST(ComposerToolsViewControllerTest, SizeClassesArrangeThePanelAndTheStrip)
     stage.settle();
     EXPECT_EQ(stage.host->timelineOffset(), 0);
     EXPECT_FALSE(stage.host->timelineToggleButton()->isVisible());
+    // Turning a wide window into a phone-shaped one swaps the toolbar's spacers.
+    stage.window.resize(375, 700);
+    stage.settle();
+    EXPECT_TRUE(stage.host->upperToolViewController()->usesCompactRegularSpacers());
+    EXPECT_NEAR(stage.host->upperToolViewController()->resetViewButton()->x(), 14.75, 1);
 }
 
 TEST(ComposerToolsViewControllerTest, AShortTapRevealsTheStripAndAHeldPressOnlyWhileHeld)

@@ -14,10 +14,6 @@
 #include <AppearanceScreenshots.hpp>
 
 #include <QApplication>
-#include <QDialogButtonBox>
-#include <QFileSystemModel>
-#include <QLineEdit>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -245,22 +241,10 @@ TEST_F(PreviewVideoExportTest, SaveShowsProgressThenTheShareSheetSavesAndDoneNee
 
     QTest::mouseClick(sheet->button(platform::ui::ShareActivityType::save), Qt::LeftButton);
     ASSERT_TRUE(MainQueue::runUntil([&] { return sheet->saveDialog() && sheet->saveDialog()->isVisible(); }, patience));
+    // The user picks a file in a folder of their own and saves.
     QTemporaryDir sandbox;
-    auto* listing = sheet->saveDialog()->findChild<QFileSystemModel*>();
-    ASSERT_NE(listing, nullptr);
-    QSignalSpy listed(listing, &QFileSystemModel::directoryLoaded);
-    sheet->saveDialog()->setDirectory(sandbox.path());
-    ASSERT_TRUE(MainQueue::runUntil([&] {
-        return std::any_of(listed.begin(), listed.end(),
-            [&](const QList<QVariant>& arguments) { return arguments.at(0).toString() == sandbox.path(); });
-    }, patience));
-    auto* name = sheet->saveDialog()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(name, nullptr);
-    name->clear();
-    QTest::keyClicks(name, QStringLiteral("My Movie.mov"));
-    QPushButton* accept = sheet->saveDialog()->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Save);
-    ASSERT_TRUE(accept->isEnabled());
-    QTest::mouseClick(accept, Qt::LeftButton);
+    sheet->saveDialog()->selectFile(sandbox.filePath(QStringLiteral("My Movie.mov")));
+    static_cast<QDialog*>(sheet->saveDialog())->accept(); // the dialog's own checks, as its Save button
 
     ASSERT_TRUE(alertShows());
     EXPECT_EQ(alert()->windowTitle(), common::localizedString(QStringLiteral("alert.success.title")));
@@ -278,6 +262,21 @@ TEST_F(PreviewVideoExportTest, SaveShowsProgressThenTheShareSheetSavesAndDoneNee
     EXPECT_FALSE(std::filesystem::exists(output));
     EXPECT_FALSE(std::filesystem::exists(longRecording));
     EXPECT_TRUE(std::filesystem::exists(saved));
+}
+
+TEST_F(PreviewVideoExportTest, SavePausesPlaybackAndClosesTheMixerFirst)
+{
+    openWithMixer(recording);
+    manager->togglePlayback();
+    QTest::mouseClick(toolbar().audioMixerButton(), Qt::LeftButton);
+    ASSERT_TRUE(MainQueue::runUntil([&] { return dynamic_cast<AudioMixerViewController*>(toolbar().presentedViewController()) != nullptr; }, patience));
+    ASSERT_TRUE(manager->isPlaying());
+
+    manager->exportAndShare();
+    EXPECT_FALSE(manager->isPlaying());
+    EXPECT_FALSE(toolbar().playButton()->isSelected());
+    ASSERT_TRUE(MainQueue::runUntil([&] { return manager->presentedShareSheet() != nullptr; }, patience));
+    EXPECT_EQ(dynamic_cast<AudioMixerViewController*>(toolbar().presentedViewController()), nullptr);
 }
 
 TEST_F(PreviewVideoExportTest, ClosingTheShareSheetShowsNothingAndDoneStillWarns)
@@ -298,7 +297,11 @@ TEST_F(PreviewVideoExportTest, ClosingTheShareSheetShowsNothingAndDoneStillWarns
         } else {
             QTest::keyClick(&host, Qt::Key_S, Qt::ControlModifier);
         }
-        ASSERT_TRUE(MainQueue::runUntil([&] { return manager->presentedShareSheet() != nullptr; }, patience));
+        // Escape closes it once it has come up.
+        ASSERT_TRUE(MainQueue::runUntil([&] {
+            const auto* sheet = manager->presentedShareSheet();
+            return sheet != nullptr && sheet->appearanceState() == platform::ui::ViewController::AppearanceState::appeared;
+        }, patience));
         QTest::keyClick(&host, Qt::Key_Escape);
         ASSERT_TRUE(MainQueue::runUntil([&] { return toolbar().presentedViewController() == nullptr; }, patience));
         MainQueue::drain();

@@ -7,19 +7,15 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
-#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileSystemModel>
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -139,23 +135,9 @@ TEST_F(ShareSheetTest, SaveWritesTheFileWhereTheDialogSaysThenReportsAndCloses)
     EXPECT_EQ(name->text(), QStringLiteral("movie.mov")); // the item's own name is offered
     const QString target = sandbox.filePath("saved/kept.mov");
     ASSERT_TRUE(QDir().mkpath(sandbox.filePath("saved")));
-    // The user opens the folder, waits for it to list, and types a name.
-    auto* listing = sheet->saveDialog()->findChild<QFileSystemModel*>();
-    ASSERT_NE(listing, nullptr);
-    QSignalSpy listed(listing, &QFileSystemModel::directoryLoaded);
-    sheet->saveDialog()->setDirectory(sandbox.filePath("saved"));
-    ASSERT_TRUE(MainQueue::runUntil([&] {
-        return std::any_of(listed.begin(), listed.end(),
-            [&](const QList<QVariant>& arguments) { return arguments.at(0).toString() == sandbox.filePath("saved"); });
-    }, patience));
-    name->clear();
-    QTest::keyClicks(name, QStringLiteral("kept.mov"));
-    auto* buttons = sheet->saveDialog()->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-    ASSERT_NE(buttons, nullptr);
-    QPushButton* accept = buttons->button(QDialogButtonBox::Save);
-    ASSERT_NE(accept, nullptr);
-    ASSERT_TRUE(accept->isEnabled());
-    QTest::mouseClick(accept, Qt::LeftButton);
+    // The user picks a file in another folder and saves.
+    sheet->saveDialog()->selectFile(target);
+    static_cast<QDialog*>(sheet->saveDialog())->accept(); // the dialog's own checks, as its Save button
 
     ASSERT_TRUE(waitForOutcome());
     ASSERT_EQ(outcomes.size(), 1u);

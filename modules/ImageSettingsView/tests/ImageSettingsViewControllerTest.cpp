@@ -78,7 +78,7 @@ protected:
         EXPECT_EQ(panel->losslessLabel()->isVisible(), format != ImageFormat::jpeg) << name;
     }
 
-    image_settings_view::testing::SandboxedSettings sandbox;
+    settings_screens_testing::SandboxedSettings sandbox;
     platform::ui::WindowHost host;
     std::shared_ptr<ImageSettingsViewController> panel;
     std::vector<ImageSettings> emitted;

@@ -13,6 +13,7 @@ namespace {
 
 using namespace project_settings_view;
 using namespace project_settings_view::testing;
+using namespace settings_screens_testing;
 using app_settings::AspectRatioOption;
 using app_settings::VideoCameraResolutionOption;
 using composer_view_model::ComposerStateMutation;

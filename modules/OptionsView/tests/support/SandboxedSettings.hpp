@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace image_settings_view::testing {
+namespace settings_screens_testing {
 
 // Application settings over a private defaults file.
 struct SandboxedSettings {
@@ -17,4 +17,4 @@ struct SandboxedSettings {
     app_settings::AppSettings settings { defaults, QString("3.2") };
 };
 
-} // namespace image_settings_view::testing
+} // namespace settings_screens_testing

@@ -1,9 +1,15 @@
 #include <OptionsView/DoneButton.hpp>
 
+#include <OptionsView/KeyHandler.hpp>
+
 #include <Common/LocalizedString.hpp>
 
+#include <platform/ui/NavigationController.hpp>
+
 #include <QPointer>
-#include <QShortcut>
+#include <QVariant>
+
+#include <vector>
 
 namespace options_view {
 
@@ -43,15 +49,26 @@ platform::ui::Button* installDoneButton(platform::ui::ViewController& screen, pl
         .disposed(bag);
     screen.setNavigationBarItems({}, { button });
 
-    QWidget* view = screen.view();
-    if (view->findChild<QShortcut*>(QLatin1String(doneButtonName), Qt::FindDirectChildrenOnly) == nullptr) {
-        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), view, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-        escape->setObjectName(QLatin1String(doneButtonName));
-        QObject::connect(escape, &QShortcut::activated, view, [weak] {
-            if (weak) {
-                if (platform::ui::Button* current = doneButton(*weak)) {
-                    current->click();
-                }
+    // Escape from anywhere in the screen, or in the bar and stack around it, clicks the Done button on top.
+    std::vector<QWidget*> views { screen.view() };
+    if (auto* navigation = screen.navigationController()) {
+        views.push_back(navigation->view());
+    }
+    for (QWidget* view : views) {
+        if (view->property(doneButtonName).toBool()) {
+            continue;
+        }
+        view->setProperty(doneButtonName, true);
+        handleKey(view, Qt::Key_Escape, Qt::NoModifier, [weak] {
+            if (!weak) {
+                return;
+            }
+            platform::ui::ViewController* shown = weak;
+            if (auto* navigation = weak->navigationController(); navigation != nullptr && navigation->topViewController()) {
+                shown = navigation->topViewController();
+            }
+            if (platform::ui::Button* current = doneButton(*shown)) {
+                current->click();
             }
         });
     }

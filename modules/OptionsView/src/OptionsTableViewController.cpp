@@ -1,12 +1,13 @@
 #include <OptionsView/OptionsTableViewController.hpp>
 
 #include <OptionsView/DoneButton.hpp>
+#include <OptionsView/KeyHandler.hpp>
 #include <OptionsView/OptionsTableViewCell.hpp>
 
 #include <platform/ui/NavigationController.hpp>
 
 #include <QKeyEvent>
-#include <QShortcut>
+
 
 namespace options_view {
 
@@ -16,9 +17,7 @@ std::unique_ptr<QWidget> OptionsTableViewController::loadView()
     tableView_ = table.get();
     connect(table.get(), &SettingsTable::rowChosen, this, [this](int, int row) { selectRow(row); });
     // Alt+Left goes back without choosing, as the bar's back button does.
-    auto* back = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), table.get(), nullptr, nullptr,
-        Qt::WidgetWithChildrenShortcut);
-    connect(back, &QShortcut::activated, this, [this] {
+    handleKey(table.get(), Qt::Key_Left, Qt::AltModifier, [this] {
         if (auto* navigation = navigationController(); navigation != nullptr && navigation->topViewController() == this) {
             navigation->popViewController(true);
         }

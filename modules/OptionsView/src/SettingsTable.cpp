@@ -37,7 +37,11 @@ int SettingsTable::addSection(const QString& headerTitle, int headerHeight)
     QFont font = header->font();
     font.setPointSizeF(font.pointSizeF() * 0.85);
     header->setFont(font);
-    header->setForegroundRole(QPalette::PlaceholderText);
+    QPalette muted = header->palette();
+    QColor text = muted.color(QPalette::WindowText);
+    text.setAlphaF(0.6F);
+    muted.setColor(QPalette::WindowText, text);
+    header->setPalette(muted);
     layout_->insertWidget(layout_->count() - 1, header);
     sections_.push_back(Section { header, {} });
     setSectionHeaderHeight(sectionCount() - 1, headerHeight);

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,6 +18,31 @@ SettingsTableRow::SettingsTableRow(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
+}
+
+QLabel* SettingsTableRow::addTitle(const QString& text)
+{
+    auto* title = new QLabel(text);
+    content_->addWidget(title, 1);
+    return title;
+}
+
+QLabel* SettingsTableRow::addDetail()
+{
+    auto* detail = new QLabel;
+    detail->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPalette muted = detail->palette();
+    QColor text = muted.color(QPalette::WindowText);
+    text.setAlphaF(0.55F);
+    muted.setColor(QPalette::WindowText, text);
+    detail->setPalette(muted);
+    content_->addWidget(detail);
+    return detail;
+}
+
+void SettingsTableRow::addTrailing(QWidget* control)
+{
+    content_->addWidget(control, 0, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void SettingsTableRow::setAccessory(Accessory accessory)

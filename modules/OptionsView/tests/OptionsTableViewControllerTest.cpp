@@ -21,6 +21,12 @@ namespace {
 using namespace options_view;
 using platform::async::MainQueue;
 
+// The window's focus widget, also while another window is the active one.
+QWidget* focused(platform::ui::ViewController& screen)
+{
+    return screen.view()->window()->focusWidget();
+}
+
 bool waitFor(const std::function<bool()>& condition)
 {
     return MainQueue::runUntil(condition, std::chrono::seconds(30));
@@ -130,25 +136,25 @@ TEST_F(OptionListTest, AClickHandsTheRowToTheHandlerAndPops)
 TEST_F(OptionListTest, TheKeyboardWalksChoosesAndGoesBack)
 {
     push({ "Disable", "Enable for animation & text", "Enable for all elements" }, 1);
-    ASSERT_TRUE(list->cellAt(1)->hasFocus()) << "the keyboard starts on the checked row";
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    EXPECT_TRUE(list->cellAt(2)->hasFocus());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    EXPECT_TRUE(list->cellAt(2)->hasFocus()) << "the last row stays";
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-    EXPECT_TRUE(list->cellAt(0)->hasFocus());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(focused(*list) == list->cellAt(1)) << "the keyboard starts on the checked row";
+    QTest::keyClick(focused(*list), Qt::Key_Down);
+    EXPECT_TRUE(focused(*list) == list->cellAt(2));
+    QTest::keyClick(focused(*list), Qt::Key_Down);
+    EXPECT_TRUE(focused(*list) == list->cellAt(2)) << "the last row stays";
+    QTest::keyClick(focused(*list), Qt::Key_Up);
+    QTest::keyClick(focused(*list), Qt::Key_Up);
+    EXPECT_TRUE(focused(*list) == list->cellAt(0));
+    QTest::keyClick(focused(*list), Qt::Key_Return);
     EXPECT_EQ(chosen, std::vector<int> { 0 });
     ASSERT_TRUE(waitFor([this] { return listPopped(); }));
 
     push({ "Disable", "Enable for animation & text" }, -1);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    QTest::keyClick(focused(*list), Qt::Key_Enter);
     EXPECT_EQ(chosen, (std::vector<int> { 0, 0 }));
     ASSERT_TRUE(waitFor([this] { return listPopped(); }));
 
     push({ "Disable", "Enable for animation & text" }, 0);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::AltModifier);
+    QTest::keyClick(focused(*list), Qt::Key_Left, Qt::AltModifier);
     EXPECT_TRUE(waitFor([this] { return listPopped(); }));
     EXPECT_EQ(chosen, (std::vector<int> { 0, 0 })) << "going back chooses nothing";
 }
@@ -174,7 +180,7 @@ TEST_F(OptionListTest, DoneClosesTheWholePresentationAndIsNewOnEveryAppearance)
 TEST_F(OptionListTest, EscapeIsDone)
 {
     push({ "High", "Low" }, 0);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(focused(*list), Qt::Key_Escape);
     EXPECT_TRUE(waitFor([this] { return root->presentedViewController() == nullptr; }));
 }
 

@@ -71,9 +71,9 @@ TEST_F(SettingsTableTest, ArrowsSkipHiddenAndDisabledRowsAndReturnChooses)
     table.setRowHeight(0, 1, 0);
     table.row(0, 2)->setEnabled(false);
     table.row(0, 0)->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-    EXPECT_TRUE(table.row(1, 0)->hasFocus());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(table.focusWidget(), Qt::Key_Down);
+    EXPECT_TRUE(table.focusWidget() == table.row(1, 0));
+    QTest::keyClick(table.focusWidget(), Qt::Key_Return);
     QTest::mouseClick(table.row(1, 2), Qt::LeftButton);
     table.row(1, 1)->setSelectable(false);
     QTest::mouseClick(table.row(1, 1), Qt::LeftButton);

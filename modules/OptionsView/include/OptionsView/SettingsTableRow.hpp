@@ -3,6 +3,7 @@
 #include <QFrame>
 
 class QHBoxLayout;
+class QLabel;
 
 namespace options_view {
 
@@ -20,6 +21,10 @@ public:
     explicit SettingsTableRow(QWidget* parent = nullptr);
 
     [[nodiscard]] QHBoxLayout* contentLayout() const { return content_; }
+    // The usual contents: a title at the leading edge, then a value text or a control at the trailing edge.
+    QLabel* addTitle(const QString& text);
+    QLabel* addDetail();
+    void addTrailing(QWidget* control);
 
     [[nodiscard]] Accessory accessory() const { return accessory_; }
     void setAccessory(Accessory accessory);

@@ -17,6 +17,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 using composer_view_model::ComposerState;
@@ -92,6 +94,18 @@ TEST(CameraLayerTest, FocusMarkerAndTapOnTheSelectedCameraLayer)
         stage.manager->updatePointOfInterestLayer(document);
         EXPECT_EQ(marker->isVisible(), c.shown) << c.playhead;
     }
+
+    // A point that maps to no number leaves the marker where it was.
+    model::CompositionDocument document = stage.viewModel->document();
+    stage.manager->updatePointOfInterestLayer(document);
+    const QRect placed = marker->geometry();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    model::ComposedElement lost = *document.selectedComposedElement;
+    lost.renderingModel = motion({ { 0, { nan, 0 } }, { 600, { nan, 0 } } });
+    document.selectedComposedElement = lost;
+    stage.manager->updatePointOfInterestLayer(document);
+    EXPECT_EQ(marker->geometry(), placed);
+    EXPECT_TRUE(marker->isVisible());
 }
 
 TEST(CameraLayerTest, HoldingAwayFromTheAnchorLocksFocusAndShowsTheBadge)

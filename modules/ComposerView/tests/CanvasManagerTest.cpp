@@ -89,4 +89,21 @@ TEST(CanvasManagerTest, NewVideoTexturesOfOneTurnDrawTheCanvasOnce)
     EXPECT_EQ(stage.canvas->metalView()->rendererId(), before + 1);
 }
 
+TEST(CanvasManagerDeathTest, ASecondViewModelOrAGoneCanvasStopsTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    composer_view::CanvasViewController canvas(false);
+    const auto manager = composer_view::ComposerCanvasViewManager::create(&canvas, true, nullptr, advancedCanvas);
+    manager->setViewModel(makeViewModel(emptyDocument()));
+    EXPECT_DEATH(manager->setViewModel(makeViewModel(emptyDocument())), "ERROR: SET VIEW MODEL");
+    EXPECT_DEATH(manager->setViewModel(nullptr), "ERROR: SET VIEW MODEL");
+    const auto enableWithoutCanvas = [] {
+        auto gone = std::make_unique<composer_view::CanvasViewController>(false);
+        const auto orphan = composer_view::ComposerCanvasViewManager::create(gone.get(), true);
+        gone.reset();
+        orphan->setEnabled(true);
+    };
+    EXPECT_DEATH(enableWithoutCanvas(), "NIL CANVAS VIEW CONTROLLER");
+}
+
 } // namespace

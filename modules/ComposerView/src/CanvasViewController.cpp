@@ -23,6 +23,12 @@ using metal_globals::Vertex;
 
 namespace {
 
+const QBrush& checkerboardBrush(platform::ui::Appearance appearance)
+{
+    return appearance == platform::ui::Appearance::dark ? common::Constants::darkGreyCheckerboardColor()
+                                                        : common::Constants::lightCheckerboardColor();
+}
+
 // The checkerboard behind a canvas whose export keeps transparency, in the look of the current appearance.
 class CheckerboardView final : public QWidget {
 public:
@@ -36,10 +42,31 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        const bool dark = platform::ui::appearanceOf(palette()) == platform::ui::Appearance::dark;
-        painter.fillRect(rect(),
-            dark ? common::Constants::darkGreyCheckerboardColor() : common::Constants::lightCheckerboardColor());
+        painter.fillRect(rect(), checkerboardBrush(platform::ui::appearanceOf(palette())));
     }
+};
+
+// Calls back when a view changes size.
+class ResizeWatcher final : public QObject {
+public:
+    ResizeWatcher(QWidget* view, std::function<void()> resized)
+        : QObject(view)
+        , resized_(std::move(resized))
+    {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            resized_();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> resized_;
 };
 
 // The desktop's extra finger: Shift during a gesture taps as a second finger's quick tap does.
@@ -115,6 +142,12 @@ void CanvasViewController::viewDidLoad()
     metalView_->setAttribute(Qt::WA_TransparentForMouseEvents);
     overlayView_ = new OverlayView(root);
     overlayView_->hide();
+    new ResizeWatcher(metalView_, [this] {
+        if (isCheckerboardBackground) {
+            updateCheckerboardTexture();
+            installCanvasRenderBlock();
+        }
+    });
     layout->addWidget(backgroundView_, 0, 0);
     layout->addWidget(metalView_, 0, 0);
     layout->addWidget(overlayView_, 0, 0);
@@ -140,8 +173,14 @@ void CanvasViewController::viewDidLoad()
 
 void CanvasViewController::traitCollectionDidChange(const platform::ui::TraitCollection& previous)
 {
-    if (previous.appearance != traitCollection().appearance && clearColor_.alpha > 0) {
+    if (previous.appearance == traitCollection().appearance) {
+        return;
+    }
+    if (clearColor_.alpha > 0) {
         updateBackground();
+    } else if (isCheckerboardBackground) {
+        updateCheckerboardTexture();
+        installCanvasRenderBlock();
     }
 }
 
@@ -152,6 +191,8 @@ void CanvasViewController::updateBackground()
         return;
     }
     backgroundView_->setVisible(isCheckerboardBackground);
+    updateCheckerboardTexture();
+    installCanvasRenderBlock();
     if (isCheckerboardBackground) {
         setClearColor({ 0, 0, 0, 0 });
         return;
@@ -182,6 +223,40 @@ void CanvasViewController::updateCanvasRenderBlocks(const QRectF& canvasFrame, c
 {
     view();
     backdrop_.install(*metalView_, canvasFrame, transform);
+    backdropBlock_ = metalView_->canvasRenderBlock;
+    installCanvasRenderBlock();
+}
+
+void CanvasViewController::updateCheckerboardTexture()
+{
+    checkerboardTexture_.reset();
+    const QSize pixels = metalView_->drawableSize();
+    if (!isCheckerboardBackground || pixels.isEmpty()) {
+        return;
+    }
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    const qreal scale = metalView_->devicePixelRatioF();
+    painter.scale(scale, scale);
+    painter.fillRect(QRectF(QPointF(0, 0), QSizeF(pixels) / scale), checkerboardBrush(traitCollection().appearance));
+    painter.end();
+    checkerboardTexture_ = platform::gpu::Texture::fromImage(MetalGlobals::shared().device(), image);
+}
+
+void CanvasViewController::installCanvasRenderBlock()
+{
+    if (!checkerboardTexture_) {
+        metalView_->canvasRenderBlock = backdropBlock_;
+        return;
+    }
+    metalView_->canvasRenderBlock
+        = [texture = checkerboardTexture_, backdrop = backdropBlock_](platform::gpu::RenderCommandEncoder& encoder) {
+              // The unit quad is the whole view.
+              encodeTexture(encoder, QTransform(), texture);
+              if (backdrop) {
+                  backdrop(encoder);
+              }
+          };
 }
 
 void CanvasViewController::presentFrame(const model::Composition& composition, double tick,

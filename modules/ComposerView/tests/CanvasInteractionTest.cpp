@@ -382,6 +382,10 @@ TEST(CanvasScreenshots, CheckerboardShadeAndOverlayInBothAppearances)
             const QColor centre = image.pixelColor(360, 310);
             EXPECT_GT(centre.green(), 150) << name.toStdString();
             EXPECT_LT(centre.red(), 80) << name.toStdString();
+            // The GPU view draws the checkerboard itself, for the screen shows nothing through it: beside each other
+            // in the shade above the canvas, two of its tiles differ.
+            const QImage drawn = stage.canvas->metalView()->grabFramebuffer();
+            EXPECT_EQ(drawn.pixelColor(4, 4) != drawn.pixelColor(12, 4), checkerboard) << name.toStdString();
         }
     }
 }

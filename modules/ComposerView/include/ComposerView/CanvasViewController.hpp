@@ -24,6 +24,7 @@
 #include <QPointer>
 
 #include <any>
+#include <functional>
 #include <memory>
 
 namespace metal_globals {
@@ -88,6 +89,9 @@ protected:
 
 private:
     void setClearColor(const platform::gpu::ClearColor& color);
+    // The checkerboard is drawn by the GPU view itself: a view under a GPU view does not show through it on screen.
+    void updateCheckerboardTexture();
+    void installCanvasRenderBlock();
 
     platform::reactive::DisposeBag disposeBag_;
     std::shared_ptr<FrameGuard> updateSemaphore_ = FrameGuard::create();
@@ -97,6 +101,8 @@ private:
     QPointer<QWidget> pointOfInterestLayer_;
     QPointer<QLabel> lockedLabelLayer_;
     CanvasBackdrop backdrop_;
+    std::function<void(platform::gpu::RenderCommandEncoder&)> backdropBlock_;
+    std::shared_ptr<platform::gpu::Texture> checkerboardTexture_;
     platform::gpu::ClearColor clearColor_;
 };
 

@@ -51,7 +51,10 @@ const QTemporaryDir& scratch()
     return folder;
 }
 
-std::string file(const std::string& name) { return (std::filesystem::path(scratch().path().toStdString()) / name).string(); }
+std::string file(const std::string& name)
+{
+    return (std::filesystem::path(scratch().path().toStdString()) / name).string();
+}
 
 void make(const std::vector<std::string>& command)
 {
@@ -70,10 +73,11 @@ const std::string& recording(const std::string& codec)
         path = file("recording-" + codec + ".mov");
         std::vector<std::string> command { "ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i",
             "testsrc2=size=1920x1080:rate=30:duration=10", "-f", "lavfi", "-i",
-            "sine=frequency=1000:sample_rate=44100:duration=10", "-ac", "2", "-c:a", "aac", "-b:a", "128k",
-            "-pix_fmt", "yuv420p" };
+            "sine=frequency=1000:sample_rate=44100:duration=10", "-ac", "2", "-c:a", "aac", "-b:a", "128k", "-pix_fmt",
+            "yuv420p" };
         if (codec == "hevc") {
-            command.insert(command.end(), { "-c:v", "libx265", "-preset", "ultrafast", "-tag:v", "hvc1", "-x265-params", "log-level=error" });
+            command.insert(command.end(),
+                { "-c:v", "libx265", "-preset", "ultrafast", "-tag:v", "hvc1", "-x265-params", "log-level=error" });
         } else {
             command.insert(command.end(), { "-c:v", "libx264", "-preset", "medium", "-crf", "20" });
         }
@@ -119,12 +123,12 @@ std::pair<MutableComposition, AudioMix> previewComposition(const std::string& mo
 }
 
 // The same mix on the command line: the camera's sound cut and padded, each sound at its level, summed.
-std::vector<std::string> ffmpegExport(const std::string& movie, const std::vector<std::string>& videoArguments,
-    const std::string& output)
+std::vector<std::string> ffmpegExport(
+    const std::string& movie, const std::vector<std::string>& videoArguments, const std::string& output)
 {
-    const std::string graph = "[0:a]atrim=end=" + std::to_string(cameraSeconds) + ",volume=" + std::to_string(cameraLevel)
-        + ",apad=whole_dur=" + std::to_string(seconds) + "[c];[1:a]volume=" + std::to_string(firstLayerLevel)
-        + "[p1];[2:a]volume=" + std::to_string(secondLayerLevel)
+    const std::string graph = "[0:a]atrim=end=" + std::to_string(cameraSeconds)
+        + ",volume=" + std::to_string(cameraLevel) + ",apad=whole_dur=" + std::to_string(seconds)
+        + "[c];[1:a]volume=" + std::to_string(firstLayerLevel) + "[p1];[2:a]volume=" + std::to_string(secondLayerLevel)
         + "[p2];[c][p1][p2]amix=inputs=3:normalize=0:duration=longest[a]";
     std::vector<std::string> command { "ffmpeg", "-v", "error", "-y", "-i", movie, "-i", layer(1), "-i", layer(2),
         "-filter_complex", graph, "-map", "0:v", "-map", "[a]" };
@@ -225,8 +229,20 @@ void PlayerDecodeAndUpload(benchmark::State& state)
     });
 }
 
-BENCHMARK(ExportCopyingThePicture)->Name("PreviewExport_1080p30_10s_pictureCopied_threeSoundsMixed")->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
-BENCHMARK(ExportEncodingThePictureAgain)->Name("PreviewExport_1080p30_10s_HEVCtoH264_medium_crf20")->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
-BENCHMARK(PlayerDecodeAndUpload)->Name("PreviewPlayer_1080p30_10s_decodeAndUpload")->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+BENCHMARK(ExportCopyingThePicture)
+    ->Name("PreviewExport_1080p30_10s_pictureCopied_threeSoundsMixed")
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseManualTime();
+BENCHMARK(ExportEncodingThePictureAgain)
+    ->Name("PreviewExport_1080p30_10s_HEVCtoH264_medium_crf20")
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseManualTime();
+BENCHMARK(PlayerDecodeAndUpload)
+    ->Name("PreviewPlayer_1080p30_10s_decodeAndUpload")
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseManualTime();
 
 } // namespace

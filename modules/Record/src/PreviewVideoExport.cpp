@@ -24,18 +24,18 @@ using platform::async::Resolver;
 
 namespace {
 
-    constexpr std::chrono::milliseconds progressInterval { 40 };
+constexpr std::chrono::milliseconds progressInterval { 40 };
 
-    QString describe(const std::exception_ptr& error)
-    {
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception& failure) {
-            return QString::fromStdString(failure.what());
-        } catch (...) {
-            return QString::fromStdString(describe(PreviewVideoError::unknownExportError));
-        }
+QString describe(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& failure) {
+        return QString::fromStdString(failure.what());
+    } catch (...) {
+        return QString::fromStdString(describe(PreviewVideoError::unknownExportError));
     }
+}
 
 } // namespace
 
@@ -122,8 +122,8 @@ Promise<std::filesystem::path> PreviewVideoManager::exportMovie()
     return promise;
 }
 
-void PreviewVideoManager::startExport(
-    const MovieExportFormat& format, const std::filesystem::path& outputURL, const Resolver<std::filesystem::path>& resolver)
+void PreviewVideoManager::startExport(const MovieExportFormat& format, const std::filesystem::path& outputURL,
+    const Resolver<std::filesystem::path>& resolver)
 {
     auto session = std::make_shared<platform::media::MovieExporter>(_avCompositionInfo->avComposition);
     session->setContainer(format.container);
@@ -174,8 +174,9 @@ void PreviewVideoManager::exportEnded(const Resolver<std::filesystem::path>& res
     } else {
         // Nothing was written: a later share must not offer the missing file.
         _outputURL.reset();
-        resolver.reject(session->error() ? session->error()
-                                         : std::make_exception_ptr(PreviewVideoException(PreviewVideoError::unknownExportError)));
+        resolver.reject(session->error()
+                ? session->error()
+                : std::make_exception_ptr(PreviewVideoException(PreviewVideoError::unknownExportError)));
     }
     _canvasViewController->progressContainerView()->hide();
     _toolbarViewController->setEnabled(true);
@@ -204,13 +205,13 @@ void PreviewVideoManager::presentShareSheet(const std::filesystem::path& url)
     sheet->popoverOptions().sourceView = _toolbarViewController->activityButton();
     sheet->popoverOptions().permittedArrowDirections = static_cast<int>(platform::ui::ArrowDirection::down);
     const std::weak_ptr<PreviewVideoManager> weak = weak_from_this();
-    sheet->setCompletionWithItemsHandler(
-        [weak, floatingPlayerMoved](std::optional<platform::ui::ShareActivityType>, bool completed, std::optional<QString> error) {
-            if (const auto self = weak.lock()) {
-                self->showShareResult(completed, error);
-            }
-            restoreFloatingPlayerIfMinimized(floatingPlayerMoved);
-        });
+    sheet->setCompletionWithItemsHandler([weak, floatingPlayerMoved](std::optional<platform::ui::ShareActivityType>,
+                                             bool completed, std::optional<QString> error) {
+        if (const auto self = weak.lock()) {
+            self->showShareResult(completed, error);
+        }
+        restoreFloatingPlayerIfMinimized(floatingPlayerMoved);
+    });
     _toolbarViewController->presentRaisingFloatingPlayer(sheet, true);
 }
 

@@ -15,10 +15,8 @@ TEST(MovieExportFormatTest, EachProjectFormatHasItsPresetContainerCodecAndExtens
         MovieExportFormat expected;
     };
     const Case cases[] = {
-        { model::VideoFileFormat::mov,
-            { ExportPreset::highestQuality, MovieContainer::mov, VideoCodec::h264, "mov" } },
-        { model::VideoFileFormat::mp4,
-            { ExportPreset::highestQuality, MovieContainer::mp4, VideoCodec::h264, "mp4" } },
+        { model::VideoFileFormat::mov, { ExportPreset::highestQuality, MovieContainer::mov, VideoCodec::h264, "mov" } },
+        { model::VideoFileFormat::mp4, { ExportPreset::highestQuality, MovieContainer::mp4, VideoCodec::h264, "mp4" } },
         { model::VideoFileFormat::hevc,
             { ExportPreset::highestQuality, MovieContainer::mov, VideoCodec::hevc, "mov" } },
         { model::VideoFileFormat::hevcWithAlpha,

@@ -77,7 +77,8 @@ protected:
     }
 
     // A 440 Hz tone, told apart from the microphone's 1 kHz one.
-    std::filesystem::path prerecordedTone = media_test::writeToneWav(folder.file("tone.wav"), 44100, 2, 2.0, 440.0, 1.0F);
+    std::filesystem::path prerecordedTone
+        = media_test::writeToneWav(folder.file("tone.wav"), 44100, 2, 2.0, 440.0, 1.0F);
 };
 
 TEST_F(PreviewVideoExportTest, EveryFormatExportsItsCodecWithTheMixersLevels)
@@ -142,7 +143,8 @@ TEST_F(PreviewVideoExportTest, AnExportIsReusedUntilALevelChanges)
 
 TEST_F(PreviewVideoExportTest, AMovieWithoutCameraSharesTheRecordingItself)
 {
-    open(recording, document({ layer(model::VideoElement(QUuid::createUuid(), QRectF(0, 0, 64, 48), 60, {}), 0, 120) }));
+    open(
+        recording, document({ layer(model::VideoElement(QUuid::createUuid(), QRectF(0, 0, 64, 48), 60, {}), 0, 120) }));
     ASSERT_TRUE(waitUntilReady());
     EXPECT_EQ(exported(), recording);
     EXPECT_FALSE(manager->outputURL());
@@ -152,7 +154,8 @@ TEST_F(PreviewVideoExportTest, AGoneManagerRejectsItsExportWithNilSelf)
 {
     openWithMixer(recording);
     std::optional<PreviewVideoError> error;
-    manager->exportMovie().catchError<PreviewVideoException>([&](const PreviewVideoException& failure) { error = failure.code(); });
+    manager->exportMovie().catchError<PreviewVideoException>(
+        [&](const PreviewVideoException& failure) { error = failure.code(); });
     manager.reset();
     ASSERT_TRUE(MainQueue::runUntil([&] { return error.has_value(); }, patience));
     EXPECT_EQ(*error, PreviewVideoError::nilSelf);
@@ -178,8 +181,8 @@ TEST_F(PreviewVideoExportTest, AFailedExportShowsWhyOnceThePanelHidesAndDoneStil
 
 TEST_F(PreviewVideoExportTest, DoneDuringAnExportStopsItAndLeavesNoFile)
 {
-    const auto longRecording = media_test::writeClip(folder.file("long.mov"),
-        { .size = { 320, 240 }, .frameCount = 60, .frameRate = 30, .withTone = true });
+    const auto longRecording = media_test::writeClip(
+        folder.file("long.mov"), { .size = { 320, 240 }, .frameCount = 60, .frameRate = 30, .withTone = true });
     openWithMixer(longRecording, model::VideoFileFormat::hevc); // encoded again: it takes a while
     manager->exportAndShare();
     ASSERT_TRUE(MainQueue::runUntil([&] { return manager->isExporting(); }, patience));
@@ -199,14 +202,15 @@ TEST_F(PreviewVideoExportTest, DoneDuringAnExportStopsItAndLeavesNoFile)
     EXPECT_FALSE(std::filesystem::exists(output));
     EXPECT_FALSE(std::filesystem::exists(longRecording));
     for (const auto& entry : std::filesystem::directory_iterator(output.parent_path())) {
-        EXPECT_EQ(entry.path().string().find(output.stem().string()), std::string::npos) << entry.path(); // no partial file
+        EXPECT_EQ(entry.path().string().find(output.stem().string()), std::string::npos)
+            << entry.path(); // no partial file
     }
 }
 
 TEST_F(PreviewVideoExportTest, SaveShowsProgressThenTheShareSheetSavesAndDoneNeedsNoWarning)
 {
-    const auto longRecording = media_test::writeClip(folder.file("long.mov"),
-        { .size = { 320, 240 }, .frameCount = 90, .frameRate = 30, .withTone = true });
+    const auto longRecording = media_test::writeClip(
+        folder.file("long.mov"), { .size = { 320, 240 }, .frameCount = 90, .frameRate = 30, .withTone = true });
     openWithMixer(longRecording, model::VideoFileFormat::hevc);
     QTest::mouseClick(toolbar().activityButton(), Qt::LeftButton);
     ASSERT_TRUE(MainQueue::runUntil([&] { return manager->isExporting(); }, patience));
@@ -217,7 +221,9 @@ TEST_F(PreviewVideoExportTest, SaveShowsProgressThenTheShareSheetSavesAndDoneNee
         EXPECT_FALSE(control->isEnabled());
     }
     // The bar follows the export.
-    ASSERT_TRUE(MainQueue::runUntil([&] { return manager->canvasViewController()->progressView()->value() > 0 || !manager->isExporting(); }, patience));
+    ASSERT_TRUE(MainQueue::runUntil(
+        [&] { return manager->canvasViewController()->progressView()->value() > 0 || !manager->isExporting(); },
+        patience));
     for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
         if (!manager->isExporting()) {
             break;
@@ -230,10 +236,12 @@ TEST_F(PreviewVideoExportTest, SaveShowsProgressThenTheShareSheetSavesAndDoneNee
     }
 
     platform::ui::ShareSheet* sheet = nullptr;
-    ASSERT_TRUE(MainQueue::runUntil([&] {
-        sheet = manager->presentedShareSheet();
-        return sheet != nullptr && sheet->view()->isVisible();
-    }, patience));
+    ASSERT_TRUE(MainQueue::runUntil(
+        [&] {
+            sheet = manager->presentedShareSheet();
+            return sheet != nullptr && sheet->view()->isVisible();
+        },
+        patience));
     EXPECT_FALSE(panel->isVisible());
     EXPECT_TRUE(toolbar().isEnabled());
     EXPECT_EQ(sheet->item().path, manager->outputURL());
@@ -269,7 +277,9 @@ TEST_F(PreviewVideoExportTest, SavePausesPlaybackAndClosesTheMixerFirst)
     openWithMixer(recording);
     manager->togglePlayback();
     QTest::mouseClick(toolbar().audioMixerButton(), Qt::LeftButton);
-    ASSERT_TRUE(MainQueue::runUntil([&] { return dynamic_cast<AudioMixerViewController*>(toolbar().presentedViewController()) != nullptr; }, patience));
+    ASSERT_TRUE(MainQueue::runUntil(
+        [&] { return dynamic_cast<AudioMixerViewController*>(toolbar().presentedViewController()) != nullptr; },
+        patience));
     ASSERT_TRUE(manager->isPlaying());
 
     manager->exportAndShare();
@@ -289,19 +299,24 @@ TEST_F(PreviewVideoExportTest, ClosingTheShareSheetShowsNothingAndDoneStillWarns
         if (fromReadySheet) {
             manager->showReadyMessage();
             PreviewWelcomeViewController* ready = nullptr;
-            ASSERT_TRUE(MainQueue::runUntil([&] {
-                ready = dynamic_cast<PreviewWelcomeViewController*>(toolbar().presentedViewController());
-                return ready != nullptr && ready->view()->isVisible();
-            }, patience));
+            ASSERT_TRUE(MainQueue::runUntil(
+                [&] {
+                    ready = dynamic_cast<PreviewWelcomeViewController*>(toolbar().presentedViewController());
+                    return ready != nullptr && ready->view()->isVisible();
+                },
+                patience));
             QTest::mouseClick(ready->saveButton(), Qt::LeftButton);
         } else {
             QTest::keyClick(&host, Qt::Key_S, Qt::ControlModifier);
         }
         // Escape closes it once it has come up.
-        ASSERT_TRUE(MainQueue::runUntil([&] {
-            const auto* sheet = manager->presentedShareSheet();
-            return sheet != nullptr && sheet->appearanceState() == platform::ui::ViewController::AppearanceState::appeared;
-        }, patience));
+        ASSERT_TRUE(MainQueue::runUntil(
+            [&] {
+                const auto* sheet = manager->presentedShareSheet();
+                return sheet != nullptr
+                    && sheet->appearanceState() == platform::ui::ViewController::AppearanceState::appeared;
+            },
+            patience));
         QTest::keyClick(&host, Qt::Key_Escape);
         ASSERT_TRUE(MainQueue::runUntil([&] { return toolbar().presentedViewController() == nullptr; }, patience));
         MainQueue::drain();

@@ -24,7 +24,8 @@ using platform::async::MainQueue;
 
 inline constexpr std::chrono::seconds patience { 60 };
 
-inline model::ComposedElement layer(model::ComposableElementWrapper element, std::int64_t startTick, std::int64_t duration)
+inline model::ComposedElement layer(
+    model::ComposableElementWrapper element, std::int64_t startTick, std::int64_t duration)
 {
     return model::ComposedElement(1, std::nullopt, std::nullopt, std::move(element), QUuid::createUuid(), false, 0,
         nullptr, nullptr, std::make_shared<model::testing::StillMotion<>>(duration), startTick, std::nullopt, 0,
@@ -80,7 +81,8 @@ protected:
             sound = output.get();
             return output;
         });
-        host.setRootViewController(std::make_shared<PreviewScreen>(manager->canvasViewController(), manager->toolbarViewController()));
+        host.setRootViewController(
+            std::make_shared<PreviewScreen>(manager->canvasViewController(), manager->toolbarViewController()));
         host.resize(640, 480);
         host.show();
         doneSubscription = manager->doneObservable().subscribe([this](platform::reactive::Unit) { ++dones; });
@@ -100,8 +102,8 @@ protected:
 
     media_test::ScratchFolder folder;
     // Two seconds of frames with the microphone's 1 kHz tone, as a recording leaves them.
-    std::filesystem::path recording = media_test::writeClip(folder.file("recording.mov"),
-        { .frameCount = 60, .frameRate = 30, .withTone = true });
+    std::filesystem::path recording
+        = media_test::writeClip(folder.file("recording.mov"), { .frameCount = 60, .frameRate = 30, .withTone = true });
     std::filesystem::path prerecorded = media_test::writeToneWav(folder.file("layer.wav"), 44100, 2, 2.0, 1000.0, 1.0F);
     platform::ui::WindowHost host;
     std::shared_ptr<PreviewVideoManager> manager;

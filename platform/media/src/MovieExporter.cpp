@@ -21,97 +21,97 @@ namespace platform::media {
 
 namespace {
 
-    const CompositionTrack& pictureTrack(const MutableComposition& composition)
-    {
-        const auto tracks = composition.tracks(MediaType::video);
-        if (tracks.empty()) {
-            throw MediaException(MediaError::noVideoTrack, "the composition has no picture");
+const CompositionTrack& pictureTrack(const MutableComposition& composition)
+{
+    const auto tracks = composition.tracks(MediaType::video);
+    if (tracks.empty()) {
+        throw MediaException(MediaError::noVideoTrack, "the composition has no picture");
+    }
+    return *tracks.front();
+}
+
+// The one source of a track that plays a file from its start at time zero, if it is that simple.
+std::optional<std::filesystem::path> singleSourceFromStart(const CompositionTrack& track)
+{
+    std::optional<std::filesystem::path> source;
+    for (const TrackSegment& segment : track.segments) {
+        if (segment.isEmpty()) {
+            continue;
         }
-        return *tracks.front();
+        if (source || segment.sourceStart != MediaTime::zero() || segment.target.start != MediaTime::zero()) {
+            return std::nullopt;
+        }
+        source = segment.source;
+    }
+    return source;
+}
+
+AVCodecID codecId(VideoCodec codec)
+{
+    switch (codec) {
+    case VideoCodec::h264:
+        return AV_CODEC_ID_H264;
+    case VideoCodec::hevc:
+        return AV_CODEC_ID_HEVC;
+    case VideoCodec::prores4444:
+        return AV_CODEC_ID_PRORES;
+    }
+    return AV_CODEC_ID_NONE;
+}
+
+bool hasAlpha(int pixelFormat)
+{
+    const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(pixelFormat));
+    return descriptor != nullptr && (descriptor->flags & AV_PIX_FMT_FLAG_ALPHA) != 0;
+}
+
+bool streamMatches(const AVCodecParameters& parameters, VideoCodec codec)
+{
+    if (parameters.codec_id != codecId(codec)) {
+        return false;
+    }
+    // ProRes is asked for its alpha: a ProRes picture without one is made again.
+    return codec != VideoCodec::prores4444 || hasAlpha(parameters.format);
+}
+
+const AudioTrackSettings exportSound {};
+
+// The mixed sound of the export, to its length: silence pads what the mix leaves short.
+class SoundFeed {
+public:
+    SoundFeed(const MutableComposition& composition, const AudioMix& mix, double seconds)
+        : total_(std::llround(seconds * MixedAudioReader::sampleRate))
+    {
+        std::vector<AudioMixTrack> tracks = audioMixTracks(composition, mix);
+        if (!tracks.empty()) {
+            reader_.emplace(std::move(tracks), SampleLayout::interleaved);
+        }
     }
 
-    // The one source of a track that plays a file from its start at time zero, if it is that simple.
-    std::optional<std::filesystem::path> singleSourceFromStart(const CompositionTrack& track)
+    [[nodiscard]] bool hasSound() const { return reader_.has_value(); }
+    [[nodiscard]] double seconds() const { return static_cast<double>(position_) / MixedAudioReader::sampleRate; }
+
+    // Hands the samples up to `seconds` (at most the export's length) to `sink(interleaved, frameCount)`.
+    template <typename Sink> void feedUntil(double seconds, Sink&& sink)
     {
-        std::optional<std::filesystem::path> source;
-        for (const TrackSegment& segment : track.segments) {
-            if (segment.isEmpty()) {
-                continue;
+        const int64_t until = std::min<int64_t>(total_, std::llround(seconds * MixedAudioReader::sampleRate));
+        while (reader_ && position_ < until) {
+            const int wanted = static_cast<int>(std::min<int64_t>(4096, until - position_));
+            AudioBlock block = reader_->read(wanted);
+            if (block.frameCount == 0) {
+                block.frameCount = wanted;
+                block.samples.assign(static_cast<std::size_t>(wanted) * MixedAudioReader::channelCount, 0.0F);
             }
-            if (source || segment.sourceStart != MediaTime::zero() || segment.target.start != MediaTime::zero()) {
-                return std::nullopt;
-            }
-            source = segment.source;
+            sink(block.samples.data(), block.frameCount);
+            position_ += block.frameCount;
         }
-        return source;
     }
 
-    AVCodecID codecId(VideoCodec codec)
-    {
-        switch (codec) {
-        case VideoCodec::h264:
-            return AV_CODEC_ID_H264;
-        case VideoCodec::hevc:
-            return AV_CODEC_ID_HEVC;
-        case VideoCodec::prores4444:
-            return AV_CODEC_ID_PRORES;
-        }
-        return AV_CODEC_ID_NONE;
-    }
-
-    bool hasAlpha(int pixelFormat)
-    {
-        const AVPixFmtDescriptor* descriptor = av_pix_fmt_desc_get(static_cast<AVPixelFormat>(pixelFormat));
-        return descriptor != nullptr && (descriptor->flags & AV_PIX_FMT_FLAG_ALPHA) != 0;
-    }
-
-    bool streamMatches(const AVCodecParameters& parameters, VideoCodec codec)
-    {
-        if (parameters.codec_id != codecId(codec)) {
-            return false;
-        }
-        // ProRes is asked for its alpha: a ProRes picture without one is made again.
-        return codec != VideoCodec::prores4444 || hasAlpha(parameters.format);
-    }
-
-    const AudioTrackSettings exportSound {};
-
-    // The mixed sound of the export, to its length: silence pads what the mix leaves short.
-    class SoundFeed {
-    public:
-        SoundFeed(const MutableComposition& composition, const AudioMix& mix, double seconds)
-            : total_(std::llround(seconds * MixedAudioReader::sampleRate))
-        {
-            std::vector<AudioMixTrack> tracks = audioMixTracks(composition, mix);
-            if (!tracks.empty()) {
-                reader_.emplace(std::move(tracks), SampleLayout::interleaved);
-            }
-        }
-
-        [[nodiscard]] bool hasSound() const { return reader_.has_value(); }
-        [[nodiscard]] double seconds() const { return static_cast<double>(position_) / MixedAudioReader::sampleRate; }
-
-        // Hands the samples up to `seconds` (at most the export's length) to `sink(interleaved, frameCount)`.
-        template <typename Sink> void feedUntil(double seconds, Sink&& sink)
-        {
-            const int64_t until = std::min<int64_t>(total_, std::llround(seconds * MixedAudioReader::sampleRate));
-            while (reader_ && position_ < until) {
-                const int wanted = static_cast<int>(std::min<int64_t>(4096, until - position_));
-                AudioBlock block = reader_->read(wanted);
-                if (block.frameCount == 0) {
-                    block.frameCount = wanted;
-                    block.samples.assign(static_cast<std::size_t>(wanted) * MixedAudioReader::channelCount, 0.0F);
-                }
-                sink(block.samples.data(), block.frameCount);
-                position_ += block.frameCount;
-            }
-        }
-
-    private:
-        std::optional<MixedAudioReader> reader_;
-        int64_t total_;
-        int64_t position_ = 0;
-    };
+private:
+    std::optional<MixedAudioReader> reader_;
+    int64_t total_;
+    int64_t position_ = 0;
+};
 
 } // namespace
 
@@ -154,7 +154,10 @@ void MovieExporter::exportAsynchronously(std::function<void()> completion)
     thread_ = std::thread([this] { run(); });
 }
 
-void MovieExporter::cancelExport() { cancelRequested_ = true; }
+void MovieExporter::cancelExport()
+{
+    cancelRequested_ = true;
+}
 
 std::exception_ptr MovieExporter::error() const
 {
@@ -257,7 +260,8 @@ void MovieExporter::copyPicture()
         packet->pos = -1;
         container.writePacket(*packet);
         av_packet_unref(packet.get());
-        progress_ = static_cast<float>(std::min(time, sound.hasSound() ? sound.seconds() : time) / std::max(length, 1e-6));
+        progress_
+            = static_cast<float>(std::min(time, sound.hasSound() ? sound.seconds() : time) / std::max(length, 1e-6));
         input.armDeadline();
     }
     for (double until = sound.seconds(); sound.hasSound() && until < length;) {
@@ -316,8 +320,10 @@ void MovieExporter::encodePicture()
             checkCancelled();
             sound.feedUntil(time + 1.0 / frameRate, feed);
             const MediaTime at = mediaTimeFromSeconds(time);
-            const auto segment = std::find_if(track.segments.begin(), track.segments.end(),
-                [&](const TrackSegment& candidate) { return candidate.target.start <= at && at < candidate.target.end(); });
+            const auto segment
+                = std::find_if(track.segments.begin(), track.segments.end(), [&](const TrackSegment& candidate) {
+                      return candidate.target.start <= at && at < candidate.target.end();
+                  });
             if (segment == track.segments.end() || segment->isEmpty()) {
                 continue; // nothing new shows: the last picture stays
             }

@@ -44,8 +44,8 @@ ExportedMovie runExport(MovieExporter& exporter)
 
 // The recording's picture over its whole length; its sound for the first second only, silence after; the
 // prerecorded tone over the whole length beside it.
-MutableComposition recordingComposition(const std::filesystem::path& recording, const std::filesystem::path& tone,
-    double recordingSeconds)
+MutableComposition recordingComposition(
+    const std::filesystem::path& recording, const std::filesystem::path& tone, double recordingSeconds)
 {
     MutableComposition composition;
     const TimeRange whole { {}, mediaTimeFromSeconds(recordingSeconds) };
@@ -110,12 +110,14 @@ TEST_F(MovieExporterTest, RoundTripsInEveryFormatWithTheMixedLevels)
         EXPECT_EQ(MovieExporter::canCopyPicture(composition, test.exported), test.copied);
 
         MovieExporter exporter(composition);
-        const auto output = folder.file(std::string(test.name) + (test.container == MovieContainer::mp4 ? "-out.mp4" : "-out.mov"));
+        const auto output
+            = folder.file(std::string(test.name) + (test.container == MovieContainer::mp4 ? "-out.mp4" : "-out.mov"));
         exporter.setOutputPath(output);
         exporter.setContainer(test.container);
         exporter.setVideoCodec(test.exported);
         AudioMix mix;
-        mix.inputParameters = { { 2, 0.6F, composition.track(2)->timeRange() }, { 3, 0.4F, composition.track(3)->timeRange() } };
+        mix.inputParameters
+            = { { 2, 0.6F, composition.track(2)->timeRange() }, { 3, 0.4F, composition.track(3)->timeRange() } };
         exporter.setAudioMix(mix);
         const ExportedMovie result = runExport(exporter);
         ASSERT_EQ(result.status, ExportStatus::completed);
@@ -128,7 +130,8 @@ TEST_F(MovieExporterTest, RoundTripsInEveryFormatWithTheMixedLevels)
         EXPECT_NEAR(properties.duration, 2.0, 0.1);
         ASSERT_EQ(properties.audioTracks.size(), 1u);
         // Both sounds in the first second, the prerecorded one alone after it.
-        EXPECT_NEAR(media_test::rootMeanSquare(output, 0.2, 0.9), std::sqrt((std::pow(cameraTone * 0.6, 2) + std::pow(0.4, 2)) / 2), 0.03);
+        EXPECT_NEAR(media_test::rootMeanSquare(output, 0.2, 0.9),
+            std::sqrt((std::pow(cameraTone * 0.6, 2) + std::pow(0.4, 2)) / 2), 0.03);
         EXPECT_NEAR(media_test::rootMeanSquare(output, 1.2, 1.9), 0.4 / std::sqrt(2.0), 0.03);
 
         VideoDecoder decoder(output);
@@ -146,8 +149,8 @@ TEST_F(MovieExporterTest, RoundTripsInEveryFormatWithTheMixedLevels)
 
 TEST_F(MovieExporterTest, AFailedOrCancelledExportLeavesNoFile)
 {
-    const auto recording = media_test::writeClip(folder.file("recording.mov"),
-        { .frameCount = 90, .frameRate = 30, .withTone = true, .preset = "ultrafast" });
+    const auto recording = media_test::writeClip(
+        folder.file("recording.mov"), { .frameCount = 90, .frameRate = 30, .withTone = true, .preset = "ultrafast" });
     const auto composition = recordingComposition(recording, tone, 2.0);
     struct Case {
         const char* name;
@@ -183,8 +186,8 @@ TEST_F(MovieExporterTest, AFailedOrCancelledExportLeavesNoFile)
 
 TEST_F(MovieExporterTest, CancellingWhileItRunsStopsItAndRemovesThePartialFile)
 {
-    const auto recording = media_test::writeClip(folder.file("recording.mov"),
-        { .size = { 320, 240 }, .frameCount = 300, .frameRate = 30, .withTone = true });
+    const auto recording = media_test::writeClip(
+        folder.file("recording.mov"), { .size = { 320, 240 }, .frameCount = 300, .frameRate = 30, .withTone = true });
     const auto longTone = media_test::writeToneWav(folder.file("long.wav"), 44100, 2, 10.0, 440.0, 1.0F);
     const auto composition = recordingComposition(recording, longTone, 10.0);
     const auto before = folder.fileNames();

@@ -24,74 +24,76 @@ namespace platform::ui {
 
 namespace {
 
-    QString activityTitle(ShareActivityType activity)
-    {
-        switch (activity) {
-        case ShareActivityType::save:
-            return ShareSheet::tr("Save…");
-        case ShareActivityType::copy:
-            return ShareSheet::tr("Copy");
-        case ShareActivityType::openWith:
-            return ShareSheet::tr("Open with…");
-        }
-        return {};
+QString activityTitle(ShareActivityType activity)
+{
+    switch (activity) {
+    case ShareActivityType::save:
+        return ShareSheet::tr("Save…");
+    case ShareActivityType::copy:
+        return ShareSheet::tr("Copy");
+    case ShareActivityType::openWith:
+        return ShareSheet::tr("Open with…");
     }
+    return {};
+}
 
-    // A bare name: whatever folders the suggestion names are dropped.
-    QString fileName(const ShareItem& item)
-    {
-        const QString name = QFileInfo(item.path ? QString::fromStdString(item.path->string()) : item.suggestedFileName).fileName();
-        return name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ? QStringLiteral("Untitled") : name;
+// A bare name: whatever folders the suggestion names are dropped.
+QString fileName(const ShareItem& item)
+{
+    const QString name
+        = QFileInfo(item.path ? QString::fromStdString(item.path->string()) : item.suggestedFileName).fileName();
+    return name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ? QStringLiteral("Untitled")
+                                                                                       : name;
+}
+
+// The item's bytes: the data itself, or the file's contents.
+std::optional<QByteArray> contents(const ShareItem& item, QString& error)
+{
+    if (!item.path) {
+        return item.bytes;
     }
-
-    // The item's bytes: the data itself, or the file's contents.
-    std::optional<QByteArray> contents(const ShareItem& item, QString& error)
-    {
-        if (!item.path) {
-            return item.bytes;
-        }
-        QFile file(QString::fromStdString(item.path->string()));
-        if (!file.open(QIODevice::ReadOnly)) {
-            error = file.errorString();
-            return std::nullopt;
-        }
-        return file.readAll();
+    QFile file(QString::fromStdString(item.path->string()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return std::nullopt;
     }
+    return file.readAll();
+}
 
-    // Written under a temporary name and renamed into place, so a failure leaves whatever was at `target`.
-    std::optional<QString> writeItem(const ShareItem& item, const QString& target)
-    {
-        QSaveFile output(target);
-        if (!output.open(QIODevice::WriteOnly)) {
+// Written under a temporary name and renamed into place, so a failure leaves whatever was at `target`.
+std::optional<QString> writeItem(const ShareItem& item, const QString& target)
+{
+    QSaveFile output(target);
+    if (!output.open(QIODevice::WriteOnly)) {
+        return output.errorString();
+    }
+    if (!item.path) {
+        if (output.write(item.bytes) != item.bytes.size()) {
             return output.errorString();
         }
-        if (!item.path) {
-            if (output.write(item.bytes) != item.bytes.size()) {
-                return output.errorString();
-            }
-        } else {
-            QFile input(QString::fromStdString(item.path->string()));
-            if (!input.open(QIODevice::ReadOnly)) {
+    } else {
+        QFile input(QString::fromStdString(item.path->string()));
+        if (!input.open(QIODevice::ReadOnly)) {
+            output.cancelWriting();
+            return input.errorString();
+        }
+        constexpr qint64 chunk = 1 << 20;
+        while (!input.atEnd()) {
+            const QByteArray part = input.read(chunk);
+            if (part.isEmpty() && input.error() != QFileDevice::NoError) {
                 output.cancelWriting();
                 return input.errorString();
             }
-            constexpr qint64 chunk = 1 << 20;
-            while (!input.atEnd()) {
-                const QByteArray part = input.read(chunk);
-                if (part.isEmpty() && input.error() != QFileDevice::NoError) {
-                    output.cancelWriting();
-                    return input.errorString();
-                }
-                if (output.write(part) != part.size()) {
-                    return output.errorString();
-                }
+            if (output.write(part) != part.size()) {
+                return output.errorString();
             }
         }
-        if (!output.commit()) {
-            return output.errorString();
-        }
-        return std::nullopt;
     }
+    if (!output.commit()) {
+        return output.errorString();
+    }
+    return std::nullopt;
+}
 
 } // namespace
 

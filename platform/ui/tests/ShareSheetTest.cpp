@@ -73,13 +73,14 @@ protected:
     }
 
     // Presents the sheet from the root screen and records its outcome.
-    std::shared_ptr<ShareSheet> present(ShareItem item, ShareSheet::UrlOpener opener = [](const QUrl&) { return true; })
+    std::shared_ptr<ShareSheet> present(
+        ShareItem item, ShareSheet::UrlOpener opener = [](const QUrl&) { return true; })
     {
         auto sheet = std::make_shared<ShareSheet>(std::move(item), copies(), std::move(opener));
-        sheet->setCompletionWithItemsHandler([this](std::optional<ShareActivityType> activity, bool completed,
-                                                 std::optional<QString> error) {
-            outcomes.push_back({ activity, completed, std::move(error) });
-        });
+        sheet->setCompletionWithItemsHandler(
+            [this](std::optional<ShareActivityType> activity, bool completed, std::optional<QString> error) {
+                outcomes.push_back({ activity, completed, std::move(error) });
+            });
         sheet->popoverOptions().sourceView = source;
         bool shown = false;
         anchor->present(sheet, false, [&] { shown = true; });
@@ -87,7 +88,10 @@ protected:
         return sheet;
     }
 
-    bool waitForOutcome() { return MainQueue::runUntil([&] { return !outcomes.empty(); }, patience); }
+    bool waitForOutcome()
+    {
+        return MainQueue::runUntil([&] { return !outcomes.empty(); }, patience);
+    }
 
     std::filesystem::path copies() const { return std::filesystem::path(sandbox.filePath("copies").toStdString()); }
 

@@ -14,7 +14,6 @@
 #include <optional>
 #include <vector>
 
-
 namespace platform::ui {
 
 // What a share sheet hands on: a file, or bytes made in memory (an encoded still).
@@ -42,11 +41,13 @@ class ShareSheet : public ViewController {
     Q_OBJECT
 
 public:
-    using Completion = std::function<void(std::optional<ShareActivityType>, bool completed, std::optional<QString> error)>;
+    using Completion
+        = std::function<void(std::optional<ShareActivityType>, bool completed, std::optional<QString> error)>;
     using UrlOpener = std::function<bool(const QUrl&)>;
 
     // `copiesFolder` receives the copies "Open with…" opens; `openUrl` opens one (the desktop's opener by default).
-    explicit ShareSheet(ShareItem item, std::filesystem::path copiesFolder = sharedCopiesFolder(), UrlOpener openUrl = {});
+    explicit ShareSheet(
+        ShareItem item, std::filesystem::path copiesFolder = sharedCopiesFolder(), UrlOpener openUrl = {});
     ~ShareSheet() override;
 
     // The activities offered for an item, in the sheet's order.

@@ -2,6 +2,8 @@
 #include <platform/ui/ShareSheet.hpp>
 #include <platform/ui/WindowHost.hpp>
 
+#include <AppearanceScreenshots.hpp>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -232,6 +234,27 @@ TEST_F(ShareSheetTest, ClosingTheSheetReportsNothingDone)
         EXPECT_FALSE(outcomes[0].completed);
         EXPECT_FALSE(outcomes[0].error);
         EXPECT_EQ(anchor->presentedViewController(), nullptr);
+    }
+}
+
+TEST(ShareSheetScreenshots, AMoviesAndAPicturesSheetInBothAppearances)
+{
+    for (const bool picture : { false, true }) {
+        const ShareItem item = picture ? ShareItem::data(pngBytes(), "image/png", "Image.png")
+                                       : ShareItem::data(QByteArray("movie"), "video/quicktime", "Movie.mov");
+        auto keep = std::make_shared<std::vector<std::shared_ptr<ShareSheet>>>();
+        const auto [light, dark] = platform::ui::testing::writeScreenshots(
+            picture ? QStringLiteral("share-sheet-picture") : QStringLiteral("share-sheet-movie"),
+            [&](QWidget& window) {
+                auto sheet = std::make_shared<ShareSheet>(item);
+                keep->push_back(sheet);
+                sheet->view()->setParent(&window);
+                sheet->view()->resize(sheet->preferredContentSize());
+                return sheet->view();
+            },
+            QSize(240, 160));
+        // The buttons follow the appearance.
+        EXPECT_NE(light.pixelColor(120, 30), dark.pixelColor(120, 30));
     }
 }
 

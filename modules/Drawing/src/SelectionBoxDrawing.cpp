@@ -77,11 +77,19 @@ void drawShapeOutlines(QPainter& painter, const std::vector<model::Shape>& shape
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(toolColor("drawingShapeOutline"), boxWidth));
+    // Flattened outlines drawn as square-capped line segments: the raster engine fills each segment directly,
+    // several times faster than stroking the curves, and the caps cover the joins at this width.
+    painter.setPen(QPen(toolColor("drawingShapeOutline"), boxWidth, Qt::SolidLine, Qt::SquareCap));
     painter.setBrush(Qt::NoBrush);
+    std::vector<QLineF> segments;
     for (const auto& shape : shapes) {
-        painter.drawPath(graphics::cgPath(shape, canvasToView).toPainterPath());
+        for (const QPolygonF& polygon : graphics::cgPath(shape, canvasToView).toPainterPath().toSubpathPolygons()) {
+            for (qsizetype index = 1; index < polygon.size(); ++index) {
+                segments.emplace_back(polygon[index - 1], polygon[index]);
+            }
+        }
     }
+    painter.drawLines(segments.data(), static_cast<int>(segments.size()));
     painter.restore();
 }
 

@@ -184,12 +184,10 @@ const BoundingBox& Segment::boundingBox() const
             const double b = coefficient[2 + axis];
             const double c = coefficient[4 + axis];
             const double d = coefficient[6 + axis];
-            std::vector<double> candidates = Numerical::quadraticRoots(3.0 * a, 2.0 * b, c);
-            candidates.push_back(0.0);
-            candidates.push_back(1.0);
-            low[axis] = std::numeric_limits<double>::infinity();
-            high[axis] = -std::numeric_limits<double>::infinity();
-            for (const double t : candidates) {
+            // The ends, then the extremes inside; bounds of every element are recomputed on each edit.
+            low[axis] = std::min(d, ((a + b) + c) + d);
+            high[axis] = std::max(d, ((a + b) + c) + d);
+            for (const double t : Numerical::quadraticRoots(3.0 * a, 2.0 * b, c)) {
                 if (t >= 0.0 && t <= 1.0) {
                     const double value = ((a * t + b) * t + c) * t + d;
                     low[axis] = std::min(low[axis], value);

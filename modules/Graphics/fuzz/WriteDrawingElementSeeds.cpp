@@ -4,6 +4,8 @@
 #include <Graphics/DrawingElementSerializer.hpp>
 #include <platform/testing/SeedWriter.hpp>
 
+#include <limits>
+
 int main(int argc, char** argv)
 {
     using graphics::DrawingElementSerializer;
@@ -17,6 +19,9 @@ int main(int argc, char** argv)
     model::Shape gradientShape = shapeOf({ rectangle(-3, 2, 40, 10) });
     gradientShape.color = model::Color::gradient(
         { { { Qt::red, 0.0F }, { QColor(0, 0, 255, 128), 1.0F } }, QPointF(0, 0), QPointF(10, 20) });
+    // What a copy of drawing elements writes: a selection in index order, and one with a point that is not a number.
+    model::Shape notANumber = shapeOf({ rectangle(0, 0, 2, 2) });
+    notANumber.paths[0].nodes[0].point.x = std::numeric_limits<float>::quiet_NaN();
     const auto list = [](std::vector<model::DrawingElementWrapper> elements) {
         return DrawingElementSerializer::archivedElements(elements);
     };
@@ -25,6 +30,8 @@ int main(int argc, char** argv)
             { "empty", list({}) },
             { "one-shape", list({ shapeOf({ rectangle(0, 0, 3, 3) }) }) },
             { "gradient-shape", list({ gradientShape }) },
+            { "copied-selection", list({ shapeOf({ rectangle(0, 0, 3, 3) }), outer }) },
+            { "copied-non-finite-point", list({ notANumber }) },
             { "nested-symbols", list({ outer, model::Symbol {}, shapeOf({ rectangle(1, 1, 2, 2) }) }) },
         });
 }

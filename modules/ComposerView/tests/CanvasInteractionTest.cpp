@@ -111,9 +111,11 @@ TEST_F(CanvasInteractionTest, ClicksCycleThroughTheLayersUnderThePointer)
         // Each click a pixel apart: the router takes an identical event for the copy sent to a parent view.
         auto touches = platform::ui::testing::touchSequence(stage.canvas->view());
         const QPoint at = centre + QPoint(taps++ % 3, 0);
+        const std::int64_t before = undoIndex();
         touches.press(1, at, stage.canvas->view()).commit();
         touches.release(1, at, stage.canvas->view()).commit();
-        return stage.waitFor([&](const ComposerState&) { return selectedColour() == expected; });
+        return stage.waitFor([&](const ComposerState&) { return selectedColour() == expected; })
+            && undoIndex() == before + 1;
     };
     EXPECT_TRUE(tapAndWait("C"));
     stage.clock += 1;

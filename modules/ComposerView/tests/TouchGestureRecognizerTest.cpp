@@ -134,6 +134,11 @@ TEST_F(TouchGestureRecognizerTest, TwoFingersInOneCallbackJoinAtOnce)
     EXPECT_EQ(summary(events),
         (std::vector<Recorded> { { TouchEventType::began, 1, true, {} }, { TouchEventType::began, 3, true, {} } }));
     EXPECT_TRUE(clock.due.empty());
+    // Fingers left down would still be down for the next test in this process.
+    touches.release(1, QPoint(50, 50), &stage.window)
+        .release(2, QPoint(100, 50), &stage.window)
+        .release(3, QPoint(150, 50), &stage.window)
+        .commit();
 }
 
 TEST_F(TouchGestureRecognizerTest, WaitingFingerMovesAloneOrIsDroppedWithTheGesture)

@@ -181,4 +181,24 @@ VideoCameraResolutionOption videoCameraResolutionOption(std::optional<model::Vid
                       : VideoCameraResolutionOption::sameAsOutputResolution;
 }
 
+std::vector<VideoCameraResolutionOption> supportedVideoCameraResolutionOptions(const project_settings::CaptureDevice& camera)
+{
+    std::vector<VideoCameraResolutionOption> offered;
+    for (const VideoCameraResolutionOption option : allVideoCameraResolutionOptions) {
+        const auto resolution = videoCameraResolution(option);
+        if (!resolution) {
+            offered.push_back(option);
+            continue;
+        }
+        // The presets stand in the order of the resolutions.
+        const auto position = std::find(model::allVideoCameraResolutions.begin(),
+                                  model::allVideoCameraResolutions.end(), *resolution)
+            - model::allVideoCameraResolutions.begin();
+        if (camera.supportsSessionPreset(model::allVideoPresets[static_cast<std::size_t>(position)])) {
+            offered.push_back(option);
+        }
+    }
+    return offered;
+}
+
 } // namespace app_settings

@@ -127,5 +127,20 @@ TEST(SettingsOptionLabels, VideoCameraResolutionOptions)
     EXPECT_EQ(videoCameraResolutionOptionFromRawValue(u"res4k"), std::nullopt);
 }
 
+TEST(SettingsOptionLabels, ACameraIsOfferedTheResolutionsItCanDeliverAndAutomatic)
+{
+    using Option = VideoCameraResolutionOption;
+    const auto camera = [](std::vector<QSize> sizes) {
+        return project_settings::CaptureDevice("c", "c", CameraDevice::wideAngleCamera, CaptureDevicePosition::front,
+            std::move(sizes));
+    };
+    EXPECT_EQ(supportedVideoCameraResolutionOptions(camera({ QSize(3840, 2160) })),
+        (std::vector<Option> { Option::res4K, Option::res1080p, Option::res720p, Option::resVGA,
+            Option::sameAsOutputResolution }));
+    EXPECT_EQ(supportedVideoCameraResolutionOptions(camera({ QSize(1280, 720) })),
+        (std::vector<Option> { Option::res720p, Option::resVGA, Option::sameAsOutputResolution }));
+    EXPECT_EQ(supportedVideoCameraResolutionOptions(camera({})), (std::vector<Option> { Option::sameAsOutputResolution }));
+}
+
 } // namespace
 } // namespace app_settings

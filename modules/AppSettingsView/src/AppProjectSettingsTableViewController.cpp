@@ -296,15 +296,9 @@ std::shared_ptr<OptionsTableViewController> AppProjectSettingsTableViewControlle
             return list;
         }
         list->setTitle(QStringLiteral("Camera Resolution"));
-        std::vector<VideoCameraResolutionOption> offered;
-        for (const VideoCameraResolutionOption option : app_settings::allVideoCameraResolutionOptions) {
-            const auto resolution = app_settings::videoCameraResolution(option);
-            if (!resolution
-                || camera->supportsSessionPreset(
-                    model::allVideoPresets[static_cast<std::size_t>(indexOf(model::allVideoCameraResolutions, *resolution))])) {
-                offered.push_back(option);
-                list->options.push_back(app_settings::longLabel(option));
-            }
+        const auto offered = app_settings::supportedVideoCameraResolutionOptions(*camera);
+        for (const VideoCameraResolutionOption option : offered) {
+            list->options.push_back(app_settings::longLabel(option));
         }
         const auto stored = app_settings::videoCameraResolutionOption(settings.videoCameraResolution());
         const auto found = std::find(offered.begin(), offered.end(), stored);

@@ -212,6 +212,7 @@ void ImageSettingsViewController::handleFormatSegmentedControl()
 
 void ImageSettingsViewController::viewWillDisappear(bool)
 {
+    disappearances_.onNext(platform::reactive::Unit {});
     if (!_isAppSettingsPanel) {
         return;
     }

@@ -34,7 +34,9 @@ QLabel* SettingsTableRow::addDetail()
     QPalette muted = detail->palette();
     QColor text = muted.color(QPalette::WindowText);
     text.setAlphaF(0.55F);
-    muted.setColor(QPalette::WindowText, text);
+    // The disabled look stays the style's.
+    muted.setColor(QPalette::Active, QPalette::WindowText, text);
+    muted.setColor(QPalette::Inactive, QPalette::WindowText, text);
     detail->setPalette(muted);
     content_->addWidget(detail);
     return detail;

@@ -82,5 +82,9 @@ void hash(platform::hashing::Hasher& hasher, VideoCameraResolutionOption value);
 [[nodiscard]] std::optional<model::VideoCameraResolution> videoCameraResolution(VideoCameraResolutionOption value);
 [[nodiscard]] VideoCameraResolutionOption videoCameraResolutionOption(
     std::optional<model::VideoCameraResolution> resolution);
+// The options a camera can take, in order: each fixed resolution whose capture preset it supports, and always the
+// one derived from the output resolution.
+[[nodiscard]] std::vector<VideoCameraResolutionOption> supportedVideoCameraResolutionOptions(
+    const project_settings::CaptureDevice& camera);
 
 } // namespace app_settings

@@ -5,6 +5,7 @@
 #include <Model/ExportFormat.hpp>
 
 #include <platform/reactive/Observable.hpp>
+#include <platform/reactive/Subjects.hpp>
 #include <platform/ui/Label.hpp>
 #include <platform/ui/SegmentedControl.hpp>
 #include <platform/ui/Slider.hpp>
@@ -42,6 +43,12 @@ public:
     [[nodiscard]] const std::optional<platform::reactive::Observable<ImageSettings>>& observable() const
     {
         return observable_;
+    }
+
+    // Each time the panel is about to go away.
+    [[nodiscard]] platform::reactive::Observable<platform::reactive::Unit> disappearances() const
+    {
+        return disappearances_.asObservable();
     }
 
     [[nodiscard]] std::optional<std::int64_t> fileSize() const { return fileSize_; }
@@ -90,6 +97,7 @@ private:
     double _quality;
     std::optional<std::int64_t> fileSize_;
     app_settings::AppSettings& settings_;
+    platform::reactive::PublishSubject<platform::reactive::Unit> disappearances_;
 };
 
 } // namespace image_settings_view

@@ -77,6 +77,24 @@ TEST(ComposerTransformToolTest, AnchorOrPathOnANodeDependsOnHoldingOrMoving)
     EXPECT_FALSE(tapped.state.hasScratchState());
 }
 
+TEST(ComposerTransformToolTest, AnAnchorAwayFromTheNodeIsTakenAtOnceAndLeavesThePictureInPlace)
+{
+    // Half way between its first two nodes the layer's anchor is at canvas (100, 0), 100 points from either node.
+    const auto layer = imageLayer(motion({ { 0, {} }, { 60, { 200, 0 } }, { 120, { 200, 100 } } }));
+    Gesture gesture(stateWith(layer, 30), advancedCanvas);
+    gesture.down({ { 505, 300 } }, 1);
+    ASSERT_TRUE(gesture.tool()->isOperationResolved);
+    EXPECT_EQ(gesture.tool()->operation.rawValue, Operation::anchor);
+    const QPointF corner(-100, -50);
+    const QPointF before = gesture.model()->transform(30).map(corner);
+    gesture.move({ { 520, 310 } }, 1.1).move({ { 540, 330 } }, 1.2).up(1.3);
+    EXPECT_EQ(gesture.state.lastMutation, ComposerStateMutation::renderingModelEnded);
+    EXPECT_NE(gesture.model()->anchor(), QPointF(0, 0)) << "the anchor moved";
+    const QPointF after = gesture.model()->transform(30).map(corner);
+    EXPECT_NEAR(after.x(), before.x(), 1e-6) << "the picture did not";
+    EXPECT_NEAR(after.y(), before.y(), 1e-6);
+}
+
 TEST(ComposerTransformToolTest, MoveKeepsTheGrabbedPointUnderTheFinger)
 {
     struct Case {
@@ -290,6 +308,20 @@ TEST(ComposerTransformToolTest, SecondFingerTurnsAMoveIntoAPinchWithoutAJumpAndA
     // Lifting one finger goes on as a drag that keeps the scale.
     gesture.down({ { 570, 300 } }).move({ { 580, 300 } });
     EXPECT_NEAR(gesture.model()->scale(0).x(), 2, 1e-9);
+}
+
+TEST(ComposerTransformToolTest, ASecondFingerTurnsACornerTurnIntoAPinchWithoutAJump)
+{
+    Gesture gesture(stateWith(imageLayer(motion({ { 0, {} }, { 60, {} } }))), advancedCanvas);
+    const QPointF corner(290, 240);
+    // About 20 degrees about the layer's location (400, 300).
+    const QPointF turned = QPointF(400, 300) + QTransform().rotate(20).map(corner - QPointF(400, 300));
+    gesture.down({ corner }).move({ turned });
+    ASSERT_TRUE(gesture.tool()->operation.is(Operation::rotate));
+    const QTransform before = gesture.model()->transform(0);
+    gesture.down({ turned, { 600, 400 } });
+    EXPECT_TRUE(gesture.tool()->operation.is(Operation::pinch));
+    EXPECT_EQ(gesture.model()->transform(0), before);
 }
 
 TEST(ComposerTransformToolTest, PathTraceKeepsTheNodesAndRestoresThePlayhead)

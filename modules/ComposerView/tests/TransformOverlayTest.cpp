@@ -2,6 +2,8 @@
 
 #include <ComposerView/TransformOverlay.hpp>
 
+#include <Model/TextElement.hpp>
+
 #include <platform/testing/ImageCompare.hpp>
 
 #include <gtest/gtest.h>
@@ -101,6 +103,51 @@ TEST(TransformOverlayTest, BoxRingTracingAndLabelsAgainstReferences)
         const auto state = stateWith(imageLayer(motion({ label.node, end })));
         expectMatchesReference(paint(withTool(state, measuring(state, label.operation))), label.name);
     }
+}
+
+// Whether the painted overlay shows anything at a point of the 90-grey background.
+bool drawnAt(const QImage& image, QPoint at)
+{
+    const QColor colour = image.pixelColor(at);
+    return std::abs(colour.red() - 90) + std::abs(colour.green() - 90) + std::abs(colour.blue() - 90) > 30;
+}
+
+TEST(TransformOverlayTest, WhatTheOverlayLeavesOut)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    const auto text = [&](bool filled) {
+        return model::TextElement(QUuid::createUuid(), model::TextAlignment::center,
+            filled ? std::optional<QColor>(Qt::yellow) : std::nullopt, model::FontAtlas {}, font,
+            QRectF(-100, -25, 200, 50), 10, QStringLiteral("Hi"), Qt::white);
+    };
+    const auto textLayer = [&](bool filled) {
+        model::ComposedElement layer = imageLayer(motion({ { 0, {} }, { 60, {} } }));
+        layer.element = model::ComposableElementWrapper(text(filled));
+        return layer;
+    };
+    // The text's box is 220 by 70 around the view's middle: its pills sit on the outer box, 10 points further out.
+    const QPoint rightPill(516, 293);
+    const QPoint topPill(393, 251);
+    for (const bool filled : { false, true }) {
+        const QImage image = paint(stateWith(textLayer(filled)));
+        EXPECT_TRUE(drawnAt(image, rightPill)) << filled;
+        EXPECT_EQ(drawnAt(image, topPill), filled) << filled << ": top and bottom pills only for a filled text";
+    }
+
+    // Half way along a path segment an image layer has no box: only the path and its nodes.
+    const auto moving = imageLayer(motion({ { 0, {} }, { 60, { 200, 0 } }, { 120, { 200, 100 } } }));
+    const QImage between = paint(stateWith(moving, 30));
+    EXPECT_FALSE(drawnAt(between, QPoint(390, 240))) << "no corner handle";
+    EXPECT_TRUE(drawnAt(between, QPoint(400, 300))) << "the start node";
+
+    // A pinch begun with two fingers, away from any handle, has no label.
+    const auto still = stateWith(imageLayer(motion({ { 0, {} }, { 60, {} } })));
+    ToolState pinching = measuring(still, Operation::pinch);
+    pinching.lockedCentroid.reset();
+    const QImage unlabelled = paint(withTool(still, pinching));
+    const QImage labelled = paint(withTool(still, measuring(still, Operation::pinch)));
+    EXPECT_TRUE(drawnAt(labelled, QPoint(300, 225)));
+    EXPECT_FALSE(drawnAt(unlabelled, QPoint(300, 225)));
 }
 
 } // namespace

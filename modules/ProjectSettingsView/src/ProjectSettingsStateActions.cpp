@@ -14,6 +14,7 @@ using composer_view_model::ComposerStateMutation;
 using model::CompositionDocument;
 using project_settings::CaptureDevice;
 using project_settings::CompositionDocumentSettings;
+using project_settings::ProjectSettings;
 
 ComposerState producedState(CompositionDocument document, ProjectSettingsChangeType type)
 {
@@ -30,46 +31,58 @@ std::optional<QString> nonEmpty(const std::optional<QString>& text)
     return text && !text->isEmpty() ? text : std::nullopt;
 }
 
-// The document on the canvas its settings give with that camera (none: the camera the settings choose).
-CompositionDocument refreshingCanvas(
-    const CompositionDocument& document, const CaptureDevice* camera, const CameraDevices& cameras)
+// The document with the given settings, on the canvas they give with that camera (none: the camera the settings
+// choose). The canvas is worked out on the settings alone, so the document is copied once, by the rebuild.
+CompositionDocument withSettings(const CompositionDocument& document, const ProjectSettings& settings,
+    const CaptureDevice* camera, const CameraDevices& cameras)
 {
-    const QRectF rect = project_settings::canvasRect(CompositionDocumentSettings(document), camera, cameras);
-    return worker::settingCanvasFrame(document, rect);
+    CompositionDocument changed
+        = worker::settingCanvasFrame(document, project_settings::canvasRect(settings, camera, cameras));
+    changed.aspectRatio = settings.aspectRatio();
+    changed.cameraDevice = settings.cameraDevice();
+    changed.cameraPosition = settings.cameraPosition();
+    changed.captureType = settings.captureType();
+    changed.orientation = settings.orientation();
+    changed.outputResolution = settings.outputResolution();
+    changed.videoCameraResolution = settings.videoCameraResolution();
+    return changed;
 }
 
-// A fixed camera resolution moved to one the new camera has; none when it has none of them.
-std::optional<CompositionDocument> refreshingCameraResolution(
-    CompositionDocument document, bool hadFixedResolution, const CaptureDevice& camera, const CameraDevices& cameras)
+// The project's settings as a value, to be edited before the document is.
+ProjectSettings settingsOf(const CompositionDocument& document)
 {
-    if (!hadFixedResolution) {
-        return document;
-    }
-    const auto resolved
-        = project_settings::resolvedVideoCameraResolution(CompositionDocumentSettings(document), &camera, cameras);
-    if (!resolved) {
-        return std::nullopt;
-    }
-    document.videoCameraResolution = resolved;
-    return document;
+    return ProjectSettings(CompositionDocumentSettings(document));
 }
 
-// Stores the camera's kind and the side, then fits the camera resolution and the canvas to it.
+// Stores the camera's kind and the side, then fits a fixed camera resolution and the canvas to that camera; none
+// when nothing changes or the camera has none of the resolutions.
 std::optional<ComposerState> changingCamera(const CompositionDocument& document, model::CameraDevice type,
     model::CameraPosition side, const CaptureDevice& camera, const CameraDevices& cameras)
 {
     if (type == document.cameraDevice && side == document.cameraPosition) {
         return std::nullopt;
     }
-    CompositionDocument changed = document;
-    changed.cameraDevice = type;
-    changed.cameraPosition = side;
-    auto resolved = refreshingCameraResolution(
-        std::move(changed), document.videoCameraResolution.has_value(), camera, cameras);
-    if (!resolved) {
-        return std::nullopt;
+    ProjectSettings settings = settingsOf(document);
+    settings.setCameraDevice(type);
+    settings.setCameraPosition(side);
+    if (document.videoCameraResolution) {
+        const auto resolved = project_settings::resolvedVideoCameraResolution(settings, &camera, cameras);
+        if (!resolved) {
+            return std::nullopt;
+        }
+        settings.setVideoCameraResolution(resolved);
     }
-    return producedState(refreshingCanvas(*resolved, &camera, cameras), ProjectSettingsChangeType::cameraDevice);
+    return producedState(withSettings(document, settings, &camera, cameras), ProjectSettingsChangeType::cameraDevice);
+}
+
+// One of the settings that shape the canvas, changed on the camera the settings choose.
+template <typename Value>
+std::optional<ComposerState> changingCanvasSetting(const CompositionDocument& document,
+    void (ProjectSettings::*set)(Value), Value value, ProjectSettingsChangeType type, const CameraDevices& cameras)
+{
+    ProjectSettings settings = settingsOf(document);
+    (settings.*set)(value);
+    return producedState(withSettings(document, settings, nullptr, cameras), type);
 }
 
 ComposerStateAction textStateAction(
@@ -98,9 +111,8 @@ std::optional<ComposerState> applyingChange(
         if (option == nullptr || app_settings::aspectRatio(*option) == document.aspectRatio) {
             return std::nullopt;
         }
-        CompositionDocument changed = worker::setting(document, &CompositionDocument::aspectRatio,
-            app_settings::aspectRatio(*option));
-        return producedState(refreshingCanvas(changed, nullptr, cameras), change.type);
+        return changingCanvasSetting(
+            document, &ProjectSettings::setAspectRatio, app_settings::aspectRatio(*option), change.type, cameras);
     }
     case ProjectSettingsChangeType::cameraDevice: {
         const auto* camera = valueOf<CameraDevices::DevicePointer>(change);
@@ -126,18 +138,16 @@ std::optional<ComposerState> applyingChange(
         if (label == nullptr || label->outputResolution() == document.outputResolution) {
             return std::nullopt;
         }
-        CompositionDocument changed
-            = worker::setting(document, &CompositionDocument::outputResolution, label->outputResolution());
-        return producedState(refreshingCanvas(changed, nullptr, cameras), change.type);
+        return changingCanvasSetting(
+            document, &ProjectSettings::setOutputResolution, label->outputResolution(), change.type, cameras);
     }
     case ProjectSettingsChangeType::videoCameraResolution: {
         const auto* option = valueOf<app_settings::VideoCameraResolutionOption>(change);
         if (option == nullptr || app_settings::videoCameraResolution(*option) == document.videoCameraResolution) {
             return std::nullopt;
         }
-        CompositionDocument changed = worker::setting(document, &CompositionDocument::videoCameraResolution,
-            app_settings::videoCameraResolution(*option));
-        return producedState(refreshingCanvas(changed, nullptr, cameras), change.type);
+        return changingCanvasSetting(document, &ProjectSettings::setVideoCameraResolution,
+            app_settings::videoCameraResolution(*option), change.type, cameras);
     }
     case ProjectSettingsChangeType::videoFileFormat: {
         const auto* format = valueOf<model::VideoFileFormat>(change);
@@ -230,9 +240,8 @@ ComposerStateAction captureTypeStateAction(int segmentIndex, const CameraDevices
         if (state.document.captureType == captureType) {
             return std::nullopt;
         }
-        const CompositionDocument changed
-            = worker::setting(state.document, &CompositionDocument::captureType, captureType);
-        return producedState(refreshingCanvas(changed, nullptr, cameras), ProjectSettingsChangeType::captureType);
+        return changingCanvasSetting(state.document, &ProjectSettings::setCaptureType, captureType,
+            ProjectSettingsChangeType::captureType, cameras);
     });
 }
 
@@ -246,9 +255,8 @@ ComposerStateAction orientationStateAction(int segmentIndex, const CameraDevices
         if (state.document.orientation == orientation) {
             return std::nullopt;
         }
-        const CompositionDocument changed
-            = worker::setting(state.document, &CompositionDocument::orientation, orientation);
-        return producedState(refreshingCanvas(changed, nullptr, cameras), ProjectSettingsChangeType::orientation);
+        return changingCanvasSetting(state.document, &ProjectSettings::setOrientation, orientation,
+            ProjectSettingsChangeType::orientation, cameras);
     });
 }
 

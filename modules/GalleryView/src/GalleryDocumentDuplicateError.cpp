@@ -1,0 +1,10 @@
+#include <GalleryView/GalleryDocumentDuplicateError.hpp>
+
+#include <platform/errors/CaseTable.hpp>
+
+namespace gallery_view {
+
+PLUMO_DESCRIBED_CASES(GalleryDocumentDuplicateError, composedElementIdNotFound, idNotFound, newMaskURLNotFound,
+    oldDrawingNotFound, oldDrawingIdNotFound, oldMaskURLNotFound)
+
+} // namespace gallery_view

@@ -6,6 +6,7 @@
 #include <Record/CountdownToolbarViewController.hpp>
 #include <Record/ExportVideoToolbarViewController.hpp>
 #include <Record/MovieExportFormat.hpp>
+#include <Record/PreviewVideoManager.hpp>
 #include <Record/RecordErrors.hpp>
 #include <Record/RecordingErrors.hpp>
 
@@ -78,7 +79,7 @@ std::exception_ptr asWriterFailure(std::exception_ptr error)
 
 std::shared_ptr<RecordVideoManager> RecordVideoManager::make(model::CompositionDocument document,
     std::shared_ptr<memory_manager::MemoryManager> memoryManager, RecordingServices services,
-    PreviewVideoManager::AudioOutputFactory makeAudioOutput)
+    AudioOutputFactory makeAudioOutput)
 {
     return std::shared_ptr<RecordVideoManager>(new RecordVideoManager(
         std::move(document), std::move(memoryManager), std::move(services), std::move(makeAudioOutput)));
@@ -86,7 +87,7 @@ std::shared_ptr<RecordVideoManager> RecordVideoManager::make(model::CompositionD
 
 RecordVideoManager::RecordVideoManager(model::CompositionDocument document,
     std::shared_ptr<memory_manager::MemoryManager> memoryManager, RecordingServices services,
-    PreviewVideoManager::AudioOutputFactory makeAudioOutput)
+    AudioOutputFactory makeAudioOutput)
     : document_(std::move(document))
     , memory_(std::move(memoryManager))
     , services_(std::move(services))

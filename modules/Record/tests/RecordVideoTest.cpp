@@ -5,6 +5,7 @@
 
 #include <Record/CountdownToolbarViewController.hpp>
 #include <Record/ExportVideoToolbarViewController.hpp>
+#include <Record/PreviewVideoManager.hpp>
 #include <Record/RecordVideoManager.hpp>
 
 #include <platform/media/AssetProbe.hpp>

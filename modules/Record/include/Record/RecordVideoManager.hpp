@@ -1,7 +1,6 @@
 #pragma once
 
 #include <Record/OfflineMovieWriter.hpp>
-#include <Record/PreviewVideoManager.hpp>
 #include <Record/RecordAndCaptureClient.hpp>
 #include <Record/RecordingServices.hpp>
 #include <Record/TextureConsumer.hpp>
@@ -12,6 +11,7 @@
 
 #include <platform/async/Promise.hpp>
 #include <platform/async/Queue.hpp>
+#include <platform/media/AudioOutput.hpp>
 #include <platform/media/CaptureSource.hpp>
 #include <platform/media/MovieWriter.hpp>
 
@@ -20,6 +20,7 @@
 #include <atomic>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -34,6 +35,7 @@ namespace record {
 
 class CountdownToolbarViewController;
 class ExportVideoToolbarViewController;
+class PreviewVideoManager;
 
 // A movie of the document's composition at the project's output size and file format: live from the camera after
 // a five-second countdown when a camera layer is anywhere in it (each camera frame drawn into the composition and
@@ -42,9 +44,12 @@ class ExportVideoToolbarViewController;
 // host is handed back in every case and a failure other than a cancellation shown.
 class RecordVideoManager : public std::enable_shared_from_this<RecordVideoManager>, public TextureConsumer {
 public:
+    // What the movie preview plays its sound through.
+    using AudioOutputFactory = std::function<std::unique_ptr<platform::media::AudioOutput>()>;
+
     static std::shared_ptr<RecordVideoManager> make(model::CompositionDocument document,
         std::shared_ptr<memory_manager::MemoryManager> memoryManager, RecordingServices services = {},
-        PreviewVideoManager::AudioOutputFactory makeAudioOutput = &platform::media::makeDefaultAudioOutput);
+        AudioOutputFactory makeAudioOutput = &platform::media::makeDefaultAudioOutput);
     ~RecordVideoManager() override;
 
     std::weak_ptr<RecordAndCaptureClient> client;
@@ -70,7 +75,7 @@ public:
 private:
     RecordVideoManager(model::CompositionDocument document,
         std::shared_ptr<memory_manager::MemoryManager> memoryManager, RecordingServices services,
-        PreviewVideoManager::AudioOutputFactory makeAudioOutput);
+        AudioOutputFactory makeAudioOutput);
     [[nodiscard]] std::shared_ptr<RecordAndCaptureClient> host() const;
     platform::async::Promise<std::filesystem::path> recordOffline();
     platform::async::Promise<std::filesystem::path> recordLive();
@@ -85,7 +90,7 @@ private:
     model::CompositionDocument document_;
     std::shared_ptr<memory_manager::MemoryManager> memory_;
     RecordingServices services_;
-    PreviewVideoManager::AudioOutputFactory makeAudioOutput_;
+    AudioOutputFactory makeAudioOutput_;
     QSize outputSize_;
     platform::reactive::DisposeBag disposeBag_;
     std::shared_ptr<composition_audio_reader::CompositionAudioReader> audioReader_;

@@ -94,7 +94,7 @@ private:
         if (!drawn || !drawn->pixelBuffer) {
             throw GifException(GifError::createImageFailed);
         }
-        writer_->append(std::move(drawn->pixelBuffer));
+        writer_->append(copied(*drawn->pixelBuffer));
     }
 
     Promise<std::filesystem::path> recordOffline()

@@ -23,6 +23,7 @@
 #include <platform/gpu/TextureCache.hpp>
 
 #include <cmath>
+#include <cstring>
 
 namespace record {
 
@@ -299,10 +300,11 @@ void RecordVideoManager::liveVideoFrame(const platform::media::CapturedVideoFram
     const auto drawn
         = offscreen_->render(worker::makeCompositionRenderer(document_.composition, request, currentTick_), true);
     if (drawn && drawn->pixelBuffer && waitingFrames_->load() < maximumWaitingFrames) {
-        // The writer's queue waits for room at the encoder, so the main thread never does.
+        // The writer's queue waits for room at the encoder, so the main thread never does. It takes a copy: the
+        // renderer's few buffers must come back at once, whatever waits for the encoder.
         ++*waitingFrames_;
-        writerQueue_->async([writer = liveWriter_, frame = drawn->pixelBuffer, seconds, written = writtenFrames_,
-                                waiting = waitingFrames_] {
+        writerQueue_->async([writer = liveWriter_, frame = copied(*drawn->pixelBuffer), seconds,
+                                written = writtenFrames_, waiting = waitingFrames_] {
             if (writer->appendVideoFrameRetrying(frame, seconds, appendAttempts, appendInterval)) {
                 ++*written;
             }

@@ -37,6 +37,7 @@ TEST(PreviewContainerTest, PresentedFullScreenItHoldsTheToolbarBelowTheBackdrop)
     const auto root = std::make_shared<platform::ui::ViewController>();
     host.setRootViewController(root);
     host.resize(800, 660);
+    host.setAttribute(Qt::WA_ShowWithoutActivating);
     host.show();
     const auto toolbar = std::make_shared<platform::ui::ViewController>();
     const auto canvas = std::make_shared<platform::ui::ViewController>();

@@ -49,6 +49,7 @@ protected:
     void SetUp() override
     {
         toolbar->view()->resize(375, 60);
+        toolbar->view()->setAttribute(Qt::WA_ShowWithoutActivating);
         toolbar->view()->show();
         QCoreApplication::processEvents();
     }

@@ -61,6 +61,8 @@ public:
     {
         window.setRootViewController(screen);
         window.resize(640, 520);
+        // Only tests that type ask for the keyboard focus (under a focus lock); the others leave it alone.
+        window.setAttribute(Qt::WA_ShowWithoutActivating);
         window.show();
         (void)screen->view();
     }

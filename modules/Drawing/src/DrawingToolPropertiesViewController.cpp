@@ -1,0 +1,58 @@
+#include "Drawing/DrawingToolPropertiesViewController.hpp"
+
+#include <QPointer>
+
+namespace drawing {
+
+namespace {
+
+QPointer<DrawingToolPropertiesViewController>& currentPanel()
+{
+    static QPointer<DrawingToolPropertiesViewController> panel;
+    return panel;
+}
+
+} // namespace
+
+DrawingToolPropertiesViewController::DrawingToolPropertiesViewController(const QSize& viewSize)
+    : ToolPropertiesViewController(viewSize)
+{
+}
+
+DrawingToolPropertiesViewController* DrawingToolPropertiesViewController::current()
+{
+    return currentPanel().data();
+}
+
+void DrawingToolPropertiesViewController::setStore(const std::shared_ptr<DrawingStore>& store)
+{
+    store_ = store;
+    if (!store) {
+        return;
+    }
+    const QPointer<DrawingToolPropertiesViewController> weakPanel(this);
+    store->stateObservable()
+        .asObservable()
+        .filter([weakPanel](const DrawingState& state) { return weakPanel && weakPanel->refreshes(state); })
+        .subscribe([weakPanel](const DrawingState& state) {
+            if (weakPanel) {
+                weakPanel->refresh(state.model);
+            }
+        })
+        .disposed(disposeBag_);
+}
+
+void DrawingToolPropertiesViewController::show(platform::ui::ViewController& parent, QWidget* above,
+    platform::ui::XAxisAnchor centerX, platform::ui::YAxisAnchor bottom)
+{
+    currentPanel() = this;
+    ToolPropertiesViewController::show(parent, above, std::move(centerX), std::move(bottom));
+}
+
+platform::async::Promise<void> DrawingToolPropertiesViewController::hide()
+{
+    currentPanel() = nullptr;
+    return ToolPropertiesViewController::hide();
+}
+
+} // namespace drawing

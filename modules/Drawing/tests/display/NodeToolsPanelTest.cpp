@@ -1,0 +1,102 @@
+// The node tools panel: its buttons follow the node selection, and their taps edit the selected nodes.
+#include "support/PanelHost.hpp"
+
+#include <Drawing/ModifyToolPropertiesViewController.hpp>
+
+#include <AppearanceScreenshots.hpp>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace drawing;
+using namespace drawing_test;
+using model::DrawingSequenceDocument;
+
+DrawingSequenceDocument withNodes(std::optional<std::vector<DrawingSequenceDocument::NodeAddress>> nodes)
+{
+    auto document = documentWith({ square(0, 0, 10), square(20, 0, 10) }, std::set<std::int64_t> { 0, 1 });
+    document.selectedTool = model::DrawingToolType::modify;
+    document.selectedNodeAddresses = std::move(nodes);
+    return document;
+}
+
+std::vector<bool> enabledStates(const ModifyToolPropertiesViewController& panel)
+{
+    return { panel.smoothButton()->isEnabled(), panel.cornerButton()->isEnabled(), panel.deleteButton()->isEnabled() };
+}
+
+TEST(NodeToolsPanel, ButtonsAreEnabledExactlyWhileNodesAreSelected)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::vector<DrawingSequenceDocument::NodeAddress>> nodes;
+        bool enabled;
+    };
+    const Case cases[] = {
+        { "no node selection", std::nullopt, false },
+        { "empty node selection", std::vector<DrawingSequenceDocument::NodeAddress> {}, false },
+        { "one node", std::vector<DrawingSequenceDocument::NodeAddress> { { 1, 0, 2 } }, true },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto panel = std::make_shared<ModifyToolPropertiesViewController>();
+        EXPECT_EQ(panel->toolType(), model::DrawingToolType::modify);
+        EXPECT_EQ(enabledStates(*panel), std::vector<bool>(3, true)) << "enabled before the first refresh";
+        PanelHost host;
+        const auto store = host.storeFor(*panel, withNodes(test.nodes));
+        EXPECT_EQ(enabledStates(*panel), std::vector<bool>(3, test.enabled));
+    }
+}
+
+TEST(NodeToolsPanel, TapsEditTheSelectedNodesAndATapWithNothingToDoPublishesNothing)
+{
+    PanelHost host;
+    auto panel = std::make_shared<ModifyToolPropertiesViewController>();
+    const auto store = host.storeFor(*panel, withNodes(std::vector<DrawingSequenceDocument::NodeAddress> { { 0, 0, 1 } }));
+    host.show(*panel);
+    ASSERT_EQ(panel->view()->size(), ModifyToolPropertiesViewController::panelSize);
+    EXPECT_EQ(panel->smoothButton()->geometry().size(), QSize(44, 40));
+
+    const auto before = store->model().document;
+    QTest::mouseClick(panel->cornerButton(), Qt::LeftButton);
+    ASSERT_EQ(host.actions.back(), DrawingAction::selectedElementsModified);
+    QTest::mouseClick(panel->smoothButton(), Qt::LeftButton);
+    ASSERT_EQ(host.actions.back(), DrawingAction::selectedElementsModified);
+    EXPECT_NE(elementsOf(drawingAt(store->model().document))[0], elementsOf(drawingAt(before))[0]);
+    EXPECT_EQ(elementsOf(drawingAt(store->model().document))[1], elementsOf(drawingAt(before))[1]);
+
+    QTest::mouseClick(panel->deleteButton(), Qt::LeftButton);
+    EXPECT_EQ(elementsOf(drawingAt(store->model().document))[0].shape()->paths[0].nodes.size(), 3U);
+    EXPECT_FALSE(store->model().document.selectedNodeAddresses && !store->model().document.selectedNodeAddresses->empty());
+    EXPECT_EQ(enabledStates(*panel), std::vector<bool>(3, false)) << "the delete cleared the node selection";
+
+    // With no node selected the edits find nothing to do.
+    panel->smoothButton()->setEnabled(true);
+    const std::size_t published = host.actions.size();
+    QTest::mouseClick(panel->smoothButton(), Qt::LeftButton);
+    EXPECT_EQ(host.actions.size(), published);
+}
+
+TEST(NodeToolsPanel, Screenshots)
+{
+    std::vector<std::shared_ptr<ModifyToolPropertiesViewController>> panels;
+    for (const bool enabled : { true, false }) {
+        platform::ui::testing::writeScreenshots(
+            enabled ? "drawing-node-tools-panel" : "drawing-node-tools-panel-disabled",
+            [&](QWidget& window) {
+                auto panel = panels.emplace_back(std::make_shared<ModifyToolPropertiesViewController>());
+                panel->view()->setParent(&window);
+                panel->view()->move(16, 16);
+                if (!enabled) {
+                    panel->smoothButton()->setEnabled(false);
+                    panel->cornerButton()->setEnabled(false);
+                    panel->deleteButton()->setEnabled(false);
+                }
+                return panel->view();
+            },
+            QSize(200, 106));
+    }
+}
+
+} // namespace

@@ -16,6 +16,23 @@
 
 namespace drawing_test {
 
+// A store over a document fed by one panel's streams and set on it, with the actions it published.
+struct PanelStore {
+    PanelStore(drawing::DrawingToolPropertiesViewController& panel, const model::DrawingSequenceDocument& document)
+        : store(drawing::makeDrawingStore(document, panel.stateObservables(), drawing::makeDrawingUndoStack()))
+    {
+        panel.setStore(store);
+        states = store->stateObservable().subscribe(
+            [this](const drawing::DrawingState& state) { actions.push_back(state.action); });
+    }
+
+    model::DrawingSequenceDocument document() const { return store->model().document; }
+
+    std::shared_ptr<drawing::DrawingStore> store;
+    platform::reactive::Disposable states;
+    std::vector<drawing::DrawingAction> actions;
+};
+
 // A 600 × 400 screen with a tool bar along its bottom and a button on it, over which panels are shown, and a
 // store fed by one panel's reducers.
 class PanelHost {

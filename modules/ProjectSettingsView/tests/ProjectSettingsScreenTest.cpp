@@ -18,6 +18,7 @@
 #include <platform/ui/WindowHost.hpp>
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -266,6 +267,45 @@ TEST_F(ProjectSettingsScreenTest, EscapeClosesWithAStateWithoutTheChangeCase)
     ASSERT_FALSE(published.empty());
     EXPECT_FALSE(published.back().scratchState.has_value());
     EXPECT_EQ(published.back().lastMutation, ComposerStateMutation::projectSettingsModified);
+}
+
+TEST_F(ProjectSettingsScreenTest, WithoutCamerasTheCameraRowsStayEmptyAndACameraChangeLeavesTheOutputRow)
+{
+    cameras = project_settings::CameraDevices();
+    Screen* screen = open(projectDocument());
+    EXPECT_EQ(screen->cameraDeviceLabel()->text(), "");
+    EXPECT_EQ(screen->cameraPositionSegmentedControl()->selectedIndex(), 1) << "the project's own side";
+    EXPECT_TRUE(published.empty()) << "a position needs a camera";
+    // A capture type does not.
+    QTest::mouseClick(screen->mediaTypeSegmentedControl()->segmentButton(1), Qt::LeftButton);
+    EXPECT_EQ(viewModel->document().captureType, model::CaptureType::image);
+    // A camera change that finds no camera refreshes nothing, not even the output row.
+    screen->outputResolutionLabel()->setText("unchanged");
+    model::CompositionDocument moved = viewModel->document();
+    moved.outputResolution = model::OutputResolution::low;
+    screen->updateLabels(ComposerState { moved, ComposerStateMutation::projectSettingsModified,
+        std::any(ProjectSettingsChangeType::cameraDevice), {} });
+    EXPECT_EQ(screen->outputResolutionLabel()->text(), "unchanged");
+    screen->updateLabels(ComposerState { moved, ComposerStateMutation::projectSettingsModified,
+        std::any(ProjectSettingsChangeType::orientation), {} });
+    EXPECT_NE(screen->outputResolutionLabel()->text(), "unchanged");
+}
+
+TEST_F(ProjectSettingsScreenTest, InAnArrowedPopoverThereIsNoDone)
+{
+    auto* source = new QPushButton("Settings", root->view());
+    source->setGeometry(400, 760, 100, 30);
+    source->show();
+    navigation = Screen::makeNavigationController(environment());
+    auto* screen = dynamic_cast<Screen*>(navigation->topViewController());
+    navigation->setModalPresentationStyle(platform::ui::PresentationStyle::popover);
+    navigation->popoverOptions().sourceView = source;
+    navigation->popoverOptions().adaptivePresentationStyle
+        = [](const platform::ui::TraitCollection&) { return platform::ui::PresentationStyle::none; };
+    root->present(navigation, false);
+    ASSERT_TRUE(waitFor([screen] { return screen->appearanceState() == platform::ui::ViewController::AppearanceState::appeared; }));
+    EXPECT_TRUE(screen->trailingBarItems().empty());
+    EXPECT_FALSE(screen->stateObservable()) << "no view model, no stream";
 }
 
 TEST_F(ProjectSettingsScreenTest, Screenshots)

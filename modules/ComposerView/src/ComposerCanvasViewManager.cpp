@@ -254,8 +254,11 @@ void ComposerCanvasViewManager::updateTransforms(const model::CompositionDocumen
         inset = overrideViewInset.value_or(defaultInset);
     }
     QRectF sizing = bounds;
-    if (sizingView) {
-        sizing = QRectF(sizingView->mapTo(canvas->view(), QPoint(0, 0)), QSizeF(sizingView->size()));
+    if (sizingView && sizingView->window() == canvas->view()->window()) {
+        // The sizing view is the canvas's sibling in the editor, not its child: map through the window.
+        QWidget* window = sizingView->window();
+        const QPoint origin = canvas->view()->mapFrom(window, sizingView->mapTo(window, QPoint(0, 0)));
+        sizing = QRectF(origin, QSizeF(sizingView->size()));
     }
     sizing = sizing.adjusted(inset, inset, -inset, -inset);
     const QRectF frame = document.composition.canvasFrame;

@@ -159,7 +159,7 @@ bool ComposerLowerToolViewController::eventFilter(QObject* watched, QEvent* even
 {
     const bool geometryChanged = event->type() == QEvent::Resize || event->type() == QEvent::Move
         || event->type() == QEvent::Show || event->type() == QEvent::ParentChange;
-    if (geometryChanged && (watched == view() || watched == cursorView_.data())) {
+    if (geometryChanged && (watched == view() || watched == cursorView_.data() || cursorAncestors_.contains(watched))) {
         layOut();
     }
     return platform::ui::ViewController::eventFilter(watched, event);
@@ -170,6 +170,14 @@ void ComposerLowerToolViewController::layOut()
     QWidget* root = view();
     double cursorCenterX = root->width() / 2.0;
     if (cursorView_ && cursorView_->window() == root->window()) {
+        // The cursor moves with the views that hold it, which tell nothing to the cursor itself.
+        for (QWidget* ancestor = cursorView_->parentWidget(); ancestor != nullptr && !ancestor->isWindow();
+             ancestor = ancestor->parentWidget()) {
+            if (!cursorAncestors_.contains(ancestor)) {
+                cursorAncestors_.insert(ancestor);
+                ancestor->installEventFilter(this);
+            }
+        }
         const QPointF centre(cursorView_->width() / 2.0, 0);
         cursorCenterX = root->mapFrom(root->window(), cursorView_->mapTo(root->window(), centre)).x();
     }

@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QSet>
 
 #include <memory>
 #include <optional>
@@ -59,6 +60,8 @@ public:
     [[nodiscard]] QLabel* timelineResizeImageView() const { return timelineResizeImageView_; }
     [[nodiscard]] QString editButtonImageName() const { return editImageName_; }
     [[nodiscard]] const LowerToolbarLayout& currentLayout() const { return layout_; }
+    // Places the time label under the cursor again, after the screen around both has been laid out.
+    void followCursor() { layOut(); }
 
 protected:
     void viewDidLoad() override;
@@ -72,6 +75,7 @@ private:
     void showElementType(LowerToolbarElementType type);
 
     QPointer<QWidget> cursorView_;
+    QSet<QObject*> cursorAncestors_;
     bool isSimpleUIStyle_;
     QPointer<QWidget> labelView_;
     QPointer<time_label_view::TimeLabelView> timeLabelView_;

@@ -1,0 +1,632 @@
+#include <ComposerView/ComposerViewController.hpp>
+
+#include <ComposerView/CanvasViewController.hpp>
+#include <ComposerView/ComposedElementDurationViewController.hpp>
+#include <ComposerView/ComposerCanvasViewManager.hpp>
+#include <ComposerView/ComposerLowerToolViewController.hpp>
+#include <ComposerView/ComposerTimelineViewManager.hpp>
+#include <ComposerView/ComposerUpperToolViewController.hpp>
+#include <ComposerView/EditorToolbarActions.hpp>
+#include <ComposerView/ProjectLockManager.hpp>
+#include <ComposerView/TimelineViewController.hpp>
+
+#include <AppSettings/AppSettings.hpp>
+#include <AppSettings/ExportCapabilities.hpp>
+#include <Camera/Camera.hpp>
+#include <MetalGlobals/RenderableMTKView.hpp>
+#include <Common/Alert.hpp>
+#include <Common/Cancellation.hpp>
+#include <Common/Constants.hpp>
+#include <Common/LocalizedString.hpp>
+#include <ComposedElementToolsView/ComposedElementToolsViewController.hpp>
+#include <CompositionLoader/CompositionLoader.hpp>
+#include <MemoryManager/MemoryManager.hpp>
+#include <PersistentStore/PersistentStore.hpp>
+#include <TimeLabelView/TimeLabelView.hpp>
+#include <Worker/FrameRenderer.hpp>
+#include <Worker/TextElementWorker.hpp>
+
+#include <platform/async/MainQueue.hpp>
+#include <platform/ui/Fonts.hpp>
+#include <platform/ui/NamedAssets.hpp>
+
+#include <QEvent>
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+namespace composer_view {
+
+namespace {
+
+using composer_view_model::ComposerState;
+using composer_view_model::ComposerStateAction;
+using composer_view_model::ComposerStateMutation;
+using composer_view_model::UndoOperation;
+using platform::reactive::Observable;
+using platform::reactive::Unit;
+
+QColor requiredColor(const char* name)
+{
+    const auto color = platform::ui::namedColor(QString::fromLatin1(name));
+    if (!color) {
+        qFatal("named colour %s is missing", name);
+    }
+    return *color;
+}
+
+void fillBackground(QWidget* view, const QColor& color)
+{
+    view->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, color);
+    view->setPalette(palette);
+}
+
+// An action that keeps the document and reports the mutation.
+ComposerStateAction reportingAction(ComposerStateMutation mutation)
+{
+    return { [mutation](const ComposerState& state) {
+        return std::optional(ComposerState { state.document, mutation, {}, {} });
+    } };
+}
+
+bool isOneOf(ComposerStateMutation mutation, std::initializer_list<ComposerStateMutation> kinds)
+{
+    return std::find(kinds.begin(), kinds.end(), mutation) != kinds.end();
+}
+
+// Imported projects may claim more rows than the three add buttons.
+std::int64_t stackedRowCount(std::int64_t maxLayerCount)
+{
+    return std::clamp<std::int64_t>(maxLayerCount, 0, ComposerViewController::simpleAddButtonCount);
+}
+
+bool isCancellation(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const composition_loader::CacheImagesException& exception) {
+        return exception.code() == composition_loader::CacheImagesError::loadCanceled;
+    } catch (...) {
+        return false;
+    }
+}
+
+QString errorText(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& exception) {
+        return QString::fromStdString(exception.what());
+    } catch (...) {
+        return {};
+    }
+}
+
+} // namespace
+
+ComposerViewController::ComposerViewController(model::CompositionDocument document, QString storeIdentifier)
+    : storeIdentifier_(std::move(storeIdentifier))
+{
+    isProjectTemporary_ = storeIdentifier_ != persistent_store::PersistentStore::shared().mainStoreIdentifier();
+    isTutorial_ = document.isTutorial;
+    const app_settings::AppSettings& settings = app_settings::AppSettings::shared();
+    isAdvancedCanvas_ = settings.composerCapability() == model::ComposerCapability::pathing
+        || settings.composerCapability() == model::ComposerCapability::keyframe;
+    isSimpleUIStyle_ = settings.composerUIStyle() == model::ComposerUIStyle::simple;
+
+    memoryManager_ = std::make_unique<memory_manager::MemoryManager>();
+    memoryManager_->setComposition(document.composition);
+    makeViews(document);
+
+    composedElementToolsViewController_
+        = std::make_shared<composed_element_tools_view::ComposedElementToolsViewController>(isSimpleUIStyle_);
+    canvasViewController_
+        = std::make_shared<CanvasViewController>(app_settings::exportSupportsTransparency(document, settings));
+    timelineViewController_ = std::make_shared<TimelineViewController>(isSimpleUIStyle_);
+    timelineViewController_->view(); // the lower toolbar follows its cursor
+    upperToolViewController_ = std::make_shared<ComposerUpperToolViewController>(isAdvancedCanvas_);
+    lowerToolViewController_ = std::make_shared<ComposerLowerToolViewController>(
+        timelineViewController_->cursorView(), isSimpleUIStyle_);
+    durationViewController_ = std::make_shared<ComposedElementDurationViewController>();
+    timelineViewManager_ = std::make_unique<ComposerTimelineViewManager>(timelineViewController_,
+        TimelineHeight { [this] { return metrics_.timelineHeight; },
+            [this](double height) {
+                metrics_.timelineHeight = height;
+                layOutViews();
+            },
+            [this] { return metrics_.rootSize.height(); } },
+        isSimpleUIStyle_);
+    canvasViewManager_ = ComposerCanvasViewManager::create(canvasViewController_.get(), isAdvancedCanvas_);
+
+    auto sources = stateActionSources(document);
+    upperToolViewController_->setCameraToggleButtonHidden(!worker::containsCameraElement(document.composition), false);
+    // The first state carries a scratch marker, so it is not taken for a finished edit.
+    ComposerState initial { std::move(document), ComposerStateMutation::stateInitialized,
+        composer_view_model::scratchMarker(), {} };
+    viewModel_ = composer_view_model::ComposerViewModel::create(
+        QString::fromLatin1(composer_view_model::mainViewModelLabel), std::move(initial), std::move(sources));
+}
+
+ComposerViewController::~ComposerViewController()
+{
+    if (loadCanceler_) {
+        loadCanceler_->cancel();
+    }
+}
+
+void ComposerViewController::makeViews(const model::CompositionDocument& document)
+{
+    pendingViews_ = std::make_unique<QWidget>();
+    QWidget* holder = pendingViews_.get();
+    const QColor panel = requiredColor("standardPanelBackground");
+    const QColor background = requiredColor("standardBackground");
+    const QColor tint = requiredColor("standardButton");
+
+    sizingView_ = new QWidget(holder);
+    sizingView_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    canvasContainerView_ = new QWidget(holder);
+    upperToolContainerView_ = new QWidget(holder);
+    lowerToolContainerView_ = new QWidget(holder);
+    timelineContainerView_ = new QWidget(holder);
+    if (isSimpleUIStyle_) {
+        composedElementToolsContainerView_ = new QWidget(holder);
+    }
+    expandButtonView_ = new QWidget(holder);
+    fillBackground(expandButtonView_, panel);
+    expandButton_ = new platform::ui::Button(expandButtonView_);
+    expandButton_->setImage(platform::ui::namedImage(QStringLiteral("btn_timeline_expand")));
+    expandButton_->setTintColor(tint);
+    expandButton_->setCheckable(true);
+    expandButton_->setToolTip(QStringLiteral("Expand the timeline"));
+    QObject::connect(expandButton_, &QAbstractButton::toggled, expandButton_, [button = expandButton_](bool selected) {
+        button->setImage(platform::ui::namedImage(
+            selected ? QStringLiteral("btn_timeline_collapse") : QStringLiteral("btn_timeline_expand")));
+    });
+
+    simpleAddButtonsView_ = new QWidget(holder);
+    auto* stack = new QVBoxLayout(simpleAddButtonsView_);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(static_cast<int>(common::Constants::timelineRowSpacing));
+    for (int index = 0; index < simpleAddButtonCount; ++index) {
+        auto* button = new platform::ui::Button(simpleAddButtonsView_);
+        button->setImage(platform::ui::namedImage(QStringLiteral("btn_add_original")));
+        button->setTintColor(tint);
+        fillBackground(button, panel);
+        button->setCheckable(true);
+        button->setProperty("tag", index);
+        button->setToolTip(QStringLiteral("Add to row %1").arg(index + 1));
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        QObject::connect(button, &QAbstractButton::toggled, button, [button](bool selected) {
+            button->setImage(platform::ui::namedImage(
+                selected ? QStringLiteral("btn_add") : QStringLiteral("btn_add_original")));
+        });
+        button->hide();
+        simpleAddButtons_[static_cast<std::size_t>(index)] = button;
+    }
+    stackedButtonCount_ = stackedRowCount(document.maxLayerCount);
+    for (std::int64_t row = stackedButtonCount_ - 1; row >= 0; --row) {
+        auto* button = simpleAddButtons_[static_cast<std::size_t>(row)].data();
+        stack->addWidget(button);
+        button->show();
+    }
+
+    for (auto* mask : { &leftMaskView_, &rightMaskView_, &topMaskView_, &bottomMaskView_ }) {
+        *mask = new QWidget(holder);
+        fillBackground(*mask, background);
+    }
+
+    tutorialHelpButton_ = new platform::ui::Button(holder);
+    tutorialHelpButton_->setText(QStringLiteral("Tutorial"));
+    tutorialHelpButton_->setTitleColor(tint);
+    tutorialHelpButton_->setFont(platform::ui::systemFont(17));
+    tutorialHelpButton_->setStyleSheet(
+        QStringLiteral("background-color: rgba(255, 255, 255, 204); border-radius: 16px; padding: 0 12px;"));
+    tutorialHelpButton_->hide();
+
+    metrics_.hasComposedElementTools = isSimpleUIStyle_;
+    metrics_.composedElementToolsHeight = isSimpleUIStyle_ ? composedElementToolsHeight : 0;
+    // The layer tools panel sits under the timeline inside the screen.
+    metrics_.timelineBottom = isSimpleUIStyle_ ? -composedElementToolsHeight : 0;
+}
+
+std::vector<platform::ui::Button*> ComposerViewController::stackedAddButtons() const
+{
+    std::vector<platform::ui::Button*> buttons;
+    for (std::int64_t row = stackedButtonCount_ - 1; row >= 0; --row) {
+        buttons.push_back(simpleAddButtons_[static_cast<std::size_t>(row)]);
+    }
+    return buttons;
+}
+
+std::vector<ComposerViewController::ActionStream> ComposerViewController::stateActionSources(
+    const model::CompositionDocument& document)
+{
+    std::vector<ActionStream> sources;
+    // The first layout turns the first state into a clean one.
+    sources.push_back(firstLayoutSubject_.asObservable().take(1).map(
+        [](Unit) { return reportingAction(ComposerStateMutation::stateInitialized); }));
+    // The subject is the editor's own: the editor exists when it fires.
+    sources.push_back(editorReadySubject_.asObservable().take(1).flatMap(
+        [this, document](Unit) { return loadCompositionForEditing(document); }));
+    for (const auto& stream : canvasViewManager_->stateObservables()) {
+        sources.push_back(stream);
+    }
+    for (const auto& stream : timelineViewManager_->stateObservables()) {
+        sources.push_back(stream);
+    }
+    for (const auto& stream : composedElementToolsViewController_->stateObservables()) {
+        sources.push_back(stream);
+    }
+    for (const auto& stream : durationViewController_->stateObservables()) {
+        sources.push_back(stream);
+    }
+    sources.push_back(
+        upperToolViewController_->captureTypeObservable().map([](model::CaptureType type) { return captureTypeAction(type); }));
+    sources.push_back(upperToolViewController_->cameraToggleButtonObservable().map(
+        [](Unit) { return cameraToggleAction(); }));
+    sources.push_back(
+        upperToolViewController_->resetViewButtonObservable().map([](Unit) { return resetViewAction(); }));
+    return sources;
+}
+
+ComposerViewController::ActionStream ComposerViewController::loadCompositionForEditing(
+    const model::CompositionDocument& document)
+{
+    const auto weak = weak_from_this();
+    return Observable<ComposerStateAction>::create([weak, document](
+                                                       platform::reactive::Observer<ComposerStateAction> observer) {
+        const auto self = std::static_pointer_cast<ComposerViewController>(weak.lock());
+        if (!self) {
+            return platform::reactive::Disposable::empty();
+        }
+        auto canceler = std::make_shared<common::Canceler>();
+        self->loadCanceler_ = canceler;
+        const auto finish = [weak, canceler] {
+            if (const auto editor = std::static_pointer_cast<ComposerViewController>(weak.lock())) {
+                if (editor->loadCanceler_ == canceler) {
+                    editor->loadCanceler_.reset();
+                }
+            }
+        };
+        const auto deliver = [observer] {
+            observer.onNext(reportingAction(ComposerStateMutation::editorReady));
+            observer.onCompleted();
+        };
+        composition_loader::CompositionLoader::standard()
+            .load(document, *self->view(), canceler)
+            .then([weak, tick = static_cast<double>(document.playheadTick)] {
+                const auto editor = std::static_pointer_cast<ComposerViewController>(weak.lock());
+                if (!editor) {
+                    return platform::async::Promise<std::vector<model::LoadResult>>::resolved({});
+                }
+                return editor->memoryManager_->prepare(tick);
+            })
+            .then([deliver, finish](const std::vector<model::LoadResult>&) {
+                finish();
+                deliver();
+            })
+            .catchError([weak, deliver, finish](std::exception_ptr error) {
+                finish();
+                const auto editor = std::static_pointer_cast<ComposerViewController>(weak.lock());
+                // Leaving cancels the loading: nothing to tell. Otherwise the failure is shown and the editor
+                // opens all the same; what failed to load draws nothing and can be removed.
+                if (!editor || isCancellation(error)) {
+                    return;
+                }
+                editor->showLoadFailure(error);
+                deliver();
+            });
+        return platform::reactive::Disposable::empty();
+    });
+}
+
+void ComposerViewController::showLoadFailure(const std::exception_ptr& error)
+{
+    auto alert = common::okayAlert(
+        common::localizedString(QStringLiteral("alert.failure.title"), QStringLiteral("Title of an alert that something failed")),
+        errorText(error));
+    alert->setParent(view(), alert->windowFlags());
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert.release()->open();
+}
+
+void ComposerViewController::viewDidLoad()
+{
+    fillBackground(view(), Qt::black);
+    installViews();
+    bindViewModel();
+}
+
+void ComposerViewController::installViews()
+{
+    QWidget* root = view();
+    for (QWidget* each : { sizingView_.data(), canvasContainerView_.data(), upperToolContainerView_.data(),
+             lowerToolContainerView_.data(), timelineContainerView_.data() }) {
+        each->setParent(root);
+        each->show();
+    }
+    if (composedElementToolsContainerView_) {
+        composedElementToolsContainerView_->setParent(root);
+        composedElementToolsContainerView_->show();
+        addChild(composedElementToolsViewController_);
+        composedElementToolsViewController_->view()->setParent(composedElementToolsContainerView_);
+        composedElementToolsViewController_->view()->show();
+    }
+    expandButtonView_->setParent(root);
+    expandButtonView_->show();
+    simpleAddButtonsView_->setParent(root);
+    simpleAddButtonsView_->setVisible(isSimpleUIStyle_);
+    tutorialHelpButton_->setParent(root);
+    tutorialHelpButton_->setVisible(isTutorial_);
+    for (QWidget* mask : { leftMaskView_.data(), rightMaskView_.data(), topMaskView_.data(), bottomMaskView_.data() }) {
+        mask->setParent(root);
+        mask->show();
+    }
+    pendingViews_.reset();
+
+    const std::pair<std::shared_ptr<platform::ui::ViewController>, QWidget*> children[] = {
+        { canvasViewController_, canvasContainerView_ },
+        { timelineViewController_, timelineContainerView_ },
+        { lowerToolViewController_, lowerToolContainerView_ },
+        { upperToolViewController_, upperToolContainerView_ },
+    };
+    for (const auto& [child, container] : children) {
+        addChild(child);
+        child->view()->setParent(container);
+        child->view()->show();
+    }
+    root->installEventFilter(this);
+    layOutViews();
+}
+
+void ComposerViewController::layOutViews()
+{
+    if (!isViewLoaded()) {
+        return;
+    }
+    QWidget* root = view();
+    metrics_.rootSize = root->size();
+    layout_ = composerScreenLayout(metrics_);
+    const auto place = [](QWidget* view, const QRectF& frame) {
+        if (view != nullptr) {
+            view->setGeometry(frame.toRect());
+        }
+    };
+    place(sizingView_, layout_.sizingView);
+    place(canvasContainerView_, layout_.canvasContainerView);
+    place(upperToolContainerView_, layout_.upperToolContainerView);
+    place(lowerToolContainerView_, layout_.lowerToolContainerView);
+    place(timelineContainerView_, layout_.timelineContainerView);
+    place(composedElementToolsContainerView_, layout_.composedElementToolsContainerView);
+    place(expandButtonView_, layout_.expandButtonView);
+    place(expandButton_, QRectF(QPointF(0, 0), layout_.expandButtonView.size()));
+    place(simpleAddButtonsView_, layout_.simpleAddButtonsView);
+    place(leftMaskView_, layout_.leftMaskView);
+    place(rightMaskView_, layout_.rightMaskView);
+    place(topMaskView_, layout_.topMaskView);
+    place(bottomMaskView_, layout_.bottomMaskView);
+    const double tutorialWidth = std::max<double>(
+        ComposerScreenLayout::tutorialButtonMinimumWidth, tutorialHelpButton_->sizeHint().width());
+    place(tutorialHelpButton_,
+        QRectF(layout_.tutorialHelpButtonTopCenter.x() - tutorialWidth / 2, layout_.tutorialHelpButtonTopCenter.y(),
+            tutorialWidth, ComposerScreenLayout::tutorialButtonHeight));
+    for (QWidget* container : { canvasContainerView_.data(), timelineContainerView_.data(),
+             lowerToolContainerView_.data(), upperToolContainerView_.data(), composedElementToolsContainerView_.data() }) {
+        if (container != nullptr) {
+            for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                child->setGeometry(container->rect());
+            }
+        }
+    }
+    lowerToolViewController_->followCursor();
+    if (!hasLaidOut_ && !root->size().isEmpty()) {
+        hasLaidOut_ = true;
+        firstLayoutSubject_.onNext(Unit {});
+    }
+}
+
+bool ComposerViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == view() && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        layOutViews();
+        // The timeline places its cursor once its own size has arrived.
+        platform::async::MainQueue::async([weak = weak_from_this()] {
+            if (const auto self = std::static_pointer_cast<ComposerViewController>(weak.lock())) {
+                self->lowerToolViewController_->followCursor();
+            }
+        });
+    }
+    return platform::ui::ViewController::eventFilter(watched, event);
+}
+
+void ComposerViewController::bindViewModel()
+{
+    projectLockManager_ = ProjectLockManager::create(viewModel_, this);
+    canvasViewManager_->setViewModel(viewModel_);
+    canvasViewManager_->projectLockManager = projectLockManager_;
+    canvasViewManager_->sizingView = sizingView_;
+    canvasViewManager_->observeSizingView();
+    canvasViewManager_->setEnabled(true);
+    timelineViewManager_->setViewModel(viewModel_);
+    timelineViewManager_->setProjectLockManager(projectLockManager_);
+    lowerToolViewController_->setViewModel(viewModel_);
+    composedElementToolsViewController_->setViewModel(viewModel_);
+    subscribeToStates();
+    viewModel_->isEnabled = true;
+    editorReadySubject_.onNext(Unit {});
+}
+
+void ComposerViewController::subscribeToStates()
+{
+    const auto weak = weak_from_this();
+    const auto& states = viewModel_->stateObservable();
+    const auto whileAlive = [weak](auto handler) {
+        return [weak, handler](const ComposerState& state) {
+            if (const auto self = std::static_pointer_cast<ComposerViewController>(weak.lock())) {
+                handler(*self, state);
+            }
+        };
+    };
+    // The add buttons show only on the selected row while the timeline is collapsed.
+    states
+        .filter([](const ComposerState& state) {
+            return isOneOf(state.lastMutation, { ComposerStateMutation::editorReady, ComposerStateMutation::pulse,
+                ComposerStateMutation::undo, ComposerStateMutation::provisional });
+        })
+        .subscribe(whileAlive([](ComposerViewController& self, const ComposerState& state) {
+            self.updateSimpleAddButtonsVisibility(
+                state.document, self.metrics_.timelineHeight < common::Constants::timelineExpandedHeight);
+        }))
+        .disposed(disposeBag_);
+    states
+        .filter([](const ComposerState& state) {
+            return isOneOf(state.lastMutation,
+                { ComposerStateMutation::editorReady, ComposerStateMutation::pulse, ComposerStateMutation::undo,
+                    ComposerStateMutation::provisional, ComposerStateMutation::composedElementMoved,
+                    ComposerStateMutation::composedElementOpEnded, ComposerStateMutation::composedElementSelected,
+                    ComposerStateMutation::composedElementTrimmed, ComposerStateMutation::setPlayheadTick,
+                    ComposerStateMutation::timelineScrolled });
+        })
+        .subscribe(whileAlive([](ComposerViewController& self, const ComposerState& state) {
+            auto* label = self.lowerToolViewController_->timeLabelView();
+            if (label->tick() != state.document.playheadTick) {
+                label->setTick(static_cast<int>(state.document.playheadTick));
+            }
+        }))
+        .disposed(disposeBag_);
+    // After an undo a text layer's mesh is laid out again for the restored text.
+    states.filter([](const ComposerState& state) { return state.lastMutation == ComposerStateMutation::undo; })
+        .subscribe([](const ComposerState& state) {
+            const auto& selected = state.document.selectedComposedElement;
+            const auto* text = selected ? selected->element.textElement() : nullptr;
+            auto textWorker = selected ? std::dynamic_pointer_cast<worker::TextElementWorker>(selected->worker) : nullptr;
+            if (text != nullptr && textWorker) {
+                textWorker->setTextElement(*text, text->fontDescriptor);
+            }
+        })
+        .disposed(disposeBag_);
+    states.subscribe(whileAlive([](ComposerViewController& self, const ComposerState& state) { self.refreshMemory(state); }))
+        .disposed(disposeBag_);
+    if (isSimpleUIStyle_) {
+        states
+            .filter([](const ComposerState& state) {
+                return isOneOf(state.lastMutation,
+                    { ComposerStateMutation::editorReady, ComposerStateMutation::composedElementSelected });
+            })
+            .subscribe(whileAlive([](ComposerViewController& self, const ComposerState& state) {
+                for (const auto& button : self.simpleAddButtons_) {
+                    button->setChecked(button->property("tag").toLongLong() == state.document.selectedLayerIndex);
+                }
+            }))
+            .disposed(disposeBag_);
+    }
+}
+
+void ComposerViewController::refreshMemory(const ComposerState& state)
+{
+    if (!canvasViewManager_->isEnabled()) {
+        return;
+    }
+    const model::CompositionDocument& document = state.document;
+    const double tick = static_cast<double>(document.playheadTick);
+    const auto weak = weak_from_this();
+    using Results = std::vector<model::LoadResult>;
+    const auto ids = [](const Results& results) {
+        std::vector<QUuid> loaded;
+        for (const auto& result : results) {
+            loaded.push_back(result.loadableId);
+        }
+        return loaded;
+    };
+    const auto withEditor = [weak](auto then) {
+        return [weak, then](const Results& results) {
+            if (const auto self = std::static_pointer_cast<ComposerViewController>(weak.lock())) {
+                then(*self, results);
+            }
+        };
+    };
+    const auto drawThenThumbnails = withEditor([ids](ComposerViewController& self, const Results& results) {
+        self.canvasViewController_->metalView()->draw();
+        self.reloadThumbnails(ids(results));
+    });
+    switch (state.lastMutation) {
+    case ComposerStateMutation::undo:
+    case ComposerStateMutation::composedElementSplit:
+    case ComposerStateMutation::deleteSelectedElement:
+        memoryManager_->setComposition(document.composition);
+        memoryManager_->prepare(tick).then(withEditor([ids](ComposerViewController& self, const Results& results) {
+            self.reloadThumbnails(ids(results));
+            self.renderCurrentState();
+        }));
+        break;
+    case ComposerStateMutation::composedElementMoved:
+    case ComposerStateMutation::composedElementTrimmed:
+        if (isSimpleUIStyle_) {
+            memoryManager_->setComposition(document.composition);
+        } else if (document.selectedComposedElement) {
+            memoryManager_->updateComposedElements({ *document.selectedComposedElement });
+        } else {
+            break;
+        }
+        memoryManager_->scrub(tick);
+        canvasViewController_->metalView()->draw();
+        break;
+    case ComposerStateMutation::composedElementOpEnded:
+        memoryManager_->prepare(tick).then(drawThenThumbnails);
+        break;
+    case ComposerStateMutation::elementEdited:
+        memoryManager_->setComposition(document.composition);
+        memoryManager_->prepare(tick).then(drawThenThumbnails);
+        break;
+    case ComposerStateMutation::addAsset:
+        if (document.selectedComposedElement) {
+            memoryManager_->updateComposedElements({ *document.selectedComposedElement });
+            memoryManager_->prepare(tick).then(drawThenThumbnails);
+        }
+        break;
+    case ComposerStateMutation::timelineScrolled:
+        memoryManager_->scrub(tick);
+        break;
+    case ComposerStateMutation::timelineScrollingEnded:
+        memoryManager_->prepare(tick).then(
+            withEditor([](ComposerViewController& self, const Results&) { self.renderCurrentState(); }));
+        break;
+    default:
+        break;
+    }
+}
+
+void ComposerViewController::renderCurrentState()
+{
+    const model::CompositionDocument document = viewModel_->document();
+    auto* metalView = canvasViewController_->metalView();
+    // While the camera drives the canvas its next frame draws.
+    const bool drawNow = !camera::Camera::shared().isRenderableViewAttached(metalView);
+    canvasViewController_->presentFrame(
+        document.composition, static_cast<double>(document.playheadTick), *canvasViewManager_, {}, drawNow);
+}
+
+void ComposerViewController::reloadThumbnails(const std::vector<QUuid>& loadableIds)
+{
+    for (const QUuid& id : loadableIds) {
+        timelineViewController_->reloadThumbnails(id);
+    }
+}
+
+void ComposerViewController::updateSimpleAddButtonsVisibility(
+    const model::CompositionDocument& document, bool isTimelineCollapsed)
+{
+    if (!isSimpleUIStyle_) {
+        return;
+    }
+    for (std::int64_t row = 0; row < stackedButtonCount_; ++row) {
+        auto* button = simpleAddButtons_[static_cast<std::size_t>(row)].data();
+        const bool hidden = isTimelineCollapsed && row != document.selectedLayerIndex;
+        if (button->isHidden() != hidden) {
+            button->setHidden(hidden);
+        }
+    }
+}
+
+} // namespace composer_view

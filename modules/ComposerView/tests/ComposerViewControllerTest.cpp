@@ -1,0 +1,270 @@
+// The editor opened on a project generated into the application's sandboxed folders: construction, layout and
+// the first states up to the editor being ready.
+#include <ComposerView/ComposerUpperToolViewController.hpp>
+#include <ComposerView/ComposerViewController.hpp>
+
+#include <AppSettings/AppSettings.hpp>
+#include <PersistentStore/PersistentStore.hpp>
+#include <StoredProject/StoredProject.hpp>
+#include <Worker/ComposableElementWrapperExtensions.hpp>
+#include <Worker/WorkerServices.hpp>
+
+#include <platform/async/MainQueue.hpp>
+#include <platform/testing/ImageCompare.hpp>
+#include <platform/ui/WindowHost.hpp>
+
+#include <AppearanceScreenshots.hpp>
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+
+#include <set>
+#include <ComposerView/CanvasViewController.hpp>
+#include <ComposerView/ComposerLowerToolViewController.hpp>
+#include <ComposerView/TimelineViewController.hpp>
+#include <TimeLabelView/TimeLabelView.hpp>
+#include <MetalGlobals/RenderableMTKView.hpp>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using composer_view::ComposerViewController;
+using composer_view_model::ComposerState;
+using composer_view_model::ComposerStateMutation;
+
+// The generated project with its media, readable through the installed sources.
+struct GeneratedProject {
+    stored_project::ProjectMedia media = stored_project::writeMedia();
+    model::CompositionDocument document;
+
+    GeneratedProject()
+        : document(stored_project::project(nullptr))
+    {
+        // The workers read the media through the installed sources.
+        worker::installStoredSources(stored_project::memorySources(media, document.composition));
+        static const worker::WorkerDispatch dispatch;
+        document.composition = stored_project::withWorkers(document.composition,
+            [](const model::ComposableElementWrapper& element) { return dispatch.makeWorker(element); });
+    }
+    ~GeneratedProject()
+    {
+        worker::installStoredSources({});
+        stored_project::removeMedia(media, document.composition);
+    }
+};
+
+// The editor shown in a window of the given size, its states recorded.
+struct EditorStage {
+    platform::ui::WindowHost window;
+    std::shared_ptr<ComposerViewController> editor;
+    std::vector<ComposerState> states;
+    platform::reactive::DisposeBag bag;
+
+    EditorStage(model::CompositionDocument document, QSize size = { 1024, 768 })
+        : editor(std::make_shared<ComposerViewController>(
+            std::move(document), persistent_store::PersistentStore::shared().mainStoreIdentifier()))
+    {
+        editor->viewModel()->stateObservable()
+            .subscribe([this](const ComposerState& state) { states.push_back(state); })
+            .disposed(bag);
+        window.resize(size);
+        window.setRootViewController(editor);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, 20000));
+    }
+
+    bool reached(ComposerStateMutation mutation)
+    {
+        return platform::async::MainQueue::runUntil([&] {
+            QApplication::processEvents();
+            return std::any_of(states.begin(), states.end(),
+                [mutation](const ComposerState& state) { return state.lastMutation == mutation; });
+        }, std::chrono::seconds(30));
+    }
+};
+
+QMessageBox* openAlert()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
+            return box;
+        }
+    }
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+TEST(ComposerViewControllerTest, FirstStateCarriesAMarkerAndTheFlagsFollowSettingsAndStore)
+{
+    GeneratedProject project;
+    auto& settings = app_settings::AppSettings::shared();
+    const auto capability = settings.composerCapability();
+    const auto style = settings.composerUIStyle();
+    const struct {
+        model::ComposerCapability capability;
+        model::ComposerUIStyle style;
+        bool advancedCanvas;
+        bool simple;
+    } cases[] = {
+        { model::ComposerCapability::basic, model::ComposerUIStyle::simple, false, true },
+        { model::ComposerCapability::simple, model::ComposerUIStyle::advanced, false, false },
+        { model::ComposerCapability::pathing, model::ComposerUIStyle::simple, true, true },
+        { model::ComposerCapability::keyframe, model::ComposerUIStyle::advanced, true, false },
+    };
+    for (const auto& each : cases) {
+        settings.setComposerCapability(each.capability);
+        settings.setComposerUIStyle(each.style);
+        ComposerViewController editor(project.document, persistent_store::PersistentStore::shared().mainStoreIdentifier());
+        EXPECT_EQ(editor.isAdvancedCanvas(), each.advancedCanvas);
+        EXPECT_EQ(editor.isSimpleUIStyle(), each.simple);
+        EXPECT_EQ(editor.composedElementToolsContainerView() != nullptr, each.simple);
+        EXPECT_FALSE(editor.isProjectTemporary());
+        const ComposerState first = editor.viewModel()->state();
+        EXPECT_EQ(first.lastMutation, ComposerStateMutation::stateInitialized);
+        EXPECT_TRUE(first.hasScratchState());
+        EXPECT_FALSE(editor.upperToolViewController().cameraToggleButton()->isHidden())
+            << "the project holds a camera layer";
+    }
+    settings.setComposerCapability(capability);
+    settings.setComposerUIStyle(style);
+    ComposerViewController temporary(project.document, QStringLiteral("tutorial-store"));
+    EXPECT_TRUE(temporary.isProjectTemporary());
+}
+
+TEST(ComposerViewControllerTest, AddButtonsStackTheProjectsRowsRowZeroAtTheBottom)
+{
+    GeneratedProject project;
+    const struct {
+        std::int64_t maxLayerCount;
+        std::vector<int> tagsTopToBottom;
+    } cases[] = {
+        { 3, { 2, 1, 0 } },
+        { 2, { 1, 0 } },
+        { 1, { 0 } },
+        { 0, {} },
+        { 7, { 2, 1, 0 } }, // an imported project with more rows: three buttons
+        { -1, {} },
+    };
+    for (const auto& each : cases) {
+        auto document = project.document;
+        document.maxLayerCount = each.maxLayerCount;
+        ComposerViewController editor(document, persistent_store::PersistentStore::shared().mainStoreIdentifier());
+        std::vector<int> tags;
+        for (auto* button : editor.stackedAddButtons()) {
+            tags.push_back(button->property("tag").toInt());
+        }
+        EXPECT_EQ(tags, each.tagsTopToBottom) << each.maxLayerCount;
+        EXPECT_EQ(editor.simpleAddButtons().size(), 3U);
+    }
+}
+
+TEST(ComposerViewControllerTest, LayoutPutsToolbarsAndTimelineAroundTheCanvas)
+{
+    composer_view::ComposerScreenMetrics metrics;
+    metrics.rootSize = QSizeF(1024, 768);
+    metrics.safeInsets = QMarginsF(20, 30, 40, 50);
+    const auto advanced = composer_view::composerScreenLayout(metrics);
+    EXPECT_EQ(advanced.canvasContainerView, QRectF(20, 30, 964, 688));
+    EXPECT_EQ(advanced.upperToolContainerView, QRectF(20, 30, 964, 88));
+    EXPECT_EQ(advanced.timelineContainerView, QRectF(20, 651, 964, 67));
+    EXPECT_EQ(advanced.lowerToolContainerView, QRectF(20, 563, 964, 88));
+    EXPECT_EQ(advanced.sizingView, QRectF(20, 118, 964, 445));
+    EXPECT_EQ(advanced.expandButtonView, QRectF(20, 651, 60, 67));
+    EXPECT_EQ(advanced.simpleAddButtonsView, QRectF(924, 651, 60, 67));
+    EXPECT_EQ(advanced.tutorialHelpButtonTopCenter, QPointF(512, 124));
+    EXPECT_EQ(advanced.bottomMaskView, QRectF(20, 718, 964, 50)) << "exactly the area below the safe area";
+    EXPECT_EQ(advanced.leftMaskView, QRectF(0, 0, 20, 768));
+    EXPECT_EQ(advanced.rightMaskView, QRectF(984, 0, 40, 768));
+    EXPECT_EQ(advanced.topMaskView, QRectF(20, 0, 964, 30));
+    EXPECT_TRUE(advanced.composedElementToolsContainerView.isNull());
+
+    metrics.hasComposedElementTools = true;
+    metrics.composedElementToolsHeight = 54;
+    metrics.timelineBottom = -54;
+    const auto simple = composer_view::composerScreenLayout(metrics);
+    EXPECT_EQ(simple.composedElementToolsContainerView, QRectF(20, 664, 964, 54));
+    EXPECT_EQ(simple.timelineContainerView.bottom(), simple.composedElementToolsContainerView.top());
+}
+
+TEST(ComposerViewControllerTest, OpensAGeneratedProjectUntilTheEditorIsReady)
+{
+    GeneratedProject project;
+    EditorStage stage(project.document);
+    ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+    ASSERT_GE(stage.states.size(), 2U);
+    EXPECT_EQ(stage.states.front().lastMutation, ComposerStateMutation::stateInitialized);
+    EXPECT_FALSE(stage.states.front().hasScratchState()) << "the first layout cleans the first state";
+    EXPECT_EQ(openAlert(), nullptr);
+    EXPECT_EQ(stage.editor->canvasContainerView()->geometry(), stage.editor->view()->rect());
+    QWidget& cursor = stage.editor->timelineViewController().cursorView();
+    QWidget* label = stage.editor->lowerToolViewController().timeLabelView();
+    EXPECT_NEAR(cursor.mapTo(&stage.window, QPointF(cursor.width() / 2.0, 0)).x(),
+        label->mapTo(&stage.window, QPointF(label->width() / 2.0, 0)).x(), 1)
+        << "the time label stands under the playhead cursor";
+    // The canvas shows the project: its green cell lies left of its blue one.
+    const QImage canvas = stage.editor->canvasViewController().metalView()->grabFramebuffer();
+    std::set<QRgb> colours;
+    for (int x = 0; x < canvas.width(); x += 8) {
+        colours.insert(canvas.pixel(x, canvas.height() * 23 / 100) & 0xffffff);
+    }
+    EXPECT_TRUE(colours.contains(0x00ff00) && colours.contains(0x0000ff)) << colours.size();
+}
+
+TEST(ComposerViewControllerTest, AMissingPictureIsReportedAndTheEditorStillOpens)
+{
+    GeneratedProject project;
+    ASSERT_TRUE(QFile::remove(project.media.folder + QStringLiteral("/picture.png")));
+    EditorStage stage(project.document);
+    ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+    QMessageBox* alert = openAlert();
+    ASSERT_NE(alert, nullptr) << "the failure is shown";
+    EXPECT_EQ(alert->windowTitle(), QStringLiteral("Something Went Wrong"));
+    EXPECT_FALSE(alert->text().isEmpty()) << "the error's own text";
+    alert->close();
+}
+
+TEST(ComposerViewControllerTest, Screenshots)
+{
+    GeneratedProject project;
+    auto& settings = app_settings::AppSettings::shared();
+    const auto style = settings.composerUIStyle();
+    const struct {
+        const char* name;
+        model::ComposerUIStyle style;
+        QSize size;
+    } cases[] = {
+        { "simple-regular", model::ComposerUIStyle::simple, { 1024, 768 } },
+        { "advanced-regular", model::ComposerUIStyle::advanced, { 1024, 768 } },
+        { "simple-compact-width", model::ComposerUIStyle::simple, { 390, 800 } },
+        { "advanced-compact-height", model::ComposerUIStyle::advanced, { 800, 390 } },
+    };
+    for (const auto& each : cases) {
+        settings.setComposerUIStyle(each.style);
+        for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
+            const platform::ui::testing::AppearanceScope scope(appearance);
+            EditorStage stage(project.document, each.size);
+            ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+            QTest::qWait(200);
+            QWidget& cursor = stage.editor->timelineViewController().cursorView();
+            QWidget* label = stage.editor->lowerToolViewController().timeLabelView();
+            EXPECT_NEAR(cursor.mapTo(&stage.window, QPointF(cursor.width() / 2.0, 0)).x(),
+                label->mapTo(&stage.window, QPointF(label->width() / 2.0, 0)).x(), 1)
+                << each.name;
+            const bool light = appearance == platform::ui::Appearance::light;
+            // From the screen: the canvas is drawn by the GPU beneath the toolbars.
+            stage.window.screen()->grabWindow(stage.window.winId()).toImage().save(platform::testing::artifactPath(QStringLiteral("editor-%1-%2.png")
+                    .arg(QString::fromLatin1(each.name), light ? QStringLiteral("light") : QStringLiteral("dark"))));
+        }
+    }
+    settings.setComposerUIStyle(style);
+}
+
+} // namespace

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace record {
@@ -22,9 +23,41 @@ using platform::async::Promise;
 using testing::RecordingTestHost;
 using testing::ShownAlerts;
 
-// A layer that notes where it was sought and fails the seek when asked to.
+// Resources that cannot be loaded.
+class FailingLoadable final : public model::Loadable {
+public:
+    QUuid id() const override { return id_; }
+    model::LoadStatus loadStatus() const override { return model::LoadStatus::notLoaded; }
+    bool flag() const override { return flag_; }
+    void setFlag(bool flag) override { flag_ = flag; }
+    Promise<model::LoadResult> load(bool) override
+    {
+        return Promise<model::LoadResult>::rejected(std::runtime_error("load failed"));
+    }
+    void loadSync() override { throw std::runtime_error("load failed"); }
+    void unload() override { }
+    Promise<std::shared_ptr<model::Loadable>> loadedCopy() override
+    {
+        return Promise<std::shared_ptr<model::Loadable>>::rejected(std::runtime_error("load failed"));
+    }
+
+private:
+    QUuid id_ = QUuid::createUuid();
+    bool flag_ = false;
+};
+
+// A layer that notes where it was sought, fails the seek when asked to, and, when asked to, needs a resource that
+// cannot be loaded.
 class SeekableWorker final : public model::testing::IdleWorker, public model::Seekable {
 public:
+    void composedLoadables(const std::optional<QUuid>& owner, std::vector<model::ComposedLoadable>& loadables,
+        double windowStart, double windowEnd) const override
+    {
+        if (failLoad) {
+            loadables.push_back({ static_cast<std::int64_t>(std::floor(windowStart)),
+                static_cast<std::int64_t>(std::ceil(windowEnd)), unloadable, owner.value_or(QUuid()) });
+        }
+    }
     void seek(double position, double) override { sought.push_back(position); }
     Promise<void> seekAsync(double position, double) override
     {
@@ -36,6 +69,8 @@ public:
     }
     std::vector<double> sought;
     bool fail = false;
+    bool failLoad = false;
+    std::shared_ptr<FailingLoadable> unloadable = std::make_shared<FailingLoadable>();
 };
 
 QString failed(const char* error)
@@ -54,8 +89,10 @@ struct Closing {
         fields.worker = layerWorker;
         fields.duration = 120;
         auto document = testing::documentOf({ fields.make() }, 30);
-        const auto outcome = testing::watch(runClosingStage(host, std::move(document),
-            std::make_shared<memory_manager::MemoryManager>(), std::move(keptError), alerts.presenter()));
+        auto memory = std::make_shared<memory_manager::MemoryManager>();
+        memory->setComposition(document.composition);
+        const auto outcome = testing::watch(
+            runClosingStage(host, std::move(document), memory, std::move(keptError), alerts.presenter()));
         EXPECT_TRUE(testing::waitUntil([&] { return outcome->settled; }));
         return outcome;
     }
@@ -63,42 +100,44 @@ struct Closing {
 
 TEST(RecordingClosingTest, EachStepInOrderThenTheHostFinishesAndTheKeptErrorShows)
 {
+    const std::vector<std::string> allSteps { "canvasToViewToRendererTransform", "setRenderer", "hidePreview",
+        "recordingDidFinish" };
+    enum class Failing { nothing, load, seek, hidePreview };
     const struct {
         const char* name;
-        bool failSeek;
-        bool failHidePreview;
+        Failing failing;
         std::exception_ptr keptError;
         std::vector<std::string> calls;
         std::vector<QString> alerts;
     } cases[] = {
-        { "clean", false, false, nullptr,
-            { "canvasToViewToRendererTransform", "setRenderer", "hidePreview", "recordingDidFinish" }, {} },
-        { "kept error", false, false, std::make_exception_ptr(GifException(GifError::finalizeImageFailed)),
-            { "canvasToViewToRendererTransform", "setRenderer", "hidePreview", "recordingDidFinish" },
-            { failed("GifError.finalizeImageFailed") } },
-        { "cancelled GIF", false, false, std::make_exception_ptr(GifException(GifError::canceled)),
-            { "canvasToViewToRendererTransform", "setRenderer", "hidePreview", "recordingDidFinish" }, {} },
-        { "cancelled export", false, false, std::make_exception_ptr(RecordException(RecordError::canceled)),
-            { "canvasToViewToRendererTransform", "setRenderer", "hidePreview", "recordingDidFinish" }, {} },
-        { "cancelled countdown", false, false,
-            std::make_exception_ptr(RecordVideoToolbarException(RecordVideoToolbarError::countdownCanceled)),
-            { "canvasToViewToRendererTransform", "setRenderer", "hidePreview", "recordingDidFinish" }, {} },
-        { "seek fails", true, false, std::make_exception_ptr(GifException(GifError::compilerTooSlow)),
+        { "clean", Failing::nothing, nullptr, allSteps, {} },
+        { "kept error", Failing::nothing, std::make_exception_ptr(GifException(GifError::finalizeImageFailed)),
+            allSteps, { failed("GifError.finalizeImageFailed") } },
+        { "cancelled GIF", Failing::nothing, std::make_exception_ptr(GifException(GifError::canceled)), allSteps, {} },
+        { "cancelled export", Failing::nothing, std::make_exception_ptr(RecordException(RecordError::canceled)),
+            allSteps, {} },
+        { "cancelled countdown", Failing::nothing,
+            std::make_exception_ptr(RecordVideoToolbarException(RecordVideoToolbarError::countdownCanceled)), allSteps,
+            {} },
+        // A failing step skips the ones after it; the host still finishes, and only the kept error shows.
+        { "memory cannot load", Failing::load, nullptr, { "recordingDidFinish" }, {} },
+        { "seek fails", Failing::seek, std::make_exception_ptr(GifException(GifError::compilerTooSlow)),
             { "recordingDidFinish" }, { failed("GifError.compilerTooSlow") } },
-        { "host cannot restore", false, true, nullptr,
-            { "canvasToViewToRendererTransform", "setRenderer", "hidePreview", "recordingDidFinish" }, {} },
+        { "host cannot restore", Failing::hidePreview, nullptr, allSteps, {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Closing closing;
-        closing.layerWorker->fail = c.failSeek;
-        closing.host->failHidePreview = c.failHidePreview;
+        closing.layerWorker->failLoad = c.failing == Failing::load;
+        closing.layerWorker->fail = c.failing == Failing::seek;
+        closing.host->failHidePreview = c.failing == Failing::hidePreview;
         const auto outcome = closing.run(c.keptError);
         EXPECT_TRUE(outcome->fulfilled);
         EXPECT_EQ(closing.host->calls, c.calls);
         EXPECT_EQ(closing.alerts.messages, c.alerts);
         // The playhead, not the last recorded frame, is sought and drawn.
-        EXPECT_EQ(closing.layerWorker->sought, std::vector<double> { 30 });
+        EXPECT_EQ(closing.layerWorker->sought,
+            c.failing == Failing::load ? std::vector<double> {} : std::vector<double> { 30 });
     }
 }
 

@@ -229,6 +229,16 @@ TEST_F(GifPreviewTest, KeyboardSavesWithControlSAndFinishesWithReturn)
     EXPECT_FALSE(std::filesystem::exists(gif));
 }
 
+TEST_F(GifPreviewTest, LeavingTheScreenStopsTheAnimationAndLetsGoOfTheFrames)
+{
+    start();
+    EXPECT_TRUE(canvas->imageView()->isAnimating());
+    host->screen->dismiss(false);
+    ASSERT_TRUE(waitUntil([&] { return host->screen->presentedViewController() == nullptr; }));
+    EXPECT_FALSE(canvas->imageView()->isAnimating());
+    EXPECT_TRUE(canvas->imageView()->currentImage().isNull());
+}
+
 TEST_F(GifPreviewTest, ToolbarLayout)
 {
     start();

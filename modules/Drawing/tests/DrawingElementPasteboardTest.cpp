@@ -168,7 +168,7 @@ TEST_F(DrawingElementPasteboard, AnEmptyListReadsAsEmptyAndForeignDamagedOrNonFi
         { "well-formed hand-made path", shapeListWithPathBytes(QByteArray("\x00\x00", 2), floats({ 0, 0, 1, 1 })),
             Wrappers { [] {
                 model::Shape shape;
-                shape.paths = { model::Path { { { { 0, 0 } }, { { 1, 1 } } }, true } };
+                shape.paths = { model::Path { { { { 0, 0 }, {}, {} }, { { 1, 1 }, {}, {} } }, true } };
                 shape.color = model::Color::solid(Qt::red);
                 return shape;
             }() } },

@@ -5,6 +5,7 @@
 #include <OptionsView/ControlValues.hpp>
 #include <OptionsView/DoneButton.hpp>
 #include <OptionsView/OptionsTableViewController.hpp>
+#include <OptionsView/SettingsRows.hpp>
 #include <ProjectSettings/ProjectSizes.hpp>
 
 #include <platform/ui/NavigationController.hpp>
@@ -44,33 +45,6 @@ template <typename Value, std::size_t N> int indexOf(const std::array<Value, N>&
     return found == values.end() ? -1 : static_cast<int>(found - values.begin());
 }
 
-platform::ui::SegmentedControl* addSegments(SettingsTableRow* row, const QString& title, const QStringList& segments)
-{
-    row->addTitle(title);
-    row->setSelectable(false);
-    auto* control = new platform::ui::SegmentedControl;
-    for (int i = 0; i < segments.size(); ++i) {
-        control->insertSegment(segments.at(i), i);
-    }
-    row->addTrailing(control);
-    return control;
-}
-
-platform::ui::Label* addDisclosure(SettingsTableRow* row, const QString& title)
-{
-    row->addTitle(title);
-    row->setAccessory(Accessory::disclosureIndicator);
-    return row->addDetail();
-}
-
-// Exactly one front camera followed by one back camera.
-bool hasFrontThenBack(const CameraDevices& cameras)
-{
-    const auto& devices = cameras.availableCaptureDevices();
-    return devices.size() == 2 && devices[0]->position() == model::CaptureDevicePosition::front
-        && devices[1]->position() == model::CaptureDevicePosition::back;
-}
-
 } // namespace
 
 AppProjectSettingsTableViewController::AppProjectSettingsTableViewController(AppSettingsEnvironment environment)
@@ -84,17 +58,17 @@ std::unique_ptr<QWidget> AppProjectSettingsTableViewController::loadView()
     auto table = std::make_unique<SettingsTable>();
     tableView_ = table.get();
     const int aspect = table->addSection(QStringLiteral("Canvas"));
-    _aspectRatioLabel = addDisclosure(table->addRow(aspect), QStringLiteral("Canvas Aspect Ratio"));
+    _aspectRatioLabel = options_view::makeDisclosureRow(table->addRow(aspect), QStringLiteral("Canvas Aspect Ratio"));
 
     const int capture = table->addSection(QStringLiteral("Capture"));
-    _captureTypeSegmentedControl = addSegments(table->addRow(capture), QStringLiteral("Media Type"), { "Video", "Image" });
+    _captureTypeSegmentedControl = options_view::makeSegmentsRow(table->addRow(capture), QStringLiteral("Media Type"), { "Video", "Image" });
     _orientationSegmentedControl
-        = addSegments(table->addRow(capture), QStringLiteral("Orientation"), { "Landscape", "Portrait" });
+        = options_view::makeSegmentsRow(table->addRow(capture), QStringLiteral("Orientation"), { "Landscape", "Portrait" });
 
     const int camera = table->addSection(QStringLiteral("Camera"));
-    _cameraDeviceLabel = addDisclosure(table->addRow(camera), QStringLiteral("Camera"));
+    _cameraDeviceLabel = options_view::makeDisclosureRow(table->addRow(camera), QStringLiteral("Camera"));
     _cameraPositionSegmentedControl
-        = addSegments(table->addRow(camera), QStringLiteral("Camera Position"), { "Front", "Back" });
+        = options_view::makeSegmentsRow(table->addRow(camera), QStringLiteral("Camera Position"), { "Front", "Back" });
     SettingsTableRow* resolution = table->addRow(camera);
     _cameraResolutionTitleLabel = resolution->addTitle(QStringLiteral("Camera Resolution"));
     _cameraResolutionLabel = resolution->addDetail();
@@ -197,7 +171,7 @@ void AppProjectSettingsTableViewController::updateCameraResolutionCell()
 int AppProjectSettingsTableViewController::rowHeight(int section, int row) const
 {
     if (section == cameraSection && (row == cameraDeviceRow || row == cameraPositionRow)) {
-        const bool positionShown = hasFrontThenBack(*environment_.cameras);
+        const bool positionShown = project_settings::isFrontThenBack(*environment_.cameras);
         return (row == cameraPositionRow) == positionShown ? SettingsTable::standardRowHeight : 0;
     }
     return SettingsTable::standardRowHeight;

@@ -8,6 +8,7 @@
 #include <OptionsView/ControlValues.hpp>
 #include <OptionsView/DoneButton.hpp>
 #include <OptionsView/OptionsTableViewController.hpp>
+#include <OptionsView/SettingsRows.hpp>
 
 #include <platform/ui/NavigationController.hpp>
 
@@ -23,22 +24,6 @@ using options_view::SettingsTable;
 using options_view::SettingsTableRow;
 
 constexpr int headerAnimationMilliseconds = 300;
-
-platform::ui::Switch* addSwitch(SettingsTableRow* row, const QString& title)
-{
-    row->addTitle(title);
-    auto* control = new platform::ui::Switch;
-    row->addTrailing(control);
-    row->setSelectable(false);
-    return control;
-}
-
-platform::ui::Label* addDisclosure(SettingsTableRow* row, const QString& title)
-{
-    row->addTitle(title);
-    row->setAccessory(Accessory::disclosureIndicator);
-    return row->addDetail();
-}
 
 } // namespace
 
@@ -71,7 +56,7 @@ std::unique_ptr<QWidget> AppSettingsTableViewController::loadView()
     buildHeader(table->addRow(header, collapsedHeaderHeight));
 
     const int exportSection = table->addSection(QStringLiteral("Export"));
-    _imageFormatLabel = addDisclosure(table->addRow(exportSection), QStringLiteral("Image Format"));
+    _imageFormatLabel = options_view::makeDisclosureRow(table->addRow(exportSection), QStringLiteral("Image Format"));
     SettingsTableRow* formatControlRow = table->addRow(exportSection);
     formatControlRow->addTitle(QStringLiteral("Video Format"));
     formatControlRow->setSelectable(false);
@@ -79,20 +64,20 @@ std::unique_ptr<QWidget> AppSettingsTableViewController::loadView()
     _videoFileFormatSegmentedControl->insertSegment(QStringLiteral("MOV"), 0);
     _videoFileFormatSegmentedControl->insertSegment(QStringLiteral("MP4"), 1);
     formatControlRow->addTrailing(_videoFileFormatSegmentedControl);
-    _videoFormatLabel = addDisclosure(table->addRow(exportSection), QStringLiteral("Video Format"));
+    _videoFormatLabel = options_view::makeDisclosureRow(table->addRow(exportSection), QStringLiteral("Video Format"));
 
     const int editor = table->addSection(QStringLiteral("Editor"));
-    _advancedDrawingToolsSwitch = addSwitch(table->addRow(editor), QStringLiteral("Advanced Drawing Tools"));
-    _chromaEnabledByDefaultSwitch = addSwitch(table->addRow(editor), QStringLiteral("Chroma Key on New Layers"));
-    _personMaskingForVideoSwitch = addSwitch(table->addRow(editor), QStringLiteral("Person Masking for Video"));
-    _pathingPermissionLabel = addDisclosure(table->addRow(editor), QStringLiteral("Motion Paths"));
+    _advancedDrawingToolsSwitch = options_view::makeSwitchRow(table->addRow(editor), QStringLiteral("Advanced Drawing Tools"));
+    _chromaEnabledByDefaultSwitch = options_view::makeSwitchRow(table->addRow(editor), QStringLiteral("Chroma Key on New Layers"));
+    _personMaskingForVideoSwitch = options_view::makeSwitchRow(table->addRow(editor), QStringLiteral("Person Masking for Video"));
+    _pathingPermissionLabel = options_view::makeDisclosureRow(table->addRow(editor), QStringLiteral("Motion Paths"));
 
     const int whatsNew = table->addSection(QStringLiteral("Help"));
     table->addRow(whatsNew)->addTitle(QStringLiteral("What's New"));
     table->row(whatsNew, 0)->setAccessory(Accessory::disclosureIndicator);
 
     const int newProjects = table->addSection(QStringLiteral("New Projects"));
-    addDisclosure(table->addRow(newProjects), QStringLiteral("Default Project Settings"));
+    options_view::makeDisclosureRow(table->addRow(newProjects), QStringLiteral("Default Project Settings"));
 
     connect(table.get(), &SettingsTable::rowChosen, this, &AppSettingsTableViewController::selectRow);
     return table;

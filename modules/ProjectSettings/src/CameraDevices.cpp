@@ -74,4 +74,11 @@ void CameraDevices::discover(const platform::media::CaptureSource& source)
     defaultDeviceId_ = std::move(discovered.defaultDeviceId);
 }
 
+bool isFrontThenBack(const CameraDevices& cameras)
+{
+    const auto& devices = cameras.availableCaptureDevices();
+    return devices.size() == 2 && devices[0]->position() == model::CaptureDevicePosition::front
+        && devices[1]->position() == model::CaptureDevicePosition::back;
+}
+
 } // namespace project_settings

@@ -134,5 +134,24 @@ TEST(CaptureDevice, ACameraWithoutASideCountsAsFront)
     }
 }
 
+TEST(CameraDevices, FrontThenBackIsExactlyOneOfEachInThatOrder)
+{
+    const auto front = camera("f", CaptureDevicePosition::front, { size1080 });
+    const auto back = camera("b", CaptureDevicePosition::back, { size1080 });
+    const auto webcam = camera("w", CaptureDevicePosition::unspecified, { size720 });
+    const auto telephoto = camera("t", CaptureDevicePosition::back, { size1080 }, CameraDevice::telephotoCamera);
+    const std::vector<std::pair<std::vector<CameraDevices::DevicePointer>, bool>> cases {
+        { { front, back }, true },
+        { { back, front }, false },
+        { { front, back, telephoto }, false },
+        { { webcam }, false },
+        { { webcam, back }, false },
+        { {}, false },
+    };
+    for (const auto& [devices, expected] : cases) {
+        EXPECT_EQ(isFrontThenBack(CameraDevices(devices, std::nullopt)), expected) << devices.size();
+    }
+}
+
 } // namespace
 } // namespace project_settings

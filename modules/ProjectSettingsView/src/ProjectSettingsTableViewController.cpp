@@ -9,6 +9,7 @@
 #include <OptionsView/ControlValues.hpp>
 #include <OptionsView/DoneButton.hpp>
 #include <OptionsView/OptionsTableViewController.hpp>
+#include <OptionsView/SettingsRows.hpp>
 
 #include <QLabel>
 
@@ -27,43 +28,6 @@ using options_view::SettingsTableRow;
 using project_settings::CompositionDocumentSettings;
 
 constexpr int rowAnimationMilliseconds = 250;
-
-platform::ui::SegmentedControl* addSegments(SettingsTableRow* row, const QString& title, const QStringList& segments)
-{
-    row->addTitle(title);
-    row->setSelectable(false);
-    auto* control = new platform::ui::SegmentedControl;
-    for (int i = 0; i < segments.size(); ++i) {
-        control->insertSegment(segments.at(i), i);
-    }
-    row->addTrailing(control);
-    return control;
-}
-
-platform::ui::Label* addDisclosure(SettingsTableRow* row, const QString& title)
-{
-    row->addTitle(title);
-    row->setAccessory(Accessory::disclosureIndicator);
-    return row->addDetail();
-}
-
-platform::ui::TextField* addTextField(SettingsTableRow* row, const QString& title, const QString& placeholder)
-{
-    row->addTitle(title);
-    row->setSelectable(false);
-    auto* field = new platform::ui::TextField;
-    field->setPlaceholderText(placeholder);
-    field->setMinimumWidth(220);
-    row->addTrailing(field);
-    return field;
-}
-
-bool hasFrontThenBack(const CameraDevices& cameras)
-{
-    const auto& devices = cameras.availableCaptureDevices();
-    return devices.size() == 2 && devices[0]->position() == model::CaptureDevicePosition::front
-        && devices[1]->position() == model::CaptureDevicePosition::back;
-}
 
 template <typename Value> int positionOf(const std::vector<Value>& values, const std::optional<Value>& value)
 {
@@ -108,8 +72,8 @@ std::unique_ptr<QWidget> ProjectSettingsTableViewController::loadView()
     tableView_ = table.get();
 
     const int project = table->addSection(QStringLiteral("Project"));
-    _titleTextField = addTextField(table->addRow(project), QStringLiteral("Title"), QStringLiteral("Untitled"));
-    _tagsTextField = addTextField(table->addRow(project), QStringLiteral("Tags"), QStringLiteral("None"));
+    _titleTextField = options_view::makeTextFieldRow(table->addRow(project), QStringLiteral("Title"), QStringLiteral("Untitled"));
+    _tagsTextField = options_view::makeTextFieldRow(table->addRow(project), QStringLiteral("Tags"), QStringLiteral("None"));
     SettingsTableRow* lock = table->addRow(project);
     lock->addTitle(QStringLiteral("Locked"));
     lock->setSelectable(false);
@@ -118,9 +82,9 @@ std::unique_ptr<QWidget> ProjectSettingsTableViewController::loadView()
 
     const int capture = table->addSection(QStringLiteral("Capture"));
     _mediaTypeSegmentedControl
-        = addSegments(table->addRow(capture), QStringLiteral("Media Type"), { "Video", "Image", "GIF" });
+        = options_view::makeSegmentsRow(table->addRow(capture), QStringLiteral("Media Type"), { "Video", "Image", "GIF" });
     _orientationSegmentedControl
-        = addSegments(table->addRow(capture), QStringLiteral("Orientation"), { "Landscape", "Portrait" });
+        = options_view::makeSegmentsRow(table->addRow(capture), QStringLiteral("Orientation"), { "Landscape", "Portrait" });
     SettingsTableRow* gif = table->addRow(capture);
     gif->addTitle(QStringLiteral("GIF Frame Rate"));
     gif->setSelectable(false);
@@ -131,22 +95,22 @@ std::unique_ptr<QWidget> ProjectSettingsTableViewController::loadView()
     _gifFrameRateLabel->setMinimumWidth(64);
 
     const int canvas = table->addSection(QStringLiteral("Canvas"));
-    _aspectRatioLabel = addDisclosure(table->addRow(canvas), QStringLiteral("Canvas Aspect Ratio"));
-    _outputResolutionLabel = addDisclosure(table->addRow(canvas), QStringLiteral("Output Resolution"));
+    _aspectRatioLabel = options_view::makeDisclosureRow(table->addRow(canvas), QStringLiteral("Canvas Aspect Ratio"));
+    _outputResolutionLabel = options_view::makeDisclosureRow(table->addRow(canvas), QStringLiteral("Output Resolution"));
 
     const int camera = table->addSection(QStringLiteral("Camera"));
-    _cameraDeviceLabel = addDisclosure(table->addRow(camera), QStringLiteral("Camera"));
+    _cameraDeviceLabel = options_view::makeDisclosureRow(table->addRow(camera), QStringLiteral("Camera"));
     _cameraPositionSegmentedControl
-        = addSegments(table->addRow(camera), QStringLiteral("Camera Position"), { "Front", "Back" });
+        = options_view::makeSegmentsRow(table->addRow(camera), QStringLiteral("Camera Position"), { "Front", "Back" });
     SettingsTableRow* resolution = table->addRow(camera);
     _cameraResolutionTitleLabel = resolution->addTitle(QStringLiteral("Camera Resolution"));
     _cameraResolutionLabel = resolution->addDetail();
 
     const int formats = table->addSection(QStringLiteral("Export"));
     _videoFileFormatSegmentedControl
-        = addSegments(table->addRow(formats), QStringLiteral("Video Format"), { "MOV", "MP4" });
-    _videoFormatLabel = addDisclosure(table->addRow(formats), QStringLiteral("Video Format"));
-    _imageFormatLabel = addDisclosure(table->addRow(formats), QStringLiteral("Image Format"));
+        = options_view::makeSegmentsRow(table->addRow(formats), QStringLiteral("Video Format"), { "MOV", "MP4" });
+    _videoFormatLabel = options_view::makeDisclosureRow(table->addRow(formats), QStringLiteral("Video Format"));
+    _imageFormatLabel = options_view::makeDisclosureRow(table->addRow(formats), QStringLiteral("Image Format"));
 
     connect(table.get(), &SettingsTable::rowChosen, this, &ProjectSettingsTableViewController::selectRow);
     return table;
@@ -323,7 +287,7 @@ void ProjectSettingsTableViewController::updateCameraResolutionCell(
 int ProjectSettingsTableViewController::rowHeight(IndexPath path) const
 {
     if (path == cameraPositionIndexPath || path == cameraDeviceIndexPath) {
-        const bool positionShown = hasFrontThenBack(*environment_.cameras);
+        const bool positionShown = project_settings::isFrontThenBack(*environment_.cameras);
         return (path == cameraPositionIndexPath) == positionShown ? SettingsTable::standardRowHeight : 0;
     }
     if (path == videoFileFormatControlIndexPath) {

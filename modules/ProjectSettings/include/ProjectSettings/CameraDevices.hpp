@@ -65,4 +65,7 @@ private:
     std::map<QByteArray, PhotoDimensions> photoDimensions_;
 };
 
+// Exactly one front camera followed by one back camera: a side is then chosen by position alone.
+[[nodiscard]] bool isFrontThenBack(const CameraDevices& cameras);
+
 } // namespace project_settings

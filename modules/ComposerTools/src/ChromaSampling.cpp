@@ -1,5 +1,5 @@
-#include <ComposerTools/ChromaSampling.hpp>
 #include <ComposerTools/ChromaModel.hpp>
+#include <ComposerTools/ChromaSampling.hpp>
 
 #include <Common/ColorConversions.hpp>
 
@@ -23,10 +23,10 @@ std::optional<QImage> renderChromaSampleBuffer(const platform::gpu::Texture& tex
     if (picture.isNull()) {
         return std::nullopt;
     }
-    QImage buffer = picture
-                        .scaled(chromaSampleBufferSide, chromaSampleBufferSide, Qt::IgnoreAspectRatio,
-                            Qt::SmoothTransformation)
-                        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage buffer
+        = picture
+              .scaled(chromaSampleBufferSide, chromaSampleBufferSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+              .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (buffer.isNull()) {
         return std::nullopt;
     }

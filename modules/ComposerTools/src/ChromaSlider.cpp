@@ -1,5 +1,5 @@
-#include <ComposerTools/ChromaSlider.hpp>
 #include <ComposerTools/ChromaModel.hpp>
+#include <ComposerTools/ChromaSlider.hpp>
 
 #include <platform/ui/SignalStream.hpp>
 

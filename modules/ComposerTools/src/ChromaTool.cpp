@@ -96,12 +96,12 @@ ChromaTool::ChromaTool(const model::ComposedElement& composedElement, CanvasView
                           return state.action.kind() != ChromaAction::Kind::initState;
                       })
                       .map([](const ChromaStoreState& state) {
-                          ComposedElementMutator mutator = [filter = chromaFilter(state.model.state)](
-                                                               const model::ComposedElement& layer) {
-                              model::ComposedElement edited = layer;
-                              edited.chromaFilter = filter;
-                              return edited;
-                          };
+                          ComposedElementMutator mutator
+                              = [filter = chromaFilter(state.model.state)](const model::ComposedElement& layer) {
+                                    model::ComposedElement edited = layer;
+                                    edited.chromaFilter = filter;
+                                    return edited;
+                                };
                           return ComposedElementToolEdit { std::move(mutator), ComposedElementToolRefreshType::render };
                       })
                       .share();

@@ -52,6 +52,12 @@ int textWidth(const platform::ui::Label* label)
 
 ChromaToolViewController::ChromaToolViewController()
 {
+    // The controls exist from the start: the tool reads their streams before the panel is shown.
+    view();
+}
+
+void ChromaToolViewController::viewDidLoad()
+{
     QWidget* root = view();
     enabledLabel_ = makePanelLabel(root, QStringLiteral("Enabled"));
     enabledSwitch_ = common::makeSwitch(new platform::ui::Switch(root), false);
@@ -67,6 +73,7 @@ ChromaToolViewController::ChromaToolViewController()
     root->installEventFilter(this);
     QWidget::setTabOrder(enabledSwitch_, colorSlider_);
     QWidget::setTabOrder(colorSlider_, sensitivitySlider_);
+    layoutViews();
 }
 
 const std::vector<Observable<ChromaMutation>>& ChromaToolViewController::stateObservables()
@@ -153,11 +160,6 @@ void ChromaToolViewController::setSampleColor(const QColor& color)
     sampleView_->update();
 }
 
-void ChromaToolViewController::viewDidLoad()
-{
-    layoutViews();
-}
-
 void ChromaToolViewController::viewWillAppear(bool)
 {
     applySizeClass(traitCollection());
@@ -217,8 +219,8 @@ void ChromaToolViewController::layoutViews()
 
     const int containerTop = height - 4 - containerHeight;
     chromaContainerView_->setGeometry(containerLeading, containerTop, std::max(containerWidth, 0), containerHeight);
-    chromaLabel_->setGeometry(containerLeading, containerTop - 1 - panelLabelHeight,
-        std::max(80, textWidth(chromaLabel_)), panelLabelHeight);
+    chromaLabel_->setGeometry(
+        containerLeading, containerTop - 1 - panelLabelHeight, std::max(80, textWidth(chromaLabel_)), panelLabelHeight);
     sampleView_->setGeometry(0, 0, sampleWidth, containerHeight);
     colorSlider_->setGeometry(
         sampleWidth + 8, 0, std::max(chromaContainerView_->width() - sampleWidth - 8, 0), containerHeight);

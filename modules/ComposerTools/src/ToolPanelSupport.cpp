@@ -8,7 +8,6 @@
 
 namespace composer_tools {
 
-
 platform::ui::Label* makePanelLabel(QWidget* parent, const QString& text)
 {
     auto* label = new platform::ui::Label(text, parent);
@@ -19,8 +18,6 @@ platform::ui::Label* makePanelLabel(QWidget* parent, const QString& text)
     label->setFixedHeight(panelLabelHeight);
     return label;
 }
-
-
 
 namespace {
 
@@ -40,8 +37,8 @@ protected:
         }
         const auto& key = static_cast<const QKeyEvent&>(*event);
         const int direction = key.key() == Qt::Key_Right || key.key() == Qt::Key_Up ? 1
-            : key.key() == Qt::Key_Left || key.key() == Qt::Key_Down              ? -1
-                                                                                   : 0;
+            : key.key() == Qt::Key_Left || key.key() == Qt::Key_Down                ? -1
+                                                                                    : 0;
         if (direction == 0 || !slider_->isEnabled() || slider_->isTouching()) {
             return direction != 0;
         }

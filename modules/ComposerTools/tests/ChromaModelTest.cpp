@@ -137,8 +137,8 @@ struct ChromaStage {
     std::vector<ChromaStoreState> published;
 
     explicit ChromaStage(ChromaState initial)
-        : store(chromaStoreLabel, ChromaModel { initial, {} }, ChromaAction::Kind::initState,
-              { input.asObservable() }, undoStack)
+        : store(chromaStoreLabel, ChromaModel { initial, {} }, ChromaAction::Kind::initState, { input.asObservable() },
+            undoStack)
     {
         store.stateObservable().subscribe([this](const ChromaStoreState& state) { published.push_back(state); });
     }
@@ -164,8 +164,7 @@ TEST(ChromaModelTest, EachDragIsOneUndoStep)
         std::function<bool(const ChromaModel&)> after;
     };
     const std::vector<Case> cases {
-        { "hue slider",
-            { hueBeganReducer(0.1), hueChangedReducer(0.2), hueChangedReducer(0.3), hueEndedReducer() },
+        { "hue slider", { hueBeganReducer(0.1), hueChangedReducer(0.2), hueChangedReducer(0.3), hueEndedReducer() },
             [](const ChromaModel& m) { return hueDistance(common::hsba(m.state.color).hue, 0.3) < 1e-4; } },
         { "sensitivity slider",
             { thresholdBeganReducer(), thresholdChangedReducer(0.1F), thresholdChangedReducer(0.9F),

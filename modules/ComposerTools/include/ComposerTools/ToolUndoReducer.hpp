@@ -20,8 +20,7 @@ std::function<std::optional<common::StoreState<Model, Action>>(const Model&)> to
 {
     return [undoStack = std::move(undoStack), operation, undoAction](
                const Model& model) -> std::optional<common::StoreState<Model, Action>> {
-        const auto state
-            = operation == ComposedElementToolUndoOperation::undo ? undoStack->undo() : undoStack->redo();
+        const auto state = operation == ComposedElementToolUndoOperation::undo ? undoStack->undo() : undoStack->redo();
         if (!state) {
             return std::nullopt;
         }

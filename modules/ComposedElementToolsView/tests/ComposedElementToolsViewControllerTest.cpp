@@ -235,6 +235,13 @@ TEST(ComposedElementToolsViewControllerTest, CutDeletesOnlyAfterACompleteCopy)
     EXPECT_EQ(failing.document().composition.composedElements.size(), 1u);
     EXPECT_FALSE(failing.o().editCutButton->isHidden());
     EXPECT_TRUE(failing.board.types().isEmpty());
+    // A failed copy still blinks its button and leaves paste off.
+    failing.click(failing.o().editCopyButton);
+    EXPECT_TRUE(failing.o().editCopyButton->isHidden());
+    EXPECT_TRUE(failing.board.types().isEmpty());
+    EXPECT_FALSE(failing.o().editPasteButton->isEnabled());
+    failing.clock.advance(1);
+    EXPECT_FALSE(failing.o().editCopyButton->isHidden());
 }
 
 TEST(ComposedElementToolsViewControllerTest, LockedProjectsTakeNoPasteAndNoAudioChange)

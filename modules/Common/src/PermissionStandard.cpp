@@ -1,5 +1,7 @@
 #include <Common/PermissionRequests.hpp>
 
+#include <platform/media/CaptureSource.hpp>
+
 #include <QtMultimedia/QAudioDevice>
 #include <QtMultimedia/QCameraDevice>
 #include <QtMultimedia/QMediaDevices>
@@ -9,8 +11,15 @@ namespace {
 
 class MediaDevicesInventory final : public CaptureDeviceInventory {
 public:
-    [[nodiscard]] bool hasCamera() const override { return !QMediaDevices::videoInputs().isEmpty(); }
-    [[nodiscard]] bool hasMicrophone() const override { return !QMediaDevices::audioInputs().isEmpty(); }
+    // The synthetic camera brings its own microphone.
+    [[nodiscard]] bool hasCamera() const override
+    {
+        return platform::media::usesSyntheticCapture() || !QMediaDevices::videoInputs().isEmpty();
+    }
+    [[nodiscard]] bool hasMicrophone() const override
+    {
+        return platform::media::usesSyntheticCapture() || !QMediaDevices::audioInputs().isEmpty();
+    }
 };
 
 } // namespace

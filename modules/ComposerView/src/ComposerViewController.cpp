@@ -15,6 +15,7 @@
 #include <Camera/Camera.hpp>
 #include <MetalGlobals/RenderableMTKView.hpp>
 #include <Common/Alert.hpp>
+#include <Common/PermissionRequests.hpp>
 #include <Common/Cancellation.hpp>
 #include <Common/Constants.hpp>
 #include <Common/LocalizedString.hpp>
@@ -22,6 +23,10 @@
 #include <CompositionLoader/CompositionLoader.hpp>
 #include <MemoryManager/MemoryManager.hpp>
 #include <PersistentStore/PersistentStore.hpp>
+#include <ProjectSettings/ProjectSettings.hpp>
+#include <ProjectSettings/ProjectSizes.hpp>
+#include <ProjectSettingsView/ProjectSettingsChangeType.hpp>
+#include <Worker/PersonSegmentationProvider.hpp>
 #include <TimeLabelView/TimeLabelView.hpp>
 #include <Worker/FrameRenderer.hpp>
 #include <Worker/TextElementWorker.hpp>
@@ -226,8 +231,6 @@ void ComposerViewController::makeViews(const model::CompositionDocument& documen
 
     metrics_.hasComposedElementTools = isSimpleUIStyle_;
     metrics_.composedElementToolsHeight = isSimpleUIStyle_ ? composedElementToolsHeight : 0;
-    // The layer tools panel sits under the timeline inside the screen.
-    metrics_.timelineBottom = isSimpleUIStyle_ ? -composedElementToolsHeight : 0;
 }
 
 std::vector<platform::ui::Button*> ComposerViewController::stackedAddButtons() const
@@ -451,6 +454,16 @@ void ComposerViewController::bindViewModel()
     timelineViewManager_->setViewModel(viewModel_);
     timelineViewManager_->setProjectLockManager(projectLockManager_);
     lowerToolViewController_->setViewModel(viewModel_);
+    const auto weak = weak_from_this();
+    const auto withEditor = [weak](void (ComposerViewController::*operation)()) {
+        return [weak, operation] {
+            if (const auto self = std::static_pointer_cast<ComposerViewController>(weak.lock())) {
+                ((*self).*operation)();
+            }
+        };
+    };
+    timelineViewManager_->toggleComposedElementTools = withEditor(&ComposerViewController::toggleComposedElementTools);
+    timelineViewManager_->hideComposedElementTools = withEditor(&ComposerViewController::hideComposedElementTools);
     composedElementToolsViewController_->setViewModel(viewModel_);
     subscribeToStates();
     viewModel_->isEnabled = true;
@@ -468,6 +481,34 @@ void ComposerViewController::subscribeToStates()
             }
         };
     };
+    // A new picture or camera layer asks for its duration.
+    states.filter([](const ComposerState& state) { return state.lastMutation == ComposerStateMutation::addAsset; })
+        .subscribe(whileAlive([](ComposerViewController& self, const ComposerState& state) {
+            const auto& layer = state.document.selectedComposedElement;
+            if (layer && (layer->element.isImageElement() || layer->element.isCameraElement())) {
+                self.showDurationPanel(*layer);
+            }
+        }))
+        .disposed(disposeBag_);
+    states
+        .filter([weak](const ComposerState& state) {
+            const auto self = std::static_pointer_cast<ComposerViewController>(weak.lock());
+            return self && self->canvasViewManager_->isEnabled()
+                && isOneOf(state.lastMutation,
+                    { ComposerStateMutation::editorReady, ComposerStateMutation::undo, ComposerStateMutation::addAsset,
+                        ComposerStateMutation::deleteSelectedElement });
+        })
+        .subscribe(whileAlive(
+            [](ComposerViewController& self, const ComposerState& state) { self.refreshLayerStructure(state.document); }))
+        .disposed(disposeBag_);
+    states
+        .filter([](const ComposerState& state) {
+            return isOneOf(state.lastMutation,
+                { ComposerStateMutation::editorReady, ComposerStateMutation::cameraPositionModified,
+                    ComposerStateMutation::captureTypeModified, ComposerStateMutation::projectSettingsModified });
+        })
+        .subscribe(whileAlive([](ComposerViewController& self, const ComposerState& state) { self.refreshForSettings(state); }))
+        .disposed(disposeBag_);
     // The add buttons show only on the selected row while the timeline is collapsed.
     states
         .filter([](const ComposerState& state) {
@@ -520,6 +561,193 @@ void ComposerViewController::subscribeToStates()
                 }
             }))
             .disposed(disposeBag_);
+    }
+}
+
+void ComposerViewController::refreshLayerStructure(const model::CompositionDocument& document)
+{
+    for (const auto& layer : document.composition.composedElements) {
+        if (auto* provider = dynamic_cast<worker::PersonSegmentationProvider*>(layer.worker.get())) {
+            provider->setPersonSegmentationEnabled(layer.isPersonSegmentationEnabled);
+        }
+    }
+    updateCamera(document);
+    updateCameraAttachment(document);
+    canvasViewManager_->setNeedsUpdateTransforms();
+    // After this state has reached every subscriber.
+    platform::async::MainQueue::async([model = std::weak_ptr(viewModel_)] {
+        if (const auto viewModel = model.lock()) {
+            viewModel->undoSubject().onNext(UndoOperation::pulse);
+        }
+    });
+}
+
+void ComposerViewController::refreshForSettings(const ComposerState& state)
+{
+    using Change = project_settings_view::ProjectSettingsChangeType;
+    const model::CompositionDocument& document = state.document;
+    switch (state.lastMutation) {
+    case ComposerStateMutation::editorReady:
+        updateCamera(document);
+        return;
+    case ComposerStateMutation::cameraPositionModified:
+        canvasViewManager_->setNeedsUpdateTransforms();
+        updateCamera(document);
+        return;
+    case ComposerStateMutation::captureTypeModified:
+        canvasViewManager_->setNeedsUpdateTransforms();
+        updateCamera(document);
+        updateCheckerboard(document);
+        return;
+    default:
+        break;
+    }
+    const auto* change = std::any_cast<Change>(&state.scratchState);
+    if (change == nullptr) {
+        const bool transparent = app_settings::exportSupportsTransparency(document);
+        if (canvasViewController_->isCheckerboardBackground != transparent) {
+            updateCheckerboard(document);
+        }
+        return;
+    }
+    switch (*change) {
+    case Change::aspectRatio:
+    case Change::cameraDevice:
+    case Change::orientation:
+    case Change::outputResolution:
+    case Change::videoCameraResolution:
+        canvasViewManager_->setNeedsUpdateTransforms();
+        updateCamera(document);
+        break;
+    case Change::captureType:
+        canvasViewManager_->setNeedsUpdateTransforms();
+        updateCamera(document);
+        updateCheckerboard(document);
+        break;
+    case Change::imageFileFormat:
+    case Change::videoFileFormat:
+        updateCheckerboard(document);
+        break;
+    case Change::filename:
+    case Change::gifFrameRate:
+    case Change::locked:
+    case Change::tags:
+    case Change::title:
+        break;
+    }
+}
+
+void ComposerViewController::updateCheckerboard(const model::CompositionDocument& document)
+{
+    canvasViewController_->isCheckerboardBackground = app_settings::exportSupportsTransparency(document);
+    canvasViewController_->updateBackground();
+}
+
+void ComposerViewController::updateCamera(const model::CompositionDocument& document)
+{
+    camera::Camera& camera = camera::Camera::shared();
+    const bool hasCamera = worker::containsCameraElement(document.composition);
+    const bool mirrored = hasCamera && document.cameraPosition == model::CameraPosition::front;
+    if (canvasViewManager_->isMirrored != mirrored) {
+        canvasViewManager_->isMirrored = mirrored;
+        canvasViewManager_->setNeedsUpdateTransforms();
+    }
+    const auto device = hasCamera ? camera.captureDevice(document.cameraDevice, document.cameraPosition) : nullptr;
+    if (device) {
+        bool needsConfiguration = !camera.activeCaptureDevice() || camera.activeCaptureDevice()->id() != device->id();
+        const auto resolution = project_settings::resolvedVideoCameraResolution(
+            project_settings::CompositionDocumentSettings(document), device.get());
+        if (resolution) {
+            const model::VideoPreset preset = project_settings::videoPreset(*resolution);
+            if (camera.preferredVideoPreset != preset) {
+                camera.preferredVideoPreset = preset;
+                needsConfiguration = true;
+            }
+        }
+        const auto weak = weak_from_this();
+        const model::CaptureType captureType = document.captureType;
+        const bool segmented = worker::containsPersonSegmentedCamera(document.composition);
+        common::requestCameraAndMicrophoneAccess()
+            .then([needsConfiguration, device] {
+                return needsConfiguration ? camera::Camera::shared().configureSession(device)
+                                          : platform::async::Promise<void>::resolved();
+            })
+            .then([captureType, segmented] {
+                camera::Camera& shared = camera::Camera::shared();
+                shared.captureType = captureType;
+                shared.setPersonSegmentationEnabled(segmented);
+                shared.startRunning();
+                return shared.awaitCaptureSize();
+            })
+            .then([weak] {
+                if (const auto self = std::static_pointer_cast<ComposerViewController>(weak.lock())) {
+                    self->viewModel_->undoSubject().onNext(UndoOperation::pulse);
+                }
+            })
+            .catchError([](std::exception_ptr) {});
+    } else {
+        camera.stopRunning();
+    }
+    upperToolViewController_->updateCaptureButton(document.captureType, hasCamera);
+    upperToolViewController_->setCameraToggleButtonHidden(!hasCamera, true);
+}
+
+void ComposerViewController::updateCameraAttachment(const model::CompositionDocument& document)
+{
+    camera::Camera& camera = camera::Camera::shared();
+    auto* metalView = canvasViewController_->metalView();
+    const bool hasCamera = worker::containsCameraElement(document.composition);
+    const bool attached = camera.isRenderableViewAttached(metalView);
+    if (hasCamera && !attached) {
+        camera.attachRenderableView(metalView);
+    } else if (!hasCamera && attached) {
+        camera.detachRenderableView(metalView);
+    }
+}
+
+void ComposerViewController::showDurationPanel(const model::ComposedElement& layer)
+{
+    durationViewController_->show(layer, *this, canvasContainerView_,
+        platform::ui::XAxisAnchor { lowerToolContainerView_.data(), platform::ui::XAxisAnchor::Edge::centerX },
+        platform::ui::YAxisAnchor { lowerToolContainerView_.data(), platform::ui::YAxisAnchor::Edge::top });
+}
+
+void ComposerViewController::toggleComposedElementTools()
+{
+    if (isSimpleUIStyle_) {
+        if (!isViewLoaded()) {
+            return;
+        }
+        const double start = metrics_.timelineBottom;
+        const double target = start < 0 ? 0 : -metrics_.composedElementToolsHeight;
+        const auto weak = weak_from_this();
+        viewModel_->animate(0.25, [weak, start, target](double progress) {
+            if (const auto self = std::static_pointer_cast<ComposerViewController>(weak.lock())) {
+                self->metrics_.timelineBottom = (target - start) * progress + start;
+                self->layOutViews();
+            }
+        });
+        return;
+    }
+    if (composedElementToolsViewController_->isVisible()) {
+        composedElementToolsViewController_->hide().catchError([](std::exception_ptr) {});
+        return;
+    }
+    composedElementToolsViewController_->excludedViews = { timelineViewController_->view() };
+    composedElementToolsViewController_->includedViews = { simpleAddButtonsView_ };
+    composedElementToolsViewController_->show(*this, canvasContainerView_, lowerToolContainerView_);
+}
+
+void ComposerViewController::hideComposedElementTools()
+{
+    if (isSimpleUIStyle_) {
+        if (metrics_.timelineBottom < 0) {
+            toggleComposedElementTools();
+        }
+        return;
+    }
+    if (composedElementToolsViewController_->isVisible()) {
+        composedElementToolsViewController_->hide().catchError([](std::exception_ptr) {});
     }
 }
 

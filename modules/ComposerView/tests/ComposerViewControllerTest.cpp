@@ -4,6 +4,7 @@
 #include <ComposerView/ComposerViewController.hpp>
 
 #include <AppSettings/AppSettings.hpp>
+#include <Camera/Camera.hpp>
 #include <PersistentStore/PersistentStore.hpp>
 #include <StoredProject/StoredProject.hpp>
 #include <Worker/ComposableElementWrapperExtensions.hpp>
@@ -229,6 +230,71 @@ TEST(ComposerViewControllerTest, AMissingPictureIsReportedAndTheEditorStillOpens
     EXPECT_EQ(alert->windowTitle(), QStringLiteral("Something Went Wrong"));
     EXPECT_FALSE(alert->text().isEmpty()) << "the error's own text";
     alert->close();
+}
+
+TEST(ComposerViewControllerTest, CameraRunsOnlyWhileTheProjectHoldsACameraLayer)
+{
+    GeneratedProject project;
+    auto& camera = camera::Camera::shared();
+    {
+        EditorStage stage(project.document);
+        ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+        auto& editor = *stage.editor;
+        EXPECT_TRUE(platform::async::MainQueue::runUntil([&] {
+            QApplication::processEvents();
+            return camera.isRunning();
+        }, std::chrono::seconds(20)));
+        EXPECT_TRUE(camera.isRenderableViewAttached(editor.canvasViewController().metalView()));
+        EXPECT_FALSE(editor.upperToolViewController().cameraToggleButton()->isHidden());
+        EXPECT_EQ(editor.upperToolViewController().captureButton()->text(), QStringLiteral("Record Video"));
+
+        // The last camera layer goes: the camera stops, the canvas lets go of it, the capture button exports.
+        auto document = editor.viewModel()->document();
+        std::erase_if(document.composition.composedElements,
+            [](const model::ComposedElement& layer) { return layer.element.isCameraElement(); });
+        document.selectedComposedElement.reset();
+        editor.updateCamera(document);
+        editor.updateCameraAttachment(document);
+        EXPECT_FALSE(camera.isRunning());
+        EXPECT_FALSE(camera.isRenderableViewAttached(editor.canvasViewController().metalView()));
+        EXPECT_EQ(editor.upperToolViewController().captureButton()->text(), QStringLiteral("Export Video"));
+        EXPECT_TRUE(platform::async::MainQueue::runUntil([&] {
+            QApplication::processEvents();
+            return editor.upperToolViewController().cameraToggleButton()->isHidden();
+        }, std::chrono::seconds(5))) << "the toggle fades out";
+    }
+    camera.stopRunning();
+}
+
+TEST(ComposerViewControllerTest, SimpleStyleLayerToolsLiftTheTimelineAndGoBack)
+{
+    GeneratedProject project;
+    auto& settings = app_settings::AppSettings::shared();
+    const auto style = settings.composerUIStyle();
+    settings.setComposerUIStyle(model::ComposerUIStyle::simple);
+    {
+        EditorStage stage(project.document);
+        ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+        auto& editor = *stage.editor;
+        const QRect resting = editor.timelineContainerView()->geometry();
+        const auto settle = [&](double bottom) {
+            return platform::async::MainQueue::runUntil([&] {
+                QApplication::processEvents();
+                return !editor.viewModel()->isAnimating && editor.metrics().timelineBottom == bottom;
+            }, std::chrono::seconds(5));
+        };
+        editor.hideComposedElementTools();
+        EXPECT_TRUE(settle(0)) << "hidden already: nothing";
+        editor.toggleComposedElementTools();
+        EXPECT_TRUE(settle(-ComposerViewController::composedElementToolsHeight));
+        EXPECT_EQ(editor.timelineContainerView()->geometry(), resting.translated(0, -54));
+        EXPECT_EQ(editor.composedElementToolsContainerView()->geometry().top(),
+            editor.timelineContainerView()->geometry().bottom() + 1);
+        editor.toggleComposedElementTools();
+        EXPECT_TRUE(settle(0));
+        EXPECT_EQ(editor.timelineContainerView()->geometry(), resting);
+    }
+    settings.setComposerUIStyle(style);
 }
 
 TEST(ComposerViewControllerTest, Screenshots)

@@ -19,14 +19,6 @@ constexpr double defaultPhotoAspectRatio = 4.0 / 3.0;
 constexpr double defaultVideoAspectRatio = 16.0 / 9.0;
 constexpr std::int64_t defaultPhotoHeight = 2448;
 
-model::VideoPreset presetOf(VideoCameraResolution resolution)
-{
-    const auto position
-        = std::find(model::allVideoCameraResolutions.begin(), model::allVideoCameraResolutions.end(), resolution)
-        - model::allVideoCameraResolutions.begin();
-    return model::allVideoPresets[static_cast<std::size_t>(position)];
-}
-
 VideoCameraResolution cameraResolutionOf(OutputResolution resolution)
 {
     switch (resolution) {
@@ -84,6 +76,14 @@ std::int64_t roundToInt(double value)
 
 } // namespace
 
+model::VideoPreset videoPreset(VideoCameraResolution resolution)
+{
+    const auto position
+        = std::find(model::allVideoCameraResolutions.begin(), model::allVideoCameraResolutions.end(), resolution)
+        - model::allVideoCameraResolutions.begin();
+    return model::allVideoPresets[static_cast<std::size_t>(position)];
+}
+
 double cameraAspectRatio(
     const ProjectSettingsProvider& settings, const CaptureDevice* camera, const CameraDevices& cameras)
 {
@@ -124,11 +124,11 @@ std::optional<VideoCameraResolution> resolvedVideoCameraResolution(
     if (!device) {
         return std::nullopt;
     }
-    if (device->supportsSessionPreset(presetOf(wanted))) {
+    if (device->supportsSessionPreset(videoPreset(wanted))) {
         return wanted;
     }
     for (const VideoCameraResolution resolution : model::allVideoCameraResolutions) {
-        if (device->supportsSessionPreset(presetOf(resolution))) {
+        if (device->supportsSessionPreset(videoPreset(resolution))) {
             return resolution;
         }
     }

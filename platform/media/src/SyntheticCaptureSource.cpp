@@ -270,10 +270,15 @@ void SyntheticCaptureSource::emitFrame(double hostTime) { impl_->emitFrame(hostT
 QSize SyntheticCaptureSource::frameSize() const { return impl_->frameSize(); }
 QPointF SyntheticCaptureSource::lastFocusPoint() const { return impl_->focusPoint(); }
 
-std::unique_ptr<CaptureSource> makeDefaultCaptureSource()
+bool usesSyntheticCapture()
 {
     const char* synthetic = std::getenv("PLUMO_SYNTHETIC_CAMERA");
-    if (synthetic != nullptr && *synthetic != '\0' && std::string(synthetic) != "0") {
+    return synthetic != nullptr && *synthetic != '\0' && std::string(synthetic) != "0";
+}
+
+std::unique_ptr<CaptureSource> makeDefaultCaptureSource()
+{
+    if (usesSyntheticCapture()) {
         return std::make_unique<SyntheticCaptureSource>();
     }
     return makeQtCaptureSource();

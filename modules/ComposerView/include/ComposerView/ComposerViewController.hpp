@@ -89,6 +89,17 @@ public:
     [[nodiscard]] QWidget* lowerToolContainerView() const { return lowerToolContainerView_; }
     [[nodiscard]] QWidget* upperToolContainerView() const { return upperToolContainerView_; }
 
+    // The shared camera runs, configured for the project, exactly while the project holds a camera layer; the
+    // canvas is mirrored for the front camera; the upper toolbar follows.
+    void updateCamera(const model::CompositionDocument& document);
+    // The canvas draws the camera's frames while the project holds a camera layer.
+    void updateCameraAttachment(const model::CompositionDocument& document);
+    // The duration panel for the selected layer, preset to its duration.
+    void showDurationPanel(const model::ComposedElement& layer);
+    // The layer tools: under the timeline in the simple style, floating above the lower toolbar otherwise.
+    void toggleComposedElementTools();
+    void hideComposedElementTools();
+
 protected:
     void viewDidLoad() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -105,6 +116,9 @@ private:
     void bindViewModel();
     void subscribeToStates();
     void refreshMemory(const composer_view_model::ComposerState& state);
+    void refreshLayerStructure(const model::CompositionDocument& document);
+    void refreshForSettings(const composer_view_model::ComposerState& state);
+    void updateCheckerboard(const model::CompositionDocument& document);
     void renderCurrentState();
     void reloadThumbnails(const std::vector<QUuid>& loadableIds);
     void updateSimpleAddButtonsVisibility(const model::CompositionDocument& document, bool isTimelineCollapsed);

@@ -30,6 +30,8 @@ namespace project_settings {
 [[nodiscard]] std::optional<model::VideoCameraResolution> resolvedVideoCameraResolution(
     const ProjectSettingsProvider& settings, const CaptureDevice* camera,
     const CameraDevices& cameras = CameraDevices::shared());
+// The capture session preset that delivers frames of that camera resolution.
+[[nodiscard]] model::VideoPreset videoPreset(model::VideoCameraResolution resolution);
 // Pixel size of a video made from the project.
 [[nodiscard]] common::IntSize videoOutputSize(
     const ProjectSettingsProvider& settings, const CameraDevices& cameras = CameraDevices::shared());

@@ -106,6 +106,8 @@ std::unique_ptr<CaptureSource> makeQtCaptureSource();
 // The synthetic camera when the environment variable PLUMO_SYNTHETIC_CAMERA is set to a non-empty value other than
 // "0", else the desktop's cameras.
 std::unique_ptr<CaptureSource> makeDefaultCaptureSource();
+// Whether that variable asks for the synthetic camera (and its microphone).
+[[nodiscard]] bool usesSyntheticCapture();
 
 // The pattern frame the synthetic camera draws at `seconds` (exposed so tests know what to expect).
 std::shared_ptr<gpu::PixelBuffer> syntheticPatternFrame(QSize size, double seconds);

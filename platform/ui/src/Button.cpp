@@ -36,6 +36,20 @@ void Button::setImage(const QImage& image)
     updateIcon();
 }
 
+void Button::setSelectedImage(const QImage& image)
+{
+    selectedImage_ = image;
+    updateIcon();
+}
+
+void Button::setSelected(bool selected)
+{
+    if (selected_ != selected) {
+        selected_ = selected;
+        updateIcon();
+    }
+}
+
 void Button::setTintColor(const QColor& color)
 {
     tintColor_ = color;
@@ -44,13 +58,14 @@ void Button::setTintColor(const QColor& color)
 
 void Button::updateIcon()
 {
-    if (image_.isNull()) {
+    const QImage& current = selected_ && !selectedImage_.isNull() ? selectedImage_ : image_;
+    if (current.isNull()) {
         setIcon(QIcon());
         return;
     }
-    const QImage shown = tintColor_.isValid() ? tintedImage(image_, tintColor_) : image_;
+    const QImage shown = tintColor_.isValid() ? tintedImage(current, tintColor_) : current;
     setIcon(QIcon(QPixmap::fromImage(shown)));
-    setIconSize(image_.deviceIndependentSize().toSize());
+    setIconSize(current.deviceIndependentSize().toSize());
 }
 
 QImage tintedImage(const QImage& image, const QColor& color)

@@ -205,3 +205,32 @@ TEST(ControlStreams, TextFieldClearButtonShowsWhileEditing)
 }
 
 } // namespace
+
+namespace platform::ui {
+namespace {
+
+TEST(ButtonSelection, ASelectedButtonShowsItsSelectedImageTintedLikeTheOther)
+{
+    QImage small(8, 8, QImage::Format_ARGB32);
+    small.fill(Qt::black);
+    QImage large(16, 16, QImage::Format_ARGB32);
+    large.fill(Qt::black);
+    Button button;
+    button.setImage(small);
+    button.setTintColor(Qt::red);
+    EXPECT_EQ(button.iconSize(), QSize(8, 8));
+
+    button.setSelected(true);
+    EXPECT_EQ(button.iconSize(), QSize(8, 8)) << "no selected image: the image stays";
+    button.setSelectedImage(large);
+    EXPECT_TRUE(button.isSelected());
+    EXPECT_EQ(button.iconSize(), QSize(16, 16));
+    EXPECT_EQ(button.icon().pixmap(QSize(16, 16)).toImage().pixelColor(8, 8), QColor(Qt::red));
+    EXPECT_FALSE(button.isChecked()) << "apart from the check state";
+
+    button.setSelected(false);
+    EXPECT_EQ(button.iconSize(), QSize(8, 8));
+}
+
+} // namespace
+} // namespace platform::ui

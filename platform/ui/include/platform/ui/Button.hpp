@@ -26,6 +26,13 @@ public:
     QImage image() const { return image_; }
     void setImage(const QImage& image);
 
+    // Shown instead of the image while the button is selected; none keeps the image.
+    QImage selectedImage() const { return selectedImage_; }
+    void setSelectedImage(const QImage& image);
+    // A state of the button's own, apart from a check state: a tool that is chosen, a toggle that is on.
+    bool isSelected() const { return selected_; }
+    void setSelected(bool selected);
+
     QColor tintColor() const { return tintColor_; }
     void setTintColor(const QColor& color);
 
@@ -33,6 +40,8 @@ private:
     void updateIcon();
 
     QImage image_;
+    QImage selectedImage_;
+    bool selected_ = false;
     QColor tintColor_;
 };
 

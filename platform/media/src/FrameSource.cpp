@@ -335,5 +335,24 @@ YuvColour yuvColour(const AVFrame& frame)
     return colour;
 }
 
+std::optional<YuvPlanes> yuv420Planes(const AVFrame& frame)
+{
+    const bool fullRangeLayout = frame.format == AV_PIX_FMT_YUVJ420P;
+    if ((frame.format != AV_PIX_FMT_YUV420P && !fullRangeLayout) || frame.width <= 0 || frame.height <= 0
+        || frame.linesize[0] <= 0 || frame.linesize[1] <= 0 || frame.linesize[2] <= 0) {
+        return std::nullopt;
+    }
+    const YuvColour colour = yuvColour(frame);
+    YuvPlanes planes;
+    planes.size = QSize(frame.width, frame.height);
+    for (std::size_t plane = 0; plane < 3; ++plane) {
+        planes.data.at(plane) = reinterpret_cast<const std::byte*>(frame.data[plane]);
+        planes.bytesPerRow.at(plane) = frame.linesize[plane];
+    }
+    planes.matrix = yuvMatrix(colour.matrix);
+    planes.fullRange = colour.fullRange || fullRangeLayout;
+    return planes;
+}
+
 } // namespace detail
 } // namespace platform::media

@@ -84,4 +84,8 @@ private:
 // rows up and BT.601 below, in the video range unless tagged full. Preview and export read every frame this way.
 YuvColour yuvColour(const AVFrame& frame);
 
+// The planes of a decoded 8-bit 4:2:0 frame (with its matrix and range as above), borrowed from it; none for
+// frames of other layouts.
+std::optional<YuvPlanes> yuv420Planes(const AVFrame& frame);
+
 } // namespace platform::media::detail

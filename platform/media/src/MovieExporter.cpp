@@ -1,12 +1,12 @@
 #include "platform/media/MovieExporter.hpp"
 
 #include "AacEncoder.hpp"
+#include "FrameCursor.hpp"
 #include "InputFile.hpp"
 #include "OutputContainer.hpp"
 
 #include "platform/media/AssetProbe.hpp"
 #include "platform/media/MediaError.hpp"
-#include "platform/media/SequentialFrameReader.hpp"
 
 extern "C" {
 #include <libavutil/pixdesc.h>
@@ -310,7 +310,12 @@ void MovieExporter::encodePicture()
     }
     MovieWriter writer(settings);
     const auto feed = [&](const float* samples, int frameCount) { writer.appendAudioSamples(samples, frameCount); };
-    std::map<std::filesystem::path, SequentialFrameReader> readers;
+    // A source's decoded frames, and the last one made BGRA for frames that are not 4:2:0 YUV.
+    struct Reader {
+        detail::FrameCursor cursor;
+        std::optional<VideoFrame> picture;
+    };
+    std::map<std::filesystem::path, Reader> readers;
     try {
         for (int64_t index = 0;; ++index) {
             const double time = static_cast<double>(index) / frameRate;
@@ -329,16 +334,33 @@ void MovieExporter::encodePicture()
             }
             auto reader = readers.find(*segment->source);
             if (reader == readers.end()) {
-                reader = readers.emplace(*segment->source, SequentialFrameReader(*segment->source)).first;
+                reader = readers.try_emplace(*segment->source, Reader { detail::FrameCursor(*segment->source, {}), {} })
+                             .first;
             }
-            const auto frame = reader->second.frame(seconds(segment->sourceStart + (at - segment->target.start)));
-            if (!frame || frame->pixels->width() != settings.size.width()
-                || frame->pixels->height() != settings.size.height()) {
+            const auto pick
+                = reader->second.cursor.frame(seconds(segment->sourceStart + (at - segment->target.start)));
+            if (pick.frame == nullptr) {
                 continue;
             }
             // The writer's queue drains as fast as it encodes: wait for room rather than drop a frame.
-            while (!writer.appendVideoFrameRetrying(frame->pixels, time, 100, std::chrono::milliseconds(10))) {
-                checkCancelled();
+            const auto planes = detail::yuv420Planes(*pick.frame);
+            if (planes && planes->size == settings.size) {
+                // Straight to the encoder, without a round trip through RGB.
+                while (!writer.appendYuvVideoFrameRetrying(*planes, time, 100, std::chrono::milliseconds(10))) {
+                    checkCancelled();
+                }
+            } else {
+                auto& picture = reader->second.picture;
+                if (pick.isNew || !picture) {
+                    picture = reader->second.cursor.source().convert(*pick.frame);
+                }
+                if (picture->pixels->width() != settings.size.width()
+                    || picture->pixels->height() != settings.size.height()) {
+                    continue;
+                }
+                while (!writer.appendVideoFrameRetrying(picture->pixels, time, 100, std::chrono::milliseconds(10))) {
+                    checkCancelled();
+                }
             }
             progress_ = static_cast<float>(time / std::max(length, 1e-6));
         }

@@ -8,6 +8,10 @@
 #include "PictureConverter.hpp"
 #include "platform/media/MediaError.hpp"
 
+extern "C" {
+#include <libavutil/imgutils.h>
+}
+
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -20,6 +24,9 @@ namespace {
 
 // Frame times are kept in 1/600 s, which holds 24, 25, 30 and 60 frames per second exactly.
 constexpr AVRational videoTimeBase { 1, 600 };
+
+// The samples H.264 and HEVC are written in.
+constexpr detail::YuvColour encoderColour { SWS_CS_ITU709, false };
 
 // A frame to encode: BGRA still to convert on the video thread, or already in the encoder's format.
 struct VideoItem {
@@ -130,30 +137,26 @@ public:
         if (rgba == nullptr || bytesPerRow < settings_.size.width() * 4) {
             throw MediaException(MediaError::invalidDimensions, "rows shorter than the movie");
         }
-        const int64_t pts = std::llround(time * videoTimeBase.den);
-        const auto deadline = std::chrono::steady_clock::now() + interval * std::max(0, attempts - 1);
-        // Converting only once there is room: a frame that is dropped costs no conversion.
-        for (;;) {
-            {
-                std::lock_guard lock(appendMutex_);
-                if (lastPts_ && pts <= *lastPts_) {
-                    return false;
-                }
-                if (videoQueue_.hasRoom()) {
-                    auto converted = convertedFrame(rgba, bytesPerRow);
-                    converted->pts = pts;
-                    if (videoQueue_.tryPush({ nullptr, std::move(converted), pts })) {
-                        lastPts_ = pts;
-                        return true;
-                    }
-                }
-            }
-            if (!videoQueue_.waitForRoom(deadline)) {
-                ++dropped_;
-                return false;
-            }
-            checkWriting();
+        return appendConverted(time, attempts, interval, [&](AVFrame& frame) {
+            // Only read: the borrowed frame needs writable plane pointers.
+            uint8_t* sourcePlanes[4]
+                = { reinterpret_cast<uint8_t*>(const_cast<std::byte*>(rgba)), nullptr, nullptr, nullptr };
+            const int sourceStrides[4] = { bytesPerRow, 0, 0, 0 };
+            rgbaScaler_->convert(
+                *detail::borrowedFrame(AV_PIX_FMT_RGBA, settings_.size, sourcePlanes, sourceStrides), frame);
+        });
+    }
+
+    bool appendYuv(const YuvPlanes& planes, double time, int attempts, std::chrono::milliseconds interval)
+    {
+        checkWriting();
+        const int chromaWidth = (planes.size.width() + 1) / 2;
+        if (planes.size != settings_.size || planes.data[0] == nullptr || planes.data[1] == nullptr
+            || planes.data[2] == nullptr || planes.bytesPerRow[0] < planes.size.width()
+            || planes.bytesPerRow[1] < chromaWidth || planes.bytesPerRow[2] < chromaWidth) {
+            throw MediaException(MediaError::invalidDimensions, "planes do not match the movie");
         }
+        return appendConverted(time, attempts, interval, [&](AVFrame& frame) { fillFromYuv(planes, frame); });
     }
 
     bool appendVideoRetrying(std::shared_ptr<const gpu::PixelBuffer> frame, double time, int attempts,
@@ -323,14 +326,45 @@ private:
         // Setting the colour details of a conversion into YUV with alpha yields wrong levels here, so ProRes keeps
         // swscale's own BT.601 video-range conversion and says so in its colour tag.
         if (settings_.codec != VideoCodec::prores4444) {
-            converter->setYuvColour({ SWS_CS_ITU709, false });
+            converter->setYuvColour(encoderColour);
         }
         return converter;
     }
 
-    // On the appending thread, with the append lock held: the rows in the encoder's format, in a frame the
-    // encoder has let go of, or a new one.
-    detail::FramePtr convertedFrame(const std::byte* rgba, int bytesPerRow)
+    // Queues a frame in the encoder's format that `fill` writes, once the writer has room: a frame that is dropped
+    // costs no conversion.
+    template <typename Fill>
+    bool appendConverted(double time, int attempts, std::chrono::milliseconds interval, const Fill& fill)
+    {
+        const int64_t pts = std::llround(time * videoTimeBase.den);
+        const auto deadline = std::chrono::steady_clock::now() + interval * std::max(0, attempts - 1);
+        for (;;) {
+            {
+                std::lock_guard lock(appendMutex_);
+                if (lastPts_ && pts <= *lastPts_) {
+                    return false;
+                }
+                if (videoQueue_.hasRoom()) {
+                    auto converted = spareFrame();
+                    fill(*converted);
+                    converted->pts = pts;
+                    if (videoQueue_.tryPush({ nullptr, std::move(converted), pts })) {
+                        lastPts_ = pts;
+                        return true;
+                    }
+                }
+            }
+            if (!videoQueue_.waitForRoom(deadline)) {
+                ++dropped_;
+                return false;
+            }
+            checkWriting();
+        }
+    }
+
+    // On the appending thread, with the append lock held: a writable frame in the encoder's format, one the
+    // encoder has let go of or a new one.
+    detail::FramePtr spareFrame()
     {
         detail::FramePtr frame;
         {
@@ -352,11 +386,45 @@ private:
         if (av_frame_make_writable(frame.get()) < 0) {
             throw std::bad_alloc();
         }
-        // Only read: the borrowed frame needs writable plane pointers.
-        uint8_t* sourcePlanes[4] = { reinterpret_cast<uint8_t*>(const_cast<std::byte*>(rgba)), nullptr, nullptr, nullptr };
-        const int sourceStrides[4] = { bytesPerRow, 0, 0, 0 };
-        rgbaScaler_->convert(*detail::borrowedFrame(AV_PIX_FMT_RGBA, settings_.size, sourcePlanes, sourceStrides), *frame);
         return frame;
+    }
+
+    // With the append lock held. Planes already in the encoder's layout are copied; others go through BGRA with
+    // the exact conversions, which keep a picture's samples through the round trip.
+    void fillFromYuv(const YuvPlanes& planes, AVFrame& frame)
+    {
+        const detail::YuvColour colour = detail::yuvColour(planes.matrix, planes.fullRange);
+        // Only read: the borrowed frame needs writable plane pointers.
+        uint8_t* sourcePlanes[4] = {};
+        int sourceStrides[4] = {};
+        for (std::size_t plane = 0; plane < 3; ++plane) {
+            sourcePlanes[plane] = reinterpret_cast<uint8_t*>(const_cast<std::byte*>(planes.data.at(plane)));
+            sourceStrides[plane] = planes.bytesPerRow.at(plane);
+        }
+        if (video_->pix_fmt == AV_PIX_FMT_YUV420P && colour == encoderColour) {
+            av_image_copy(frame.data, frame.linesize, const_cast<const uint8_t**>(sourcePlanes), sourceStrides,
+                AV_PIX_FMT_YUV420P, video_->width, video_->height);
+            return;
+        }
+        if (!yuvToBgra_ || yuvColour_ != colour) {
+            yuvToBgra_ = std::make_unique<detail::PictureConverter>(
+                AV_PIX_FMT_YUV420P, settings_.size, AV_PIX_FMT_BGRA, settings_.size);
+            yuvToBgra_->setYuvColour(colour);
+            yuvColour_ = colour;
+        }
+        if (!appendedBgra_) {
+            appendedBgra_ = detail::makeFrame();
+            appendedBgra_->format = AV_PIX_FMT_BGRA;
+            appendedBgra_->width = video_->width;
+            appendedBgra_->height = video_->height;
+            if (av_frame_get_buffer(appendedBgra_.get(), 0) < 0) {
+                throw std::bad_alloc();
+            }
+            bgraScaler_ = makeConverter(AV_PIX_FMT_BGRA);
+        }
+        yuvToBgra_->convert(
+            *detail::borrowedFrame(AV_PIX_FMT_YUV420P, settings_.size, sourcePlanes, sourceStrides), *appendedBgra_);
+        bgraScaler_->convert(*appendedBgra_, frame);
     }
 
     void openAudio(const AudioTrackSettings& audioSettings)
@@ -448,6 +516,11 @@ private:
     AVStream* videoStream_ = nullptr;
     std::unique_ptr<detail::PictureConverter> scaler_; // BGRA buffers, on the video thread
     std::unique_ptr<detail::PictureConverter> rgbaScaler_; // RGBA rows, on the appending thread
+    // YUV planes not in the encoder's layout, on the appending thread: into BGRA, then into the encoder's format.
+    std::unique_ptr<detail::PictureConverter> yuvToBgra_;
+    detail::YuvColour yuvColour_;
+    detail::FramePtr appendedBgra_;
+    std::unique_ptr<detail::PictureConverter> bgraScaler_;
     detail::FramePtr videoFrame_;
     std::mutex spareMutex_;
     std::vector<detail::FramePtr> spareFrames_; // converted frames the encoder is done with
@@ -487,6 +560,12 @@ bool MovieWriter::appendVideoFrameRetrying(
     std::shared_ptr<const gpu::PixelBuffer> frame, double time, int attempts, std::chrono::milliseconds interval)
 {
     return impl_->appendVideoRetrying(std::move(frame), time, attempts, interval);
+}
+
+bool MovieWriter::appendYuvVideoFrameRetrying(
+    const YuvPlanes& planes, double time, int attempts, std::chrono::milliseconds interval)
+{
+    return impl_->appendYuv(planes, time, attempts, interval);
 }
 
 bool MovieWriter::appendRGBAVideoFrameRetrying(

@@ -130,6 +130,39 @@ void PictureConverter::convertInBands(const AVFrame& source, AVFrame& destinatio
     });
 }
 
+YuvColour yuvColour(YuvMatrix matrix, bool fullRange)
+{
+    switch (matrix) {
+    case YuvMatrix::bt601:
+        return { SWS_CS_ITU601, fullRange };
+    case YuvMatrix::bt709:
+        return { SWS_CS_ITU709, fullRange };
+    case YuvMatrix::smpte240m:
+        return { SWS_CS_SMPTE240M, fullRange };
+    case YuvMatrix::fcc:
+        return { SWS_CS_FCC, fullRange };
+    case YuvMatrix::bt2020:
+        return { SWS_CS_BT2020, fullRange };
+    }
+    return { SWS_CS_ITU709, fullRange };
+}
+
+YuvMatrix yuvMatrix(int swsMatrix)
+{
+    switch (swsMatrix) {
+    case SWS_CS_ITU709:
+        return YuvMatrix::bt709;
+    case SWS_CS_SMPTE240M:
+        return YuvMatrix::smpte240m;
+    case SWS_CS_FCC:
+        return YuvMatrix::fcc;
+    case SWS_CS_BT2020:
+        return YuvMatrix::bt2020;
+    default:
+        return YuvMatrix::bt601;
+    }
+}
+
 FramePtr borrowedFrame(AVPixelFormat format, QSize size, uint8_t* const planes[4], const int strides[4])
 {
     FramePtr frame = makeFrame();

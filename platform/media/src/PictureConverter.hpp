@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FfmpegHandles.hpp"
+#include "platform/media/YuvPlanes.hpp"
 
 #include <QSize>
 
@@ -17,7 +18,13 @@ class YuvToBgraRows;
 struct YuvColour {
     int matrix = SWS_CS_ITU709;
     bool fullRange = false;
+
+    bool operator==(const YuvColour&) const = default;
 };
+
+// Between the public description of a picture's samples and the converters' (SWS_CS_* matrices).
+YuvColour yuvColour(YuvMatrix matrix, bool fullRange);
+YuvMatrix yuvMatrix(int swsMatrix);
 
 // Converts (and scales) pictures of one layout into another, split into bands over a pool of threads. The pool
 // belongs to the converter; `threads` 0 takes one per core, 1 converts on the calling thread. 8-bit 4:2:0 YUV to

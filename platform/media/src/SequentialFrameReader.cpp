@@ -1,16 +1,11 @@
 #include "platform/media/SequentialFrameReader.hpp"
 
-#include "FrameSource.hpp"
+#include "FrameCursor.hpp"
 
 namespace platform::media {
 
-namespace {
-// Frame times read back from containers are rounded; a request this close to a frame's start shows that frame.
-constexpr double timeEpsilon = 1e-6;
-} // namespace
-
 SequentialFrameReader::SequentialFrameReader(const std::filesystem::path& path, QSize maximumSize)
-    : source_(std::make_unique<detail::FrameSource>(path, maximumSize))
+    : cursor_(std::make_unique<detail::FrameCursor>(path, maximumSize))
 {
 }
 
@@ -18,29 +13,16 @@ SequentialFrameReader::~SequentialFrameReader() = default;
 SequentialFrameReader::SequentialFrameReader(SequentialFrameReader&&) noexcept = default;
 SequentialFrameReader& SequentialFrameReader::operator=(SequentialFrameReader&&) noexcept = default;
 
-QSize SequentialFrameReader::outputSize() const { return source_->outputSize(); }
-double SequentialFrameReader::duration() const { return source_->duration(); }
+QSize SequentialFrameReader::outputSize() const { return cursor_->source().outputSize(); }
+double SequentialFrameReader::duration() const { return cursor_->source().duration(); }
 
 std::optional<VideoFrame> SequentialFrameReader::frame(double time)
 {
-    const bool backwards = lastRequest_ && time < *lastRequest_ && (!current_ || time < current_->time - timeEpsilon);
-    const bool farAhead = current_ && time - current_->time > seekAheadThreshold;
-    if (backwards || farAhead) {
-        source_->seek(time);
+    const detail::FrameCursor::Pick pick = cursor_->frame(time);
+    if (pick.frame == nullptr) {
         current_.reset();
-    }
-    lastRequest_ = time;
-
-    detail::FramePtr latest;
-    while (detail::FramePtr next = source_->next()) {
-        if (source_->seconds(*next) > time + timeEpsilon) {
-            source_->putBack(std::move(next));
-            break;
-        }
-        latest = std::move(next);
-    }
-    if (latest) {
-        current_ = source_->convert(*latest);
+    } else if (pick.isNew || !current_) {
+        current_ = cursor_->source().convert(*pick.frame);
     }
     return current_;
 }

@@ -3,6 +3,8 @@
 #include <platform/gpu/PixelBuffer.hpp>
 #include <platform/gpu/PixelBufferPool.hpp>
 
+#include "platform/media/YuvPlanes.hpp"
+
 #include <QSize>
 
 #include <chrono>
@@ -40,7 +42,7 @@ struct MovieWriterSettings {
     int videoQueueCapacity = 8; // frames that may wait for the encoder before appends are refused
 };
 
-// Writes a movie from BGRA frames or RGBA rows and interleaved float samples. Colour conversion and encoding run on the
+// Writes a movie from BGRA frames, RGBA rows or YUV planes and interleaved float samples. Colour conversion and encoding run on the
 // writer's own threads (one for video, one for audio); appends only queue. The movie is written under a hidden
 // temporary name beside the output and renamed when finished, so a failed or cancelled write leaves no file.
 class MovieWriter {
@@ -70,6 +72,11 @@ public:
     // over the cores, so conversion overlaps with encoding the frames before and no BGRA copy is made. Throws
     // MediaException(invalidDimensions) for rows shorter than the movie's width.
     bool appendRGBAVideoFrameRetrying(const std::byte* rgba, int bytesPerRow, double time, int attempts = 20,
+        std::chrono::milliseconds interval = std::chrono::milliseconds(5));
+    // The same for a picture of 8-bit 4:2:0 YUV planes of the movie's size, such as a decoded frame. Planes of the
+    // encoder's own layout (4:2:0, BT.709, video range) are copied as they are; others are converted exactly on
+    // the calling thread. Throws MediaException(invalidDimensions) for planes of another size or short rows.
+    bool appendYuvVideoFrameRetrying(const YuvPlanes& planes, double time, int attempts = 20,
         std::chrono::milliseconds interval = std::chrono::milliseconds(5));
     // Queues interleaved samples (channel count of the audio settings), continuing the track without gaps.
     // Throws MediaException(invalidState) when the movie has no audio track or after finish or cancel.

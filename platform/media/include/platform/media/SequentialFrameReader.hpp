@@ -9,7 +9,7 @@
 namespace platform::media {
 
 namespace detail {
-class FrameSource;
+class FrameCursor;
 }
 
 // Reads a movie's frames for increasing times, as playback and export ask for them: the frame for a time is the
@@ -34,9 +34,8 @@ public:
     static constexpr double seekAheadThreshold = 2.0;
 
 private:
-    std::unique_ptr<detail::FrameSource> source_;
+    std::unique_ptr<detail::FrameCursor> cursor_;
     std::optional<VideoFrame> current_;
-    std::optional<double> lastRequest_;
 };
 
 } // namespace platform::media

@@ -258,18 +258,16 @@ TEST(LowerToolBar, ToolKeysClickTheirButtons)
     BarFixture fixture(true);
     QWidget* window = fixture.host->view();
     fixture.bar->addShortcuts(*window);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     const std::pair<Qt::Key, DrawingToolType> keys[] = { { Qt::Key_R, DrawingToolType::rectangle },
         { Qt::Key_O, DrawingToolType::ellipse }, { Qt::Key_P, DrawingToolType::polygon },
         { Qt::Key_W, DrawingToolType::flower }, { Qt::Key_G, DrawingToolType::fill },
         { Qt::Key_E, DrawingToolType::eraser }, { Qt::Key_V, DrawingToolType::transform },
         { Qt::Key_A, DrawingToolType::modify }, { Qt::Key_B, DrawingToolType::brush } };
     for (const auto& [key, tool] : keys) {
-        QTest::keyClick(window, key);
+        typeKey(window, key);
         EXPECT_EQ(fixture.store->model().document.selectedTool, tool);
     }
-    QTest::keyClick(window, Qt::Key_B);
+    typeKey(window, Qt::Key_B);
     EXPECT_EQ(fixture.toggled, std::vector<DrawingToolType> { DrawingToolType::brush }) << "again: its panel";
 }
 

@@ -230,23 +230,21 @@ TEST_F(TransformPanel, KeysClickTheirButtons)
     const auto store = host.storeFor(*panel, documentWith(three, std::set<std::int64_t> { 0 }));
     host.show(*panel);
     panel->addShortcuts(*host.parent->view());
-    host.parent->view()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(host.parent->view()));
     QWidget* window = host.parent->view();
 
-    QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
-    QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
+    typeKey(window, Qt::Key_C, Qt::ControlModifier);
+    typeKey(window, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(elementsOf(drawingAt(store->model().document)).size(), 4U);
-    QTest::keyClick(window, Qt::Key_BracketLeft, Qt::ControlModifier | Qt::ShiftModifier);
+    typeKey(window, Qt::Key_BracketLeft, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(store->model().document.selectedElementIndexSet, (std::set<std::int64_t> { 0 }));
-    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    typeKey(window, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(store->model().document.selectedElementIndexSet, (std::set<std::int64_t> { 0, 1, 2, 3 }));
-    QTest::keyClick(window, Qt::Key_G, Qt::ControlModifier);
+    typeKey(window, Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(elementsOf(drawingAt(store->model().document)).size(), 1U);
-    QTest::keyClick(window, Qt::Key_Delete);
+    typeKey(window, Qt::Key_Delete);
     EXPECT_TRUE(elementsOf(drawingAt(store->model().document)).empty());
     const std::size_t before = host.actions.size();
-    QTest::keyClick(window, Qt::Key_Delete);
+    typeKey(window, Qt::Key_Delete);
     EXPECT_EQ(host.actions.size(), before) << "a disabled command's key does nothing";
 }
 

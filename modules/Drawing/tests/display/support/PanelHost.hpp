@@ -10,11 +10,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 
 #include <memory>
 
 namespace drawing_test {
+
+// A key typed into the window as its shortcuts see it. Tests share one display, so another test's window may take
+// the focus at any time: the window is made the active one right before the key.
+inline void typeKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QApplication::setActiveWindow(window);
+    QTest::keyClick(window, key, modifiers);
+}
 
 // A store over a document fed by one panel's streams and set on it, with the actions it published.
 struct PanelStore {

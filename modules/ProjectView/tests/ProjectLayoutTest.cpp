@@ -55,5 +55,45 @@ TEST(ProjectLayoutTest, ExpansionRequestsRunTheirStepsInOrder)
     }
 }
 
+TEST(ProjectLayoutTest, TheCanvasKeepsItsRatioWithinItsMarginsAndTheToolbarFollowsIt)
+{
+    struct Case {
+        const char* name;
+        QSizeF container;
+        QSizeF canvas;
+        bool compact;
+        bool expanded;
+        QRectF canvasFrame;
+        QRectF toolbar;
+        QRectF secondary;
+    };
+    for (const auto& c : {
+             // Regular, collapsed: 20 either side, centred 100 above the middle.
+             Case { "regular", { 400, 800 }, { 1024, 576 }, false, false, { 20, 198.75, 360, 202.5 },
+                 { 0, 401.25, 400, 80 }, { 0, 481.25, 400, 100 } },
+             // A tall canvas meets the required margins (48 above, 200 below) and narrows.
+             Case { "regular tall", { 400, 800 }, { 576, 1024 }, false, false, { 44.75, 48, 310.5, 552 },
+                 { 0, 600, 400, 80 }, { 0, 680, 400, 100 } },
+             // Compact, collapsed: the canvas in the left half, the title area centred in the right half.
+             Case { "compact", { 800, 400 }, { 1024, 576 }, true, false, { 0, 57.5, 400, 225 },
+                 { 0, 282.5, 400, 60 }, { 400, 150, 400, 100 } },
+             // Regular, expanded: full width, 60 below for the toolbar.
+             Case { "expanded", { 400, 800 }, { 1024, 576 }, false, true, { 0, 257.5, 400, 225 },
+                 { 0, 482.5, 400, 60 }, { 0, 542.5, 400, 100 } },
+         }) {
+        SCOPED_TRACE(c.name);
+        const auto frames
+            = projectContainerFrames(c.container, c.canvas, projectLayoutConstants(c.compact, c.expanded), c.compact);
+        EXPECT_EQ(frames.canvas, c.canvasFrame);
+        EXPECT_EQ(frames.toolbar, c.toolbar);
+        EXPECT_EQ(frames.secondary, c.secondary);
+        EXPECT_EQ(frames.fullscreenButton, QRectF(c.container.width() - 44, 4, 40, 40));
+        EXPECT_EQ(frames.playButton.size(), QSizeF(72, 72));
+        EXPECT_DOUBLE_EQ(frames.playButton.center().y(), frames.canvas.height() / 2 - 34);
+        EXPECT_EQ(frames.scrubber, QRectF(0, frames.canvas.height() - 68, frames.canvas.width(), 60));
+        EXPECT_EQ(frames.editButton, QRectF(frames.secondary.width() / 2 - 40, 56, 80, 38));
+    }
+}
+
 } // namespace
 } // namespace project_view

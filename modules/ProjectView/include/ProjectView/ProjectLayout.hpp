@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QRectF>
+#include <QSizeF>
+
 #include <optional>
 #include <vector>
 
@@ -37,5 +40,30 @@ struct ExpansionPlan {
 // `current`: the layout's expanded state (none before the view has loaded); `isFullscreen`: the user's choice,
 // which keeps a layout the user expanded expanded when a toolbar exchange asks to collapse.
 ExpansionPlan planExpansion(std::optional<bool> current, bool wanted, bool hasToolbar, bool isFullscreen);
+
+// Where the parts of the project screen's container go (container coordinates), for a container of `size`, a
+// canvas of `canvasSize` and the layout values in force: the canvas centred in the leading part as large as its
+// margins allow, the toolbar under it, the title area under the toolbar (regular) or centred beside the canvas
+// (compact).
+struct ProjectContainerFrames {
+    QRectF leadingSpacer;
+    QRectF canvas;
+    QRectF toolbar;
+    QRectF secondary;
+    QRectF fullscreenButton;
+    // Within the canvas.
+    QRectF playButton;
+    QRectF scrubber;
+    // Within the secondary area.
+    QRectF titleField;
+    QRectF editButton;
+};
+
+ProjectContainerFrames projectContainerFrames(
+    QSizeF size, QSizeF canvasSize, const ProjectLayoutConstants& constants, bool verticallyCompact);
+
+// The upper tool view's height: 40 in the compact size class, else the navigation bar's.
+inline constexpr double compactUpperToolHeight = 40;
+inline constexpr double regularUpperToolHeight = 44;
 
 } // namespace project_view

@@ -1,14 +1,15 @@
 #include <ComposerTools/ComposedElementTools.hpp>
 
 #include <ComposerTools/ChromaTool.hpp>
+#include <ComposerTools/CropTool.hpp>
 
 namespace composer_tools {
 
 std::vector<std::shared_ptr<ComposedElementTool>> makeComposedElementTools(
     const model::ComposedElement& composedElement, CanvasViewController& canvas, const QSizeF& canvasSize)
 {
-    (void)canvasSize;
-    return { std::make_shared<ChromaTool>(composedElement, canvas) };
+    return { std::make_shared<ChromaTool>(composedElement, canvas),
+        std::make_shared<CropTool>(composedElement, canvas, canvasSize) };
 }
 
 } // namespace composer_tools

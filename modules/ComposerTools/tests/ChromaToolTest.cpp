@@ -1,5 +1,5 @@
 #include "PictureLayer.hpp"
-#include "ToolsFakes.hpp"
+#include "ToolsStage.hpp"
 
 #include <ComposerTools/ChromaTool.hpp>
 #include <ComposerTools/ChromaToolViewController.hpp>
@@ -26,7 +26,7 @@
 namespace composer_tools {
 namespace {
 
-using composer_tools_test::FakeGlobalRenderer;
+using composer_tools_test::ToolsStage;
 
 const QColor greenScreen(24, 186, 72);
 const QColor subject(205, 132, 96);
@@ -51,74 +51,10 @@ double hueDistance(double a, double b)
     return std::min(d, 1 - d);
 }
 
-// The element tools screen with its real tools over a loaded picture layer, in a window.
-struct ChromaStage {
-    model::ComposedElement layer;
-    std::shared_ptr<FakeGlobalRenderer> global = std::make_shared<FakeGlobalRenderer>();
-    std::shared_ptr<ComposerToolsViewController> host;
-    platform::ui::WindowHost window;
-    std::vector<std::optional<model::ComposedElement>> results;
-    platform::reactive::DisposeBag bag;
-    std::vector<std::shared_ptr<ComposedElementTool>> tools;
-
-    explicit ChromaStage(model::ComposedElement composedElement, QSize size = QSize(1024, 768))
-        : layer(std::move(composedElement))
-    {
-        host = std::make_shared<ComposerToolsViewController>(ComposedElementToolType::chroma, layer, 0, global,
-            QSizeF(1280, 720),
-            [this](const model::ComposedElement& edited, CanvasViewController& canvas, const QSizeF& canvasSize) {
-                tools = makeComposedElementTools(edited, canvas, canvasSize);
-                return tools;
-            });
-        host->observable()
-            .subscribe([this](const std::optional<model::ComposedElement>& result) { results.push_back(result); })
-            .disposed(bag);
-        window.resize(size);
-        window.setRootViewController(host);
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, 20000));
-        host->didPresent();
-        settle();
-    }
-
-    void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QApplication::processEvents();
-            platform::async::MainQueue::drain();
-        }
-    }
-
-    ChromaTool& tool() const { return dynamic_cast<ChromaTool&>(*tools.at(0)); }
-    ChromaToolViewController& panel() const { return *tool().panel(); }
-    QWidget* overlay() const { return host->canvasViewController()->overlayView(); }
-    // A point of the layer's picture (normalised) in the overlay.
-    QPoint overlayPoint(QPointF imagePoint) const
-    {
-        return host->canvasViewController()->viewToUntransformedImageTransform().inverted().map(imagePoint).toPoint();
-    }
-    void click(QWidget* widget, QPoint at)
-    {
-        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
-        settle();
-    }
-    void click(QWidget* widget) { click(widget, widget->rect().center()); }
-    void undo(Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
-    {
-        overlay()->setFocus();
-        QTest::keyClick(overlay(), Qt::Key_Z, modifiers);
-        settle();
-    }
-    std::optional<common::ChromaFilter> storedFilter() const
-    {
-        return host->store()->model().document.composedElement.chromaFilter;
-    }
-};
-
 TEST(ChromaToolTest, KeyingByClickingTheGreenScreen)
 {
-    ChromaStage stage(composer_tools_test::pictureLayer(greenScreenPicture()));
-    ChromaToolViewController& panel = stage.panel();
+    ToolsStage stage(composer_tools_test::pictureLayer(greenScreenPicture()));
+    ChromaToolViewController& panel = *stage.tool<ChromaTool>().panel();
     ASSERT_TRUE(panel.view()->isVisible());
     EXPECT_EQ(stage.host->canvasViewController()->rendererOptions.rawValue(), 12);
 
@@ -163,8 +99,8 @@ TEST(ChromaToolTest, KeyingByClickingTheGreenScreen)
 
 TEST(ChromaToolTest, EyedropperDragFollowsThePointerAndIsOneUndoStep)
 {
-    ChromaStage stage(composer_tools_test::pictureLayer(greenScreenPicture()));
-    stage.click(stage.panel().enabledSwitch());
+    ToolsStage stage(composer_tools_test::pictureLayer(greenScreenPicture()));
+    stage.click(stage.tool<ChromaTool>().panel()->enabledSwitch());
     QWindow* handle = stage.window.windowHandle();
     const auto inWindow = [&](QPointF imagePoint) {
         return stage.overlay()->mapTo(stage.overlay()->window(), stage.overlayPoint(imagePoint));
@@ -183,7 +119,7 @@ TEST(ChromaToolTest, EyedropperDragFollowsThePointerAndIsOneUndoStep)
     stage.settle();
     EXPECT_LT(
         hueDistance(common::hsba(stage.storedFilter()->chromaColor()).hue, common::hsba(greenScreen).hue), 1.0 / 360);
-    EXPECT_FALSE(stage.tool().store()->model().hasScratch());
+    EXPECT_FALSE(stage.tool<ChromaTool>().store()->model().hasScratch());
     stage.undo();
     EXPECT_EQ(stage.storedFilter()->chromaColor(), QColor::fromRgbF(0, 1, 0, 1));
 }
@@ -211,8 +147,8 @@ TEST(ChromaToolTest, UpdateWritesTheDerivedFilter)
     for (const Case& c : cases) {
         model::ComposedElement layer = composer_tools_test::pictureLayer(greenScreenPicture());
         layer.chromaFilter = c.filter;
-        ChromaStage stage(layer);
-        const auto [updated, changed] = stage.tool().update(layer);
+        ToolsStage stage(layer);
+        const auto [updated, changed] = stage.tool<ChromaTool>().update(layer);
         EXPECT_EQ(changed, c.changed) << c.name;
         EXPECT_EQ(updated.chromaFilter, c.result) << c.name;
     }
@@ -220,8 +156,8 @@ TEST(ChromaToolTest, UpdateWritesTheDerivedFilter)
 
 TEST(ChromaToolTest, PanelShowsTheState)
 {
-    ChromaStage stage(composer_tools_test::pictureLayer(greenScreenPicture()));
-    ChromaToolViewController& panel = stage.panel();
+    ToolsStage stage(composer_tools_test::pictureLayer(greenScreenPicture()));
+    ChromaToolViewController& panel = *stage.tool<ChromaTool>().panel();
     // Keying off: no track, no thumb, grey sample, no percentage, sliders off.
     EXPECT_FALSE(panel.colorSlider()->isEnabled());
     EXPECT_FALSE(panel.sensitivitySlider()->isEnabled());
@@ -243,19 +179,19 @@ TEST(ChromaToolTest, PanelShowsTheState)
     }
     // Arrow keys step the sensitivity, each press one undo step.
     panel.sensitivitySlider()->setFocus();
-    const float before = stage.tool().store()->model().state.threshold;
+    const float before = stage.tool<ChromaTool>().store()->model().state.threshold;
     QTest::keyClick(panel.sensitivitySlider(), Qt::Key_Left, Qt::ShiftModifier);
     stage.settle();
-    EXPECT_NEAR(stage.tool().store()->model().state.threshold, before - 0.1F, 1e-5);
+    EXPECT_NEAR(stage.tool<ChromaTool>().store()->model().state.threshold, before - 0.1F, 1e-5);
     stage.undo();
-    EXPECT_FLOAT_EQ(stage.tool().store()->model().state.threshold, before);
+    EXPECT_FLOAT_EQ(stage.tool<ChromaTool>().store()->model().state.threshold, before);
 }
 
 TEST(ChromaToolTest, HueSliderTouchesAndThumb)
 {
-    ChromaStage stage(composer_tools_test::pictureLayer(greenScreenPicture()));
-    stage.click(stage.panel().enabledSwitch());
-    ChromaSlider* slider = stage.panel().colorSlider();
+    ToolsStage stage(composer_tools_test::pictureLayer(greenScreenPicture()));
+    stage.click(stage.tool<ChromaTool>().panel()->enabledSwitch());
+    ChromaSlider* slider = stage.tool<ChromaTool>().panel()->colorSlider();
     const double w = slider->width();
     const double h = slider->height();
     EXPECT_NEAR(slider->thumbCenter().x(), h / 2 + (1.0 / 3) * (w - h), 1e-9);
@@ -317,15 +253,15 @@ TEST(ChromaToolTest, PanelScreenshots)
     for (const Shot& shot : shots) {
         for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
             const platform::ui::testing::AppearanceScope scope(appearance);
-            ChromaStage stage(composer_tools_test::pictureLayer(greenScreenPicture()), shot.size);
-            stage.click(stage.panel().enabledSwitch());
+            ToolsStage stage(composer_tools_test::pictureLayer(greenScreenPicture()), shot.size);
+            stage.click(stage.tool<ChromaTool>().panel()->enabledSwitch());
             stage.click(stage.overlay(), stage.overlayPoint(QPointF(0.25, 0.5)));
-            EXPECT_EQ(stage.panel().isCompactLayout(), shot.compact) << shot.name;
+            EXPECT_EQ(stage.tool<ChromaTool>().panel()->isCompactLayout(), shot.compact) << shot.name;
             const bool light = appearance == platform::ui::Appearance::light;
             const QString suffix = light ? QStringLiteral("-light.png") : QStringLiteral("-dark.png");
             stage.window.grab().toImage().save(
                 platform::testing::artifactPath(QString::fromLatin1(shot.name) + suffix));
-            stage.panel().view()->grab().toImage().save(
+            stage.tool<ChromaTool>().panel()->view()->grab().toImage().save(
                 platform::testing::artifactPath(QString::fromLatin1(shot.name) + QStringLiteral("-only") + suffix));
         }
     }

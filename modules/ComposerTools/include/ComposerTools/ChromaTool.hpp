@@ -36,7 +36,8 @@ public:
     std::vector<platform::ui::GestureRecognizer*> gestureRecognizers() const override;
     platform::reactive::Observable<ComposedElementToolEdit> observable() const override { return observable_; }
     metal_globals::RendererOptions rendererOptions() const override;
-    ComposedElementToolType toolType() const override { return ComposedElementToolType::chroma; }
+    static constexpr ComposedElementToolType type = ComposedElementToolType::chroma;
+    ComposedElementToolType toolType() const override { return type; }
     std::shared_ptr<platform::ui::ViewController> toolViewController() const override;
     platform::reactive::PublishSubject<ComposedElementToolUndoOperation> undoSubject() const override
     {

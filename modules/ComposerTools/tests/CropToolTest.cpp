@@ -1,0 +1,163 @@
+#include "PictureLayer.hpp"
+#include "ToolsStage.hpp"
+
+#include <ComposerTools/CropFrame.hpp>
+#include <ComposerTools/CropTool.hpp>
+#include <ComposerTools/CropToolViewController.hpp>
+
+#include <Worker/ToolDocumentEdits.hpp>
+
+#include <platform/testing/ImageCompare.hpp>
+
+#include <AppearanceScreenshots.hpp>
+
+#include <QPainter>
+
+namespace composer_tools {
+namespace {
+
+using composer_tools_test::ToolsStage;
+
+// A 400 x 200 picture of four coloured quarters.
+QImage quarters()
+{
+    QImage picture(400, 200, QImage::Format_RGBA8888);
+    QPainter painter(&picture);
+    painter.fillRect(0, 0, 200, 100, QColor(220, 60, 60));
+    painter.fillRect(200, 0, 200, 100, QColor(60, 160, 220));
+    painter.fillRect(0, 100, 200, 100, QColor(240, 200, 60));
+    painter.fillRect(200, 100, 200, 100, QColor(90, 200, 120));
+    return picture;
+}
+
+// The crop tool's stage: the screen opened on it, a picture on a 16:9 canvas.
+struct CropStage : ToolsStage {
+    explicit CropStage(model::ComposedElement layer, QSize size = QSize(1024, 768))
+        : ToolsStage(std::move(layer), size, ComposedElementToolType::crop)
+    {
+    }
+    CropTool& crop() const { return tool<CropTool>(); }
+    std::optional<CropInsets> storedInsets() const
+    {
+        return host->store()->model().document.composedElement.cropInsets;
+    }
+    QPoint transformedPoint(QPointF imagePoint) const
+    {
+        return host->canvasViewController()->viewToTransformedImageTransform().inverted().map(imagePoint).toPoint();
+    }
+    void drag(QPoint from, QPoint to)
+    {
+        QWindow* handle = window.windowHandle();
+        const auto inWindow = [this](QPoint point) { return overlay()->mapTo(overlay()->window(), point); };
+        QTest::mousePress(handle, Qt::LeftButton, {}, inWindow(from));
+        for (int step = 1; step <= 8; ++step) {
+            QTest::mouseMove(handle, inWindow(from + (to - from) * step / 8));
+            settle();
+        }
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, inWindow(to));
+        settle();
+    }
+};
+
+TEST(CropToolTest, CropWithConstrainByDraggingACorner)
+{
+    model::ComposedElement layer = composer_tools_test::pictureLayer(quarters());
+    layer.cropInsets = CropInsets { 0.1, 0.1, 0.9, 0.9 };
+    CropStage stage(layer);
+    EXPECT_EQ(stage.host->canvasViewController()->rendererOptions.rawValue(), 14);
+    CropToolViewController& panel = *stage.crop().panel();
+    ASSERT_TRUE(panel.view()->isVisible());
+
+    // The bottom-right corner dragged up and left: the crop follows, the top-left stays.
+    stage.drag(stage.transformedPoint(QPointF(0.9, 0.9)), stage.transformedPoint(QPointF(0.6, 0.7)));
+    ASSERT_TRUE(stage.storedInsets().has_value());
+    EXPECT_NEAR(stage.storedInsets()->right, 0.6, 0.01);
+    EXPECT_NEAR(stage.storedInsets()->bottom, 0.7, 0.01);
+    EXPECT_DOUBLE_EQ(stage.storedInsets()->top, 0.1);
+    EXPECT_DOUBLE_EQ(stage.storedInsets()->left, 0.1);
+
+    // Constrain gives the frame the canvas's 16:9 about its centre.
+    stage.click(panel.constrainSwitch());
+    EXPECT_TRUE(panel.constrainSwitch()->isChecked());
+    const auto aspect = [&stage] {
+        const CropInsets crop = *stage.storedInsets();
+        return ((crop.right - crop.left) * 400) / ((crop.bottom - crop.top) * 200);
+    };
+    EXPECT_NEAR(aspect(), 16.0 / 9, 1e-6);
+
+    // With Constrain, a corner drag keeps the aspect.
+    const CropInsets before = *stage.storedInsets();
+    stage.drag(
+        stage.transformedPoint(QPointF(before.right, before.bottom)), stage.transformedPoint(QPointF(0.95, 0.95)));
+    EXPECT_NEAR(aspect(), 16.0 / 9, 1e-6);
+    EXPECT_NEAR(stage.storedInsets()->top, before.top, 1e-9);
+    EXPECT_NEAR(stage.storedInsets()->left, before.left, 1e-9);
+
+    // A drag inside moves the frame; undo takes back exactly that drag.
+    const CropInsets sized = *stage.storedInsets();
+    stage.drag(stage.transformedPoint(QPointF(0.3, 0.4)), stage.transformedPoint(QPointF(0.2, 0.4)));
+    EXPECT_NEAR(stage.storedInsets()->right - stage.storedInsets()->left, sized.right - sized.left, 1e-9);
+    stage.undo();
+    EXPECT_NEAR(stage.storedInsets()->left, sized.left, 1e-9);
+
+    // Reset: no crop and Constrain off in one step; the switch follows.
+    stage.click(panel.resetButton());
+    EXPECT_FALSE(stage.storedInsets().has_value());
+    EXPECT_FALSE(panel.constrainSwitch()->isChecked());
+    stage.undo();
+    EXPECT_TRUE(stage.storedInsets().has_value());
+    EXPECT_TRUE(panel.constrainSwitch()->isChecked());
+
+    // Done: the crop, and no crop document where the layer had none.
+    stage.click(stage.host->upperToolViewController()->doneButton());
+    ASSERT_EQ(stage.results.size(), 1U);
+    ASSERT_TRUE(stage.results[0].has_value());
+    EXPECT_EQ(stage.results[0]->cropInsets, stage.crop().store()->model().state.insets);
+    EXPECT_FALSE(stage.results[0]->toolDocument.has_value());
+}
+
+TEST(CropToolTest, UpdateWritesConstrainOnlyIntoAnExistingCropDocument)
+{
+    model::ComposedElement layer = composer_tools_test::pictureLayer(quarters());
+    layer.toolDocument = worker::defaultToolDocument();
+    CropStage stage(layer);
+    stage.click(stage.crop().panel()->constrainSwitch());
+    const auto [updated, changed] = stage.crop().update(layer);
+    EXPECT_TRUE(changed);
+    ASSERT_TRUE(updated.toolDocument && updated.toolDocument->cropDocument);
+    EXPECT_TRUE(updated.toolDocument->cropDocument->isConstrained);
+    EXPECT_EQ(updated.toolDocument->maskDocument, layer.toolDocument->maskDocument);
+    EXPECT_EQ(updated.cropInsets, stage.crop().store()->model().state.insets);
+
+    // Nothing changed: the layer as it is.
+    CropStage untouched(layer);
+    const auto [same, sameChanged] = untouched.crop().update(layer);
+    EXPECT_FALSE(sameChanged);
+    EXPECT_EQ(same.cropInsets, layer.cropInsets);
+}
+
+TEST(CropToolTest, FrameScreenshots)
+{
+    for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
+        const platform::ui::testing::AppearanceScope scope(appearance);
+        model::ComposedElement layer = composer_tools_test::pictureLayer(quarters());
+        layer.cropInsets = CropInsets { 0.1, 0.2, 0.8, 0.7 };
+        CropStage stage(layer);
+        const QImage shot = stage.window.grab().toImage();
+        const bool light = appearance == platform::ui::Appearance::light;
+        shot.save(platform::testing::artifactPath(
+            light ? QStringLiteral("crop-frame-light.png") : QStringLiteral("crop-frame-dark.png")));
+        // Yellow on the frame's edge, shade outside, the picture as it is inside.
+        const QPoint origin = stage.overlay()->mapTo(stage.overlay()->window(), QPoint(0, 0));
+        const QRect frame
+            = cropFrameRect(layer.cropInsets, stage.host->canvasViewController()->viewToUntransformedImageTransform())
+                  .translated(origin);
+        const QColor edge = shot.pixelColor(frame.center().x(), frame.top());
+        EXPECT_GT(edge.red(), 200);
+        EXPECT_GT(edge.green(), 200);
+        EXPECT_LT(edge.blue(), 80);
+    }
+}
+
+} // namespace
+} // namespace composer_tools

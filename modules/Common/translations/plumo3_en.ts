@@ -8,6 +8,10 @@
         <translation>Cancel</translation>
     </message>
     <message>
+        <source>action.delete.button</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
         <source>action.done.button</source>
         <translation>Done</translation>
     </message>

@@ -1,0 +1,311 @@
+#include "ExportProgressViewController.hpp"
+
+#include <GalleryView/GalleryViewController.hpp>
+#include <GalleryView/ProjectDuplication.hpp>
+
+#include <AppSettings/AppSettings.hpp>
+#include <Common/Alert.hpp>
+#include <Common/DebugLog.hpp>
+#include <Common/LocalizedString.hpp>
+#include <Corvale/CorvaleErrors.hpp>
+#include <Corvale/ProjectPackages.hpp>
+#include <PersistentStore/PersistentStore.hpp>
+
+#include <platform/ui/ShareSheet.hpp>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace gallery_view {
+
+namespace {
+
+void log(const QString& line)
+{
+    common::debugLog(common::DLogWarningLevel::error, line);
+}
+
+QString describe(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& exception) {
+        return QString::fromStdString(exception.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+bool isNilAsset(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const corvale::CorvaleExportException& exception) {
+        return exception.code() == corvale::CorvaleExportError::nilAsset;
+    } catch (const corvale::CloudKitExportException& exception) {
+        return exception.code() == corvale::CloudKitExportError::nilAsset;
+    } catch (...) {
+        return false;
+    }
+}
+
+// The exporter writes each file into a folder of its own, which goes with the file.
+void removeExport(const QString& path)
+{
+    const QFileInfo file(path);
+    if (!file.exists()) {
+        return;
+    }
+    if (!QDir(file.absolutePath()).removeRecursively()) {
+        log(QStringLiteral("The exported file %1 could not be removed").arg(path));
+    }
+}
+
+} // namespace
+
+std::optional<model::GalleryDocument> GalleryViewController::lookUp(const QUuid& id) const
+{
+    for (const model::GalleryDocument& document : galleryCollectionViewController_->galleryDocuments()) {
+        if (document.id() == id) {
+            return document;
+        }
+    }
+    return std::nullopt;
+}
+
+model::CompositionDocument GalleryViewController::loadProject(const model::GalleryDocument& document) const
+{
+    const corvale::PackageServices services = environment_.packageServices();
+    const codable::ElementKindDispatch& dispatch = services.dispatch;
+    return services.store.compositionDocument(*document.elementDocumentPersistentStoreId(),
+        [&dispatch](const model::ComposableElementWrapper& element) { return dispatch.makeWorker(element); });
+}
+
+void GalleryViewController::stampLastEdited(const model::GalleryDocument& document) const
+{
+    persistent_store::PersistentStore& store = environment_.packageServices().store;
+    model::GalleryDocument stamped = document;
+    stamped.lastEditedDate = QDateTime::currentDateTime();
+    store.updateGalleryDocument(stamped);
+    if (!store.save(store.mainStoreIdentifier())) {
+        throw std::runtime_error("The project's last edit could not be saved.");
+    }
+}
+
+void GalleryViewController::showAlert(std::unique_ptr<QMessageBox> alert, std::function<void(bool)> answered)
+{
+    QMessageBox* shown = alert.release();
+    shown->setParent(view(), Qt::Dialog);
+    shown->setWindowModality(Qt::WindowModal);
+    shown->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(shown, &QMessageBox::finished, shown, [shown, answered = std::move(answered)](int) {
+        if (answered) {
+            const QAbstractButton* clicked = shown->clickedButton();
+            answered(clicked != nullptr && shown->buttonRole(const_cast<QAbstractButton*>(clicked))
+                    == QMessageBox::DestructiveRole);
+        }
+    });
+    presentedAlert_ = shown;
+    shown->open();
+    if (environment_.bringFloatingPlayerToFront) {
+        environment_.bringFloatingPlayerToFront();
+    }
+}
+
+void GalleryViewController::showFailureAlert(const QString& message)
+{
+    showAlert(common::okayAlert(common::localizedString(QStringLiteral("alert.failure.title")), message));
+}
+
+void GalleryViewController::deleteProject(const QUuid& id, std::function<void()> finished)
+{
+    const std::optional<model::GalleryDocument> document = lookUp(id);
+    if (!document) {
+        finished();
+        return;
+    }
+    auto alert = std::make_unique<QMessageBox>();
+    alert->setIcon(QMessageBox::NoIcon);
+    alert->setTextFormat(Qt::PlainText);
+    alert->setText(QStringLiteral("Delete the selected project?"));
+    alert->addButton(common::localizedString(QStringLiteral("action.delete.button")), QMessageBox::DestructiveRole);
+    QPushButton* cancel
+        = alert->addButton(common::localizedString(QStringLiteral("action.cancel.button")), QMessageBox::RejectRole);
+    alert->setDefaultButton(cancel);
+    alert->setEscapeButton(cancel);
+    QPointer<GalleryViewController> weak(this);
+    showAlert(std::move(alert), [weak, document = *document, finished = std::move(finished)](bool confirmed) {
+        if (confirmed && weak) {
+            try {
+                weak->environment_.packageServices().store.deleteGalleryDocument(document);
+                weak->galleryCollectionViewController_->removeGalleryDocument(document.id());
+            } catch (const std::exception& error) {
+                log(QString::fromStdString(error.what()));
+                weak->showFailureAlert(QString::fromStdString(error.what()));
+            }
+        }
+        finished();
+    });
+}
+
+void GalleryViewController::duplicateProject(const QUuid& id, std::function<void()> finished)
+{
+    if (const std::optional<model::GalleryDocument> document = lookUp(id)) {
+        const corvale::PackageServices services = environment_.packageServices();
+        try {
+            galleryCollectionViewController_->insertGalleryDocument(gallery_view::duplicateProject(
+                *document, DuplicationServices { services.store, services.directories, services.dispatch }));
+        } catch (const std::exception& error) {
+            log(QString::fromStdString(error.what()));
+            showFailureAlert(QString::fromStdString(error.what()));
+        }
+    }
+    finished();
+}
+
+void GalleryViewController::exportProject(const QUuid& id, QPushButton* sourceButton, std::function<void()> finished)
+{
+    const std::optional<model::GalleryDocument> document = lookUp(id);
+    if (!document) {
+        finished();
+        return;
+    }
+    std::shared_ptr<const model::ElementDocument> project;
+    try {
+        project = model::makeElementDocument(loadProject(*document));
+    } catch (const std::exception& error) {
+        log(QString::fromStdString(error.what()));
+        finished();
+        return;
+    }
+    auto progress = std::make_shared<ExportProgressViewController>();
+    presentFromGallery(progress, true);
+    const corvale::PackageServices services = environment_.packageServices();
+    const bool demoMode = environment_.settings && environment_.settings->isDemoMode();
+    const platform::async::Promise<QString> exported = demoMode
+        ? corvale::exportJSONArchive(services, project, document->thumbnailData)
+        : corvale::exportProjectPackage(services, project, document->thumbnailData);
+    finished();
+    QPointer<GalleryViewController> weak(this);
+    QPointer<QPushButton> button(sourceButton);
+    exported.then([weak, progress, button](const QString& path) {
+        progress->dismiss(true, [weak, button, path] {
+            if (weak) {
+                weak->showShareSheet(path, button);
+            } else {
+                removeExport(path);
+            }
+        });
+    });
+    exported.catchError([weak, progress](std::exception_ptr error) {
+        log(describe(error));
+        progress->dismiss(true, [weak, error] {
+            if (weak) {
+                weak->showExportFailure(error);
+            }
+        });
+    });
+}
+
+void GalleryViewController::showExportFailure(const std::exception_ptr& error)
+{
+    showFailureAlert(isNilAsset(error)
+            ? QStringLiteral("Your project could not be exported because at least one element (an image, video, or "
+                             "animation) could\nnot be found. Please open the project in the editor, fix or remove "
+                             "any missing elements, and try again.")
+            : QStringLiteral("There was a problem, and your project could not be exported. (") + describe(error)
+                + QStringLiteral(")"));
+}
+
+void GalleryViewController::showShareSheet(const QString& path, QPushButton* sourceButton)
+{
+    auto sheet = std::make_shared<platform::ui::ShareSheet>(
+        platform::ui::ShareItem::file(path.toStdString(), QStringLiteral("application/zip")));
+    sheet->setModalPresentationStyle(platform::ui::PresentationStyle::popover);
+    sheet->popoverOptions().sourceView = sourceButton != nullptr ? sourceButton : addButton_.data();
+    sheet->setCompletionWithItemsHandler(
+        [path](std::optional<platform::ui::ShareActivityType>, bool, std::optional<QString>) { removeExport(path); });
+    presentFromGallery(sheet, true);
+}
+
+void GalleryViewController::viewProject(const QUuid& id, std::function<void()> finished)
+{
+    if (const std::optional<model::GalleryDocument> document = lookUp(id)) {
+        std::optional<model::CompositionDocument> project;
+        try {
+            project = loadProject(*document);
+            stampLastEdited(*document);
+        } catch (const std::exception& error) {
+            log(QString::fromStdString(error.what()));
+            showFailureAlert(QString::fromStdString(error.what()));
+        }
+        if (const auto navigation = appNavigationManager.lock(); project && navigation) {
+            navigation->openProjectView(*project);
+        }
+    }
+    finished();
+}
+
+void GalleryViewController::presentImportPicker()
+{
+    if (!environment_.chooseImportFile) {
+        return;
+    }
+    const std::optional<QString> chosen = environment_.chooseImportFile(view());
+    if (!chosen) {
+        return;
+    }
+    // The import reads a copy in our own folder, removed once the import has settled.
+    const QString folder = environment_.temporaryFolder + QStringLiteral("/import-")
+        + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString copy = folder + QStringLiteral("/") + QFileInfo(*chosen).fileName();
+    if (!QDir().mkpath(folder) || !QFile::copy(*chosen, copy)) {
+        QDir(folder).removeRecursively();
+        showFailureAlert(QStringLiteral("The file could not be read: ") + *chosen);
+        return;
+    }
+    importProject(copy, [folder] { QDir(folder).removeRecursively(); });
+}
+
+void GalleryViewController::importProject(const QString& path)
+{
+    importProject(path, {});
+}
+
+void GalleryViewController::importProject(const QString& path, std::function<void()> settled)
+{
+    if (QFileInfo(path).fileName().isEmpty()) {
+        if (settled) {
+            settled();
+        }
+        return;
+    }
+    const platform::async::Promise<model::GalleryDocument> imported
+        = corvale::importProjectPackage(environment_.packageServices(), path);
+    QPointer<GalleryViewController> weak(this);
+    imported.then([weak, settled](const model::GalleryDocument& document) {
+        log(QStringLiteral("Imported ") + document.title.value_or(QString()) + QStringLiteral(" ")
+            + document.id().toString());
+        if (weak) {
+            weak->galleryCollectionViewController_->insertGalleryDocument(document);
+        }
+        if (settled) {
+            settled();
+        }
+    });
+    imported.catchError([weak, settled](std::exception_ptr error) {
+        log(QStringLiteral("ERROR: ") + describe(error));
+        if (weak) {
+            weak->showFailureAlert(describe(error));
+        }
+        if (settled) {
+            settled();
+        }
+    });
+}
+
+} // namespace gallery_view

@@ -5,6 +5,7 @@
 #include <Common/ControlBuilders.hpp>
 
 #include <platform/ui/Animation.hpp>
+#include <platform/ui/Fonts.hpp>
 #include <platform/ui/NamedAssets.hpp>
 
 #include <QEvent>
@@ -84,13 +85,9 @@ GalleryCollectionViewCell::GalleryCollectionViewCell(QWidget* parent)
     thumbnailView_ = new ThumbnailView(thumbnailBackgroundView_);
     infoView_ = new QWidget(mainView_);
     titleLabel_ = new QLabel(infoView_);
-    QFont titleFont = titleLabel_->font();
-    titleFont.setPointSizeF(18);
-    titleLabel_->setFont(titleFont);
+    titleLabel_->setFont(platform::ui::systemFont(18));
     tagsLabel_ = new QLabel(infoView_);
-    QFont tagsFont = tagsLabel_->font();
-    tagsFont.setPointSizeF(13);
-    tagsLabel_->setFont(tagsFont);
+    tagsLabel_->setFont(platform::ui::systemFont(13));
     moreButton_ = common::makeStandardButton(new platform::ui::Button(infoView_), QStringLiteral("btn_more"));
     moreButton_->setParent(infoView_);
     moreButton_->setAccessibleName(QStringLiteral("more"));

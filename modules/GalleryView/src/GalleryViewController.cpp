@@ -10,6 +10,7 @@
 #include <PersistentStore/PersistentStore.hpp>
 #include <Worker/ProjectDocuments.hpp>
 
+#include <platform/ui/Fonts.hpp>
 #include <platform/ui/NamedAssets.hpp>
 #include <platform/ui/NavigationController.hpp>
 
@@ -78,8 +79,7 @@ void GalleryViewController::viewDidLoad()
     fillBackground(headerView_, QStringLiteral("standardBackground"));
     helpButton_ = headerButton(headerView_, QStringLiteral("graduationcap"), QStringLiteral("help"));
     badgeLabel_ = new QLabel(QStringLiteral("New"), headerView_);
-    QFont badgeFont = badgeLabel_->font();
-    badgeFont.setPointSizeF(10);
+    QFont badgeFont = platform::ui::systemFont(10);
     badgeFont.setWeight(QFont::Medium);
     badgeLabel_->setFont(badgeFont);
     badgeLabel_->setAlignment(Qt::AlignCenter);

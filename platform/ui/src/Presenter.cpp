@@ -298,9 +298,6 @@ void Presenter::finishDismissal(const std::shared_ptr<PresentationRecord>& recor
     ViewController* presenter = record->presenter;
     const auto presented = record->presented;
     presented->endAppearanceTransition();
-    if (record->style == PresentationStyle::fullScreen) {
-        presenter->endAppearanceTransition();
-    }
     if (presented->isViewLoaded()) {
         presented->view()->hide();
         presented->view()->setParent(nullptr);
@@ -308,6 +305,11 @@ void Presenter::finishDismissal(const std::shared_ptr<PresentationRecord>& recor
     presented->presenting_ = nullptr;
     if (presenter->presentation_ == record) {
         presenter->presentation_.reset();
+    }
+    // Only now, so that a screen presenting from its viewDidAppear presents from itself, not from the screen
+    // that is going away.
+    if (record->style == PresentationStyle::fullScreen) {
+        presenter->endAppearanceTransition();
     }
     // The record's destructor removes its widgets.
     for (auto& completion : completions) {

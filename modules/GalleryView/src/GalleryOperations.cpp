@@ -1,9 +1,9 @@
 #include "ExportProgressViewController.hpp"
 
+#include <GalleryView/ExportFailureMessage.hpp>
 #include <GalleryView/GalleryViewController.hpp>
 #include <GalleryView/ProjectDuplication.hpp>
 
-#include <AppSettings/AppSettings.hpp>
 #include <Common/Alert.hpp>
 #include <Common/DebugLog.hpp>
 #include <Common/LocalizedString.hpp>
@@ -185,7 +185,7 @@ void GalleryViewController::exportProject(const QUuid& id, QPushButton* sourceBu
     auto progress = std::make_shared<ExportProgressViewController>();
     presentFromGallery(progress, true);
     const corvale::PackageServices services = environment_.packageServices();
-    const bool demoMode = environment_.settings && environment_.settings->isDemoMode();
+    const bool demoMode = environment_.isDemoMode && environment_.isDemoMode();
     const platform::async::Promise<QString> exported = demoMode
         ? corvale::exportJSONArchive(services, project, document->thumbnailData)
         : corvale::exportProjectPackage(services, project, document->thumbnailData);
@@ -211,14 +211,19 @@ void GalleryViewController::exportProject(const QUuid& id, QPushButton* sourceBu
     });
 }
 
-void GalleryViewController::showExportFailure(const std::exception_ptr& error)
+QString exportFailureMessage(const std::exception_ptr& error)
 {
-    showFailureAlert(isNilAsset(error)
+    return isNilAsset(error)
             ? QStringLiteral("Your project could not be exported because at least one element (an image, video, or "
                              "animation) could\nnot be found. Please open the project in the editor, fix or remove "
                              "any missing elements, and try again.")
             : QStringLiteral("There was a problem, and your project could not be exported. (") + describe(error)
-                + QStringLiteral(")"));
+                + QStringLiteral(")");
+}
+
+void GalleryViewController::showExportFailure(const std::exception_ptr& error)
+{
+    showFailureAlert(exportFailureMessage(error));
 }
 
 void GalleryViewController::showShareSheet(const QString& path, QPushButton* sourceButton)

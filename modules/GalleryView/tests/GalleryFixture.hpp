@@ -91,6 +91,7 @@ protected:
         made.center = &center;
         made.settings = settings.settings.get();
         made.helpSettings = &helpSettings;
+        made.isDemoMode = [this] { return demoMode; };
         made.documentsFolder = [this]() -> std::optional<QString> { return documents; };
         if (withMigration) {
             made.makeMigrationViewController = [this] {
@@ -160,6 +161,7 @@ protected:
     std::optional<QString> documents;
     std::optional<QString> importChoice;
     bool withMigration = false;
+    bool demoMode = false;
     int migrationsMade = 0;
     int helpMade = 0;
     int settingsShown = 0;

@@ -29,6 +29,8 @@ struct GalleryEnvironment {
     common::NotificationCenter* center = nullptr;
     app_settings::AppSettings* settings = nullptr;
     help_view::HelpSettings* helpSettings = nullptr;
+    // Demo mode exports projects as JSON archives instead of packages.
+    std::function<bool()> isDemoMode;
     // The Documents folder; none when it cannot be worked out.
     std::function<std::optional<QString>()> documentsFolder;
 

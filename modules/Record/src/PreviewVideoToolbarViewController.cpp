@@ -222,4 +222,19 @@ void PreviewVideoToolbarViewController::presentRaisingFloatingPlayer(
     });
 }
 
+PreviewToolbarButton* PreviewVideoToolbarViewController::playButton() const
+{
+    return _playButton;
+}
+
+PreviewToolbarButton* PreviewVideoToolbarViewController::audioMixerButton() const
+{
+    return _audioMixerButton;
+}
+
+PreviewToolbarButton* PreviewVideoToolbarViewController::activityButton() const
+{
+    return _activityButton;
+}
+
 } // namespace record

@@ -50,13 +50,14 @@ public:
     void presentRaisingFloatingPlayer(
         const std::shared_ptr<platform::ui::ViewController>& controller, bool animated, std::function<void()> completion = {});
 
-    // The controls, which the owner reads and writes directly.
-    [[nodiscard]] PreviewToolbarButton* playButton() const { return _playButton; }
+    // The controls, which the owner reads and writes directly. The buttons' type is private to the module, so
+    // their accessors are defined where it is complete.
+    [[nodiscard]] PreviewToolbarButton* playButton() const;
     [[nodiscard]] platform::ui::Label* elapsedTimeLabel() const { return _elapsedTimeLabel; }
     [[nodiscard]] platform::ui::Slider* scrubberSlider() const { return _scrubberSlider; }
     [[nodiscard]] platform::ui::Label* remainingTimeLabel() const { return _remainingTimeLabel; }
-    [[nodiscard]] PreviewToolbarButton* audioMixerButton() const { return _audioMixerButton; }
-    [[nodiscard]] PreviewToolbarButton* activityButton() const { return _activityButton; }
+    [[nodiscard]] PreviewToolbarButton* audioMixerButton() const;
+    [[nodiscard]] PreviewToolbarButton* activityButton() const;
     [[nodiscard]] platform::ui::Button* doneButton() const { return _doneButton; }
 
 protected:

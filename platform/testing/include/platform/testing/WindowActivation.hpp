@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
 
@@ -14,11 +15,11 @@ namespace platform::testing {
 // Tests run in parallel processes on one X server, and only one window there can hold the input focus.
 // A test that needs its window to be the active one holds this lock for its duration, so that such tests
 // take turns instead of taking the focus from each other.
+// The lock is one per X server: test runs on other displays (a private Xvfb each) do not compete for this focus.
 class FocusLock {
 public:
     FocusLock()
-        : descriptor_(::open(QDir::temp().filePath(QStringLiteral("plumo3-test-focus.lock")).toLocal8Bit().constData(),
-              O_CREAT | O_RDWR | O_CLOEXEC, 0644))
+        : descriptor_(::open(lockPath().toLocal8Bit().constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0644))
     {
         if (descriptor_ >= 0) {
             ::flock(descriptor_, LOCK_EX);
@@ -35,6 +36,13 @@ public:
     FocusLock& operator=(const FocusLock&) = delete;
 
 private:
+    static QString lockPath()
+    {
+        QString display = qEnvironmentVariable("DISPLAY");
+        display.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9.]")), QStringLiteral("_"));
+        return QDir::temp().filePath(QStringLiteral("plumo3-test-focus%1.lock").arg(display));
+    }
+
     int descriptor_;
 };
 

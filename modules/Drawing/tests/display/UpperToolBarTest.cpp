@@ -1,0 +1,188 @@
+// The upper tool bar: reset view, the spacers of its two arrangements, help in a page sheet, presentation and keys.
+#include "support/PanelHost.hpp"
+
+#include <Drawing/UpperToolViewController.hpp>
+
+#include <AppearanceScreenshots.hpp>
+
+#include <HelpView/HelpViewController.hpp>
+
+#include <platform/async/MainQueue.hpp>
+#include <platform/ui/NavigationController.hpp>
+#include <platform/ui/WindowHost.hpp>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace drawing;
+using namespace drawing_test;
+
+platform::ui::TraitCollection traitsOf(QSize window)
+{
+    return platform::ui::traitsForWindowSize(window, platform::ui::Appearance::light);
+}
+
+struct UpperBarFixture {
+    explicit UpperBarFixture(QSize window = QSize(1024, 768))
+        : bar(std::make_shared<UpperToolViewController>())
+        , host(std::make_shared<platform::ui::ViewController>())
+    {
+        store = makeDrawingStore(documentWith({}), bar->stateObservables(), makeDrawingUndoStack());
+        store->stateObservable().subscribe([this](const DrawingState& state) { actions.push_back(state.action); })
+            .disposed(bag);
+        windowHost.resize(window);
+        windowHost.setRootViewController(host);
+        host->applyTraitCollection(traitsOf(window));
+        host->embedChild(bar, host->view());
+        windowHost.show();
+        bar->view()->setGeometry(0, 0, window.width(), 44);
+    }
+
+    std::shared_ptr<UpperToolViewController> bar;
+    std::shared_ptr<platform::ui::ViewController> host;
+    platform::ui::WindowHost windowHost;
+    std::shared_ptr<DrawingStore> store;
+    platform::reactive::DisposeBag bag;
+    std::vector<DrawingAction> actions;
+};
+
+TEST(UpperToolBar, ResetPutsTheViewHomeAndClearsTheGestureOnlyWhenItIsNotHome)
+{
+    struct Case {
+        const char* name;
+        QPointF centre;
+        double scale;
+        bool resets;
+    };
+    const Case cases[] = {
+        { "at home", QPointF(0, 0), 1, false },
+        { "centre only", QPointF(3, -2), 1, true },
+        { "scale only", QPointF(0, 0), 2.5, true },
+        { "both", QPointF(10, 10), 0.5, true },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto document = documentWith({});
+        document.viewCenter = test.centre;
+        document.viewScale = test.scale;
+        ShapeToolState shape { platform::geometry::Path(), QTransform(), model::Color::solid(Qt::red) };
+        const auto state = resetViewReducer()(DrawingModel { document, std::any(1), DrawingToolState(shape) });
+        ASSERT_EQ(state.has_value(), test.resets);
+        if (state) {
+            EXPECT_EQ(state->action, DrawingAction::viewCenterScale);
+            EXPECT_EQ(state->model.document.viewCenter, QPointF(0, 0));
+            EXPECT_EQ(state->model.document.viewScale, 1.0);
+            EXPECT_FALSE(state->model.hasScratch());
+            EXPECT_FALSE(state->model.toolState);
+        }
+    }
+
+    UpperBarFixture fixture;
+    const std::size_t before = fixture.actions.size();
+    QTest::mouseClick(fixture.bar->resetViewButton(), Qt::LeftButton);
+    EXPECT_EQ(fixture.actions.size(), before) << "a tap at home publishes nothing";
+}
+
+TEST(UpperToolBar, SpacersShareTheFreeWidthInTheProportionOfTheSizeClass)
+{
+    struct Case {
+        const char* name;
+        QSize window;
+        double spacer1Extra;
+        double spacer3Factor;
+        double spacer3Extra;
+        double spacer4Factor;
+    };
+    const Case cases[] = {
+        { "regular", QSize(1024, 768), 52, 2.5, 285, 1.5 },
+        { "landscape phone", QSize(700, 400), 52, 2.5, 285, 1.5 },
+        { "portrait phone", QSize(390, 700), 0, 1, 44, 1 },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        UpperBarFixture fixture(test.window);
+        const auto frame = [&](platform::ui::Button* button) { return button->geometry(); };
+        const double spacer1 = frame(fixture.bar->resetViewButton()).left();
+        const double spacer2 = frame(fixture.bar->undoButton()).left() - frame(fixture.bar->resetViewButton()).right() - 1;
+        const double spacer3 = frame(fixture.bar->settingsButton()).left() - frame(fixture.bar->redoButton()).right() - 1;
+        const double spacer4 = frame(fixture.bar->doneButton()).left() - frame(fixture.bar->helpButton()).right() - 1;
+        EXPECT_NEAR(spacer1, spacer2 + test.spacer1Extra, 1.0);
+        EXPECT_NEAR(spacer3, test.spacer3Factor * spacer2 + test.spacer3Extra, 2.0);
+        EXPECT_NEAR(spacer4, test.spacer4Factor * spacer2, 2.0);
+        EXPECT_EQ(frame(fixture.bar->doneButton()).right() + 1, test.window.width() - 8);
+        EXPECT_EQ(frame(fixture.bar->helpButton()).size(), QSize(44, 44));
+    }
+    UpperBarFixture rotating(QSize(390, 700));
+    rotating.windowHost.resize(700, 390);
+    rotating.host->applyTraitCollection(traitsOf(QSize(700, 390)));
+    rotating.bar->view()->setGeometry(0, 0, 700, 44);
+    const double spacer2 = rotating.bar->undoButton()->x() - rotating.bar->resetViewButton()->geometry().right() - 1;
+    EXPECT_NEAR(rotating.bar->resetViewButton()->x(), spacer2 + 52, 1.0) << "the other set after rotating";
+}
+
+TEST(UpperToolBar, HelpOpensTheDrawingHelpInAPageSheetAndPresentationRunsTheCallersCompletion)
+{
+    UpperBarFixture fixture;
+    QTest::mouseClick(fixture.bar->helpButton(), Qt::LeftButton);
+    ASSERT_TRUE(platform::async::MainQueue::runUntil(
+        [&] { return fixture.host->presentedViewController() != nullptr; }, std::chrono::seconds(20)));
+    auto* presented = dynamic_cast<platform::ui::NavigationController*>(fixture.host->presentedViewController());
+    ASSERT_NE(presented, nullptr);
+    EXPECT_EQ(presented->modalPresentationStyle(), platform::ui::PresentationStyle::pageSheet);
+    auto* help = dynamic_cast<help_view::HelpViewController*>(presented->topViewController());
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->filename(), QStringLiteral("help_drawing"));
+    bool dismissed = false;
+    fixture.host->dismiss(false, [&] { dismissed = true; });
+    ASSERT_TRUE(dismissed);
+
+    bool completed = false;
+    fixture.bar->present(std::make_shared<platform::ui::ViewController>(), false, [&] { completed = true; });
+    EXPECT_TRUE(platform::async::MainQueue::runUntil([&] { return completed; }, std::chrono::seconds(20)));
+
+    auto orphan = std::make_shared<UpperToolViewController>();
+    orphan->helpButton()->click();
+    EXPECT_EQ(orphan->presentedViewController(), nullptr) << "without a parent nothing is presented";
+}
+
+TEST(UpperToolBar, KeysClickTheirButtons)
+{
+    UpperBarFixture fixture;
+    int undos = 0;
+    int redos = 0;
+    QObject::connect(fixture.bar->undoButton(), &QPushButton::clicked, [&] { ++undos; });
+    QObject::connect(fixture.bar->redoButton(), &QPushButton::clicked, [&] { ++redos; });
+    QWidget* window = &fixture.windowHost;
+    fixture.bar->addShortcuts(*window);
+    typeKey(window, Qt::Key_Z, Qt::ControlModifier);
+    typeKey(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    typeKey(window, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(undos, 1);
+    EXPECT_EQ(redos, 2);
+}
+
+TEST(UpperToolBar, Screenshots)
+{
+    std::vector<std::shared_ptr<void>> kept;
+    for (const QSize window : { QSize(1024, 768), QSize(390, 700) }) {
+        platform::ui::testing::writeScreenshots(
+            QStringLiteral("drawing-upper-tool-bar-%1x%2").arg(window.width()).arg(window.height()),
+            [&](QWidget& shot) {
+                auto bar = std::make_shared<UpperToolViewController>();
+                auto host = std::make_shared<platform::ui::ViewController>();
+                host->view()->setParent(&shot);
+                host->view()->setGeometry(shot.rect());
+                host->applyTraitCollection(traitsOf(window));
+                host->embedChild(bar, host->view());
+                host->beginAppearanceTransition(true, false);
+                host->endAppearanceTransition();
+                bar->view()->setGeometry(0, 0, window.width(), 44);
+                kept.insert(kept.end(), { host, bar });
+                return bar->view();
+            },
+            QSize(window.width(), 44));
+    }
+}
+
+} // namespace

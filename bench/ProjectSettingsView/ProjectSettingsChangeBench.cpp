@@ -78,7 +78,27 @@ void aspectRatioThroughTheScreen(benchmark::State& state)
     }
 }
 
+// The same change sent to the view model directly: what the view model adds without the screen.
+void aspectRatioThroughTheViewModel(benchmark::State& state)
+{
+    project_settings::CameraDevices cameras;
+    platform::reactive::PublishSubject<ComposerStateAction> actions;
+    auto viewModel = ComposerViewModel::create(composer_view_model::mainViewModelLabel,
+        ComposerState { hundredLayerProject(), ComposerStateMutation::stateInitialized, {}, {} },
+        { actions.asObservable() },
+        composer_view_model::ViewModelEnvironment { composer_view_model::mainQueueClock(),
+            [](const model::CompositionDocument&) { } });
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        const auto option = aspectRows[turn++ % 2] == 2 ? app_settings::AspectRatioOption::ar4x3
+                                                        : app_settings::AspectRatioOption::ar16x9;
+        actions.onNext(project_settings_view::changeStateAction(
+            { project_settings_view::ProjectSettingsChangeType::aspectRatio, option }, cameras));
+    }
+}
+
 } // namespace
 
+BENCHMARK(aspectRatioThroughTheViewModel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(canvasRebuildAlone)->Unit(benchmark::kMicrosecond);
 BENCHMARK(aspectRatioThroughTheScreen)->Unit(benchmark::kMicrosecond);

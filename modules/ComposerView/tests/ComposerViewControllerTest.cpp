@@ -5,6 +5,8 @@
 
 #include <AppSettings/AppSettings.hpp>
 #include <Camera/Camera.hpp>
+#include <ComposerView/ComposedElementDurationViewController.hpp>
+#include <RenderingModel/SegmentedRenderingModel.hpp>
 #include <PersistentStore/PersistentStore.hpp>
 #include <StoredProject/StoredProject.hpp>
 #include <Worker/ComposableElementWrapperExtensions.hpp>
@@ -295,6 +297,39 @@ TEST(ComposerViewControllerTest, SimpleStyleLayerToolsLiftTheTimelineAndGoBack)
         EXPECT_EQ(editor.timelineContainerView()->geometry(), resting);
     }
     settings.setComposerUIStyle(style);
+}
+
+TEST(ComposerViewControllerTest, DurationPanelOpensAtTheLayersDuration)
+{
+    GeneratedProject project;
+    EditorStage stage(project.document);
+    ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+    auto& panel = stage.editor->durationViewController();
+    const struct {
+        std::int64_t ticks;
+        std::size_t index;
+    } cases[] = {
+        { 450, 4 }, // 7.5 s is not in the table: 5 s
+        { 600, 5 }, // 10 s
+        { 60, 0 },
+        { 59, 4 }, // no whole second
+        { 3600 * 60, 18 },
+    };
+    for (const auto& each : cases) {
+        model::ComposedElement layer = project.document.composition.composedElements.front();
+        layer.renderingModel
+            = std::make_shared<rendering_model::SegmentedRenderingModel>(each.ticks, QTransform(), QPointF(0, 0));
+        stage.editor->showDurationPanel(layer);
+        QApplication::processEvents();
+        EXPECT_EQ(panel.sliderIndex(), each.index) << each.ticks;
+        EXPECT_TRUE(panel.isVisible());
+        bool hidden = false;
+        panel.hide().then([&hidden] { hidden = true; });
+        ASSERT_TRUE(platform::async::MainQueue::runUntil([&] {
+            QApplication::processEvents();
+            return hidden;
+        }, std::chrono::seconds(5)));
+    }
 }
 
 TEST(ComposerViewControllerTest, Screenshots)

@@ -71,6 +71,10 @@ public:
         return *composedElementToolsViewController_;
     }
     [[nodiscard]] const std::shared_ptr<ProjectLockManager>& projectLockManager() const { return projectLockManager_; }
+    [[nodiscard]] ComposedElementDurationViewController& durationViewController() const
+    {
+        return *durationViewController_;
+    }
 
     // All three, row 0 first; the stack shows as many as the project has rows, row 0 at the bottom.
     [[nodiscard]] const std::array<QPointer<platform::ui::Button>, simpleAddButtonCount>& simpleAddButtons() const

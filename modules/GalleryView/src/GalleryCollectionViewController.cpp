@@ -52,8 +52,21 @@ std::unique_ptr<QWidget> GalleryCollectionViewController::loadView()
     return view;
 }
 
+void GalleryCollectionViewController::applyBackground()
+{
+    for (QWidget* view : { static_cast<QWidget*>(scrollArea_->viewport()), contentView_ }) {
+        QPalette palette = view->palette();
+        if (const auto color = galleryColor(QStringLiteral("galleryBackground"))) {
+            palette.setColor(QPalette::Window, *color);
+        }
+        view->setPalette(palette);
+        view->setAutoFillBackground(true);
+    }
+}
+
 void GalleryCollectionViewController::viewDidLoad()
 {
+    applyBackground();
     reloadGalleryDocuments();
     applyFilter();
 }
@@ -360,6 +373,10 @@ bool GalleryCollectionViewController::eventFilter(QObject* watched, QEvent* even
     }
     if (watched == scrollArea_->viewport() && event->type() == QEvent::Resize) {
         layoutCells();
+    } else if (watched == scrollArea_ && event->type() == QEvent::PaletteChange && !applyingBackground_) {
+        applyingBackground_ = true;
+        applyBackground();
+        applyingBackground_ = false;
     } else if (event->type() == QEvent::ContextMenu && (watched == contentView_ || watched == scrollArea_->viewport())) {
         auto* menuEvent = static_cast<QContextMenuEvent*>(event);
         const QPoint position = contentView_->mapFromGlobal(menuEvent->globalPos());

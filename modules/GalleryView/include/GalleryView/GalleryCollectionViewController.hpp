@@ -78,6 +78,7 @@ protected:
 private:
     void handleThumbnailUpdated(const QVariantMap& userInfo);
     void reloadData();
+    void applyBackground();
     void layoutCells();
     [[nodiscard]] QRect frameForItem(int index) const;
     void recycle(int index);
@@ -97,6 +98,7 @@ private:
     std::vector<GalleryCollectionViewCell*> reusableCells_;
     std::optional<int> selectedIndex_;
     int fullReloadCount_ = 0;
+    bool applyingBackground_ = false;
 };
 
 } // namespace gallery_view

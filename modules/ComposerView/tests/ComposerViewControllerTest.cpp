@@ -332,6 +332,30 @@ TEST(ComposerViewControllerTest, DurationPanelOpensAtTheLayersDuration)
     }
 }
 
+TEST(ComposerViewControllerTest, SimpleStyleShowsAndSelectsTheSelectedRowsAddButton)
+{
+    GeneratedProject project;
+    auto& settings = app_settings::AppSettings::shared();
+    const auto style = settings.composerUIStyle();
+    settings.setComposerUIStyle(model::ComposerUIStyle::simple);
+    {
+        auto document = project.document;
+        document.maxLayerCount = 3;
+        document.selectedLayerIndex = 1;
+        EditorStage stage(document);
+        ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+        QApplication::processEvents();
+        const auto& buttons = stage.editor->simpleAddButtons();
+        // The timeline is collapsed: only the selected row's button shows, selected.
+        EXPECT_TRUE(buttons[0]->isHidden());
+        EXPECT_FALSE(buttons[1]->isHidden());
+        EXPECT_TRUE(buttons[2]->isHidden());
+        EXPECT_FALSE(buttons[0]->isChecked());
+        EXPECT_TRUE(buttons[1]->isChecked());
+    }
+    settings.setComposerUIStyle(style);
+}
+
 TEST(ComposerViewControllerTest, Screenshots)
 {
     GeneratedProject project;

@@ -145,6 +145,11 @@ void ProjectScrubberCollectionViewController::placeTick(double tick)
     }
 }
 
+ScrubberStripView* ProjectScrubberCollectionViewController::stripView() const
+{
+    return strip_;
+}
+
 bool ProjectScrubberCollectionViewController::isDecelerating() const
 {
     return strip_ && strip_->isDecelerating();

@@ -44,7 +44,7 @@ public:
     void placeTick(double tick);
 
     // The strip's scrolling, for stopping a running fling and for driving it.
-    [[nodiscard]] ScrubberStripView* stripView() const { return strip_; }
+    [[nodiscard]] ScrubberStripView* stripView() const;
     [[nodiscard]] bool isDecelerating() const;
     // Stops a running fling where it is.
     void stopDeceleration();

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <ProjectView/CompositionLoadSession.hpp>
+#include <ProjectView/ProjectCanvasTransforms.hpp>
+#include <ProjectView/ProjectScrubberViewController.hpp>
+#include <ProjectView/ProjectToolbarViewController.hpp>
+
+#include <MemoryManager/MemoryManager.hpp>
+#include <MetalGlobals/RenderableMTKView.hpp>
+#include <Model/CompositionDocument.hpp>
+
+#include <platform/async/Promise.hpp>
+#include <platform/reactive/Disposable.hpp>
+#include <platform/ui/Button.hpp>
+#include <platform/ui/TextField.hpp>
+#include <platform/ui/ViewController.hpp>
+
+#include <QPointer>
+#include <QTransform>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace project_view {
+
+// One project shown full screen: its canvas at the playhead, the scrubber that moves the playhead, the toolbar
+// that records or exports, and the title, edited in place.
+class ProjectViewController : public platform::ui::ViewController {
+    Q_OBJECT
+
+public:
+    // Opens the document over the view (a progress overlay while the pictures are cached); the canceler stops it.
+    using CompositionLoad = std::function<platform::async::Promise<void>(
+        const model::CompositionDocument&, QWidget&, std::shared_ptr<common::Canceler>)>;
+
+    static constexpr double scrubbingSeekTolerance = 15;
+    static constexpr int scrubberFadeDelayMilliseconds = 2500;
+    static constexpr double fadedScrubberOpacity = 0.5;
+
+    // `load`: by default the application's composition loader.
+    explicit ProjectViewController(const model::CompositionDocument& compositionDocument, CompositionLoad load = {});
+    ~ProjectViewController() override;
+
+    [[nodiscard]] const model::CompositionDocument& compositionDocument() const { return _compositionDocument; }
+
+    // Starts loading the composition; a load still running is cancelled.
+    void loadComposition();
+    // Brings the screen in line with its document: scrubber, title, resources at the playhead, frame.
+    void applyLoadedComposition();
+    void toggleFullscreen();
+    [[nodiscard]] bool isExpanded() const { return isExpanded_; }
+
+    [[nodiscard]] metal_globals::RenderableMTKView* metalView() const { return _metalView; }
+    [[nodiscard]] ProjectScrubberViewController& scrubberViewController() const { return *_scrubberViewController; }
+    [[nodiscard]] ProjectToolbarViewController& projectToolbarViewController() const
+    {
+        return *_projectToolbarViewController;
+    }
+    [[nodiscard]] platform::ui::Button* backButton() const { return _backButton; }
+    [[nodiscard]] platform::ui::Button* playButton() const { return _playButton; }
+    [[nodiscard]] platform::ui::Button* fullscreenButton() const { return _fullscreenButton; }
+    [[nodiscard]] platform::ui::Button* editButton() const { return _editButton; }
+    [[nodiscard]] platform::ui::TextField* titleTextField() const { return _titleTextField; }
+    [[nodiscard]] QWidget* canvasContainerView() const { return _canvasContainerView; }
+    [[nodiscard]] QWidget* scrubberContainerView() const { return _scrubberContainerView; }
+    [[nodiscard]] double scrubberOpacity() const { return scrubberOpacity_; }
+    [[nodiscard]] const memory_manager::MemoryManager& memoryManager() const { return _memoryManager; }
+    [[nodiscard]] const QTransform& canvasToViewToRendererTransform() const
+    {
+        return transforms_.canvasToViewToRenderer;
+    }
+
+protected:
+    std::unique_ptr<QWidget> loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+private:
+    void buildHierarchy();
+    void subscribe();
+    void layOut();
+    [[nodiscard]] bool isVerticallyCompact() const;
+    void showLoadFailure(std::exception_ptr error);
+    [[nodiscard]] bool isLeaving() const;
+
+    void didPrepareComposition();
+    void renderFrame(double seekTolerance, bool skipSeek);
+    void drawFrameAtPlayhead();
+    void updateTransforms();
+    void setNeedsUpdateTransforms();
+    void handleScrubberTick(double tick, bool isScrolling);
+    void updateMemory(double tick, bool isScrolling);
+    void scheduleScrubberFade();
+    void setScrubberOpacity(double opacity);
+
+    platform::reactive::DisposeBag _disposeBag;
+    QPointer<QWidget> _upperToolView;
+    QPointer<platform::ui::Button> _backButton;
+    QPointer<QWidget> _separatorView;
+    QPointer<QWidget> _containerView;
+    QPointer<QWidget> _canvasContainerView;
+    QPointer<metal_globals::RenderableMTKView> _metalView;
+    QPointer<platform::ui::Button> _playButton;
+    QPointer<QWidget> _scrubberContainerView;
+    std::shared_ptr<ProjectScrubberViewController> _scrubberViewController;
+    QPointer<QWidget> _toolbarContainerView;
+    std::shared_ptr<ProjectToolbarViewController> _projectToolbarViewController;
+    QPointer<QWidget> _secondaryContainerView;
+    QPointer<platform::ui::TextField> _titleTextField;
+    QPointer<platform::ui::Button> _editButton;
+    QPointer<platform::ui::Button> _fullscreenButton;
+    memory_manager::MemoryManager _memoryManager;
+    model::CompositionDocument _compositionDocument;
+    CompositionLoad load_;
+    CompositionLoadSession loadSession_;
+    ProjectCanvasTransforms transforms_;
+    bool _needsUpdateTransforms = false;
+    bool transformsScheduled_ = false;
+    bool isExpanded_ = false;
+    bool _isFullscreen = false;
+    bool hasAppeared_ = false;
+    std::optional<QUuid> _hideScrubberUUID;
+    double scrubberOpacity_ = 1;
+};
+
+} // namespace project_view

@@ -1,0 +1,496 @@
+#include "ProjectView/ProjectViewController.hpp"
+
+#include "CapInsetButton.hpp"
+#include "ViewStyling.hpp"
+
+#include "ProjectView/ProjectLayout.hpp"
+#include "ProjectView/ProjectScreenPlacement.hpp"
+
+#include <Common/Alert.hpp>
+#include <Common/ControlBuilders.hpp>
+#include <Common/LocalizedString.hpp>
+#include <CompositionLoader/CompositionLoader.hpp>
+#include <Worker/CompositionWorker.hpp>
+#include <Worker/FrameRenderer.hpp>
+
+#include <platform/async/MainQueue.hpp>
+#include <platform/ui/NamedAssets.hpp>
+#include <platform/ui/NavigationController.hpp>
+
+#include <QMessageBox>
+#include <QPalette>
+#include <QShortcut>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+namespace project_view {
+
+namespace {
+
+constexpr double translucentWhite = 0.25 * 255;
+constexpr int translucentAlpha = static_cast<int>(0.4 * 255);
+constexpr double backButtonWidth = 100;
+
+void fillWith(QWidget& view, const QColor& colour)
+{
+    view.setAutoFillBackground(true);
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Window, colour);
+    view.setPalette(palette);
+}
+
+QColor translucentGrey()
+{
+    const int grey = static_cast<int>(translucentWhite);
+    return { grey, grey, grey, translucentAlpha };
+}
+
+ProjectViewController::CompositionLoad standardLoad()
+{
+    return [](const model::CompositionDocument& document, QWidget& view, std::shared_ptr<common::Canceler> canceler) {
+        return composition_loader::CompositionLoader::standard().load(document, view, std::move(canceler));
+    };
+}
+
+std::string describe(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& exception) {
+        return exception.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+} // namespace
+
+ProjectViewController::ProjectViewController(const model::CompositionDocument& compositionDocument, CompositionLoad load)
+    : _scrubberViewController(std::make_shared<ProjectScrubberViewController>())
+    , _projectToolbarViewController(std::make_shared<ProjectToolbarViewController>())
+    , _compositionDocument(compositionDocument)
+    , load_(load ? std::move(load) : standardLoad())
+{
+    // Required colours: the screen cannot be shown without them.
+    (void)requiredNamedColor(QStringLiteral("standardPanelBackground"));
+    (void)requiredNamedColor(QStringLiteral("projectExportBackground"));
+    (void)requiredNamedColor(QStringLiteral("standardBackground"));
+    (void)requiredNamedColor(QStringLiteral("standardButton"));
+}
+
+ProjectViewController::~ProjectViewController()
+{
+    loadSession_.cancel();
+    _disposeBag = platform::reactive::DisposeBag();
+}
+
+std::unique_ptr<QWidget> ProjectViewController::loadView()
+{
+    class RootView : public QWidget {
+    public:
+        explicit RootView(ProjectViewController& owner)
+            : owner_(owner)
+        {
+        }
+
+    protected:
+        void resizeEvent(QResizeEvent* event) override
+        {
+            QWidget::resizeEvent(event);
+            owner_.layOut();
+        }
+
+    private:
+        ProjectViewController& owner_;
+    };
+    return std::make_unique<RootView>(*this);
+}
+
+void ProjectViewController::viewDidLoad()
+{
+    setTitle(QStringLiteral("Project"));
+    buildHierarchy();
+    subscribe();
+    layOut();
+}
+
+void ProjectViewController::buildHierarchy()
+{
+    QWidget* root = view();
+    fillWith(*root, requiredNamedColor(QStringLiteral("standardPanelBackground")));
+
+    _upperToolView = new QWidget(root);
+    fillWith(*_upperToolView, requiredNamedColor(QStringLiteral("standardBackground")));
+    _separatorView = new QWidget(_upperToolView);
+    fillWith(*_separatorView, requiredNamedColor(QStringLiteral("opaqueSeparatorColor")));
+    _backButton = common::makeStandardButton(new platform::ui::Button(_upperToolView), QStringLiteral("btn_caret_back"));
+    _backButton->setTitleColor(requiredNamedColor(QStringLiteral("standardButton")));
+    QFont backFont = _backButton->font();
+    backFont.setPixelSize(17);
+    _backButton->setFont(backFont);
+    // The back button names the screen it returns to.
+    if (auto* navigation = navigationController()) {
+        const auto& stack = navigation->viewControllers();
+        for (std::size_t index = 1; index < stack.size(); ++index) {
+            if (stack[index].get() == this) {
+                _backButton->setText(stack[index - 1]->title());
+            }
+        }
+    }
+
+    _containerView = new QWidget(root);
+    fillWith(*_containerView, requiredNamedColor(QStringLiteral("standardPanelBackground")));
+    _canvasContainerView = new QWidget(_containerView);
+    fillWith(*_canvasContainerView, Qt::black);
+    _metalView = new metal_globals::RenderableMTKView(_canvasContainerView);
+    _metalView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _metalView->setClearColor({ 0, 0, 0, 0 });
+
+    _playButton = new platform::ui::Button(_canvasContainerView);
+    _playButton->setImage(platform::ui::namedImage(QStringLiteral("btn_play")));
+    _playButton->setTintColor(Qt::white);
+    _playButton->setIconSize(QSize(36, 36));
+    _playButton->setStyleSheet(QStringLiteral("QPushButton { background-color: rgba(64, 64, 64, 102);"
+                                              " border: 3px solid white; border-radius: 36px; padding-left: 6px; }"));
+
+    _scrubberContainerView = new QWidget(_canvasContainerView);
+    fillWith(*_scrubberContainerView, translucentGrey());
+    addChild(_scrubberViewController);
+    _scrubberViewController->view()->setParent(_scrubberContainerView);
+    _scrubberViewController->view()->show();
+
+    _toolbarContainerView = new QWidget(_containerView);
+    fillWith(*_toolbarContainerView, requiredNamedColor(QStringLiteral("standardPanelBackground")));
+    embedChild(_projectToolbarViewController, _toolbarContainerView);
+
+    _secondaryContainerView = new QWidget(_containerView);
+    _titleTextField = common::makeTextField(
+        new platform::ui::TextField(_secondaryContainerView), QStringLiteral("enter a title here"), std::nullopt);
+    QFont titleFont = _titleTextField->font();
+    titleFont.setPixelSize(32);
+    titleFont.setWeight(QFont::DemiBold);
+    _titleTextField->setFont(titleFont);
+    _titleTextField->setAlignment(Qt::AlignCenter);
+    _titleTextField->setBorderStyle(platform::ui::TextField::BorderStyle::none);
+    _titleTextField->setAutoCapitalizationEnabled(false);
+    // Borderless: the title reads as text on the panel.
+    QPalette titlePalette = _titleTextField->palette();
+    titlePalette.setColor(QPalette::Base, Qt::transparent);
+    _titleTextField->setPalette(titlePalette);
+    _editButton = common::makeStandardTextButton(new platform::ui::Button(_secondaryContainerView), "Edit", 14);
+    const QColor standard = requiredNamedColor(QStringLiteral("standardButton"));
+    _editButton->setStyleSheet(QStringLiteral("QPushButton { border: 3px solid %1; border-radius: 9px; font-weight: 600; }")
+                                   .arg(standard.name()));
+
+    _fullscreenButton = new CapInsetButton(_containerView);
+    static_cast<CapInsetButton*>(_fullscreenButton.data())
+        ->setBackgroundImage(platform::ui::namedImage(QStringLiteral("img_fullscreen_background")), 10);
+    _fullscreenButton->setImage(platform::ui::namedImage(QStringLiteral("arrow.up.left.and.arrow.down.right")));
+    _fullscreenButton->setTintColor(standard);
+    _fullscreenButton->setIconSize(QSize(24, 24));
+    _fullscreenButton->setCheckable(true);
+}
+
+void ProjectViewController::subscribe()
+{
+    const QPointer<ProjectViewController> weakSelf(this);
+    _backButton->clicks().take(1).subscribe([weakSelf](platform::reactive::Unit) {
+        if (weakSelf && weakSelf->navigationController()) {
+            weakSelf->navigationController()->popViewController(true);
+        }
+    }).disposed(_disposeBag);
+    _fullscreenButton->clicks().subscribe([weakSelf](platform::reactive::Unit) {
+        if (weakSelf) {
+            weakSelf->toggleFullscreen();
+        }
+    }).disposed(_disposeBag);
+    if (const auto& scrubs = _scrubberViewController->observable()) {
+        scrubs->subscribe([weakSelf](const ScrubPair& pair) {
+            if (weakSelf) {
+                weakSelf->handleScrubberTick(pair.tick, pair.isScrolling);
+                weakSelf->updateMemory(pair.tick, pair.isScrolling);
+            }
+        }).disposed(_disposeBag);
+    }
+    auto* fullscreen = new QShortcut(QKeySequence(Qt::Key_F), view());
+    fullscreen->setContext(Qt::WindowShortcut);
+    connect(fullscreen, &QShortcut::activated, this, [this] {
+        if (!_titleTextField->hasFocus()) {
+            toggleFullscreen();
+        }
+    });
+    auto* leaveFullscreen = new QShortcut(QKeySequence(Qt::Key_Escape), view());
+    leaveFullscreen->setContext(Qt::WindowShortcut);
+    connect(leaveFullscreen, &QShortcut::activated, this, [this] {
+        if (isExpanded_ && !_titleTextField->hasFocus()) {
+            toggleFullscreen();
+        }
+    });
+}
+
+bool ProjectViewController::isVerticallyCompact() const
+{
+    return traitCollection().verticalSizeClass == platform::ui::SizeClass::compact;
+}
+
+void ProjectViewController::layOut()
+{
+    if (!isViewLoaded()) {
+        return;
+    }
+    const QRect bounds = view()->rect();
+    const bool compact = isVerticallyCompact();
+    const double upperHeight = isExpanded_ ? 0 : (compact ? compactUpperToolHeight : regularUpperToolHeight);
+    _upperToolView->setGeometry(0, 0, bounds.width(), static_cast<int>(upperHeight));
+    _upperToolView->setVisible(!isExpanded_);
+    _backButton->setGeometry(0, 0, static_cast<int>(backButtonWidth), static_cast<int>(upperHeight));
+    _separatorView->setGeometry(0, static_cast<int>(upperHeight) - 1, bounds.width(), 1);
+    _containerView->setGeometry(0, static_cast<int>(upperHeight), bounds.width(), bounds.height() - static_cast<int>(upperHeight));
+
+    const auto frames = projectContainerFrames(QSizeF(_containerView->size()),
+        _compositionDocument.composition.canvasFrame.size(), projectLayoutConstants(compact, isExpanded_), compact);
+    _canvasContainerView->setGeometry(frames.canvas.toRect());
+    _metalView->setGeometry(_canvasContainerView->rect());
+    _playButton->setGeometry(frames.playButton.toRect());
+    _scrubberContainerView->setGeometry(frames.scrubber.toRect());
+    _scrubberViewController->view()->setGeometry(_scrubberContainerView->rect());
+    _toolbarContainerView->setGeometry(frames.toolbar.toRect());
+    _projectToolbarViewController->view()->setGeometry(_toolbarContainerView->rect());
+    _secondaryContainerView->setGeometry(frames.secondary.toRect());
+    _secondaryContainerView->setVisible(!isExpanded_);
+    _titleTextField->setGeometry(frames.titleField.toRect());
+    _editButton->setGeometry(frames.editButton.toRect());
+    _fullscreenButton->setGeometry(frames.fullscreenButton.toRect());
+    _fullscreenButton->raise();
+    setNeedsUpdateTransforms();
+}
+
+void ProjectViewController::toggleFullscreen()
+{
+    if (!isViewLoaded()) {
+        return;
+    }
+    isExpanded_ = !isExpanded_;
+    _isFullscreen = isExpanded_;
+    _fullscreenButton->setChecked(isExpanded_);
+    _fullscreenButton->setImage(platform::ui::namedImage(isExpanded_
+            ? QStringLiteral("arrow.down.right.and.arrow.up.left")
+            : QStringLiteral("arrow.up.left.and.arrow.down.right")));
+    layOut();
+}
+
+void ProjectViewController::viewWillAppear(bool animated)
+{
+    platform::ui::ViewController::viewWillAppear(animated);
+    const auto& composition = _compositionDocument.composition;
+    _projectToolbarViewController->update(worker::containsCameraElement(composition),
+        _compositionDocument.captureType == model::CaptureType::gif,
+        _compositionDocument.captureType == model::CaptureType::image);
+    layOut();
+    if (hasAppeared_) {
+        applyLoadedComposition();
+        return;
+    }
+    hasAppeared_ = true;
+    loadComposition();
+}
+
+void ProjectViewController::viewDidAppear(bool animated)
+{
+    platform::ui::ViewController::viewDidAppear(animated);
+    scheduleScrubberFade();
+}
+
+void ProjectViewController::viewWillDisappear(bool animated)
+{
+    platform::ui::ViewController::viewWillDisappear(animated);
+    if (isLeaving()) {
+        loadSession_.cancel();
+    }
+}
+
+bool ProjectViewController::isLeaving() const
+{
+    auto* navigation = navigationController();
+    if (navigation == nullptr) {
+        return true;
+    }
+    const auto& stack = navigation->viewControllers();
+    return std::none_of(stack.begin(), stack.end(), [this](const auto& controller) { return controller.get() == this; });
+}
+
+void ProjectViewController::loadComposition()
+{
+    const QPointer<ProjectViewController> weakSelf(this);
+    const model::CompositionDocument document = _compositionDocument;
+    loadSession_.start(
+        [weakSelf, document, load = load_](std::shared_ptr<common::Canceler> canceler) {
+            if (!weakSelf) {
+                return platform::async::Promise<void>::rejected(
+                    composition_loader::CacheImagesException(composition_loader::CacheImagesError::loadCanceled));
+            }
+            return load(document, *weakSelf->_containerView, std::move(canceler));
+        },
+        [weakSelf] {
+            if (weakSelf) {
+                weakSelf->applyLoadedComposition();
+            }
+        },
+        [weakSelf](std::exception_ptr error) {
+            if (weakSelf) {
+                weakSelf->showLoadFailure(error);
+            }
+        });
+}
+
+void ProjectViewController::showLoadFailure(std::exception_ptr error)
+{
+    // Nothing to play: tell why, then go back to the gallery.
+    const QPointer<ProjectViewController> weakSelf(this);
+    auto alert = common::okayAlert(common::localizedString(QStringLiteral("alert.failure.title")),
+        QString::fromStdString(describe(error)), [weakSelf](QAbstractButton*) {
+            if (weakSelf && weakSelf->navigationController()) {
+                weakSelf->navigationController()->popViewController(true);
+            }
+        });
+    alert->setParent(view(), Qt::Dialog);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert.release()->open();
+}
+
+void ProjectViewController::applyLoadedComposition()
+{
+    const auto& composition = _compositionDocument.composition;
+    const std::int64_t playhead = loadedPlayheadTick(composition.duration, _compositionDocument.playheadTick);
+    _compositionDocument.playheadTick = playhead;
+    _scrubberViewController->scrubberCollectionViewController()->setDuration(composition.duration);
+    _scrubberViewController->setTick(static_cast<double>(playhead));
+    _titleTextField->setText(_compositionDocument.title.value_or(QString()));
+    _memoryManager.setComposition(composition);
+    const QPointer<ProjectViewController> weakSelf(this);
+    _memoryManager.prepare(static_cast<double>(playhead))
+        .then([weakSelf](const std::vector<model::LoadResult>&) {
+            if (weakSelf) {
+                weakSelf->didPrepareComposition();
+            }
+        })
+        .catchError([](std::exception_ptr) {});
+}
+
+void ProjectViewController::didPrepareComposition()
+{
+    setNeedsUpdateTransforms();
+    renderFrame(0, false);
+}
+
+void ProjectViewController::renderFrame(double seekTolerance, bool skipSeek)
+{
+    if (_needsUpdateTransforms) {
+        updateTransforms();
+    }
+    if (skipSeek) {
+        drawFrameAtPlayhead();
+        return;
+    }
+    const auto tick = static_cast<double>(_compositionDocument.playheadTick);
+    if (seekTolerance == 0) {
+        const QPointer<ProjectViewController> weakSelf(this);
+        worker::CompositionWorker(_compositionDocument.composition)
+            .seekAsync(tick, 0)
+            .then([weakSelf] {
+                if (weakSelf) {
+                    weakSelf->drawFrameAtPlayhead();
+                }
+            })
+            .catchError([](std::exception_ptr error) { std::fprintf(stderr, "%s\n", describe(error).c_str()); });
+        return;
+    }
+    worker::CompositionWorker(_compositionDocument.composition).seek(tick, seekTolerance);
+    drawFrameAtPlayhead();
+}
+
+void ProjectViewController::drawFrameAtPlayhead()
+{
+    worker::FrameRequest request;
+    request.parentTransform = transforms_.canvasToViewToRenderer;
+    _metalView->renderer = worker::makeCompositionRenderer(
+        _compositionDocument.composition, request, static_cast<double>(_compositionDocument.playheadTick));
+    _metalView->draw();
+}
+
+void ProjectViewController::updateTransforms()
+{
+    _needsUpdateTransforms = false;
+    transforms_ = projectCanvasTransforms(
+        QSizeF(_metalView->size()), _compositionDocument.composition.canvasFrame.size(), false);
+}
+
+void ProjectViewController::setNeedsUpdateTransforms()
+{
+    if (_needsUpdateTransforms) {
+        return;
+    }
+    _needsUpdateTransforms = true;
+    const QPointer<ProjectViewController> weakSelf(this);
+    platform::async::MainQueue::async([weakSelf] {
+        if (weakSelf) {
+            weakSelf->renderFrame(0, true);
+        }
+    });
+}
+
+void ProjectViewController::handleScrubberTick(double tick, bool isScrolling)
+{
+    _compositionDocument.playheadTick = static_cast<std::int64_t>(tick);
+    renderFrame(isScrolling ? scrubbingSeekTolerance : 0, false);
+    _hideScrubberUUID.reset();
+    if (!isScrolling) {
+        scheduleScrubberFade();
+    } else if (scrubberOpacity_ < 1) {
+        setScrubberOpacity(1);
+    }
+}
+
+void ProjectViewController::updateMemory(double tick, bool isScrolling)
+{
+    const auto whole = static_cast<std::int64_t>(tick);
+    if (isScrolling) {
+        _memoryManager.scrub(static_cast<double>(whole));
+        return;
+    }
+    const QPointer<ProjectViewController> weakSelf(this);
+    _memoryManager.prepare(static_cast<double>(whole))
+        .then([weakSelf](const std::vector<model::LoadResult>&) {
+            if (weakSelf) {
+                weakSelf->renderFrame(0, true);
+            }
+        })
+        .catchError([](std::exception_ptr error) { std::fprintf(stderr, "%s\n", describe(error).c_str()); });
+}
+
+void ProjectViewController::scheduleScrubberFade()
+{
+    const QUuid token = QUuid::createUuid();
+    _hideScrubberUUID = token;
+    const QPointer<ProjectViewController> weakSelf(this);
+    platform::async::MainQueue::asyncAfter(std::chrono::milliseconds(scrubberFadeDelayMilliseconds), [weakSelf, token] {
+        if (weakSelf && weakSelf->_hideScrubberUUID == token) {
+            weakSelf->_hideScrubberUUID.reset();
+            weakSelf->setScrubberOpacity(fadedScrubberOpacity);
+        }
+    });
+}
+
+void ProjectViewController::setScrubberOpacity(double opacity)
+{
+    scrubberOpacity_ = opacity;
+    QColor band = translucentGrey();
+    band.setAlphaF(band.alphaF() * opacity);
+    fillWith(*_scrubberContainerView, band);
+    _scrubberViewController->view()->setWindowOpacity(opacity);
+}
+
+} // namespace project_view

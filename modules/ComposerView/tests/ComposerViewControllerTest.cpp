@@ -5,6 +5,8 @@
 
 #include <AppSettings/AppSettings.hpp>
 #include <Camera/Camera.hpp>
+#include <ProjectSettingsView/ProjectSettingsChangeType.hpp>
+#include <ComposerView/CanvasViewController.hpp>
 #include <ComposerView/ComposedElementDurationViewController.hpp>
 #include <RenderingModel/SegmentedRenderingModel.hpp>
 #include <PersistentStore/PersistentStore.hpp>
@@ -354,6 +356,39 @@ TEST(ComposerViewControllerTest, SimpleStyleShowsAndSelectsTheSelectedRowsAddBut
         EXPECT_TRUE(buttons[1]->isChecked());
     }
     settings.setComposerUIStyle(style);
+}
+
+TEST(ComposerViewControllerTest, CheckerboardFollowsTheSettingsByChangeKind)
+{
+    using Change = project_settings_view::ProjectSettingsChangeType;
+    GeneratedProject project;
+    auto document = project.document;
+    document.captureType = model::CaptureType::image;
+    document.imageFormat = model::ImageFormat::jpeg;
+    EditorStage stage(document);
+    ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+    auto& canvas = stage.editor->canvasViewController();
+    ASSERT_FALSE(canvas.isCheckerboardBackground) << "JPEG keeps no transparency";
+    const struct {
+        const char* name;
+        std::optional<Change> change;
+        model::ImageFormat format;
+        bool checkerboard;
+    } steps[] = {
+        { "a title change leaves the background", Change::title, model::ImageFormat::png, false },
+        { "a lock change too", Change::locked, model::ImageFormat::png, false },
+        { "the image format shows it", Change::imageFileFormat, model::ImageFormat::png, true },
+        { "back to JPEG hides it", Change::imageFileFormat, model::ImageFormat::jpeg, false },
+        { "no change kind: by value", std::nullopt, model::ImageFormat::heic, true },
+    };
+    for (const auto& step : steps) {
+        auto changed = stage.editor->viewModel()->document();
+        changed.imageFormat = step.format;
+        // The state the settings panel makes: the change kind as its scratch state.
+        const std::any scratch = step.change ? std::any(*step.change) : std::any();
+        stage.editor->refreshForSettings({ changed, ComposerStateMutation::projectSettingsModified, scratch, {} });
+        EXPECT_EQ(canvas.isCheckerboardBackground, step.checkerboard) << step.name;
+    }
 }
 
 TEST(ComposerViewControllerTest, Screenshots)

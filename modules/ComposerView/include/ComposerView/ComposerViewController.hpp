@@ -103,6 +103,8 @@ public:
     // The layer tools: under the timeline in the simple style, floating above the lower toolbar otherwise.
     void toggleComposedElementTools();
     void hideComposedElementTools();
+    // What a state of a capture or project-settings change refreshes: transforms, camera, checkerboard, by kind.
+    void refreshForSettings(const composer_view_model::ComposerState& state);
 
 protected:
     void viewDidLoad() override;
@@ -121,7 +123,6 @@ private:
     void subscribeToStates();
     void refreshMemory(const composer_view_model::ComposerState& state);
     void refreshLayerStructure(const model::CompositionDocument& document);
-    void refreshForSettings(const composer_view_model::ComposerState& state);
     void updateCheckerboard(const model::CompositionDocument& document);
     void renderCurrentState();
     void reloadThumbnails(const std::vector<QUuid>& loadableIds);

@@ -22,7 +22,7 @@ class HelpSettings;
 
 namespace gallery_view {
 
-// What the gallery works with besides its own screens; tests give sandboxed ones.
+// What the gallery works with besides its own screens: the application shell gives its own, tests sandboxed ones.
 struct GalleryEnvironment {
     // The store, folders and workers of the projects, and the exports and import of packages.
     std::function<corvale::PackageServices()> packageServices;
@@ -53,9 +53,6 @@ struct GalleryEnvironment {
     std::function<std::optional<QString>(QWidget* parent)> chooseImportFile;
     // The folder that imported files are copied into while they are read.
     QString temporaryFolder;
-
-    // The application's store, folders, settings, help, screens and dialogs.
-    [[nodiscard]] static GalleryEnvironment standard();
 };
 
 } // namespace gallery_view

@@ -43,14 +43,14 @@ std::shared_ptr<gallery_view::ButtonAction> idleAction()
 }
 
 std::shared_ptr<gallery_view::GalleryCollectionViewController> shownGrid(
-    corvale_test::Sandbox& sandbox, common::NotificationCenter& center)
+    corvale_test::Sandbox& sandbox, common::NotificationCenter& center, QSize size)
 {
     auto grid = std::make_shared<gallery_view::GalleryCollectionViewController>(sandbox.store(), center);
     grid->deleteAction = idleAction();
     grid->duplicateAction = idleAction();
     grid->exportAction = idleAction();
     grid->viewAction = idleAction();
-    grid->view()->resize(1024, 768);
+    grid->view()->resize(size);
     grid->view()->show();
     return grid;
 }
@@ -61,7 +61,7 @@ void firstPaint(benchmark::State& state)
     corvale_test::Sandbox& sandbox = storeWith(static_cast<int>(state.range(0)));
     common::NotificationCenter center;
     for (auto _ : state) {
-        const auto grid = shownGrid(sandbox, center);
+        const auto grid = shownGrid(sandbox, center, QSize(1024, 768));
         benchmark::DoNotOptimize(grid->view()->grab());
         state.PauseTiming();
         grid->view()->hide();
@@ -69,24 +69,33 @@ void firstPaint(benchmark::State& state)
     }
 }
 
-// One row scrolled and drawn.
+// Scrolled by 16 points, a wheel step's frame, back and forth in a window low enough for five projects to
+// scroll, and drawn.
 void scrollFrame(benchmark::State& state)
 {
     corvale_test::Sandbox& sandbox = storeWith(static_cast<int>(state.range(0)));
     common::NotificationCenter center;
-    const auto grid = shownGrid(sandbox, center);
+    const auto grid = shownGrid(sandbox, center, QSize(1024, 300));
     QScrollBar* bar = grid->scrollArea()->verticalScrollBar();
-    const int row = grid->layout().itemSize.height() + gallery_view::GridLayout::lineSpacing;
-    int step = row;
+    const int step = 16;
+    bool down = true;
     for (auto _ : state) {
-        if (bar->value() + step > bar->maximum() || bar->value() + step < 0) {
-            step = -step;
-        }
-        bar->setValue(bar->value() + step);
+        bar->setValue(down ? bar->value() + step : bar->value() - step);
+        down = !down;
         benchmark::DoNotOptimize(grid->view()->grab());
     }
 }
 
+// Reading the projects from the store alone: the part of the first paint that grows with their number.
+void loadProjects(benchmark::State& state)
+{
+    corvale_test::Sandbox& sandbox = storeWith(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sandbox.store().galleryDocuments(sandbox.store().mainStoreIdentifier()));
+    }
+}
+
+BENCHMARK(loadProjects)->Arg(5)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(firstPaint)->Arg(5)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(scrollFrame)->Arg(5)->Arg(500)->Unit(benchmark::kMillisecond);
 

@@ -48,6 +48,21 @@ LegacyMediaTime overlay(const QByteArray& bytes, qsizetype offset, LegacyMediaTi
 
 } // namespace
 
+double LegacyMediaTime::seconds() const
+{
+    if (isNumeric()) {
+        return static_cast<double>(value) / timescale;
+    }
+    const bool valid = (flags & validFlag) != 0;
+    if (valid && (flags & indefiniteFlag) == 0 && (flags & positiveInfinityFlag) != 0) {
+        return std::numeric_limits<double>::infinity();
+    }
+    if (valid && (flags & indefiniteFlag) == 0 && (flags & negativeInfinityFlag) != 0) {
+        return -std::numeric_limits<double>::infinity();
+    }
+    return std::numeric_limits<double>::quiet_NaN();
+}
+
 LegacyMediaTime mediaTimeFromRawBytes(const QByteArray& bytes, LegacyMediaTime preset)
 {
     return overlay(bytes, 0, preset);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace legacy_model {
 namespace {
 
@@ -82,6 +85,16 @@ TEST(LegacyMediaTime, OnlyValidFiniteTimesAreNumeric)
     EXPECT_FALSE(LegacyMediaTime::indefinite().isNumeric());
     EXPECT_FALSE(LegacyMediaTime::invalid().isNumeric());
     EXPECT_FALSE((LegacyMediaTime { 1, 0, LegacyMediaTime::validFlag, 0 }.isNumeric()));
+
+    EXPECT_TRUE(std::isnan(LegacyMediaTime::indefinite().seconds()));
+    EXPECT_TRUE(std::isnan(LegacyMediaTime::invalid().seconds()));
+    EXPECT_EQ(
+        (LegacyMediaTime { 0, 0, LegacyMediaTime::validFlag | LegacyMediaTime::positiveInfinityFlag, 0 }.seconds()),
+        std::numeric_limits<double>::infinity());
+    const LegacyMediaTimeRange open { sample,
+        { 0, 0, LegacyMediaTime::validFlag | LegacyMediaTime::positiveInfinityFlag, 0 } };
+    EXPECT_EQ(open.endSeconds(), std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::isnan((LegacyMediaTimeRange { sample, LegacyMediaTime::indefinite() }.endSeconds())));
 }
 
 } // namespace

@@ -11,9 +11,11 @@ namespace legacy_model {
 // A media time as the earlier generation kept it: a rational value with flags and an epoch.
 struct LegacyMediaTime {
     static constexpr std::uint32_t validFlag = 1;
+    static constexpr std::uint32_t positiveInfinityFlag = 4;
+    static constexpr std::uint32_t negativeInfinityFlag = 8;
     static constexpr std::uint32_t indefiniteFlag = 16;
     // Positive infinity, negative infinity and indefinite: flags that make a time stand for no number.
-    static constexpr std::uint32_t impliedValueFlags = 4 | 8 | indefiniteFlag;
+    static constexpr std::uint32_t impliedValueFlags = positiveInfinityFlag | negativeInfinityFlag | indefiniteFlag;
 
     std::int64_t value = 0;
     std::int32_t timescale = 0;
@@ -28,8 +30,8 @@ struct LegacyMediaTime {
     {
         return (flags & validFlag) != 0 && (flags & impliedValueFlags) == 0 && timescale > 0;
     }
-    // Seconds of a numeric time; nothing else has a length.
-    [[nodiscard]] double seconds() const { return static_cast<double>(value) / timescale; }
+    // Seconds: ±infinity for the infinite times, NaN for invalid and indefinite ones.
+    [[nodiscard]] double seconds() const;
 
     friend bool operator==(const LegacyMediaTime&, const LegacyMediaTime&) = default;
 };
@@ -39,6 +41,9 @@ struct LegacyMediaTimeRange {
     LegacyMediaTime duration;
 
     static constexpr LegacyMediaTimeRange zero() { return { LegacyMediaTime::zero(), LegacyMediaTime::zero() }; }
+
+    // Seconds of start plus duration, with the same non-numeric results as a time.
+    [[nodiscard]] double endSeconds() const { return start.seconds() + duration.seconds(); }
 
     friend bool operator==(const LegacyMediaTimeRange&, const LegacyMediaTimeRange&) = default;
 };

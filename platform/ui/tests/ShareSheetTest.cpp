@@ -199,12 +199,13 @@ TEST_F(ShareSheetTest, OpenWithOpensACopyThatOutlivesTheItem)
         bool opens;
         bool completed;
     };
-    for (const auto& [opens, completed] : { Case { true, true }, Case { false, false } }) {
+    for (const Case& testCase : { Case { true, true }, Case { false, false } }) {
+        const auto [opens, completed] = testCase;
         outcomes.clear();
         std::optional<QUrl> opened;
         const auto sheet = present(ShareItem::file(movie, "video/quicktime"), [&](const QUrl& url) {
             opened = url;
-            return opens;
+            return testCase.opens;
         });
         QTest::mouseClick(sheet->button(ShareActivityType::openWith), Qt::LeftButton);
         ASSERT_TRUE(waitForOutcome());

@@ -5,6 +5,7 @@
 
 #include <AppSettings/AppSettings.hpp>
 #include <Camera/Camera.hpp>
+#include <ComposerView/ComposerCanvasViewManager.hpp>
 #include <ProjectSettingsView/ProjectSettingsChangeType.hpp>
 #include <ComposerView/CanvasViewController.hpp>
 #include <ComposerView/ComposedElementDurationViewController.hpp>
@@ -251,6 +252,14 @@ TEST(ComposerViewControllerTest, CameraRunsOnlyWhileTheProjectHoldsACameraLayer)
         EXPECT_TRUE(camera.isRenderableViewAttached(editor.canvasViewController().metalView()));
         EXPECT_FALSE(editor.upperToolViewController().cameraToggleButton()->isHidden());
         EXPECT_EQ(editor.upperToolViewController().captureButton()->text(), QStringLiteral("Record Video"));
+
+        // The front camera is mirrored on the canvas, the back one is not.
+        for (const auto position : { model::CameraPosition::front, model::CameraPosition::back }) {
+            auto document = editor.viewModel()->document();
+            document.cameraPosition = position;
+            editor.updateCamera(document);
+            EXPECT_EQ(editor.canvasViewManager().isMirrored, position == model::CameraPosition::front);
+        }
 
         // The last camera layer goes: the camera stops, the canvas lets go of it, the capture button exports.
         auto document = editor.viewModel()->document();

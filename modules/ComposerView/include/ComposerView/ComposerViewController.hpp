@@ -71,6 +71,7 @@ public:
         return *composedElementToolsViewController_;
     }
     [[nodiscard]] const std::shared_ptr<ProjectLockManager>& projectLockManager() const { return projectLockManager_; }
+    [[nodiscard]] ComposerCanvasViewManager& canvasViewManager() const { return *canvasViewManager_; }
     [[nodiscard]] ComposedElementDurationViewController& durationViewController() const
     {
         return *durationViewController_;

@@ -42,7 +42,8 @@ void BrushSizeSampleView::paintEvent(QPaintEvent*)
     QPainterPath rounded;
     rounded.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
     painter.setClipPath(rounded);
-    const QColor material = platform::ui::namedColor(QStringLiteral("panelBackground")).value_or(palette().window().color());
+    const QColor material
+        = platform::ui::namedColor(QStringLiteral("panelBackground")).value_or(palette().window().color());
     painter.fillPath(rounded, material);
     if (!dotBrush_) {
         return;

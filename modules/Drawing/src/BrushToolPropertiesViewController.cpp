@@ -28,11 +28,11 @@ bool isBrush(StrokeToolType type)
 
 BrushToolPropertiesViewController::BrushToolPropertiesViewController(StrokeToolType strokeToolType)
     : DrawingToolPropertiesViewController(
-          QSize(isBrush(strokeToolType) && pencilDetectedRelay().value() ? penWidth : narrowWidth, panelHeight))
+        QSize(isBrush(strokeToolType) && pencilDetectedRelay().value() ? penWidth : narrowWidth, panelHeight))
     , strokeToolType_(strokeToolType)
     , unplacedSlider_(std::make_unique<common::LabeledSlider>(
-          isBrush(strokeToolType) ? QStringLiteral("Brush Size:") : QStringLiteral("Eraser Size:"), false, 1.0F,
-          60.0F, 1.0F))
+          isBrush(strokeToolType) ? QStringLiteral("Brush Size:") : QStringLiteral("Eraser Size:"), false, 1.0F, 60.0F,
+          1.0F))
     , unplacedPressureView_(std::make_unique<QWidget>())
     , sizeLabeledSlider_(unplacedSlider_.get())
     , pressureView_(unplacedPressureView_.get())
@@ -42,7 +42,8 @@ BrushToolPropertiesViewController::BrushToolPropertiesViewController(StrokeToolT
     pressureLabel_->setFont(platform::ui::systemFont(13));
     pressureLabel_->setAlignment(Qt::AlignCenter);
     pressureLabel_->setGeometry(0, 6, pressureWidth, 21);
-    pressureSwitch_->setGeometry((pressureWidth - switchSize.width()) / 2, 6 + 21, switchSize.width(), switchSize.height());
+    pressureSwitch_->setGeometry(
+        (pressureWidth - switchSize.width()) / 2, 6 + 21, switchSize.width(), switchSize.height());
     pressureSwitch_->setToolTip(tr("Pen pressure changes the stroke's width"));
 
     const QPointer<BrushToolPropertiesViewController> weakPanel(this);
@@ -65,9 +66,9 @@ BrushToolPropertiesViewController::BrushToolPropertiesViewController(StrokeToolT
         (brush ? next.brushSize : next.eraserSize) = std::round(value);
         return next;
     };
-    stateObservables_.push_back(labeledSliderReducers(
-        brush ? DrawingAction::brushSizeModified : DrawingAction::eraserSizeModified, writingSize,
-        *sizeLabeledSlider_));
+    stateObservables_.push_back(
+        labeledSliderReducers(brush ? DrawingAction::brushSizeModified : DrawingAction::eraserSizeModified, writingSize,
+            *sizeLabeledSlider_));
     if (!brush) {
         return;
     }
@@ -170,8 +171,8 @@ void BrushToolPropertiesViewController::fitToPen(bool penDetected)
     }
     const QPointer<BrushToolPropertiesViewController> weakPanel(this);
     widthAnimation_ = platform::ui::Animator::animate(
-        platform::ui::Timing { std::chrono::milliseconds(250), platform::ui::Easing::linear, std::nullopt,
-            std::chrono::milliseconds(0) },
+        platform::ui::Timing {
+            std::chrono::milliseconds(250), platform::ui::Easing::linear, std::nullopt, std::chrono::milliseconds(0) },
         [weakPanel, from, target](double progress) {
             if (weakPanel) {
                 const int width = static_cast<int>(std::lround(from + (target - from) * progress));

@@ -23,8 +23,10 @@ ModifyToolPropertiesViewController::ModifyToolPropertiesViewController()
     , cornerButton_(panel_views::makeToolButton(QStringLiteral("btn_node_corner"), tr("Corner nodes")))
     , deleteButton_(panel_views::makeToolButton(QStringLiteral("btn_delete"), tr("Delete nodes (Delete)")))
 {
-    nodeToolsView_ = std::make_unique<panel_views::ToolView>(std::initializer_list { smoothButton_, cornerButton_ });
-    deleteToolView_ = std::make_unique<panel_views::ToolView>(std::initializer_list { deleteButton_ });
+    nodeToolsView_ = std::make_unique<panel_views::ToolView>(
+        std::initializer_list<platform::ui::Button*> { smoothButton_, cornerButton_ });
+    deleteToolView_
+        = std::make_unique<panel_views::ToolView>(std::initializer_list<platform::ui::Button*> { deleteButton_ });
     stateObservables_ = {
         tapReducers(*smoothButton_, smoothingSelectedNodes),
         tapReducers(*cornerButton_, corneringSelectedNodes),

@@ -31,9 +31,9 @@ QPainterPath ShapeSampleView::samplePath() const
     const QPointF centre(width() / 2.0, height() / 2.0);
     const QTransform transform = centerToVertexTransform(false, centre, QPointF(centre.x(), 0));
     const auto& p = parameters_;
-    const auto unit = isFlower_ ? makeFlowerUnitPath(p.numberOfPoints, p.innerRadiusPercent, p.innerCurvePercent,
-                                      p.outerCurvePercent)
-                                : makePolygonUnitPath(p.numberOfPoints, p.innerRadiusPercent);
+    const auto unit = isFlower_
+        ? makeFlowerUnitPath(p.numberOfPoints, p.innerRadiusPercent, p.innerCurvePercent, p.outerCurvePercent)
+        : makePolygonUnitPath(p.numberOfPoints, p.innerRadiusPercent);
     QPainterPath path = unit.transformed(transform).toPainterPath();
     path.setFillRule(Qt::WindingFill);
     if (!isFlower_) {

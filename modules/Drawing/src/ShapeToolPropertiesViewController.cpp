@@ -72,8 +72,8 @@ ShapeToolPropertiesViewController::ShapeToolPropertiesViewController(
             *slider));
         unplacedViews_.push_back(std::move(slider));
     }
-    auto sample = std::make_unique<ShapeSampleView>(isFlower,
-        isFlower ? ShapeSampleView::Parameters { 8, 0.25F, 1.0F, 1.0F } : ShapeSampleView::Parameters {});
+    auto sample = std::make_unique<ShapeSampleView>(
+        isFlower, isFlower ? ShapeSampleView::Parameters { 8, 0.25F, 1.0F, 1.0F } : ShapeSampleView::Parameters {});
     sampleView_ = sample.get();
     unplacedViews_.push_back(std::move(sample));
 }
@@ -119,8 +119,8 @@ bool ShapeToolPropertiesViewController::eventFilter(QObject* watched, QEvent* ev
 
 PolygonToolPropertiesViewController::PolygonToolPropertiesViewController()
     : ShapeToolPropertiesViewController(panelSize, false,
-          { pointsParameter(&Document::polygonNumberOfPoints),
-              percentParameter("Inner Radius:", &Document::polygonInnerRadiusPercent) })
+        { pointsParameter(&Document::polygonNumberOfPoints),
+            percentParameter("Inner Radius:", &Document::polygonInnerRadiusPercent) })
 {
 }
 
@@ -135,10 +135,10 @@ void PolygonToolPropertiesViewController::layOut(const QSize& content)
 
 FlowerToolPropertiesViewController::FlowerToolPropertiesViewController()
     : ShapeToolPropertiesViewController(panelSize, true,
-          { pointsParameter(&Document::flowerNumberOfPoints),
-              percentParameter("Inner Radius:", &Document::flowerInnerRadiusPercent),
-              percentParameter("Inner Curve:", &Document::flowerInnerCurvePercent),
-              percentParameter("Outer Curve:", &Document::flowerOuterCurvePercent) })
+        { pointsParameter(&Document::flowerNumberOfPoints),
+            percentParameter("Inner Radius:", &Document::flowerInnerRadiusPercent),
+            percentParameter("Inner Curve:", &Document::flowerInnerCurvePercent),
+            percentParameter("Outer Curve:", &Document::flowerOuterCurvePercent) })
 {
 }
 

@@ -82,16 +82,15 @@ Observable<DrawingReducer> labeledSliderReducers(
     };
     std::function<DrawingReducer(float)> change = [action, update](float value) -> DrawingReducer {
         return [action, update, value](const DrawingModel& model) -> std::optional<DrawingState> {
-            return DrawingState {
-                DrawingModel { update(model.document, value), model.scratchState, model.toolState }, action
-            };
+            return DrawingState { DrawingModel { update(model.document, value), model.scratchState, model.toolState },
+                action };
         };
     };
     const DrawingReducer end = [action](const DrawingModel& model) -> std::optional<DrawingState> {
         return DrawingState { DrawingModel { model.document, std::any(), model.toolState }, action };
     };
-    auto drag = common::bindSlider<std::optional<DrawingState>, DrawingModel>(
-        slider.slider(), begin, std::move(change), end);
+    auto drag
+        = common::bindSlider<std::optional<DrawingState>, DrawingModel>(slider.slider(), begin, std::move(change), end);
 
     const QPointer<const common::LabeledSlider> row(&slider);
     const DrawingReducer minus = stepReducer(action, update, row, [](const platform::ui::Slider& control) {

@@ -136,16 +136,15 @@ TransformToolPropertiesViewController::TransformToolPropertiesViewController()
         made({ button(Command::remove) }),
         nullptr,
         made({ button(Command::group), button(Command::ungroup) }),
-        made({ button(Command::toFront), button(Command::forward), button(Command::backward),
-            button(Command::toBack) }),
+        made(
+            { button(Command::toFront), button(Command::forward), button(Command::backward), button(Command::toBack) }),
         made({ button(Command::flipHorizontally), button(Command::flipVertically) }),
     };
     unplacedViews_.push_back(std::make_unique<QWidget>());
     toolViews_[4] = unplacedViews_.back().get();
     for (const auto& [index, title] : std::array<std::pair<std::size_t, const char*>, 5> {
              { { 0, "SELECT" }, { 1, "EDIT" }, { 2, "GROUP" }, { 3, "ARRANGE" }, { 4, "FLIP" } } }) {
-        unplacedViews_.push_back(
-            std::unique_ptr<QWidget>(panel_views::makeSectionLabel(QString::fromLatin1(title))));
+        unplacedViews_.push_back(std::unique_ptr<QWidget>(panel_views::makeSectionLabel(QString::fromLatin1(title))));
         sectionLabels_[index] = static_cast<platform::ui::Label*>(unplacedViews_.back().get());
     }
 
@@ -214,8 +213,8 @@ Observable TransformToolPropertiesViewController::pasteReducers()
             return noChangeReducer();
         }
         return [elements = std::move(*elements)](const DrawingModel& model) -> std::optional<DrawingState> {
-            return DrawingState { DrawingModel { addingElementsToSelectedDrawing(model.document, elements), {},
-                                      std::nullopt },
+            return DrawingState { DrawingModel {
+                                      addingElementsToSelectedDrawing(model.document, elements), {}, std::nullopt },
                 DrawingAction::elementAddedOrRemoved };
         };
     });
@@ -243,9 +242,8 @@ void TransformToolPropertiesViewController::updateButtons(const DrawingModel& mo
     }
     const bool anySelected = !selection.empty();
     const auto flags = arrangeFlags(selection, count);
-    const bool anyGroup = std::any_of(selection.begin(), selection.end(), [&](std::int64_t index) {
-        return elementsOf(*drawing)[static_cast<std::size_t>(index)].symbol() != nullptr;
-    });
+    const bool anyGroup = std::any_of(selection.begin(), selection.end(),
+        [&](std::int64_t index) { return elementsOf(*drawing)[static_cast<std::size_t>(index)].symbol() != nullptr; });
     const auto enable = [this](std::initializer_list<Command> commands, bool enabled) {
         for (const auto command : commands) {
             button(command)->setEnabled(enabled);

@@ -53,8 +53,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         if (!background_.isNull()) {
             const QSizeF size = background_.deviceIndependentSize();
-            painter.drawImage(QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size),
-                background_);
+            painter.drawImage(
+                QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size), background_);
         }
         painter.setFont(font());
         painter.setPen(isEnabled() ? titleColor() : palette().color(QPalette::Disabled, QPalette::ButtonText));
@@ -93,9 +93,7 @@ UpperToolBarLayout upperToolBarLayout(QSize bar, const platform::ui::TraitCollec
     const double spacer1 = compactRegular ? unit : unit + 52.0;
     const double spacer3 = compactRegular ? unit + 44.0 : 2.5 * unit + 285.0;
     const int height = bar.height();
-    const auto at = [height](double x) {
-        return QRect(static_cast<int>(std::lround(x)), 0, buttonSide, height);
-    };
+    const auto at = [height](double x) { return QRect(static_cast<int>(std::lround(x)), 0, buttonSide, height); };
     UpperToolBarLayout layout;
     double x = spacer1;
     layout.resetView = at(x);
@@ -125,19 +123,19 @@ DrawingReducer resetViewReducer()
 
 UpperToolViewController::UpperToolViewController()
     : barView_(std::make_unique<QWidget>())
-    , resetViewButton_(withToolTip(common::makeStandardButton(new platform::ui::Button, QStringLiteral("btn_scale_reset")),
-          tr("Reset the view (Ctrl+0)")))
+    , resetViewButton_(
+          withToolTip(common::makeStandardButton(new platform::ui::Button, QStringLiteral("btn_scale_reset")),
+              tr("Reset the view (Ctrl+0)")))
     , undoButton_(withToolTip(
           common::makeStandardButton(new platform::ui::Button, QStringLiteral("btn_undo")), tr("Undo (Ctrl+Z)")))
-    , redoButton_(withToolTip(common::makeStandardButton(new platform::ui::Button, QStringLiteral("btn_redo")),
-          tr("Redo (Shift+Ctrl+Z)")))
+    , redoButton_(withToolTip(
+          common::makeStandardButton(new platform::ui::Button, QStringLiteral("btn_redo")), tr("Redo (Shift+Ctrl+Z)")))
     , helpButton_(withToolTip(new HelpButton, tr("Help (F1)")))
     , settingsButton_(withToolTip(
           common::makeStandardButton(new platform::ui::Button, QStringLiteral("btn_prefs")), tr("Animation settings")))
     , doneButton_(makeDoneButton())
 {
-    for (auto* button :
-        { resetViewButton_, undoButton_, redoButton_, settingsButton_, helpButton_, doneButton_ }) {
+    for (auto* button : { resetViewButton_, undoButton_, redoButton_, settingsButton_, helpButton_, doneButton_ }) {
         button->setParent(barView_.get());
     }
     const DrawingReducer resetting = resetViewReducer();

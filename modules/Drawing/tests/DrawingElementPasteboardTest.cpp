@@ -101,7 +101,8 @@ TEST_F(DrawingElementPasteboard, GroupsKeepTheirNestingAndPasteIntoAnotherSequen
 {
     const model::DrawingElementWrapper nested
         = groupOf({ square(1, 1, 2), groupOf({ rect(5, 5, 3, 4, Qt::yellow), groupOf({}) }) });
-    ASSERT_TRUE(copySelectedElementsToPasteboard(documentWith({ square(0, 0, 1), nested }, std::set<std::int64_t> { 1 })));
+    ASSERT_TRUE(
+        copySelectedElementsToPasteboard(documentWith({ square(0, 0, 1), nested }, std::set<std::int64_t> { 1 })));
 
     const auto other = documentOf({ drawingOf(Wrappers {}), drawingOf(Wrappers { square(9, 9, 9) }) }, 1);
     const auto read = readDrawingElementsFromPasteboard();
@@ -143,7 +144,8 @@ TEST_F(DrawingElementPasteboard, AnEmptyListReadsAsEmptyAndForeignDamagedOrNonFi
     nanPoint.paths[0].nodes[1].point.x = nan;
     model::Shape infiniteHandle = square(0, 0, 1);
     infiniteHandle.paths[0].nodes[0].outHandle = model::FloatPoint { 1, inf };
-    const auto archived = [](Wrappers elements) { return graphics::DrawingElementSerializer::archivedElements(elements); };
+    const auto archived
+        = [](Wrappers elements) { return graphics::DrawingElementSerializer::archivedElements(elements); };
     const QByteArray good = archived({ square(0, 0, 1) });
 
     struct Case {
@@ -158,7 +160,8 @@ TEST_F(DrawingElementPasteboard, AnEmptyListReadsAsEmptyAndForeignDamagedOrNonFi
         { "cut short", good.left(good.size() / 2), std::nullopt },
         { "root not a list", archive::archivedData(archive::ArchiveObject::string(QStringLiteral("x"))), std::nullopt },
         { "a list of strings",
-            archive::archivedData(archive::ArchiveObject::array({ archive::ArchiveObject::string(QStringLiteral("x")) })),
+            archive::archivedData(
+                archive::ArchiveObject::array({ archive::ArchiveObject::string(QStringLiteral("x")) })),
             std::nullopt },
         { "non-finite point", archived({ nanPoint }), std::nullopt },
         { "non-finite handle in a group", archived({ groupOf({ square(0, 0, 1), infiniteHandle }) }), std::nullopt },

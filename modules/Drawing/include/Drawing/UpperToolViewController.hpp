@@ -48,8 +48,8 @@ public:
     [[nodiscard]] platform::ui::Button* doneButton() const { return doneButton_; }
 
     // Presents, then runs the completion and brings the floating tutorial player, if one is shown, to the front.
-    void present(
-        const std::shared_ptr<platform::ui::ViewController>& controller, bool animated, std::function<void()> completion = {});
+    void present(const std::shared_ptr<platform::ui::ViewController>& controller, bool animated,
+        std::function<void()> completion = {});
 
     // Ctrl+Z, Shift+Ctrl+Z and Ctrl+Y, Ctrl+0 and F1 on `host`, each clicking its button.
     void addShortcuts(QWidget& host);

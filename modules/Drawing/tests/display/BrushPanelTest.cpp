@@ -214,8 +214,8 @@ TEST_F(BrushPanel, Screenshots)
                 panel->view()->move(16, 124);
                 auto* sample = new BrushSizeSampleView(&window);
                 sample->setGeometry(16 + panel->view()->width() / 2 - 50, 16, 100, 100);
-                sample->update(24, shot.type == StrokeToolType::brush ? std::optional(model::Color::solid(Qt::red))
-                                                                       : std::nullopt);
+                sample->update(24,
+                    shot.type == StrokeToolType::brush ? std::optional(model::Color::solid(Qt::red)) : std::nullopt);
                 return panel->view();
             },
             QSize(332, 210));

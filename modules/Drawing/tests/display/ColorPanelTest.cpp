@@ -101,7 +101,8 @@ TEST(ColorPanel, Screenshots)
     platform::ui::testing::writeScreenshots(
         "drawing-color-panel",
         [&](QWidget& window) {
-            auto panel = panels.emplace_back(std::make_shared<ColorToolPropertiesViewController>(QColor(Qt::red), settings));
+            auto panel
+                = panels.emplace_back(std::make_shared<ColorToolPropertiesViewController>(QColor(Qt::red), settings));
             panel->view()->setParent(&window);
             panel->view()->move(16, 16);
             return panel->view();

@@ -46,7 +46,8 @@ struct BarFixture {
         streams.push_back(changes.asObservable());
         store = makeDrawingStore(document, streams, makeDrawingUndoStack());
         bar->setStore(store);
-        store->stateObservable().subscribe([this](const DrawingState& state) { actions.push_back(state.action); })
+        store->stateObservable()
+            .subscribe([this](const DrawingState& state) { actions.push_back(state.action); })
             .disposed(bag);
         host = std::make_shared<platform::ui::ViewController>();
         host->view()->resize(window);
@@ -205,8 +206,7 @@ TEST(LowerToolBar, ThreeArrangementsFromTheWindowsSize)
             { QRect(-40, 0, 40, 44), QRect(6, 0, 280, 44), QRect(289, 0, 80, 44), QRect(96, 44, 44, 44),
                 QRect(235, 44, 44, 44) } },
         { "narrow and tall, basic tools", QSize(375, 667), false, Arrangement::compactWidthRegularHeight,
-            { QRect(-40, 0, 40, 44), QRect(48, 0, 280, 44), QRect(), QRect(96, 44, 44, 44),
-                QRect(235, 44, 44, 44) } },
+            { QRect(-40, 0, 40, 44), QRect(48, 0, 280, 44), QRect(), QRect(96, 44, 44, 44), QRect(235, 44, 44, 44) } },
         { "narrow and low", QSize(560, 400), true, Arrangement::compact,
             { QRect(0, 0, 40, 44), QRect(62, 0, 280, 44), QRect(349, 0, 80, 44), QRect(436, 0, 40, 44),
                 QRect(498, 0, 40, 44) } },

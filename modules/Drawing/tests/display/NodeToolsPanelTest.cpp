@@ -53,7 +53,8 @@ TEST(NodeToolsPanel, TapsEditTheSelectedNodesAndATapWithNothingToDoPublishesNoth
 {
     PanelHost host;
     auto panel = std::make_shared<ModifyToolPropertiesViewController>();
-    const auto store = host.storeFor(*panel, withNodes(std::vector<DrawingSequenceDocument::NodeAddress> { { 0, 0, 1 } }));
+    const auto store
+        = host.storeFor(*panel, withNodes(std::vector<DrawingSequenceDocument::NodeAddress> { { 0, 0, 1 } }));
     host.show(*panel);
     ASSERT_EQ(panel->view()->size(), ModifyToolPropertiesViewController::panelSize);
     EXPECT_EQ(panel->smoothButton()->geometry().size(), QSize(44, 40));
@@ -68,7 +69,8 @@ TEST(NodeToolsPanel, TapsEditTheSelectedNodesAndATapWithNothingToDoPublishesNoth
 
     QTest::mouseClick(panel->deleteButton(), Qt::LeftButton);
     EXPECT_EQ(elementsOf(drawingAt(store->model().document))[0].shape()->paths[0].nodes.size(), 3U);
-    EXPECT_FALSE(store->model().document.selectedNodeAddresses && !store->model().document.selectedNodeAddresses->empty());
+    EXPECT_FALSE(
+        store->model().document.selectedNodeAddresses && !store->model().document.selectedNodeAddresses->empty());
     EXPECT_EQ(enabledStates(*panel), std::vector<bool>(3, false)) << "the delete cleared the node selection";
 
     // With no node selected the edits find nothing to do.

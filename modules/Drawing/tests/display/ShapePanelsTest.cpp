@@ -37,8 +37,7 @@ Document shapeDocument()
 Document writtenBy(ShapeToolPropertiesViewController& panel, std::size_t slider, float value)
 {
     auto document = shapeDocument();
-    std::shared_ptr<DrawingStore> store
-        = makeDrawingStore(document, panel.stateObservables(), makeDrawingUndoStack());
+    std::shared_ptr<DrawingStore> store = makeDrawingStore(document, panel.stateObservables(), makeDrawingUndoStack());
     auto& control = *panel.labeledSliders()[slider];
     control.setValue(value);
     QTest::mouseClick(control.incrementButton(), Qt::LeftButton);
@@ -64,8 +63,8 @@ TEST(ShapePanels, SlidersWriteWholePointsAndFractions)
         { "flower points 10.4", true, 0, 10.4F, [](const Document& d) { return double(d.flowerNumberOfPoints); }, 10 },
         { "flower inner radius 12", true, 1, 12.0F,
             [](const Document& d) { return double(d.flowerInnerRadiusPercent); }, 0.12F },
-        { "flower inner curve 80", true, 2, 80.0F,
-            [](const Document& d) { return double(d.flowerInnerCurvePercent); }, 0.8F },
+        { "flower inner curve 80", true, 2, 80.0F, [](const Document& d) { return double(d.flowerInnerCurvePercent); },
+            0.8F },
         { "flower outer curve 3", true, 3, 3.0F, [](const Document& d) { return double(d.flowerOuterCurvePercent); },
             0.03F },
     };
@@ -175,8 +174,7 @@ TEST(ShapePanels, Screenshots)
                     panel = std::make_shared<PolygonToolPropertiesViewController>();
                 }
                 panels.push_back(panel);
-                std::shared_ptr<DrawingStore> store
-                    = makeDrawingStore(shapeDocument(), {}, makeDrawingUndoStack());
+                std::shared_ptr<DrawingStore> store = makeDrawingStore(shapeDocument(), {}, makeDrawingUndoStack());
                 panel->setStore(store);
                 panel->view()->setParent(&window);
                 panel->view()->move(16, 16);

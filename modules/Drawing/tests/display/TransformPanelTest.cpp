@@ -64,8 +64,7 @@ TEST_F(TransformPanel, EnablesOnlyTheCommandsThatWouldChangeSomething)
     const Case cases[] = {
         { "no selected drawing", documentOf({ drawingOf(three) }, 4, std::set<std::int64_t> { 0 }), "" },
         { "nothing selected", documentWith(three), "all none" },
-        { "top of several", documentWith(three, std::set<std::int64_t> { 2 }),
-            selected + " backward back " + flips },
+        { "top of several", documentWith(three, std::set<std::int64_t> { 2 }), selected + " backward back " + flips },
         { "bottom of several", documentWith(three, std::set<std::int64_t> { 0 }),
             selected + " front forward " + flips },
         { "the only element", documentWith({ three[0] }, std::set<std::int64_t> { 0 }), selected + " " + flips },
@@ -213,13 +212,13 @@ TEST_F(TransformPanel, ButtonsKeepTheirStateDuringAGesture)
     gesture.accept([](const DrawingModel& model) {
         auto document = model.document;
         document.selectedElementIndexSet = std::set<std::int64_t> { 0 };
-        return std::optional(DrawingState { DrawingModel { document, std::any(1), std::nullopt },
-            DrawingAction::elementSelectionModified });
+        return std::optional(DrawingState {
+            DrawingModel { document, std::any(1), std::nullopt }, DrawingAction::elementSelectionModified });
     });
     EXPECT_FALSE(panel->button(Command::cut)->isEnabled()) << "a model with scratch state is skipped";
     gesture.accept([](const DrawingModel& model) {
-        return std::optional(DrawingState { DrawingModel { model.document, {}, std::nullopt },
-            DrawingAction::elementSelectionModified });
+        return std::optional(DrawingState {
+            DrawingModel { model.document, {}, std::nullopt }, DrawingAction::elementSelectionModified });
     });
     EXPECT_TRUE(panel->button(Command::cut)->isEnabled());
 }
@@ -283,10 +282,11 @@ TEST_F(TransformPanel, TakesTheSuperviewsWidthLessSixteenUpToItsOwnAndLaysEveryB
 TEST_F(TransformPanel, Screenshots)
 {
     std::vector<std::shared_ptr<TransformToolPropertiesViewController>> panels;
-    for (const auto& [name, selection] : { std::pair { "drawing-transform-panel", std::set<std::int64_t> { 0, 2 } },
+    for (const auto& shot : { std::pair { "drawing-transform-panel", std::set<std::int64_t> { 0, 2 } },
              std::pair { "drawing-transform-panel-nothing-selected", std::set<std::int64_t> {} } }) {
+        const auto& selection = shot.second;
         platform::ui::testing::writeScreenshots(
-            name,
+            shot.first,
             [&](QWidget& window) {
                 auto shown = panels.emplace_back(std::make_shared<TransformToolPropertiesViewController>());
                 shown->updateButtons(DrawingModel { documentWith(three, selection), {}, std::nullopt });

@@ -29,7 +29,8 @@ struct UpperBarFixture {
         , host(std::make_shared<platform::ui::ViewController>())
     {
         store = makeDrawingStore(documentWith({}), bar->stateObservables(), makeDrawingUndoStack());
-        store->stateObservable().subscribe([this](const DrawingState& state) { actions.push_back(state.action); })
+        store->stateObservable()
+            .subscribe([this](const DrawingState& state) { actions.push_back(state.action); })
             .disposed(bag);
         windowHost.resize(window);
         windowHost.setRootViewController(host);
@@ -104,8 +105,10 @@ TEST(UpperToolBar, SpacersShareTheFreeWidthInTheProportionOfTheSizeClass)
         UpperBarFixture fixture(test.window);
         const auto frame = [&](platform::ui::Button* button) { return button->geometry(); };
         const double spacer1 = frame(fixture.bar->resetViewButton()).left();
-        const double spacer2 = frame(fixture.bar->undoButton()).left() - frame(fixture.bar->resetViewButton()).right() - 1;
-        const double spacer3 = frame(fixture.bar->settingsButton()).left() - frame(fixture.bar->redoButton()).right() - 1;
+        const double spacer2
+            = frame(fixture.bar->undoButton()).left() - frame(fixture.bar->resetViewButton()).right() - 1;
+        const double spacer3
+            = frame(fixture.bar->settingsButton()).left() - frame(fixture.bar->redoButton()).right() - 1;
         const double spacer4 = frame(fixture.bar->doneButton()).left() - frame(fixture.bar->helpButton()).right() - 1;
         EXPECT_NEAR(spacer1, spacer2 + test.spacer1Extra, 1.0);
         EXPECT_NEAR(spacer3, test.spacer3Factor * spacer2 + test.spacer3Extra, 2.0);

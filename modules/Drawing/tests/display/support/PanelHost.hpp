@@ -66,9 +66,8 @@ public:
         std::shared_ptr<drawing::DrawingStore> store
             = drawing::makeDrawingStore(document, panel.stateObservables(), drawing::makeDrawingUndoStack());
         panel.setStore(store);
-        states = store->stateObservable().subscribe([this](const drawing::DrawingState& state) {
-            actions.push_back(state.action);
-        });
+        states = store->stateObservable().subscribe(
+            [this](const drawing::DrawingState& state) { actions.push_back(state.action); });
         return store;
     }
 

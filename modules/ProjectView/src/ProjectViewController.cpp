@@ -9,6 +9,11 @@
 #include <Common/Alert.hpp>
 #include <Common/ControlBuilders.hpp>
 #include <Common/LocalizedString.hpp>
+#include <Common/Names.hpp>
+#include <Drawing/DrawingVersionManager.hpp>
+#include <MetalGlobals/ImageCacheManager.hpp>
+#include <MetalGlobals/MetalGlobals.hpp>
+#include <ThumbnailCache/ThumbnailCache.hpp>
 #include <CompositionLoader/CompositionLoader.hpp>
 #include <Worker/CompositionWorker.hpp>
 #include <Worker/FrameRenderer.hpp>
@@ -48,13 +53,6 @@ QColor translucentGrey()
     return { grey, grey, grey, translucentAlpha };
 }
 
-ProjectViewController::CompositionLoad standardLoad()
-{
-    return [](const model::CompositionDocument& document, QWidget& view, std::shared_ptr<common::Canceler> canceler) {
-        return composition_loader::CompositionLoader::standard().load(document, view, std::move(canceler));
-    };
-}
-
 std::string describe(const std::exception_ptr& error)
 {
     try {
@@ -68,11 +66,12 @@ std::string describe(const std::exception_ptr& error)
 
 } // namespace
 
-ProjectViewController::ProjectViewController(const model::CompositionDocument& compositionDocument, CompositionLoad load)
+ProjectViewController::ProjectViewController(
+    const model::CompositionDocument& compositionDocument, ProjectViewServices services)
     : _scrubberViewController(std::make_shared<ProjectScrubberViewController>())
     , _projectToolbarViewController(std::make_shared<ProjectToolbarViewController>())
     , _compositionDocument(compositionDocument)
-    , load_(load ? std::move(load) : standardLoad())
+    , services_(services.resolved())
 {
     // Required colours: the screen cannot be shown without them.
     (void)requiredNamedColor(QStringLiteral("standardPanelBackground"));
@@ -215,6 +214,34 @@ void ProjectViewController::subscribe()
             }
         }).disposed(_disposeBag);
     }
+    _editButton->clicks().subscribe([weakSelf](platform::reactive::Unit) {
+        if (weakSelf) {
+            weakSelf->openInEditor();
+        }
+    }).disposed(_disposeBag);
+    _titleTextField->textEdits()
+        .debounce(std::chrono::milliseconds(titleQuietMilliseconds))
+        .subscribe([weakSelf](const QString& text) {
+            if (weakSelf) {
+                weakSelf->updateTitle(text);
+            }
+        })
+        .disposed(_disposeBag);
+    // Return ends the editing of the title.
+    connect(_titleTextField, &QLineEdit::returnPressed, this, [this] { _titleTextField->clearFocus(); });
+    const auto goBack = [this] {
+        if (!_titleTextField->hasFocus()) {
+            _backButton->click();
+        }
+    };
+    for (const QKeySequence& keys : { QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::ALT | Qt::Key_Left) }) {
+        auto* back = new QShortcut(keys, view());
+        back->setContext(Qt::WindowShortcut);
+        connect(back, &QShortcut::activated, this, goBack);
+    }
+    auto* edit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), view());
+    edit->setContext(Qt::WindowShortcut);
+    connect(edit, &QShortcut::activated, this, [this] { openInEditor(); });
     auto* fullscreen = new QShortcut(QKeySequence(Qt::Key_F), view());
     fullscreen->setContext(Qt::WindowShortcut);
     connect(fullscreen, &QShortcut::activated, this, [this] {
@@ -308,7 +335,73 @@ void ProjectViewController::viewWillDisappear(bool animated)
 {
     platform::ui::ViewController::viewWillDisappear(animated);
     if (isLeaving()) {
-        loadSession_.cancel();
+        leave();
+    }
+}
+
+void ProjectViewController::leave()
+{
+    loadSession_.cancel();
+    if (!_compositionDocument.isTutorial) {
+        if (save()) {
+            try {
+                if (const auto gallery = services_.galleryDocument(_compositionDocument)) {
+                    services_.notificationCenter->post(common::NotificationName::elementDocumentEdited, nullptr,
+                        { { QString::fromLatin1(common::NotificationName::galleryDocument.rawValue()),
+                            QVariant::fromValue(*gallery) } });
+                }
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "%s\n", error.what());
+            }
+        }
+    }
+    // The project's pictures and buffers are no longer needed by anyone.
+    drawing::DrawingVersionManager::shared().reset();
+    metal_globals::ImageCacheManager::shared().flushTextureCache();
+    thumbnail_cache::ThumbnailCache::shared().clear();
+    metal_globals::MetalGlobals::shared().purgeUniformsBufferCaches();
+}
+
+bool ProjectViewController::save()
+{
+    const QString text = _titleTextField != nullptr ? _titleTextField->text() : QString();
+    _compositionDocument.title = text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+    try {
+        services_.saveDocument(_compositionDocument);
+        return true;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        // Leaving: the alert goes over whatever the window shows next.
+        QWidget* over = isLeaving() && view()->window() != nullptr ? view()->window() : view();
+        showFailure(QString::fromUtf8(error.what()), over, {});
+        return false;
+    }
+}
+
+void ProjectViewController::updateTitle(const std::optional<QString>& text)
+{
+    const std::optional<QString> title
+        = text && !text->isEmpty() ? text : std::nullopt;
+    if (title == _compositionDocument.title) {
+        return;
+    }
+    _compositionDocument.title = title;
+    save();
+}
+
+void ProjectViewController::openInEditor()
+{
+    save();
+    if (const auto navigation = appNavigationManager.lock()) {
+        navigation->openComposer(_compositionDocument);
+    }
+}
+
+void ProjectViewController::setElementDocument(const std::shared_ptr<model::ElementDocument>& document)
+{
+    using Value = model::ElementDocumentValue<model::CompositionDocument>;
+    if (const auto* composition = dynamic_cast<const Value*>(document.get())) {
+        _compositionDocument = composition->document();
     }
 }
 
@@ -327,7 +420,7 @@ void ProjectViewController::loadComposition()
     const QPointer<ProjectViewController> weakSelf(this);
     const model::CompositionDocument document = _compositionDocument;
     loadSession_.start(
-        [weakSelf, document, load = load_](std::shared_ptr<common::Canceler> canceler) {
+        [weakSelf, document, load = services_.load](std::shared_ptr<common::Canceler> canceler) {
             if (!weakSelf) {
                 return platform::async::Promise<void>::rejected(
                     composition_loader::CacheImagesException(composition_loader::CacheImagesError::loadCanceled));
@@ -350,13 +443,22 @@ void ProjectViewController::showLoadFailure(std::exception_ptr error)
 {
     // Nothing to play: tell why, then go back to the gallery.
     const QPointer<ProjectViewController> weakSelf(this);
-    auto alert = common::okayAlert(common::localizedString(QStringLiteral("alert.failure.title")),
-        QString::fromStdString(describe(error)), [weakSelf](QAbstractButton*) {
-            if (weakSelf && weakSelf->navigationController()) {
-                weakSelf->navigationController()->popViewController(true);
+    showFailure(QString::fromStdString(describe(error)), view(), [weakSelf] {
+        if (weakSelf && weakSelf->navigationController()) {
+            weakSelf->navigationController()->popViewController(true);
+        }
+    });
+}
+
+void ProjectViewController::showFailure(const QString& message, QWidget* over, std::function<void()> then)
+{
+    auto alert = common::okayAlert(common::localizedString(QStringLiteral("alert.failure.title")), message,
+        [then = std::move(then)](QAbstractButton*) {
+            if (then) {
+                then();
             }
         });
-    alert->setParent(view(), Qt::Dialog);
+    alert->setParent(over, Qt::Dialog);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert.release()->open();
 }

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <vector>
 #include <optional>
 #include <cstdlib>
 #include <stdexcept>
@@ -56,11 +57,41 @@ struct GeneratedProject {
 
 class PlaceholderScreen : public platform::ui::ViewController { };
 
+// A store that keeps what it was given; it fails while `failing` holds a message.
+struct RecordingStore {
+    std::vector<model::CompositionDocument> saved;
+    std::optional<QString> failing;
+    std::optional<model::GalleryDocument> gallery;
+    common::NotificationCenter center;
+    std::vector<common::Notification> posted;
+    platform::reactive::DisposeBag bag;
+
+    RecordingStore()
+    {
+        center.notifications(common::NotificationName::elementDocumentEdited)
+            .subscribe([this](const common::Notification& notification) { posted.push_back(notification); })
+            .disposed(bag);
+    }
+
+    ProjectViewServices services(ProjectViewServices base = {})
+    {
+        base.saveDocument = [this](const model::CompositionDocument& document) {
+            if (failing) {
+                throw std::runtime_error(failing->toStdString());
+            }
+            saved.push_back(document);
+        };
+        base.galleryDocument = [this](const model::CompositionDocument&) { return gallery; };
+        base.notificationCenter = &center;
+        return base;
+    }
+};
+
 // The project screen pushed over a placeholder gallery in a window.
 struct ProjectStage {
-    explicit ProjectStage(const model::CompositionDocument& document, ProjectViewController::CompositionLoad load = {},
+    explicit ProjectStage(const model::CompositionDocument& document, ProjectViewServices services = {},
         QSize size = { 480, 800 })
-        : project(std::make_shared<ProjectViewController>(document, std::move(load)))
+        : project(std::make_shared<ProjectViewController>(document, store.services(std::move(services))))
     {
         gallery->setTitle(QStringLiteral("Gallery"));
         navigation->setNavigationBarHidden(true);
@@ -98,6 +129,7 @@ struct ProjectStage {
             30s);
     }
 
+    RecordingStore store;
     std::shared_ptr<PlaceholderScreen> gallery = std::make_shared<PlaceholderScreen>();
     std::shared_ptr<platform::ui::NavigationController> navigation
         = std::make_shared<platform::ui::NavigationController>(gallery);
@@ -149,10 +181,11 @@ TEST(ProjectViewControllerTest, APlayheadBeyondTheEndOpensAtTheEnd)
 TEST(ProjectViewControllerTest, AFailedLoadIsShownAndLeadsBackToTheGallery)
 {
     GeneratedProject generated(30);
-    ProjectStage stage(generated.document,
-        [](const model::CompositionDocument&, QWidget&, std::shared_ptr<common::Canceler>) {
-            return Promise<void>::rejected(std::runtime_error("The picture could not be read."));
-        });
+    ProjectViewServices services;
+    services.load = [](const model::CompositionDocument&, QWidget&, std::shared_ptr<common::Canceler>) {
+        return Promise<void>::rejected(std::runtime_error("The picture could not be read."));
+    };
+    ProjectStage stage(generated.document, services);
     QMessageBox* alert = nullptr;
     ASSERT_TRUE(MainQueue::runUntil([&] { return (alert = openAlert()) != nullptr; }, 30s));
     EXPECT_EQ(alert->windowTitle(), "Something Went Wrong");
@@ -166,13 +199,14 @@ TEST(ProjectViewControllerTest, LeavingWhileOpeningCancelsTheLoadSilently)
     GeneratedProject generated(30);
     std::shared_ptr<common::Canceler> running;
     std::optional<platform::async::Resolver<void>> finish;
-    ProjectStage stage(generated.document,
-        [&](const model::CompositionDocument&, QWidget&, std::shared_ptr<common::Canceler> canceler) {
-            running = canceler;
-            auto [promise, resolver] = Promise<void>::pending();
-            finish = resolver;
-            return promise;
-        });
+    ProjectViewServices services;
+    services.load = [&](const model::CompositionDocument&, QWidget&, std::shared_ptr<common::Canceler> canceler) {
+        running = canceler;
+        auto [promise, resolver] = Promise<void>::pending();
+        finish = resolver;
+        return promise;
+    };
+    ProjectStage stage(generated.document, services);
     ASSERT_NE(running, nullptr);
     stage.project->backButton()->click();
     QApplication::processEvents();
@@ -182,6 +216,143 @@ TEST(ProjectViewControllerTest, LeavingWhileOpeningCancelsTheLoadSilently)
     MainQueue::runUntil([] { return false; }, 200ms);
     EXPECT_EQ(openAlert(), nullptr);
     EXPECT_EQ(stage.project->scrubberViewController().scrubberCollectionViewController()->duration(), 0);
+}
+
+TEST(ProjectViewControllerTest, ATitleIsSavedAfterTwoQuietSeconds)
+{
+    const platform::testing::FocusLock focus;
+    GeneratedProject generated(30);
+    ProjectStage stage(generated.document);
+    ASSERT_TRUE(platform::testing::showActive(stage.window));
+    ASSERT_TRUE(stage.shows(30));
+    platform::ui::TextField* field = stage.project->titleTextField();
+    struct Case {
+        const char* typed;
+        std::optional<QString> stored;
+        bool saves;
+    };
+    for (const auto& [typed, stored, saves] : {
+             Case { "Holiday", QStringLiteral("Holiday"), true },
+             // The same title again writes nothing.
+             Case { "Holiday", QStringLiteral("Holiday"), false },
+             Case { "", std::nullopt, true },
+         }) {
+        SCOPED_TRACE(typed);
+        const auto before = stage.store.saved.size();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, typed);
+        ASSERT_EQ(field->text(), QString(typed));
+        MainQueue::runUntil([] { return false; }, 1500ms);
+        EXPECT_EQ(stage.store.saved.size(), before);
+        EXPECT_TRUE(MainQueue::runUntil([&] { return stage.store.saved.size() > before; }, 3s) == saves);
+        EXPECT_EQ(stage.project->compositionDocument().title, stored);
+        if (saves) {
+            EXPECT_EQ(stage.store.saved.back().title, stored);
+        }
+    }
+}
+
+TEST(ProjectViewControllerTest, LeavingSavesAndAnnouncesTheEditedProject)
+{
+    GeneratedProject generated(30);
+    ProjectStage stage(generated.document);
+    ASSERT_TRUE(stage.shows(30));
+    stage.store.gallery
+        = model::GalleryDocument(QUuid::createUuid(), false, {}, std::nullopt, std::nullopt, QStringLiteral("Gen"));
+    stage.project->titleTextField()->setText(QStringLiteral("Renamed"));
+    // Twice: the second tap finds the screen gone.
+    stage.project->backButton()->click();
+    stage.project->backButton()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(stage.navigation->topViewController(), stage.gallery.get());
+    EXPECT_EQ(stage.navigation->viewControllers().size(), 1u);
+    ASSERT_EQ(stage.store.saved.size(), 1u);
+    EXPECT_EQ(stage.store.saved.back().title, QStringLiteral("Renamed"));
+    ASSERT_EQ(stage.store.posted.size(), 1u);
+    const QVariant posted = stage.store.posted[0].userInfo.value(QStringLiteral("galleryDocument"));
+    ASSERT_EQ(posted.metaType(), QMetaType::fromType<model::GalleryDocument>());
+    EXPECT_EQ(static_cast<const model::GalleryDocument*>(posted.constData())->title, QStringLiteral("Gen"));
+}
+
+TEST(ProjectViewControllerTest, LeavingATutorialOrAProjectWithoutGalleryEntryPostsNothing)
+{
+    for (const bool tutorial : { true, false }) {
+        SCOPED_TRACE(tutorial);
+        GeneratedProject generated(30);
+        generated.document.isTutorial = tutorial;
+        ProjectStage stage(generated.document);
+        ASSERT_TRUE(stage.shows(30));
+        stage.project->backButton()->click();
+        QApplication::processEvents();
+        EXPECT_EQ(stage.store.saved.size(), tutorial ? 0u : 1u);
+        EXPECT_TRUE(stage.store.posted.empty());
+    }
+}
+
+TEST(ProjectViewControllerTest, AFailedSaveIsShownOverTheScreenRevealedAndTheTitleStays)
+{
+    GeneratedProject generated(30);
+    ProjectStage stage(generated.document);
+    ASSERT_TRUE(stage.shows(30));
+    stage.store.failing = QStringLiteral("The disk is full.");
+    stage.project->titleTextField()->setText(QStringLiteral("Kept"));
+    stage.project->updateTitle(QStringLiteral("Kept"));
+    QMessageBox* alert = nullptr;
+    ASSERT_TRUE(MainQueue::runUntil([&] { return (alert = openAlert()) != nullptr; }, 10s));
+    EXPECT_EQ(alert->text(), "The disk is full.");
+    EXPECT_EQ(stage.project->titleTextField()->text(), "Kept");
+    EXPECT_EQ(stage.project->compositionDocument().title, QStringLiteral("Kept"));
+    alert->buttons().front()->click();
+    QApplication::processEvents();
+
+    stage.project->backButton()->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(MainQueue::runUntil([&] { return (alert = openAlert()) != nullptr; }, 10s));
+    EXPECT_EQ(alert->text(), "The disk is full.");
+    EXPECT_EQ(alert->parentWidget(), &stage.window);
+    EXPECT_TRUE(stage.store.posted.empty());
+    alert->buttons().front()->click();
+}
+
+// The editor, pushed by the navigation when the project is opened in it.
+struct EditorNavigation : app_navigation_manager::AppNavigationManager {
+    void openComposer(const model::CompositionDocument& document) override
+    {
+        opened.push_back(document);
+        navigation->pushViewController(std::make_shared<PlaceholderScreen>(), false);
+    }
+    void openProjectView(const model::CompositionDocument&) override { }
+
+    std::shared_ptr<platform::ui::NavigationController> navigation;
+    std::vector<model::CompositionDocument> opened;
+};
+
+TEST(ProjectViewControllerTest, EditSavesOpensTheEditorAndShowsWhatItHandsBack)
+{
+    GeneratedProject generated(30);
+    ProjectStage stage(generated.document);
+    ASSERT_TRUE(stage.shows(30));
+    auto editor = std::make_shared<EditorNavigation>();
+    editor->navigation = stage.navigation;
+    stage.project->appNavigationManager = editor;
+    stage.project->titleTextField()->setText(QStringLiteral("Before editing"));
+    stage.project->editButton()->click();
+    ASSERT_EQ(editor->opened.size(), 1u);
+    EXPECT_EQ(editor->opened[0].title, QStringLiteral("Before editing"));
+    ASSERT_EQ(stage.store.saved.size(), 1u);
+    // Covered, not left: nothing is announced.
+    EXPECT_TRUE(stage.store.posted.empty());
+
+    model::CompositionDocument edited = stage.project->compositionDocument();
+    edited.title = QStringLiteral("After editing");
+    edited.playheadTick = 90;
+    stage.project->setElementDocument(model::makeElementDocument(edited));
+    stage.navigation->popViewController(false);
+    QApplication::processEvents();
+    EXPECT_EQ(stage.project->titleTextField()->text(), "After editing");
+    EXPECT_TRUE(stage.shows(90));
 }
 
 TEST(ProjectViewControllerTest, FullScreenGrowsTheCanvasAndHidesTheTitle)

@@ -4,10 +4,14 @@
 #include <ProjectView/ProjectCanvasTransforms.hpp>
 #include <ProjectView/ProjectScrubberViewController.hpp>
 #include <ProjectView/ProjectToolbarViewController.hpp>
+#include <ProjectView/ProjectViewServices.hpp>
+
+#include <AppNavigationManager/AppNavigationManager.hpp>
 
 #include <MemoryManager/MemoryManager.hpp>
 #include <MetalGlobals/RenderableMTKView.hpp>
 #include <Model/CompositionDocument.hpp>
+#include <Model/ElementDocument.hpp>
 
 #include <platform/async/Promise.hpp>
 #include <platform/reactive/Disposable.hpp>
@@ -31,16 +35,13 @@ class ProjectViewController : public platform::ui::ViewController {
     Q_OBJECT
 
 public:
-    // Opens the document over the view (a progress overlay while the pictures are cached); the canceler stops it.
-    using CompositionLoad = std::function<platform::async::Promise<void>(
-        const model::CompositionDocument&, QWidget&, std::shared_ptr<common::Canceler>)>;
-
     static constexpr double scrubbingSeekTolerance = 15;
     static constexpr int scrubberFadeDelayMilliseconds = 2500;
     static constexpr double fadedScrubberOpacity = 0.5;
+    static constexpr int titleQuietMilliseconds = 2000;
 
-    // `load`: by default the application's composition loader.
-    explicit ProjectViewController(const model::CompositionDocument& compositionDocument, CompositionLoad load = {});
+    explicit ProjectViewController(
+        const model::CompositionDocument& compositionDocument, ProjectViewServices services = {});
     ~ProjectViewController() override;
 
     [[nodiscard]] const model::CompositionDocument& compositionDocument() const { return _compositionDocument; }
@@ -50,6 +51,18 @@ public:
     // Brings the screen in line with its document: scrubber, title, resources at the playhead, frame.
     void applyLoadedComposition();
     void toggleFullscreen();
+    // Stores the field's title in the document and writes the document; false (after showing why) when the
+    // store fails.
+    bool save();
+    // The debounced text of the title field: saves when it differs from the document's title.
+    void updateTitle(const std::optional<QString>& text);
+    // Saves, then opens the document in the editor.
+    void openInEditor();
+    // The editor hands its document back; the next appearance shows it. Other kinds are ignored.
+    void setElementDocument(const std::shared_ptr<model::ElementDocument>& document);
+
+    // Set by whoever shows the screen.
+    std::weak_ptr<app_navigation_manager::AppNavigationManager> appNavigationManager;
     [[nodiscard]] bool isExpanded() const { return isExpanded_; }
 
     [[nodiscard]] metal_globals::RenderableMTKView* metalView() const { return _metalView; }
@@ -85,6 +98,8 @@ private:
     void layOut();
     [[nodiscard]] bool isVerticallyCompact() const;
     void showLoadFailure(std::exception_ptr error);
+    void showFailure(const QString& message, QWidget* over, std::function<void()> then);
+    void leave();
     [[nodiscard]] bool isLeaving() const;
 
     void didPrepareComposition();
@@ -115,7 +130,7 @@ private:
     QPointer<platform::ui::Button> _fullscreenButton;
     memory_manager::MemoryManager _memoryManager;
     model::CompositionDocument _compositionDocument;
-    CompositionLoad load_;
+    ProjectViewServices services_;
     CompositionLoadSession loadSession_;
     ProjectCanvasTransforms transforms_;
     bool _needsUpdateTransforms = false;

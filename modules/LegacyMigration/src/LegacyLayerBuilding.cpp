@@ -1,7 +1,10 @@
 #include <LegacyMigration/LegacyLayerBuilding.hpp>
 
 #include <LegacyMigration/LegacyConversionError.hpp>
+#include <LegacyMigration/LegacyMaskExtraction.hpp>
 #include <LegacyMigration/NullWorker.hpp>
+
+#include <platform/files/CheckedPath.hpp>
 
 #include <Common/Constants.hpp>
 #include <Common/GeometryRects.hpp>
@@ -107,6 +110,21 @@ bool isPlaceable(const QRectF& bounds)
         && std::isfinite(bounds.height()) && bounds.width() > 0 && bounds.height() > 0;
 }
 
+void attachMask(const LegacySourceModel& source, const QUuid& layerId, const QTransform& elementTransform,
+    LegacyConversionContext& context)
+{
+    if (!source.maskFilename() || !context.fileDirectory) {
+        return;
+    }
+    try {
+        extractMask(platform::files::checkedJoin(*context.fileDirectory, *source.maskFilename()), layerId,
+            elementTransform, context.directories);
+        context.maskedElementIds.insert(layerId);
+    } catch (const std::exception&) {
+        // An unreadable or misplaced mask costs the layer its mask, not the layer.
+    }
+}
+
 } // namespace
 
 std::int64_t ticksFromSeconds(double seconds)
@@ -123,7 +141,7 @@ double cappedEndSeconds(const legacy_model::LegacyMediaTimeRange& range)
     return std::min(end, legacyEndCapSeconds);
 }
 
-LegacyLayer makeComposedElement(const LegacyLayerInputs& inputs)
+LegacyLayer makeComposedElement(const LegacyLayerInputs& inputs, LegacyConversionContext& context)
 {
     const auto& source = inputs.source;
     const KindValues kind = kindValues(inputs);
@@ -178,6 +196,8 @@ LegacyLayer makeComposedElement(const LegacyLayerInputs& inputs)
         chromaFilter = common::ChromaFilter(
             chroma->enabled(), chroma->chromaColor().toQColor(), output, chroma->threshold(), chroma->smoothing());
     }
+
+    attachMask(source, source.composedElementId(), kind.elementTransform, context);
 
     model::ComposedElement layer(kind.audioLevel, std::move(chromaFilter),
         EdgeInsets { 1 - crop.bottom, crop.left, 1 - crop.top, crop.right }, inputs.element, source.composedElementId(),

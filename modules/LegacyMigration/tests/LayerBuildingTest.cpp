@@ -1,3 +1,4 @@
+#include "Sandbox.hpp"
 #include "SourceFixtures.hpp"
 
 #include <LegacyMigration/LegacyConversionError.hpp>
@@ -52,8 +53,11 @@ void expectNear(QPointF actual, QPointF expected, const char* name)
 
 LegacyLayer imageLayer(const legacy_model::LegacySourceModel& source, QRectF bounds, std::int64_t latestEnd = 600)
 {
+    Sandbox sandbox;
+    auto context = sandbox.context();
     return makeComposedElement(
-        { source, model::ImageElement(source.composableElementId(), bounds), bounds, 0, latestEnd, hdCanvas, hdVideo });
+        { source, model::ImageElement(source.composableElementId(), bounds), bounds, 0, latestEnd, hdCanvas, hdVideo },
+        context);
 }
 
 TEST(LegacyLayerBuilding, PlacementOnTheCanvas)
@@ -138,7 +142,9 @@ TEST(LegacyLayerBuilding, TrimAudioAndChromaCarryOver)
             { "video:audio", ArchiveObject::real(0.25) } });
     const QRectF bounds(-960, -540, 1920, 1080);
     const model::VideoElement element(video->composableElementId(), bounds, 600, QTransform(0, 1, -1, 0, 0, 0));
-    const auto built = makeComposedElement({ *video, element, bounds, 1, 600, hdCanvas, hdVideo });
+    Sandbox sandbox;
+    auto context = sandbox.context();
+    const auto built = makeComposedElement({ *video, element, bounds, 1, 600, hdCanvas, hdVideo }, context);
     EXPECT_EQ(built.layer.trimTick, 30);
     EXPECT_FLOAT_EQ(built.layer.audioLevel, 0.25F);
     EXPECT_EQ(built.layer.layerIndex, 1);
@@ -183,9 +189,11 @@ TEST(LegacyLayerBuilding, UnusableSourcesAreRejected)
         { "empty bounds", packageSource(LegacySourceType::image, { { "range", seconds(0, 1) } }),
             model::ImageElement(QUuid::createUuid(), QRectF()), QRectF(), LegacyConversionError::imageLoadFailed },
     };
+    Sandbox sandbox;
+    auto context = sandbox.context();
     for (const auto& c : cases) {
         try {
-            (void)makeComposedElement({ *c.source, c.element, c.bounds, 0, 600, hdCanvas, hdVideo });
+            (void)makeComposedElement({ *c.source, c.element, c.bounds, 0, 600, hdCanvas, hdVideo }, context);
             ADD_FAILURE() << c.name << " was built";
         } catch (const LegacyConversionException& error) {
             EXPECT_EQ(error.code(), c.expected) << c.name;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <LegacyMigration/LegacyConversionContext.hpp>
+
 #include <LegacyModel/LegacySourceModel.hpp>
 
 #include <Model/ComposableElementWrapper.hpp>
@@ -42,6 +44,8 @@ struct LegacyLayer {
 // the current edges, trim, chroma key and audio level. Throws LegacyConversionException: unknownSourceType when
 // element and source do not match; invalidCMTime for a start that is not finite, an end that is no number, or an
 // end at or before the start; the media's own load error for empty or unplaceable bounds.
-[[nodiscard]] LegacyLayer makeComposedElement(const LegacyLayerInputs& inputs);
+// A source's mask, named inside the context's file directory, becomes the layer's mask file when it converts;
+// a mask that does not leaves the layer unmasked, without a word.
+[[nodiscard]] LegacyLayer makeComposedElement(const LegacyLayerInputs& inputs, LegacyConversionContext& context);
 
 } // namespace legacy_migration

@@ -232,6 +232,9 @@ void GalleryViewController::showShareSheet(const QString& path, QPushButton* sou
         platform::ui::ShareItem::file(path.toStdString(), QStringLiteral("application/zip")));
     sheet->setModalPresentationStyle(platform::ui::PresentationStyle::popover);
     sheet->popoverOptions().sourceView = sourceButton != nullptr ? sourceButton : addButton_.data();
+    // The gallery's popovers stay popovers in narrow windows too.
+    sheet->popoverOptions().adaptivePresentationStyle
+        = [](const platform::ui::TraitCollection&) { return std::optional(platform::ui::PresentationStyle::none); };
     sheet->setCompletionWithItemsHandler(
         [path](std::optional<platform::ui::ShareActivityType>, bool, std::optional<QString>) { removeExport(path); });
     presentFromGallery(sheet, true);

@@ -105,6 +105,9 @@ TEST_F(OperationsTest, ExportInBothModesSharesTheFileRemovesItAfterAndItImportsB
         ASSERT_TRUE(QFileInfo::exists(path));
         EXPECT_EQ(QFileInfo(path).suffix() == "plumo-cy", !demo) << path.toStdString();
         EXPECT_EQ(sheet->popoverOptions().sourceView, cell->exportButton());
+        ASSERT_TRUE(sheet->popoverOptions().adaptivePresentationStyle);
+        EXPECT_EQ(sheet->popoverOptions().adaptivePresentationStyle(platform::ui::TraitCollection {}),
+            platform::ui::PresentationStyle::none);
         const QString kept = sandbox.path(QStringLiteral("kept-%1").arg(demo)) + QStringLiteral(".") + QFileInfo(path).suffix();
         ASSERT_TRUE(QFile::copy(path, kept));
         QTest::keyClick(&host, Qt::Key_Escape);

@@ -12,6 +12,8 @@ namespace {
 
 constexpr int opaqueSearchRadius = 20;
 constexpr int opaqueSearchLimit = opaqueSearchRadius * opaqueSearchRadius;
+// The largest squared colour distance, 3 × 255².
+constexpr std::int64_t maximumDistance = 195075;
 
 // Columns x1 ... x2 of row y still to look at, from a run parentLeft ... parentRight one row back along dy.
 struct Span {
@@ -32,7 +34,7 @@ public:
         , maskStride_(mask.bytesPerRow())
         , width_(mask.width())
         , height_(mask.height())
-        , threshold_(threshold)
+        , threshold_(static_cast<std::int32_t>(std::min<std::int64_t>(threshold, maximumDistance + 1)))
     {
     }
 
@@ -77,14 +79,15 @@ public:
 
     void run(int sx, int sy)
     {
-        mark(sx, sy);
+        const Row row = rowAt(sy);
+        row.mark(sx);
         int left = sx;
-        while (left > 0 && matches(left - 1, sy)) {
-            mark(--left, sy);
+        while (left > 0 && row.matches(left - 1)) {
+            row.mark(--left);
         }
         int right = sx;
-        while (right < width_ - 1 && matches(right + 1, sy)) {
-            mark(++right, sy);
+        while (right < width_ - 1 && row.matches(right + 1)) {
+            row.mark(++right);
         }
         stack_.push_back({ left, right, sy + 1, left, right, 1 });
         stack_.push_back({ left, right, sy - 1, left, right, -1 });
@@ -96,22 +99,47 @@ public:
     }
 
 private:
-    [[nodiscard]] bool matches(int x, int y) const
-    {
-        if (mask_[static_cast<std::ptrdiff_t>(y) * maskStride_ + x] != 0) {
-            return false;
-        }
-        const std::uint8_t* p = pixel(x, y);
-        if (p[3] == 0) {
-            return false;
-        }
-        const std::int64_t db = p[0] - blue_;
-        const std::int64_t dg = p[1] - green_;
-        const std::int64_t dr = p[2] - red_;
-        return dr * dr + dg * dg + db * db < threshold_;
-    }
+    // One row's pixels and mask bytes, so that the walk along a row does no address arithmetic per pixel.
+    struct Row {
+        const std::uint8_t* pixels;
+        std::uint8_t* mask;
+        int red;
+        int green;
+        int blue;
+        std::int32_t threshold;
 
-    void mark(int x, int y) { mask_[static_cast<std::ptrdiff_t>(y) * maskStride_ + x] = 255; }
+        [[nodiscard]] bool matches(int x) const
+        {
+            if (mask[x] != 0) {
+                return false;
+            }
+            std::uint32_t word = 0;
+            std::memcpy(&word, pixels + static_cast<std::ptrdiff_t>(x) * 4, 4);
+            if ((word >> 24) == 0) {
+                return false;
+            }
+            const std::int32_t db = static_cast<std::int32_t>(word & 0xff) - blue;
+            const std::int32_t dg = static_cast<std::int32_t>((word >> 8) & 0xff) - green;
+            const std::int32_t dr = static_cast<std::int32_t>((word >> 16) & 0xff) - red;
+            return dr * dr + dg * dg + db * db < threshold;
+        }
+        void mark(int x) const { mask[x] = 255; }
+        // Marks matching pixels from `from` on; the first column that does not match (or last + 1).
+        [[nodiscard]] int markRun(int from, int last) const
+        {
+            int c = from;
+            while (c <= last && matches(c)) {
+                mark(c++);
+            }
+            return c;
+        }
+    };
+
+    [[nodiscard]] Row rowAt(int y) const
+    {
+        return { image_ + static_cast<std::ptrdiff_t>(y) * imageStride_,
+            mask_ + static_cast<std::ptrdiff_t>(y) * maskStride_, red_, green_, blue_, threshold_ };
+    }
 
     void pushFollowUps(int start, int end, const Span& from)
     {
@@ -129,37 +157,27 @@ private:
         if (span.y < 0 || span.y >= height_ || span.x1 < 0 || span.x1 >= width_) {
             return;
         }
-        const int y = span.y;
-        int start = span.x1;
-        bool inRun = false;
-        if (matches(start, y)) {
-            mark(start, y);
-            while (start > 0 && matches(start - 1, y)) {
-                mark(--start, y);
+        const Row row = rowAt(span.y);
+        const int last = width_ - 1;
+        int c = span.x1;
+        if (row.matches(c)) {
+            int start = c;
+            row.mark(c);
+            while (start > 0 && row.matches(start - 1)) {
+                row.mark(--start);
             }
-            inRun = true;
+            c = row.markRun(c + 1, last);
+            pushFollowUps(start, c - 1, span);
         }
-        for (int c = span.x1 + 1; c < width_; ++c) {
-            if (inRun) {
-                if (matches(c, y)) {
-                    mark(c, y);
-                } else {
-                    pushFollowUps(start, c - 1, span);
-                    inRun = false;
-                }
-            } else {
-                if (c - 1 >= span.x2) {
-                    break;
-                }
-                if (matches(c, y)) {
-                    mark(c, y);
-                    start = c;
-                    inRun = true;
-                }
+        // Past the pixel that ended the run (or x1); no new run may begin right of x2.
+        for (++c; c <= span.x2 && c <= last; ++c) {
+            if (!row.matches(c)) {
+                continue;
             }
-        }
-        if (inRun) {
-            pushFollowUps(start, width_ - 1, span);
+            const int start = c;
+            row.mark(c);
+            c = row.markRun(c + 1, last);
+            pushFollowUps(start, c - 1, span);
         }
     }
 
@@ -169,7 +187,7 @@ private:
     int maskStride_;
     int width_;
     int height_;
-    std::int64_t threshold_;
+    std::int32_t threshold_;
     int red_ = 0;
     int green_ = 0;
     int blue_ = 0;

@@ -55,13 +55,14 @@ std::shared_ptr<gallery_view::GalleryCollectionViewController> shownGrid(
     return grid;
 }
 
-// From loading the projects to the first picture of the window.
+// From loading the projects to the first picture of a window that five projects fill (two rows of three), so that
+// both counts show about as many cards and what remains is the cost of the other projects.
 void firstPaint(benchmark::State& state)
 {
     corvale_test::Sandbox& sandbox = storeWith(static_cast<int>(state.range(0)));
     common::NotificationCenter center;
     for (auto _ : state) {
-        const auto grid = shownGrid(sandbox, center, QSize(1024, 768));
+        const auto grid = shownGrid(sandbox, center, QSize(1024, 340));
         benchmark::DoNotOptimize(grid->view()->grab());
         state.PauseTiming();
         grid->view()->hide();

@@ -22,6 +22,7 @@
 #include <platform/ui/NamedAssets.hpp>
 #include <platform/ui/NavigationController.hpp>
 
+#include <QEvent>
 #include <QMessageBox>
 #include <QPalette>
 #include <QShortcut>
@@ -82,6 +83,9 @@ ProjectViewController::ProjectViewController(
 
 ProjectViewController::~ProjectViewController()
 {
+    if (watchedWindow_) {
+        watchedWindow_->removeEventFilter(this);
+    }
     loadSession_.cancel();
     _disposeBag = platform::reactive::DisposeBag();
 }
@@ -328,6 +332,7 @@ void ProjectViewController::viewWillAppear(bool animated)
 void ProjectViewController::viewDidAppear(bool animated)
 {
     platform::ui::ViewController::viewDidAppear(animated);
+    watchWindow();
     scheduleScrubberFade();
 }
 
@@ -402,6 +407,59 @@ void ProjectViewController::setElementDocument(const std::shared_ptr<model::Elem
     using Value = model::ElementDocumentValue<model::CompositionDocument>;
     if (const auto* composition = dynamic_cast<const Value*>(document.get())) {
         _compositionDocument = composition->document();
+    }
+}
+
+void ProjectViewController::watchWindow()
+{
+    QWidget* window = view()->window();
+    if (window == watchedWindow_) {
+        return;
+    }
+    if (watchedWindow_) {
+        watchedWindow_->removeEventFilter(this);
+    }
+    watchedWindow_ = window;
+    window->installEventFilter(this);
+}
+
+bool ProjectViewController::eventFilter(QObject* watched, QEvent* event)
+{
+    // A desktop has no background: a minimised or hidden window stands for it.
+    if (watched == watchedWindow_) {
+        const bool hidden = watchedWindow_->isMinimized() || !watchedWindow_->isVisible();
+        const bool relevant = event->type() == QEvent::WindowStateChange || event->type() == QEvent::Hide
+            || event->type() == QEvent::Show;
+        if (relevant && hidden != isInBackground_) {
+            isInBackground_ = hidden;
+            if (hidden) {
+                unloadForBackground();
+            } else {
+                reloadForForeground();
+            }
+        }
+    }
+    return platform::ui::ViewController::eventFilter(watched, event);
+}
+
+bool ProjectViewController::isTopScreen() const
+{
+    const auto* navigation = navigationController();
+    return navigation != nullptr && navigation->topViewController() == this;
+}
+
+void ProjectViewController::unloadForBackground()
+{
+    if (!isTopScreen()) {
+        return;
+    }
+    _memoryManager.unloadAll();
+}
+
+void ProjectViewController::reloadForForeground()
+{
+    if (isTopScreen()) {
+        loadComposition();
     }
 }
 

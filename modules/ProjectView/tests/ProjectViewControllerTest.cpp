@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 #include <optional>
@@ -353,6 +354,47 @@ TEST(ProjectViewControllerTest, EditSavesOpensTheEditorAndShowsWhatItHandsBack)
     QApplication::processEvents();
     EXPECT_EQ(stage.project->titleTextField()->text(), "After editing");
     EXPECT_TRUE(stage.shows(90));
+}
+
+bool anyLoaded(const memory_manager::MemoryManager& memory)
+{
+    return std::any_of(memory.loadables().begin(), memory.loadables().end(),
+        [](const auto& loadable) { return loadable->loadStatus() != model::LoadStatus::notLoaded; });
+}
+
+TEST(ProjectViewControllerTest, MinimisingUnloadsAndRestoringLoadsAgainOnlyWhenOnTop)
+{
+    GeneratedProject generated(30);
+    int loads = 0;
+    ProjectViewServices services;
+    services.load = [&loads](const model::CompositionDocument& document, QWidget& view,
+                        std::shared_ptr<common::Canceler> canceler) {
+        ++loads;
+        return composition_loader::CompositionLoader::standard().load(document, view, std::move(canceler));
+    };
+    ProjectStage stage(generated.document, services);
+    ASSERT_TRUE(stage.shows(30));
+    ASSERT_TRUE(anyLoaded(stage.project->memoryManager()));
+    EXPECT_EQ(loads, 1);
+
+    stage.window.hide();
+    QApplication::processEvents();
+    EXPECT_FALSE(anyLoaded(stage.project->memoryManager()));
+    stage.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage.window, 20000));
+    EXPECT_EQ(loads, 2);
+    EXPECT_TRUE(stage.shows(30));
+    EXPECT_TRUE(MainQueue::runUntil([&] { return anyLoaded(stage.project->memoryManager()); }, 30s));
+
+    // Covered by another screen, the project keeps its resources and does not load again.
+    stage.navigation->pushViewController(std::make_shared<PlaceholderScreen>(), false);
+    QApplication::processEvents();
+    stage.window.hide();
+    QApplication::processEvents();
+    EXPECT_TRUE(anyLoaded(stage.project->memoryManager()));
+    stage.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&stage.window, 20000));
+    EXPECT_EQ(loads, 2);
 }
 
 TEST(ProjectViewControllerTest, FullScreenGrowsTheCanvasAndHidesTheTitle)

@@ -51,6 +51,10 @@ public:
     // Brings the screen in line with its document: scrubber, title, resources at the playhead, frame.
     void applyLoadedComposition();
     void toggleFullscreen();
+    // The window was minimised or hidden: gives up every layer resource when the screen is on top.
+    void unloadForBackground();
+    // The window is back: loads the composition again when the screen is on top.
+    void reloadForForeground();
     // Stores the field's title in the document and writes the document; false (after showing why) when the
     // store fails.
     bool save();
@@ -100,6 +104,9 @@ private:
     void showLoadFailure(std::exception_ptr error);
     void showFailure(const QString& message, QWidget* over, std::function<void()> then);
     void leave();
+    [[nodiscard]] bool isTopScreen() const;
+    void watchWindow();
+    bool eventFilter(QObject* watched, QEvent* event) override;
     [[nodiscard]] bool isLeaving() const;
 
     void didPrepareComposition();
@@ -138,6 +145,8 @@ private:
     bool isExpanded_ = false;
     bool _isFullscreen = false;
     bool hasAppeared_ = false;
+    bool isInBackground_ = false;
+    QPointer<QWidget> watchedWindow_;
     std::optional<QUuid> _hideScrubberUUID;
     double scrubberOpacity_ = 1;
 };

@@ -19,6 +19,11 @@ DrawingToolPropertiesViewController::DrawingToolPropertiesViewController(const Q
 {
 }
 
+DrawingToolPropertiesViewController::~DrawingToolPropertiesViewController()
+{
+    delete escape_.data();
+}
+
 DrawingToolPropertiesViewController* DrawingToolPropertiesViewController::current()
 {
     return currentPanel().data();
@@ -47,11 +52,21 @@ void DrawingToolPropertiesViewController::show(platform::ui::ViewController& par
 {
     currentPanel() = this;
     ToolPropertiesViewController::show(parent, above, std::move(centerX), std::move(bottom));
+    if (escape_.isNull() && parent.view() != nullptr) {
+        escape_ = new QShortcut(QKeySequence(Qt::Key_Escape), parent.view());
+        connect(escape_, &QShortcut::activated, this, [this] {
+            const auto current = store();
+            if (!current || !current->model().hasScratch()) {
+                hide();
+            }
+        });
+    }
 }
 
 platform::async::Promise<void> DrawingToolPropertiesViewController::hide()
 {
     currentPanel() = nullptr;
+    delete escape_.data();
     return ToolPropertiesViewController::hide();
 }
 

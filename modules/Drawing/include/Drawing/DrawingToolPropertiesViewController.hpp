@@ -9,6 +9,9 @@
 #include <platform/reactive/Disposable.hpp>
 #include <platform/reactive/Observable.hpp>
 
+#include <QPointer>
+#include <QShortcut>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,6 +26,7 @@ class DrawingToolPropertiesViewController : public common::ToolPropertiesViewCon
 
 public:
     explicit DrawingToolPropertiesViewController(const QSize& viewSize);
+    ~DrawingToolPropertiesViewController() override;
 
     // The panel on screen: set by every show, cleared by any panel's hide; null once that panel is released.
     [[nodiscard]] static DrawingToolPropertiesViewController* current();
@@ -38,7 +42,8 @@ public:
     // Held weakly. Each non-null store adds a refresh subscription for the panel's life; earlier ones stay.
     void setStore(const std::shared_ptr<DrawingStore>& store);
 
-    // Makes the panel current even when it is already on screen.
+    // Makes the panel current even when it is already on screen. While it is on screen, Escape in its parent's
+    // window hides it unless a gesture runs.
     void show(platform::ui::ViewController& parent, QWidget* above, platform::ui::XAxisAnchor centerX,
         platform::ui::YAxisAnchor bottom);
     platform::async::Promise<void> hide() override;
@@ -54,6 +59,7 @@ protected:
 private:
     platform::reactive::DisposeBag disposeBag_;
     std::weak_ptr<DrawingStore> store_;
+    QPointer<QShortcut> escape_;
 };
 
 } // namespace drawing

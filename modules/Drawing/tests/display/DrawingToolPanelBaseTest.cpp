@@ -100,4 +100,29 @@ TEST(DrawingToolPanelBase, TheStoreIsWeakAndEachSettingAddsARefreshSubscription)
     EXPECT_EQ(panel.store(), nullptr);
 }
 
+TEST(DrawingToolPanelBase, EscapeHidesThePanelUnlessAGestureRuns)
+{
+    PanelHost host;
+    platform::reactive::PublishRelay<DrawingReducer> mutations;
+    std::shared_ptr<DrawingStore> store
+        = makeDrawingStore(documentWith({}), { mutations.asObservable() }, makeDrawingUndoStack());
+    auto panel = std::make_shared<CountingPanel>();
+    panel->setStore(store);
+    host.show(*panel);
+    const auto withScratch = [&](bool scratch) {
+        mutations.accept([scratch](const DrawingModel& model) {
+            return std::optional(
+                DrawingState { DrawingModel { model.document, scratch ? std::any(1) : std::any(), std::nullopt },
+                    DrawingAction::brushSizeModified });
+        });
+    };
+    withScratch(true);
+    typeKey(host.parent->view(), Qt::Key_Escape);
+    EXPECT_TRUE(panel->isVisible()) << "a gesture runs";
+    withScratch(false);
+    typeKey(host.parent->view(), Qt::Key_Escape);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(DrawingToolPropertiesViewController::current(), nullptr);
+}
+
 } // namespace

@@ -24,21 +24,31 @@ struct PausedPlayer::State {
 };
 
 // The shown side: main thread only, owned by the player alone, so its texture is never released on the queue.
+// The texture shown before is kept as a spare: once its holders (such as the movie player) have moved on to the
+// new one it takes the next picture, instead of a new texture for every frame.
 struct PausedPlayer::Shown {
     std::shared_ptr<gpu::Texture> texture;
+    std::shared_ptr<gpu::Texture> spare;
     std::optional<double> time;
 
     void show(const VideoFrame& frame)
     {
         const auto& pixels = *frame.pixels;
-        const bool reusable = texture && texture.use_count() == 1 && texture->width() == pixels.width()
-            && texture->height() == pixels.height();
-        if (!reusable) {
-            gpu::TextureDescriptor descriptor;
-            descriptor.pixelFormat = gpu::PixelFormat::bgra8Unorm;
-            descriptor.width = pixels.width();
-            descriptor.height = pixels.height();
-            texture = gpu::Texture::create(gpu::Device::systemDefault(), descriptor);
+        const auto fits = [&](const std::shared_ptr<gpu::Texture>& candidate) {
+            return candidate && candidate.use_count() == 1 && candidate->width() == pixels.width()
+                && candidate->height() == pixels.height();
+        };
+        if (!fits(texture)) {
+            std::shared_ptr<gpu::Texture> next = fits(spare) ? std::move(spare) : nullptr;
+            if (!next) {
+                gpu::TextureDescriptor descriptor;
+                descriptor.pixelFormat = gpu::PixelFormat::bgra8Unorm;
+                descriptor.width = pixels.width();
+                descriptor.height = pixels.height();
+                next = gpu::Texture::create(gpu::Device::systemDefault(), descriptor);
+            }
+            spare = std::move(texture);
+            texture = std::move(next);
         }
         texture->replaceRegion(pixels.baseAddress(), pixels.bytesPerRow());
         time = frame.time;

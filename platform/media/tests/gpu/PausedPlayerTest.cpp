@@ -68,6 +68,37 @@ TEST_F(PausedPlayerTest, ALaterSeekSupersedesEarlierOnesAndItsFrameStays)
     EXPECT_EQ(textureFrameIndex(player), 7);
 }
 
+// The player draws each frame into a texture nobody else holds: one kept by a view (or the movie player) keeps
+// its picture however many frames follow, and once let go it may take a later one.
+TEST_F(PausedPlayerTest, ATextureSomeoneHoldsKeepsItsPictureWhileLaterFramesShow)
+{
+    PausedPlayer player(clip);
+    const auto seekTo = [&](double time) {
+        bool settled = false;
+        player.seek(time).then([&](bool) { settled = true; });
+        return MainQueue::runUntil([&] { return settled; }, patience);
+    };
+    const auto frameIn = [](const platform::gpu::Texture& texture) {
+        const QImage image = texture.toImage();
+        return media_test::frameIndexOf(image.pixelColor(image.width() / 2, image.height() / 2));
+    };
+    ASSERT_TRUE(seekTo(0.1));
+    const auto held = player.currentTexture();
+    ASSERT_EQ(frameIn(*held), 3);
+    std::shared_ptr<platform::gpu::Texture> passing; // each shown frame held only until the next shows
+    const struct {
+        double time;
+        int frame;
+    } cases[] = { { 0.2, 6 }, { 0.25, 7 }, { 0.05, 1 }, { 0.3, 9 } };
+    for (const auto& testCase : cases) {
+        ASSERT_TRUE(seekTo(testCase.time)) << testCase.time;
+        passing = player.currentTexture();
+        EXPECT_NE(passing, held) << testCase.time;
+        EXPECT_EQ(frameIn(*passing), testCase.frame) << testCase.time;
+        EXPECT_EQ(frameIn(*held), 3) << testCase.time;
+    }
+}
+
 TEST_F(PausedPlayerTest, APlayerGoneDuringASeekSettlesItWithFalse)
 {
     std::optional<bool> outcome;

@@ -33,7 +33,8 @@ QImage cornerMask()
 
 QImage writtenMask(const Sandbox& sandbox, const QUuid& layerId)
 {
-    return QImage(sandbox.directories.maskImageURL(layerId.toString(QUuid::WithoutBraces).toUpper(), false)->toLocalFile());
+    return QImage(
+        sandbox.directories.maskImageURL(layerId.toString(QUuid::WithoutBraces).toUpper(), false)->toLocalFile());
 }
 
 TEST(LegacyMaskExtraction, TurnsLikeTheEarlierFramesAndFlattensOverWhite)
@@ -93,9 +94,8 @@ TEST(LegacyMaskExtraction, LayersGetMasksOnlyFromInsideTheFileDirectory)
         const auto source = packageSource(LegacySourceType::image,
             { { "range", seconds(0, 1) }, { "maskfile", ArchiveObject::string(QString::fromLatin1(c.maskfile)) } });
         auto context = c.withDirectory ? sandbox.context() : sandbox.context(std::nullopt);
-        const auto built = makeComposedElement(
-            { *source, model::ImageElement(source->composableElementId(), bounds), bounds, 0, 60, { 1024, 576 },
-                { 1280, 720 } },
+        const auto built = makeComposedElement({ *source, model::ImageElement(source->composableElementId(), bounds),
+                                                   bounds, 0, 60, { 1024, 576 }, { 1280, 720 } },
             context);
         EXPECT_EQ(sandbox.maskedElementIds.contains(built.layer.id), c.masked) << c.name;
         EXPECT_EQ(!writtenMask(sandbox, built.layer.id).isNull(), c.masked) << c.name;
@@ -106,7 +106,8 @@ TEST(LegacyMaskExtraction, ReplacesAnOlderMaskAndRefusesWhatIsNoImage)
 {
     Sandbox sandbox;
     const QUuid layerId = QUuid::createUuid();
-    const QString older = sandbox.directories.maskImageURL(layerId.toString(QUuid::WithoutBraces).toUpper(), true)->toLocalFile();
+    const QString older
+        = sandbox.directories.maskImageURL(layerId.toString(QUuid::WithoutBraces).toUpper(), true)->toLocalFile();
     ASSERT_TRUE(QImage(9, 9, QImage::Format_RGB32).save(older));
     const QString source = sandbox.root.filePath(QStringLiteral("mask.png"));
     ASSERT_TRUE(cornerMask().save(source));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <LegacyMigration/LegacyConversionContext.hpp>
+#include <LegacyMigration/NullWorker.hpp>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -10,6 +11,16 @@
 
 namespace legacy_migration::testing {
 
+// Workers that do nothing: the conversion only places elements.
+class NullDispatch final : public codable::ElementKindDispatch {
+public:
+    [[nodiscard]] std::shared_ptr<model::Worker> makeWorker(const model::ComposableElementWrapper&) const override
+    {
+        return std::make_shared<NullWorker>();
+    }
+    void setPersonSegmentationEnabled(model::Worker&, bool) const override { }
+};
+
 // Application folders and an earlier Documents folder of the test's own.
 struct Sandbox {
     QTemporaryDir root;
@@ -18,6 +29,9 @@ struct Sandbox {
         [this] { return root.filePath(QStringLiteral("Caches")); },
         [this] { return root.filePath(QStringLiteral("Documents")); },
     } };
+    NullDispatch dispatch;
+    std::shared_ptr<platform::photos::PhotoLibrary> photoLibrary;
+    QUuid cameraElementId = QUuid::createUuid();
     std::map<QUuid, model::DataLocator> dataLocatorMap;
     std::set<QUuid> maskedElementIds;
 
@@ -27,7 +41,8 @@ struct Sandbox {
 
     LegacyConversionContext context(std::optional<QString> fileDirectory)
     {
-        return { directories, std::move(fileDirectory), dataLocatorMap, maskedElementIds };
+        return { directories, photoLibrary, dispatch, cameraElementId, std::move(fileDirectory), dataLocatorMap,
+            maskedElementIds };
     }
     LegacyConversionContext context() { return context(documents()); }
 };

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <Codable/ElementKindDispatch.hpp>
 #include <Common/Directories.hpp>
 #include <Model/DataLocator.hpp>
+
+#include <platform/photos/PhotoLibrary.hpp>
 
 #include <QString>
 #include <QUuid>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -15,6 +19,12 @@ namespace legacy_migration {
 // What one conversion works against and fills for the store insert.
 struct LegacyConversionContext {
     const common::Directories& directories;
+    // Old photo identifiers are looked up here; none: they never resolve.
+    std::shared_ptr<platform::photos::PhotoLibrary> photoLibrary;
+    // Workers for the elements of converted drawing-product documents.
+    const codable::ElementKindDispatch& dispatch;
+    // The store's one camera element, shared by every camera layer.
+    QUuid cameraElementId;
     // The folder the earlier relative media paths and mask names resolve in; none: they do not resolve.
     std::optional<QString> fileDirectory;
     // Where each converted image and video element's media lies, by element id.

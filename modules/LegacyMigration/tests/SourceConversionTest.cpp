@@ -1,0 +1,190 @@
+#include "Sandbox.hpp"
+#include "SourceFixtures.hpp"
+
+#include <LegacyMigration/LegacyConversionError.hpp>
+#include <LegacyMigration/LegacySourceConversion.hpp>
+
+#include <LegacyModel/LegacyRecord.hpp>
+
+#include <Model/CameraElement.hpp>
+#include <Model/ImageElement.hpp>
+#include <Model/VideoElement.hpp>
+
+#include <platform/files/FilesError.hpp>
+
+#include "MediaTestClips.hpp"
+
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace legacy_migration {
+namespace {
+
+using namespace testing;
+using legacy_model::LegacyRecord;
+
+std::shared_ptr<legacy_model::LegacySourceModel> recordSource(
+    const char* entity, std::initializer_list<std::pair<const char*, ArchiveObject>> attributes)
+{
+    LegacyRecord record(QString::fromLatin1(entity));
+    record.setAttribute(
+        QStringLiteral("uuid"), ArchiveObject::string(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    for (const auto& [key, value] : attributes) {
+        record.setAttribute(QString::fromLatin1(key), value);
+    }
+    return legacy_model::LegacySourceModel::make(record);
+}
+
+ArchiveObject textObject(const char* value)
+{
+    return ArchiveObject::string(QString::fromUtf8(value));
+}
+
+QString assetFile(const Sandbox& sandbox, const legacy_model::LegacySourceModel& source, const QString& name)
+{
+    return sandbox.directories
+        .assetsDirectoryURL(source.composableElementId().toString(QUuid::WithoutBraces).toUpper(), name, true)
+        ->toLocalFile();
+}
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat info { };
+    return ::stat(path.toLocal8Bit().constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+TEST(LegacySourceConversion, ImagesAreFoundInLookupOrderAndLinked)
+{
+    Sandbox sandbox;
+    QDir(sandbox.documents()).mkpath(QStringLiteral("media"));
+    const QString earlier = sandbox.documents() + QStringLiteral("/media/shot.png");
+    ASSERT_TRUE(QImage(40, 30, QImage::Format_RGB32).save(earlier));
+
+    auto extracted = recordSource("ImageSource", { { "localIdentifier", textObject("PHOTO/1") } });
+    extracted->setAssetFilename(QStringLiteral("own.png"));
+    ASSERT_TRUE(QImage(8, 6, QImage::Format_RGB32).save(assetFile(sandbox, *extracted, QStringLiteral("own.png"))));
+    auto context = sandbox.context();
+    const auto fromAssets = convertSource(*extracted, { 1280, 720 }, context);
+    EXPECT_EQ(fromAssets.bounds, QRectF(-4, -3, 8, 6));
+    EXPECT_EQ(sandbox.dataLocatorMap.at(extracted->composableElementId()),
+        model::DataLocator::assetDirectoryFilename(QStringLiteral("own.png")));
+
+    const auto relative = recordSource("ImageSource", { { "relativePath", textObject("media/shot.png") } });
+    const auto linked = convertSource(*relative, { 1280, 720 }, context);
+    EXPECT_EQ(linked.bounds, QRectF(-20, -15, 40, 30));
+    ASSERT_TRUE(linked.element.imageElement());
+    EXPECT_EQ(linked.element.id(), relative->composableElementId());
+    const QString destination = assetFile(sandbox, *relative, QStringLiteral("shot.png"));
+    EXPECT_EQ(inodeOf(destination), inodeOf(earlier));
+    EXPECT_EQ(sandbox.dataLocatorMap.at(relative->composableElementId()),
+        model::DataLocator::assetDirectoryFilename(QStringLiteral("shot.png")));
+
+    const auto byURL = recordSource("ImageSource",
+        { { "assetURL", ArchiveObject::url(QUrl(QStringLiteral("file:///private/var/mobile/Documents/shot.png"))) } });
+    ASSERT_TRUE(QFile::copy(earlier, sandbox.documents() + QStringLiteral("/shot.png")));
+    EXPECT_EQ(convertSource(*byURL, { 1280, 720 }, context).bounds, QRectF(-20, -15, 40, 30));
+}
+
+TEST(LegacySourceConversion, UnresolvableMediaFailsTheSourceAndTouchesNothingOutside)
+{
+    Sandbox sandbox;
+    QDir(sandbox.root.path()).mkpath(QStringLiteral("outside"));
+    ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(sandbox.root.filePath(QStringLiteral("outside/x.png"))));
+    ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(sandbox.root.filePath(QStringLiteral("secret.png"))));
+    const struct {
+        const char* name;
+        std::shared_ptr<legacy_model::LegacySourceModel> source;
+        bool withDirectory;
+        std::optional<LegacyConversionError> expected;
+    } cases[] {
+        { "photo without library", recordSource("ImageSource", { { "localIdentifier", textObject("PHOTO/1") } }), true,
+            LegacyConversionError::assetNotFound },
+        { "relative path without directory", recordSource("ImageSource", { { "relativePath", textObject("a.png") } }),
+            false, LegacyConversionError::nilFileDirectoryURL },
+        { "web URL",
+            recordSource(
+                "ImageSource", { { "assetURL", ArchiveObject::url(QUrl(QStringLiteral("https://x.org/a.png"))) } }),
+            true, LegacyConversionError::unrecognizedAssetURL },
+        { "no locator", recordSource("VideoSource", {}), true, LegacyConversionError::nilLocator },
+        { "graphics without locator", recordSource("PlumoSource", {}), true, LegacyConversionError::nilLocator },
+        { "parent folders", recordSource("ImageSource", { { "relativePath", textObject("../outside/x.png") } }), true,
+            std::nullopt },
+        { "absolute path", recordSource("ImageSource", { { "relativePath", textObject("/etc/passwd") } }), true,
+            std::nullopt },
+        { "file URL outside",
+            recordSource(
+                "ImageSource", { { "assetURL", ArchiveObject::url(QUrl(QStringLiteral("file:///etc/passwd"))) } }),
+            true, std::nullopt },
+        { "graphics file URL outside",
+            recordSource(
+                "PlumoSource", { { "assetURL", ArchiveObject::url(QUrl(QStringLiteral("file:///etc/passwd"))) } }),
+            true, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        auto context = c.withDirectory ? sandbox.context() : sandbox.context(std::nullopt);
+        try {
+            (void)convertSource(*c.source, { 1280, 720 }, context);
+            ADD_FAILURE() << c.name << " converted";
+        } catch (const LegacyConversionException& error) {
+            EXPECT_EQ(std::optional(error.code()), c.expected) << c.name;
+        } catch (const std::exception&) {
+            EXPECT_FALSE(c.expected) << c.name;
+        }
+        EXPECT_FALSE(sandbox.dataLocatorMap.contains(c.source->composableElementId())) << c.name;
+        EXPECT_FALSE(
+            QDir(sandbox.directories
+                     .assetsDirectoryURL(c.source->composableElementId().toString(QUuid::WithoutBraces).toUpper())
+                     ->toLocalFile())
+                .exists(QStringLiteral("passwd")))
+            << c.name;
+    }
+}
+
+TEST(LegacySourceConversion, AnExistingDestinationFailsTheLink)
+{
+    Sandbox sandbox;
+    ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(sandbox.documents() + QStringLiteral("/clip.png")));
+    const auto source = recordSource("ImageSource", { { "relativePath", textObject("clip.png") } });
+    ASSERT_TRUE(QImage(2, 2, QImage::Format_RGB32).save(assetFile(sandbox, *source, QStringLiteral("clip.png"))));
+    auto context = sandbox.context();
+    EXPECT_THROW((void)convertSource(*source, { 1280, 720 }, context), platform::files::FilesException);
+    EXPECT_FALSE(sandbox.dataLocatorMap.contains(source->composableElementId()));
+}
+
+TEST(LegacySourceConversion, CamerasShareTheStoresCameraAndVideosAreMeasured)
+{
+    Sandbox sandbox;
+    auto context = sandbox.context();
+    const auto first = convertSource(*recordSource("CameraSource", {}), { 1920, 1080 }, context);
+    const auto second = convertSource(*recordSource("CameraSource", {}), { 1920, 1080 }, context);
+    EXPECT_EQ(first.element.id(), sandbox.cameraElementId);
+    EXPECT_EQ(second.element.id(), sandbox.cameraElementId);
+    EXPECT_EQ(first.bounds, QRectF(-960, -540, 1920, 1080));
+
+    media_test::ClipSpec spec;
+    spec.frameCount = 30;
+    media_test::writeClip((sandbox.documents() + QStringLiteral("/take.mov")).toStdString(), spec);
+    const auto video = recordSource("VideoSource", { { "relativePath", textObject("take.mov") } });
+    const auto converted = convertSource(*video, { 1920, 1080 }, context);
+    ASSERT_TRUE(converted.element.videoElement());
+    EXPECT_EQ(converted.bounds, QRectF(-32, -24, 64, 48));
+    EXPECT_NEAR(converted.element.videoElement()->duration, 60, 1);
+    EXPECT_TRUE(converted.element.videoElement()->transform.isIdentity());
+    EXPECT_EQ(sandbox.dataLocatorMap.at(video->composableElementId()),
+        model::DataLocator::assetDirectoryFilename(QStringLiteral("take.mov")));
+
+    QFile notes(sandbox.documents() + QStringLiteral("/notes.mov"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("shopping list");
+    notes.close();
+    const auto notAVideo = recordSource("VideoSource", { { "relativePath", textObject("notes.mov") } });
+    EXPECT_ANY_THROW((void)convertSource(*notAVideo, { 1920, 1080 }, context));
+    EXPECT_FALSE(sandbox.dataLocatorMap.contains(notAVideo->composableElementId()));
+}
+
+} // namespace
+} // namespace legacy_migration

@@ -1,8 +1,8 @@
 #include <AnimatedTransitioning/ComposerAnimatedTransitioning.hpp>
 
 #include <AnimatedTransitioning/AnimatedTransitionSequence.hpp>
-#include <AnimatedTransitioning/ComposerAnimatedTransitioningView.hpp>
-#include <AnimatedTransitioning/TextElementAnimatedTransitioningView.hpp>
+#include "ComposerAnimatedTransitioningView.hpp"
+#include "TextElementAnimatedTransitioningView.hpp"
 
 #include "TargetFade.hpp"
 

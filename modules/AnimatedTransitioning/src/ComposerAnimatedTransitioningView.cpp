@@ -1,4 +1,4 @@
-#include <AnimatedTransitioning/ComposerAnimatedTransitioningView.hpp>
+#include "ComposerAnimatedTransitioningView.hpp"
 
 #include <Worker/FrameRenderer.hpp>
 

@@ -1,4 +1,4 @@
-#include <AnimatedTransitioning/TextElementAnimatedTransitioningView.hpp>
+#include "TextElementAnimatedTransitioningView.hpp"
 
 #include <AnimatedTransitioning/TextTransitionGlyphs.hpp>
 

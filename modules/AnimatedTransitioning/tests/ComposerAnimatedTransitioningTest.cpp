@@ -1,7 +1,7 @@
 #include "TransitionFixtures.hpp"
 
 #include <AnimatedTransitioning/ComposerAnimatedTransitioning.hpp>
-#include <AnimatedTransitioning/ComposerAnimatedTransitioningView.hpp>
+#include "ComposerAnimatedTransitioningView.hpp"
 
 #include <MetalGlobals/DisplayLink.hpp>
 #include <Model/ImageElement.hpp>

@@ -1,6 +1,6 @@
 #include "TransitionFixtures.hpp"
 
-#include <AnimatedTransitioning/ComposerAnimatedTransitioningView.hpp>
+#include "ComposerAnimatedTransitioningView.hpp"
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/testing/ImageCompare.hpp>

@@ -1,6 +1,6 @@
 #include "TransitionFixtures.hpp"
 
-#include <AnimatedTransitioning/TextElementAnimatedTransitioningView.hpp>
+#include "TextElementAnimatedTransitioningView.hpp"
 #include <AnimatedTransitioning/TextTransitionGlyphs.hpp>
 
 #include <FontAtlas/FontAtlasBuilder.hpp>

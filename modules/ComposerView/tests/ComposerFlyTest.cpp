@@ -2,7 +2,6 @@
 #include "ComposerFixtures.hpp"
 
 #include <AnimatedTransitioning/ComposerAnimatedTransitioning.hpp>
-#include <AnimatedTransitioning/ComposerAnimatedTransitioningView.hpp>
 #include <ComposerTools/ComposerToolsViewController.hpp>
 #include <ComposerView/GlobalRenderer.hpp>
 
@@ -28,6 +27,17 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The view the layer flies on; its type is private to the animator's module.
+QWidget* flyingView(const QWidget& window)
+{
+    for (QWidget* child : window.findChildren<QWidget*>()) {
+        if (child->inherits("animated_transitioning::ComposerAnimatedTransitioningView")) {
+            return child;
+        }
+    }
+    return nullptr;
+}
 
 using animated_transitioning::ComposerAnimatedTransitioning;
 using CallLog = std::vector<std::string>;
@@ -171,7 +181,7 @@ TEST(ComposerFlyTest, LayerFliesIntoTheToolsScreenAndBack)
     bool presented = false;
     navigation->present(tools, true, [&presented] { presented = true; });
     ASSERT_NE(flights->link, nullptr);
-    auto* flying = window.findChild<animated_transitioning::ComposerAnimatedTransitioningView*>();
+    auto* flying = flyingView(window);
     ASSERT_NE(flying, nullptr);
     flights->frameAt(0);
     platform::async::MainQueue::drain();
@@ -183,7 +193,7 @@ TEST(ComposerFlyTest, LayerFliesIntoTheToolsScreenAndBack)
     platform::async::MainQueue::drain();
     EXPECT_TRUE(presented);
     EXPECT_EQ(log, (CallLog { "editor will-begin presenting", "editor did-end presenting" }));
-    EXPECT_EQ(window.findChild<animated_transitioning::ComposerAnimatedTransitioningView*>(), nullptr);
+    EXPECT_EQ(flyingView(window), nullptr);
     grab("present-1");
 
     bool dismissed = false;

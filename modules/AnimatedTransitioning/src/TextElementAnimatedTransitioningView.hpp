@@ -1,6 +1,6 @@
 #pragma once
 
-#include <AnimatedTransitioning/ComposerAnimatedTransitioningView.hpp>
+#include "ComposerAnimatedTransitioningView.hpp"
 #include <AnimatedTransitioning/TransitionTextView.hpp>
 
 #include <Worker/TextMesh.hpp>

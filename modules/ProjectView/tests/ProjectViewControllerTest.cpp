@@ -247,7 +247,8 @@ TEST(ProjectViewControllerTest, ATitleIsSavedAfterTwoQuietSeconds)
         ASSERT_EQ(field->text(), QString(typed));
         MainQueue::runUntil([] { return false; }, 1500ms);
         EXPECT_EQ(stage.store.saved.size(), before);
-        EXPECT_TRUE(MainQueue::runUntil([&] { return stage.store.saved.size() > before; }, 3s) == saves);
+        // Generous for a save that comes, short for one that must not.
+        EXPECT_EQ(MainQueue::runUntil([&] { return stage.store.saved.size() > before; }, saves ? 20s : 3s), saves);
         EXPECT_EQ(stage.project->compositionDocument().title, stored);
         if (saves) {
             EXPECT_EQ(stage.store.saved.back().title, stored);

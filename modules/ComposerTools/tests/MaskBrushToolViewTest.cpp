@@ -1,0 +1,116 @@
+#include <ComposerTools/MaskBrushToolView.hpp>
+#include <ComposerTools/ToolUndoReducer.hpp>
+
+#include <Worker/ToolDocumentEdits.hpp>
+
+#include <platform/async/MainQueue.hpp>
+#include <platform/reactive/Subjects.hpp>
+#include <platform/testing/ImageCompare.hpp>
+
+#include <AppearanceScreenshots.hpp>
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace composer_tools {
+namespace {
+
+using model::MaskToolType;
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QApplication::processEvents();
+        platform::async::MainQueue::drain();
+    }
+}
+
+// The brush's settings view over a mask store of the default document, shown 480 x 56.
+struct BrushStage {
+    platform::reactive::PublishSubject<ComposedElementToolUndoOperation> undo;
+    std::shared_ptr<common::UndoStack<MaskUndoableModel>> undoStack = common::UndoStack<MaskUndoableModel>::create(100);
+    QWidget window;
+    MaskBrushToolView* view;
+    std::shared_ptr<MaskStore> store;
+
+    explicit BrushStage(MaskToolType type)
+        : view(new MaskBrushToolView(type, &window))
+    {
+        std::vector<platform::reactive::Observable<MaskMutation>> streams = view->stateObservables();
+        streams.push_back(undo.asObservable().map([this](ComposedElementToolUndoOperation op) {
+            return MaskMutation(toolUndoReducer<MaskModel, MaskAction>(undoStack, op, MaskAction::undo()));
+        }));
+        store = std::make_shared<MaskStore>("CETOOLS MASK",
+            MaskModel { { worker::defaultMaskDocument(), {}, nullptr }, {} }, MaskAction::initState(), streams,
+            undoStack);
+        view->setStore(store);
+        window.resize(480, 56);
+        view->setGeometry(0, 0, 480, 56);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, 20000));
+        settle();
+    }
+    model::MaskDocument document() const { return store->model().state.document; }
+};
+
+TEST(MaskBrushToolViewTest, SlidersAndSwitchEditTheirSubtoolsSettings)
+{
+    for (const MaskToolType type : { MaskToolType::paint, MaskToolType::erase }) {
+        BrushStage stage(type);
+        EXPECT_EQ(stage.view->sizeValueLabel()->text(), QStringLiteral("40"));
+        EXPECT_EQ(stage.view->opacityValueLabel()->text(), QStringLiteral("100%"));
+
+        // A drag on the size slider: live label, one undo step.
+        platform::ui::Slider* size = stage.view->sizeSlider();
+        QTest::mousePress(size, Qt::LeftButton, {}, QPoint(size->width() / 2, size->height() / 2));
+        QTest::mouseMove(size, QPoint(size->width() / 4, size->height() / 2));
+        QTest::mouseMove(size, QPoint(0, size->height() / 2));
+        QTest::mouseRelease(size, Qt::LeftButton, {}, QPoint(0, size->height() / 2));
+        settle();
+        EXPECT_FLOAT_EQ(maskSize(stage.document(), type), 1) << static_cast<int>(type);
+        EXPECT_EQ(stage.view->sizeValueLabel()->text(), QStringLiteral("1"));
+        EXPECT_EQ(stage.undoStack->cidx(), 1);
+
+        // Opacity by keys: 10 % down with Shift.
+        stage.view->opacitySlider()->setFocus();
+        QTest::keyClick(stage.view->opacitySlider(), Qt::Key_Left, Qt::ShiftModifier);
+        settle();
+        EXPECT_NEAR(maskOpacity(stage.document(), type), 0.9F, 1e-6);
+        EXPECT_EQ(stage.view->opacityValueLabel()->text(), QStringLiteral("90%"));
+
+        QTest::mouseClick(stage.view->insetSwitch(), Qt::LeftButton);
+        settle();
+        const bool defaultInset = maskInset(worker::defaultMaskDocument(), type);
+        EXPECT_EQ(maskInset(stage.document(), type), !defaultInset);
+        EXPECT_EQ(stage.undoStack->cidx(), 3);
+
+        // The other brush's settings stay as they were.
+        const MaskToolType other = type == MaskToolType::paint ? MaskToolType::erase : MaskToolType::paint;
+        EXPECT_FLOAT_EQ(maskSize(stage.document(), other), 40);
+        EXPECT_EQ(maskInset(stage.document(), other), maskInset(worker::defaultMaskDocument(), other));
+
+        // Undo puts the controls back.
+        stage.undo.onNext(ComposedElementToolUndoOperation::undo);
+        stage.undo.onNext(ComposedElementToolUndoOperation::undo);
+        settle();
+        EXPECT_EQ(stage.view->insetSwitch()->isChecked(), defaultInset);
+        EXPECT_FLOAT_EQ(stage.view->opacitySlider()->currentValue(), 1);
+        EXPECT_EQ(stage.view->opacityValueLabel()->text(), QStringLiteral("100%"));
+    }
+}
+
+TEST(MaskBrushToolViewTest, Screenshots)
+{
+    for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
+        const platform::ui::testing::AppearanceScope scope(appearance);
+        BrushStage stage(MaskToolType::paint);
+        const bool light = appearance == platform::ui::Appearance::light;
+        stage.window.grab().toImage().save(platform::testing::artifactPath(
+            light ? QStringLiteral("mask-brush-view-light.png") : QStringLiteral("mask-brush-view-dark.png")));
+    }
+}
+
+} // namespace
+} // namespace composer_tools

@@ -101,6 +101,26 @@ TEST_F(GalleryScreenTest, AProjectThatCannotBeLoadedShowsTheFailureAlertAndOpens
     EXPECT_TRUE(navigation->viewed.empty());
 }
 
+TEST_F(GalleryScreenTest, AStoredProjectThatNoLongerLoadsKeepsItsDate)
+{
+    const model::GalleryDocument project = storeProject(QStringLiteral("Broken"));
+    storeProject(QStringLiteral("Newer"));
+    GalleryViewController& screen = show();
+    // The project loses its composition.
+    const auto gallery0 = sandbox.store().galleryDocuments(sandbox.store().mainStoreIdentifier());
+    ASSERT_EQ(gallery0.back().id(), project.id());
+    platform::objectstore::Context& context = sandbox.store().context(sandbox.store().mainStoreIdentifier());
+    context.deleteObject(sandbox.store().managedObject(*project.elementDocumentPersistentStoreId())->toOne("composition"));
+    ASSERT_TRUE(sandbox.store().save(sandbox.store().mainStoreIdentifier()));
+    const auto before = sandbox.store().galleryDocuments(sandbox.store().mainStoreIdentifier());
+    ASSERT_EQ(before.size(), 2U);
+    screen.openGalleryDocument(collection().galleryDocuments()[1]);
+    ASSERT_NE(screen.presentedAlert(), nullptr);
+    EXPECT_EQ(sandbox.store().galleryDocuments(sandbox.store().mainStoreIdentifier()).back().lastEditedDate,
+        before.back().lastEditedDate);
+    screen.presentedAlert()->close();
+}
+
 TEST_F(GalleryScreenTest, TheBadgeShowsWhileNewTutorialsWaitAndHidesAfterHelp)
 {
     helpSettings.setNewTutorialIndicatorVisible(true);

@@ -1,6 +1,7 @@
 #include "GalleryFixture.hpp"
 
 #include <GalleryView/ExportFailureMessage.hpp>
+#include <GalleryView/ImportFileDialog.hpp>
 
 #include <Corvale/CorvaleErrors.hpp>
 
@@ -207,6 +208,37 @@ TEST(ExportFailureMessage, AMissingElementHasItsOwnAdviceAndOtherErrorsAreQuoted
     };
     for (const auto& [error, message] : cases) {
         EXPECT_EQ(gallery_view::exportFailureMessage(error), message);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(ImportFileDialog, OffersProjectPackagesAndEveryFileAndReturnsThePickOrNothing)
+{
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QTemporaryDir folder;
+    const QString package = folder.filePath(QStringLiteral("trip.plumo-cy"));
+    corvale_test::writeFile(package, "zip");
+    const auto dialog = gallery_view::makeImportFileDialog(nullptr);
+    EXPECT_EQ(dialog->nameFilters(), (QStringList { "Projects (*.plumo-cy)", "All files (*)" }));
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+
+    for (const bool accept : { true, false }) {
+        QTimer::singleShot(0, [&] {
+            auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(shown, nullptr);
+            if (accept) {
+                shown->selectFile(package);
+                QMetaObject::invokeMethod(shown, "accept");
+            } else {
+                shown->reject();
+            }
+        });
+        QWidget parent;
+        const std::optional<QString> chosen = gallery_view::chooseProjectPackageFile(&parent);
+        EXPECT_EQ(chosen, accept ? std::optional(package) : std::nullopt);
     }
 }
 

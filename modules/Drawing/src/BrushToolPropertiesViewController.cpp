@@ -91,6 +91,11 @@ BrushToolPropertiesViewController::~BrushToolPropertiesViewController()
     removeSampleView();
 }
 
+const BrushSizeSampleView* BrushToolPropertiesViewController::sampleView() const
+{
+    return sampleView_.data();
+}
+
 std::optional<model::DrawingToolType> BrushToolPropertiesViewController::toolType() const
 {
     return isBrush(strokeToolType_) ? model::DrawingToolType::brush : model::DrawingToolType::eraser;

@@ -40,7 +40,7 @@ public:
     [[nodiscard]] platform::ui::Switch* pressureSwitch() const { return pressureSwitch_; }
     [[nodiscard]] QWidget* pressureView() const { return pressureView_; }
     // The size dot while the slider is dragged; null otherwise.
-    [[nodiscard]] const BrushSizeSampleView* sampleView() const { return sampleView_.data(); }
+    [[nodiscard]] const BrushSizeSampleView* sampleView() const;
 
 protected:
     void viewDidLoad() override;

@@ -299,6 +299,13 @@ void ProjectViewController::layOut()
     setNeedsUpdateTransforms();
 }
 
+void ProjectViewController::traitCollectionDidChange(const platform::ui::TraitCollection& previous)
+{
+    platform::ui::ViewController::traitCollectionDidChange(previous);
+    // Portrait-like and landscape-like windows place the title area differently.
+    layOut();
+}
+
 void ProjectViewController::toggleFullscreen()
 {
     if (!isViewLoaded()) {

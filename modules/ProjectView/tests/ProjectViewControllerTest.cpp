@@ -417,6 +417,21 @@ TEST(ProjectViewControllerTest, FullScreenGrowsTheCanvasAndHidesTheTitle)
     EXPECT_EQ(stage.project->canvasContainerView()->size(), collapsed);
 }
 
+TEST(ProjectViewControllerTest, ALandscapeWindowPutsTheTitleBesideTheCanvas)
+{
+    GeneratedProject generated(30);
+    ProjectStage stage(generated.document, {}, QSize(900, 420));
+    ASSERT_TRUE(stage.shows(30));
+    QWidget* canvas = stage.project->canvasContainerView();
+    QWidget* title = stage.project->titleTextField();
+    const QRect canvasFrame(canvas->mapTo(&stage.window, QPoint()), canvas->size());
+    const QRect titleFrame(title->mapTo(&stage.window, QPoint()), title->size());
+    EXPECT_LE(canvasFrame.right(), 450);
+    EXPECT_GE(titleFrame.left(), 450);
+    // The upper bar is 40 high in a landscape window.
+    EXPECT_EQ(stage.project->backButton()->height(), 40);
+}
+
 TEST(ProjectViewControllerTest, Screenshots)
 {
     GeneratedProject generated(30);
@@ -433,6 +448,14 @@ TEST(ProjectViewControllerTest, Screenshots)
                                      .arg(expanded ? "expanded" : "collapsed",
                                          appearance == platform::ui::Appearance::light ? "light" : "dark");
             stage.window.grab().save(platform::testing::artifactPath(name + ".png"));
+            ProjectStage landscape(generated.document, {}, QSize(900, 420));
+            ASSERT_TRUE(landscape.shows(30));
+            if (expanded) {
+                landscape.project->toggleFullscreen();
+                ASSERT_TRUE(landscape.shows(30));
+            }
+            landscape.window.grab().save(
+                platform::testing::artifactPath(QString(name).replace("regular", "compact") + ".png"));
         }
     }
 }

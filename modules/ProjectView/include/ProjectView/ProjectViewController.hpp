@@ -95,6 +95,7 @@ protected:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void traitCollectionDidChange(const platform::ui::TraitCollection& previous) override;
 
 private:
     void buildHierarchy();

@@ -129,7 +129,10 @@ void attachMask(const LegacySourceModel& source, const QUuid& layerId, const QTr
 
 std::int64_t ticksFromSeconds(double seconds)
 {
-    return static_cast<std::int64_t>(std::round(seconds * common::Constants::ticksPerSecond));
+    // Beyond any real timeline, and within what a tick count can hold.
+    constexpr double limitSeconds = 1e12;
+    return static_cast<std::int64_t>(
+        std::round(std::clamp(seconds, -limitSeconds, limitSeconds) * common::Constants::ticksPerSecond));
 }
 
 double cappedEndSeconds(const legacy_model::LegacyMediaTimeRange& range)

@@ -32,6 +32,7 @@ struct Sandbox {
     NullDispatch dispatch;
     std::shared_ptr<platform::photos::PhotoLibrary> photoLibrary;
     QUuid cameraElementId = QUuid::createUuid();
+    model::CameraPosition cameraPosition = model::CameraPosition::front;
     std::map<QUuid, model::DataLocator> dataLocatorMap;
     std::set<QUuid> maskedElementIds;
 
@@ -41,8 +42,8 @@ struct Sandbox {
 
     LegacyConversionContext context(std::optional<QString> fileDirectory)
     {
-        return { directories, photoLibrary, dispatch, cameraElementId, std::move(fileDirectory), dataLocatorMap,
-            maskedElementIds };
+        return { directories, photoLibrary, dispatch, cameraElementId, cameraPosition, std::move(fileDirectory),
+            dataLocatorMap, maskedElementIds };
     }
     LegacyConversionContext context() { return context(documents()); }
 };

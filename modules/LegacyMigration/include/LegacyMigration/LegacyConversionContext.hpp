@@ -2,6 +2,7 @@
 
 #include <Codable/ElementKindDispatch.hpp>
 #include <Common/Directories.hpp>
+#include <Model/CaptureSettings.hpp>
 #include <Model/DataLocator.hpp>
 
 #include <platform/photos/PhotoLibrary.hpp>
@@ -25,6 +26,8 @@ struct LegacyConversionContext {
     const codable::ElementKindDispatch& dispatch;
     // The store's one camera element, shared by every camera layer.
     QUuid cameraElementId;
+    // The application's camera side, which converted projects start with.
+    model::CameraPosition cameraPosition = model::CameraPosition::front;
     // The folder the earlier relative media paths and mask names resolve in; none: they do not resolve.
     std::optional<QString> fileDirectory;
     // Where each converted image and video element's media lies, by element id.

@@ -11,6 +11,7 @@
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/testing/ImageCompare.hpp>
+#include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/WindowHost.hpp>
 
 #include <AppearanceScreenshots.hpp>
@@ -215,6 +216,20 @@ TEST(ChromaToolTest, HueSliderTouchesAndThumb)
     QTest::keyClick(slider, Qt::Key_Right, Qt::ShiftModifier);
     stage.settle();
     EXPECT_NEAR(common::hsba(stage.storedFilter()->chromaColor()).hue, 1.0 / 3 + 0.1, 1e-4);
+}
+
+TEST(ChromaToolTest, TabMovesThroughTheControls)
+{
+    const platform::testing::FocusLock focus;
+    ToolsStage stage(composer_tools_test::pictureLayer(greenScreenPicture()));
+    ASSERT_TRUE(platform::testing::showActive(stage.window));
+    ChromaToolViewController& panel = *stage.tool<ChromaTool>().panel();
+    stage.click(panel.enabledSwitch());
+    panel.enabledSwitch()->setFocus();
+    QTest::keyClick(panel.enabledSwitch(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), panel.colorSlider());
+    QTest::keyClick(panel.colorSlider(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), panel.sensitivitySlider());
 }
 
 TEST(ChromaSliderTest, TrackAndTouchHues)

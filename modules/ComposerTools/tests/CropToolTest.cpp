@@ -138,24 +138,28 @@ TEST(CropToolTest, UpdateWritesConstrainOnlyIntoAnExistingCropDocument)
 
 TEST(CropToolTest, FrameScreenshots)
 {
-    for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
-        const platform::ui::testing::AppearanceScope scope(appearance);
-        model::ComposedElement layer = composer_tools_test::pictureLayer(quarters());
-        layer.cropInsets = CropInsets { 0.1, 0.2, 0.8, 0.7 };
-        CropStage stage(layer);
-        const QImage shot = stage.window.grab().toImage();
-        const bool light = appearance == platform::ui::Appearance::light;
-        shot.save(platform::testing::artifactPath(
-            light ? QStringLiteral("crop-frame-light.png") : QStringLiteral("crop-frame-dark.png")));
-        // Yellow on the frame's edge, shade outside, the picture as it is inside.
-        const QPoint origin = stage.overlay()->mapTo(stage.overlay()->window(), QPoint(0, 0));
-        const QRect frame
-            = cropFrameRect(layer.cropInsets, stage.host->canvasViewController()->viewToUntransformedImageTransform())
-                  .translated(origin);
-        const QColor edge = shot.pixelColor(frame.center().x(), frame.top());
-        EXPECT_GT(edge.red(), 200);
-        EXPECT_GT(edge.green(), 200);
-        EXPECT_LT(edge.blue(), 80);
+    const std::pair<const char*, QSize> shots[]
+        = { { "crop-frame", QSize(1024, 768) }, { "crop-frame-compact", QSize(375, 700) } };
+    for (const auto& [name, size] : shots) {
+        for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
+            const platform::ui::testing::AppearanceScope scope(appearance);
+            model::ComposedElement layer = composer_tools_test::pictureLayer(quarters());
+            layer.cropInsets = CropInsets { 0.1, 0.2, 0.8, 0.7 };
+            CropStage stage(layer, size);
+            const QImage shot = stage.window.grab().toImage();
+            const bool light = appearance == platform::ui::Appearance::light;
+            shot.save(platform::testing::artifactPath(
+                QString::fromLatin1(name) + (light ? QStringLiteral("-light.png") : QStringLiteral("-dark.png"))));
+            // Yellow on the frame's edge, shade outside, the picture as it is inside.
+            const QPoint origin = stage.overlay()->mapTo(stage.overlay()->window(), QPoint(0, 0));
+            const QRect frame = cropFrameRect(
+                layer.cropInsets, stage.host->canvasViewController()->viewToUntransformedImageTransform())
+                                    .translated(origin);
+            const QColor edge = shot.pixelColor(frame.center().x(), frame.top());
+            EXPECT_GT(edge.red(), 200);
+            EXPECT_GT(edge.green(), 200);
+            EXPECT_LT(edge.blue(), 80);
+        }
     }
 }
 

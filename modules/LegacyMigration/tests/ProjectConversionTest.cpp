@@ -43,10 +43,10 @@ RecordPointer layer(std::initializer_list<RecordPointer> sources)
 
 struct ProjectSpec {
     QSizeF videoSize { 1280, 720 };
-    std::vector<RecordPointer> layers;
+    std::vector<RecordPointer> layers {};
     std::int64_t selectedLayerIndex = 0;
     double playheadSeconds = 0;
-    std::vector<const char*> tags;
+    std::vector<const char*> tags {};
     bool tutorial = false;
     bool lastOpened = false;
 };

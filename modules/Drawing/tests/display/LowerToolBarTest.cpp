@@ -9,6 +9,7 @@
 
 #include <platform/reactive/Relays.hpp>
 #include <platform/ui/NamedAssets.hpp>
+#include <platform/ui/WindowHost.hpp>
 
 #include <gtest/gtest.h>
 
@@ -250,6 +251,28 @@ TEST(LowerToolBar, ThreeArrangementsFromTheWindowsSize)
                 return shown->view();
             },
             QSize(test.window.width(), lowerToolBarHeight(test.arrangement)));
+    }
+}
+
+TEST(LowerToolBar, ResizingTheWindowGoesThroughTheThreeArrangements)
+{
+    auto bar = std::make_shared<LowerToolViewController>(true);
+    auto host = std::make_shared<platform::ui::ViewController>();
+    platform::ui::WindowHost window;
+    window.resize(1024, 768);
+    window.setRootViewController(host);
+    host->embedChild(bar, host->view());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const std::pair<QSize, Arrangement> steps[] = { { QSize(1024, 768), Arrangement::regularWidth },
+        { QSize(375, 667), Arrangement::compactWidthRegularHeight }, { QSize(560, 400), Arrangement::compact },
+        { QSize(1024, 400), Arrangement::regularWidth } };
+    for (const auto& [size, arrangement] : steps) {
+        window.resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(bar->arrangement(), arrangement) << size.width() << "x" << size.height();
+        bar->view()->setGeometry(0, 0, size.width(), lowerToolBarHeight(arrangement));
+        EXPECT_EQ(bar->colorButton()->geometry(), lowerToolBarLayout(size.width(), arrangement, true).colorButton);
     }
 }
 

@@ -170,7 +170,7 @@ TEST(ComposerFlyTest, LayerFliesIntoTheToolsScreenAndBack)
 
     const auto grab = [&window](const char* name) {
         QApplication::processEvents();
-        const QImage image = window.screen()->grabWindow(window.winId()).toImage();
+        const QImage image = window.grab().toImage();
         image.save(platform::testing::artifactPath(QStringLiteral("fly-%1.png").arg(QString::fromLatin1(name))));
         return image;
     };

@@ -5,9 +5,11 @@
 
 #include <AppearanceScreenshots.hpp>
 
+#include <HelpView/FloatingViewController.hpp>
 #include <HelpView/HelpViewController.hpp>
 
 #include <platform/async/MainQueue.hpp>
+#include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/NavigationController.hpp>
 #include <platform/ui/WindowHost.hpp>
 
@@ -147,6 +149,57 @@ TEST(UpperToolBar, HelpOpensTheDrawingHelpInAPageSheetAndPresentationRunsTheCall
     auto orphan = std::make_shared<UpperToolViewController>();
     orphan->helpButton()->click();
     EXPECT_EQ(orphan->presentedViewController(), nullptr) << "without a parent nothing is presented";
+}
+
+QWidget* topmostChild(QWidget& parent)
+{
+    QWidget* top = nullptr;
+    for (QObject* child : parent.children()) {
+        if (auto* widget = qobject_cast<QWidget*>(child); widget != nullptr && !widget->isWindow()) {
+            top = widget;
+        }
+    }
+    return top;
+}
+
+TEST(UpperToolBar, APresentationBringsTheFloatingPlayerToTheFrontAfterTheCallersCompletion)
+{
+    platform::testing::FocusLock focus;
+    UpperBarFixture fixture;
+    ASSERT_TRUE(platform::testing::showActive(fixture.windowHost));
+    help_view::FloatingViewController::show(QStringLiteral("keying"), QStringLiteral("Keying"),
+        QUrl(QStringLiteral("about:blank")), QUrl(), help_view::FloatingViewPosition::cornerBottomRight(),
+        fixture.host->view());
+    const auto player = help_view::FloatingViewController::current();
+    ASSERT_NE(player, nullptr);
+    QWidget* card = nullptr;
+    ASSERT_TRUE(platform::async::MainQueue::runUntil(
+        [&] {
+            for (auto* widget : fixture.windowHost.findChildren<QWidget*>()) {
+                if (widget->inherits("help_view::FloatingCardView") && widget->parentWidget() != nullptr) {
+                    card = widget;
+                }
+            }
+            return card != nullptr;
+        },
+        std::chrono::seconds(20)));
+    QWidget& layer = *card->parentWidget();
+    auto* cover = new QWidget(&layer);
+    cover->show();
+    cover->raise();
+
+    bool completed = false;
+    QWidget* topAtCompletion = nullptr;
+    fixture.bar->present(std::make_shared<platform::ui::ViewController>(), false, [&] {
+        completed = true;
+        topAtCompletion = topmostChild(layer);
+    });
+    ASSERT_TRUE(platform::async::MainQueue::runUntil([&] { return completed; }, std::chrono::seconds(20)));
+    EXPECT_NE(topAtCompletion, card) << "the caller's completion runs first";
+    EXPECT_EQ(topmostChild(layer), card);
+    player->close();
+    platform::async::MainQueue::runUntil(
+        [] { return help_view::FloatingViewController::current() == nullptr; }, std::chrono::seconds(20));
 }
 
 TEST(UpperToolBar, KeysClickTheirButtons)

@@ -23,6 +23,8 @@
 #include <platform/ui/NavigationController.hpp>
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QMessageBox>
 #include <QPalette>
 #include <QShortcut>
@@ -243,6 +245,15 @@ void ProjectViewController::subscribe()
         back->setContext(Qt::WindowShortcut);
         connect(back, &QShortcut::activated, this, goBack);
     }
+    // The on-screen keyboard, where there is one, reports its frame through the input method.
+    // The signal also comes when only the field moved; only a change of the keyboard itself counts.
+    connect(QGuiApplication::inputMethod(), &QInputMethod::keyboardRectangleChanged, this, [this] {
+        const QRectF keyboard = QGuiApplication::inputMethod()->keyboardRectangle();
+        if (keyboard != reportedKeyboard_) {
+            reportedKeyboard_ = keyboard;
+            adjustForKeyboard(keyboard);
+        }
+    });
     auto* edit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), view());
     edit->setContext(Qt::WindowShortcut);
     connect(edit, &QShortcut::activated, this, [this] { openInEditor(); });
@@ -279,7 +290,8 @@ void ProjectViewController::layOut()
     _upperToolView->setVisible(!isExpanded_);
     _backButton->setGeometry(0, 0, static_cast<int>(backButtonWidth), static_cast<int>(upperHeight));
     _separatorView->setGeometry(0, static_cast<int>(upperHeight) - 1, bounds.width(), 1);
-    _containerView->setGeometry(0, static_cast<int>(upperHeight), bounds.width(), bounds.height() - static_cast<int>(upperHeight));
+    _containerView->setGeometry(0, static_cast<int>(upperHeight) + containerOffset_, bounds.width(),
+        bounds.height() - static_cast<int>(upperHeight));
 
     const auto frames = projectContainerFrames(QSizeF(_containerView->size()),
         _compositionDocument.composition.canvasFrame.size(), projectLayoutConstants(compact, isExpanded_), compact);
@@ -297,6 +309,24 @@ void ProjectViewController::layOut()
     _fullscreenButton->setGeometry(frames.fullscreenButton.toRect());
     _fullscreenButton->raise();
     setNeedsUpdateTransforms();
+}
+
+void ProjectViewController::adjustForKeyboard(const QRectF& keyboardFrame)
+{
+    if (!isViewLoaded() || view()->window() == nullptr) {
+        return;
+    }
+    // The field's place without the current shift.
+    const QRect field(_titleTextField->mapTo(view()->window(), QPoint(0, -containerOffset_)), _titleTextField->size());
+    const double offset = keyboardFrame.isEmpty()
+        ? 0
+        : keyboardAvoidanceOffset(field.bottom() + 1, keyboardFrame.top());
+    const int shift = static_cast<int>(std::lround(offset));
+    if (shift == containerOffset_) {
+        return;
+    }
+    containerOffset_ = shift;
+    layOut();
 }
 
 void ProjectViewController::traitCollectionDidChange(const platform::ui::TraitCollection& previous)

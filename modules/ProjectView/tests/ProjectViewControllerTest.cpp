@@ -417,6 +417,33 @@ TEST(ProjectViewControllerTest, FullScreenGrowsTheCanvasAndHidesTheTitle)
     EXPECT_EQ(stage.project->canvasContainerView()->size(), collapsed);
 }
 
+TEST(ProjectViewControllerTest, AKeyboardOverTheTitleMovesTheScreenUpJustEnough)
+{
+    GeneratedProject generated(30);
+    ProjectStage stage(generated.document);
+    ASSERT_TRUE(stage.shows(30));
+    QWidget* field = stage.project->titleTextField();
+    const int fieldBottom = field->mapTo(&stage.window, QPoint(0, field->height())).y();
+    struct Case {
+        int keyboardTop;
+        int offset;
+    };
+    for (const auto& [keyboardTop, offset] : {
+             Case { fieldBottom - 18, -30 },
+             // The same keyboard again changes nothing.
+             Case { fieldBottom - 18, -30 },
+             Case { fieldBottom + 12, 0 },
+             Case { fieldBottom - 100, -112 },
+         }) {
+        SCOPED_TRACE(keyboardTop);
+        stage.project->adjustForKeyboard(QRectF(0, keyboardTop, 480, 300));
+        EXPECT_EQ(stage.project->containerOffset(), offset);
+        EXPECT_EQ(field->mapTo(&stage.window, QPoint(0, field->height())).y(), fieldBottom + offset);
+    }
+    stage.project->adjustForKeyboard(QRectF());
+    EXPECT_EQ(stage.project->containerOffset(), 0);
+}
+
 TEST(ProjectViewControllerTest, ALandscapeWindowPutsTheTitleBesideTheCanvas)
 {
     GeneratedProject generated(30);

@@ -20,6 +20,7 @@
 #include <platform/ui/ViewController.hpp>
 
 #include <QPointer>
+#include <QRectF>
 #include <QTransform>
 #include <QUuid>
 
@@ -51,6 +52,10 @@ public:
     // Brings the screen in line with its document: scrubber, title, resources at the playhead, frame.
     void applyLoadedComposition();
     void toggleFullscreen();
+    // Keeps the title field 12 points above an on-screen keyboard whose frame (window coordinates) is
+    // `keyboardFrame`; an empty frame puts the screen back.
+    void adjustForKeyboard(const QRectF& keyboardFrame);
+    [[nodiscard]] int containerOffset() const { return containerOffset_; }
     // The window was minimised or hidden: gives up every layer resource when the screen is on top.
     void unloadForBackground();
     // The window is back: loads the composition again when the screen is on top.
@@ -147,6 +152,8 @@ private:
     bool _isFullscreen = false;
     bool hasAppeared_ = false;
     bool isInBackground_ = false;
+    int containerOffset_ = 0;
+    QRectF reportedKeyboard_;
     QPointer<QWidget> watchedWindow_;
     std::optional<QUuid> _hideScrubberUUID;
     double scrubberOpacity_ = 1;

@@ -1,5 +1,7 @@
 #include "ProjectView/ProjectExternalDisplay.hpp"
 
+#include <MetalGlobals/RenderableMTKView.hpp>
+
 #include <QVBoxLayout>
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #include "ProjectView/ProjectExternalViewController.hpp"
 
+#include <MetalGlobals/RenderableMTKView.hpp>
+
 #include "ResizingView.hpp"
 
 #include <QPalette>
@@ -59,6 +61,11 @@ void ProjectExternalViewController::layOut()
     }
     const QPointF origin((bounds.width() - fitted.width()) / 2, (bounds.height() - fitted.height()) / 2);
     _metalView->setGeometry(QRectF(origin, fitted).toRect());
+}
+
+metal_globals::RenderableMTKView* ProjectExternalViewController::metalView() const
+{
+    return _metalView;
 }
 
 } // namespace project_view

@@ -1,5 +1,7 @@
 #include "ProjectView/ProjectViewController.hpp"
 
+#include <MetalGlobals/RenderableMTKView.hpp>
+
 #include "CapInsetButton.hpp"
 #include "ViewStyling.hpp"
 
@@ -688,6 +690,11 @@ void ProjectViewController::setScrubberOpacity(double opacity)
     band.setAlphaF(band.alphaF() * opacity);
     fillWith(*_scrubberContainerView, band);
     _scrubberViewController->view()->setWindowOpacity(opacity);
+}
+
+metal_globals::RenderableMTKView* ProjectViewController::metalView() const
+{
+    return _metalView;
 }
 
 } // namespace project_view

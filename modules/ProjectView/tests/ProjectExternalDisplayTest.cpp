@@ -1,3 +1,4 @@
+#include <MetalGlobals/RenderableMTKView.hpp>
 #include <ProjectView/ProjectExternalDisplay.hpp>
 
 #include <platform/async/MainQueue.hpp>

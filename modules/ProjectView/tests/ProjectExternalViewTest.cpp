@@ -1,3 +1,4 @@
+#include <MetalGlobals/RenderableMTKView.hpp>
 #include <ProjectView/ProjectExternalViewController.hpp>
 
 #include <ComposedElementTestSupport.hpp>

@@ -1,3 +1,4 @@
+#include <MetalGlobals/RenderableMTKView.hpp>
 #include <ProjectView/ProjectViewController.hpp>
 
 #include <AppearanceScreenshots.hpp>

@@ -3,7 +3,6 @@
 #include <ProjectView/ProjectExternalViewController.hpp>
 #include <ProjectView/ScreenSource.hpp>
 
-#include <MetalGlobals/RenderableMTKView.hpp>
 #include <Model/CompositionDocument.hpp>
 
 #include <QMetaObject>
@@ -13,6 +12,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+namespace metal_globals {
+class RenderableMTKView;
+}
 
 namespace project_view {
 

@@ -2,13 +2,16 @@
 
 #include <Model/CompositionDocument.hpp>
 
-#include <MetalGlobals/RenderableMTKView.hpp>
 
 #include <platform/ui/ViewController.hpp>
 
 #include <QPointer>
 
 #include <memory>
+
+namespace metal_globals {
+class RenderableMTKView;
+}
 
 namespace project_view {
 
@@ -23,7 +26,7 @@ public:
     ~ProjectExternalViewController() override;
 
     // The view the canvas mirrors into (set it as the canvas view's external view).
-    [[nodiscard]] metal_globals::RenderableMTKView* metalView() const { return _metalView; }
+    [[nodiscard]] metal_globals::RenderableMTKView* metalView() const;
 
 protected:
     std::unique_ptr<QWidget> loadView() override;

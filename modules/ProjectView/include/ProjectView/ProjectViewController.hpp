@@ -9,7 +9,6 @@
 #include <AppNavigationManager/AppNavigationManager.hpp>
 
 #include <MemoryManager/MemoryManager.hpp>
-#include <MetalGlobals/RenderableMTKView.hpp>
 #include <Model/CompositionDocument.hpp>
 #include <Model/ElementDocument.hpp>
 
@@ -27,6 +26,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+namespace metal_globals {
+class RenderableMTKView;
+}
 
 namespace project_view {
 
@@ -74,7 +77,7 @@ public:
     std::weak_ptr<app_navigation_manager::AppNavigationManager> appNavigationManager;
     [[nodiscard]] bool isExpanded() const { return isExpanded_; }
 
-    [[nodiscard]] metal_globals::RenderableMTKView* metalView() const { return _metalView; }
+    [[nodiscard]] metal_globals::RenderableMTKView* metalView() const;
     [[nodiscard]] ProjectScrubberViewController& scrubberViewController() const { return *_scrubberViewController; }
     [[nodiscard]] ProjectToolbarViewController& projectToolbarViewController() const
     {

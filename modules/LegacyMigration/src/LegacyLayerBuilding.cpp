@@ -117,8 +117,9 @@ void attachMask(const LegacySourceModel& source, const QUuid& layerId, const QTr
         return;
     }
     try {
-        extractMask(platform::files::checkedJoin(*context.fileDirectory, *source.maskFilename()), layerId,
-            elementTransform, context.directories);
+        extractMask(platform::files::checkedJoin(
+                        *context.fileDirectory, *source.maskFilename(), platform::files::NameKind::relativePath),
+            layerId, elementTransform, context.directories);
         context.maskedElementIds.insert(layerId);
     } catch (const std::exception&) {
         // An unreadable or misplaced mask costs the layer its mask, not the layer.

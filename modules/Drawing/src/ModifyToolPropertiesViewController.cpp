@@ -23,10 +23,11 @@ ModifyToolPropertiesViewController::ModifyToolPropertiesViewController()
     , cornerButton_(panel_views::makeToolButton(QStringLiteral("btn_node_corner"), tr("Corner nodes")))
     , deleteButton_(panel_views::makeToolButton(QStringLiteral("btn_delete"), tr("Delete nodes (Delete)")))
 {
-    nodeToolsView_ = std::make_unique<panel_views::ToolView>(
-        std::initializer_list<platform::ui::Button*> { smoothButton_, cornerButton_ });
-    deleteToolView_
-        = std::make_unique<panel_views::ToolView>(std::initializer_list<platform::ui::Button*> { deleteButton_ });
+    // Named lists: clang 14 misreads a braced std::initializer_list<T> temporary as a deduction.
+    const std::initializer_list<platform::ui::Button*> nodeButtons { smoothButton_, cornerButton_ };
+    const std::initializer_list<platform::ui::Button*> deleteButtons { deleteButton_ };
+    nodeToolsView_ = std::make_unique<panel_views::ToolView>(nodeButtons);
+    deleteToolView_ = std::make_unique<panel_views::ToolView>(deleteButtons);
     stateObservables_ = {
         tapReducers(*smoothButton_, smoothingSelectedNodes),
         tapReducers(*cornerButton_, corneringSelectedNodes),

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <platform/settings/UserDefaults.hpp>
+
+#include <QString>
+
+#include <cstdint>
+#include <system_error>
+
+namespace legacy_migration {
+
+// The name of the earlier generation's store in Documents.
+inline const QString legacyStoreFileName = QStringLiteral("ZQCyclora.sqlite");
+
+// What the migration keeps in the user defaults across runs and launches: its attempts, the projects already
+// stored (so that a rerun converts each project once) and whether it is over.
+class MigrationLedger {
+public:
+    explicit MigrationLedger(platform::settings::UserDefaults& defaults)
+        : defaults_(defaults)
+    {
+    }
+
+    // Counts a new attempt and returns its number, 1 for the first ever.
+    std::int64_t beginAttempt();
+
+    // A project is known by its earlier uuid, else by its record key.
+    [[nodiscard]] bool isMigrated(const QString& projectKey) const;
+    void recordMigrated(const QString& projectKey);
+
+    [[nodiscard]] bool isCompleted() const;
+    // Marks the migration over and removes the earlier store (with its journal files) from Documents; every
+    // other item there stays. The first removal error is returned; the mark is written whatever happens.
+    std::error_code complete(const QString& documentsFolder);
+
+private:
+    platform::settings::UserDefaults& defaults_;
+};
+
+} // namespace legacy_migration

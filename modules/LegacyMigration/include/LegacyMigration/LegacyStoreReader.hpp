@@ -1,0 +1,45 @@
+#pragma once
+
+#include <LegacyMigration/LegacyStoreSchema.hpp>
+
+#include <LegacyModel/LegacyRecord.hpp>
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+
+namespace legacy_migration {
+
+// Reads the earlier generation's store through a private copy (with its journal files), so that the user's file
+// stays as it is. Every name comes from the schema, checked against the store before anything is read; a store
+// of another layout or a row that cannot be read throws MigrationException(nilLegacyContext).
+class LegacyStoreReader {
+public:
+    LegacyStoreReader(const QString& storePath, const LegacyStoreSchema& schema = legacyStoreSchema());
+    ~LegacyStoreReader();
+    LegacyStoreReader(const LegacyStoreReader&) = delete;
+    LegacyStoreReader& operator=(const LegacyStoreReader&) = delete;
+
+    // The keys of the project rows, in key order.
+    [[nodiscard]] std::vector<std::int64_t> projectKeys() const;
+    // One project row with everything it holds.
+    [[nodiscard]] std::shared_ptr<const legacy_model::LegacyRecord> projectRecord(std::int64_t key) const;
+
+private:
+    [[nodiscard]] std::shared_ptr<const legacy_model::LegacyRecord> readRow(
+        const LegacyTable& table, std::int64_t key) const;
+    void checkLayout() const;
+
+    const LegacyStoreSchema& schema_;
+    QTemporaryDir copyFolder_;
+    std::unique_ptr<sqlite3, int (*)(sqlite3*)> database_;
+    std::map<std::int64_t, QString> entityNames_;
+};
+
+} // namespace legacy_migration

@@ -5,6 +5,7 @@
 
 #include <Corvale/CorvaleErrors.hpp>
 
+#include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/ShareSheet.hpp>
 
 #include <Model/ImageElement.hpp>
@@ -111,14 +112,14 @@ TEST_F(OperationsTest, ExportInBothModesSharesTheFileRemovesItAfterAndItImportsB
             platform::ui::PresentationStyle::none);
         const QString kept = sandbox.path(QStringLiteral("kept-%1").arg(demo)) + QStringLiteral(".") + QFileInfo(path).suffix();
         ASSERT_TRUE(QFile::copy(path, kept));
-        QTest::keyClick(&host, Qt::Key_Escape);
+        platform::testing::keyClickActive(&host, Qt::Key_Escape);
         ASSERT_TRUE(settle([&] { return !QFileInfo::exists(path) && presented() == nullptr; }));
         EXPECT_FALSE(QFileInfo::exists(QFileInfo(path).absolutePath()));
 
         if (!demo) {
             // The package comes back as a new project, first in the grid.
             importChoice = kept;
-            QTest::keyClick(gallery->view(), Qt::Key_O, Qt::ControlModifier);
+            platform::testing::keyClickActive(gallery->view(), Qt::Key_O, Qt::ControlModifier);
             ASSERT_TRUE(settle([this] { return collection().galleryDocuments().size() == 3; }));
             EXPECT_EQ(shownTitles().front(), "Dog");
             EXPECT_EQ(sandbox.projectCount(), 3U);

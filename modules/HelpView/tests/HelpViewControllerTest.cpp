@@ -120,11 +120,11 @@ TEST_F(HelpViewControllerTest, HomeScrollsBackToTheTopAndEscapeCloses)
     // Loading a page can take the window's activation; keys go to the active window.
     ASSERT_TRUE(platform::testing::showActive(host_));
     help->view()->setFocus();
-    QTest::keyClick(help->view(), Qt::Key_Home);
+    platform::testing::keyClickActive(help->view(), Qt::Key_Home);
     EXPECT_TRUE(QTest::qWaitFor([&] { return evaluate(*help, QStringLiteral("window.scrollY")).toInt() == 0; }, 20000));
 
     help->view()->setFocus();
-    QTest::keyClick(help->view(), Qt::Key_Escape);
+    platform::testing::keyClickActive(help->view(), Qt::Key_Escape);
     clock_.runUntilIdle();
     EXPECT_EQ(root_->presentedViewController(), nullptr);
 }

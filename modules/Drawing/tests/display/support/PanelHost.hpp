@@ -1,5 +1,7 @@
 #pragma once
 
+#include <platform/testing/WindowActivation.hpp>
+
 #include "DocumentFixtures.hpp"
 
 #include <Drawing/DocumentEditing.hpp>
@@ -17,12 +19,9 @@
 
 namespace drawing_test {
 
-// A key typed into the window as its shortcuts see it. Tests share one display, so another test's window may take
-// the focus at any time: the window is made the active one right before the key.
 inline void typeKey(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QApplication::setActiveWindow(window);
-    QTest::keyClick(window, key, modifiers);
+    platform::testing::keyClickActive(window, key, modifiers);
 }
 
 // A store over a document fed by one panel's streams and set on it, with the actions it published.

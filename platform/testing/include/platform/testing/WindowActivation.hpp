@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -61,6 +62,14 @@ inline bool showActive(QWidget& window)
         }
     }
     return false;
+}
+
+// A key typed into `target` as its window's shortcuts see it. Tests share one display and another test's window may
+// take the activation at any time, so the target's window is made the active one right before the key.
+inline void keyClickActive(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QApplication::setActiveWindow(target->window());
+    QTest::keyClick(target, key, modifiers);
 }
 
 } // namespace platform::testing

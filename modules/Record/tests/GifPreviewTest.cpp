@@ -184,7 +184,7 @@ TEST_F(GifPreviewTest, AClosedShareSheetChangesNothingACompletedShareSkipsTheWar
     QTest::mouseClick(toolbar->activityButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return shareSheet() != nullptr; }));
     EXPECT_FALSE(canvas->imageView()->isAnimating());
-    QTest::keyClick(host->window.windowHandle(), Qt::Key_Escape);
+    platform::testing::keyClickActive(&host->window, Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return toolbar->presentedViewController() == nullptr; }));
     testing::settleQueuedWork();
     EXPECT_EQ(shownAlert(*toolbar), nullptr);
@@ -220,11 +220,11 @@ TEST_F(GifPreviewTest, KeyboardSavesWithControlSAndFinishesWithReturn)
     ASSERT_TRUE(platform::testing::showActive(host->window));
     start();
     *hasSavedGif = true;
-    QTest::keyClick(host->window.windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    platform::testing::keyClickActive(&host->window, Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return shareSheet() != nullptr; }));
     toolbar->dismiss(false);
     ASSERT_TRUE(waitUntil([&] { return toolbar->presentedViewController() == nullptr; }));
-    QTest::keyClick(host->window.windowHandle(), Qt::Key_Return);
+    platform::testing::keyClickActive(&host->window, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return ended->settled; }));
     EXPECT_FALSE(std::filesystem::exists(gif));
 }

@@ -307,7 +307,7 @@ TEST_F(PreviewVideoExportTest, ClosingTheShareSheetShowsNothingAndDoneStillWarns
                 patience));
             QTest::mouseClick(ready->saveButton(), Qt::LeftButton);
         } else {
-            QTest::keyClick(&host, Qt::Key_S, Qt::ControlModifier);
+            platform::testing::keyClickActive(&host, Qt::Key_S, Qt::ControlModifier);
         }
         // Escape closes it once it has come up.
         ASSERT_TRUE(MainQueue::runUntil(
@@ -317,7 +317,7 @@ TEST_F(PreviewVideoExportTest, ClosingTheShareSheetShowsNothingAndDoneStillWarns
                     && sheet->appearanceState() == platform::ui::ViewController::AppearanceState::appeared;
             },
             patience));
-        QTest::keyClick(&host, Qt::Key_Escape);
+        platform::testing::keyClickActive(&host, Qt::Key_Escape);
         ASSERT_TRUE(MainQueue::runUntil([&] { return toolbar().presentedViewController() == nullptr; }, patience));
         MainQueue::drain();
         EXPECT_EQ(alert(), nullptr);

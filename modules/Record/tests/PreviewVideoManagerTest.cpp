@@ -70,32 +70,32 @@ TEST_F(PreviewVideoManagerTest, TheKeyboardPlaysSeeksAndEnds)
     const platform::testing::FocusLock focus;
     ASSERT_TRUE(platform::testing::showActive(host));
     QWidget* window = &host;
-    QTest::keyClick(window, Qt::Key_Space);
+    platform::testing::keyClickActive(window, Qt::Key_Space);
     EXPECT_TRUE(manager->isPlaying());
-    QTest::keyClick(window, Qt::Key_Space);
+    platform::testing::keyClickActive(window, Qt::Key_Space);
     EXPECT_FALSE(manager->isPlaying());
 
-    QTest::keyClick(window, Qt::Key_Right);
+    platform::testing::keyClickActive(window, Qt::Key_Right);
     EXPECT_NEAR(manager->player()->currentTime(), 1.0, 1e-6);
     EXPECT_EQ(toolbar().elapsedTimeLabel()->text(), "0:01");
-    QTest::keyClick(window, Qt::Key_Left, Qt::ShiftModifier);
+    platform::testing::keyClickActive(window, Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_EQ(manager->player()->currentTime(), 0.0);
-    QTest::keyClick(window, Qt::Key_Right, Qt::ShiftModifier); // held at the end
+    platform::testing::keyClickActive(window, Qt::Key_Right, Qt::ShiftModifier); // held at the end
     EXPECT_NEAR(manager->player()->currentTime(), 2.0, 0.05);
 
     // Keys obey the toolbar: disabled, Space does nothing.
     toolbar().setEnabled(false);
-    QTest::keyClick(window, Qt::Key_Space);
+    platform::testing::keyClickActive(window, Qt::Key_Space);
     EXPECT_FALSE(manager->isPlaying());
     toolbar().setEnabled(true);
 
     // Escape closes the ready sheet.
     manager->showReadyMessage();
     ASSERT_TRUE(MainQueue::runUntil([&] { return toolbar().presentedViewController() != nullptr; }, patience));
-    QTest::keyClick(window, Qt::Key_Escape);
+    platform::testing::keyClickActive(window, Qt::Key_Escape);
     ASSERT_TRUE(MainQueue::runUntil([&] { return toolbar().presentedViewController() == nullptr; }, patience));
 
-    QTest::keyClick(window, Qt::Key_Return);
+    platform::testing::keyClickActive(window, Qt::Key_Return);
     ASSERT_TRUE(MainQueue::runUntil([&] { return manager->currentAlert() != nullptr && manager->currentAlert()->isVisible(); }, patience));
     QTest::keyClick(manager->currentAlert(), Qt::Key_Escape);
     MainQueue::drain();

@@ -37,6 +37,16 @@ ModifyToolPropertiesViewController::ModifyToolPropertiesViewController()
 
 ModifyToolPropertiesViewController::~ModifyToolPropertiesViewController() = default;
 
+void ModifyToolPropertiesViewController::addShortcuts(QWidget& host)
+{
+    deleteShortcut_ = new QShortcut(QKeySequence(Qt::Key_Delete), &host);
+    connect(deleteShortcut_, &QShortcut::activated, this, [this] {
+        if (deleteButton_->isEnabled()) {
+            deleteButton_->click();
+        }
+    });
+}
+
 void ModifyToolPropertiesViewController::viewDidLoad()
 {
     DrawingToolPropertiesViewController::viewDidLoad();

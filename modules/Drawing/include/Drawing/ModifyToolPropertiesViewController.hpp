@@ -6,6 +6,7 @@
 #include <platform/ui/Label.hpp>
 
 #include <QPointer>
+#include <QShortcut>
 
 namespace drawing {
 
@@ -33,6 +34,10 @@ public:
     [[nodiscard]] platform::ui::Button* cornerButton() const { return cornerButton_; }
     [[nodiscard]] platform::ui::Button* deleteButton() const { return deleteButton_; }
 
+    // Delete on `host` (the editor's window while the node tool is active) clicks the delete button, so that it
+    // does nothing while no node is selected.
+    void addShortcuts(QWidget& host);
+
 protected:
     void viewDidLoad() override;
     [[nodiscard]] bool refreshes(const DrawingState&) const override { return true; }
@@ -47,6 +52,7 @@ private:
     platform::ui::Button* cornerButton_;
     platform::ui::Button* deleteButton_;
     std::vector<platform::reactive::Observable<DrawingReducer>> stateObservables_;
+    QPointer<QShortcut> deleteShortcut_;
 };
 
 } // namespace drawing

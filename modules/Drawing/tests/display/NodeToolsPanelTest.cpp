@@ -80,6 +80,23 @@ TEST(NodeToolsPanel, TapsEditTheSelectedNodesAndATapWithNothingToDoPublishesNoth
     EXPECT_EQ(host.actions.size(), published);
 }
 
+TEST(NodeToolsPanel, TheDeleteKeyDeletesTheSelectedNodesAndNothingWithoutThem)
+{
+    PanelHost host;
+    auto panel = std::make_shared<ModifyToolPropertiesViewController>();
+    const auto store
+        = host.storeFor(*panel, withNodes(std::vector<DrawingSequenceDocument::NodeAddress> { { 0, 0, 1 } }));
+    host.show(*panel);
+    panel->addShortcuts(*host.parent->view());
+    QWidget* window = host.parent->view();
+
+    typeKey(window, Qt::Key_Delete);
+    EXPECT_EQ(elementsOf(drawingAt(store->model().document))[0].shape()->paths[0].nodes.size(), 3U);
+    const std::size_t published = host.actions.size();
+    typeKey(window, Qt::Key_Delete);
+    EXPECT_EQ(host.actions.size(), published) << "with no node selected the key does nothing";
+}
+
 TEST(NodeToolsPanel, Screenshots)
 {
     std::vector<std::shared_ptr<ModifyToolPropertiesViewController>> panels;

@@ -1,6 +1,5 @@
 #include <ComposerTools/StripScrollView.hpp>
 
-#include <QDateTime>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -21,25 +20,8 @@ StripScrollView::StripScrollView(QWidget* parent)
     , content_(new QWidget(this))
 {
     pan_.attach(this);
-    connect(&pan_, &platform::ui::GestureRecognizer::action, this, [this](GestureState state) {
-        const QPointF point = pan_.location(this);
-        switch (state) {
-        case GestureState::began:
-            model_.beginTracking(point);
-            break;
-        case GestureState::changed:
-            model_.trackTo(point, static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0);
-            break;
-        case GestureState::ended:
-            model_.endTracking();
-            break;
-        case GestureState::cancelled:
-            model_.endTracking(QPointF());
-            break;
-        default:
-            break;
-        }
-    });
+    connect(&pan_, &platform::ui::GestureRecognizer::action, this,
+        [this](GestureState state) { platform::ui::trackPan(model_, state, pan_.location(this)); });
     modelEvents_ = model_.events().subscribe([this](const ScrollEvent& event) {
         if (event.kind == ScrollEvent::Kind::didScroll) {
             placeContent();

@@ -1,6 +1,5 @@
 #include <ComposerView/TimelineStripView.hpp>
 
-#include <QDateTime>
 #include <QKeyEvent>
 #include <QWheelEvent>
 
@@ -16,25 +15,8 @@ TimelineStripView::TimelineStripView(QWidget* parent)
 {
     setFocusPolicy(Qt::ClickFocus);
     pan_.attach(this);
-    connect(&pan_, &platform::ui::GestureRecognizer::action, this, [this](GestureState state) {
-        const QPointF point = pan_.location(this);
-        switch (state) {
-        case GestureState::began:
-            model_.beginTracking(point);
-            break;
-        case GestureState::changed:
-            model_.trackTo(point, static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0);
-            break;
-        case GestureState::ended:
-            model_.endTracking();
-            break;
-        case GestureState::cancelled:
-            model_.endTracking(QPointF());
-            break;
-        default:
-            break;
-        }
-    });
+    connect(&pan_, &platform::ui::GestureRecognizer::action, this,
+        [this](GestureState state) { platform::ui::trackPan(model_, state, pan_.location(this)); });
     events_ = model_.events().subscribe([this](const platform::ui::ScrollEvent& event) {
         if (event.kind == platform::ui::ScrollEvent::Kind::didScroll) {
             placeContent();

@@ -4,7 +4,6 @@
 
 #include "ProjectView/ScrubberGeometry.hpp"
 
-#include <QDateTime>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -27,25 +26,8 @@ ScrubberStripView::ScrubberStripView(QWidget* parent)
     : QWidget(parent)
 {
     pan_.attach(this);
-    connect(&pan_, &platform::ui::GestureRecognizer::action, this, [this](GestureState state) {
-        const QPointF point = pan_.location(this);
-        switch (state) {
-        case GestureState::began:
-            model_.beginTracking(point);
-            break;
-        case GestureState::changed:
-            model_.trackTo(point, static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0);
-            break;
-        case GestureState::ended:
-            model_.endTracking();
-            break;
-        case GestureState::cancelled:
-            model_.endTracking(QPointF());
-            break;
-        default:
-            break;
-        }
-    });
+    connect(&pan_, &platform::ui::GestureRecognizer::action, this,
+        [this](GestureState state) { platform::ui::trackPan(model_, state, pan_.location(this)); });
     modelEvents_ = model_.events().subscribe([this](const ScrollEvent& event) {
         if (event.kind == ScrollEvent::Kind::didScroll) {
             placeCells();

@@ -1,5 +1,7 @@
 #include <platform/ui/ScrollModel.hpp>
 
+#include <QDateTime>
+
 #include <algorithm>
 #include <cmath>
 
@@ -193,6 +195,26 @@ void ScrollModel::endTracking(std::optional<QPointF> velocity)
             }
         },
         this);
+}
+
+void trackPan(ScrollModel& model, GestureState state, const QPointF& point)
+{
+    switch (state) {
+    case GestureState::began:
+        model.beginTracking(point);
+        break;
+    case GestureState::changed:
+        model.trackTo(point, static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0);
+        break;
+    case GestureState::ended:
+        model.endTracking();
+        break;
+    case GestureState::cancelled:
+        model.endTracking(QPointF());
+        break;
+    default:
+        break;
+    }
 }
 
 } // namespace platform::ui

@@ -4,6 +4,7 @@
 #include <platform/reactive/Observable.hpp>
 #include <platform/reactive/Subjects.hpp>
 #include <platform/ui/Animation.hpp>
+#include <platform/ui/GestureRecognizer.hpp>
 
 #include <QPointF>
 #include <QSizeF>
@@ -99,5 +100,9 @@ private:
     QPointF measuredVelocity_;
     Animation motion_;
 };
+
+// Feeds a pan recognizer's state at `point` (in the scrolling view) into the model, as a finger drags content:
+// tracking from the start, a fling at the end, and a cancel stopping where it is.
+void trackPan(ScrollModel& model, GestureState state, const QPointF& point);
 
 } // namespace platform::ui

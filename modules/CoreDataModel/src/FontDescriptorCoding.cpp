@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <optional>
 
 namespace core_data_model {
 
@@ -42,6 +43,39 @@ const archive::Number* numberEntry(const archive::ObjectDictionary& dictionary, 
 {
     const archive::ArchiveObject* entry = dictionary.find(name);
     return entry != nullptr ? entry->get<archive::Number>() : nullptr;
+}
+
+// The description separates its fields with commas, which a family or face name may hold as well; its
+// fields are read with those names taken out, and the names come from their own entries. A description
+// that does not begin and end with them belongs to another font and is not used.
+std::optional<QFont> fontFromDescription(QString description, const QString* family, const QString* face)
+{
+    const QString placeholder = QStringLiteral("_");
+    if (family != nullptr) {
+        if (!description.startsWith(*family + u',')) {
+            return std::nullopt;
+        }
+        description.replace(0, family->size(), placeholder);
+    }
+    const bool hasFace = face != nullptr && !face->isEmpty();
+    if (hasFace) {
+        if (!description.endsWith(u',' + *face)) {
+            return std::nullopt;
+        }
+        description.chop(face->size());
+        description += placeholder;
+    }
+    QFont font;
+    if (!font.fromString(description)) {
+        return std::nullopt;
+    }
+    if (family != nullptr) {
+        font.setFamily(*family);
+    }
+    if (hasFace) {
+        font.setStyleName(*face);
+    }
+    return font;
 }
 
 } // namespace
@@ -84,26 +118,28 @@ std::shared_ptr<const FontDescriptorCoding> FontDescriptorCoding::decode(archive
     if (attributes == nullptr) {
         return nullptr;
     }
-    QFont font;
     const archive::Number* size = numberEntry(*attributes, sizeKey);
     const bool hasSize = size != nullptr && std::isfinite(size->toDouble()) && size->toDouble() > 0;
-    if (const QString* description = stringEntry(*attributes, descriptionKey);
-        description != nullptr && font.fromString(*description)) {
-        // The description keeps six significant digits of the size; the size entry keeps all of them.
-        if (hasSize && font.pointSizeF() > 0) {
-            font.setPointSizeF(size->toDouble());
-        }
-        return std::make_shared<FontDescriptorCoding>(font);
-    }
     const QString* family = stringEntry(*attributes, familyKey);
+    const QString* face = stringEntry(*attributes, faceKey);
+    if (const QString* description = stringEntry(*attributes, descriptionKey)) {
+        if (auto described = fontFromDescription(*description, family, face)) {
+            // The description keeps six significant digits of the size; the size entry keeps all of them.
+            if (hasSize && described->pointSizeF() > 0) {
+                described->setPointSizeF(size->toDouble());
+            }
+            return std::make_shared<FontDescriptorCoding>(*described);
+        }
+    }
     if (family == nullptr) {
         family = stringEntry(*attributes, nameKey);
     }
     if (family == nullptr || family->isEmpty()) {
         return nullptr;
     }
+    QFont font;
     font.setFamily(*family);
-    if (const QString* face = stringEntry(*attributes, faceKey)) {
+    if (face != nullptr) {
         font.setStyleName(*face);
     }
     if (hasSize) {

@@ -200,8 +200,14 @@ TEST(FontDescriptorCoding, OurOwnArchivesBringTheFontBackExactly)
     finelySized.setPointSizeF(14.01220703125);
     QFont pixelSized("DejaVu Sans Mono");
     pixelSized.setPixelSize(19);
+    // The description separates its fields with commas, which names may hold too.
+    QFont commaInNames;
+    commaInNames.setFamily("Dej,Vu Serif,");
+    commaInNames.setPointSize(21);
+    commaInNames.setWeight(QFont::DemiBold);
+    commaInNames.setStyleName("Semi,Bold");
     const auto& fonts = transformer(names::fontDescriptor);
-    for (const QFont& font : { styled, finelySized, pixelSized }) {
+    for (const QFont& font : { styled, finelySized, pixelSized, commaInNames }) {
         const std::any decoded
             = fonts.decode(fonts.encode(ArchiveObject::codable(std::make_shared<FontDescriptorCoding>(font))));
         ASSERT_NE(core_data_model::archiveObject(decoded), nullptr) << font.toString().toStdString();

@@ -64,6 +64,40 @@
         <translation>Keeps transparency</translation>
     </message>
     <message>
+        <source>migration.alert.title</source>
+        <translation>Migration Error</translation>
+    </message>
+    <message>
+        <source>migration.close.button</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>migration.delete-all.button</source>
+        <translation>Delete All</translation>
+    </message>
+    <message>
+        <source>migration.first-failure.message</source>
+        <translation>There was a problem updating your project files. Tap &quot;Quit&quot; to close the app. Then, try again.
+
+We apologize for the inconvenience.</translation>
+    </message>
+    <message>
+        <source>migration.progress.message</source>
+        <translation>Please sit tight while your data is updated.</translation>
+    </message>
+    <message>
+        <source>migration.quit.button</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>migration.repeated-failure.message</source>
+        <translation>There was a problem updating your project files. Tap &quot;Quit&quot; to close the app and try again.
+
+If the problem persists, tap &quot;Delete All&quot; to permanently delete your projects.
+
+We apologize for the inconvenience.</translation>
+    </message>
+    <message>
         <source>photoCollectionsMediaTypes</source>
         <translation>Media Types</translation>
     </message>

@@ -2,10 +2,15 @@
 #include <GalleryView/GalleryViewController.hpp>
 #include <GalleryView/ImportFileDialog.hpp>
 
+#include <AppSettings/AppSettings.hpp>
 #include <AppSettingsView/AppSettingsTableViewController.hpp>
+#include <Drawing/DrawingStoreData.hpp>
 #include <HelpView/FloatingViewController.hpp>
 #include <HelpView/TutorialIndexCollectionViewController.hpp>
+#include <LegacyMigration/MigrationViewController.hpp>
 #include <TutorialView/TutorialViewController.hpp>
+
+#include <QGuiApplication>
 
 namespace gallery_view {
 
@@ -38,6 +43,16 @@ GalleryEnvironment withApplicationScreens(GalleryEnvironment environment)
         }
     };
     environment.chooseImportFile = &chooseProjectPackageFile;
+    environment.makeMigrationViewController = [packageServices = environment.packageServices,
+                                                  settings = environment.settings,
+                                                  documentsFolder = environment.documentsFolder]()
+        -> std::shared_ptr<platform::ui::ViewController> {
+        const corvale::PackageServices services = packageServices();
+        return std::make_shared<legacy_migration::MigrationViewController>(legacy_migration::MigrationServices {
+            services.store, services.directories, services.dispatch, services.photoLibrary,
+            drawing::drawingStoreDataProvider(), *settings, settings->userDefaults(), documentsFolder,
+            [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; } });
+    };
     return environment;
 }
 

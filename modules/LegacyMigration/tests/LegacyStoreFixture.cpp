@@ -1,9 +1,12 @@
 #include "LegacyStoreFixture.hpp"
 
+#include <LegacyModel/LegacyMediaTime.hpp>
+
 #include <platform/archive/KeyedArchiver.hpp>
 
 #include <QSet>
 #include <QStringList>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +102,34 @@ void LegacyStoreFixture::insert(
     }
     EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE);
     sqlite3_finalize(statement);
+}
+
+void LegacyStoreFixture::insertProject(std::int64_t key, const Project& project)
+{
+    Value uuid;
+    if (project.uuid) {
+        uuid = *project.uuid;
+    }
+    insert(QStringLiteral("ZCOMPOSITORDOCUMENT"), key,
+        { { "ZTITLE", project.title }, { "ZUUID", uuid }, { "ZTUTORIAL", project.tutorial },
+            { "ZCOMPOSITORMODEL", project.compositor ? Value { key } : Value {} } });
+    if (!project.compositor) {
+        return;
+    }
+    insert(QStringLiteral("ZCOMPOSITOR"), key, {});
+    std::int64_t index = 0;
+    for (const std::int64_t entity : project.sources) {
+        const std::int64_t row = key * 1000 + index;
+        insert(QStringLiteral("ZSOURCELAYER"), row,
+            { { "ZCOMPOSITOR", key }, { "Z_FOK_COMPOSITOR", index } });
+        const legacy_model::LegacyMediaTimeRange range { legacy_model::LegacyMediaTime { 0, 600, 1, 0 },
+            legacy_model::LegacyMediaTime { 600, 600, 1, 0 } };
+        insert(QStringLiteral("ZSOURCE"), row,
+            { { "Z_ENT", entity }, { "ZUUID", QUuid::createUuid().toString(QUuid::WithoutBraces) },
+                { "ZLAYER", row }, { "Z_FOK_LAYER", std::int64_t { 0 } },
+                { "ZTIMELINETIMERANGE", legacy_model::rawBytesOf(range) } });
+        ++index;
+    }
 }
 
 QByteArray LegacyStoreFixture::archived(const platform::archive::ArchiveObject& value)

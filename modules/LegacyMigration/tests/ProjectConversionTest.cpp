@@ -1,4 +1,4 @@
-#include "Sandbox.hpp"
+#include "ConversionSandbox.hpp"
 
 #include <LegacyMigration/LegacyConversionError.hpp>
 #include <LegacyMigration/LegacyProjectConversion.hpp>

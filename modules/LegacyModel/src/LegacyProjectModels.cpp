@@ -142,6 +142,16 @@ LegacyCompositorDocumentModel LegacyCompositorDocumentModel::fromDictionary(cons
     return document;
 }
 
+bool LegacyCompositorDocumentModel::isTutorialRecord(const LegacyRecord& record)
+{
+    return detail::boolValue(record.attribute(QStringLiteral("tutorial"))).value_or(false);
+}
+
+std::optional<QUuid> LegacyCompositorDocumentModel::recordId(const LegacyRecord& record)
+{
+    return detail::uuidValue(record.attribute(QStringLiteral("uuid")));
+}
+
 LegacyCompositorDocumentModel LegacyCompositorDocumentModel::fromRecord(const LegacyRecord& record)
 {
     const auto attribute = [&record](const char* key) { return record.attribute(QString::fromLatin1(key)); };
@@ -157,8 +167,8 @@ LegacyCompositorDocumentModel LegacyCompositorDocumentModel::fromRecord(const Le
     document.selectedLayerIndex_ = detail::integerValue(attribute("selectedLayerIndex")).value_or(0);
     document.thumbnailImageData_ = detail::dataValue(attribute("thumbnailImageData"));
     document.title_ = detail::stringValue(attribute("title"));
-    document.tutorial_ = detail::boolValue(attribute("tutorial")).value_or(false);
-    document.id_ = detail::uuidValue(attribute("uuid"));
+    document.tutorial_ = isTutorialRecord(record);
+    document.id_ = recordId(record);
     if (const auto* tags = record.toMany(QStringLiteral("tagModels"))) {
         document.tags_.emplace();
         for (const auto& tag : tags->records) {

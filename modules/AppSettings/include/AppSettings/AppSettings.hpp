@@ -104,6 +104,9 @@ public:
     // Read from the user defaults on every call; the application never writes it.
     [[nodiscard]] bool hidePropLibrary() const;
 
+    // The user defaults these settings are kept in, for neighbours that keep keys of their own there.
+    [[nodiscard]] platform::settings::UserDefaults& userDefaults() const { return defaults_; }
+
 private:
     void readVersion(const std::optional<QString>& bundleVersion);
     void readSettings();

@@ -89,6 +89,9 @@ public:
     static LegacyCompositorDocumentModel fromDictionary(const platform::archive::ObjectDictionary& dictionary);
     // Throws LegacyModelException: compositorNotFound, or what building the compositor throws.
     static LegacyCompositorDocumentModel fromRecord(const LegacyRecord& record);
+    // What a project record says before it is built: whether it is one of the earlier tutorials, and its uuid.
+    [[nodiscard]] static bool isTutorialRecord(const LegacyRecord& record);
+    [[nodiscard]] static std::optional<QUuid> recordId(const LegacyRecord& record);
 
     [[nodiscard]] const std::optional<LegacyCompositorModel>& compositor() const { return compositor_; }
     [[nodiscard]] const std::optional<QString>& filename() const { return filename_; }

@@ -1,0 +1,170 @@
+#include <LegacyMigration/MigrationRun.hpp>
+
+#include <LegacyMigration/LegacyProjectConversion.hpp>
+#include <LegacyMigration/LegacyStoreReader.hpp>
+#include <LegacyMigration/MigrationError.hpp>
+#include <LegacyMigration/MigrationTexts.hpp>
+
+#include <AppSettings/AppSettings.hpp>
+#include <LegacyModel/LegacyProjectModels.hpp>
+#include <PersistentStore/PersistentStore.hpp>
+#include <PersistentStore/RecordInputs.hpp>
+
+#include <platform/async/MainQueue.hpp>
+
+#include <QDir>
+
+#include <algorithm>
+
+namespace legacy_migration {
+
+namespace {
+
+const QString imageDurationKey = QStringLiteral("ImageDurationInSeconds");
+
+MigrationResult lost(const std::exception& error)
+{
+    return { std::nullopt, QString::fromStdString(error.what()) };
+}
+
+} // namespace
+
+void deleteLegacyData(const MigrationServices& services)
+{
+    if (const std::optional<QString> documents = services.documentsFolder()) {
+        // A file that stays is found by the next launch's check, which then clears it.
+        static_cast<void>(MigrationLedger(services.defaults).complete(*documents));
+    }
+}
+
+MigrationRun::MigrationRun(MigrationServices services, Observer observer)
+    : services_(std::move(services))
+    , observer_(std::move(observer))
+    , ledger_(services_.defaults)
+{
+}
+
+MigrationRun::~MigrationRun() = default;
+
+void MigrationRun::start()
+{
+    migrateImageDuration();
+    if (!services_.isApplicationActive()) {
+        fail(QString::fromStdString(describe(MigrationError::applicationNotActive)));
+        return;
+    }
+    documents_ = services_.documentsFolder();
+    if (!documents_) {
+        fail(QString::fromStdString(describe(MigrationError::nilContainerURL)));
+        return;
+    }
+    try {
+        reader_ = std::make_unique<LegacyStoreReader>(QDir(*documents_).filePath(legacyStoreFileName));
+        keys_ = reader_->projectKeys();
+    } catch (const std::exception& error) {
+        fail(QString::fromStdString(error.what()));
+        return;
+    }
+    scheduleNext();
+}
+
+void MigrationRun::migrateImageDuration()
+{
+    const std::int64_t seconds = migratedImageDuration(services_.defaults.real(imageDurationKey));
+    services_.settings.setDefaultDuration(seconds, model::ComposableElementType::imageElement);
+}
+
+void MigrationRun::scheduleNext()
+{
+    // A turn of the main queue per project lets the window repaint in between.
+    platform::async::MainQueue::async([weak = weak_from_this()] {
+        if (const auto run = weak.lock()) {
+            run->migrateNext();
+        }
+    });
+}
+
+void MigrationRun::migrateNext()
+{
+    if (next_ == keys_.size()) {
+        finish();
+        return;
+    }
+    if (auto result = migrateProject(keys_[next_])) {
+        results_.push_back(std::move(*result));
+    }
+    ++next_;
+    if (observer_.progressed) {
+        observer_.progressed(next_, keys_.size());
+    }
+    scheduleNext();
+}
+
+std::optional<MigrationResult> MigrationRun::migrateProject(std::int64_t key)
+{
+    using legacy_model::LegacyCompositorDocumentModel;
+    try {
+        std::optional<LegacyCompositorDocumentModel> project;
+        QString ledgerKey;
+        {
+            // Only the built project outlives this scope, not the record it was read from.
+            const auto record = reader_->projectRecord(key);
+            if (LegacyCompositorDocumentModel::isTutorialRecord(*record)) {
+                return std::nullopt;
+            }
+            const auto id = LegacyCompositorDocumentModel::recordId(*record);
+            ledgerKey = id ? id->toString(QUuid::WithoutBraces) : QStringLiteral("record-%1").arg(key);
+            if (ledger_.isMigrated(ledgerKey)) {
+                return std::nullopt;
+            }
+            project = LegacyCompositorDocumentModel::fromRecord(*record);
+        }
+        persistent_store::PersistentStore& store = services_.store;
+        persistent_store::RecordCreationInputs inputs;
+        inputs.storeDataProvider = services_.drawingData;
+        LegacyConversionContext context { services_.directories, services_.photoLibrary, services_.dispatch,
+            store.cameraElement(store.mainStoreIdentifier()).id(), services_.settings.cameraPosition(), documents_,
+            inputs.dataLocators, inputs.maskedComposedElementIds };
+        const auto converted = convertLegacyDocument(*project, context);
+        store.insertGalleryDocument(
+            converted.galleryDocument, converted.compositionDocument, inputs, store.mainStoreIdentifier());
+        const auto& storeId = converted.galleryDocument.persistentStoreId();
+        const auto* object = storeId ? storeId->objectIdentifier<platform::objectstore::ObjectId>() : nullptr;
+        if (object == nullptr) {
+            throw MigrationException(MigrationError::nilObjectId);
+        }
+        ledger_.recordMigrated(ledgerKey);
+        return MigrationResult { *object, {} };
+    } catch (const std::exception& error) {
+        return lost(error);
+    }
+}
+
+void MigrationRun::finish()
+{
+    reader_.reset();
+    // Every insert saved already; this save only catches what the conversions may have left.
+    static_cast<void>(services_.store.save(services_.store.mainStoreIdentifier()));
+    if (lostCount(results_) == 0) {
+        deleteLegacyData(services_);
+    }
+    if (observer_.finished) {
+        observer_.finished(results_);
+    }
+}
+
+std::size_t MigrationRun::lostCount(const std::vector<MigrationResult>& results)
+{
+    return static_cast<std::size_t>(
+        std::count_if(results.begin(), results.end(), [](const MigrationResult& result) { return !result.succeeded(); }));
+}
+
+void MigrationRun::fail(const QString& description)
+{
+    reader_.reset();
+    if (observer_.failed) {
+        observer_.failed(description);
+    }
+}
+
+} // namespace legacy_migration

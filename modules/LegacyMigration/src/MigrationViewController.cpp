@@ -1,0 +1,250 @@
+#include <LegacyMigration/MigrationViewController.hpp>
+
+#include <LegacyMigration/MigrationLedger.hpp>
+#include <LegacyMigration/MigrationRun.hpp>
+#include <LegacyMigration/MigrationTexts.hpp>
+
+#include <Common/LocalizedString.hpp>
+#include <PersistentStore/PersistentStore.hpp>
+
+#include <platform/async/MainQueue.hpp>
+#include <platform/ui/Fonts.hpp>
+#include <platform/ui/SafeArea.hpp>
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <chrono>
+
+namespace legacy_migration {
+
+namespace {
+
+constexpr int activeStateChecks = 20;
+constexpr std::chrono::milliseconds activeStateInterval { 500 };
+
+QFont messageFont()
+{
+    QFont font = platform::ui::systemFont(17);
+    font.setWeight(QFont::Medium);
+    return font;
+}
+
+QLabel* whiteLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setFont(messageFont());
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("color: white;"));
+    return label;
+}
+
+// Places the message and error views and what they hold at their fixed sizes, the message view across the
+// safe area and both centred.
+class MigrationRootView : public QWidget {
+public:
+    QWidget* messageView = nullptr;
+    QLabel* messageLabel = nullptr;
+    QProgressBar* progressView = nullptr;
+    QWidget* errorView = nullptr;
+    QLabel* errorLabel = nullptr;
+    QPushButton* closeButton = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        const QRect safe = platform::ui::safeAreaRect(*this);
+        const int messageWidth = std::max(0, safe.width() - 32);
+        messageView->setGeometry(safe.left() + 16, (height() - 72) / 2, messageWidth, 72);
+        messageLabel->setGeometry(0, 0, messageWidth, 32);
+        progressView->setGeometry((messageWidth - 304) / 2, 32 + 20 - 2, 304, 2);
+        errorView->setGeometry((width() - 320) / 2, (height() - 240) / 2, 320, 240);
+        errorLabel->setGeometry(0, 0, 320, 112);
+        closeButton->setGeometry((320 - 88) / 2, 240 - 40, 88, 40);
+    }
+};
+
+QWidget* filledView(QWidget* parent)
+{
+    auto* view = new QWidget(parent);
+    view->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, MigrationViewController::backgroundColor);
+    view->setPalette(palette);
+    return view;
+}
+
+} // namespace
+
+const QColor MigrationViewController::backgroundColor = QColor::fromRgbF(0, 122.0F / 255.0F, 1);
+
+MigrationViewController::MigrationViewController(MigrationServices services, std::function<void(int)> terminate)
+    : services_(std::move(services))
+    , terminate_(std::move(terminate))
+    , attempt_(MigrationLedger(services_.defaults).beginAttempt())
+{
+    if (!terminate_) {
+        terminate_ = [](int status) { QCoreApplication::exit(status); };
+    }
+}
+
+MigrationViewController::~MigrationViewController() = default;
+
+std::unique_ptr<QWidget> MigrationViewController::loadView()
+{
+    auto root = std::make_unique<MigrationRootView>();
+    root->setAutoFillBackground(true);
+    QPalette palette = root->palette();
+    palette.setColor(QPalette::Window, backgroundColor);
+    root->setPalette(palette);
+
+    root->messageView = filledView(root.get());
+    root->messageLabel = whiteLabel(root->messageView);
+    root->messageLabel->setText(common::localizedString(QStringLiteral("migration.progress.message")));
+    root->progressView = new QProgressBar(root->messageView);
+    root->progressView->setTextVisible(false);
+    root->progressView->setRange(0, 1);
+    root->progressView->setValue(0);
+    root->progressView->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: rgba(255, 255, 255, 90); }"
+                                                     " QProgressBar::chunk { background: red; }"));
+
+    root->errorView = filledView(root.get());
+    root->errorView->hide();
+    root->errorLabel = whiteLabel(root->errorView);
+    root->errorLabel->setWordWrap(true);
+    root->closeButton = new QPushButton(common::localizedString(QStringLiteral("migration.close.button")), root->errorView);
+    root->closeButton->setFont(messageFont());
+    root->closeButton->setFlat(true);
+    root->closeButton->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; }"));
+    connect(root->closeButton, &QPushButton::clicked, this, &MigrationViewController::handleErrorCloseButton);
+
+    messageView_ = root->messageView;
+    progressView_ = root->progressView;
+    errorView_ = root->errorView;
+    errorLabel_ = root->errorLabel;
+    closeButton_ = root->closeButton;
+    return root;
+}
+
+void MigrationViewController::viewDidAppear(bool animated)
+{
+    ViewController::viewDidAppear(animated);
+    waitForActiveState(activeStateChecks);
+}
+
+void MigrationViewController::waitForActiveState(int checksLeft)
+{
+    QPointer<MigrationViewController> weak(this);
+    if (services_.isApplicationActive() || checksLeft == 0) {
+        // The start checks the state once more and reports it when it is still not active.
+        platform::async::MainQueue::async([weak] {
+            if (weak) {
+                weak->startMigration();
+            }
+        });
+        return;
+    }
+    platform::async::MainQueue::asyncAfter(activeStateInterval, [weak, checksLeft] {
+        if (weak) {
+            weak->waitForActiveState(checksLeft - 1);
+        }
+    });
+}
+
+void MigrationViewController::startMigration()
+{
+    QPointer<MigrationViewController> weak(this);
+    MigrationRun::Observer observer;
+    observer.progressed = [weak](std::size_t done, std::size_t all) {
+        if (weak && weak->progressView_) {
+            weak->progressView_->setRange(0, static_cast<int>(all));
+            weak->progressView_->setValue(static_cast<int>(done));
+        }
+    };
+    observer.finished = [weak](const std::vector<MigrationResult>& results) {
+        if (!weak) {
+            return;
+        }
+        if (const std::size_t lostProjects = MigrationRun::lostCount(results); lostProjects > 0) {
+            weak->showRemovedProjects(lostProjects);
+        } else {
+            weak->dismiss(true);
+        }
+    };
+    observer.failed = [weak](const QString& description) {
+        if (weak) {
+            weak->showError(description);
+        }
+    };
+    run_ = std::make_shared<MigrationRun>(services_, std::move(observer));
+    run_->start();
+}
+
+void MigrationViewController::showRemovedProjects(std::size_t count)
+{
+    view();
+    messageView_->hide();
+    errorLabel_->setText(removedProjectsMessage(static_cast<std::int64_t>(count)));
+    errorView_->show();
+}
+
+void MigrationViewController::handleErrorCloseButton()
+{
+    deleteLegacyData(services_);
+    dismiss(true);
+}
+
+void MigrationViewController::showError(const QString& description)
+{
+    const QString message = common::localizedString(
+        attempt_ < 2 ? QStringLiteral("migration.first-failure.message") : QStringLiteral("migration.repeated-failure.message"));
+    auto* alert = new QMessageBox(view());
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setIcon(QMessageBox::NoIcon);
+    alert->setTextFormat(Qt::PlainText);
+    alert->setWindowTitle(common::localizedString(QStringLiteral("migration.alert.title")));
+    alert->setText(common::localizedString(QStringLiteral("migration.alert.title")));
+    alert->setInformativeText(message + QStringLiteral("\n\n") + description);
+    QPushButton* quitButton = alert->addButton(common::localizedString(QStringLiteral("migration.quit.button")), QMessageBox::AcceptRole);
+    alert->setDefaultButton(quitButton);
+    QPointer<MigrationViewController> weak(this);
+    connect(quitButton, &QPushButton::clicked, this, [weak, description] {
+        if (weak) {
+            weak->quit(description);
+        }
+    });
+    if (attempt_ > 1) {
+        QPushButton* deleteButton = alert->addButton(
+            common::localizedString(QStringLiteral("migration.delete-all.button")), QMessageBox::DestructiveRole);
+        connect(deleteButton, &QPushButton::clicked, this, [weak] {
+            if (weak) {
+                weak->deleteAll();
+            }
+        });
+    }
+    // Only a button ends the alert.
+    alert->setEscapeButton(static_cast<QAbstractButton*>(nullptr));
+    alert->setWindowModality(Qt::WindowModal);
+    alert_ = alert;
+    alert->open();
+}
+
+void MigrationViewController::quit(const QString& description)
+{
+    qCritical().noquote() << QStringLiteral("MIGRATION FAILED: ") + description;
+    persistent_store::PersistentStore& store = services_.store;
+    static_cast<void>(store.save(store.mainStoreIdentifier()));
+    terminate_(1);
+}
+
+void MigrationViewController::deleteAll()
+{
+    deleteLegacyData(services_);
+    dismiss(true);
+}
+
+} // namespace legacy_migration

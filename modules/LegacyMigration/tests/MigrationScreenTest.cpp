@@ -1,0 +1,210 @@
+#include "MigrationRunFixture.hpp"
+
+#include "AppearanceScreenshots.hpp"
+
+#include <LegacyMigration/MigrationTexts.hpp>
+#include <LegacyMigration/MigrationViewController.hpp>
+
+#include <Common/LocalizedString.hpp>
+
+#include <platform/async/MainQueue.hpp>
+#include <platform/testing/ImageCompare.hpp>
+#include <platform/testing/WindowActivation.hpp>
+#include <platform/ui/WindowHost.hpp>
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace legacy_migration {
+namespace {
+
+using namespace testing;
+
+constexpr std::int64_t camera = 1;
+constexpr std::int64_t unknownKind = 5;
+
+bool waitFor(const std::function<bool()>& condition)
+{
+    return platform::async::MainQueue::runUntil(condition, std::chrono::seconds(30));
+}
+
+QString uuidText()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// The migration screen presented over a plain screen in a window, as the gallery presents it.
+class MigrationScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static const bool translated = common::installTranslations(*QCoreApplication::instance());
+        (void)translated;
+        host.resize(800, 600);
+        host.setRootViewController(root);
+        ASSERT_TRUE(platform::testing::showActive(host));
+    }
+
+    void TearDown() override
+    {
+        if (screen && screen->presentedAlert()) {
+            screen->presentedAlert()->close();
+        }
+        root->dismiss(false);
+    }
+
+    void present()
+    {
+        screen = std::make_shared<MigrationViewController>(box.services(), [this](int status) { exitStatus = status; });
+        screen->setModalPresentationStyle(platform::ui::PresentationStyle::fullScreen);
+        root->present(screen, false);
+    }
+
+    [[nodiscard]] bool dismissed() const { return root->presentedViewController() == nullptr; }
+
+    QAbstractButton* alertButton(QMessageBox::ButtonRole role) const
+    {
+        QMessageBox* alert = screen->presentedAlert();
+        for (QAbstractButton* button : alert->buttons()) {
+            if (alert->buttonRole(button) == role) {
+                return button;
+            }
+        }
+        return nullptr;
+    }
+
+    // The window (and the alert, when one is shown) in both appearances.
+    void capture(const QString& name)
+    {
+        for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
+            const platform::ui::testing::AppearanceScope scope(appearance);
+            QCoreApplication::processEvents();
+            const QString suffix = appearance == platform::ui::Appearance::light ? QStringLiteral("-light.png")
+                                                                                  : QStringLiteral("-dark.png");
+            ASSERT_TRUE(host.grab().toImage().save(platform::testing::artifactPath(name + suffix)));
+            if (QMessageBox* alert = screen->presentedAlert()) {
+                ASSERT_TRUE(alert->grab().toImage().save(platform::testing::artifactPath(name + "-alert" + suffix)));
+            }
+        }
+    }
+
+    MigrationSandbox box;
+    platform::ui::WindowHost host;
+    std::shared_ptr<platform::ui::ViewController> root = std::make_shared<platform::ui::ViewController>();
+    std::shared_ptr<MigrationViewController> screen;
+    std::optional<int> exitStatus;
+};
+
+TEST_F(MigrationScreenTest, ShowsProgressWhileWaitingAndConvertingThenDismissesItself)
+{
+    for (std::int64_t key = 1; key <= 3; ++key) {
+        box.store().insertProject(key, { QStringLiteral("P%1").arg(key), uuidText(), {}, true, { camera } });
+    }
+    box.active = false;
+    present();
+    ASSERT_TRUE(waitFor([this] { return screen->appearanceState() == platform::ui::ViewController::AppearanceState::appeared; }));
+    EXPECT_EQ(screen->attempt(), 1);
+    EXPECT_TRUE(screen->messageView()->isVisible());
+    EXPECT_FALSE(screen->errorView()->isVisible());
+    EXPECT_EQ(screen->progressView()->value(), 0);
+    EXPECT_EQ(screen->progressView()->size(), QSize(304, 2));
+    EXPECT_EQ(screen->messageView()->height(), 72);
+    EXPECT_EQ(screen->messageView()->width(), host.width() - 32);
+    capture(QStringLiteral("migration-progress"));
+
+    // Still waiting for the active state: nothing converted yet.
+    QTest::qWait(200);
+    EXPECT_EQ(box.sandbox.projectCount(), 0U);
+    QSignalSpy progress(screen->progressView(), &QProgressBar::valueChanged);
+    box.active = true;
+    ASSERT_TRUE(waitFor([this] { return dismissed(); }));
+    EXPECT_EQ(box.sandbox.projectCount(), 3U);
+    ASSERT_EQ(progress.count(), 3) << "one step per project";
+    EXPECT_EQ(progress.at(2).at(0).toInt(), 3);
+    EXPECT_EQ(screen->progressView()->maximum(), 3);
+    EXPECT_FALSE(QFile::exists(box.legacyStorePath()));
+}
+
+TEST_F(MigrationScreenTest, LostProjectsAreReportedAndCloseRemovesTheEarlierStore)
+{
+    box.store().insertProject(1, { QStringLiteral("Beach"), uuidText(), {}, true, { camera } });
+    box.store().insertProject(2, { QStringLiteral("Broken"), uuidText(), {}, true, { unknownKind } });
+    box.store().insertProject(3, { QStringLiteral("Lost"), uuidText(), {}, false, {} });
+    present();
+    ASSERT_TRUE(waitFor([this] { return screen->errorView()->isVisible(); }));
+    EXPECT_FALSE(screen->messageView()->isVisible());
+    EXPECT_EQ(screen->errorLabel()->text(), removedProjectsMessage(2));
+    EXPECT_EQ(screen->errorView()->size(), QSize(320, 240));
+    EXPECT_EQ(screen->closeButton()->text(), QStringLiteral("Close"));
+    EXPECT_EQ(screen->closeButton()->geometry(), QRect(116, 200, 88, 40));
+    EXPECT_EQ(box.sandbox.projectCount(), 1U);
+    EXPECT_TRUE(QFile::exists(box.legacyStorePath())) << "kept until the user has read the message";
+    capture(QStringLiteral("migration-removed-projects"));
+
+    QTest::mouseClick(screen->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return dismissed(); }));
+    EXPECT_FALSE(QFile::exists(box.legacyStorePath()));
+    EXPECT_TRUE(MigrationLedger(box.defaults).isCompleted());
+}
+
+TEST_F(MigrationScreenTest, FailuresShowTheAlertOfTheirAttempt)
+{
+    QFile notAStore(box.legacyStorePath());
+    ASSERT_TRUE(notAStore.open(QIODevice::WriteOnly));
+    notAStore.write("a shopping list, not a store");
+    notAStore.close();
+    const QString other = QDir(box.documents()).filePath(QStringLiteral("notes.txt"));
+    QFile otherFile(other);
+    ASSERT_TRUE(otherFile.open(QIODevice::WriteOnly));
+    otherFile.write("mine");
+    otherFile.close();
+
+    // The first attempt offers only "Quit", which the Return key chooses.
+    present();
+    ASSERT_TRUE(waitFor([this] { return screen->presentedAlert() != nullptr; }));
+    QMessageBox* alert = screen->presentedAlert();
+    EXPECT_EQ(alert->text(), QStringLiteral("Migration Error"));
+    EXPECT_EQ(alert->informativeText(),
+        QStringLiteral("There was a problem updating your project files. Tap \"Quit\" to close the app. Then, try "
+                       "again.\n\nWe apologize for the inconvenience.\n\nMigrationError.nilLegacyContext: file is not "
+                       "a database"));
+    ASSERT_EQ(alert->buttons().size(), 1);
+    EXPECT_EQ(alert->buttons().at(0)->text(), QStringLiteral("Quit"));
+    capture(QStringLiteral("migration-first-failure"));
+    platform::testing::keyClickActive(alert, Qt::Key_Return);
+    ASSERT_TRUE(waitFor([this] { return exitStatus.has_value(); }));
+    EXPECT_EQ(*exitStatus, 1);
+    EXPECT_TRUE(QFile::exists(box.legacyStorePath())) << "Quit leaves Documents as it is";
+    root->dismiss(false);
+    ASSERT_TRUE(waitFor([this] { return dismissed(); }));
+
+    // The next attempt adds "Delete All", which removes the earlier store and dismisses the screen.
+    exitStatus.reset();
+    present();
+    EXPECT_EQ(screen->attempt(), 2);
+    ASSERT_TRUE(waitFor([this] { return screen->presentedAlert() != nullptr; }));
+    EXPECT_TRUE(screen->presentedAlert()->informativeText().startsWith(QStringLiteral(
+        "There was a problem updating your project files. Tap \"Quit\" to close the app and try again.\n\nIf the "
+        "problem persists, tap \"Delete All\" to permanently delete your projects.\n\nWe apologize for the "
+        "inconvenience.\n\nMigrationError.nilLegacyContext")));
+    ASSERT_EQ(screen->presentedAlert()->buttons().size(), 2);
+    ASSERT_NE(alertButton(QMessageBox::AcceptRole), nullptr);
+    QAbstractButton* deleteAll = alertButton(QMessageBox::DestructiveRole);
+    ASSERT_NE(deleteAll, nullptr);
+    EXPECT_EQ(deleteAll->text(), QStringLiteral("Delete All"));
+    capture(QStringLiteral("migration-repeated-failure"));
+    QTest::mouseClick(deleteAll, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return dismissed(); }));
+    EXPECT_FALSE(exitStatus);
+    EXPECT_FALSE(QFile::exists(box.legacyStorePath()));
+    EXPECT_TRUE(QFile::exists(other)) << "other items of Documents stay";
+    EXPECT_TRUE(MigrationLedger(box.defaults).isCompleted());
+}
+
+} // namespace
+} // namespace legacy_migration

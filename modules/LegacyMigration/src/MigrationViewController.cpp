@@ -11,8 +11,10 @@
 #include <platform/ui/Fonts.hpp>
 #include <platform/ui/SafeArea.hpp>
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -65,6 +67,31 @@ protected:
         errorView->setGeometry((width() - 320) / 2, (height() - 240) / 2, 320, 240);
         errorLabel->setGeometry(0, 0, 320, 112);
         closeButton->setGeometry((320 - 88) / 2, 240 - 40, 88, 40);
+    }
+};
+
+// An alert that only its buttons end: Escape and the window's close button do nothing, since with a single
+// button the standard alert would take Escape for "Quit".
+class ButtonOnlyAlert : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (event->spontaneous()) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
     }
 };
 
@@ -202,7 +229,7 @@ void MigrationViewController::showError(const QString& description)
 {
     const QString message = common::localizedString(
         attempt_ < 2 ? QStringLiteral("migration.first-failure.message") : QStringLiteral("migration.repeated-failure.message"));
-    auto* alert = new QMessageBox(view());
+    auto* alert = new ButtonOnlyAlert(view());
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setIcon(QMessageBox::NoIcon);
     alert->setTextFormat(Qt::PlainText);
@@ -226,8 +253,6 @@ void MigrationViewController::showError(const QString& description)
             }
         });
     }
-    // Only a button ends the alert.
-    alert->setEscapeButton(static_cast<QAbstractButton*>(nullptr));
     alert->setWindowModality(Qt::WindowModal);
     alert_ = alert;
     alert->open();

@@ -33,6 +33,13 @@ bool waitFor(const std::function<bool()>& condition)
     return platform::async::MainQueue::runUntil(condition, std::chrono::seconds(30));
 }
 
+QStringList consoleLines;
+
+void recordConsoleLine(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    consoleLines.append(message);
+}
+
 QString uuidText()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -164,7 +171,7 @@ TEST_F(MigrationScreenTest, FailuresShowTheAlertOfTheirAttempt)
     otherFile.write("mine");
     otherFile.close();
 
-    // The first attempt offers only "Quit", which the Return key chooses.
+    // The first attempt offers only "Quit", which the Return key chooses and Escape does not.
     present();
     ASSERT_TRUE(waitFor([this] { return screen->presentedAlert() != nullptr; }));
     QMessageBox* alert = screen->presentedAlert();
@@ -176,9 +183,17 @@ TEST_F(MigrationScreenTest, FailuresShowTheAlertOfTheirAttempt)
     ASSERT_EQ(alert->buttons().size(), 1);
     EXPECT_EQ(alert->buttons().at(0)->text(), QStringLiteral("Quit"));
     capture(QStringLiteral("migration-first-failure"));
+    platform::testing::keyClickActive(alert, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->presentedAlert(), alert) << "only a button ends the alert";
+    EXPECT_FALSE(exitStatus);
+    const QtMessageHandler previousHandler = qInstallMessageHandler(&recordConsoleLine);
     platform::testing::keyClickActive(alert, Qt::Key_Return);
-    ASSERT_TRUE(waitFor([this] { return exitStatus.has_value(); }));
+    const bool quit = waitFor([this] { return exitStatus.has_value(); });
+    qInstallMessageHandler(previousHandler);
+    ASSERT_TRUE(quit);
     EXPECT_EQ(*exitStatus, 1);
+    EXPECT_TRUE(consoleLines.contains(QStringLiteral("MIGRATION FAILED: MigrationError.nilLegacyContext: file is not a database")));
     EXPECT_TRUE(QFile::exists(box.legacyStorePath())) << "Quit leaves Documents as it is";
     root->dismiss(false);
     ASSERT_TRUE(waitFor([this] { return dismissed(); }));

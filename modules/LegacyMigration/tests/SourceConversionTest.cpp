@@ -7,14 +7,19 @@
 #include <LegacyModel/LegacyRecord.hpp>
 
 #include <Model/CameraElement.hpp>
+#include <Model/DrawingSequence.hpp>
 #include <Model/ImageElement.hpp>
 #include <Model/VideoElement.hpp>
 
 #include <platform/files/FilesError.hpp>
+#include <platform/files/Zip.hpp>
+#include <platform/photos/FolderPhotoLibrary.hpp>
 
 #include "MediaTestClips.hpp"
+#include "TestArchives.hpp"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -184,6 +189,89 @@ TEST(LegacySourceConversion, CamerasShareTheStoresCameraAndVideosAreMeasured)
     const auto notAVideo = recordSource("VideoSource", { { "relativePath", textObject("notes.mov") } });
     EXPECT_ANY_THROW((void)convertSource(*notAVideo, { 1920, 1080 }, context));
     EXPECT_FALSE(sandbox.dataLocatorMap.contains(notAVideo->composableElementId()));
+}
+
+TEST(LegacySourceConversion, PhotoLibraryItemsAreFoundByTheirIdentifier)
+{
+    Sandbox sandbox;
+    const QString pictures = sandbox.root.filePath(QStringLiteral("Pictures"));
+    QDir().mkpath(pictures);
+    ASSERT_TRUE(QImage(30, 20, QImage::Format_RGB32).save(pictures + QStringLiteral("/still.png")));
+    media_test::ClipSpec spec;
+    spec.frameCount = 30;
+    media_test::writeClip((pictures + QStringLiteral("/take.mp4")).toStdString(), spec);
+    auto library = std::make_shared<platform::photos::FolderPhotoLibrary>(
+        QStringList { pictures }, sandbox.root.filePath(QStringLiteral("photo-index.json")));
+    sandbox.photoLibrary = library;
+    const auto itemNamed = [&library](const QString& name) {
+        for (const auto& asset : library->assets()) {
+            if (QFileInfo(asset.path).fileName() == name) {
+                return asset.localIdentifier;
+            }
+        }
+        ADD_FAILURE() << name.toStdString() << " not listed";
+        return QString();
+    };
+    auto context = sandbox.context();
+
+    // The identifier comes before a relative path that would also resolve.
+    ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(sandbox.documents() + QStringLiteral("/still.png")));
+    const auto image = recordSource("ImageSource",
+        { { "localIdentifier", ArchiveObject::string(itemNamed(QStringLiteral("still.png"))) },
+            { "relativePath", textObject("still.png") } });
+    const auto convertedImage = convertSource(*image, { 1280, 720 }, context);
+    EXPECT_EQ(convertedImage.bounds, QRectF(-15, -10, 30, 20));
+    EXPECT_EQ(sandbox.dataLocatorMap.at(image->composableElementId()),
+        model::DataLocator::localIdentifier(itemNamed(QStringLiteral("still.png"))));
+    EXPECT_FALSE(QFile::exists(assetFile(sandbox, *image, QStringLiteral("still.png")))) << "nothing linked";
+
+    const auto video = recordSource(
+        "VideoSource", { { "localIdentifier", ArchiveObject::string(itemNamed(QStringLiteral("take.mp4"))) } });
+    const auto convertedVideo = convertSource(*video, { 1280, 720 }, context);
+    ASSERT_TRUE(convertedVideo.element.videoElement());
+    EXPECT_EQ(convertedVideo.bounds, QRectF(-32, -24, 64, 48));
+    EXPECT_NEAR(convertedVideo.element.videoElement()->duration, 60, 1);
+    EXPECT_EQ(sandbox.dataLocatorMap.at(video->composableElementId()),
+        model::DataLocator::localIdentifier(itemNamed(QStringLiteral("take.mp4"))));
+
+    const auto gone = recordSource("ImageSource", { { "localIdentifier", textObject("no-such-item") } });
+    try {
+        (void)convertSource(*gone, { 1280, 720 }, context);
+        ADD_FAILURE() << "an unknown identifier resolved";
+    } catch (const LegacyConversionException& error) {
+        EXPECT_EQ(error.code(), LegacyConversionError::assetNotFound);
+    }
+}
+
+TEST(LegacySourceConversion, GraphicsDocumentsAreReadAndConvertedInPlace)
+{
+    using namespace fennic_model::testing;
+    Sandbox sandbox;
+    const auto writeDocument = [&sandbox](const QString& name, const std::vector<Fixture>& layers) {
+        platform::files::ZipWriter writer(sandbox.documents() + QLatin1Char('/') + name);
+        writer.addBytes(QStringLiteral("plumo.data"),
+            documentArchive({ drawingSequence(QStringLiteral("S"), { drawing(QStringLiteral("D"), layers) }, 12) }));
+        writer.close();
+    };
+    writeDocument(QStringLiteral("art.fn"),
+        { drawingLayer({ shape({ path(square(10, 20, 40, true), true) }, solidColor(Qt::red)) }) });
+    writeDocument(QStringLiteral("blank.fn"), {});
+    auto context = sandbox.context();
+
+    const auto art = recordSource("PlumoSource", { { "relativePath", textObject("art.fn") } });
+    const auto converted = convertSource(*art, { 1280, 720 }, context);
+    ASSERT_TRUE(converted.element.isDrawingSequence());
+    EXPECT_EQ(converted.element.drawingSequence()->drawings.size(), 1U);
+    EXPECT_FALSE(converted.bounds.isEmpty());
+    EXPECT_FALSE(sandbox.dataLocatorMap.contains(art->composableElementId())) << "drawings live in the store";
+
+    const auto blank = recordSource("PlumoSource", { { "relativePath", textObject("blank.fn") } });
+    try {
+        (void)convertSource(*blank, { 1280, 720 }, context);
+        ADD_FAILURE() << "a document without shapes was placed";
+    } catch (const LegacyConversionException& error) {
+        EXPECT_EQ(error.code(), LegacyConversionError::unknownGraphicsElement);
+    }
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include <algorithm>
+#include <limits>
+
 namespace platform::text {
 
 const QImage& layoutDevice()
@@ -70,6 +73,32 @@ TextLine collectLine(const QTextLine& line, QPointF offset)
     return result;
 }
 
+// Breaks the text into lines of the width, stacked from y = 0 while they end no lower than maximumHeight; one
+// line breaking for drawing and for measuring.
+std::vector<QTextLine> breakLines(QTextLayout& textLayout, ParagraphAlignment alignment, bool wraps, double width,
+    double maximumHeight)
+{
+    QTextOption option(qtAlignment(alignment));
+    option.setWrapMode(wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    textLayout.setTextOption(option);
+    textLayout.setCacheEnabled(true);
+
+    std::vector<QTextLine> placed;
+    textLayout.beginLayout();
+    double y = 0;
+    for (QTextLine line = textLayout.createLine(); line.isValid(); line = textLayout.createLine()) {
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        if (y + line.height() > maximumHeight) {
+            break;
+        }
+        y += line.height();
+        placed.push_back(line);
+    }
+    textLayout.endLayout();
+    return placed;
+}
+
 std::vector<TextLine> layout(const QString& text, const QFont& font, ParagraphAlignment alignment,
     const QRectF* rect)
 {
@@ -78,25 +107,9 @@ std::vector<TextLine> layout(const QString& text, const QFont& font, ParagraphAl
         return lines;
     }
     QTextLayout textLayout(withLineSeparators(text), font, const_cast<QImage*>(&layoutDevice()));
-    QTextOption option(qtAlignment(alignment));
-    option.setWrapMode(rect != nullptr ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    textLayout.setTextOption(option);
-    textLayout.setCacheEnabled(true);
-
-    const double width = rect != nullptr ? rect->width() : unboundedLineWidth;
-    std::vector<QTextLine> placed;
-    textLayout.beginLayout();
-    double y = 0;
-    for (QTextLine line = textLayout.createLine(); line.isValid(); line = textLayout.createLine()) {
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
-        if (rect != nullptr && y + line.height() > rect->height()) {
-            break;
-        }
-        y += line.height();
-        placed.push_back(line);
-    }
-    textLayout.endLayout();
+    const std::vector<QTextLine> placed = breakLines(textLayout, alignment, rect != nullptr,
+        rect != nullptr ? rect->width() : unboundedLineWidth,
+        rect != nullptr ? rect->height() : std::numeric_limits<double>::infinity());
 
     const QPointF offset = rect != nullptr ? rect->topLeft() : QPointF();
     lines.reserve(placed.size());
@@ -112,6 +125,21 @@ std::vector<TextLine> layoutText(const QString& text, const QFont& font, Paragra
     const QRectF& rect)
 {
     return layout(text, font, alignment, &rect);
+}
+
+QSizeF fittingSize(const QString& text, const QFont& font, double maximumWidth)
+{
+    if (text.isEmpty()) {
+        return {};
+    }
+    QTextLayout textLayout(withLineSeparators(text), font, const_cast<QImage*>(&layoutDevice()));
+    const std::vector<QTextLine> lines = breakLines(textLayout, ParagraphAlignment::natural, true,
+        std::min(maximumWidth, unboundedLineWidth), std::numeric_limits<double>::max());
+    double width = 0;
+    for (const QTextLine& line : lines) {
+        width = std::max(width, line.naturalTextWidth());
+    }
+    return lines.empty() ? QSizeF() : QSizeF(width, lines.back().y() + lines.back().height());
 }
 
 std::vector<TextLine> layoutTextUnbounded(const QString& text, const QFont& font)

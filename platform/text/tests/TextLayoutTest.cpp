@@ -146,5 +146,45 @@ TEST(TextLayoutTest, FontSizesAreLayoutUnits)
     EXPECT_TRUE(glyphInkBounds(raw, static_cast<std::uint16_t>(space[0])).isEmpty());
 }
 
+// A text set again in the size it fills keeps every line: the measured size is what the drawing uses.
+TEST(TextLayoutTest, FittingSizeHoldsExactlyTheLinesMeasured)
+{
+    const QFont font = fontAtSize(dejaVu(10), 30);
+    struct Case {
+        const char* name;
+        QString text;
+        double maximumWidth;
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        { "one short line", QStringLiteral("Hello"), 1000, 1 },
+        { "wrapped at the limit", QStringLiteral("The quick brown fox jumps over the lazy dog"), 250, 3 },
+        { "line breaks", QStringLiteral("a\nbb\nccc"), 1000, 3 },
+        { "a word wider than the limit", QStringLiteral("Incomprehensibilities"), 100, 4 },
+        { "blanks", QStringLiteral("   "), 1000, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QSizeF size = fittingSize(c.text, font, c.maximumWidth);
+        EXPECT_LE(size.width(), c.maximumWidth);
+        const auto atLimit = layoutText(c.text, font, ParagraphAlignment::left, QRectF(0, 0, c.maximumWidth, 1e6));
+        const auto fitted = layoutText(c.text, font, ParagraphAlignment::left, QRectF(QPointF(0, 0), size));
+        ASSERT_EQ(atLimit.size(), c.lines);
+        ASSERT_EQ(fitted.size(), c.lines);
+        for (std::size_t i = 0; i < c.lines; ++i) {
+            EXPECT_EQ(allGlyphs({ fitted[i] }).size(), allGlyphs({ atLimit[i] }).size()) << "line " << i;
+            EXPECT_EQ(fitted[i].origin, atLimit[i].origin) << "line " << i;
+        }
+        // A hair lower and the last line no longer fits.
+        EXPECT_EQ(layoutText(c.text, font, ParagraphAlignment::left,
+                      QRectF(0, 0, size.width(), size.height() - 0.5))
+                      .size(),
+            c.lines - 1);
+    }
+    EXPECT_NEAR(fittingSize(QStringLiteral("Hello"), font, 1000).width(), advanceWidth(QStringLiteral("Hello"), font),
+        0.01);
+    EXPECT_TRUE(fittingSize(QString(), font, 1000).isEmpty());
+}
+
 } // namespace
 } // namespace platform::text

@@ -1,8 +1,12 @@
 #include <platform/ui/SegmentedControl.hpp>
 
+#include <platform/ui/Button.hpp>
 #include <platform/ui/SignalStream.hpp>
 
 #include <QButtonGroup>
+#include <QEvent>
+#include <QIcon>
+#include <QPixmap>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -30,6 +34,20 @@ QString SegmentedControl::segmentTitle(int index) const
 
 void SegmentedControl::insertSegment(const QString& title, int index)
 {
+    insertButton(title, index);
+}
+
+void SegmentedControl::insertSegment(const QImage& image, int index)
+{
+    QAbstractButton* button = insertButton(QString(), index);
+    const auto position = std::find(segments_.begin(), segments_.end(), button) - segments_.begin();
+    images_[static_cast<std::size_t>(position)] = image;
+    button->setIconSize(image.deviceIndependentSize().toSize());
+    tintImages();
+}
+
+QAbstractButton* SegmentedControl::insertButton(const QString& title, int index)
+{
     const int position = std::clamp(index, 0, segmentCount());
     auto* button = new QPushButton(title, this);
     button->setCheckable(true);
@@ -38,10 +56,30 @@ void SegmentedControl::insertSegment(const QString& title, int index)
     group_->addButton(button);
     layout_->insertWidget(position, button);
     segments_.insert(segments_.begin() + position, button);
+    images_.insert(images_.begin() + position, QImage());
     if (selectedIndex_ != noSegment && position <= selectedIndex_) {
         ++selectedIndex_;
     }
     showSelection();
+    return button;
+}
+
+void SegmentedControl::tintImages()
+{
+    const QColor colour = palette().color(QPalette::ButtonText);
+    for (std::size_t i = 0; i < segments_.size(); ++i) {
+        if (!images_[i].isNull()) {
+            segments_[i]->setIcon(QIcon(QPixmap::fromImage(tintedImage(images_[i], colour))));
+        }
+    }
+}
+
+void SegmentedControl::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        tintImages();
+    }
 }
 
 void SegmentedControl::removeAllSegments()
@@ -51,6 +89,7 @@ void SegmentedControl::removeAllSegments()
         delete button;
     }
     segments_.clear();
+    images_.clear();
     selectedIndex_ = noSegment;
 }
 

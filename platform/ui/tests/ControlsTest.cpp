@@ -127,6 +127,28 @@ TEST(ControlStreams, SegmentedControlKeepsItsSelectionConsistent)
     EXPECT_EQ(segments.segmentButton(0), nullptr);
 }
 
+TEST(ControlStreams, ImageSegmentsShowTheirImageInTheButtonTextColour)
+{
+    QImage bar(12, 12, QImage::Format_ARGB32_Premultiplied);
+    bar.fill(Qt::transparent);
+    bar.setPixelColor(6, 6, Qt::black);
+    platform::ui::SegmentedControl segments;
+    QPalette palette = segments.palette();
+    palette.setColor(QPalette::ButtonText, Qt::red);
+    segments.setPalette(palette);
+    segments.insertSegment("title", 0);
+    segments.insertSegment(bar, 0);
+    ASSERT_EQ(segments.segmentCount(), 2);
+    EXPECT_TRUE(segments.segmentButton(1)->icon().isNull());
+    const QImage shown = segments.segmentButton(0)->icon().pixmap(QSize(12, 12)).toImage();
+    EXPECT_EQ(shown.pixelColor(6, 6), QColor(Qt::red));
+    EXPECT_EQ(shown.pixelColor(0, 0).alpha(), 0);
+    // Another appearance tints it anew.
+    palette.setColor(QPalette::ButtonText, Qt::blue);
+    segments.setPalette(palette);
+    EXPECT_EQ(segments.segmentButton(0)->icon().pixmap(QSize(12, 12)).toImage().pixelColor(6, 6), QColor(Qt::blue));
+}
+
 TEST(ControlStreams, StepperStepsWithinItsRange)
 {
     auto stepper = shown(std::make_unique<platform::ui::Stepper>());

@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <QRawFont>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 #include <cstdint>
@@ -37,6 +38,11 @@ struct TextLine {
 // its bottom is not set, like a frame of a framesetter. Lines in order, runs in order within a line.
 std::vector<TextLine> layoutText(const QString& text, const QFont& font, ParagraphAlignment alignment,
     const QRectF& rect);
+
+// The size the text fills when set no wider than `maximumWidth` and without a height limit: the widest line and
+// the bottom of the last line. Set by layoutText in a rectangle of this size, the text breaks into exactly the
+// same lines. Empty for an empty text.
+QSizeF fittingSize(const QString& text, const QFont& font, double maximumWidth);
 
 // Sets the text without a width or height limit (lines only break at line separators).
 std::vector<TextLine> layoutTextUnbounded(const QString& text, const QFont& font);

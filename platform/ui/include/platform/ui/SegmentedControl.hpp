@@ -2,6 +2,7 @@
 
 #include <platform/reactive/Observable.hpp>
 
+#include <QImage>
 #include <QWidget>
 
 #include <vector>
@@ -26,6 +27,8 @@ public:
     QString segmentTitle(int index) const;
     // Inserts before the segment at index; an index beyond the ends is moved to the nearer end.
     void insertSegment(const QString& title, int index);
+    // A segment showing the image as a template, drawn in the palette's button text colour.
+    void insertSegment(const QImage& image, int index);
     void removeAllSegments();
 
     int selectedIndex() const { return selectedIndex_; }
@@ -41,13 +44,21 @@ public:
 signals:
     void selectionChanged(int index);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    QAbstractButton* insertButton(const QString& title, int index);
+    void tintImages();
+
     void segmentClicked(QAbstractButton* button);
     void showSelection();
 
     QHBoxLayout* layout_;
     QButtonGroup* group_;
     std::vector<QAbstractButton*> segments_;
+    // The template image of each segment (null for titled ones), in segment order.
+    std::vector<QImage> images_;
     int selectedIndex_ = noSegment;
 };
 

@@ -23,8 +23,6 @@ std::string describe(TextMeshError error)
     return "unknown text mesh error";
 }
 
-namespace {
-
 platform::text::ParagraphAlignment paragraphAlignment(model::TextAlignment alignment)
 {
     switch (alignment) {
@@ -41,6 +39,8 @@ platform::text::ParagraphAlignment paragraphAlignment(model::TextAlignment align
     }
     return platform::text::ParagraphAlignment::natural;
 }
+
+namespace {
 
 using metal_globals::MTVertex;
 static_assert(sizeof(MTVertex) == 24);

@@ -12,20 +12,6 @@
 
 namespace platform::text {
 
-const QImage& layoutDevice()
-{
-    static const QImage device = [] {
-        QImage image(1, 1, QImage::Format_Grayscale8);
-        constexpr double dotsPerMeterAt72 = 72.0 / 0.0254;
-        image.setDotsPerMeterX(static_cast<int>(dotsPerMeterAt72 + 0.5));
-        image.setDotsPerMeterY(static_cast<int>(dotsPerMeterAt72 + 0.5));
-        return image;
-    }();
-    return device;
-}
-
-namespace {
-
 Qt::Alignment qtAlignment(ParagraphAlignment alignment)
 {
     switch (alignment) {
@@ -42,6 +28,20 @@ Qt::Alignment qtAlignment(ParagraphAlignment alignment)
     }
     return Qt::AlignLeading;
 }
+
+const QImage& layoutDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_Grayscale8);
+        constexpr double dotsPerMeterAt72 = 72.0 / 0.0254;
+        image.setDotsPerMeterX(static_cast<int>(dotsPerMeterAt72 + 0.5));
+        image.setDotsPerMeterY(static_cast<int>(dotsPerMeterAt72 + 0.5));
+        return image;
+    }();
+    return device;
+}
+
+namespace {
 
 // QTextLayout breaks lines only at the Unicode line separator.
 QString withLineSeparators(QString text)

@@ -4,6 +4,7 @@
 #include <Model/TextElement.hpp>
 
 #include <platform/errors/CodedException.hpp>
+#include <platform/text/TextLayout.hpp>
 #include <platform/gpu/RenderCommandEncoder.hpp>
 
 #include <QFont>
@@ -29,6 +30,9 @@ enum class TextMeshError {
 std::string describe(TextMeshError error);
 
 using TextMeshException = platform::errors::CodedException<TextMeshError>;
+
+// The stored alignment as the text layout takes it.
+platform::text::ParagraphAlignment paragraphAlignment(model::TextAlignment alignment);
 
 // One laid-out glyph: its index in the text's font and its ink box on the layer.
 struct GlyphPlacement {

@@ -14,6 +14,9 @@ namespace platform::text {
 
 enum class ParagraphAlignment { left, right, center, justified, natural };
 
+// The alignment as Qt's text classes take it (left and right absolute, natural the leading edge).
+Qt::Alignment qtAlignment(ParagraphAlignment alignment);
+
 // One glyph as laid out: its index in the run's font, its baseline origin and its ink box, both in the
 // coordinates of the layout rectangle (y downwards; the rectangle's top edge is its minY).
 struct LaidOutGlyph {

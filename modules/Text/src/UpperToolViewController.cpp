@@ -208,7 +208,9 @@ UpperToolViewController::UpperToolViewController(platform::ui::TextView* textVie
         _textColor = textElement->textColor;
         _fillColor = textElement->fillColor;
         _fontDescriptor = textElement->fontDescriptor;
-        const double size = platform::text::descriptorSize(textElement->fontDescriptor);
+        // A descriptor that leaves its size open has none to give.
+        const bool hasSize = (textElement->fontDescriptor.resolveMask() & QFont::SizeResolved) != 0;
+        const double size = hasSize ? platform::text::descriptorSize(textElement->fontDescriptor) : 0;
         _fontSize = size > 0 ? size : defaultFontSize;
     } else {
         _fontDescriptor = defaultFontDescriptor();
@@ -353,6 +355,8 @@ void UpperToolViewController::presentColorViewController(QWidget* sourceView, Te
     const std::shared_ptr<color_view::ColorViewController> chooser = colorType == TextEditorColorType::text
         ? color_view::ColorViewController::make(_textColor, _colorSettingsProvider, {})
         : color_view::ColorViewController::makeAllowingClear(_fillColor, _colorSettingsProvider, {});
+    // Its own size is set as its view loads; the popover's is this one.
+    chooser->view();
     chooser->setPreferredContentSize(colorChooserSize);
     chooser->setModalPresentationStyle(platform::ui::PresentationStyle::popover);
     auto& options = chooser->popoverOptions();
@@ -416,7 +420,8 @@ void UpperToolViewController::handleKeyboardNotification(
             ? container->mapFromGlobal(endFrame->topLeft().toPoint()).y()
             : endFrame->top();
         const double frameBottom = _textView->geometry().y() + _textView->height();
-        _textView->setContentInset({ 0, 0, frameBottom - keyboardTop, 0 });
+        // A keyboard below the text view covers none of it.
+        _textView->setContentInset({ 0, 0, std::max(0.0, frameBottom - keyboardTop), 0 });
     }
     _textView->scrollSelectionToVisible();
 }

@@ -22,9 +22,10 @@
 
 namespace text::testing {
 
-inline bool waitFor(const std::function<bool()>& condition)
+inline bool waitFor(
+    const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(60))
 {
-    return platform::async::MainQueue::runUntil(condition, std::chrono::seconds(60));
+    return platform::async::MainQueue::runUntil(condition, limit);
 }
 
 // Colour chooser settings kept in memory.

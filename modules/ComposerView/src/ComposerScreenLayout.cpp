@@ -1,5 +1,7 @@
 #include <ComposerView/ComposerScreenLayout.hpp>
 
+#include <Common/Constants.hpp>
+
 namespace composer_view {
 
 ComposerScreenLayout composerScreenLayout(const ComposerScreenMetrics& metrics)
@@ -33,6 +35,34 @@ ComposerScreenLayout composerScreenLayout(const ComposerScreenMetrics& metrics)
     layout.topMaskView = QRectF(safe.left(), 0, safe.width(), safe.top());
     layout.bottomMaskView = QRectF(safe.left(), safe.bottom(), safe.width(), root.bottom() - safe.bottom());
     return layout;
+}
+
+ComposerBarHeights composerBarHeights(
+    platform::ui::SizeClass horizontal, platform::ui::SizeClass vertical, double navigationBarHeight, bool isSimpleUIStyle)
+{
+    using platform::ui::SizeClass;
+    ComposerBarHeights heights;
+    const auto setBars = [&heights](double upper, double lower, double tools) {
+        heights.upperToolViewHeight = upper;
+        heights.lowerToolViewHeight = lower;
+        heights.composedElementToolsHeight = tools;
+    };
+    if (vertical == SizeClass::compact) {
+        setBars(40, 44, 54);
+    } else if (horizontal == SizeClass::compact) {
+        setBars(88, 88, 108);
+    } else {
+        setBars(navigationBarHeight, 44, 54);
+    }
+    heights.showsExpandButton = isSimpleUIStyle && vertical == SizeClass::compact;
+    heights.expandLeading = heights.showsExpandButton ? 0 : -ComposerScreenLayout::sideColumnWidth;
+    if (!isSimpleUIStyle) {
+        heights.timelineHeight = common::Constants::timelineThumbnailHeight;
+    } else {
+        heights.timelineHeight = vertical == SizeClass::compact ? common::Constants::timelineCompactHeight
+                                                                : common::Constants::timelineExpandedHeight;
+    }
+    return heights;
 }
 
 } // namespace composer_view

@@ -182,12 +182,8 @@ void ComposerViewController::makeViews(const model::CompositionDocument& documen
     expandButton_ = new platform::ui::Button(expandButtonView_);
     expandButton_->setImage(platform::ui::namedImage(QStringLiteral("btn_timeline_expand")));
     expandButton_->setTintColor(tint);
-    expandButton_->setCheckable(true);
+    expandButton_->setSelectedImage(platform::ui::namedImage(QStringLiteral("btn_timeline_collapse")));
     expandButton_->setToolTip(QStringLiteral("Expand the timeline"));
-    QObject::connect(expandButton_, &QAbstractButton::toggled, expandButton_, [button = expandButton_](bool selected) {
-        button->setImage(platform::ui::namedImage(
-            selected ? QStringLiteral("btn_timeline_collapse") : QStringLiteral("btn_timeline_expand")));
-    });
 
     simpleAddButtonsView_ = new QWidget(holder);
     auto* stack = new QVBoxLayout(simpleAddButtonsView_);
@@ -246,12 +242,29 @@ std::vector<ComposerViewController::ActionStream> ComposerViewController::stateA
     const model::CompositionDocument& document)
 {
     std::vector<ActionStream> sources;
+    if (isSimpleUIStyle_) {
+        // A row's add button selects the row; a locked project says so instead.
+        sources.push_back(selectLayerAndShowChooserSubject_.asObservable()
+                              .filter([weak = self_](std::int64_t) {
+                                  const auto self = weak->lock();
+                                  return !self || !self->projectLockManager_ || !self->projectLockManager_->alertIfLocked();
+                              })
+                              .map([](std::int64_t row) { return selectingLayerAction(row); }));
+    }
     // The first layout turns the first state into a clean one.
     sources.push_back(firstLayoutSubject_.asObservable().take(1).map(
         [](Unit) { return reportingAction(ComposerStateMutation::stateInitialized); }));
     // The subject is the editor's own: the editor exists when it fires.
     sources.push_back(editorReadySubject_.asObservable().take(1).flatMap(
         [this, document](Unit) { return loadCompositionForEditing(document); }));
+    sources.push_back(imageSettingsSubject_.asObservable().map(
+        [](const ImageSettingsChoice& settings) { return imageSettingsAction(settings); }));
+    sources.push_back(
+        pdfPageAdvanceSubject_.asObservable().map([](bool forward) { return pdfPageAdvanceAction(forward); }));
+    sources.push_back(resetDrawingSequenceAnchorSubject_.asObservable().map(
+        [](const DrawingSequenceResult& saved) { return replacingDrawingSequenceAction(saved.first, saved.second); }));
+    sources.push_back(toolButtonStateActions());
+    sources.push_back(projectSettingsStateActions());
     for (const auto& stream : canvasViewManager_->stateObservables()) {
         sources.push_back(stream);
     }
@@ -336,8 +349,10 @@ void ComposerViewController::showLoadFailure(const std::exception_ptr& error)
 
 void ComposerViewController::viewDidLoad()
 {
+    *self_ = std::static_pointer_cast<ComposerViewController>(shared_from_this());
     fillBackground(view(), Qt::black);
     installViews();
+    bindControls();
     bindViewModel();
 }
 
@@ -380,6 +395,7 @@ void ComposerViewController::installViews()
         child->view()->show();
     }
     root->installEventFilter(this);
+    updateBarHeights(traitCollection());
     layOutViews();
 }
 

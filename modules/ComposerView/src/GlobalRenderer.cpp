@@ -3,6 +3,7 @@
 #include <MetalGlobals/RenderableMTKView.hpp>
 
 #include <ComposerView/ComposerTransformTool.hpp>
+#include <ComposerView/EditorStateActions.hpp>
 
 #include <Camera/Camera.hpp>
 #include <Common/Constants.hpp>
@@ -35,16 +36,9 @@ void GlobalRenderer::attach(
     if (!selected || !segmentedModel(*selected) || selected->id != composedElement.id || renderableView == nullptr) {
         return;
     }
-    const model::ComposedElement withMotion = worker::settingRenderingModel(composedElement, selected->renderingModel);
     // The tools centre the anchor of a layer whose anchor was centred; an anchor placed elsewhere stays, and with
     // it the layer's place on the canvas.
-    model::ComposedElement edited = withMotion;
-    const QRectF oldBounds = common::applyingNormalizedCrop(
-        worker::elementBounds(selected->element).value_or(QRectF()), selected->cropInsets);
-    const QPointF offset = segmentedModel(*selected)->anchor() - oldBounds.center();
-    if (offset.x() * offset.x() + offset.y() * offset.y() < 1e-6) {
-        edited = worker::centeringAnchor(withMotion);
-    }
+    const model::ComposedElement edited = layerFromElementTools(*selected, composedElement);
     auto document = worker::replacingSelectedComposedElement(compositionDocument_, edited);
     if (!document) {
         return;

@@ -3,6 +3,8 @@
 #include <ComposerView/ComposerUpperToolViewController.hpp>
 #include <ComposerView/ComposerViewController.hpp>
 
+#include "EditorStage.hpp"
+
 #include <AppSettings/AppSettings.hpp>
 #include <Camera/Camera.hpp>
 #include <ComposerView/ComposerCanvasViewManager.hpp>
@@ -41,72 +43,9 @@ namespace {
 using composer_view::ComposerViewController;
 using composer_view_model::ComposerState;
 using composer_view_model::ComposerStateMutation;
-
-// The generated project with its media, readable through the installed sources.
-struct GeneratedProject {
-    stored_project::ProjectMedia media = stored_project::writeMedia();
-    model::CompositionDocument document;
-
-    GeneratedProject()
-        : document(stored_project::project(nullptr))
-    {
-        // The workers read the media through the installed sources.
-        worker::installStoredSources(stored_project::memorySources(media, document.composition));
-        static const worker::WorkerDispatch dispatch;
-        document.composition = stored_project::withWorkers(document.composition,
-            [](const model::ComposableElementWrapper& element) { return dispatch.makeWorker(element); });
-    }
-    ~GeneratedProject()
-    {
-        worker::installStoredSources({});
-        stored_project::removeMedia(media, document.composition);
-    }
-};
-
-// The editor shown in a window of the given size, its states recorded.
-struct EditorStage {
-    platform::ui::WindowHost window;
-    std::shared_ptr<ComposerViewController> editor;
-    std::vector<ComposerState> states;
-    platform::reactive::DisposeBag bag;
-
-    EditorStage(model::CompositionDocument document, QSize size = { 1024, 768 })
-        : editor(std::make_shared<ComposerViewController>(
-            std::move(document), persistent_store::PersistentStore::shared().mainStoreIdentifier()))
-    {
-        editor->viewModel()->stateObservable()
-            .subscribe([this](const ComposerState& state) { states.push_back(state); })
-            .disposed(bag);
-        window.resize(size);
-        window.setRootViewController(editor);
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, 20000));
-    }
-
-    bool reached(ComposerStateMutation mutation)
-    {
-        return platform::async::MainQueue::runUntil([&] {
-            QApplication::processEvents();
-            return std::any_of(states.begin(), states.end(),
-                [mutation](const ComposerState& state) { return state.lastMutation == mutation; });
-        }, std::chrono::seconds(30));
-    }
-};
-
-QMessageBox* openAlert()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
-            return box;
-        }
-    }
-    for (QWidget* widget : QApplication::allWidgets()) {
-        if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
-            return box;
-        }
-    }
-    return nullptr;
-}
+using composer_view_test::EditorStage;
+using composer_view_test::GeneratedProject;
+using composer_view_test::openAlert;
 
 TEST(ComposerViewControllerTest, FirstStateCarriesAMarkerAndTheFlagsFollowSettingsAndStore)
 {
@@ -353,7 +292,8 @@ TEST(ComposerViewControllerTest, SimpleStyleShowsAndSelectsTheSelectedRowsAddBut
         auto document = project.document;
         document.maxLayerCount = 3;
         document.selectedLayerIndex = 1;
-        EditorStage stage(document);
+        // A window low enough to be vertically compact: the timeline starts collapsed.
+        EditorStage stage(document, { 1024, 400 });
         ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
         QApplication::processEvents();
         const auto& buttons = stage.editor->simpleAddButtons();

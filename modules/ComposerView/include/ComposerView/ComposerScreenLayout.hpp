@@ -1,5 +1,7 @@
 #pragma once
 
+#include <platform/ui/Traits.hpp>
+
 #include <QMarginsF>
 #include <QRectF>
 #include <QSizeF>
@@ -48,5 +50,20 @@ struct ComposerScreenLayout {
 };
 
 [[nodiscard]] ComposerScreenLayout composerScreenLayout(const ComposerScreenMetrics& metrics);
+
+// The bars' heights and the expand button for the window's size classes.
+struct ComposerBarHeights {
+    double upperToolViewHeight = 0;
+    double lowerToolViewHeight = 0;
+    double composedElementToolsHeight = 0;
+    double timelineHeight = 0;
+    bool showsExpandButton = false;
+    double expandLeading = 0;
+    friend bool operator==(const ComposerBarHeights&, const ComposerBarHeights&) = default;
+};
+
+// `navigationBarHeight`: the bar of the navigation stack the editor is in (44 without one).
+[[nodiscard]] ComposerBarHeights composerBarHeights(
+    platform::ui::SizeClass horizontal, platform::ui::SizeClass vertical, double navigationBarHeight, bool isSimpleUIStyle);
 
 } // namespace composer_view

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <ComposerView/ComposerScreenLayout.hpp>
+#include <ComposerView/EditorStateActions.hpp>
+
+#include <AnimatedTransitioning/AnimatedTransitioning.hpp>
+#include <ComposerTools/ComposedElementToolType.hpp>
 
 #include <ComposerViewModel/ComposerViewModel.hpp>
 #include <Model/CompositionDocument.hpp>
@@ -20,11 +24,17 @@
 namespace common {
 class Canceler;
 }
+namespace composer_tools {
+class ComposerToolsViewController;
+}
 namespace composed_element_tools_view {
 class ComposedElementToolsViewController;
 }
 namespace memory_manager {
 class MemoryManager;
+}
+namespace worker {
+class DrawingSequenceWorker;
 }
 
 namespace composer_view {
@@ -40,7 +50,8 @@ class TimelineViewController;
 
 // The editor: opens one project, lays out its canvas, toolbars and timeline, and hands every source of state
 // actions to its view model. Main thread.
-class ComposerViewController final : public platform::ui::ViewController {
+class ComposerViewController final : public platform::ui::ViewController,
+                                     public animated_transitioning::AnimatedTransitioningSource {
 public:
     static constexpr int simpleAddButtonCount = 3;
     static constexpr double composedElementToolsHeight = 54;
@@ -107,8 +118,62 @@ public:
     // What a state of a capture or project-settings change refreshes: transforms, camera, checkerboard, by kind.
     void refreshForSettings(const composer_view_model::ComposerState& state);
 
+    // The expand button: a press expands the timeline; a release collapses it again unless the press was a tap,
+    // which latches the expansion until the next release.
+    void expandTimelineOnPress();
+    void collapseTimelineOnRelease();
+    void showTutorialHelp();
+    void showHelp();
+    void goBack();
+    // Undo or redo, unless the project is locked (the lock manager then says so).
+    void sendUndoOperation(composer_view_model::UndoOperation operation);
+    // The arrow keys: turn the PDF pages, recorded in the project while idle and live while playing.
+    void handleRightArrowKey();
+    void handleLeftArrowKey();
+    // Whether a tool or editor may open now: none is open and the project is not locked (the lock manager says
+    // so when it is).
+    [[nodiscard]] bool canOpenElementTool();
+    [[nodiscard]] bool isPresentingComposerTool() const { return isPresentingComposerTool_; }
+    // Opens the element tools screen on the selected layer with the tool; the layer as the tools hand it back.
+    [[nodiscard]] platform::reactive::Observable<std::optional<model::ComposedElement>> presentComposerTools(
+        composer_tools::ComposedElementToolType toolType);
+    // The project settings in a popover; emits the settings screen once it shows.
+    [[nodiscard]] platform::reactive::Observable<std::shared_ptr<platform::ui::ViewController>>
+    presentProjectSettings();
+    // Presents through the platform and then keeps a floating tutorial player above what was presented.
+    void presentScreen(const std::shared_ptr<platform::ui::ViewController>& controller, bool animated,
+        std::function<void()> completion = {});
+    // A popover the editor shows adapts to the window by the rule below.
+    static void adoptPopoverRule(platform::ui::ViewController& controller);
+
+    // How a popover the editor shows adapts: the layer tools panel never; in a compact window a help page takes
+    // its own style and anything else full screen; in a regular window nothing adapts.
+    [[nodiscard]] static platform::ui::PresentationStyle preferredAdaptiveStyle(
+        platform::ui::ViewController& presented, const platform::ui::TraitCollection& traits);
+
+    [[nodiscard]] platform::reactive::PublishSubject<ImageSettingsChoice>& imageSettingsSubject()
+    {
+        return imageSettingsSubject_;
+    }
+    [[nodiscard]] platform::reactive::PublishSubject<bool>& pdfPageAdvanceSubject() { return pdfPageAdvanceSubject_; }
+    using DrawingSequenceResult = std::pair<model::DrawingSequence, std::shared_ptr<worker::DrawingSequenceWorker>>;
+    [[nodiscard]] platform::reactive::PublishSubject<DrawingSequenceResult>& resetDrawingSequenceAnchorSubject()
+    {
+        return resetDrawingSequenceAnchorSubject_;
+    }
+    // The playback position while the editor plays; none while idle.
+    [[nodiscard]] const std::optional<double>& playTick() const { return playTick_; }
+
+    QTransform animatedTransitioningTransform() const override;
+    void animatedTransitioningWillBegin(
+        bool isPresenting, const std::optional<model::ComposableElementWrapper>& element) override;
+    void animatedTransitioningDidEnd(
+        bool isPresenting, bool isNewAsset, const std::optional<model::ComposableElementWrapper>& element) override;
+
 protected:
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void traitCollectionDidChange(const platform::ui::TraitCollection& previous) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -119,6 +184,17 @@ private:
     [[nodiscard]] ActionStream loadCompositionForEditing(const model::CompositionDocument& document);
     void showLoadFailure(const std::exception_ptr& error);
     void installViews();
+    void bindControls();
+    void addKeyCommands();
+    void stepPdfPages(bool forward);
+    void updateBarHeights(const platform::ui::TraitCollection& traits);
+    void updateExpandButtonSelection();
+    void animateTimelineHeight(double target, bool fadingIn);
+    [[nodiscard]] ActionStream toolButtonStateActions();
+    [[nodiscard]] ActionStream projectSettingsStateActions();
+    static void closeComposerTools(const std::weak_ptr<platform::ui::ViewController>& editor,
+        const std::weak_ptr<composer_tools::ComposerToolsViewController>& tools, bool stopsCamera, bool wasAttached);
+    void renderCompositionWithout(const std::optional<QUuid>& elementId);
     void layOutViews();
     void bindViewModel();
     void subscribeToStates();
@@ -130,8 +206,19 @@ private:
     void updateSimpleAddButtonsVisibility(const model::CompositionDocument& document, bool isTimelineCollapsed);
 
     platform::reactive::DisposeBag disposeBag_;
+    // The editor as its state-action sources reach it: they are made in the initialiser, before the editor can
+    // hand out weak references to itself, and filled once the view loads.
+    std::shared_ptr<std::weak_ptr<ComposerViewController>> self_ = std::make_shared<std::weak_ptr<ComposerViewController>>();
     platform::reactive::PublishSubject<platform::reactive::Unit> editorReadySubject_;
     platform::reactive::PublishSubject<platform::reactive::Unit> firstLayoutSubject_;
+    platform::reactive::PublishSubject<std::int64_t> selectLayerAndShowChooserSubject_;
+    platform::reactive::PublishSubject<ImageSettingsChoice> imageSettingsSubject_;
+    platform::reactive::PublishSubject<bool> pdfPageAdvanceSubject_;
+    platform::reactive::PublishSubject<DrawingSequenceResult> resetDrawingSequenceAnchorSubject_;
+    std::shared_ptr<platform::ui::TransitioningDelegate> transitions_;
+    std::optional<double> expandButtonTimestamp_;
+    std::optional<double> playTick_;
+    bool isPresentingComposerTool_ = false;
     bool hasLaidOut_ = false;
     bool isAdvancedCanvas_ = false;
     bool isProjectTemporary_ = false;

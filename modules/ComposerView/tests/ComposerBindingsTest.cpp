@@ -1,0 +1,278 @@
+// The editor's controls and keys as a user works them: undo and redo, the arrow keys, the expand button, help, the
+// element tools and the project settings, and how the editor's popovers adapt.
+#include "EditorStage.hpp"
+
+#include <ComposerView/ComposerLowerToolViewController.hpp>
+#include <ComposerView/ComposerUpperToolViewController.hpp>
+
+#include <AppSettings/AppSettings.hpp>
+#include <ComposedElementToolsView/ComposedElementToolsViewController.hpp>
+#include <ComposerTools/ComposerToolsViewController.hpp>
+#include <ComposerTools/UpperToolViewController.hpp>
+#include <HelpView/HelpViewController.hpp>
+#include <ProjectSettingsView/ProjectSettingsTableViewController.hpp>
+#include <TimeLabelView/TimeLabelView.hpp>
+#include <Worker/DocumentEdits.hpp>
+
+#include <platform/testing/WindowActivation.hpp>
+#include <platform/ui/NavigationController.hpp>
+#include <platform/ui/Switch.hpp>
+
+namespace {
+
+using composer_view::ComposerViewController;
+using composer_view_model::ComposerState;
+using composer_view_model::ComposerStateMutation;
+using composer_view_model::UndoOperation;
+using composer_view_test::EditorStage;
+using composer_view_test::GeneratedProject;
+using composer_view_test::openAlert;
+using platform::ui::PresentationStyle;
+using platform::ui::SizeClass;
+
+bool waitFor(const std::function<bool()>& condition)
+{
+    return platform::async::MainQueue::runUntil(
+        [&condition] {
+            QApplication::processEvents();
+            return condition();
+        },
+        std::chrono::seconds(30));
+}
+
+std::size_t countOf(const std::vector<ComposerState>& states, ComposerStateMutation mutation)
+{
+    return static_cast<std::size_t>(std::count_if(states.begin(), states.end(),
+        [mutation](const ComposerState& state) { return state.lastMutation == mutation; }));
+}
+
+void closeAlert()
+{
+    if (QMessageBox* alert = openAlert()) {
+        alert->close();
+        QApplication::processEvents();
+    }
+}
+
+// The project with its picture layer selected.
+model::CompositionDocument withPictureSelected(const model::CompositionDocument& document)
+{
+    for (const auto& layer : document.composition.composedElements) {
+        if (layer.element.isImageElement()) {
+            return worker::selectingComposedElement(document, layer.id);
+        }
+    }
+    ADD_FAILURE() << "the generated project has a picture";
+    return document;
+}
+
+TEST(ComposerBindingsTest, UndoAndRedoKeysAndButtonsStepThroughTheProject)
+{
+    platform::testing::FocusLock focus;
+    GeneratedProject project;
+    EditorStage stage(project.document);
+    ASSERT_TRUE(platform::testing::showActive(stage.window));
+    ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+    auto& editor = *stage.editor;
+    editor.imageSettingsSubject().onNext(std::pair(model::ImageFormat::png, 1.0));
+    ASSERT_EQ(editor.viewModel()->document().imageFormat, model::ImageFormat::png);
+
+    QWidget* root = editor.view();
+    platform::testing::keyClickActive(root, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(waitFor([&] { return !editor.viewModel()->document().imageFormat; })) << "Ctrl+Z undoes";
+    platform::testing::keyClickActive(root, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(waitFor([&] { return editor.viewModel()->document().imageFormat == model::ImageFormat::png; }))
+        << "Ctrl+Shift+Z redoes";
+    editor.sendUndoOperation(UndoOperation::undo);
+    platform::testing::keyClickActive(root, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(waitFor([&] { return editor.viewModel()->document().imageFormat == model::ImageFormat::png; }))
+        << "Ctrl+Y redoes";
+}
+
+TEST(ComposerBindingsTest, ALockedProjectSaysSoAndKeepsItsState)
+{
+    platform::testing::FocusLock focus;
+    GeneratedProject project;
+    auto document = withPictureSelected(project.document);
+    document.isLocked = true;
+    EditorStage stage(document);
+    ASSERT_TRUE(platform::testing::showActive(stage.window));
+    ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+    auto& editor = *stage.editor;
+    // Pulses come and go with the camera; anything else would be a change.
+    const auto changes = [&stage] {
+        return stage.states.size() - countOf(stage.states, ComposerStateMutation::pulse);
+    };
+    const std::size_t before = changes();
+
+    platform::testing::keyClickActive(editor.view(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([] { return openAlert() != nullptr; })) << "undo in a locked project";
+    closeAlert();
+    EXPECT_FALSE(editor.canOpenElementTool()) << "tools in a locked project";
+    ASSERT_NE(openAlert(), nullptr);
+    closeAlert();
+    auto* toolButton = editor.lowerToolViewController().toolButtons().front();
+    toolButton->click();
+    ASSERT_TRUE(waitFor([] { return openAlert() != nullptr; })) << "a tool button in a locked project";
+    closeAlert();
+    QApplication::processEvents();
+    EXPECT_EQ(editor.presentedViewController(), nullptr);
+    EXPECT_EQ(changes(), before);
+}
+
+TEST(ComposerBindingsTest, ArrowKeysTurnPdfPagesInTheProjectWhileIdle)
+{
+    platform::testing::FocusLock focus;
+    GeneratedProject project;
+    EditorStage stage(project.document);
+    ASSERT_TRUE(platform::testing::showActive(stage.window));
+    ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+    std::vector<bool> advances;
+    platform::reactive::DisposeBag bag;
+    stage.editor->pdfPageAdvanceSubject().asObservable().subscribe([&advances](bool forward) {
+        advances.push_back(forward);
+    }).disposed(bag);
+    platform::testing::keyClickActive(stage.editor->view(), Qt::Key_Right);
+    platform::testing::keyClickActive(stage.editor->view(), Qt::Key_Left);
+    platform::testing::keyClickActive(stage.editor->view(), Qt::Key_Left);
+    QApplication::processEvents();
+    EXPECT_EQ(advances, (std::vector<bool> { true, false, false }));
+}
+
+TEST(ComposerBindingsTest, ATapOnExpandLatchesAndALongPressCollapses)
+{
+    GeneratedProject project;
+    auto& settings = app_settings::AppSettings::shared();
+    const auto style = settings.composerUIStyle();
+    settings.setComposerUIStyle(model::ComposerUIStyle::simple);
+    {
+        auto document = project.document;
+        document.maxLayerCount = 3;
+        EditorStage stage(document, { 1024, 400 });
+        ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+        auto& editor = *stage.editor;
+        platform::ui::Button* expand = editor.expandButton();
+        ASSERT_TRUE(expand->isVisible()) << "a low window shows the expand button";
+        const auto timelineHeight = [&editor] { return editor.timelineContainerView()->height(); };
+        EXPECT_EQ(timelineHeight(), 67);
+
+        QTest::mouseClick(expand, Qt::LeftButton);
+        EXPECT_TRUE(waitFor([&] { return timelineHeight() == 137; }));
+        QTest::qWait(400);
+        EXPECT_EQ(timelineHeight(), 137) << "a tap latches the expansion";
+        EXPECT_TRUE(expand->isSelected());
+        for (const auto& button : editor.simpleAddButtons()) {
+            EXPECT_TRUE(button->isVisible()) << "every row's add button shows";
+        }
+        QTest::mouseClick(expand, Qt::LeftButton);
+        EXPECT_TRUE(waitFor([&] { return timelineHeight() == 67; })) << "the next release after a latch collapses";
+        EXPECT_FALSE(expand->isSelected());
+        EXPECT_TRUE(waitFor([&] { return editor.simpleAddButtons()[1]->isHidden(); }))
+            << "the other rows' buttons go";
+
+        // Held: expands while down, collapses on release.
+        QTest::mousePress(expand, Qt::LeftButton);
+        EXPECT_TRUE(waitFor([&] { return timelineHeight() == 137; }));
+        QTest::qWait(200);
+        QTest::mouseRelease(expand, Qt::LeftButton);
+        EXPECT_TRUE(waitFor([&] { return timelineHeight() == 67; })) << "a long press collapses on release";
+        EXPECT_FALSE(expand->isSelected());
+    }
+    settings.setComposerUIStyle(style);
+}
+
+TEST(ComposerBindingsTest, HelpShowsThePageForTheWindowsWidth)
+{
+    GeneratedProject project;
+    for (const auto& [size, page] : { std::pair(QSize(1024, 768), "help_ipad"), std::pair(QSize(560, 768), "help_iphone") }) {
+        EditorStage stage(project.document, size);
+        ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+        stage.editor->showHelp();
+        auto* navigation = dynamic_cast<platform::ui::NavigationController*>(stage.editor->presentedViewController());
+        ASSERT_NE(navigation, nullptr);
+        auto* help = dynamic_cast<help_view::HelpViewController*>(navigation->topViewController());
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->filename(), QString::fromLatin1(page));
+        stage.editor->dismiss(false);
+    }
+}
+
+TEST(ComposerBindingsTest, ToolButtonOpensTheElementToolsOnceAndDoneBringsAnEditedState)
+{
+    GeneratedProject project;
+    EditorStage stage(withPictureSelected(project.document));
+    ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+    auto& editor = *stage.editor;
+    auto* toolButton = editor.lowerToolViewController().toolButtons().front();
+    toolButton->click();
+    auto* tools = dynamic_cast<composer_tools::ComposerToolsViewController*>(editor.presentedViewController());
+    ASSERT_NE(tools, nullptr);
+    EXPECT_TRUE(editor.isPresentingComposerTool());
+    EXPECT_EQ(tools->activeToolType(), composer_tools::ComposedElementToolType::chroma);
+    EXPECT_FALSE(editor.canOpenElementTool()) << "one tool at a time";
+    EXPECT_EQ(openAlert(), nullptr);
+
+    ASSERT_TRUE(waitFor([tools] { return tools->appearanceState() == platform::ui::ViewController::AppearanceState::appeared; }));
+    tools->upperToolViewController()->doneButton()->click();
+    EXPECT_TRUE(stage.reached(ComposerStateMutation::elementEdited)) << "Done without a change still ends the trip";
+    EXPECT_TRUE(waitFor([&editor] { return editor.presentedViewController() == nullptr; }));
+    EXPECT_TRUE(waitFor([&editor] { return !editor.isPresentingComposerTool(); }));
+    EXPECT_EQ(countOf(stage.states, ComposerStateMutation::elementEdited), 1U);
+    EXPECT_TRUE(editor.canOpenElementTool());
+}
+
+TEST(ComposerBindingsTest, ProjectSettingsOpenInAPopoverAndFeedTheProject)
+{
+    GeneratedProject project;
+    EditorStage stage(project.document);
+    ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+    auto& editor = *stage.editor;
+    editor.upperToolViewController().settingsButton()->click();
+    auto* navigation = dynamic_cast<platform::ui::NavigationController*>(editor.presentedViewController());
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_EQ(navigation->modalPresentationStyle(), PresentationStyle::popover);
+    auto* settings = dynamic_cast<project_settings_view::ProjectSettingsTableViewController*>(navigation->topViewController());
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(waitFor([settings] { return settings->stateObservable().has_value(); }));
+    settings->projectLockedSwitch()->click();
+    EXPECT_TRUE(waitFor([&editor] { return editor.viewModel()->document().isLocked; }))
+        << "the panel's edits reach the editor's project";
+    EXPECT_GE(countOf(stage.states, ComposerStateMutation::projectSettingsModified), 1U);
+}
+
+TEST(ComposerBindingsTest, PopoversAdaptByTheEditorsRule)
+{
+    const auto helpWith = [](PresentationStyle style) {
+        return std::make_shared<help_view::HelpViewController>(QStringLiteral("tutorial"), std::nullopt, style);
+    };
+    const auto tutorial = helpWith(PresentationStyle::none);
+    const auto fullHelp = helpWith(PresentationStyle::fullScreen);
+    const auto wrappedHelp = std::make_shared<platform::ui::NavigationController>(helpWith(PresentationStyle::none));
+    const auto layerTools = std::make_shared<composed_element_tools_view::ComposedElementToolsViewController>(false);
+    const auto plain = std::make_shared<platform::ui::ViewController>();
+    const platform::ui::TraitCollection compactWidth { SizeClass::compact, SizeClass::regular };
+    const platform::ui::TraitCollection compactHeight { SizeClass::regular, SizeClass::compact };
+    const platform::ui::TraitCollection regular { SizeClass::regular, SizeClass::regular };
+    struct Case {
+        const char* name;
+        platform::ui::ViewController* presented;
+        platform::ui::TraitCollection traits;
+        PresentationStyle expected;
+    };
+    const Case cases[] = {
+        { "tutorial, compact width", tutorial.get(), compactWidth, PresentationStyle::none },
+        { "tutorial, compact height", tutorial.get(), compactHeight, PresentationStyle::none },
+        { "full-screen help, compact width", fullHelp.get(), compactWidth, PresentationStyle::fullScreen },
+        { "help in a stack is judged by the page", wrappedHelp.get(), compactWidth, PresentationStyle::none },
+        { "layer tools, compact", layerTools.get(), compactWidth, PresentationStyle::none },
+        { "anything else, compact", plain.get(), compactHeight, PresentationStyle::fullScreen },
+        { "anything else, regular", plain.get(), regular, PresentationStyle::none },
+        { "full-screen help, regular", fullHelp.get(), regular, PresentationStyle::none },
+    };
+    for (const Case& each : cases) {
+        EXPECT_EQ(ComposerViewController::preferredAdaptiveStyle(*each.presented, each.traits), each.expected)
+            << each.name;
+    }
+}
+
+} // namespace

@@ -7,8 +7,12 @@
 
 #include "ProjectView/ProjectLayout.hpp"
 #include "ProjectView/ProjectScreenPlacement.hpp"
+#include "ProjectView/ScreenSource.hpp"
 
+#include <AppSettings/ExportCapabilities.hpp>
+#include <Camera/Camera.hpp>
 #include <Common/Alert.hpp>
+#include <Common/Constants.hpp>
 #include <Common/ControlBuilders.hpp>
 #include <Common/LocalizedString.hpp>
 #include <Common/Names.hpp>
@@ -19,14 +23,20 @@
 #include <CompositionLoader/CompositionLoader.hpp>
 #include <Worker/CompositionWorker.hpp>
 #include <Worker/FrameRenderer.hpp>
+#include <Worker/PersonSegmentationProvider.hpp>
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/ui/NamedAssets.hpp>
+#include <platform/ui/LongPressGestureRecognizer.hpp>
 #include <platform/ui/NavigationController.hpp>
+#include <platform/ui/TapGestureRecognizer.hpp>
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QGraphicsOpacityEffect>
 #include <QInputMethod>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QMessageBox>
 #include <QPalette>
 #include <QShortcut>
@@ -43,6 +53,15 @@ namespace {
 constexpr double translucentWhite = 0.25 * 255;
 constexpr int translucentAlpha = static_cast<int>(0.4 * 255);
 constexpr double backButtonWidth = 100;
+constexpr QSize pointOfInterestSize { 80, 80 };
+constexpr QSize lockedLabelSize { 106, 20 };
+
+QRectF interpolated(const QRectF& from, const QRectF& to, double progress)
+{
+    const auto mix = [progress](double a, double b) { return a + (b - a) * progress; };
+    return { mix(from.x(), to.x()), mix(from.y(), to.y()), mix(from.width(), to.width()),
+        mix(from.height(), to.height()) };
+}
 
 void fillWith(QWidget& view, const QColor& colour)
 {
@@ -77,7 +96,12 @@ ProjectViewController::ProjectViewController(
     , _projectToolbarViewController(std::make_shared<ProjectToolbarViewController>())
     , _compositionDocument(compositionDocument)
     , services_(services.resolved())
+    , _toolbarViewController(_projectToolbarViewController)
 {
+    if (services_.screens == nullptr) {
+        ownScreens_ = std::make_unique<ApplicationScreenSource>();
+        services_.screens = ownScreens_.get();
+    }
     // Required colours: the screen cannot be shown without them.
     (void)requiredNamedColor(QStringLiteral("standardPanelBackground"));
     (void)requiredNamedColor(QStringLiteral("projectExportBackground"));
@@ -91,6 +115,13 @@ ProjectViewController::~ProjectViewController()
         watchedWindow_->removeEventFilter(this);
     }
     loadSession_.cancel();
+    if (_runner) {
+        _runner->invalidate();
+    }
+    if (_metalView) {
+        camera().detachRenderableView(_metalView);
+    }
+    externalDisplay_.reset();
     _disposeBag = platform::reactive::DisposeBag();
 }
 
@@ -199,6 +230,30 @@ void ProjectViewController::buildHierarchy()
     _fullscreenButton->setTintColor(standard);
     _fullscreenButton->setIconSize(QSize(24, 24));
     _fullscreenButton->setCheckable(true);
+
+    // The camera's focus: a frame at its point of interest and a label while it is locked.
+    _pointOfInterestView = new QWidget(_canvasContainerView);
+    _pointOfInterestView->setObjectName(QStringLiteral("pointOfInterest"));
+    _pointOfInterestView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _pointOfInterestView->setStyleSheet(
+        QStringLiteral("QWidget#pointOfInterest { border: 1px solid rgb(255, 204, 0); background: transparent; }"));
+    _pointOfInterestView->resize(pointOfInterestSize);
+    _pointOfInterestView->setGraphicsEffect(new QGraphicsOpacityEffect(_pointOfInterestView));
+    _pointOfInterestView->hide();
+    _lockedLabelView = new QLabel(_canvasContainerView);
+    _lockedLabelView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _lockedLabelView->resize(lockedLabelSize);
+    _lockedLabelView->hide();
+
+    _tapGestureRecognizer = new platform::ui::TapGestureRecognizer(this);
+    _longPressGestureRecognizer = new platform::ui::LongPressGestureRecognizer(this);
+    _tapGestureRecognizer->requireToFail(_longPressGestureRecognizer);
+    _tapGestureRecognizer->attach(_canvasContainerView);
+    _longPressGestureRecognizer->attach(_canvasContainerView);
+    _tapGestureRecognizer->setEnabled(false);
+    _longPressGestureRecognizer->setEnabled(false);
+    // A right click is the desktop's long press.
+    _canvasContainerView->installEventFilter(this);
 }
 
 void ProjectViewController::subscribe()
@@ -214,6 +269,11 @@ void ProjectViewController::subscribe()
             weakSelf->toggleFullscreen();
         }
     }).disposed(_disposeBag);
+    _playButton->clicks().subscribe([weakSelf](platform::reactive::Unit) {
+        if (weakSelf) {
+            weakSelf->play();
+        }
+    }).disposed(_disposeBag);
     if (const auto& scrubs = _scrubberViewController->observable()) {
         scrubs->subscribe([weakSelf](const ScrubPair& pair) {
             if (weakSelf) {
@@ -227,6 +287,53 @@ void ProjectViewController::subscribe()
             weakSelf->openInEditor();
         }
     }).disposed(_disposeBag);
+    _projectToolbarViewController->recordVideoButtonObservable()
+        .subscribe([weakSelf](platform::reactive::Unit) {
+            if (weakSelf) {
+                weakSelf->record();
+            }
+        })
+        .disposed(_disposeBag);
+    _projectToolbarViewController->captureImageButtonObservable()
+        .subscribe([weakSelf](platform::reactive::Unit) {
+            if (weakSelf) {
+                weakSelf->captureImage();
+            }
+        })
+        .disposed(_disposeBag);
+    _projectToolbarViewController->cameraPositionButtonObservable()
+        .subscribe([weakSelf](platform::reactive::Unit) {
+            if (weakSelf) {
+                weakSelf->switchCameraPosition();
+            }
+        })
+        .disposed(_disposeBag);
+    connect(_tapGestureRecognizer, &platform::ui::GestureRecognizer::action, this,
+        [this](platform::ui::GestureState state) {
+            if (state == platform::ui::GestureState::ended) {
+                focus(_tapGestureRecognizer->location(_canvasContainerView), true);
+            }
+        });
+    connect(_longPressGestureRecognizer, &platform::ui::GestureRecognizer::action, this,
+        [this](platform::ui::GestureState state) {
+            if (state == platform::ui::GestureState::began) {
+                focus(_longPressGestureRecognizer->location(_canvasContainerView), false);
+            }
+        });
+    camera().pointOfInterest.asObservable()
+        .subscribe([weakSelf](const QPointF&) {
+            if (weakSelf) {
+                weakSelf->updatePointOfInterestLayer();
+            }
+        })
+        .disposed(_disposeBag);
+    camera().isAutoFocusAndExposureLocked.asObservable()
+        .subscribe([weakSelf](bool) {
+            if (weakSelf) {
+                weakSelf->updateFocusAndExposureLockedLayer();
+            }
+        })
+        .disposed(_disposeBag);
     _titleTextField->textEdits()
         .debounce(std::chrono::milliseconds(titleQuietMilliseconds))
         .subscribe([weakSelf](const QString& text) {
@@ -256,6 +363,28 @@ void ProjectViewController::subscribe()
             adjustForKeyboard(keyboard);
         }
     });
+    // Space plays and pauses; the arrows turn PDF pages while playing or recording.
+    auto* playPause = new QShortcut(QKeySequence(Qt::Key_Space), view());
+    playPause->setContext(Qt::WindowShortcut);
+    connect(playPause, &QShortcut::activated, this, [this] {
+        if (_titleTextField->hasFocus()) {
+            return;
+        }
+        if (_runner) {
+            pause();
+        } else if (_playButton->isVisible()) {
+            play();
+        }
+    });
+    for (const bool forward : { true, false }) {
+        auto* arrow = new QShortcut(QKeySequence(forward ? Qt::Key_Right : Qt::Key_Left), view());
+        arrow->setContext(Qt::WindowShortcut);
+        connect(arrow, &QShortcut::activated, this, [this, forward] {
+            if (!_titleTextField->hasFocus()) {
+                forward ? handleRightArrowKey() : handleLeftArrowKey();
+            }
+        });
+    }
     auto* edit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), view());
     edit->setContext(Qt::WindowShortcut);
     connect(edit, &QShortcut::activated, this, [this] { openInEditor(); });
@@ -287,25 +416,55 @@ void ProjectViewController::layOut()
     }
     const QRect bounds = view()->rect();
     const bool compact = isVerticallyCompact();
-    const double upperHeight = isExpanded_ ? 0 : (compact ? compactUpperToolHeight : regularUpperToolHeight);
-    _upperToolView->setGeometry(0, 0, bounds.width(), static_cast<int>(upperHeight));
-    _upperToolView->setVisible(!isExpanded_);
-    _backButton->setGeometry(0, 0, static_cast<int>(backButtonWidth), static_cast<int>(upperHeight));
-    _separatorView->setGeometry(0, static_cast<int>(upperHeight) - 1, bounds.width(), 1);
-    _containerView->setGeometry(0, static_cast<int>(upperHeight) + containerOffset_, bounds.width(),
-        bounds.height() - static_cast<int>(upperHeight));
+    // While the layout animates, the bar slides up out of sight and the parts move between their two places.
+    const double barHeight = compact ? compactUpperToolHeight : regularUpperToolHeight;
+    const int upperHeight = static_cast<int>(std::lround(barHeight));
+    const int upperTop = static_cast<int>(std::lround(-barHeight * expansion_));
+    _upperToolView->setGeometry(0, upperTop, bounds.width(), upperHeight);
+    _upperToolView->setVisible(expansion_ < 1);
+    _backButton->setGeometry(0, 0, static_cast<int>(backButtonWidth), upperHeight);
+    _separatorView->setGeometry(0, upperHeight - 1, bounds.width(), 1);
+    const int containerTop = upperTop + upperHeight;
+    _containerView->setGeometry(0, containerTop + containerOffset_, bounds.width(), bounds.height() - containerTop);
 
-    const auto frames = projectContainerFrames(QSizeF(_containerView->size()),
-        _compositionDocument.composition.canvasFrame.size(), projectLayoutConstants(compact, isExpanded_), compact);
+    const QSizeF containerSize(_containerView->size());
+    const QSizeF canvasSize = _compositionDocument.composition.canvasFrame.size();
+    const auto collapsed
+        = projectContainerFrames(containerSize, canvasSize, projectLayoutConstants(compact, false), compact);
+    const auto expanded
+        = projectContainerFrames(containerSize, canvasSize, projectLayoutConstants(compact, true), compact);
+    auto frames = collapsed;
+    for (auto member : { &ProjectContainerFrames::leadingSpacer, &ProjectContainerFrames::canvas,
+             &ProjectContainerFrames::toolbar, &ProjectContainerFrames::secondary,
+             &ProjectContainerFrames::fullscreenButton, &ProjectContainerFrames::playButton,
+             &ProjectContainerFrames::scrubber }) {
+        frames.*member = interpolated(collapsed.*member, expanded.*member, expansion_);
+    }
     _canvasContainerView->setGeometry(frames.canvas.toRect());
     _metalView->setGeometry(_canvasContainerView->rect());
     _playButton->setGeometry(frames.playButton.toRect());
     _scrubberContainerView->setGeometry(frames.scrubber.toRect());
     _scrubberViewController->view()->setGeometry(_scrubberContainerView->rect());
     _toolbarContainerView->setGeometry(frames.toolbar.toRect());
-    _projectToolbarViewController->view()->setGeometry(_toolbarContainerView->rect());
+    if (_toolbarViewController->isViewLoaded() && _toolbarViewController->view()->parentWidget() == _toolbarContainerView
+        && !platform::ui::Animator::runningCount()) {
+        _toolbarViewController->view()->setGeometry(_toolbarContainerView->rect());
+    }
+    if (_canvasViewController && _canvasViewController->isViewLoaded()) {
+        _canvasViewController->view()->setGeometry(_canvasContainerView->rect());
+    }
     _secondaryContainerView->setGeometry(frames.secondary.toRect());
-    _secondaryContainerView->setVisible(!isExpanded_);
+    _secondaryContainerView->setVisible(expansion_ < 1);
+    if (expansion_ > 0 && expansion_ < 1) {
+        auto* fade = qobject_cast<QGraphicsOpacityEffect*>(_secondaryContainerView->graphicsEffect());
+        if (fade == nullptr) {
+            fade = new QGraphicsOpacityEffect(_secondaryContainerView);
+            _secondaryContainerView->setGraphicsEffect(fade);
+        }
+        fade->setOpacity(1 - expansion_);
+    } else {
+        _secondaryContainerView->setGraphicsEffect(nullptr);
+    }
     _titleTextField->setGeometry(frames.titleField.toRect());
     _editButton->setGeometry(frames.editButton.toRect());
     _fullscreenButton->setGeometry(frames.fullscreenButton.toRect());
@@ -336,20 +495,7 @@ void ProjectViewController::traitCollectionDidChange(const platform::ui::TraitCo
     platform::ui::ViewController::traitCollectionDidChange(previous);
     // Portrait-like and landscape-like windows place the title area differently.
     layOut();
-}
-
-void ProjectViewController::toggleFullscreen()
-{
-    if (!isViewLoaded()) {
-        return;
-    }
-    isExpanded_ = !isExpanded_;
-    _isFullscreen = isExpanded_;
-    _fullscreenButton->setChecked(isExpanded_);
-    _fullscreenButton->setImage(platform::ui::namedImage(isExpanded_
-            ? QStringLiteral("arrow.down.right.and.arrow.up.left")
-            : QStringLiteral("arrow.up.left.and.arrow.down.right")));
-    layOut();
+    updateCanvasBackground();
 }
 
 void ProjectViewController::viewWillAppear(bool animated)
@@ -360,17 +506,33 @@ void ProjectViewController::viewWillAppear(bool animated)
         _compositionDocument.captureType == model::CaptureType::gif,
         _compositionDocument.captureType == model::CaptureType::image);
     layOut();
+    updateCanvasBackground();
     if (hasAppeared_) {
+        if (externalDisplay_) {
+            externalDisplay_->updateVisibility();
+        }
         applyLoadedComposition();
         return;
     }
     hasAppeared_ = true;
     loadComposition();
+    // The display goes before this screen does.
+    externalDisplay_ = std::make_unique<ProjectExternalDisplay>(
+        *services_.screens, *_metalView, [this] { return _compositionDocument; },
+        [this] {
+            const auto* navigation = navigationController();
+            return navigation != nullptr
+                && dynamic_cast<const ProjectViewController*>(navigation->topViewController()) != nullptr;
+        });
+    externalDisplay_->connectAtFirstAppearance();
 }
 
 void ProjectViewController::viewDidAppear(bool animated)
 {
     platform::ui::ViewController::viewDidAppear(animated);
+    // The keys act on the screen, not on the title, until the user clicks into the title.
+    view()->setFocusPolicy(Qt::StrongFocus);
+    view()->setFocus(Qt::OtherFocusReason);
     watchWindow();
     scheduleScrubberFade();
 }
@@ -378,13 +540,32 @@ void ProjectViewController::viewDidAppear(bool animated)
 void ProjectViewController::viewWillDisappear(bool animated)
 {
     platform::ui::ViewController::viewWillDisappear(animated);
+    _isCameraUsed = false;
+    _tapGestureRecognizer->setEnabled(false);
+    _longPressGestureRecognizer->setEnabled(false);
+    if (_runner) {
+        _runner->stop();
+    }
+    if (camera().isRenderableViewAttached(_metalView)) {
+        camera().detachRenderableView(_metalView);
+    }
     if (isLeaving()) {
         leave();
     }
 }
 
+void ProjectViewController::viewDidDisappear(bool animated)
+{
+    platform::ui::ViewController::viewDidDisappear(animated);
+    // The external window shows only while this screen is on top.
+    if (externalDisplay_) {
+        externalDisplay_->updateVisibility();
+    }
+}
+
 void ProjectViewController::leave()
 {
+    camera().stopRunning();
     loadSession_.cancel();
     if (!_compositionDocument.isTutorial) {
         if (save()) {
@@ -478,6 +659,13 @@ bool ProjectViewController::eventFilter(QObject* watched, QEvent* event)
             }
         }
     }
+    if (watched == _canvasContainerView && event->type() == QEvent::MouseButtonPress && _isCameraUsed) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::RightButton) {
+            focus(press->position(), false);
+            return true;
+        }
+    }
     return platform::ui::ViewController::eventFilter(watched, event);
 }
 
@@ -492,7 +680,7 @@ void ProjectViewController::unloadForBackground()
     if (!isTopScreen()) {
         return;
     }
-    _memoryManager.unloadAll();
+    _memoryManager->unloadAll();
 }
 
 void ProjectViewController::reloadForForeground()
@@ -568,9 +756,9 @@ void ProjectViewController::applyLoadedComposition()
     _scrubberViewController->scrubberCollectionViewController()->setDuration(composition.duration);
     _scrubberViewController->setTick(static_cast<double>(playhead));
     _titleTextField->setText(_compositionDocument.title.value_or(QString()));
-    _memoryManager.setComposition(composition);
+    _memoryManager->setComposition(composition);
     const QPointer<ProjectViewController> weakSelf(this);
-    _memoryManager.prepare(static_cast<double>(playhead))
+    _memoryManager->prepare(static_cast<double>(playhead))
         .then([weakSelf](const std::vector<model::LoadResult>&) {
             if (weakSelf) {
                 weakSelf->didPrepareComposition();
@@ -581,7 +769,14 @@ void ProjectViewController::applyLoadedComposition()
 
 void ProjectViewController::didPrepareComposition()
 {
-    setNeedsUpdateTransforms();
+    updateCameraUsage();
+    for (const auto& layer : _compositionDocument.composition.composedElements) {
+        if (auto* provider = dynamic_cast<worker::PersonSegmentationProvider*>(layer.worker.get())) {
+            provider->setPersonSegmentationEnabled(layer.isPersonSegmentationEnabled);
+        }
+    }
+    _tapGestureRecognizer->setEnabled(_isCameraUsed);
+    _longPressGestureRecognizer->setEnabled(_isCameraUsed);
     renderFrame(0, false);
 }
 
@@ -617,14 +812,17 @@ void ProjectViewController::drawFrameAtPlayhead()
     request.parentTransform = transforms_.canvasToViewToRenderer;
     _metalView->renderer = worker::makeCompositionRenderer(
         _compositionDocument.composition, request, static_cast<double>(_compositionDocument.playheadTick));
-    _metalView->draw();
+    // With a camera its next frame draws the canvas.
+    if (!_isCameraUsed) {
+        _metalView->draw();
+    }
 }
 
 void ProjectViewController::updateTransforms()
 {
     _needsUpdateTransforms = false;
     transforms_ = projectCanvasTransforms(
-        QSizeF(_metalView->size()), _compositionDocument.composition.canvasFrame.size(), false);
+        QSizeF(_metalView->size()), _compositionDocument.composition.canvasFrame.size(), _isMirrored);
 }
 
 void ProjectViewController::setNeedsUpdateTransforms()
@@ -657,11 +855,11 @@ void ProjectViewController::updateMemory(double tick, bool isScrolling)
 {
     const auto whole = static_cast<std::int64_t>(tick);
     if (isScrolling) {
-        _memoryManager.scrub(static_cast<double>(whole));
+        _memoryManager->scrub(static_cast<double>(whole));
         return;
     }
     const QPointer<ProjectViewController> weakSelf(this);
-    _memoryManager.prepare(static_cast<double>(whole))
+    _memoryManager->prepare(static_cast<double>(whole))
         .then([weakSelf](const std::vector<model::LoadResult>&) {
             if (weakSelf) {
                 weakSelf->renderFrame(0, true);
@@ -690,6 +888,22 @@ void ProjectViewController::setScrubberOpacity(double opacity)
     band.setAlphaF(band.alphaF() * opacity);
     fillWith(*_scrubberContainerView, band);
     _scrubberViewController->view()->setWindowOpacity(opacity);
+}
+
+void ProjectViewController::updateCanvasBackground()
+{
+    if (!isViewLoaded()) {
+        return;
+    }
+    // The canvas clears to transparent, so the pattern shows where a transparent export would be see-through.
+    const bool dark = traitCollection().appearance == platform::ui::Appearance::dark;
+    const QBrush background = app_settings::exportSupportsTransparency(_compositionDocument)
+        ? (dark ? common::Constants::darkGreyCheckerboardColor() : common::Constants::lightCheckerboardColor())
+        : QBrush(Qt::black);
+    _canvasContainerView->setAutoFillBackground(true);
+    QPalette palette = _canvasContainerView->palette();
+    palette.setBrush(QPalette::Window, background);
+    _canvasContainerView->setPalette(palette);
 }
 
 metal_globals::RenderableMTKView* ProjectViewController::metalView() const

@@ -4,6 +4,8 @@
 #include <AppearanceScreenshots.hpp>
 #include <StoredProject/StoredProject.hpp>
 
+#include "ProjectStage.hpp"
+
 #include <CompositionLoader/CompositionLoader.hpp>
 #include <Worker/ComposableElementWrapperExtensions.hpp>
 #include <Worker/WorkerServices.hpp>
@@ -11,6 +13,7 @@
 #include <platform/async/MainQueue.hpp>
 #include <platform/testing/ImageCompare.hpp>
 #include <platform/testing/WindowActivation.hpp>
+#include <platform/ui/Animation.hpp>
 #include <platform/ui/NavigationController.hpp>
 #include <platform/ui/WindowHost.hpp>
 
@@ -34,120 +37,6 @@ namespace {
 using namespace std::chrono_literals;
 using platform::async::MainQueue;
 using platform::async::Promise;
-
-// The generated project with its media, read through the installed sources.
-struct GeneratedProject {
-    stored_project::ProjectMedia media = stored_project::writeMedia();
-    model::CompositionDocument document;
-
-    explicit GeneratedProject(std::int64_t playheadTick)
-        : document(stored_project::project(nullptr))
-    {
-        worker::installStoredSources(stored_project::memorySources(media, document.composition));
-        static const worker::WorkerDispatch dispatch;
-        document.composition = stored_project::withWorkers(document.composition,
-            [](const model::ComposableElementWrapper& element) { return dispatch.makeWorker(element); });
-        document.playheadTick = playheadTick;
-        document.title = QStringLiteral("Generated");
-    }
-    ~GeneratedProject()
-    {
-        worker::installStoredSources({});
-        stored_project::removeMedia(media, document.composition);
-    }
-};
-
-class PlaceholderScreen : public platform::ui::ViewController { };
-
-// A store that keeps what it was given; it fails while `failing` holds a message.
-struct RecordingStore {
-    std::vector<model::CompositionDocument> saved;
-    std::optional<QString> failing;
-    std::optional<model::GalleryDocument> gallery;
-    common::NotificationCenter center;
-    std::vector<common::Notification> posted;
-    platform::reactive::DisposeBag bag;
-
-    RecordingStore()
-    {
-        center.notifications(common::NotificationName::elementDocumentEdited)
-            .subscribe([this](const common::Notification& notification) { posted.push_back(notification); })
-            .disposed(bag);
-    }
-
-    ProjectViewServices services(ProjectViewServices base = {})
-    {
-        base.saveDocument = [this](const model::CompositionDocument& document) {
-            if (failing) {
-                throw std::runtime_error(failing->toStdString());
-            }
-            saved.push_back(document);
-        };
-        base.galleryDocument = [this](const model::CompositionDocument&) { return gallery; };
-        base.notificationCenter = &center;
-        return base;
-    }
-};
-
-// The project screen pushed over a placeholder gallery in a window.
-struct ProjectStage {
-    explicit ProjectStage(const model::CompositionDocument& document, ProjectViewServices services = {},
-        QSize size = { 480, 800 })
-        : project(std::make_shared<ProjectViewController>(document, store.services(std::move(services))))
-    {
-        gallery->setTitle(QStringLiteral("Gallery"));
-        navigation->setNavigationBarHidden(true);
-        window.resize(size);
-        window.setRootViewController(navigation);
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, 20000));
-        navigation->pushViewController(project, false);
-        QApplication::processEvents();
-    }
-
-    // The canvas pixel of the project's frame (canvas coordinates from its top left).
-    [[nodiscard]] QColor canvasPixel(QPoint framePixel) const
-    {
-        const QImage shown = project->metalView()->grabFramebuffer();
-        const double scale = static_cast<double>(shown.width()) / stored_project::canvasWidth;
-        return shown.pixelColor(QPointF(framePixel.x() * scale, framePixel.y() * scale).toPoint());
-    }
-    // Waits until every probe shows its colour at the tick (30 or 90).
-    [[nodiscard]] bool shows(int tick) const
-    {
-        return MainQueue::runUntil(
-            [&] {
-                QApplication::processEvents();
-                for (const auto& probe : stored_project::probes()) {
-                    const QColor expected = tick == 30 ? probe.atTick30 : probe.atTick90;
-                    const QColor shown = canvasPixel(probe.pixel);
-                    if (std::abs(shown.red() - expected.red()) > 40 || std::abs(shown.green() - expected.green()) > 40
-                        || std::abs(shown.blue() - expected.blue()) > 40) {
-                        return false;
-                    }
-                }
-                return true;
-            },
-            30s);
-    }
-
-    RecordingStore store;
-    std::shared_ptr<PlaceholderScreen> gallery = std::make_shared<PlaceholderScreen>();
-    std::shared_ptr<platform::ui::NavigationController> navigation
-        = std::make_shared<platform::ui::NavigationController>(gallery);
-    platform::ui::WindowHost window;
-    std::shared_ptr<ProjectViewController> project;
-};
-
-QMessageBox* openAlert()
-{
-    for (QWidget* widget : QApplication::allWidgets()) {
-        if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
-            return box;
-        }
-    }
-    return nullptr;
-}
 
 TEST(ProjectViewControllerTest, OpensAtThePlayheadAndTheScrubberMovesIt)
 {
@@ -407,15 +296,27 @@ TEST(ProjectViewControllerTest, FullScreenGrowsTheCanvasAndHidesTheTitle)
     ASSERT_TRUE(platform::testing::showActive(stage.window));
     ASSERT_TRUE(stage.shows(30));
     const QSize collapsed = stage.project->canvasContainerView()->size();
-    QTest::keyClick(stage.project->canvasContainerView(), Qt::Key_F);
+    {
+        // A quarter-second animation: half-way the canvas lies between its two sizes.
+        platform::ui::ManualAnimationClock clock;
+        QTest::keyClick(stage.project->canvasContainerView(), Qt::Key_F);
+        QApplication::processEvents();
+        clock.advance(125ms);
+        const int halfWay = stage.project->canvasContainerView()->width();
+        EXPECT_GT(halfWay, collapsed.width());
+        EXPECT_FALSE(stage.project->fullscreenButton()->isChecked());
+        clock.runUntilIdle();
+        EXPECT_GT(stage.project->canvasContainerView()->width(), halfWay);
+    }
     EXPECT_TRUE(stage.project->isExpanded());
-    EXPECT_GT(stage.project->canvasContainerView()->width(), collapsed.width());
     EXPECT_FALSE(stage.project->titleTextField()->isVisible());
     EXPECT_TRUE(stage.project->fullscreenButton()->isChecked());
     ASSERT_TRUE(stage.shows(30));
     QTest::keyClick(stage.project->canvasContainerView(), Qt::Key_Escape);
+    EXPECT_TRUE(MainQueue::runUntil([&] { return platform::ui::Animator::runningCount() == 0 && !stage.project->fullscreenButton()->isChecked(); }, 10s));
     EXPECT_FALSE(stage.project->isExpanded());
     EXPECT_EQ(stage.project->canvasContainerView()->size(), collapsed);
+    EXPECT_TRUE(stage.project->titleTextField()->isVisible());
 }
 
 TEST(ProjectViewControllerTest, AKeyboardOverTheTitleMovesTheScreenUpJustEnough)
@@ -470,6 +371,7 @@ TEST(ProjectViewControllerTest, Screenshots)
             ASSERT_TRUE(stage.shows(30));
             if (expanded) {
                 stage.project->toggleFullscreen();
+                ASSERT_TRUE(MainQueue::runUntil([&] { return stage.project->fullscreenButton()->isChecked(); }, 10s));
                 ASSERT_TRUE(stage.shows(30));
             }
             const QString name = QStringLiteral("ProjectView-screen-regular-%1-%2")
@@ -480,6 +382,7 @@ TEST(ProjectViewControllerTest, Screenshots)
             ASSERT_TRUE(landscape.shows(30));
             if (expanded) {
                 landscape.project->toggleFullscreen();
+                ASSERT_TRUE(MainQueue::runUntil([&] { return landscape.project->fullscreenButton()->isChecked(); }, 10s));
                 ASSERT_TRUE(landscape.shows(30));
             }
             landscape.window.grab().save(

@@ -1,6 +1,18 @@
 #include <platform/gpu/Application.hpp>
 #include <platform/testing/BeforeGuiApplication.hpp>
 
+#include <QByteArray>
+#include <QtGlobal>
+
 namespace {
-const platform::testing::BeforeGuiApplication prepareGpu(&platform::gpu::prepareApplication);
+
+void prepare()
+{
+    platform::gpu::prepareApplication();
+    // The application's camera is the synthetic one in these tests.
+    qputenv("PLUMO_SYNTHETIC_CAMERA", QByteArrayLiteral("1"));
+}
+
+const platform::testing::BeforeGuiApplication prepareGpu(&prepare);
+
 } // namespace

@@ -31,6 +31,9 @@ using DrawingToolState = std::variant<ShapeToolState>;
 // Marks, as the scratch state, a drag in the colour chooser.
 struct ColorPickerScratchState { };
 
+// The scratch state of the animation settings while a changed setting is not closed off yet.
+enum class DrawingSettingsChangeType { framesPerSecond, ghostFrames };
+
 // What undo and redo put back: never the scratch state.
 struct UndoableDrawingModel {
     model::DrawingSequenceDocument document;

@@ -1,0 +1,76 @@
+#include "Drawing/CanvasPanZoom.hpp"
+
+#include "Drawing/DrawingTool.hpp"
+
+#include <cmath>
+#include <optional>
+
+namespace drawing {
+
+CanvasViewTransforms canvasViewTransforms(const QSizeF& viewSize, const QPointF& center, double scale)
+{
+    const QPointF middle(viewSize.width() / 2, viewSize.height() / 2);
+    const QTransform canvasToView = QTransform::fromTranslate(-center.x(), -center.y())
+        * QTransform::fromScale(scale, scale) * QTransform::fromTranslate(middle.x(), middle.y());
+    const double width = viewSize.width() > 0 ? viewSize.width() : 1;
+    const double height = viewSize.height() > 0 ? viewSize.height() : 1;
+    const QTransform viewToRenderer
+        = QTransform::fromScale(2 / width, -2 / height) * QTransform::fromTranslate(-1, 1);
+    return { canvasToView, canvasToView.inverted(), canvasToView * viewToRenderer };
+}
+
+namespace {
+
+bool isFinite(const QPointF& point) { return std::isfinite(point.x()) && std::isfinite(point.y()); }
+
+} // namespace
+
+DrawingReducer panZoomReducer(platform::ui::GestureState state, const QPointF& location, double scale,
+    const common::CanvasTransformProvider& transforms)
+{
+    using platform::ui::GestureState;
+    switch (state) {
+    case GestureState::began: {
+        const QTransform viewToCanvas = transforms.viewToCanvasTransform();
+        const QTransform canvasToView = transforms.canvasToViewTransform();
+        return [location, viewToCanvas, canvasToView](const DrawingModel& model) -> std::optional<DrawingState> {
+            const auto& document = model.document;
+            PanZoomToolState gesture { document, location, viewToCanvas.map(location), document.viewCenter,
+                document.viewScale, canvasToView.map(document.viewCenter) };
+            auto next = model;
+            next.scratchState = std::move(gesture);
+            return DrawingState { std::move(next), DrawingAction::viewCenterScale };
+        };
+    }
+    case GestureState::changed:
+        return [location, scale](const DrawingModel& model) -> std::optional<DrawingState> {
+            const auto* gesture = std::any_cast<PanZoomToolState>(&model.scratchState);
+            if (!gesture) {
+                return std::nullopt;
+            }
+            const double viewScale = scale * gesture->startViewScale;
+            if (!std::isfinite(viewScale) || !(viewScale > 0)) {
+                return std::nullopt;
+            }
+            const QPointF center = gesture->startCanvasPoint - (location - gesture->viewOffset) / viewScale;
+            if (!isFinite(center)) {
+                return std::nullopt;
+            }
+            auto updated = *gesture;
+            updated.document = gesture->document.setViewCenterScale(center, viewScale);
+            DrawingModel next { updated.document, std::any(), model.toolState };
+            next.scratchState = std::move(updated);
+            return DrawingState { std::move(next), DrawingAction::viewCenterScale };
+        };
+    case GestureState::ended:
+    case GestureState::cancelled:
+        return [](const DrawingModel& model) -> std::optional<DrawingState> {
+            return DrawingState { DrawingModel { model.document, std::any(), model.toolState },
+                DrawingAction::viewCenterScale };
+        };
+    default:
+        return noChangeReducer();
+    }
+}
+
+} // namespace drawing

@@ -157,6 +157,15 @@ void CanvasViewController::updateGhosts(const model::DrawingSequenceDocument& do
     }
 }
 
+std::optional<double> CanvasViewController::ghostAlpha(const QUuid& drawingId) const
+{
+    const auto found = drawingUUIDToGhostViewMap_.find(drawingId);
+    if (found == drawingUUIDToGhostViewMap_.end() || !found->second) {
+        return std::nullopt;
+    }
+    return found->second->property(ghostAlphaProperty).toDouble();
+}
+
 void CanvasViewController::hideGhosts()
 {
     for (const auto& [id, ghost] : drawingUUIDToGhostViewMap_) {

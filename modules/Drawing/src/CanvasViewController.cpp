@@ -135,6 +135,9 @@ CanvasViewController::~CanvasViewController()
 {
     overlayView_->setDrawingDelegate(nullptr);
     displayLink_.reset();
+    if (pendingViews_) {
+        pendingViews_->removeEventFilter(this);
+    }
 }
 
 std::unique_ptr<QWidget> CanvasViewController::loadView() { return std::move(pendingViews_); }
@@ -149,7 +152,7 @@ void CanvasViewController::viewDidLoad()
 
 bool CanvasViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == view() && event->type() == QEvent::Resize) {
+    if (isViewLoaded() && watched == view() && event->type() == QEvent::Resize) {
         const QRect bounds = view()->rect();
         drawingView_->setGeometry(bounds);
         metalView_->setGeometry(bounds);

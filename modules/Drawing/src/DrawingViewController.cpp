@@ -254,7 +254,7 @@ void DrawingViewController::layOut()
 
 bool DrawingViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == view()) {
+    if (isViewLoaded() && watched == view()) {
         if (event->type() == QEvent::Resize) {
             layOut();
         } else if (event->type() == QEvent::KeyPress && handleKey(*static_cast<QKeyEvent*>(event))) {

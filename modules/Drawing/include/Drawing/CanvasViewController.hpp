@@ -82,6 +82,8 @@ public:
     {
         return drawingUUIDToGhostViewMap_;
     }
+    // The alpha a ghost of that frame is drawn with; none without a ghost.
+    [[nodiscard]] std::optional<double> ghostAlpha(const QUuid& drawingId) const;
     [[nodiscard]] std::size_t unusedGhostViewCount() const { return unusedGhostViews_.size(); }
     void updateGhosts(const model::DrawingSequenceDocument& document);
     void hideGhosts();

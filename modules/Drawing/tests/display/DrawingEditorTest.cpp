@@ -1,0 +1,430 @@
+// The drawing editor as a user works it: strokes with the mouse and a pen, undo keys, Done, the writes to the
+// object store on a virtual clock, ghosts, playback and screenshots, over a generated five-frame sequence in
+// the shared store.
+#include "../DocumentFixtures.hpp"
+
+#include <Drawing/DocumentEditing.hpp>
+#include <Drawing/DrawingElements.hpp>
+#include <Drawing/DrawingStoreData.hpp>
+#include <Drawing/DrawingViewController.hpp>
+
+#include <AppSettings/AppSettings.hpp>
+#include <Graphics/ShapeOperations.hpp>
+#include <PersistentStore/PersistentStore.hpp>
+#include <WorkerServices/StoreSources.hpp>
+
+#include <platform/async/MainQueue.hpp>
+#include <platform/testing/ImageCompare.hpp>
+#include <platform/testing/WindowActivation.hpp>
+
+#include <AppearanceScreenshots.hpp>
+#include <GestureDriving.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTabletEvent>
+#include <QTest>
+
+namespace {
+
+using namespace drawing;
+using namespace drawing_test;
+using persistent_store::PersistentStore;
+using platform::ui::Appearance;
+
+// Playback ticks when the test says so.
+class ManualDisplayLink final : public metal_globals::DisplayLink {
+public:
+    explicit ManualDisplayLink(ManualDisplayLink** live)
+        : live_(live)
+    {
+        *live_ = this;
+    }
+    ~ManualDisplayLink() override
+    {
+        if (*live_ == this) {
+            *live_ = nullptr;
+        }
+    }
+    void setCallback(Callback callback) override { callback_ = std::move(callback); }
+    void setPreferredFramesPerSecond(int framesPerSecond) override { framesPerSecond_ = framesPerSecond; }
+    void setPaused(bool paused) override { paused_ = paused; }
+    bool isPaused() const override { return paused_; }
+    void invalidate() override { invalidated_ = true; }
+    double targetTimestamp() const override { return 0; }
+
+    void tick()
+    {
+        if (!paused_ && !invalidated_ && callback_) {
+            callback_(*this);
+        }
+    }
+    int framesPerSecond() const { return framesPerSecond_; }
+
+private:
+    ManualDisplayLink** live_;
+    Callback callback_;
+    int framesPerSecond_ = 0;
+    bool paused_ = true;
+    bool invalidated_ = false;
+};
+
+class DrawingEditorTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { worker_services::installStoreSources(PersistentStore::shared()); }
+
+    void SetUp() override { app_settings::AppSettings::shared().setAdvancedDrawingToolsEnabled(false); }
+
+    // A stored sequence of `count` frames, the first one selected.
+    static model::DrawingSequenceDocument storedDocument(int count = 5)
+    {
+        auto& store = PersistentStore::shared();
+        auto sequence = store.newDrawingSequence(store.mainStoreIdentifier());
+        while (static_cast<int>(sequence.drawings.size()) < count) {
+            sequence.drawings.push_back(store.newDrawing(store.mainStoreIdentifier()));
+        }
+        for (auto& drawing : sequence.drawings) {
+            drawing.elements = Wrappers {};
+        }
+        auto document = *store.drawingSequenceDocument(sequence, true);
+        document.drawingSequence = sequence;
+        document.selectedDrawingIndex = 0;
+        document.ghostBefore = 0;
+        document.ghostAfter = 0;
+        document.selectedTool = model::DrawingToolType::brush;
+        document.brushSize = 6;
+        store.updateDrawingSequenceDocument(document, drawingStoreDataProvider(), std::nullopt);
+        return document;
+    }
+
+    static std::size_t storedElementCount(const model::Drawing& drawing)
+    {
+        auto stored = drawing;
+        stored.elements.reset();
+        return elementsOf(loadingElements(stored)).size();
+    }
+
+    std::shared_ptr<DrawingViewController> show(const model::DrawingSequenceDocument& document,
+        platform::reactive::Scheduler& scheduler = platform::reactive::MainScheduler::instance())
+    {
+        auto editor = DrawingViewController::make(
+            document, app_settings::AppSettings::shared(), true, nullptr, false, false, scheduler);
+        EXPECT_TRUE(editor);
+        if (!editor) {
+            return nullptr;
+        }
+        editor->canvasViewController()->setDisplayLinkFactory(
+            [this] { return std::make_unique<ManualDisplayLink>(&displayLink); });
+        QWidget* window = editor->view();
+        window->resize(900, 640);
+        EXPECT_TRUE(platform::testing::showActive(*window));
+        editor->beginAppearanceTransition(true, false);
+        editor->endAppearanceTransition();
+        QApplication::processEvents();
+        return editor;
+    }
+
+    static QWidget* overlay(DrawingViewController& editor) { return editor.canvasViewController()->overlayView(); }
+    static std::size_t elementCount(DrawingViewController& editor)
+    {
+        return elementsOf(*selectedDrawing(editor.store()->model().document)).size();
+    }
+    static void stroke(DrawingViewController& editor, QPoint from, QPoint to)
+    {
+        platform::ui::testing::mouseDrag(overlay(editor), from, to, Qt::LeftButton, 8);
+    }
+
+    static void screenshot(DrawingViewController& editor, const QString& name)
+    {
+        QApplication::processEvents();
+        platform::async::MainQueue::drain();
+        // The GPU views show only on the screen's grab.
+        QWidget* window = editor.view();
+        const QImage shot = window->screen()->grabWindow(window->winId()).toImage();
+        const bool light = platform::ui::currentAppearance() == Appearance::light;
+        shot.save(platform::testing::artifactPath(
+            QStringLiteral("%1-%2.png").arg(name, light ? QStringLiteral("light") : QStringLiteral("dark"))));
+    }
+
+    platform::testing::FocusLock focus;
+    ManualDisplayLink* displayLink = nullptr;
+};
+
+TEST_F(DrawingEditorTest, NoScreenWithoutASelectedFrame)
+{
+    for (const std::int64_t index : { -1, 1 }) {
+        auto document = documentWith({});
+        document.selectedDrawingIndex = index;
+        EXPECT_EQ(DrawingViewController::make(document, app_settings::AppSettings::shared(), true, nullptr, false,
+                      false),
+            nullptr)
+            << index;
+    }
+}
+
+TEST_F(DrawingEditorTest, TheApplicationSettingDecidesWhetherAnAdvancedToolStaysSelected)
+{
+    for (const bool enabled : { false, true }) {
+        app_settings::AppSettings::shared().setAdvancedDrawingToolsEnabled(enabled);
+        for (const auto tool : { model::DrawingToolType::transform, model::DrawingToolType::modify }) {
+            auto document = documentWith({});
+            document.selectedTool = tool;
+            const auto editor
+                = DrawingViewController::make(document, app_settings::AppSettings::shared(), true, nullptr, false, true);
+            ASSERT_TRUE(editor);
+            EXPECT_EQ(editor->store()->model().document.selectedTool, enabled ? tool : model::DrawingToolType::brush);
+        }
+    }
+}
+
+TEST_F(DrawingEditorTest, StrokesUndoRedoAndOneHandOverOnDone)
+{
+    for (const auto appearance : { Appearance::light, Appearance::dark }) {
+        const platform::ui::testing::AppearanceScope scope(appearance);
+        const auto document = storedDocument();
+        auto editor = show(document);
+        ASSERT_TRUE(editor);
+        std::vector<DrawingAction> actions;
+        const auto recording = editor->store()->stateObservable().subscribe(
+            [&](const DrawingState& state) { actions.push_back(state.action); });
+        actions.clear();
+
+        QTest::keyClick(editor->view(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(actions.empty()) << "nothing to undo right after opening";
+
+        stroke(*editor, QPoint(200, 200), QPoint(600, 300));
+        ASSERT_EQ(elementCount(*editor), 1U);
+        const auto afterStroke = editor->store()->model().document;
+        const QImage middle = editor->canvasViewController()->drawingView()->layerImage(1);
+        int painted = 0;
+        for (int y = 0; y < middle.height(); ++y) {
+            for (int x = 0; x < middle.width(); ++x) {
+                painted += qAlpha(middle.pixel(x, y)) > 0 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(painted, 100)
+            << "the stroke is drawn in the middle layer";
+
+        actions.clear();
+        platform::testing::keyClickActive(editor->view(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(elementCount(*editor), 0U);
+        platform::testing::keyClickActive(editor->view(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(elementCount(*editor), 1U);
+        EXPECT_EQ(editor->store()->model().document, afterStroke);
+        EXPECT_EQ(actions, (std::vector<DrawingAction> { DrawingAction::undo, DrawingAction::undo }));
+        screenshot(*editor, QStringLiteral("drawing-editor"));
+
+        std::vector<SavedDrawingSequence> first;
+        std::vector<SavedDrawingSequence> second;
+        int completions = 0;
+        const auto a = editor->observable().subscribe(
+            [&](const SavedDrawingSequence& pair) { first.push_back(pair); }, {}, [&] { ++completions; });
+        const auto b = editor->observable().subscribe(
+            [&](const SavedDrawingSequence& pair) { second.push_back(pair); }, {}, [&] { ++completions; });
+        editor->upperToolViewController()->doneButton()->click();
+        editor->upperToolViewController()->doneButton()->click();
+        ASSERT_EQ(first.size(), 1U);
+        ASSERT_EQ(second.size(), 1U);
+        EXPECT_EQ(first[0].second, second[0].second) << "one delivery, shared";
+        EXPECT_EQ(completions, 2);
+        EXPECT_EQ(editor->canvasViewController()->overlayView()->drawingDelegate(), nullptr);
+        const auto& sequence = first[0].first;
+        ASSERT_EQ(sequence.drawings.size(), 5U);
+        for (const auto& drawing : sequence.drawings) {
+            EXPECT_FALSE(drawing.elements) << "handed over without elements in memory";
+        }
+        EXPECT_EQ(sequence.drawings[0].id, document.drawingSequence.drawings[0].id);
+        EXPECT_EQ(storedElementCount(sequence.drawings[0]), 1U) << "the stroke is in the object store";
+        ASSERT_TRUE(first[0].second);
+        EXPECT_EQ(first[0].second->loadables().at(0),
+            editor->drawingLoadableMap()->at(sequence.drawings[0].id))
+            << "the worker reuses the editor's loadables";
+    }
+}
+
+TEST_F(DrawingEditorTest, APenStrokeCarriesItsForce)
+{
+    auto document = storedDocument(1);
+    document.isPressureEnabled = true;
+    auto editor = show(document);
+    ASSERT_TRUE(editor);
+    QWidget* target = overlay(*editor);
+    const QPointingDevice pen(QStringLiteral("editor pen"), 4245, QInputDevice::DeviceType::Stylus,
+        QPointingDevice::PointerType::Pen, QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1,
+        3);
+    quint64 time = 1000;
+    const auto send = [&](QEvent::Type type, QPointF at, double pressure, Qt::MouseButtons buttons) {
+        QTabletEvent event(
+            type, &pen, at, target->mapToGlobal(at), pressure, 0, 0, 0, 0, 0, Qt::NoModifier, Qt::LeftButton, buttons);
+        event.setTimestamp(time += 16);
+        QApplication::sendEvent(target, &event);
+    };
+    send(QEvent::TabletPress, { 100, 150 }, 0.1, Qt::LeftButton);
+    for (int step = 1; step <= 20; ++step) {
+        send(QEvent::TabletMove, { 100.0 + 20 * step, 150.0 + (step % 3) }, 0.1 + 0.045 * step, Qt::LeftButton);
+    }
+    send(QEvent::TabletRelease, { 500, 150 }, 0, Qt::NoButton);
+    ASSERT_EQ(elementCount(*editor), 1U);
+    const auto edited = editor->store()->model().document;
+    const QRectF box = graphics::boundingBox(*elementsOf(*selectedDrawing(edited)).front().shape()).rect();
+    EXPECT_GT(box.height(), 6) << "the pressed end is wider than the brush";
+}
+
+TEST_F(DrawingEditorTest, SettledEditsReachTheObjectStoreOneSecondAfterTheLast)
+{
+    platform::reactive::VirtualTimeScheduler clock;
+    const auto document = storedDocument();
+    auto editor = show(document, clock);
+    ASSERT_TRUE(editor);
+    const auto& first = document.drawingSequence.drawings[0];
+    for (int index = 0; index < 10; ++index) {
+        clock.advanceBy(std::chrono::milliseconds(90));
+        stroke(*editor, QPoint(100, 80 + 30 * index), QPoint(400, 90 + 30 * index));
+    }
+    ASSERT_EQ(elementCount(*editor), 10U);
+    clock.advanceBy(std::chrono::milliseconds(999));
+    EXPECT_EQ(storedElementCount(first), 0U) << "not yet: the last stroke was less than a second ago";
+    clock.advanceBy(std::chrono::milliseconds(1));
+    EXPECT_EQ(storedElementCount(first), 10U);
+
+    // A stroke held for three seconds is written only after it is lifted.
+    QWidget* target = overlay(*editor);
+    QTest::mousePress(target, Qt::LeftButton, {}, QPoint(100, 500));
+    for (int step = 1; step <= 30; ++step) {
+        QTest::mouseMove(target, QPoint(100 + 10 * step, 500));
+        clock.advanceBy(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(storedElementCount(first), 10U);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(400, 500));
+    clock.advanceBy(std::chrono::seconds(1));
+    EXPECT_EQ(storedElementCount(first), 11U);
+}
+
+TEST_F(DrawingEditorTest, RedoRefreshesTheFramesGeometryCacheLikeUndo)
+{
+    const auto document = storedDocument(2);
+    auto editor = show(document);
+    ASSERT_TRUE(editor);
+    const auto& loadable = editor->drawingLoadableMap()->at(document.drawingSequence.drawings[0].id);
+    stroke(*editor, QPoint(100, 100), QPoint(300, 200));
+    ASSERT_TRUE(loadable->cache());
+    loadable->setCache(nullptr);
+    platform::testing::keyClickActive(editor->view(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(loadable->cache()) << "undo";
+    loadable->setCache(nullptr);
+    platform::testing::keyClickActive(editor->view(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(loadable->cache()) << "redo";
+}
+
+TEST_F(DrawingEditorTest, AFailedSaveAlertsAndKeepsTheEditorOpen)
+{
+    // Never stored: the object store cannot find it.
+    auto document = documentOf({ drawingOf(Wrappers {}), drawingOf(Wrappers {}) });
+    auto editor = show(document);
+    ASSERT_TRUE(editor);
+    stroke(*editor, QPoint(100, 100), QPoint(300, 200));
+    int delivered = 0;
+    bool completed = false;
+    const auto watching = editor->observable().subscribe(
+        [&](const SavedDrawingSequence&) { ++delivered; }, {}, [&] { completed = true; });
+    editor->upperToolViewController()->doneButton()->click();
+    EXPECT_EQ(delivered, 0);
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(editor->canvasViewController()->overlayView()->drawingDelegate(), editor->canvasViewController().get());
+    const auto alerts = editor->view()->findChildren<QMessageBox*>();
+    ASSERT_EQ(alerts.size(), 1);
+    EXPECT_FALSE(alerts.front()->text().isEmpty());
+    EXPECT_EQ(elementCount(*editor), 1U) << "the edit is still there";
+    alerts.front()->close();
+}
+
+TEST_F(DrawingEditorTest, GhostsAroundTheSelectedFrame)
+{
+    std::vector<model::Drawing> drawings;
+    for (int index = 0; index < 10; ++index) {
+        drawings.push_back(drawingOf(Wrappers { square(index * 5, 0, 20) }));
+    }
+    auto editor = show(documentOf(drawings));
+    ASSERT_TRUE(editor);
+    auto& canvas = *editor->canvasViewController();
+    const struct {
+        const char* name;
+        std::int64_t selected, before, after;
+        std::map<int, double> ghosts;
+    } cases[] = {
+        { "5 before, 2 after on frame 4", 4, 5, 2, { { 1, 0.12 }, { 2, 0.16 }, { 3, 0.2 }, { 5, 0.2 }, { 6, 0.16 } } },
+        { "next frame", 5, 5, 2, { { 2, 0.12 }, { 3, 0.16 }, { 4, 0.2 }, { 6, 0.2 }, { 7, 0.16 } } },
+        { "first frame", 0, 3, 1, { { 1, 0.2 } } },
+        { "last frame", 9, 1, 3, { { 8, 0.2 } } },
+        { "none", 4, 0, 0, {} },
+    };
+    for (const auto& c : cases) {
+        auto document = documentOf(drawings, c.selected);
+        document.ghostBefore = c.before;
+        document.ghostAfter = c.after;
+        const std::size_t viewsBefore = canvas.ghostViews().size() + canvas.unusedGhostViewCount();
+        canvas.updateGhosts(document);
+        std::map<int, double> shown;
+        for (const auto& [id, view] : canvas.ghostViews()) {
+            const auto found = std::find_if(drawings.begin(), drawings.end(), [&](const auto& d) { return d.id == id; });
+            ASSERT_NE(found, drawings.end());
+            shown[static_cast<int>(found - drawings.begin())] = canvas.ghostAlpha(id).value_or(-1);
+        }
+        ASSERT_EQ(shown.size(), c.ghosts.size()) << c.name;
+        for (const auto& [index, alpha] : c.ghosts) {
+            EXPECT_NEAR(shown[index], alpha, 1e-9) << c.name << " frame " << index;
+        }
+        const std::size_t viewsAfter = canvas.ghostViews().size() + canvas.unusedGhostViewCount();
+        EXPECT_EQ(viewsAfter, std::max(viewsBefore, c.ghosts.size())) << c.name << ": views are reused";
+        if (c.ghosts.size() == 5 && c.selected == 4) {
+            screenshot(*editor, QStringLiteral("drawing-editor-ghosts"));
+        }
+    }
+    auto document = documentOf(drawings, 4);
+    document.ghostBefore = 3;
+    document.ghostAfter = 3;
+    canvas.updateGhosts(document);
+    canvas.hideGhosts();
+    for (const auto& [id, view] : canvas.ghostViews()) {
+        EXPECT_EQ(canvas.ghostAlpha(id), 0.0) << "hidden while the strip scrolls";
+    }
+}
+
+TEST_F(DrawingEditorTest, SpacePlaysAtTheSequenceRateAndAClickAnywhereStops)
+{
+    auto document = storedDocument();
+    document.drawingSequence.framesPerSecond = 0;
+    document.selectedDrawingIndex = 2;
+    auto editor = show(document);
+    ASSERT_TRUE(editor);
+    auto& canvas = *editor->canvasViewController();
+    platform::testing::keyClickActive(editor->view(), Qt::Key_Space);
+    ASSERT_TRUE(platform::async::MainQueue::runUntil(
+        [&] { return displayLink != nullptr; }, std::chrono::seconds(20)));
+    EXPECT_TRUE(canvas.isPlayingRelay().value());
+    EXPECT_TRUE(editor->lowerToolViewController()->playButton()->isSelected());
+    EXPECT_EQ(displayLink->framesPerSecond(), 1) << "a rate below one plays at one";
+    EXPECT_FALSE(canvas.drawingView()->isVisible());
+    EXPECT_FALSE(canvas.overlayView()->isVisible());
+    std::vector<std::int64_t> frames;
+    for (int tick = 0; tick < 4; ++tick) {
+        displayLink->tick();
+        frames.push_back(canvas.playDrawingIndex());
+    }
+    EXPECT_EQ(frames, (std::vector<std::int64_t> { 3, 4, 0, 1 })) << "loops from the last frame to the first";
+    screenshot(*editor, QStringLiteral("drawing-editor-playing"));
+
+    // A click on a tool button stops playback without reaching the button.
+    auto* rectangle = editor->lowerToolViewController()->toolButtons()[1];
+    QTest::mouseClick(canvas.touchCapturingView(), Qt::LeftButton, {},
+        canvas.touchCapturingView()->mapFrom(editor->view(), rectangle->mapTo(editor->view(), rectangle->rect().center())));
+    EXPECT_FALSE(canvas.isPlayingRelay().value());
+    EXPECT_FALSE(editor->lowerToolViewController()->playButton()->isSelected());
+    EXPECT_TRUE(canvas.drawingView()->isVisible());
+    EXPECT_EQ(editor->store()->model().document.selectedTool, model::DrawingToolType::brush);
+    EXPECT_EQ(editor->store()->model().document.selectedDrawingIndex, 2) << "the selected frame is kept";
+}
+
+} // namespace

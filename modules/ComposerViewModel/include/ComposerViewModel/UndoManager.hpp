@@ -5,32 +5,37 @@
 #include <QtGlobal>
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <vector>
 
 namespace composer_view_model {
 
 // The editor's recent states in a ring of fixed capacity. The transient states of one operation share one
-// slot, which the operation's final state keeps, or which a final `provisional` state discards. Main thread.
+// slot, which the operation's final state keeps, or which a final `provisional` state discards. States are
+// immutable and shared with whoever published them, so recording one copies no document. Main thread.
 template <class D, MutationProtocol M> class UndoManager {
 public:
     using StateType = State<D, M>;
+    using SharedState = std::shared_ptr<const StateType>;
 
     UndoManager(std::int64_t capacity, StateType state)
         : states_(static_cast<std::size_t>(capacity))
     {
         Q_ASSERT(capacity >= 1);
         isInScratch_ = state.hasScratchState();
-        states_[0] = std::move(state);
+        states_[0] = std::make_shared<const StateType>(std::move(state));
     }
 
     [[nodiscard]] const StateType& state() const { return slot(cidx_); }
 
-    void push(StateType pushed)
+    void push(StateType pushed) { push(std::make_shared<const StateType>(std::move(pushed))); }
+
+    void push(SharedState pushed)
     {
-        const bool pushedIsTransient = pushed.hasScratchState();
+        Q_ASSERT(pushed);
+        const bool pushedIsTransient = pushed->hasScratchState();
         if (isInScratch_) {
-            if (!pushedIsTransient && isProvisional(pushed.lastMutation)) {
+            if (!pushedIsTransient && isProvisional(pushed->lastMutation)) {
                 discardOperation();
             } else {
                 if (cidx_ == sidx_ && !operationBase_) {
@@ -95,8 +100,7 @@ private:
     {
         if (cidx_ == sidx_) {
             if (operationBase_) {
-                states_[index(cidx_)] = std::move(*operationBase_);
-                operationBase_.reset();
+                states_[index(cidx_)] = std::move(operationBase_);
             }
             isInScratch_ = slot(cidx_).hasScratchState();
             return;
@@ -126,13 +130,13 @@ private:
         return *states_[index(at)];
     }
 
-    std::vector<std::optional<StateType>> states_;
+    std::vector<SharedState> states_;
     std::int64_t sidx_ = 0;
     std::int64_t eidx_ = 0;
     std::int64_t cidx_ = 0;
     bool isInScratch_ = false;
     // What the only retained slot held before an operation's transient states overwrote it.
-    std::optional<StateType> operationBase_;
+    SharedState operationBase_;
 };
 
 } // namespace composer_view_model

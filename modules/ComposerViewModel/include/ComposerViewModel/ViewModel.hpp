@@ -47,6 +47,7 @@ public:
     using StateType = State<D, M>;
     using Action = StateAction<D, M>;
     using ActionStream = platform::reactive::Observable<Action>;
+    using SharedState = typename UndoManager<D, M>::SharedState;
 
     static constexpr std::int64_t undoCapacity = 100;
     static constexpr std::chrono::seconds autosaveDelay { 1 };
@@ -183,28 +184,34 @@ private:
             const auto self = weakSelf.lock();
             return self ? self->actionFor(op) : Action {};
         }));
-        stateObservable_ = Observable<Action>::merge(std::move(stateActions))
-                               .filter(isLiveAndEnabled)
-                               .map([weakSelf](const Action& action) {
-                                   const auto self = weakSelf.lock();
-                                   return self ? self->apply(action) : std::optional<StateType>();
-                               })
-                               .filter([](const std::optional<StateType>& mutated) { return mutated.has_value(); })
-                               .map([](const std::optional<StateType>& mutated) { return *mutated; })
-                               .doOnNext([weakSelf](const StateType& state) {
-                                   const auto self = weakSelf.lock();
-                                   if (self && !isPulse(state.lastMutation) && !isUndo(state.lastMutation)) {
-                                       self->undoManager_.push(state);
-                                   }
-                               })
-                               .share();
-        stateObservable_
-            ->subscribe([weakSelf](const StateType& state) {
+        // The states travel shared, so that neither the undo ring, the autosave nor the subscribers copy the
+        // document: subscribers get a reference to the shared state.
+        const auto sharedStates = Observable<Action>::merge(std::move(stateActions))
+                                      .filter(isLiveAndEnabled)
+                                      .map([weakSelf](const Action& action) {
+                                          const auto self = weakSelf.lock();
+                                          return self ? self->apply(action) : SharedState();
+                                      })
+                                      .filter([](const SharedState& mutated) { return mutated != nullptr; })
+                                      .doOnNext([weakSelf](const SharedState& state) {
+                                          const auto self = weakSelf.lock();
+                                          if (self && !isPulse(state->lastMutation) && !isUndo(state->lastMutation)) {
+                                              self->undoManager_.push(state);
+                                          }
+                                      })
+                                      .share();
+        sharedStates
+            .subscribe([weakSelf](const SharedState& state) {
                 if (const auto self = weakSelf.lock()) {
                     self->scheduleAutosave(state);
                 }
             })
             .disposed(disposeBag_);
+        stateObservable_ = Observable<StateType>::create([sharedStates](platform::reactive::Observer<StateType> down) {
+            return sharedStates.subscribe([down](const SharedState& state) { down.onNext(*state); },
+                [down](std::exception_ptr error) { down.onError(std::move(error)); },
+                [down] { down.onCompleted(); });
+        }).share();
     }
 
     // Undo and redo move the ring now; the action publishes the state they reached.
@@ -237,22 +244,23 @@ private:
     }
 
     // The next state, or none when the action changes nothing.
-    std::optional<StateType> apply(const Action& action) const
+    SharedState apply(const Action& action) const
     {
         if (!action.mutator) {
-            return std::nullopt;
+            return nullptr;
         }
         try {
-            return action.mutator(undoManager_.state());
+            std::optional<StateType> next = action.mutator(undoManager_.state());
+            return next ? std::make_shared<const StateType>(std::move(*next)) : nullptr;
         } catch (...) {
             // A failing mutator changes nothing, like one that returns no state.
-            return std::nullopt;
+            return nullptr;
         }
     }
 
-    void scheduleAutosave(const StateType& state)
+    void scheduleAutosave(SharedState state)
     {
-        lastPublished_ = state;
+        lastPublished_ = std::move(state);
         autosaveTimer_.dispose();
         const std::weak_ptr<ViewModel> weakSelf = this->weak_from_this();
         autosaveTimer_ = environment_.clock->after(autosaveDelay, [weakSelf] {
@@ -287,7 +295,7 @@ private:
     std::optional<platform::reactive::Observable<StateType>> stateObservable_;
     QString label_;
     ViewModelEnvironment environment_;
-    std::optional<StateType> lastPublished_;
+    SharedState lastPublished_;
     platform::reactive::Disposable autosaveTimer_;
 };
 

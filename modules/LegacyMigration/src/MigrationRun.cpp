@@ -10,9 +10,9 @@
 #include <PersistentStore/PersistentStore.hpp>
 #include <PersistentStore/RecordInputs.hpp>
 
-#include <platform/async/MainQueue.hpp>
-
+#include <QCoreApplication>
 #include <QDir>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -76,8 +76,9 @@ void MigrationRun::migrateImageDuration()
 
 void MigrationRun::scheduleNext()
 {
-    // A turn of the main queue per project lets the window repaint in between.
-    platform::async::MainQueue::async([weak = weak_from_this()] {
+    // A turn of the event loop per project lets the window handle its events in between: a timer fires only after
+    // the posted events, whereas work posted at once would overtake the low-priority ones.
+    QTimer::singleShot(0, QCoreApplication::instance(), [weak = weak_from_this()] {
         if (const auto run = weak.lock()) {
             run->migrateNext();
         }

@@ -190,6 +190,8 @@ void MigrationViewController::startMigration()
         if (weak && weak->progressView_) {
             weak->progressView_->setRange(0, static_cast<int>(all));
             weak->progressView_->setValue(static_cast<int>(done));
+            // Shown before the next project starts: the window system would merge the updates of several.
+            weak->progressView_->repaint();
         }
     };
     observer.finished = [weak](const std::vector<MigrationResult>& results) {

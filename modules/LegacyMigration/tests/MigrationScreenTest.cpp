@@ -1,4 +1,5 @@
 #include "MigrationRunFixture.hpp"
+#include "PaintCounter.hpp"
 
 #include "AppearanceScreenshots.hpp"
 
@@ -128,10 +129,13 @@ TEST_F(MigrationScreenTest, ShowsProgressWhileWaitingAndConvertingThenDismissesI
     QTest::qWait(200);
     EXPECT_EQ(box.sandbox.projectCount(), 0U);
     QSignalSpy progress(screen->progressView(), &QProgressBar::valueChanged);
+    PaintCounter barPaints;
+    screen->progressView()->installEventFilter(&barPaints);
     box.active = true;
     ASSERT_TRUE(waitFor([this] { return dismissed(); }));
     EXPECT_EQ(box.sandbox.projectCount(), 3U);
     ASSERT_EQ(progress.count(), 3) << "one step per project";
+    EXPECT_GE(barPaints.paints, 3) << "the bar is painted after every project";
     EXPECT_EQ(progress.at(2).at(0).toInt(), 3);
     EXPECT_EQ(screen->progressView()->maximum(), 3);
     EXPECT_FALSE(QFile::exists(box.legacyStorePath()));

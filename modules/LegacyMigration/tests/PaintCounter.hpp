@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QEvent>
+#include <QObject>
+
+namespace legacy_migration::testing {
+
+// Counts the paints of the widgets it is installed on.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace legacy_migration::testing

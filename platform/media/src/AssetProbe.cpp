@@ -8,6 +8,7 @@ extern "C" {
 }
 
 #include <cmath>
+#include <string_view>
 
 namespace platform::media {
 
@@ -57,6 +58,9 @@ AssetProperties probeAsset(const std::filesystem::path& path)
     const AVFormatContext& context = *input.context();
     AssetProperties properties;
     properties.duration = seconds(context.duration, AVRational { 1, AV_TIME_BASE });
+    const std::string_view format = context.iformat != nullptr ? context.iformat->name : "";
+    properties.isPicture = format == "image2" || format == "gif" || format == "apng"
+        || (format.size() > 5 && format.substr(format.size() - 5) == "_pipe");
 
     const int videoIndex = input.bestStream(AVMEDIA_TYPE_VIDEO);
     if (videoIndex >= 0) {

@@ -18,6 +18,8 @@ struct AudioTrackProperties {
 // What a movie or sound file holds, as far as playing it needs.
 struct AssetProperties {
     bool playable = false; // a decoder exists for its video track, or for its first audio track without video
+    // The file is a picture (a still or animated image format) rather than a movie or sound container.
+    bool isPicture = false;
     double duration = 0; // seconds
     bool hasVideo = false;
     QSize naturalSize; // coded size of the video track, before the preferred transform

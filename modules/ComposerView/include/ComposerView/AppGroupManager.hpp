@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace composer_view {
+
+// Where the folder shared with the drawing product is, and where the desktop keeps file thumbnails.
+struct AppGroupLocation {
+    // None when no shared folder is set up.
+    std::optional<QString> folder;
+    // The freedesktop thumbnail cache ("~/.cache/thumbnails").
+    QString thumbnailCacheFolder;
+
+    // The user-defaults key of the shared folder's path.
+    static constexpr const char* folderSettingKey = "appGroupFolder";
+    // The setting when it names a folder, otherwise "AppGroup" in the application's data folder.
+    [[nodiscard]] static AppGroupLocation standard();
+};
+
+// The folder the application shares with the drawing product, where that product leaves documents: whether it
+// held any file when the manager was made, its files newest first, and a 256 x 256 thumbnail for each.
+class AppGroupManager : public std::enable_shared_from_this<AppGroupManager> {
+public:
+    static constexpr int thumbnailSide = 256;
+
+    // None without a placeholder picture ("img_fennic" by default).
+    [[nodiscard]] static std::shared_ptr<AppGroupManager> make(
+        AppGroupLocation location = AppGroupLocation::standard(), std::optional<QImage> placeholder = std::nullopt);
+
+    // True unless the folder held a file (top level, not hidden) when the manager was made.
+    [[nodiscard]] bool isEmpty() const { return _isEmpty; }
+    // The files of the last reload, newest first. Main thread.
+    [[nodiscard]] const std::vector<QString>& urls() const { return _urls; }
+    [[nodiscard]] const QImage& dummyImage() const { return _dummyImage; }
+    // The thumbnail kept by the last reload for the file, if any. Any thread.
+    [[nodiscard]] std::optional<QImage> cachedThumbnail(const QString& path) const;
+
+    // Lists the folder again, keeps a thumbnail for each file and replaces the list on the main queue (at once
+    // when called there). Newest first by birth time, else modification time; undated files last; equal dates
+    // by name. Nothing changes when the folder cannot be listed.
+    void reloadURLs();
+    // Reloads on a background queue, unless the manager is gone by then, and then calls the completion there;
+    // the new list is in place on the main queue before anything the completion queues there.
+    static void loadURLs(const std::weak_ptr<AppGroupManager>& manager, std::function<void()> completion);
+    // The desktop's thumbnail of the file stretched to 256 x 256, or the placeholder. Any thread.
+    [[nodiscard]] QImage thumbnail(const QString& path) const;
+
+    // The files of a folder listing in the order the manager keeps them.
+    struct Entry {
+        QString path;
+        std::optional<qint64> date; // milliseconds since the epoch
+    };
+    static void sortNewestFirst(std::vector<Entry>& entries);
+
+    AppGroupManager(AppGroupLocation location, QImage placeholder);
+
+private:
+    [[nodiscard]] std::optional<std::vector<Entry>> listFiles() const;
+
+    AppGroupLocation location_;
+    const QImage _dummyImage;
+    bool _isEmpty = true;
+    std::vector<QString> _urls;
+    mutable std::mutex cacheMutex_;
+    std::unordered_map<QString, QImage> _thumbnailCache;
+};
+
+} // namespace composer_view

@@ -1,0 +1,175 @@
+#include <ComposerView/AppGroupCollectionViewController.hpp>
+
+#include <ComposerView/FennicCanvasClipAsset.hpp>
+
+#include <FennicImport/FennicDocumentReader.hpp>
+
+#include <platform/async/MainQueue.hpp>
+#include <platform/ui/NamedAssets.hpp>
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace composer_view {
+
+using asset_info::AssetInfo;
+using asset_info::AssetParameter;
+
+namespace {
+
+constexpr int spacing = 2;
+constexpr int columnWidth = 92;
+
+// A plain cell: the thumbnail stretched over it.
+class ThumbnailCell final : public QWidget {
+public:
+    QImage contents;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        if (!contents.isNull()) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(rect(), contents);
+        }
+    }
+};
+
+} // namespace
+
+AppGroupCollectionViewController::AppGroupCollectionViewController(std::shared_ptr<AppGroupManager> appGroupManager,
+    platform::reactive::PublishSubject<AssetInfo> addAssetSubject, common::ChooserCloseCallback closeCallback)
+    : appGroupManager_(std::move(appGroupManager))
+    , addAssetSubject_(std::move(addAssetSubject))
+    , closeControl_(std::move(closeCallback))
+{
+}
+
+AppGroupCollectionViewController::ItemLayout AppGroupCollectionViewController::itemLayout(int width)
+{
+    ItemLayout layout;
+    const int usable = width - spacing;
+    layout.columns = std::max(1, usable / columnWidth);
+    layout.side = std::max(1, static_cast<int>(std::floor(double(usable) / layout.columns - spacing)));
+    layout.horizontalInset
+        = std::max(0, static_cast<int>(std::floor((width - layout.columns * (layout.side + spacing) + spacing) * 0.5)));
+    return layout;
+}
+
+std::unique_ptr<QWidget> AppGroupCollectionViewController::loadView()
+{
+    auto view = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(view.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    collectionView_ = new common::ChooserGridView;
+    layout->addWidget(collectionView_);
+    return view;
+}
+
+void AppGroupCollectionViewController::viewDidLoad()
+{
+    collectionView_->setBackgroundColorName(QStringLiteral("standardBackground"));
+    collectionView_->setLayout({ QSize(8, 8), spacing, spacing, QMargins(spacing, spacing, spacing, spacing) });
+    collectionView_->setDataSource({
+        [this] { return appGroupManager_ ? static_cast<int>(appGroupManager_->urls().size()) : 0; },
+        [] {
+            auto* cell = new ThumbnailCell;
+            cell->setObjectName(reuseIdentifier);
+            return cell;
+        },
+        [this](QWidget& cell, int index) {
+            const QString& path = appGroupManager_->urls()[static_cast<std::size_t>(index)];
+            static_cast<ThumbnailCell&>(cell).contents
+                = appGroupManager_->cachedThumbnail(path).value_or(appGroupManager_->thumbnail(path));
+            cell.update();
+        },
+        {},
+        {},
+    });
+    collectionView_->didSelectItem = [this](int index) { didSelectItem(index); };
+    collectionView_->didRequestClose = [this] { closeControl_.closeIfEmbedded(*this); };
+    collectionView_->didResize = [this] { updateItemSize(); };
+    if (appGroupManager_ && appGroupManager_->urls().empty()) {
+        loadFileList();
+    }
+}
+
+void AppGroupCollectionViewController::loadFileList()
+{
+    activityIndicator_ = new QProgressBar(view());
+    activityIndicator_->setRange(0, 0);
+    activityIndicator_->setTextVisible(false);
+    activityIndicator_->setFixedWidth(120);
+    activityIndicator_->move((view()->width() - 120) / 2, view()->height() / 2);
+    activityIndicator_->show();
+    auto [promise, resolver] = platform::async::Promise<void>::pending();
+    AppGroupManager::loadURLs(appGroupManager_, [resolver = resolver] { resolver.fulfill(); });
+    promise.then([alive = std::weak_ptr<bool>(alive_), this, indicator = activityIndicator_] {
+        if (indicator) {
+            indicator->hide();
+        }
+        if (alive.lock() && collectionView_) {
+            collectionView_->reloadData();
+        }
+    });
+}
+
+bool AppGroupCollectionViewController::isActivityIndicatorShown() const
+{
+    return activityIndicator_ && activityIndicator_->isVisible();
+}
+
+void AppGroupCollectionViewController::viewWillAppear(bool)
+{
+    if (closeControl_.install(*this) == common::ChooserCloseControl::Setting::presented) {
+        shouldCloseAfterSelection_ = true;
+    }
+    updateItemSize();
+}
+
+void AppGroupCollectionViewController::traitCollectionDidChange(const platform::ui::TraitCollection&)
+{
+    updateItemSize();
+}
+
+void AppGroupCollectionViewController::updateItemSize()
+{
+    const ViewController* parent = parentViewController();
+    if (parent == nullptr || !parent->isViewLoaded() || !collectionView_) {
+        return;
+    }
+    const ItemLayout layout = itemLayout(const_cast<ViewController*>(parent)->view()->width());
+    common::ChooserGridView::Layout grid = collectionView_->layout();
+    if (grid.itemSize.width() == layout.side) {
+        return;
+    }
+    grid.itemSize = QSize(layout.side, layout.side);
+    grid.sectionInsets = QMargins(layout.horizontalInset, spacing, layout.horizontalInset, spacing);
+    collectionView_->setLayout(grid);
+}
+
+void AppGroupCollectionViewController::didSelectItem(int index)
+{
+    if (!appGroupManager_ || index < 0 || static_cast<std::size_t>(index) >= appGroupManager_->urls().size()) {
+        return;
+    }
+    const QString path = appGroupManager_->urls()[static_cast<std::size_t>(index)];
+    std::shared_ptr<const fennic_model::FennicCanvasClip> clip;
+    try {
+        clip = fennic_import::readFileCoordinated(path);
+    } catch (const std::exception&) {
+        // Not a document of the drawing product: nothing to add.
+        return;
+    }
+    addAssetSubject_.onNext(
+        AssetInfo { asset_info::AssetType::fnCanvasClip,
+            { AssetParameter::fnCanvasClip(std::make_shared<FennicCanvasClipAsset>(std::move(clip))) } });
+    if (shouldCloseAfterSelection_) {
+        dismiss(true);
+    }
+}
+
+} // namespace composer_view

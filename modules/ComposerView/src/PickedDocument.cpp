@@ -1,0 +1,67 @@
+#include <ComposerView/PickedDocument.hpp>
+
+#include <ComposerView/FennicCanvasClipAsset.hpp>
+
+#include <Common/BoundedImageReader.hpp>
+#include <FennicImport/FennicDocumentReader.hpp>
+#include <PersistentStore/MediaAssets.hpp>
+
+#include <platform/media/AssetProbe.hpp>
+
+#include <QFileInfo>
+#include <QPdfDocument>
+#include <QUrl>
+
+namespace composer_view {
+
+using asset_info::AssetInfo;
+using asset_info::AssetParameter;
+using asset_info::AssetType;
+
+namespace {
+
+bool isPlayableMovie(const QString& path)
+{
+    try {
+        const platform::media::AssetProperties properties = platform::media::probeAsset(path.toStdString());
+        return properties.playable && !properties.isPicture;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+std::optional<PickedDocument> classifyPickedDocument(const QString& path)
+{
+    if (QFileInfo(path).fileName().isEmpty()) {
+        return std::nullopt;
+    }
+    const QUrl url = QUrl::fromLocalFile(path);
+    if (isPlayableMovie(path)) {
+        return PickedDocument { AssetInfo { AssetType::video,
+            { AssetParameter::avAsset(std::make_shared<persistent_store::MovieAssetObject>(path)),
+                AssetParameter::url(url) } } };
+    }
+    if (std::optional<QImage> image = common::readBoundedImage(path)) {
+        return PickedDocument { AssetInfo { AssetType::image,
+            { AssetParameter::image(std::make_shared<const QImage>(std::move(*image))), AssetParameter::url(url) } } };
+    }
+    auto pdf = std::make_shared<QPdfDocument>();
+    if (pdf->load(path) == QPdfDocument::Error::None) {
+        if (pdf->pageCount() < 1) {
+            return std::nullopt;
+        }
+        return PickedDocument { AssetInfo { AssetType::pdf,
+            { AssetParameter::pdfDocument(std::move(pdf)), AssetParameter::url(url) } } };
+    }
+    try {
+        auto clip = std::make_shared<FennicCanvasClipAsset>(fennic_import::readFileCoordinated(path));
+        return PickedDocument {
+            AssetInfo { AssetType::fnCanvasClip, { AssetParameter::fnCanvasClip(std::move(clip)) } }, true };
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace composer_view

@@ -1,0 +1,527 @@
+#include <ComposerView/AppGroupCollectionViewController.hpp>
+#include <ComposerView/ChooserTableViewCell.hpp>
+#include <ComposerView/ChooserTableViewController.hpp>
+#include <ComposerView/FennicCanvasClipAsset.hpp>
+
+#include "AppearanceScreenshots.hpp"
+#include "ChooserSamples.hpp"
+
+#include <PersistentStore/MediaAssets.hpp>
+#include <PhotoLibraryViews/PhotoCollectionsTableViewController.hpp>
+#include <PhotoLibraryViews/PhotoLibraryCollectionViewController.hpp>
+#include <ResourceChooserFeature/ResourceChooserCollectionViewController.hpp>
+
+#include <platform/async/MainQueue.hpp>
+#include <platform/testing/ImageCompare.hpp>
+#include <platform/testing/WindowActivation.hpp>
+#include <platform/ui/GestureRecognizer.hpp>
+#include <platform/ui/NavigationController.hpp>
+#include <platform/ui/WindowHost.hpp>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QPdfDocument>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace composer_view;
+namespace samples = composer_view::testing;
+using asset_info::AssetInfo;
+using asset_info::AssetParameter;
+using asset_info::AssetType;
+using common::PhotoLibraryAuthorizationStatus;
+using platform::async::MainQueue;
+using platform::async::Promise;
+
+bool waitFor(const std::function<bool()>& condition)
+{
+    return MainQueue::runUntil(condition, std::chrono::seconds(30));
+}
+
+// Says what it is told; counts the times it is asked.
+class FakeAuthorizer final : public common::PhotoLibraryAuthorizer {
+public:
+    PhotoLibraryAuthorizationStatus status = PhotoLibraryAuthorizationStatus::notDetermined;
+    PhotoLibraryAuthorizationStatus answer = PhotoLibraryAuthorizationStatus::authorized;
+    int prompts = 0;
+
+    [[nodiscard]] PhotoLibraryAuthorizationStatus authorizationStatus() const override { return status; }
+    void requestAuthorization(std::function<void(PhotoLibraryAuthorizationStatus)> reply) override
+    {
+        ++prompts;
+        status = answer;
+        // From another thread, as a system prompt would answer.
+        std::thread([reply = std::move(reply), given = answer] { reply(given); }).detach();
+    }
+};
+
+QStringList titlesOf(const std::vector<ChooserGroup>& groups)
+{
+    QStringList titles;
+    for (const ChooserGroup& group : groups) {
+        titles.push_back(group.title);
+    }
+    return titles;
+}
+
+QStringList optionsOf(const std::vector<ChooserGroup>& groups, const QString& title)
+{
+    QStringList options;
+    for (const ChooserGroup& group : groups) {
+        if (group.title == title) {
+            for (const ChooserOption& option : group.options) {
+                options.push_back(option.title);
+            }
+        }
+    }
+    return options;
+}
+
+class ChooserMenu : public ::testing::Test {
+protected:
+    ChooserMenu()
+    {
+        QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+        auto library = std::make_shared<platform::photos::FolderPhotoLibrary>(
+            QStringList { photos.path() }, QString());
+        environment.photoLibraryAccess
+            = { library, authorizer, std::make_shared<platform::photos::CachingImageManager>() };
+        environment.hidePropLibrary = [this] { return hidePropLibrary; };
+        environment.makeAppGroupManager = [this] {
+            return AppGroupManager::make(AppGroupLocation { sharedFolder, QString() }, placeholder());
+        };
+        environment.resourceFile = [this](const QString& name) -> std::optional<QString> {
+            const QString path = resources.filePath(name);
+            return QFile::exists(path) ? std::optional<QString>(path) : std::nullopt;
+        };
+        environment.chooseDocument = [this](QWidget*) { return chosenDocument; };
+        environment.temporaryFolder = temporary.path();
+        environment.openPhotoLibrarySettings = [this] { ++settingsOpened; };
+        environment.makePropLibrary = [this](AddAssetSubject, ChooserCloseCallback) {
+            ++propLibrariesMade;
+            return std::make_shared<platform::ui::ViewController>();
+        };
+        subscription = subject.subscribe([this](const AssetInfo& info) {
+            published.push_back(info);
+            presentedWhenPublished.push_back(chooser->presentedViewController() != nullptr);
+        });
+    }
+
+    static QImage placeholder()
+    {
+        QImage image(8, 8, QImage::Format_ARGB32);
+        image.fill(Qt::gray);
+        return image;
+    }
+
+    std::shared_ptr<ChooserTableViewController> makeMenu(bool tutorial = false)
+    {
+        return std::make_shared<ChooserTableViewController>(subject, tutorial,
+            [this] {
+                ++closeCalls;
+                return closeResult ? *closeResult : Promise<void>::resolved();
+            },
+            environment);
+    }
+
+    // The menu in the editor's side panel (a navigation controller inside another screen), or presented.
+    void show(bool embedded, bool tutorial = false)
+    {
+        menu = makeMenu(tutorial);
+        navigation = std::make_shared<platform::ui::NavigationController>(menu);
+        chooser = std::make_shared<platform::ui::ViewController>();
+        auto* layout = new QVBoxLayout(chooser->view());
+        layout->setContentsMargins(0, 0, 0, 0);
+        host.setRootViewController(chooser);
+        host.resize(375, 720);
+        ASSERT_TRUE(platform::testing::showActive(host));
+        if (embedded) {
+            chooser->embedChild(navigation, chooser->view());
+        } else {
+            chooser->present(navigation, false);
+        }
+        ASSERT_TRUE(waitFor([this] { return menu->tableView()->isVisible(); }));
+    }
+
+    void clickRow(int section, int row)
+    {
+        QTreeWidget* tree = menu->tableView();
+        QTreeWidgetItem* item = tree->topLevelItem(section)->child(row);
+        tree->scrollToItem(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    }
+
+    // Section and row of an option by its title.
+    std::pair<int, int> find(const QString& title) const
+    {
+        const auto& groups = menu->optionGroups();
+        for (std::size_t section = 0; section < groups.size(); ++section) {
+            for (std::size_t row = 0; row < groups[section].options.size(); ++row) {
+                if (groups[section].options[row].title == title) {
+                    return { static_cast<int>(section), static_cast<int>(row) };
+                }
+            }
+        }
+        ADD_FAILURE() << "no option " << title.toStdString();
+        return { 0, 0 };
+    }
+
+    void click(const QString& title)
+    {
+        const auto [section, row] = find(title);
+        clickRow(section, row);
+    }
+
+    [[nodiscard]] bool isPresented() const { return chooser->presentedViewController() != nullptr; }
+
+    QTemporaryDir photos;
+    QTemporaryDir shared;
+    QTemporaryDir resources;
+    QTemporaryDir temporary;
+    QTemporaryDir picks;
+    std::optional<QString> sharedFolder;
+    std::shared_ptr<FakeAuthorizer> authorizer = std::make_shared<FakeAuthorizer>();
+    ChooserEnvironment environment;
+    bool hidePropLibrary = false;
+    std::optional<QString> chosenDocument;
+    std::optional<Promise<void>> closeResult;
+    int closeCalls = 0;
+    int settingsOpened = 0;
+    int propLibrariesMade = 0;
+    AddAssetSubject subject;
+    platform::reactive::Disposable subscription;
+    std::vector<AssetInfo> published;
+    std::vector<bool> presentedWhenPublished;
+    platform::ui::WindowHost host;
+    std::shared_ptr<platform::ui::ViewController> chooser = std::make_shared<platform::ui::ViewController>();
+    std::shared_ptr<platform::ui::NavigationController> navigation;
+    std::shared_ptr<ChooserTableViewController> menu;
+};
+
+TEST_F(ChooserMenu, GroupsFollowTheTutorialTheHiddenLibraryAndTheSharedFolderAsTheyWereAtConstruction)
+{
+    enum class Folder { none, empty, oneFile };
+    const struct {
+        const char* name;
+        bool tutorial;
+        bool hidden;
+        Folder folder;
+        QStringList groups;
+        QStringList fennic;
+    } cases[] = {
+        { "tutorial", true, false, Folder::none,
+            { "TUTORIAL", "CAMERA", "PHOTOS & VIDEOS", "TEXT", "FENNIC", "CLOUD" },
+            { "Create a New Animation", "Open the Prop Library" } },
+        { "no tutorial", false, false, Folder::none, { "CAMERA", "PHOTOS & VIDEOS", "TEXT", "FENNIC", "CLOUD" },
+            { "Create a New Animation", "Open the Prop Library" } },
+        { "hidden library, no folder", false, true, Folder::none,
+            { "CAMERA", "PHOTOS & VIDEOS", "TEXT", "FENNIC", "CLOUD" }, { "Create a New Animation" } },
+        { "empty folder", false, true, Folder::empty, { "CAMERA", "PHOTOS & VIDEOS", "TEXT", "FENNIC", "CLOUD" },
+            { "Create a New Animation" } },
+        { "folder with a file", false, false, Folder::oneFile,
+            { "CAMERA", "PHOTOS & VIDEOS", "TEXT", "FENNIC", "CLOUD" },
+            { "Create a New Animation", "Open the Prop Library", "Open the Plumo Folder" } },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        QTemporaryDir folder;
+        sharedFolder = test.folder == Folder::none ? std::nullopt : std::optional<QString>(folder.path());
+        if (test.folder == Folder::oneFile) {
+            samples::writeBytes(folder.path(), "drawing.fn", "x");
+        }
+        hidePropLibrary = test.hidden;
+        const auto built = makeMenu(test.tutorial);
+        EXPECT_EQ(titlesOf(built->optionGroups()), test.groups);
+        EXPECT_EQ(optionsOf(built->optionGroups(), "FENNIC"), test.fennic);
+        // Read once: later changes leave the groups as they are.
+        hidePropLibrary = !test.hidden;
+        samples::writeBytes(folder.path(), "later.fn", "x");
+        EXPECT_EQ(optionsOf(built->optionGroups(), "FENNIC"), test.fennic);
+    }
+    EXPECT_EQ(optionsOf(makeMenu()->optionGroups(), "PHOTOS & VIDEOS"),
+        (QStringList { "Photos", "Videos", "Favorites", "Albums" }));
+}
+
+TEST_F(ChooserMenu, RowsShowTheirPictureTitleAndIndicatorAtTheirHeights)
+{
+    sharedFolder = shared.path();
+    samples::writeBytes(shared.path(), "drawing.fn", "x");
+    show(true, true);
+    ChooserTableViewCell* camera = menu->cellAt(1, 0);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->textLabel()->text(), QStringLiteral("Add the Camera"));
+    EXPECT_FALSE(camera->imageView()->pixmap().isNull()) << "the option's picture is in the catalogue";
+    EXPECT_EQ(camera->imageView()->width(), ChooserTableViewCell::imageColumnWidth);
+    EXPECT_EQ(camera->textLabel()->font().pixelSize(), 17);
+    EXPECT_FALSE(camera->accessoryView()->isVisible());
+    EXPECT_TRUE(menu->cellAt(0, 0)->accessoryView()->isVisible()) << "Tutorial Assets opens a screen";
+    EXPECT_EQ(menu->rectOfRow(1, 0).height(), ChooserTableViewController::rowHeight);
+    EXPECT_EQ(menu->rectOfRow(1, -1).height(), ChooserTableViewController::sectionHeaderHeight);
+    EXPECT_EQ(menu->closeButton()->text(), QStringLiteral("Done"));
+
+    for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
+        const platform::ui::testing::AppearanceScope scope(appearance);
+        QCoreApplication::processEvents();
+        const bool light = appearance == platform::ui::Appearance::light;
+        host.grab().toImage().save(platform::testing::artifactPath(
+            QStringLiteral("chooser-menu-embedded") + (light ? "-light.png" : "-dark.png")));
+    }
+}
+
+TEST_F(ChooserMenu, PresentedMenuClosesBeforeTextAndAfterCamera)
+{
+    show(false);
+    EXPECT_EQ(menu->closeButton()->text(), QStringLiteral("Cancel"));
+    EXPECT_TRUE(menu->shouldCloseAfterSelection());
+    click("Add a New Text Element");
+    ASSERT_TRUE(waitFor([this] { return !published.empty(); }));
+    EXPECT_EQ(published.back(), (AssetInfo { AssetType::text, {} }));
+    EXPECT_FALSE(presentedWhenPublished.back()) << "published once the dismissal has finished";
+    EXPECT_FALSE(isPresented());
+
+    show(false);
+    click("Add the Camera");
+    ASSERT_EQ(published.size(), 2U);
+    EXPECT_EQ(published.back(), (AssetInfo { AssetType::camera, {} }));
+    EXPECT_TRUE(presentedWhenPublished.back()) << "published first, then closed";
+    ASSERT_TRUE(waitFor([this] { return !isPresented(); }));
+    EXPECT_EQ(closeCalls, 0);
+}
+
+TEST_F(ChooserMenu, EmbeddedMenuPublishesTextOnceThePanelIsHiddenAndStaysOpenForTheCamera)
+{
+    auto [promise, resolver] = Promise<void>::pending();
+    closeResult = promise;
+    show(true);
+    EXPECT_FALSE(menu->shouldCloseAfterSelection());
+    click("Create a New Animation");
+    EXPECT_EQ(closeCalls, 1);
+    MainQueue::drain();
+    EXPECT_TRUE(published.empty()) << "nothing before the panel is hidden";
+    resolver.fulfill();
+    ASSERT_TRUE(waitFor([this] { return !published.empty(); }));
+    EXPECT_EQ(published.back(), (AssetInfo { AssetType::drawingSequence, {} }));
+
+    closeResult = Promise<void>::rejected(std::make_exception_ptr(std::runtime_error("panel stuck")));
+    click("Add a New Text Element");
+    MainQueue::drain();
+    EXPECT_EQ(published.size(), 1U) << "a failed close publishes nothing and is not reported";
+
+    click("Add the Camera");
+    EXPECT_EQ(published.back(), (AssetInfo { AssetType::camera, {} }));
+    EXPECT_EQ(closeCalls, 2) << "the camera does not close the panel";
+    EXPECT_TRUE(menu->view()->isVisible());
+
+    // Done, Escape and Alt+Left close the panel; so does a swipe.
+    QTest::mouseClick(menu->closeButton(), Qt::LeftButton);
+    platform::testing::keyClickActive(menu->tableView(), Qt::Key_Escape);
+    platform::testing::keyClickActive(menu->tableView(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(closeCalls, 5);
+}
+
+TEST_F(ChooserMenu, PickedFilesArePublishedByWhatTheyHold)
+{
+    const QString folder = picks.path();
+    const QString jpeg = samples::writeJpeg(folder, "picture.jpg", QSize(40, 30), Qt::red);
+    const struct {
+        const char* name;
+        QString path;
+        std::optional<AssetType> type;
+        std::vector<AssetParameter::Kind> kinds;
+        bool copyRemoved;
+    } cases[] = {
+        { "movie", samples::writeMovie(folder, "clip.mov"), AssetType::video,
+            { AssetParameter::Kind::avAsset, AssetParameter::Kind::url }, false },
+        { "movie named like a picture", samples::writeMovie(folder, "movie.jpg"), AssetType::video,
+            { AssetParameter::Kind::avAsset, AssetParameter::Kind::url }, false },
+        { "picture", jpeg, AssetType::image, { AssetParameter::Kind::image, AssetParameter::Kind::url }, false },
+        { "pdf of two pages", samples::writePdf(folder, "two.pdf", 2), AssetType::pdf,
+            { AssetParameter::Kind::pdfDocument, AssetParameter::Kind::url }, false },
+        { "pdf without pages", samples::writePdf(folder, "none.pdf", 0), std::nullopt, {}, false },
+        { "drawing document", samples::writeDrawingDocument(folder, "drawing.fn"), AssetType::fnCanvasClip,
+            { AssetParameter::Kind::fnCanvasClip }, true },
+        { "disguised drawing document", samples::writeDrawingDocument(folder, "disguised.fn", true),
+            AssetType::fnCanvasClip, { AssetParameter::Kind::fnCanvasClip }, true },
+        { "junk", samples::writeBytes(folder, "notes.txt", "nothing to add"), std::nullopt, {}, false },
+        { "empty file name", folder + "/", std::nullopt, {}, false },
+    };
+    show(true);
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        published.clear();
+        menu->documentPicked(test.path);
+        if (!test.type) {
+            EXPECT_TRUE(published.empty());
+            EXPECT_TRUE(QFileInfo::exists(test.path));
+            continue;
+        }
+        ASSERT_EQ(published.size(), 1U);
+        EXPECT_EQ(published[0].assetType, *test.type);
+        std::vector<AssetParameter::Kind> kinds;
+        for (const AssetParameter& parameter : published[0].parameters) {
+            kinds.push_back(parameter.kind());
+        }
+        EXPECT_EQ(kinds, test.kinds);
+        if (kinds.size() == 2) {
+            EXPECT_EQ(published[0].parameters[1], AssetParameter::url(QUrl::fromLocalFile(test.path)));
+        }
+        EXPECT_EQ(QFileInfo::exists(test.path), !test.copyRemoved);
+        EXPECT_TRUE(menu->view()->isVisible()) << "the embedded menu stays";
+    }
+    // Other programs' files: camera pictures and a zip that is no drawing document.
+    for (const char* name : { "test.jpg", "orientation/Landscape_6.jpg" }) {
+        if (const auto sample = samples::exifSample(name)) {
+            published.clear();
+            const QString copy = QDir(folder).filePath(QFileInfo(*sample).fileName());
+            ASSERT_TRUE(QFile::copy(*sample, copy));
+            menu->documentPicked(copy);
+            ASSERT_EQ(published.size(), 1U) << name;
+            EXPECT_EQ(published[0].assetType, AssetType::image);
+        }
+    }
+    if (const auto zip = samples::documentSample("xmltest/xmltest.zip")) {
+        published.clear();
+        menu->documentPicked(*zip);
+        EXPECT_TRUE(published.empty());
+    }
+}
+
+TEST_F(ChooserMenu, PickThroughTheFileDialogReadsACopyAndThePresentedMenuCloses)
+{
+    environment.chooseDocument = chooseDocumentFile;
+    const QString original = samples::writeDrawingDocument(picks.path(), "scene.fn");
+    show(false);
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->grab().toImage().save(platform::testing::artifactPath("chooser-document-dialog.png"));
+        dialog->selectFile(original);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    click("Open the Document Picker");
+    ASSERT_TRUE(waitFor([this] { return !published.empty() && !isPresented(); }));
+    EXPECT_EQ(published[0].assetType, AssetType::fnCanvasClip);
+    const auto* clip = published[0].parameters[0].payloadIf<asset_info::AssetObjectPointer>();
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NE(dynamic_cast<const FennicCanvasClipAsset*>(clip->get()), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(original)) << "only our copy is removed";
+    EXPECT_TRUE(QDir(temporary.path()).entryList(QStringList { "*.fn" }, QDir::Files).isEmpty());
+
+    // Cancelling leaves the menu as it was.
+    show(false);
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            dialog->reject();
+        }
+    });
+    click("Open the Document Picker");
+    EXPECT_EQ(published.size(), 1U);
+    EXPECT_TRUE(isPresented());
+}
+
+TEST_F(ChooserMenu, PhotoOptionsAskOnceAndAlertWhileAccessIsDenied)
+{
+    authorizer->status = PhotoLibraryAuthorizationStatus::notDetermined;
+    authorizer->answer = PhotoLibraryAuthorizationStatus::denied;
+    show(true);
+    EXPECT_EQ(menu->photoLibraryManager(), nullptr);
+    click("Photos");
+    ASSERT_TRUE(waitFor([this] { return menu->permissionAlert() && menu->permissionAlert()->isVisible(); }));
+    EXPECT_EQ(authorizer->prompts, 1);
+    QMessageBox* alert = menu->permissionAlert();
+    EXPECT_EQ(alert->text(), QStringLiteral("Permission Denied"));
+    EXPECT_FALSE(alert->informativeText().isEmpty());
+    EXPECT_NE(alert->informativeText(), QStringLiteral("privacy.photos-permission-failure.message"));
+    ASSERT_EQ(alert->buttons().size(), 2);
+    EXPECT_EQ(alert->defaultButton()->text(), QStringLiteral("Go to Settings"));
+    platform::ui::testing::writeScreenshots(
+        "chooser-permission-alert",
+        [this](QWidget& window) {
+            auto* copy = new QMessageBox(QMessageBox::NoIcon, menu->permissionAlert()->windowTitle(),
+                menu->permissionAlert()->text(), QMessageBox::NoButton, &window);
+            copy->setInformativeText(menu->permissionAlert()->informativeText());
+            copy->addButton(QStringLiteral("Go to Settings"), QMessageBox::AcceptRole);
+            copy->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+            copy->setWindowFlags(Qt::Widget);
+            copy->move(20, 40);
+            return copy;
+        },
+        QSize(420, 260));
+    QTest::mouseClick(alert->defaultButton(), Qt::LeftButton);
+    EXPECT_EQ(settingsOpened, 1);
+
+    // Denied is known now: asked again, the menu shows the alert without a prompt.
+    click("Albums");
+    ASSERT_TRUE(waitFor([this] { return menu->permissionAlert() && menu->permissionAlert()->isVisible(); }));
+    EXPECT_EQ(authorizer->prompts, 1);
+    QTest::mouseClick(menu->permissionAlert()->buttons().constLast(), Qt::LeftButton);
+    EXPECT_EQ(settingsOpened, 1) << "Cancel does nothing more";
+    EXPECT_EQ(navigation->viewControllers().size(), 1U);
+}
+
+TEST_F(ChooserMenu, GrantedAccessOpensEachPhotoChooserWithOneManager)
+{
+    authorizer->status = PhotoLibraryAuthorizationStatus::notDetermined;
+    authorizer->answer = PhotoLibraryAuthorizationStatus::authorized;
+    show(true);
+    click("Videos");
+    ASSERT_TRUE(waitFor([this] { return navigation->viewControllers().size() == 2; }));
+    EXPECT_EQ(authorizer->prompts, 1);
+    EXPECT_NE(dynamic_cast<photo_library_views::PhotoLibraryCollectionViewController*>(navigation->topViewController()),
+        nullptr);
+    photo_library_views::PhotoLibraryManager* manager = menu->photoLibraryManager();
+    ASSERT_NE(manager, nullptr);
+    navigation->popViewController(false);
+    click("Albums");
+    ASSERT_TRUE(waitFor([this] { return navigation->viewControllers().size() == 2; }));
+    EXPECT_NE(dynamic_cast<photo_library_views::PhotoCollectionsTableViewController*>(navigation->topViewController()),
+        nullptr);
+    EXPECT_EQ(menu->photoLibraryManager(), manager) << "kept for the menu's life";
+    EXPECT_EQ(authorizer->prompts, 1) << "authorised now: no second prompt";
+
+    // Authorised already when the menu is made: the manager exists from the start.
+    EXPECT_NE(makeMenu()->photoLibraryManager(), nullptr);
+}
+
+TEST_F(ChooserMenu, ChoosersOpenOnTheMenusStack)
+{
+    sharedFolder = shared.path();
+    samples::writeDrawingDocument(shared.path(), "scene.fn");
+    samples::writeJpeg(resources.path(), "onboarding_image.jpg", QSize(32, 24), Qt::blue);
+    show(true, true);
+    click("Tutorial Assets");
+    ASSERT_TRUE(waitFor([this] { return navigation->viewControllers().size() == 2; }));
+    const auto* resourcesScreen = dynamic_cast<resource_chooser_feature::ResourceChooserCollectionViewController*>(
+        navigation->topViewController());
+    ASSERT_NE(resourcesScreen, nullptr);
+    EXPECT_EQ(resourcesScreen->assetUrls(), (std::vector<QString> { resources.filePath("onboarding_image.jpg") }))
+        << "only the resources that exist";
+    navigation->popViewController(false);
+
+    click("Open the Plumo Folder");
+    ASSERT_TRUE(waitFor([this] { return navigation->viewControllers().size() == 2; }));
+    EXPECT_NE(dynamic_cast<AppGroupCollectionViewController*>(navigation->topViewController()), nullptr);
+    navigation->popViewController(false);
+
+    click("Open the Prop Library");
+    ASSERT_TRUE(waitFor([this] { return navigation->viewControllers().size() == 2; }));
+    EXPECT_EQ(propLibrariesMade, 1);
+    navigation->popViewController(false);
+
+    ASSERT_TRUE(waitFor([this] { return menu->tableView()->isVisible(); }));
+    EXPECT_EQ(platform::ui::gestureRecognizers(menu->view()).size(), 1U) << "one swipe however often it appears";
+    // Return picks the current row.
+    QTreeWidget* tree = menu->tableView();
+    tree->setCurrentItem(tree->topLevelItem(1)->child(0));
+    platform::testing::keyClickActive(tree, Qt::Key_Return);
+    EXPECT_EQ(published.back(), (AssetInfo { AssetType::camera, {} }));
+}
+
+} // namespace

@@ -7,6 +7,8 @@
 #include "ChooserSamples.hpp"
 
 #include <PersistentStore/MediaAssets.hpp>
+
+#include <platform/media/AssetProbe.hpp>
 #include <PhotoLibraryViews/PhotoCollectionsTableViewController.hpp>
 #include <PhotoLibraryViews/PhotoLibraryCollectionViewController.hpp>
 #include <ResourceChooserFeature/ResourceChooserCollectionViewController.hpp>
@@ -522,6 +524,20 @@ TEST_F(ChooserMenu, ChoosersOpenOnTheMenusStack)
     tree->setCurrentItem(tree->topLevelItem(1)->child(0));
     platform::testing::keyClickActive(tree, Qt::Key_Return);
     EXPECT_EQ(published.back(), (AssetInfo { AssetType::camera, {} }));
+}
+
+TEST(ChooserEnvironment, TutorialAssetsAreFilesThatPictureAndMovieReadersOpen)
+{
+    const ChooserEnvironment environment = ChooserEnvironment::standard();
+    const std::optional<QString> picture = environment.resourceFile(QStringLiteral("onboarding_image.jpg"));
+    const std::optional<QString> movie = environment.resourceFile(QStringLiteral("onboarding_video.mov"));
+    ASSERT_TRUE(picture && movie);
+    EXPECT_EQ(QImage(*picture).size(), QSize(1280, 720));
+    const auto properties = platform::media::probeAsset(movie->toStdString());
+    EXPECT_TRUE(properties.playable && !properties.isPicture);
+    EXPECT_GT(properties.duration, 2.0);
+    EXPECT_EQ(environment.resourceFile(QStringLiteral("onboarding_video.mov")), movie) << "copied out once";
+    EXPECT_FALSE(environment.resourceFile(QStringLiteral("../sampleProjects.plist")));
 }
 
 } // namespace

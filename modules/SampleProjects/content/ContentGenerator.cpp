@@ -2,8 +2,8 @@
 // kept in the sources: pictures drawn with QPainter, short WebM clips for tutorial pages and drawing-data
 // archives.
 //
-//   plumo3_content picture <out.png> <width> <height> <hue 0-359> <title>
-//   plumo3_content clip <out.webm> <width> <height> <hue 0-359> <seconds>
+//   plumo3_content picture <out.png|out.jpg> <width> <height> <hue 0-359> <title>
+//   plumo3_content clip <out.webm|out.mov> <width> <height> <hue 0-359> <seconds>
 //   plumo3_content drawing <out.data>
 
 #include <platform/archive/ArchiveObject.hpp>
@@ -61,16 +61,18 @@ QImage drawPicture(int width, int height, int hue, const QString& title, double 
 
 int writePicture(const char* path, int width, int height, int hue, const QString& title)
 {
-    return drawPicture(width, height, hue, title).save(QString::fromLocal8Bit(path), "PNG") ? 0 : 1;
+    // The format follows the file's extension.
+    return drawPicture(width, height, hue, title).save(QString::fromLocal8Bit(path)) ? 0 : 1;
 }
 
-// VP8 in WebM, 25 frames a second, the figure sliding to and fro.
+// VP8 in WebM, or H.264 in a QuickTime movie for ".mov"; 25 frames a second, the figure sliding to and fro.
 int writeClip(const char* path, int width, int height, int hue, double seconds)
 {
-    const AVCodec* codec = avcodec_find_encoder_by_name("libvpx");
+    const bool quickTime = std::strlen(path) > 4 && std::strcmp(path + std::strlen(path) - 4, ".mov") == 0;
+    const AVCodec* codec = avcodec_find_encoder_by_name(quickTime ? "libx264" : "libvpx");
     AVFormatContext* format = nullptr;
-    if (codec == nullptr || avformat_alloc_output_context2(&format, nullptr, "webm", path) < 0) {
-        std::fprintf(stderr, "plumo3_content: no VP8 encoder or WebM muxer\n");
+    if (codec == nullptr || avformat_alloc_output_context2(&format, nullptr, quickTime ? "mov" : "webm", path) < 0) {
+        std::fprintf(stderr, "plumo3_content: no encoder or muxer for %s\n", path);
         return 1;
     }
     AVStream* stream = avformat_new_stream(format, nullptr);
@@ -83,8 +85,12 @@ int writeClip(const char* path, int width, int height, int hue, double seconds)
     context->framerate = AVRational { frameRate, 1 };
     context->bit_rate = 600000;
     context->gop_size = frameRate;
-    av_opt_set(context->priv_data, "deadline", "good", 0);
-    av_opt_set_int(context->priv_data, "cpu-used", 8, 0);
+    if (quickTime) {
+        av_opt_set(context->priv_data, "preset", "veryfast", 0);
+    } else {
+        av_opt_set(context->priv_data, "deadline", "good", 0);
+        av_opt_set_int(context->priv_data, "cpu-used", 8, 0);
+    }
     if (format->oformat->flags & AVFMT_GLOBALHEADER) {
         context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }

@@ -6,6 +6,8 @@
 #include <platform/media/SequentialFrameReader.hpp>
 #include <platform/media/VideoDecoder.hpp>
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -57,6 +59,26 @@ TEST_F(DecodingTest, ProbeReportsTheClip)
     ASSERT_EQ(properties.audioTracks.size(), 1u);
     EXPECT_EQ(properties.audioTracks[0].sampleRate, 44100);
     EXPECT_EQ(properties.audioTracks[0].channelCount, 2);
+    EXPECT_FALSE(properties.isPicture);
+}
+
+TEST_F(DecodingTest, ProbeTellsPicturesFromMovies)
+{
+    // FFmpeg reads stills and GIFs as one-stream "movies"; callers that want movies only must know.
+    const struct {
+        const char* name;
+        const char* format;
+    } pictures[] = { { "still.jpg", "JPEG" }, { "still.png", "PNG" } };
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.name);
+        QImage image(32, 24, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        const std::filesystem::path path = folder->file(picture.name);
+        ASSERT_TRUE(image.save(QString::fromStdString(path.string()), picture.format));
+        EXPECT_TRUE(probeAsset(path).isPicture);
+    }
+    EXPECT_TRUE(probeAsset(media_test::transcode(longClip, folder->file("animated.gif"), { "-frames:v", "5" })).isPicture);
+    EXPECT_FALSE(probeAsset(longClip).isPicture);
 }
 
 TEST(UprightTransformTest, MapsTheNaturalFrameOntoTheUprightFrameInThePositiveQuadrant)

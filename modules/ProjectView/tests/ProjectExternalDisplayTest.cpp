@@ -1,6 +1,8 @@
 #include <MetalGlobals/RenderableMTKView.hpp>
 #include <ProjectView/ProjectExternalDisplay.hpp>
 
+#include "FakeScreenSource.hpp"
+
 #include <platform/async/MainQueue.hpp>
 
 #include <QTest>
@@ -11,24 +13,6 @@
 
 namespace project_view {
 namespace {
-
-class FakeScreenSource : public ScreenSource {
-public:
-    [[nodiscard]] std::vector<Display> displays() const override { return attached; }
-
-    void attach(const Display& display)
-    {
-        attached.push_back(display);
-        emit displayAdded(display);
-    }
-    void detach(const Display& display)
-    {
-        std::erase(attached, display);
-        emit displayRemoved(display);
-    }
-
-    std::vector<Display> attached { { nullptr, QRect(0, 0, 640, 480), 1 } };
-};
 
 model::CompositionDocument document()
 {

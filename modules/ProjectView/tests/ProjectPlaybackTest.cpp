@@ -4,8 +4,13 @@
 
 #include <ProjectView/ProjectToolbarViewController.hpp>
 
-#include <MetalGlobals/DisplayLink.hpp>
+#include <AppearanceScreenshots.hpp>
 
+#include <MetalGlobals/DisplayLink.hpp>
+#include <Worker/PdfElementWorker.hpp>
+#include <Worker/StoredSources.hpp>
+
+#include <platform/testing/ImageCompare.hpp>
 #include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/Animation.hpp>
 
@@ -41,6 +46,41 @@ private:
     bool paused_ = true;
     double target_ = 0;
 };
+
+// Pages of one colour each: blue, red, green.
+class ColouredPages final : public worker::StoredPdfPageSource {
+public:
+    QImage pdfPageImage(const model::PDFElement&, int pageIndex) override
+    {
+        QImage page(60, 40, QImage::Format_ARGB32_Premultiplied);
+        page.fill(std::array { QColor(Qt::blue), QColor(Qt::red), QColor(Qt::green) }.at(pageIndex));
+        return page;
+    }
+};
+
+// The generated project with its PDF layer three pages long, without page ticks.
+model::CompositionDocument withThreePagePdf(model::CompositionDocument document, const worker::WorkerDispatch& dispatch)
+{
+    for (auto& layer : document.composition.composedElements) {
+        if (const auto* pdf = layer.element.pdfElement()) {
+            const model::PDFElement pages(pdf->id(), pdf->bounds, 3);
+            layer = model::ComposedElement(layer.audioLevel, layer.chromaFilter, layer.cropInsets, pages, layer.id,
+                false, layer.layerIndex, nullptr, nullptr, layer.renderingModel, layer.startTick, std::nullopt,
+                layer.trimTick, dispatch.makeWorker(pages));
+        }
+    }
+    return document;
+}
+
+std::shared_ptr<worker::PdfElementWorker> pdfWorker(const ProjectViewController& project)
+{
+    for (const auto& layer : project.compositionDocument().composition.composedElements) {
+        if (auto pdf = std::dynamic_pointer_cast<worker::PdfElementWorker>(layer.worker)) {
+            return pdf;
+        }
+    }
+    return nullptr;
+}
 
 bool isShowingProjectToolbar(const ProjectViewController& project)
 {
@@ -121,6 +161,68 @@ TEST(ProjectPlaybackTest, FramesFollowTheSoundsStartAndAPauseReturnsToTheStartFr
     EXPECT_FALSE(project.playTick().has_value());
 }
 
+TEST(ProjectPlaybackTest, ArrowsTurnThePagesOfAPdfOnlyWhilePlayingAndThePagesComeBackAfterwards)
+{
+    const platform::testing::FocusLock focus;
+    GeneratedProject generated(30);
+    worker::WorkerServices pageServices;
+    pageServices.storedPdfPages = std::make_shared<ColouredPages>();
+    const worker::WorkerDispatch dispatch(pageServices);
+    FakeDisplayLink* link = nullptr;
+    ProjectViewServices services;
+    services.makeDisplayLink = [&link] {
+        auto made = std::make_unique<FakeDisplayLink>();
+        link = made.get();
+        return made;
+    };
+    ProjectStage stage(withThreePagePdf(generated.document, dispatch), services);
+    ASSERT_TRUE(platform::testing::showActive(stage.window));
+    ASSERT_TRUE(stage.shows(30));
+    ProjectViewController& project = *stage.project;
+    const auto pdf = pdfWorker(project);
+    ASSERT_NE(pdf, nullptr);
+
+    // Idle: the keys do nothing.
+    QTest::keyClick(&stage.window, Qt::Key_Right);
+    EXPECT_EQ(pdf->pageIndex(), 0);
+
+    project.play();
+    ASSERT_TRUE(MainQueue::runUntil([&] { return project.isPlaying() && link != nullptr && !link->isPaused(); }, 60s));
+    link->fire(1);
+    ASSERT_TRUE(project.playTick().has_value());
+    struct Case {
+        Qt::Key key;
+        std::int64_t page;
+    };
+    for (const auto& [key, page] : {
+             Case { Qt::Key_Right, 1 },
+             Case { Qt::Key_Right, 2 },
+             // The last page stays.
+             Case { Qt::Key_Right, 2 },
+             Case { Qt::Key_Left, 1 },
+             Case { Qt::Key_Left, 0 },
+             // So does the first.
+             Case { Qt::Key_Left, 0 },
+             Case { Qt::Key_Right, 1 },
+         }) {
+        QTest::keyClick(&stage.window, key);
+        EXPECT_EQ(pdf->pageIndex(), page);
+    }
+    // The next frame shows the page turned to.
+    link->fire(1.1);
+    EXPECT_TRUE(MainQueue::runUntil(
+        [&] {
+            const QColor shown = stage.canvasPixel(stored_project::probes()[1].pixel);
+            return shown.red() > 200 && shown.blue() < 60;
+        },
+        10s));
+
+    project.pause();
+    ASSERT_TRUE(MainQueue::runUntil([&] { return !project.isPlaying() && isShowingProjectToolbar(project); }, 60s));
+    EXPECT_EQ(pdf->pageIndex(), 0);
+    EXPECT_TRUE(stage.shows(30));
+}
+
 TEST(ProjectPlaybackTest, PlaybackKeepsALayoutTheUserExpanded)
 {
     GeneratedProject generated(150);
@@ -149,6 +251,35 @@ TEST(ProjectPlaybackTest, LeavingWhilePlayingStopsPlayback)
     stage.navigation->popViewController(false);
     EXPECT_TRUE(MainQueue::runUntil([&] { return !project.isPlaying(); }, 60s));
     EXPECT_LT(project.compositionDocument().playheadTick, 1);
+}
+
+TEST(ProjectPlaybackTest, Screenshots)
+{
+    GeneratedProject generated(30);
+    for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
+        const platform::ui::testing::AppearanceScope scope(appearance);
+        FakeDisplayLink* link = nullptr;
+        ProjectViewServices services;
+        services.makeDisplayLink = [&link] {
+            auto made = std::make_unique<FakeDisplayLink>();
+            link = made.get();
+            return made;
+        };
+        ProjectStage stage(generated.document, services);
+        ASSERT_TRUE(stage.shows(30));
+        stage.project->play();
+        ASSERT_TRUE(MainQueue::runUntil(
+            [&] { return stage.project->isPlaying() && link != nullptr && platform::ui::Animator::runningCount() == 0; },
+            60s));
+        link->fire(1);
+        QApplication::processEvents();
+        stage.window.grab().save(platform::testing::artifactPath(QStringLiteral("ProjectView-playing-%1.png")
+                                                                     .arg(appearance == platform::ui::Appearance::light
+                                                                             ? "light"
+                                                                             : "dark")));
+        stage.project->pause();
+        ASSERT_TRUE(MainQueue::runUntil([&] { return !stage.project->isPlaying(); }, 60s));
+    }
 }
 
 } // namespace

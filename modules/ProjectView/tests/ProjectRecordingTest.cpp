@@ -6,6 +6,7 @@
 
 #include <ProjectView/ProjectToolbarViewController.hpp>
 
+#include <Record/ExportVideoToolbarViewController.hpp>
 #include <Record/PreviewImageToolbarViewController.hpp>
 #include <Record/PreviewVideoManager.hpp>
 #include <Record/PreviewVideoToolbarViewController.hpp>
@@ -89,6 +90,17 @@ TEST(ProjectRecordingTest, AnOfflineMovieIsPreviewedInTheScreensLayoutAndTheScre
     QTest::mouseClick(project.projectToolbarViewController().recordVideoButton(), Qt::LeftButton);
     ASSERT_TRUE(MainQueue::runUntil([&] { return project.recordVideoManager() != nullptr; }, 30s));
     const auto manager = project.recordVideoManager();
+    // The export toolbar in place of the project's while the movie is written.
+    const bool exporting = MainQueue::runUntil(
+        [&] {
+            return dynamic_cast<record::ExportVideoToolbarViewController*>(project.toolbarViewController().get())
+                != nullptr
+                && platform::ui::Animator::runningCount() == 0;
+        },
+        60s);
+    if (exporting) {
+        recording.stage.window.grab().save(platform::testing::artifactPath("ProjectView-recording-light.png"));
+    }
     ASSERT_TRUE(MainQueue::runUntil(
         [&] {
             return manager->previewVideoManager() != nullptr && project.canvasViewController() != nullptr

@@ -10,7 +10,6 @@
 #include <LegacyMigration/MigrationViewController.hpp>
 #include <TutorialView/TutorialViewController.hpp>
 
-#include <QGuiApplication>
 
 namespace gallery_view {
 
@@ -43,6 +42,10 @@ GalleryEnvironment withApplicationScreens(GalleryEnvironment environment)
         }
     };
     environment.chooseImportFile = &chooseProjectPackageFile;
+    if (environment.settings == nullptr) {
+        // The migration keeps its attempts and progress beside the settings; without them it is not offered.
+        return environment;
+    }
     environment.makeMigrationViewController = [packageServices = environment.packageServices,
                                                   settings = environment.settings,
                                                   documentsFolder = environment.documentsFolder]()
@@ -50,8 +53,7 @@ GalleryEnvironment withApplicationScreens(GalleryEnvironment environment)
         const corvale::PackageServices services = packageServices();
         return std::make_shared<legacy_migration::MigrationViewController>(legacy_migration::MigrationServices {
             services.store, services.directories, services.dispatch, services.photoLibrary,
-            drawing::drawingStoreDataProvider(), *settings, settings->userDefaults(), documentsFolder,
-            [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; } });
+            drawing::drawingStoreDataProvider(), *settings, settings->userDefaults(), documentsFolder });
     };
     return environment;
 }

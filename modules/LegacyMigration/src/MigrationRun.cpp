@@ -22,6 +22,11 @@ namespace {
 
 const QString imageDurationKey = QStringLiteral("ImageDurationInSeconds");
 
+std::optional<QString> documentsFolderOf(const MigrationServices& services)
+{
+    return services.documentsFolder ? services.documentsFolder() : std::nullopt;
+}
+
 MigrationResult lost(const std::exception& error)
 {
     return { std::nullopt, QString::fromStdString(error.what()) };
@@ -31,7 +36,7 @@ MigrationResult lost(const std::exception& error)
 
 void deleteLegacyData(const MigrationServices& services)
 {
-    if (const std::optional<QString> documents = services.documentsFolder()) {
+    if (const std::optional<QString> documents = documentsFolderOf(services)) {
         // A file that stays is found by the next launch's check, which then clears it.
         static_cast<void>(MigrationLedger(services.defaults).complete(*documents));
     }
@@ -53,7 +58,7 @@ void MigrationRun::start()
         fail(QString::fromStdString(describe(MigrationError::applicationNotActive)));
         return;
     }
-    documents_ = services_.documentsFolder();
+    documents_ = documentsFolderOf(services_);
     if (!documents_) {
         fail(QString::fromStdString(describe(MigrationError::nilContainerURL)));
         return;

@@ -160,7 +160,11 @@ std::unique_ptr<QWidget> MigrationViewController::loadView()
 void MigrationViewController::viewDidAppear(bool animated)
 {
     ViewController::viewDidAppear(animated);
-    waitForActiveState(activeStateChecks);
+    // Once a screen: appearing again (the window shown after being hidden) does not start another run.
+    if (!started_) {
+        started_ = true;
+        waitForActiveState(activeStateChecks);
+    }
 }
 
 void MigrationViewController::waitForActiveState(int checksLeft)

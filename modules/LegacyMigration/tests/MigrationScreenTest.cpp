@@ -187,6 +187,13 @@ TEST_F(MigrationScreenTest, FailuresShowTheAlertOfTheirAttempt)
     ASSERT_EQ(alert->buttons().size(), 1);
     EXPECT_EQ(alert->buttons().at(0)->text(), QStringLiteral("Quit"));
     capture(QStringLiteral("migration-first-failure"));
+    // Appearing again (the window hidden and shown) starts no second run.
+    for (const bool appearing : { false, true }) {
+        screen->beginAppearanceTransition(appearing, false);
+        screen->endAppearanceTransition();
+    }
+    QTest::qWait(100);
+    EXPECT_EQ(screen->presentedAlert(), alert);
     platform::testing::keyClickActive(alert, Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_EQ(screen->presentedAlert(), alert) << "only a button ends the alert";

@@ -7,6 +7,7 @@
 #include <platform/photos/PhotoLibrary.hpp>
 #include <platform/settings/UserDefaults.hpp>
 
+#include <QGuiApplication>
 #include <QString>
 
 #include <functional>
@@ -36,7 +37,9 @@ struct MigrationServices {
     platform::settings::UserDefaults& defaults;
     // The folder that holds the earlier store; none when it cannot be worked out.
     std::function<std::optional<QString>()> documentsFolder;
-    std::function<bool()> isApplicationActive;
+    // The application is the active one; the run waits for it.
+    std::function<bool()> isApplicationActive
+        = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };
 };
 
 } // namespace legacy_migration

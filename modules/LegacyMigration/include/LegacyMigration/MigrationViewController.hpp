@@ -61,6 +61,7 @@ private:
     MigrationServices services_;
     std::function<void(int)> terminate_;
     std::int64_t attempt_ = 0;
+    bool started_ = false;
     std::shared_ptr<MigrationRun> run_;
     QPointer<QWidget> messageView_;
     QPointer<QProgressBar> progressView_;

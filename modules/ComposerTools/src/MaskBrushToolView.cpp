@@ -103,7 +103,7 @@ MaskMutation brushInsetReducer(bool inset, MaskToolType toolType)
 }
 
 MaskBrushToolView::MaskBrushToolView(MaskToolType toolType, QWidget* parent)
-    : QWidget(parent)
+    : MaskToolView(parent)
     , toolType_(toolType)
 {
     sizeGroup_ = new QWidget(this);
@@ -138,6 +138,9 @@ MaskBrushToolView::MaskBrushToolView(MaskToolType toolType, QWidget* parent)
 void MaskBrushToolView::setStore(std::shared_ptr<MaskStore> store)
 {
     store_ = std::move(store);
+    if (!store_) {
+        return;
+    }
     const QPointer<MaskBrushToolView> weakSelf(this);
     store_->stateObservable()
         .subscribe([weakSelf](const MaskStoreState& state) {
@@ -176,7 +179,7 @@ void MaskBrushToolView::refresh(const MaskStoreState& state)
 
 void MaskBrushToolView::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
+    MaskToolView::resizeEvent(event);
     layoutViews();
 }
 

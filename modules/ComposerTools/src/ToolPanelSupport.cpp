@@ -1,10 +1,12 @@
 #include "ToolPanelSupport.hpp"
 
 #include <platform/ui/Fonts.hpp>
+#include <platform/ui/NamedAssets.hpp>
 
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace composer_tools {
 
@@ -65,6 +67,20 @@ void installSliderKeySteps(platform::ui::Slider* slider)
 {
     slider->setFocusPolicy(Qt::StrongFocus);
     slider->installEventFilter(new SliderKeyFilter(slider));
+}
+
+QImage requiredNamedImage(const QString& name)
+{
+    QImage image = platform::ui::namedImage(name);
+    if (image.isNull()) {
+        throw std::logic_error("missing image " + name.toStdString());
+    }
+    return image;
+}
+
+std::pair<QImage, QImage> maskButtonImages(const QString& base)
+{
+    return { requiredNamedImage(base + QStringLiteral("_small")), requiredNamedImage(base + QStringLiteral("_large")) };
 }
 
 } // namespace composer_tools

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <ComposerTools/MaskModel.hpp>
+#include <ComposerTools/MaskSubtool.hpp>
 
 #include <platform/reactive/Disposable.hpp>
 #include <platform/reactive/Observable.hpp>
@@ -31,11 +31,11 @@ MaskMutation brushSliderEndedReducer(MaskParameter parameter);
 MaskMutation brushInsetReducer(bool inset, model::MaskToolType toolType);
 
 // The paint and erase subtools' settings: Size (1 to 80 points), Opacity and the magnifier's Inset switch.
-class MaskBrushToolView final : public QWidget {
+class MaskBrushToolView final : public MaskToolView {
 public:
     explicit MaskBrushToolView(model::MaskToolType toolType, QWidget* parent = nullptr);
 
-    [[nodiscard]] model::MaskToolType toolType() const { return toolType_; }
+    [[nodiscard]] model::MaskToolType toolType() const override { return toolType_; }
     // The size slider's, the opacity slider's and the switch's mutators, in that order.
     [[nodiscard]] const std::vector<platform::reactive::Observable<MaskMutation>>& stateObservables() const
     {

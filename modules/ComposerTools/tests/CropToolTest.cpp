@@ -45,18 +45,6 @@ struct CropStage : ToolsStage {
     {
         return host->canvasViewController()->viewToTransformedImageTransform().inverted().map(imagePoint).toPoint();
     }
-    void drag(QPoint from, QPoint to)
-    {
-        QWindow* handle = window.windowHandle();
-        const auto inWindow = [this](QPoint point) { return overlay()->mapTo(overlay()->window(), point); };
-        QTest::mousePress(handle, Qt::LeftButton, {}, inWindow(from));
-        for (int step = 1; step <= 8; ++step) {
-            QTest::mouseMove(handle, inWindow(from + (to - from) * step / 8));
-            settle();
-        }
-        QTest::mouseRelease(handle, Qt::LeftButton, {}, inWindow(to));
-        settle();
-    }
 };
 
 TEST(CropToolTest, CropWithConstrainByDraggingACorner)

@@ -30,12 +30,14 @@ struct ToolsStage {
     std::vector<std::shared_ptr<ComposedElementTool>> tools;
 
     explicit ToolsStage(model::ComposedElement composedElement, QSize size = QSize(1024, 768),
-        ComposedElementToolType first = ComposedElementToolType::chroma)
+        ComposedElementToolType first = ComposedElementToolType::chroma,
+        ComposedElementToolFactory makeTools = makeComposedElementTools)
         : layer(std::move(composedElement))
     {
         host = std::make_shared<ComposerToolsViewController>(first, layer, 0, global, QSizeF(1280, 720),
-            [this](const model::ComposedElement& edited, CanvasViewController& canvas, const QSizeF& canvasSize) {
-                tools = makeComposedElementTools(edited, canvas, canvasSize);
+            [this, makeTools](
+                const model::ComposedElement& edited, CanvasViewController& canvas, const QSizeF& canvasSize) {
+                tools = makeTools(edited, canvas, canvasSize);
                 return tools;
             });
         host->observable()
@@ -73,6 +75,19 @@ struct ToolsStage {
         settle();
     }
     void click(QWidget* widget) { click(widget, widget->rect().center()); }
+    // A mouse drag over the overlay in eight moves.
+    void drag(QPoint from, QPoint to)
+    {
+        QWindow* handle = window.windowHandle();
+        const auto inWindow = [this](QPoint point) { return overlay()->mapTo(overlay()->window(), point); };
+        QTest::mousePress(handle, Qt::LeftButton, {}, inWindow(from));
+        for (int step = 1; step <= 8; ++step) {
+            QTest::mouseMove(handle, inWindow(from + (to - from) * step / 8));
+            settle();
+        }
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, inWindow(to));
+        settle();
+    }
     void undo(Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
     {
         overlay()->setFocus();

@@ -63,8 +63,8 @@ void main()
     colour *= keyCoverage(straightColour);
 #endif
 #ifdef USE_MASK
-    // The mask's first channel is the coverage of the layer (1 keeps, 0 hides).
-    colour *= texture(maskTexture, texCoord).r;
+    // The mask's first channel is how much of the layer is cut away there (0 keeps it, 1 hides it).
+    colour *= 1.0 - texture(maskTexture, texCoord).r;
 #endif
 #ifdef USE_SEGMENTATION
     // The person-segmentation matte: 1 where the person is.

@@ -114,7 +114,10 @@ TEST_P(LayerFlagsTest, EachFlagAloneAndCombined)
         layer.chromaFilter = filter;
     }
     if (flags.mask) {
-        layer.mask = metal_globals_test::maskTexture(halfImage(true));
+        // White cuts away: the bottom half.
+        QImage cut = halfImage(true);
+        cut.invertPixels();
+        layer.mask = metal_globals_test::maskTexture(cut);
     }
     if (flags.segmentation) {
         layer.segmentation = metal_globals_test::maskTexture(halfImage(false));
@@ -383,8 +386,8 @@ TEST(LayerPixelTest, MaskKernelsCombineAndApplyMasks)
         *MetalGlobals::defaultLibrary().function("safeCombineMasksKernel"));
     EXPECT_TRUE(platform::testing::imagesMatch(combine(safeKernel), combined, 0));
 
-    // Apply: a copy of the picture masked in place, first by the combined mask, then by a mask covering half, which
-    // scales every channel of the premultiplied picture, alpha included.
+    // Apply: a copy of the picture masked in place, first by the combined mask (its white cuts away), then by a
+    // mask cutting half away, which scales every channel of the premultiplied picture, alpha included.
     const auto picture = metal_globals_test::textureFromImage(image);
     const auto apply = [&](const std::shared_ptr<Texture>& mask) {
         const auto commandBuffer = globals.commandQueue()->makeCommandBuffer();
@@ -404,18 +407,18 @@ TEST(LayerPixelTest, MaskKernelsCombineAndApplyMasks)
         return std::array<int, 4> { bytes[0], bytes[1], bytes[2], bytes[3] };
     };
     const QImage masked = apply(result);
-    EXPECT_EQ(premultipliedRgba(masked, 3, 12), (std::array<int, 4> { 255, 0, 0, 255 })); // red, selected
-    EXPECT_EQ(premultipliedRgba(masked, 15, 2), (std::array<int, 4> { 0, 0, 255, 255 })); // blue, selected before
-    EXPECT_EQ(premultipliedRgba(masked, 15, 12), (std::array<int, 4> { 0, 0, 0, 0 })); // not selected: cleared
+    EXPECT_EQ(premultipliedRgba(masked, 3, 12), (std::array<int, 4> { 0, 0, 0, 0 })); // red, selected: cut
+    EXPECT_EQ(premultipliedRgba(masked, 15, 2), (std::array<int, 4> { 0, 0, 0, 0 })); // selected before: cut
+    EXPECT_EQ(premultipliedRgba(masked, 15, 12), (std::array<int, 4> { 0, 0, 255, 255 })); // not selected: kept
 
     QImage halfCoverage(20, 20, QImage::Format_Grayscale8);
     halfCoverage.fill(128);
     const QImage halved = apply(metal_globals_test::maskTexture(halfCoverage));
-    const std::array<int, 4> halfRed = premultipliedRgba(halved, 3, 12);
-    for (const int channel : { 0, 3 }) {
-        EXPECT_NEAR(halfRed[channel], 128, 1) << "channel " << channel;
+    const std::array<int, 4> halfBlue = premultipliedRgba(halved, 15, 12);
+    for (const int channel : { 2, 3 }) {
+        EXPECT_NEAR(halfBlue[channel], 127, 1) << "channel " << channel;
     }
-    EXPECT_EQ(halfRed[1], 0);
-    EXPECT_EQ(halfRed[2], 0);
-    EXPECT_EQ(premultipliedRgba(halved, 15, 12), (std::array<int, 4> { 0, 0, 0, 0 }));
+    EXPECT_EQ(halfBlue[0], 0);
+    EXPECT_EQ(halfBlue[1], 0);
+    EXPECT_EQ(premultipliedRgba(halved, 3, 12), (std::array<int, 4> { 0, 0, 0, 0 }));
 }

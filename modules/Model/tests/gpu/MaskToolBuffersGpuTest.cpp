@@ -116,12 +116,15 @@ TEST(MaskToolBuffersGpu, ApplyMaskMasksThePictureInPlace)
     mask.clear();
     mask.draw([](QPainter& painter) { painter.fillRect(QRect(0, 0, 40, 10), Qt::white); });
 
+    // The mask's white cuts the picture away.
     ASSERT_TRUE(image.applyMask(mask));
-    const std::uint8_t keptRed[] = { 0, 0, 255, 255 };
     const std::uint8_t cleared[] = { 0, 0, 0, 0 };
-    EXPECT_EQ(std::memcmp(imagePixel(image, 3, 5), keptRed, 4), 0);
-    EXPECT_EQ(std::memcmp(imagePixel(image, 3, 15), cleared, 4), 0);
-    EXPECT_EQ(std::memcmp(imagePixel(image, 35, 15), cleared, 4), 0);
+    const std::uint8_t keptRed[] = { 0, 0, 255, 255 };
+    const std::uint8_t keptBlue[] = { 255, 0, 0, 255 };
+    EXPECT_EQ(std::memcmp(imagePixel(image, 3, 5), cleared, 4), 0);
+    EXPECT_EQ(std::memcmp(imagePixel(image, 35, 5), cleared, 4), 0);
+    EXPECT_EQ(std::memcmp(imagePixel(image, 3, 15), keptRed, 4), 0);
+    EXPECT_EQ(std::memcmp(imagePixel(image, 35, 15), keptBlue, 4), 0);
 }
 
 TEST(MaskToolBuffersGpu, RenderTargetDrawingLandsInThePixels)

@@ -1,0 +1,379 @@
+#include "PictureLayer.hpp"
+#include "ToolsFixtures.hpp"
+#include "ToolsStage.hpp"
+
+#include <ComposerTools/ChromaTool.hpp>
+#include <ComposerTools/ChromaToolViewController.hpp>
+#include <ComposerTools/CropTool.hpp>
+#include <ComposerTools/CropToolViewController.hpp>
+#include <ComposerTools/MaskBrushTool.hpp>
+#include <ComposerTools/MaskShapeTool.hpp>
+#include <ComposerTools/MaskTool.hpp>
+#include <ComposerTools/MaskWandTool.hpp>
+
+#include <Common/Directories.hpp>
+#include <Worker/ToolDocumentEdits.hpp>
+
+#include <platform/testing/ImageCompare.hpp>
+
+#include <AppearanceScreenshots.hpp>
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QPointingDevice>
+#include <QTabletEvent>
+
+#include <sys/stat.h>
+
+namespace composer_tools {
+namespace {
+
+using composer_tools_test::ToolsStage;
+using model::MaskToolType;
+
+// A 400 x 200 picture of four coloured quarters.
+QImage quarters()
+{
+    QImage picture(400, 200, QImage::Format_RGBA8888);
+    QPainter painter(&picture);
+    painter.fillRect(0, 0, 200, 100, QColor(220, 60, 60));
+    painter.fillRect(200, 0, 200, 100, QColor(60, 160, 220));
+    painter.fillRect(0, 100, 200, 100, QColor(240, 200, 60));
+    painter.fillRect(200, 100, 200, 100, QColor(90, 200, 120));
+    return picture;
+}
+
+// A person-free stand-in for the segmentation: white in the middle third of the picture.
+MaskSegmentationServices middleThirdSegmentation(bool subject = false)
+{
+    MaskSegmentationServices services;
+    services.originalFileURL = [](const QUuid&) { return QUrl::fromLocalFile(QStringLiteral("/picture.png")); };
+    services.personMask = [](const QUrl&, const MaskSegmentationServices::Completion& completion) {
+        auto mask = platform::gpu::PixelBuffer::create(30, 10, platform::gpu::PixelBufferFormat::oneComponent8);
+        for (int y = 0; y < 10; ++y) {
+            std::memset(mask->baseAddress() + y * mask->bytesPerRow() + 10, 255, 10);
+        }
+        completion(mask, nullptr);
+    };
+    services.subjectMask = services.personMask;
+    services.isPersonMaskAvailable = true;
+    services.isSubjectMaskAvailable = subject;
+    return services;
+}
+
+ComposedElementToolFactory toolsWith(MaskSegmentationServices services)
+{
+    return [services](const model::ComposedElement& layer, CanvasViewController& canvas, const QSizeF& canvasSize) {
+        auto tools = makeComposedElementTools(layer, canvas, canvasSize);
+        tools.back() = std::make_shared<MaskTool>(layer, canvas, MaskToolServices { services, nullptr });
+        return tools;
+    };
+}
+
+// The screen opened on the mask tool.
+struct MaskStage : ToolsStage {
+    explicit MaskStage(model::ComposedElement layer, QSize size = QSize(1024, 768),
+        ComposedElementToolFactory makeTools = toolsWith(middleThirdSegmentation()))
+        : ToolsStage(std::move(layer), size, ComposedElementToolType::mask, std::move(makeTools))
+    {
+    }
+    MaskTool& mask() const { return tool<MaskTool>(); }
+    MaskToolViewController& panel() const { return *mask().panel(); }
+    MaskModel model() const { return mask().store()->model(); }
+    model::MaskToolMaskBuffer& curr() const { return *model().state.toolState.currMaskBufferState.maskBuffer; }
+    // The mask value under a point of the picture (normalised).
+    int maskAt(QPointF imagePoint) const
+    {
+        model::MaskToolMaskBuffer& buffer = curr();
+        const auto pixels = buffer.pixelBuffer();
+        const int x = static_cast<int>(imagePoint.x() * buffer.size().width());
+        const int y = static_cast<int>(imagePoint.y() * buffer.size().height());
+        return static_cast<std::uint8_t>(pixels->baseAddress()[y * pixels->bytesPerRow() + x]);
+    }
+    std::shared_ptr<model::MaskLoadable> layerMask() const
+    {
+        return host->store()->model().document.composedElement.maskLoadable;
+    }
+    void selectSubtool(MaskToolType type)
+    {
+        click(panel().toolButtons().at(static_cast<std::size_t>(type)));
+    }
+    void dragImage(QPointF from, QPointF to) { drag(overlayPoint(from), overlayPoint(to)); }
+    void redo() { undo(Qt::ControlModifier | Qt::ShiftModifier); }
+};
+
+TEST(MaskToolTest, EraseAndPaintWithTheMouseEachStrokeOneUndoStep)
+{
+    MaskStage stage(composer_tools_test::pictureLayer(quarters()));
+    EXPECT_EQ(stage.host->canvasViewController()->rendererOptions.rawValue(), 6);
+    EXPECT_EQ(stage.mask().activeToolType(), MaskToolType::wand) << "the default settings' subtool";
+    EXPECT_TRUE(stage.mask().subtools()[0]->toolView()->isVisible());
+
+    stage.selectSubtool(MaskToolType::erase);
+    EXPECT_EQ(stage.mask().activeToolType(), MaskToolType::erase);
+    EXPECT_FALSE(stage.mask().subtools()[0]->toolView()->isVisible());
+    EXPECT_TRUE(stage.mask().subtools()[1]->toolView()->isVisible());
+    EXPECT_TRUE(stage.panel().toolButtons()[1]->isSelected());
+
+    stage.dragImage(QPointF(0.2, 0.5), QPointF(0.8, 0.5));
+    EXPECT_EQ(stage.maskAt(QPointF(0.5, 0.5)), 255);
+    EXPECT_EQ(stage.maskAt(QPointF(0.5, 0.1)), 0);
+    ASSERT_NE(stage.layerMask(), nullptr);
+    EXPECT_EQ(stage.layerMask()->url(), stage.curr().url()) << "the layer shows the saved stroke";
+    EXPECT_FALSE(stage.model().hasScratch());
+
+    // Undo goes back to the mask before the stroke, which had no file: the layer loses its mask.
+    stage.undo();
+    EXPECT_EQ(stage.maskAt(QPointF(0.5, 0.5)), 0);
+    EXPECT_EQ(stage.layerMask(), nullptr);
+    EXPECT_EQ(stage.mask().activeToolType(), MaskToolType::erase) << "the same subtool stays";
+    stage.redo();
+    EXPECT_EQ(stage.maskAt(QPointF(0.5, 0.5)), 255);
+    ASSERT_NE(stage.layerMask(), nullptr);
+
+    stage.selectSubtool(MaskToolType::paint);
+    stage.dragImage(QPointF(0.5, 0.5), QPointF(0.5, 0.9));
+    EXPECT_EQ(stage.maskAt(QPointF(0.5, 0.5)), 0) << "painted back";
+    EXPECT_EQ(stage.maskAt(QPointF(0.3, 0.5)), 255);
+    // Undo the paint stroke, then the selection of paint.
+    stage.undo();
+    EXPECT_EQ(stage.maskAt(QPointF(0.5, 0.5)), 255);
+    stage.undo();
+    EXPECT_EQ(stage.mask().activeToolType(), MaskToolType::erase);
+    EXPECT_TRUE(stage.panel().toolButtons()[1]->isSelected());
+}
+
+TEST(MaskToolTest, PenStrokeErases)
+{
+    MaskStage stage(composer_tools_test::pictureLayer(quarters()));
+    stage.selectSubtool(MaskToolType::erase);
+    const QPointingDevice pen(QStringLiteral("test pen"), 4711, QInputDevice::DeviceType::Stylus,
+        QPointingDevice::PointerType::Pen, QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1,
+        3);
+    QWidget* overlay = stage.overlay();
+    const auto send = [&](QEvent::Type type, QPointF imagePoint) {
+        const QPointF local = stage.overlayPoint(imagePoint);
+        QTabletEvent event(type, &pen, local, overlay->mapToGlobal(local), 0.6, 0, 0, 0, 0, 0, Qt::NoModifier,
+            Qt::LeftButton, type == QEvent::TabletRelease ? Qt::NoButton : Qt::LeftButton);
+        QApplication::sendEvent(overlay, &event);
+        stage.settle();
+    };
+    send(QEvent::TabletPress, QPointF(0.5, 0.2));
+    for (int step = 1; step <= 8; ++step) {
+        send(QEvent::TabletMove, QPointF(0.5, 0.2 + 0.07 * step));
+    }
+    send(QEvent::TabletRelease, QPointF(0.5, 0.76));
+    EXPECT_EQ(stage.maskAt(QPointF(0.5, 0.5)), 255);
+    EXPECT_EQ(stage.maskAt(QPointF(0.1, 0.5)), 0);
+    EXPECT_FALSE(stage.model().hasScratch());
+}
+
+TEST(MaskToolTest, RectangleDrawnThenReshapedByItsCorner)
+{
+    MaskStage stage(composer_tools_test::pictureLayer(quarters()));
+    stage.selectSubtool(MaskToolType::rectangle);
+    stage.dragImage(QPointF(0.25, 0.25), QPointF(0.5, 0.75));
+    ASSERT_TRUE(stage.model().state.toolState.imageRect);
+    const QRectF drawn = *stage.model().state.toolState.imageRect;
+    EXPECT_NEAR(drawn.left(), 100, 2);
+    EXPECT_NEAR(drawn.bottom(), 150, 2);
+    EXPECT_EQ(stage.maskAt(QPointF(0.4, 0.5)), 255);
+
+    // The bottom-right handle dragged out to (0.75, 0.9): the rectangle grows, the old corner area stays.
+    stage.dragImage(QPointF(0.5, 0.75), QPointF(0.75, 0.9));
+    ASSERT_TRUE(stage.model().state.toolState.imageRect);
+    const QRectF reshaped = *stage.model().state.toolState.imageRect;
+    EXPECT_NEAR(reshaped.left(), drawn.left(), 0.5);
+    EXPECT_NEAR(reshaped.right(), 300, 2);
+    EXPECT_NEAR(reshaped.bottom(), 180, 2);
+    EXPECT_EQ(stage.maskAt(QPointF(0.7, 0.85)), 255);
+    const QImage shot = stage.window.grab().toImage();
+    shot.save(platform::testing::artifactPath(QStringLiteral("mask-rectangle-handles.png")));
+
+    // Undo brings the first rectangle back, editable.
+    stage.undo();
+    EXPECT_EQ(stage.model().state.toolState.imageRect, drawn);
+    EXPECT_EQ(stage.maskAt(QPointF(0.7, 0.85)), 0);
+}
+
+TEST(MaskToolTest, WandClickThenSensitivityDrag)
+{
+    MaskStage stage(composer_tools_test::pictureLayer(quarters()));
+    stage.click(stage.overlay(), stage.overlayPoint(QPointF(0.25, 0.25)));
+    EXPECT_EQ(stage.maskAt(QPointF(0.25, 0.25)), 255);
+    EXPECT_EQ(stage.maskAt(QPointF(0.75, 0.25)), 0);
+    EXPECT_EQ(stage.maskAt(QPointF(0.25, 0.75)), 0);
+    ASSERT_TRUE(stage.model().state.toolState.wandSeedPoint);
+    ASSERT_NE(stage.layerMask(), nullptr);
+
+    // The sensitivity dragged to the far right: the last value is filled at the release.
+    auto& wandView = dynamic_cast<MaskWandToolView&>(*stage.mask().subtools()[0]->toolView());
+    platform::ui::Slider* slider = wandView.sensitivitySlider();
+    QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(slider->width() / 2, slider->height() / 2));
+    stage.settle();
+    QTest::mouseMove(slider, QPoint(slider->width() - 1, slider->height() / 2));
+    stage.settle();
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(slider->width() - 1, slider->height() / 2));
+    stage.settle();
+    EXPECT_FLOAT_EQ(stage.model().state.document.wandSensitivity, 1);
+    EXPECT_EQ(stage.mask().store()->action(), MaskAction::maskAndParameter(MaskParameter::wandSensitivity));
+    EXPECT_EQ(stage.maskAt(QPointF(0.75, 0.75)), 255) << "the whole picture is within tolerance 1";
+    EXPECT_EQ(wandView.sensitivityValueLabel()->text(), QStringLiteral("100%"));
+
+    // One undo step for the drag.
+    stage.undo();
+    EXPECT_EQ(stage.maskAt(QPointF(0.75, 0.75)), 0);
+    EXPECT_EQ(stage.maskAt(QPointF(0.25, 0.25)), 255);
+}
+
+TEST(MaskToolTest, PeopleOnAPhoto)
+{
+    const QString photo = QStringLiteral(PLUMO_PERSON_PHOTO);
+    QImage picture(photo);
+    ASSERT_FALSE(picture.isNull());
+    MaskSegmentationServices services = MaskSegmentationServices::standard();
+    if (!services.isPersonMaskAvailable) {
+        services = middleThirdSegmentation();
+    }
+    services.originalFileURL = [photo](const QUuid&) { return QUrl::fromLocalFile(photo); };
+    MaskStage stage(composer_tools_test::pictureLayer(picture.scaled(480, 320, Qt::KeepAspectRatio)), QSize(1024, 768),
+        toolsWith(services));
+    common::LabeledImageButtonView* people = stage.panel().peopleButton();
+    ASSERT_TRUE(people->isVisibleTo(stage.panel().view()));
+    stage.click(people->button());
+    platform::async::MainQueue::runUntil([&] { return stage.layerMask() != nullptr; }, std::chrono::seconds(60));
+    stage.settle();
+    ASSERT_NE(stage.layerMask(), nullptr);
+    EXPECT_TRUE(people->isVisible()) << "the button is back";
+    EXPECT_FALSE(stage.panel().peopleSpinner()->isVisible());
+    EXPECT_EQ(stage.maskAt(QPointF(0.02, 0.02)), 255) << "the corner is background";
+    // Somewhere a person stays: not everything is cut away.
+    bool kept = false;
+    for (double x = 0.05; x < 1 && !kept; x += 0.05) {
+        for (double y = 0.05; y < 1 && !kept; y += 0.05) {
+            kept = stage.maskAt(QPointF(x, y)) < 128;
+        }
+    }
+    EXPECT_TRUE(kept);
+    stage.window.grab().toImage().save(platform::testing::artifactPath(QStringLiteral("mask-people.png")));
+}
+
+TEST(MaskToolTest, DoneCarriesKeyCropAndMask)
+{
+    MaskStage stage(composer_tools_test::pictureLayer(quarters()));
+    stage.selectSubtool(MaskToolType::erase);
+    stage.dragImage(QPointF(0.2, 0.5), QPointF(0.8, 0.5));
+    const std::optional<QUrl> saved = stage.curr().url();
+    ASSERT_TRUE(saved);
+
+    stage.host->selectTool(rawValue(ComposedElementToolType::chroma));
+    stage.settle();
+    stage.click(stage.tool<ChromaTool>().panel()->enabledSwitch());
+    stage.host->selectTool(rawValue(ComposedElementToolType::crop));
+    stage.settle();
+    stage.click(stage.tool<CropTool>().panel()->constrainSwitch());
+
+    stage.click(stage.host->upperToolViewController()->doneButton());
+    ASSERT_EQ(stage.results.size(), 1U);
+    ASSERT_TRUE(stage.results[0]);
+    const model::ComposedElement& result = *stage.results[0];
+    ASSERT_TRUE(result.chromaFilter);
+    EXPECT_TRUE(result.chromaFilter->enabled());
+    EXPECT_TRUE(result.cropInsets);
+    ASSERT_NE(result.maskLoadable, nullptr);
+    const QString maskFile = result.maskLoadable->url().toLocalFile();
+    EXPECT_EQ(maskFile,
+        common::maskImageURL(result.id.toString(QUuid::WithoutBraces).toUpper(), false)->toLocalFile());
+    // The committed file is the saved stroke under a second name.
+    struct stat committed {};
+    struct stat stroke {};
+    ASSERT_EQ(stat(maskFile.toLocal8Bit().constData(), &committed), 0);
+    ASSERT_EQ(stat(saved->toLocalFile().toLocal8Bit().constData(), &stroke), 0);
+    EXPECT_EQ(committed.st_ino, stroke.st_ino);
+    QFile::remove(maskFile);
+}
+
+// Commits over a layer, with buffers of its size loaded as the tool would.
+class MaskCommit : public ::testing::Test {
+protected:
+    MaskCommit()
+    {
+        for (auto* buffer : { curr.get(), prev.get(), work.get() }) {
+            buffer->clear();
+        }
+    }
+    ~MaskCommit() override { QFile::remove(maskFile()); }
+    MaskToolState toolState() const
+    {
+        return { std::nullopt, std::nullopt, { curr, curr->url() }, { prev, prev->url() }, { work, work->url() } };
+    }
+    QString maskFile() const
+    {
+        return common::maskImageURL(layer.id.toString(QUuid::WithoutBraces).toUpper(), true)->toLocalFile();
+    }
+    std::uint8_t& pixel(int x, int y)
+    {
+        return reinterpret_cast<std::uint8_t*>(curr->pixelBuffer()->baseAddress())[y * curr->bytesPerRow() + x];
+    }
+
+    model::ComposedElement layer = composer_tools_test::imageLayer(600, QRectF(0, 0, 32, 16));
+    std::shared_ptr<model::MaskToolMaskBuffer> curr
+        = std::make_shared<model::MaskToolMaskBuffer>(QStringLiteral("CURR"), QSizeF(32, 16), false);
+    std::shared_ptr<model::MaskToolMaskBuffer> prev
+        = std::make_shared<model::MaskToolMaskBuffer>(QStringLiteral("PREV"), QSizeF(32, 16), false);
+    std::shared_ptr<model::MaskToolMaskBuffer> work
+        = std::make_shared<model::MaskToolMaskBuffer>(QStringLiteral("WORK"), QSizeF(32, 16), true);
+};
+
+TEST_F(MaskCommit, WritesTheMaskFileOnceAndKeepsItOnFailure)
+{
+    // An empty mask over an unmasked layer: nothing to do, no file.
+    auto [unmasked, unmaskedChanged] = committingMask(layer, toolState());
+    EXPECT_FALSE(unmaskedChanged);
+    EXPECT_FALSE(QFile::exists(maskFile()));
+
+    // A saved mask: the layer's file becomes a link to the saved buffer file.
+    pixel(3, 4) = 200;
+    ASSERT_TRUE(curr->save());
+    auto [masked, changed] = committingMask(layer, toolState());
+    EXPECT_TRUE(changed);
+    ASSERT_NE(masked.maskLoadable, nullptr);
+    EXPECT_EQ(masked.maskLoadable->url().toLocalFile(), maskFile());
+    EXPECT_EQ(QFileInfo(maskFile()).size(), QFileInfo(curr->url()->toLocalFile()).size());
+
+    // The same mask again: no file written, the layer's own loadable gets the current texture.
+    const auto loadable = masked.maskLoadable;
+    auto [again, againChanged] = committingMask(masked, toolState());
+    EXPECT_FALSE(againChanged);
+    EXPECT_EQ(again.maskLoadable, loadable);
+    EXPECT_NE(loadable->texture(), nullptr);
+
+    // A file that cannot be replaced keeps the mask the layer had.
+    pixel(5, 5) = 9;
+    curr->clearURL();
+    ASSERT_TRUE(QFile::remove(maskFile()));
+    ASSERT_TRUE(QDir().mkdir(maskFile()));
+    QDir(maskFile()).mkdir(QStringLiteral("blocker"));
+    auto [kept, keptChanged] = committingMask(masked, toolState());
+    EXPECT_FALSE(keptChanged);
+    EXPECT_EQ(kept.maskLoadable, loadable);
+    QDir(maskFile()).removeRecursively();
+
+    // Clearing the whole mask removes the layer's mask.
+    curr->clear();
+    auto [cleared, clearedChanged] = committingMask(masked, toolState());
+    EXPECT_TRUE(clearedChanged);
+    EXPECT_EQ(cleared.maskLoadable, nullptr);
+}
+
+TEST_F(MaskCommit, ANeverActivatedToolChangesOnlyTheSettings)
+{
+    const auto unloaded = std::make_shared<model::MaskToolMaskBuffer>(QStringLiteral("CURR"), QSizeF(32, 16), false);
+    auto [same, changed] = committingMask(
+        layer, { std::nullopt, std::nullopt, { unloaded, std::nullopt }, { prev, std::nullopt }, { work, std::nullopt } });
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(same.maskLoadable, nullptr);
+}
+
+} // namespace
+} // namespace composer_tools

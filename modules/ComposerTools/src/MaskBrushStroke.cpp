@@ -18,12 +18,13 @@ namespace composer_tools {
 
 namespace {
 
-// The unit quad onto the d × d square about `centre` in the clip space of a W × H target, rows growing downward.
+// The unit quad onto the d × d square about `centre` (pixels, rows growing downward) in the clip space of a W × H
+// target, upright, so that the stamp lands texel for texel as it was drawn.
 QTransform stampTransform(QPointF centre, int diameter, int width, int height)
 {
     const double w = width;
     const double h = height;
-    return QTransform(diameter / w, 0, 0, -diameter / h, 2 * centre.x() / w - 1, 1 - 2 * centre.y() / h);
+    return QTransform(diameter / w, 0, 0, diameter / h, 2 * centre.x() / w - 1, 1 - 2 * centre.y() / h);
 }
 
 bool drawStamps(const MaskToolBrushScratchState& stroke, const std::vector<QPointF>& centres)

@@ -117,8 +117,8 @@ protected:
         QImage maskImage(size, size, QImage::Format_Grayscale8);
         maskImage.fill(0);
         for (int y = 0; y < size; ++y) {
-            for (int x = 0; x < size / 2; ++x) {
-                maskImage.setPixel(x, y, qRgb(255, 255, 255)); // the left half is kept
+            for (int x = size / 2; x < size; ++x) {
+                maskImage.setPixel(x, y, qRgb(255, 255, 255)); // the right half is cut away, the left half kept
             }
         }
         const QString maskPath = folder.filePath("mask.png");

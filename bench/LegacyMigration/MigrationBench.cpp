@@ -4,13 +4,10 @@
 // and the peak resident memory likewise. Medians over PLUMO_MIGRATION_RUNS (3) runs, interleaved; the load
 // average is read before and after.
 #include "MeasuredProcess.hpp"
-
-#include <QFile>
-#include <QString>
+#include "RunFigures.hpp"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,21 +16,10 @@
 
 namespace {
 
+using bench_support::loadAverage;
+using bench_support::median;
 using bench_support::ProcessCost;
 using bench_support::runMeasured;
-
-double loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).section(' ', 0, 0).toDouble() : -1;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 struct ToolRun {
     ProcessCost cost;

@@ -95,13 +95,18 @@ protected:
     }
 };
 
+void fillWithBackground(QWidget& view)
+{
+    view.setAutoFillBackground(true);
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Window, MigrationViewController::backgroundColor);
+    view.setPalette(palette);
+}
+
 QWidget* filledView(QWidget* parent)
 {
     auto* view = new QWidget(parent);
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, MigrationViewController::backgroundColor);
-    view->setPalette(palette);
+    fillWithBackground(*view);
     return view;
 }
 
@@ -124,10 +129,7 @@ MigrationViewController::~MigrationViewController() = default;
 std::unique_ptr<QWidget> MigrationViewController::loadView()
 {
     auto root = std::make_unique<MigrationRootView>();
-    root->setAutoFillBackground(true);
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, backgroundColor);
-    root->setPalette(palette);
+    fillWithBackground(*root);
 
     root->messageView = filledView(root.get());
     root->messageLabel = whiteLabel(root->messageView);

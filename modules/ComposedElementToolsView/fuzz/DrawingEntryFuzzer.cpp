@@ -4,6 +4,7 @@
 
 #include <ComposedElementToolsView/ComposedElementPasteboardError.hpp>
 
+#include <platform/archive/PropertyList.hpp>
 #include <platform/testing/FuzzRoundTrip.hpp>
 
 #include <cstddef>
@@ -35,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     platform::testing::requireRoundTrip(
         *entry, [](const Entry& value) { return cetv::drawingEntryData(value.first, value.second); },
-        [](const QByteArray& again) { return cetv::drawingEntryFromData(again, 1); });
+        [](const QByteArray& again) { return cetv::drawingEntryFromData(again, 1); },
+        platform::archive::samePropertyList);
     return 0;
 }

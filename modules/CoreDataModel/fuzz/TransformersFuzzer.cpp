@@ -3,6 +3,7 @@
 #include "TransformerInputs.hpp"
 
 #include <CoreDataModel/ValueTransformers.hpp>
+#include <platform/archive/PropertyList.hpp>
 #include <platform/testing/FuzzRoundTrip.hpp>
 
 #include <QGuiApplication>
@@ -39,6 +40,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             throw std::runtime_error("the transformer reads its own bytes as nothing");
         }
         return again;
-    });
+    }, platform::archive::samePropertyList);
     return 0;
 }

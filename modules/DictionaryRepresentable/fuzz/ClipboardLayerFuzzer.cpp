@@ -9,6 +9,7 @@
 
 #include <platform/archive/KeyedArchiver.hpp>
 #include <platform/archive/KeyedUnarchiver.hpp>
+#include <platform/archive/PropertyList.hpp>
 #include <platform/testing/FuzzRoundTrip.hpp>
 
 #include <QDir>
@@ -122,6 +123,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             throw std::runtime_error("a copied layer does not paste");
         }
         return std::move(*read);
-    });
+    }, platform::archive::samePropertyList);
     return 0;
 }

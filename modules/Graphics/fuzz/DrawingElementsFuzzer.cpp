@@ -2,6 +2,7 @@
 // disallowed contents are refused with the archive's error; what reads must write back to the same bytes.
 #include <Graphics/DrawingElementSerializer.hpp>
 #include <platform/archive/ArchiveError.hpp>
+#include <platform/archive/PropertyList.hpp>
 #include <platform/testing/FuzzRoundTrip.hpp>
 
 #include <cstddef>
@@ -30,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const platform::archive::ArchiveException&) {
         return 0;
     }
-    platform::testing::requireRoundTrip(elements, &DrawingElementSerializer::archivedElements, read);
+    platform::testing::requireRoundTrip(
+        elements, &DrawingElementSerializer::archivedElements, read, platform::archive::samePropertyList);
     return 0;
 }

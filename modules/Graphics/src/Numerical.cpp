@@ -265,12 +265,21 @@ double Numerical::integrate(const std::function<double(double)>& f, double from,
 double Numerical::newtonRoot(const std::function<double(double)>& f, const std::function<double(double)>& derivative,
     double start, double min, double max, int iterations, double tolerance)
 {
-    double x = start;
+    double x = std::isfinite(start) ? start : (min + max) / 2.0;
     double lower = min;
     double upper = max;
     for (int i = 0; i < iterations; ++i) {
         const double fx = f(x);
         const double step = fx / derivative(x);
+        if (!std::isfinite(step)) {
+            // A flat point (a cusp's zero speed) gives no Newton step: halve the bracket instead.
+            if (fx == 0.0) {
+                break;
+            }
+            (fx > 0.0 ? upper : lower) = x;
+            x = (lower + upper) / 2.0;
+            continue;
+        }
         const double candidate = x - step;
         if (std::abs(step) < tolerance) {
             x = candidate;

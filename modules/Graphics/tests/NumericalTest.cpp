@@ -226,6 +226,14 @@ TEST(Numerical, NewtonRootFallsBackToBisectionInsideTheBracket)
     const auto flatDerivative = [](double x) { return 1.0 / (1.0 + (x - 0.3) * (x - 0.3)); };
     EXPECT_NEAR(Numerical::newtonRoot(flat, flatDerivative, 0.95, 0.0, 1.0, 60, 1e-14), 0.3, 1e-10);
     EXPECT_EQ(Numerical::newtonRoot(f, df, 1.0, 0.0, 1.0, 0, 1e-14), 1.0);
+    // A zero derivative (a cusp's speed) or a start that is not a number falls back to bisection, not to NaN.
+    const auto cusp = [](double x) { return x * x * x - 0.125; };
+    const auto cuspDerivative = [](double x) { return x == 0.0 ? 0.0 : 3.0 * x * x; };
+    EXPECT_NEAR(Numerical::newtonRoot(cusp, cuspDerivative, 0.0, 0.0, 1.0, 60, 1e-14), 0.5, 1e-10);
+    EXPECT_NEAR(Numerical::newtonRoot(cusp, cuspDerivative, std::nan(""), 0.0, 1.0, 60, 1e-14), 0.5, 1e-10);
+    const auto cube = [](double x) { return x * x * x; };
+    const auto cubeDerivative = [](double x) { return 3.0 * x * x; };
+    EXPECT_EQ(Numerical::newtonRoot(cube, cubeDerivative, 0.0, -1.0, 1.0, 60, 1e-14), 0.0);
     EXPECT_DOUBLE_EQ(Numerical::circleKappa(), 0.5522847498307936);
 }
 

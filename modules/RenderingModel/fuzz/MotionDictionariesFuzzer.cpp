@@ -7,6 +7,7 @@
 #include <platform/archive/ArchiveError.hpp>
 #include <platform/archive/KeyedArchiver.hpp>
 #include <platform/archive/KeyedUnarchiver.hpp>
+#include <platform/archive/PropertyList.hpp>
 #include <platform/testing/FuzzRoundTrip.hpp>
 
 #include <cstddef>
@@ -61,7 +62,8 @@ template <typename Model> void requireModelRoundTrip(const archive::ObjectDictio
                 throw std::runtime_error("a written model does not read back as a dictionary");
             }
             return Model::fromDictionary(*again);
-        });
+        },
+        archive::samePropertyList);
 }
 
 } // namespace

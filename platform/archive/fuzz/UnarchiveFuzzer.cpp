@@ -6,6 +6,7 @@
 #include <platform/archive/ArchiveError.hpp>
 #include <platform/archive/KeyedArchiver.hpp>
 #include <platform/archive/KeyedUnarchiver.hpp>
+#include <platform/archive/PropertyList.hpp>
 #include <platform/testing/FuzzRoundTrip.hpp>
 
 #include <cstddef>
@@ -24,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const ArchiveException&) {
         return 0;
     }
-    platform::testing::requireRoundTrip(object, [](const ArchiveObject& value) { return archivedData(value); }, read);
+    platform::testing::requireRoundTrip(
+        object, [](const ArchiveObject& value) { return archivedData(value); }, read, samePropertyList);
     return 0;
 }

@@ -280,4 +280,16 @@ QByteArray writePropertyList(const PlistValue& value, PropertyListFormat format)
     return QByteArray(output.get(), static_cast<qsizetype>(length));
 }
 
+bool samePropertyList(const QByteArray& first, const QByteArray& second)
+{
+    if (first == second) {
+        return true;
+    }
+    try {
+        return readPropertyList(first) == readPropertyList(second);
+    } catch (const PropertyListException&) {
+        return false;
+    }
+}
+
 } // namespace platform::archive

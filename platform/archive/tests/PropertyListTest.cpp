@@ -147,4 +147,16 @@ TEST(PropertyList, SharedChildrenWithinTheLimitAreRead)
     EXPECT_EQ(read.get<PlistArray>()->size(), 2u);
 }
 
+// The same array of two equal integers, once written with one shared object and once with two.
+TEST(PropertyList, EqualValuesInOtherBytesAreTheSameList)
+{
+    const QByteArray shared = binaryPlist({ arrayObject({ 1, 1 }), integerObject(7) });
+    const QByteArray apart = binaryPlist({ arrayObject({ 1, 2 }), integerObject(7), integerObject(7) });
+    const QByteArray other = binaryPlist({ arrayObject({ 1, 2 }), integerObject(7), integerObject(8) });
+    ASSERT_NE(shared, apart);
+    EXPECT_TRUE(samePropertyList(shared, apart));
+    EXPECT_FALSE(samePropertyList(shared, other));
+    EXPECT_FALSE(samePropertyList(shared, QByteArray("bplist00 damaged")));
+}
+
 } // namespace

@@ -129,4 +129,8 @@ PlistValue readPropertyList(const QByteArray& bytes, const PropertyListLimits& l
 // Throws PropertyListException for values the format cannot hold.
 QByteArray writePropertyList(const PlistValue& value, PropertyListFormat format);
 
+// Whether two property lists hold the same values. Equal lists need not be equal bytes: the binary writer
+// shares an equal data object or writes it again depending on where the values lie in memory.
+bool samePropertyList(const QByteArray& first, const QByteArray& second);
+
 } // namespace platform::archive

@@ -51,19 +51,27 @@ inline void keepForInspection(const QByteArray& once, const QByteArray& twice)
 } // namespace detail
 
 // What every fuzz target checks of an input its decoder accepted: the decoded value encodes, the encoded
-// bytes decode again, and encoding that second value gives the same bytes. A reader that accepts what the
-// writer refuses, or a value that drifts on each save, is a finding. `decode` throws when it reads nothing.
-template <typename Value, typename Encode, typename Decode>
-void requireRoundTrip(const Value& decoded, Encode encode, Decode decode)
+// bytes decode again, and encoding that second value gives the same bytes (or bytes `same` accepts as the same
+// value, for formats whose writers may choose between equal forms). A reader that accepts what the writer
+// refuses, or a value that drifts on each save, is a finding. `decode` throws when it reads nothing.
+template <typename Value, typename Encode, typename Decode, typename Same>
+void requireRoundTrip(const Value& decoded, Encode encode, Decode decode, Same same)
 {
     const QByteArray once = detail::mustSucceed("a decoded value does not encode", [&] { return encode(decoded); });
     const Value again = detail::mustSucceed("what was written does not read back", [&] { return decode(once); });
     const QByteArray twice
         = detail::mustSucceed("a value read back does not encode", [&] { return encode(again); });
-    if (once != twice) {
+    if (!same(once, twice)) {
         detail::keepForInspection(once, twice);
         fuzzFinding("the value changed on its way back: writing it again gives other bytes");
     }
+}
+
+template <typename Value, typename Encode, typename Decode>
+void requireRoundTrip(const Value& decoded, Encode encode, Decode decode)
+{
+    requireRoundTrip(decoded, std::move(encode), std::move(decode),
+        [](const QByteArray& once, const QByteArray& twice) { return once == twice; });
 }
 
 } // namespace platform::testing

@@ -136,6 +136,7 @@ void ComposerViewController::viewDidAppear(bool animated)
 {
     platform::ui::ViewController::viewDidAppear(animated);
     view()->setFocus(Qt::OtherFocusReason);
+    watchApplication();
 }
 
 void ComposerViewController::expandTimelineOnPress()

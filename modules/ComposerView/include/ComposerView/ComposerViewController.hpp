@@ -2,6 +2,7 @@
 
 #include <ComposerView/ComposerScreenLayout.hpp>
 #include <ComposerView/EditorStateActions.hpp>
+#include <ComposerView/ProjectSaving.hpp>
 
 #include <AnimatedTransitioning/AnimatedTransitioning.hpp>
 #include <ComposerTools/ComposedElementToolType.hpp>
@@ -27,6 +28,9 @@ class Canceler;
 namespace composer_tools {
 class ComposerToolsViewController;
 }
+namespace platform::ui {
+class NavigationController;
+}
 namespace composed_element_tools_view {
 class ComposedElementToolsViewController;
 }
@@ -39,6 +43,7 @@ class DrawingSequenceWorker;
 
 namespace composer_view {
 
+class ApplicationLifecycle;
 class CanvasViewController;
 class ComposedElementDurationViewController;
 class ComposerCanvasViewManager;
@@ -161,6 +166,17 @@ public:
     {
         return resetDrawingSequenceAnchorSubject_;
     }
+    // Where the project is written; the application's store and notification centre where left empty.
+    ProjectSavingServices savingServices;
+    // The application went inactive (another window took the focus): the project is written, the camera stays.
+    void saveOnResignActive();
+    // The window was minimised: the project's resources and the camera go.
+    void unloadOnEnterBackground();
+    // The window is back: the resources around the playhead load again and the camera follows the project.
+    void reloadOnEnterForeground();
+    // Decided when the editor is left: the screen it reveals is the gallery.
+    [[nodiscard]] bool isReturningToGalleryView() const { return isReturningToGalleryView_; }
+
     // The playback position while the editor plays; none while idle.
     [[nodiscard]] const std::optional<double>& playTick() const { return playTick_; }
 
@@ -173,6 +189,8 @@ public:
 protected:
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
     void traitCollectionDidChange(const platform::ui::TraitCollection& previous) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -185,6 +203,12 @@ private:
     void showLoadFailure(const std::exception_ptr& error);
     void installViews();
     void bindControls();
+    void watchApplication();
+    void resumeAfterReload();
+    [[nodiscard]] bool isLeaving() const;
+    void saveOnLeave();
+    void showSaveFailure(const QString& failure);
+    static void showSaveFailure(const QString& failure, QWidget* over);
     void addKeyCommands();
     void stepPdfPages(bool forward);
     void updateBarHeights(const platform::ui::TraitCollection& traits);
@@ -219,6 +243,11 @@ private:
     std::optional<double> expandButtonTimestamp_;
     std::optional<double> playTick_;
     bool isPresentingComposerTool_ = false;
+    QPointer<ApplicationLifecycle> lifecycle_;
+    QPointer<platform::ui::NavigationController> navigationOnLeave_;
+    bool hasLeft_ = false;
+    bool hasCleanedUp_ = false;
+    bool isReturningToGalleryView_ = false;
     bool hasLaidOut_ = false;
     bool isAdvancedCanvas_ = false;
     bool isProjectTemporary_ = false;

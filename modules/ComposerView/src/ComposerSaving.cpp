@@ -1,0 +1,238 @@
+// Keeping the open project safe: saving when the application goes inactive, releasing and reloading resources
+// around a minimised window, and saving, handing over or removing the project when the user leaves the editor.
+#include <ComposerView/ComposerViewController.hpp>
+
+#include <ComposerView/ApplicationLifecycle.hpp>
+#include <ComposerView/CanvasViewController.hpp>
+#include <ComposerView/ComposerCanvasViewManager.hpp>
+#include <ComposerView/ComposerError.hpp>
+#include <ComposerView/ProjectSaving.hpp>
+
+#include <Camera/Camera.hpp>
+#include <Common/Alert.hpp>
+#include <Common/Cancellation.hpp>
+#include <Common/LocalizedString.hpp>
+#include <CompositionLoader/CompositionLoader.hpp>
+#include <Drawing/DrawingVersionManager.hpp>
+#include <HelpView/FloatingViewController.hpp>
+#include <MemoryManager/MemoryManager.hpp>
+#include <MetalGlobals/ImageCacheManager.hpp>
+#include <MetalGlobals/MetalGlobals.hpp>
+#include <MetalGlobals/RenderableMTKView.hpp>
+#include <Model/ElementDocument.hpp>
+#include <ProjectView/ProjectViewController.hpp>
+#include <ThumbnailCache/ThumbnailCache.hpp>
+
+#include <platform/ui/NavigationController.hpp>
+
+#include <QDebug>
+#include <QMessageBox>
+
+namespace composer_view {
+
+namespace {
+
+using composer_view_model::UndoOperation;
+
+std::shared_ptr<ComposerViewController> lockEditor(const std::weak_ptr<platform::ui::ViewController>& weak)
+{
+    return std::static_pointer_cast<ComposerViewController>(weak.lock());
+}
+
+void detachCanvas(QWidget* metalView)
+{
+    auto* view = qobject_cast<metal_globals::RenderableMTKView*>(metalView);
+    camera::Camera& camera = camera::Camera::shared();
+    if (view != nullptr && camera.isRenderableViewAttached(view)) {
+        camera.detachRenderableView(view);
+    }
+}
+
+} // namespace
+
+void ComposerViewController::watchApplication()
+{
+    QWidget* window = view()->window();
+    if (lifecycle_ || window == nullptr || window->windowHandle() == nullptr) {
+        return;
+    }
+    lifecycle_ = new ApplicationLifecycle(window->windowHandle(), this);
+    const auto weak = weak_from_this();
+    QObject::connect(lifecycle_, &ApplicationLifecycle::event, this, [weak](LifecycleEvent event) {
+        const auto self = lockEditor(weak);
+        if (!self) {
+            return;
+        }
+        switch (event) {
+        case LifecycleEvent::resignActive:
+            self->saveOnResignActive();
+            break;
+        case LifecycleEvent::enterBackground:
+            self->unloadOnEnterBackground();
+            break;
+        case LifecycleEvent::enterForeground:
+            self->reloadOnEnterForeground();
+            break;
+        case LifecycleEvent::becomeActive:
+            self->resumeAfterReload();
+            break;
+        }
+    });
+}
+
+void ComposerViewController::saveOnResignActive()
+{
+    // Going inactive happens whenever another window takes the focus: the camera keeps running.
+    const auto weak = weak_from_this();
+    saveProject(viewModel_->document(), storeIdentifier_, false, savingServices.resolved())
+        .then([weak](const std::optional<QString>& failure) {
+            if (const auto self = lockEditor(weak); self && failure) {
+                self->showSaveFailure(*failure);
+            }
+        });
+}
+
+void ComposerViewController::unloadOnEnterBackground()
+{
+    memoryManager_->unloadAll();
+    detachCanvas(canvasViewController_->metalView());
+    camera::Camera::shared().stopRunning();
+}
+
+void ComposerViewController::reloadOnEnterForeground()
+{
+    auto canceler = std::make_shared<common::Canceler>();
+    loadCanceler_ = canceler;
+    const auto weak = weak_from_this();
+    const model::CompositionDocument document = viewModel_->document();
+    const double tick = static_cast<double>(document.playheadTick);
+    composition_loader::CompositionLoader::standard()
+        .load(document, *view(), canceler)
+        .then([weak, tick] {
+            const auto self = lockEditor(weak);
+            if (!self) {
+                return platform::async::Promise<std::vector<model::LoadResult>>::rejected(
+                    ComposerException(ComposerError::nilSelf));
+            }
+            return self->memoryManager_->prepare(tick);
+        })
+        .then([weak](const std::vector<model::LoadResult>&) {
+            if (const auto self = lockEditor(weak)) {
+                self->resumeAfterReload();
+            }
+        })
+        .catchError([](std::exception_ptr) {})
+        .then([weak, canceler] {
+            if (const auto self = lockEditor(weak); self && self->loadCanceler_ == canceler) {
+                self->loadCanceler_.reset();
+            }
+        });
+}
+
+void ComposerViewController::resumeAfterReload()
+{
+    const model::CompositionDocument document = viewModel_->document();
+    if (presentedViewController() != nullptr) {
+        const auto& selected = document.selectedComposedElement;
+        if (selected && selected->element.isCameraElement()) {
+            try {
+                camera::Camera::shared().startRunning();
+            } catch (const std::exception& error) {
+                qWarning().noquote() << "The camera did not start again:" << error.what();
+            }
+        }
+        return;
+    }
+    updateCamera(document);
+    updateCameraAttachment(document);
+    viewModel_->undoSubject().onNext(UndoOperation::pulse);
+}
+
+bool ComposerViewController::isLeaving() const
+{
+    auto* navigation = navigationController();
+    if (navigation == nullptr) {
+        return parentViewController() == nullptr;
+    }
+    const auto& stack = navigation->viewControllers();
+    return std::none_of(stack.begin(), stack.end(), [this](const auto& controller) { return controller.get() == this; });
+}
+
+void ComposerViewController::viewWillDisappear(bool animated)
+{
+    platform::ui::ViewController::viewWillDisappear(animated);
+    if (!isLeaving() || hasLeft_) {
+        return;
+    }
+    hasLeft_ = true;
+    navigationOnLeave_ = navigationController();
+    saveOnLeave();
+}
+
+void ComposerViewController::saveOnLeave()
+{
+    detachCanvas(canvasViewController_->metalView());
+    camera::Camera::shared().stopRunning();
+    if (const auto player = help_view::FloatingViewController::current()) {
+        player->close();
+    }
+    if (loadCanceler_) {
+        loadCanceler_->cancel();
+    }
+    canvasViewManager_->setEnabled(false);
+    const model::CompositionDocument document = viewModel_->document();
+    platform::ui::ViewController* revealed = navigationOnLeave_ ? navigationOnLeave_->topViewController() : nullptr;
+    isReturningToGalleryView_ = revealed != nullptr && revealed->inherits("gallery_view::GalleryViewController");
+    if (auto* projectView = dynamic_cast<project_view::ProjectViewController*>(revealed)) {
+        projectView->setElementDocument(
+            std::make_shared<model::ElementDocumentValue<model::CompositionDocument>>(document));
+    }
+    const ProjectSavingServices services = savingServices.resolved();
+    if (isProjectTemporary_) {
+        try {
+            services.removeStore(storeIdentifier_);
+        } catch (const std::exception& error) {
+            qWarning().noquote() << "The temporary project's store could not be removed:" << error.what();
+        }
+        return;
+    }
+    // Leaving: the alert goes over whatever the window shows next.
+    QPointer<QWidget> window = view()->window();
+    saveProject(document, storeIdentifier_, true, services).then([window](const std::optional<QString>& failure) {
+        if (failure && window) {
+            showSaveFailure(*failure, window);
+        }
+    });
+}
+
+void ComposerViewController::viewDidDisappear(bool animated)
+{
+    platform::ui::ViewController::viewDidDisappear(animated);
+    if (!hasLeft_ || hasCleanedUp_) {
+        return;
+    }
+    hasCleanedUp_ = true;
+    metal_globals::MetalGlobals::shared().purgeUniformsBufferCaches();
+    drawing::DrawingVersionManager::shared().reset();
+    if (isReturningToGalleryView_) {
+        metal_globals::ImageCacheManager::shared().flushTextureCache();
+        thumbnail_cache::ThumbnailCache::shared().clear();
+    }
+}
+
+void ComposerViewController::showSaveFailure(const QString& failure)
+{
+    showSaveFailure(failure, view()->window() != nullptr ? view()->window() : view());
+}
+
+void ComposerViewController::showSaveFailure(const QString& failure, QWidget* over)
+{
+    auto alert = common::okayAlert(common::localizedString(QStringLiteral("alert.failure.title"),
+                                       QStringLiteral("Title of an alert that something failed")),
+        failure);
+    alert->setParent(over, alert->windowFlags());
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert.release()->open();
+}
+
+} // namespace composer_view

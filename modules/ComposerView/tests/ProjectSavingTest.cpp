@@ -1,0 +1,290 @@
+// Writing the open project: the store's steps, the gallery picture and the notices, and what a failure does.
+#include "ComposerFixtures.hpp"
+#include "EditorStage.hpp"
+
+#include <ComposerView/ApplicationLifecycle.hpp>
+#include <ComposerView/ProjectSaving.hpp>
+
+#include <Common/Names.hpp>
+#include <Common/NotificationCenter.hpp>
+
+#include <Camera/Camera.hpp>
+
+#include <platform/testing/WindowActivation.hpp>
+#include <platform/ui/NavigationController.hpp>
+
+#include <QImage>
+
+namespace {
+
+using composer_view::ComposerViewController;
+using composer_view::ProjectSavingServices;
+using composer_view_model::ComposerStateMutation;
+using composer_view_test::EditorStage;
+using composer_view_test::GeneratedProject;
+
+// A store that records its steps and fails where told.
+struct FakeStore {
+    std::vector<QString> steps;
+    std::optional<model::GalleryDocument> gallery
+        = model::GalleryDocument(QUuid::createUuid(), false, QDateTime(), std::nullopt, std::nullopt, std::nullopt);
+    bool failsWrite = false;
+    bool failsGalleryWrite = false;
+    bool failsSave = false;
+    bool failsThumbnail = false;
+    std::optional<QByteArray> storedThumbnail;
+    common::NotificationCenter center;
+
+    ProjectSavingServices services()
+    {
+        ProjectSavingServices services;
+        services.writeDocument = [this](const model::CompositionDocument&) {
+            steps.push_back(QStringLiteral("write"));
+            if (failsWrite) {
+                throw std::runtime_error("disk full");
+            }
+        };
+        services.galleryDocument = [this](const model::CompositionDocument&) { return gallery; };
+        services.writeGalleryDocument = [this](const model::GalleryDocument& written) {
+            steps.push_back(QStringLiteral("write gallery"));
+            if (failsGalleryWrite) {
+                throw std::runtime_error("gallery gone");
+            }
+            storedThumbnail = written.thumbnailData;
+        };
+        services.saveStore = [this](const QString& identifier) {
+            steps.push_back(QStringLiteral("save ") + identifier);
+            return !failsSave;
+        };
+        services.removeStore = [this](const QString& identifier) { steps.push_back(QStringLiteral("remove ") + identifier); };
+        services.makeThumbnailData = [this](const model::CompositionDocument&) {
+            if (failsThumbnail) {
+                return platform::async::Promise<QByteArray>::rejected(std::runtime_error("no picture"));
+            }
+            return platform::async::Promise<QByteArray>::resolved(QByteArrayLiteral("picture"));
+        };
+        services.notificationCenter = &center;
+        return services;
+    }
+};
+
+struct Posts {
+    std::vector<common::Notification> received;
+    platform::reactive::DisposeBag bag;
+
+    explicit Posts(common::NotificationCenter& center)
+    {
+        for (const auto* name :
+            { &common::NotificationName::elementDocumentEdited, &common::NotificationName::galleryThumbnailUpdated }) {
+            center.notifications(*name)
+                .subscribe([this](const common::Notification& notification) { received.push_back(notification); })
+                .disposed(bag);
+        }
+    }
+    [[nodiscard]] std::vector<QString> names() const
+    {
+        std::vector<QString> names;
+        for (const auto& each : received) {
+            names.push_back(each.name);
+        }
+        return names;
+    }
+};
+
+std::optional<QString> saved(FakeStore& store, bool postsNotifications)
+{
+    std::optional<std::optional<QString>> outcome;
+    composer_view::saveProject(composer_view_test::emptyDocument(), QStringLiteral("main"), postsNotifications,
+        store.services())
+        .then([&outcome](const std::optional<QString>& failure) { outcome = failure; });
+    EXPECT_TRUE(platform::async::MainQueue::runUntil([&outcome] { return outcome.has_value(); }, std::chrono::seconds(20)));
+    platform::async::MainQueue::drain();
+    return outcome.value_or(QStringLiteral("never settled"));
+}
+
+const QString edited = common::NotificationName::elementDocumentEdited.toString();
+const QString thumbnail = common::NotificationName::galleryThumbnailUpdated.toString();
+
+TEST(ProjectSavingTest, LeavingPostsTheEditFirstAndThePictureOnceStored)
+{
+    FakeStore store;
+    Posts posts(store.center);
+    EXPECT_EQ(saved(store, true), std::nullopt);
+    EXPECT_EQ(store.steps, (std::vector<QString> { "write", "write gallery", "save main" }));
+    ASSERT_EQ(posts.names(), (std::vector<QString> { edited, thumbnail }));
+    EXPECT_EQ(posts.received[1].userInfo.value(QString(common::galleryDocumentIdKey)).toUuid(), store.gallery->id());
+    EXPECT_EQ(posts.received[1].userInfo.value(QString(common::galleryDocumentThumbnailDataKey)).toByteArray(),
+        QByteArrayLiteral("picture"));
+    EXPECT_TRUE(posts.received[0].userInfo.contains(QStringLiteral("galleryDocument")));
+}
+
+TEST(ProjectSavingTest, OutcomesByWhatFails)
+{
+    struct Case {
+        const char* name;
+        void (*arrange)(FakeStore&);
+        bool posts;
+        bool fails;
+        std::vector<QString> steps;
+        std::vector<QString> notices;
+    };
+    const Case cases[] = {
+        { "no gallery entry: saved, nothing posted", [](FakeStore& store) { store.gallery.reset(); }, true, false,
+            { "write", "save main" }, {} },
+        { "inactive: picture stored, nothing posted", [](FakeStore&) {}, false, false,
+            { "write", "write gallery", "save main" }, {} },
+        { "gallery write fails: no picture notice", [](FakeStore& store) { store.failsGalleryWrite = true; }, true,
+            false, { "write", "write gallery", "save main" }, { edited } },
+        { "picture fails: the blank one", [](FakeStore& store) { store.failsThumbnail = true; }, true, false,
+            { "write", "write gallery", "save main" }, { edited, thumbnail } },
+        { "write fails: reported, nothing posted", [](FakeStore& store) { store.failsWrite = true; }, true, true,
+            { "write", "save main" }, {} },
+        { "store save fails: reported", [](FakeStore& store) { store.failsSave = true; }, true, true,
+            { "write", "write gallery", "save main" }, { edited, thumbnail } },
+    };
+    for (const Case& each : cases) {
+        FakeStore store;
+        each.arrange(store);
+        Posts posts(store.center);
+        const auto failure = saved(store, each.posts);
+        EXPECT_EQ(failure.has_value(), each.fails) << each.name;
+        EXPECT_EQ(store.steps, each.steps) << each.name;
+        EXPECT_EQ(posts.names(), each.notices) << each.name;
+        if (store.failsThumbnail) {
+            ASSERT_TRUE(store.storedThumbnail) << each.name;
+            EXPECT_EQ(QImage::fromData(*store.storedThumbnail, "PNG").size(), QSize(414, 126)) << each.name;
+        }
+    }
+}
+
+TEST(ProjectSavingTest, LifecycleEventsOfEachMove)
+{
+    using composer_view::ApplicationPhase;
+    using composer_view::LifecycleEvent;
+    using composer_view::lifecycleEvents;
+    using Events = std::vector<LifecycleEvent>;
+    EXPECT_EQ(lifecycleEvents(ApplicationPhase::active, ApplicationPhase::inactive), Events { LifecycleEvent::resignActive });
+    EXPECT_EQ(lifecycleEvents(ApplicationPhase::active, ApplicationPhase::background),
+        (Events { LifecycleEvent::resignActive, LifecycleEvent::enterBackground }));
+    EXPECT_EQ(lifecycleEvents(ApplicationPhase::inactive, ApplicationPhase::background),
+        Events { LifecycleEvent::enterBackground });
+    EXPECT_EQ(lifecycleEvents(ApplicationPhase::background, ApplicationPhase::active),
+        (Events { LifecycleEvent::enterForeground, LifecycleEvent::becomeActive }));
+    EXPECT_EQ(lifecycleEvents(ApplicationPhase::background, ApplicationPhase::inactive),
+        Events { LifecycleEvent::enterForeground });
+    EXPECT_EQ(lifecycleEvents(ApplicationPhase::inactive, ApplicationPhase::active),
+        Events { LifecycleEvent::becomeActive });
+    EXPECT_TRUE(lifecycleEvents(ApplicationPhase::active, ApplicationPhase::active).empty());
+    EXPECT_EQ(composer_view::applicationPhase(Qt::ApplicationActive, true), ApplicationPhase::background)
+        << "a minimised window is in the background";
+    EXPECT_EQ(composer_view::applicationPhase(Qt::ApplicationInactive, false), ApplicationPhase::inactive);
+}
+
+// The editor pushed over another screen in a stack, as the application opens it.
+struct LeavingStage {
+    FakeStore store;
+    platform::ui::WindowHost window;
+    std::shared_ptr<platform::ui::ViewController> below = std::make_shared<platform::ui::ViewController>();
+    std::shared_ptr<platform::ui::NavigationController> navigation
+        = std::make_shared<platform::ui::NavigationController>(below);
+    std::shared_ptr<ComposerViewController> editor;
+
+    LeavingStage(const model::CompositionDocument& document, const QString& storeIdentifier)
+        : editor(std::make_shared<ComposerViewController>(document, storeIdentifier))
+    {
+        editor->savingServices = store.services();
+        window.resize(1024, 768);
+        window.setRootViewController(navigation);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, 20000));
+        navigation->pushViewController(editor, false);
+        EXPECT_TRUE(platform::async::MainQueue::runUntil([this] {
+            QApplication::processEvents();
+            return editor->viewModel()->state().lastMutation == ComposerStateMutation::editorReady;
+        }, std::chrono::seconds(30)));
+    }
+};
+
+TEST(ProjectSavingTest, LeavingATemporaryProjectRemovesItsStoreAndPostsNothing)
+{
+    GeneratedProject project;
+    LeavingStage stage(project.document, QStringLiteral("tutorial-store"));
+    Posts posts(stage.store.center);
+    stage.navigation->popViewController(false);
+    platform::async::MainQueue::drain();
+    QApplication::processEvents();
+    EXPECT_EQ(stage.store.steps, (std::vector<QString> { "remove tutorial-store" }));
+    EXPECT_TRUE(posts.received.empty());
+    EXPECT_FALSE(stage.editor->isReturningToGalleryView());
+}
+
+TEST(ProjectSavingTest, BackKeyLeavesAndPostsBothNotices)
+{
+    platform::testing::FocusLock focus;
+    GeneratedProject project;
+    const QString main = persistent_store::PersistentStore::shared().mainStoreIdentifier();
+    LeavingStage stage(project.document, main);
+    ASSERT_TRUE(platform::testing::showActive(stage.window));
+    Posts posts(stage.store.center);
+    platform::testing::keyClickActive(stage.editor->view(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_TRUE(platform::async::MainQueue::runUntil([&posts] {
+        QApplication::processEvents();
+        return posts.received.size() == 2;
+    }, std::chrono::seconds(20)));
+    EXPECT_EQ(posts.names(), (std::vector<QString> { edited, thumbnail }));
+    EXPECT_EQ(stage.navigation->topViewController(), stage.below.get());
+    EXPECT_EQ(stage.store.steps.back(), QStringLiteral("save ") + main);
+}
+
+TEST(ProjectSavingTest, AFailedWriteOnLeavingIsShownOnce)
+{
+    GeneratedProject project;
+    LeavingStage stage(project.document, persistent_store::PersistentStore::shared().mainStoreIdentifier());
+    stage.store.failsWrite = true;
+    stage.editor->savingServices = stage.store.services();
+    Posts posts(stage.store.center);
+    stage.navigation->popViewController(false);
+    EXPECT_TRUE(platform::async::MainQueue::runUntil([] {
+        QApplication::processEvents();
+        return composer_view_test::openAlert() != nullptr;
+    }, std::chrono::seconds(20)));
+    int alerts = 0;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
+            ++alerts;
+            EXPECT_TRUE(box->text().contains(QStringLiteral("disk full")));
+        }
+    }
+    EXPECT_EQ(alerts, 1);
+    EXPECT_TRUE(posts.received.empty()) << "an unsaved edit is not announced";
+    composer_view_test::openAlert()->close();
+}
+
+TEST(ProjectSavingTest, GoingInactiveWritesWithoutNoticesAndKeepsTheCamera)
+{
+    GeneratedProject project;
+    EditorStage stage(project.document);
+    ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+    FakeStore store;
+    Posts posts(store.center);
+    stage.editor->savingServices = store.services();
+    const bool cameraRan = camera::Camera::shared().isRunning();
+    stage.editor->saveOnResignActive();
+    EXPECT_TRUE(platform::async::MainQueue::runUntil([&store] {
+        QApplication::processEvents();
+        return !store.steps.empty() && store.steps.back().startsWith(QStringLiteral("save"));
+    }, std::chrono::seconds(20)));
+    platform::async::MainQueue::drain();
+    EXPECT_TRUE(posts.received.empty());
+    EXPECT_EQ(camera::Camera::shared().isRunning(), cameraRan);
+
+    stage.editor->unloadOnEnterBackground();
+    EXPECT_FALSE(camera::Camera::shared().isRunning()) << "minimised: the camera goes";
+    stage.editor->reloadOnEnterForeground();
+    EXPECT_TRUE(platform::async::MainQueue::runUntil([] {
+        QApplication::processEvents();
+        return camera::Camera::shared().isRunning();
+    }, std::chrono::seconds(30))) << "back: the project's camera layer brings it back";
+}
+
+} // namespace

@@ -1,10 +1,15 @@
 #include <ComposerTools/ZQMaskFill.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace composer_tools {
 
@@ -128,11 +133,59 @@ private:
         [[nodiscard]] int markRun(int from, int last) const
         {
             int c = from;
+#if defined(__SSE2__)
+            // Four pixels at a time while they all match; the run's end is found within the four.
+            while (c + 3 <= last) {
+                const unsigned matching = matches4(c);
+                if (matching == 0xF) {
+                    std::memset(mask + c, 255, 4);
+                    c += 4;
+                    continue;
+                }
+                const int run = std::countr_one(matching);
+                std::memset(mask + c, 255, static_cast<std::size_t>(run));
+                return c + run;
+            }
+#endif
             while (c <= last && matches(c)) {
                 mark(c++);
             }
             return c;
         }
+
+#if defined(__SSE2__)
+        // Bit i set when pixel x + i matches, as matches() decides it.
+        [[nodiscard]] unsigned matches4(int x) const
+        {
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i quad
+                = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + static_cast<std::ptrdiff_t>(x) * 4));
+            const auto channel = [](int value) { return static_cast<short>(value); };
+            // Blue, green, red and a zero alpha lane, for two pixels.
+            const __m128i seed = _mm_setr_epi16(channel(blue), channel(green), channel(red), 0, channel(blue),
+                channel(green), channel(red), 0);
+            const __m128i colourLanes = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+            const auto squaredPairs = [&](__m128i pair) {
+                const __m128i difference = _mm_and_si128(_mm_sub_epi16(pair, seed), colourLanes);
+                return _mm_madd_epi16(difference, difference);
+            };
+            const __m128i low = squaredPairs(_mm_unpacklo_epi8(quad, zero));
+            const __m128i high = squaredPairs(_mm_unpackhi_epi8(quad, zero));
+            const __m128 lowFloats = _mm_castsi128_ps(low);
+            const __m128 highFloats = _mm_castsi128_ps(high);
+            const __m128i distances
+                = _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(lowFloats, highFloats, _MM_SHUFFLE(2, 0, 2, 0))),
+                    _mm_castps_si128(_mm_shuffle_ps(lowFloats, highFloats, _MM_SHUFFLE(3, 1, 3, 1))));
+            const __m128i near = _mm_cmplt_epi32(distances, _mm_set1_epi32(threshold));
+            const __m128i transparent = _mm_cmpeq_epi32(_mm_srli_epi32(quad, 24), zero);
+            std::int32_t maskBytes = 0;
+            std::memcpy(&maskBytes, mask + x, 4);
+            const __m128i maskWords = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(maskBytes), zero), zero);
+            const __m128i unmarked = _mm_cmpeq_epi32(maskWords, zero);
+            const __m128i matching = _mm_andnot_si128(transparent, _mm_and_si128(near, unmarked));
+            return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(matching)));
+        }
+#endif
     };
 
     [[nodiscard]] Row rowAt(int y) const
@@ -170,7 +223,17 @@ private:
             pushFollowUps(start, c - 1, span);
         }
         // Past the pixel that ended the run (or x1); no new run may begin right of x2.
-        for (++c; c <= span.x2 && c <= last; ++c) {
+        const int end = std::min(span.x2, last);
+        for (++c; c <= end; ++c) {
+#if defined(__SSE2__)
+            // Skips four at a time over pixels that do not match (mostly ones marked already).
+            while (c + 3 <= end && row.matches4(c) == 0) {
+                c += 4;
+            }
+            if (c > end) {
+                break;
+            }
+#endif
             if (!row.matches(c)) {
                 continue;
             }

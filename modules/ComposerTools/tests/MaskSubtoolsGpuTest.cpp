@@ -3,6 +3,7 @@
 
 #include <ComposerTools/MaskBrushStroke.hpp>
 #include <ComposerTools/MaskWandTool.hpp>
+#include <ComposerTools/ZQMaskFill.hpp>
 
 #include <Worker/ToolDocumentEdits.hpp>
 
@@ -11,6 +12,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <random>
 
 namespace composer_tools {
 namespace {
@@ -227,6 +229,56 @@ TEST_F(MaskWand, SensitivityDragFillsOneValueAtATimeAndTheLastAtTheRelease)
     platform::async::MainQueue::drain();
     EXPECT_EQ(store->model().state.toolState, ended.model.state.toolState) << "the late fill changes nothing";
     EXPECT_EQ(undoStack->cidx(), steps + 1) << "one undo step for the drag";
+}
+
+// A noisy green screen (channels ±30 about the key) with a grey subject: the wand's fill reaches pixels farther from
+// the seed than the sensitivity in RGB units, and the mask must keep every one of them.
+QImage noisyGreenScreen()
+{
+    QImage picture(160, 120, QImage::Format_RGBA8888);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> noise(-30, 30);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const bool subject = (x - 100) * (x - 100) + (y - 60) * (y - 60) < 900;
+            picture.setPixelColor(x, y,
+                subject ? QColor(128, 128, 128) : QColor(60 + noise(random), 190 + noise(random), 50 + noise(random)));
+        }
+    }
+    return picture;
+}
+
+TEST(MaskWandReferenceTest, TheMaskIsTheEarlierMaskUnitedWithTheFillsSelection)
+{
+    const model::ComposedElement layer = composer_tools_test::pictureLayer(noisyGreenScreen());
+    const QSizeF size(160, 120);
+    model::MaskToolImageBuffer image(layer, size);
+    ASSERT_TRUE(image.renderLayer());
+    model::MaskToolMaskBuffer prev(QStringLiteral("PREV"), size, false);
+    model::MaskToolMaskBuffer work(QStringLiteral("WORK"), size, true);
+    model::MaskToolMaskBuffer curr(QStringLiteral("CURR"), size, false);
+    prev.clear();
+    for (int y = 0; y < 120; ++y) {
+        pixel(prev, 150, y) = 77; // a line of an earlier mask, partly inside the selection
+    }
+    const float tolerance = 0.2F;
+    const auto seedColor = runWandFill(image, work, QPointF(10, 10), tolerance);
+    ASSERT_TRUE(seedColor);
+    ASSERT_TRUE(curr.applyWand(prev, work, image, *seedColor, tolerance));
+
+    // The CPU reference: the fill's selection over the same picture, united with the earlier mask.
+    auto selection = platform::gpu::PixelBuffer::create(160, 120, platform::gpu::PixelBufferFormat::oneComponent8);
+    ASSERT_TRUE(maskfill(*image.pixelBuffer(), *selection, 10, 10, tolerance));
+    int selected = 0;
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 160; ++x) {
+            const int chosen = reinterpret_cast<const std::uint8_t*>(selection->baseAddress())[y * selection->bytesPerRow() + x];
+            selected += chosen != 0 ? 1 : 0;
+            ASSERT_EQ(pixel(curr, x, y), std::max<int>(pixel(prev, x, y), chosen)) << x << ", " << y;
+        }
+    }
+    EXPECT_GT(selected, 160 * 120 / 2);
+    EXPECT_EQ(pixel(curr, 100, 60), 0) << "the subject stays";
 }
 
 } // namespace

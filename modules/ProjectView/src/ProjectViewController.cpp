@@ -26,6 +26,7 @@
 #include <Worker/PersonSegmentationProvider.hpp>
 
 #include <platform/async/MainQueue.hpp>
+#include <platform/objectstore/ObjectId.hpp>
 #include <platform/ui/NamedAssets.hpp>
 #include <platform/ui/LongPressGestureRecognizer.hpp>
 #include <platform/ui/NavigationController.hpp>
@@ -40,6 +41,7 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QShortcut>
+#include <QUrl>
 
 #include <algorithm>
 #include <chrono>
@@ -619,6 +621,16 @@ void ProjectViewController::openInEditor()
     save();
     if (const auto navigation = appNavigationManager.lock()) {
         navigation->openComposer(_compositionDocument);
+    }
+}
+
+void ProjectViewController::updateUserActivityState(QVariantMap& userInfo) const
+{
+    const auto& id = _compositionDocument.persistentStoreId();
+    const auto* object = id ? id->objectIdentifier<platform::objectstore::ObjectId>() : nullptr;
+    // A temporary identifier names nothing after a restart.
+    if (object != nullptr && !object->isTemporary()) {
+        userInfo.insert(QStringLiteral("compositionDocumentURI"), QUrl(object->uriRepresentation()));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <ProjectView/ProjectToolbarViewController.hpp>
 
 #include <Camera/Camera.hpp>
+#include <Worker/PersonSegmentationProvider.hpp>
 
 #include <QTest>
 
@@ -114,6 +115,48 @@ TEST(ProjectCameraTest, TheCameraButtonSwitchesToTheFrontCameraMirrorsReframesAn
         60s));
     EXPECT_EQ(CameraStage::camera().activeCaptureDevice()->position(), model::CaptureDevicePosition::front);
     EXPECT_EQ(project.textureTransform(640, 480), QTransform::fromScale(-1, 1));
+}
+
+TEST(ProjectCameraTest, PersonSegmentationFollowsTheCameraLayers)
+{
+    GeneratedProject generated(30);
+    for (auto& layer : generated.document.composition.composedElements) {
+        layer.isPersonSegmentationEnabled = layer.element.isCameraElement();
+    }
+    // A segmentation that finds nobody, so that the test needs no network.
+    CameraStage::camera().setPersonMaskHandlerFactory([]() -> std::optional<camera::PersonMaskHandler> {
+        return [](const platform::gpu::PixelBuffer&) { return std::shared_ptr<platform::gpu::PixelBuffer>(); };
+    });
+    CameraStage cameraStage(generated.document);
+    EXPECT_TRUE(CameraStage::camera().isPersonSegmentationEnabled());
+    for (const auto& layer : cameraStage.stage.project->compositionDocument().composition.composedElements) {
+        if (const auto* provider = dynamic_cast<const worker::PersonSegmentationProvider*>(layer.worker.get())) {
+            EXPECT_EQ(provider->isPersonSegmentationEnabled(), layer.element.isCameraElement());
+        }
+    }
+}
+
+TEST(ProjectCameraTest, TheFocusIndicatorsHideWhilePlaying)
+{
+    GeneratedProject generated(0);
+    CameraStage cameraStage(generated.document);
+    ProjectViewController& project = *cameraStage.stage.project;
+    QWidget* canvas = project.canvasContainerView();
+    const QPoint right = cameraStage.viewPoint(cameraCentre + QPointF(20, 0));
+    QTest::mouseClick(canvas, Qt::RightButton, {}, right);
+    ASSERT_TRUE(MainQueue::runUntil([&] { return project.lockedLabelView()->isVisible(); }, 10s));
+    ASSERT_TRUE(project.pointOfInterestView()->isVisible());
+    project.play();
+    EXPECT_FALSE(project.lockedLabelView()->isVisible());
+    EXPECT_FALSE(project.pointOfInterestView()->isVisible());
+    // The camera draws again once playback is over, and the indicators are back.
+    ASSERT_TRUE(MainQueue::runUntil([&] { return project.isPlaying(); }, 60s));
+    EXPECT_FALSE(CameraStage::camera().isRenderableViewAttached(project.metalView()));
+    ASSERT_TRUE(MainQueue::runUntil(
+        [&] { return !project.isPlaying() && project.playToolbarViewController() == nullptr; }, 60s));
+    EXPECT_TRUE(project.lockedLabelView()->isVisible());
+    EXPECT_TRUE(project.pointOfInterestView()->isVisible());
+    EXPECT_TRUE(CameraStage::camera().isRenderableViewAttached(project.metalView()));
 }
 
 TEST(ProjectCameraTest, WithoutACameraLayerClicksDoNothingAndTheCameraIsNotTouched)

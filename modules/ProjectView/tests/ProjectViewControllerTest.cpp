@@ -6,6 +6,8 @@
 
 #include "ProjectStage.hpp"
 
+#include <platform/objectstore/ObjectId.hpp>
+
 #include <CompositionLoader/CompositionLoader.hpp>
 #include <Worker/ComposableElementWrapperExtensions.hpp>
 #include <Worker/WorkerServices.hpp>
@@ -344,6 +346,35 @@ TEST(ProjectViewControllerTest, AKeyboardOverTheTitleMovesTheScreenUpJustEnough)
     }
     stage.project->adjustForKeyboard(QRectF());
     EXPECT_EQ(stage.project->containerOffset(), 0);
+}
+
+TEST(ProjectViewControllerTest, StateRestorationNamesOnlyAProjectThatWasSaved)
+{
+    GeneratedProject generated(30);
+    const platform::objectstore::ObjectId saved(QStringLiteral("store"), "CompositionDocument", 7, false);
+    const platform::objectstore::ObjectId unsaved(QStringLiteral("store"), "CompositionDocument", 7, true);
+    struct Case {
+        std::optional<platform::objectstore::ObjectId> object;
+        std::optional<QUrl> stored;
+    };
+    for (const auto& [object, stored] : {
+             Case { std::nullopt, std::nullopt },
+             Case { unsaved, std::nullopt },
+             Case { saved, QUrl(saved.uriRepresentation()) },
+         }) {
+        // Copies of the document share its identifier.
+        ASSERT_NE(generated.document.persistentStoreId(), nullptr);
+        if (object) {
+            generated.document.persistentStoreId()->setObjectIdentifier(*object);
+        } else {
+            generated.document.persistentStoreId()->setId({});
+        }
+        const ProjectViewController project(generated.document);
+        QVariantMap userInfo;
+        project.updateUserActivityState(userInfo);
+        const QVariant key = userInfo.value(QStringLiteral("compositionDocumentURI"));
+        EXPECT_EQ(key.isValid() ? std::optional(key.toUrl()) : std::nullopt, stored);
+    }
 }
 
 TEST(ProjectViewControllerTest, ALandscapeWindowPutsTheTitleBesideTheCanvas)

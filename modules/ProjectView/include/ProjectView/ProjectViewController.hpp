@@ -32,6 +32,7 @@
 #include <QRectF>
 #include <QTransform>
 #include <QUuid>
+#include <QVariantMap>
 
 #include <functional>
 #include <memory>
@@ -178,6 +179,10 @@ public:
     [[nodiscard]] QWidget* pointOfInterestView() const { return _pointOfInterestView; }
     [[nodiscard]] QWidget* lockedLabelView() const { return _lockedLabelView; }
     [[nodiscard]] ProjectExternalDisplay* externalDisplay() const { return externalDisplay_.get(); }
+
+    // State restoration: the stored project's object URI under "compositionDocumentURI"; nothing for a project that
+    // was never saved.
+    void updateUserActivityState(QVariantMap& userInfo) const;
 
     // Set by whoever shows the screen.
     std::weak_ptr<app_navigation_manager::AppNavigationManager> appNavigationManager;

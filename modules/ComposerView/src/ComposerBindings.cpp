@@ -111,6 +111,7 @@ void ComposerViewController::bindControls()
             }
         });
     }
+    addEdgePan();
     addKeyCommands();
 }
 
@@ -130,6 +131,7 @@ void ComposerViewController::addKeyCommands()
     add(QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { sendUndoOperation(UndoOperation::redo); });
     add(QKeySequence(Qt::Key_F1), [this] { showHelp(); });
     add(QKeySequence(Qt::ALT | Qt::Key_Left), [this] { goBack(); });
+    add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), [this] { showChooser(); });
 }
 
 void ComposerViewController::viewDidAppear(bool animated)
@@ -285,7 +287,7 @@ void ComposerViewController::traitCollectionDidChange(const platform::ui::TraitC
         return;
     }
     updateBarHeights(traits);
-    layOutViews();
+    updateEmbeddedChooser();
     updateExpandButtonSelection();
     updateSimpleAddButtonsVisibility(viewModel_->document(), traits.isVerticallyCompact());
     canvasViewManager_->setNeedsUpdateTransforms();

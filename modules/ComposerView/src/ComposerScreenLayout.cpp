@@ -10,23 +10,29 @@ ComposerScreenLayout composerScreenLayout(const ComposerScreenMetrics& metrics)
     const QRectF root(QPointF(0, 0), metrics.rootSize);
     const QRectF safe = root.marginsRemoved(metrics.safeInsets);
     layout.canvasContainerView = safe;
+    // The bars and the timeline end where the embedded panel begins; the canvas runs under it.
+    const double panel = metrics.hasEmbeddedChooser ? metrics.chooserWidth - metrics.chooserOffset : 0;
+    if (metrics.hasEmbeddedChooser) {
+        layout.chooserView = QRectF(safe.right() - panel, safe.top(), metrics.chooserWidth, safe.height());
+    }
+    const QRectF bars = safe.adjusted(0, 0, -panel, 0);
     layout.upperToolContainerView = QRectF(
-        safe.left(), safe.top() + metrics.upperToolViewTop, safe.width(), metrics.upperToolViewHeight);
-    const double timelineBottom = safe.bottom() + metrics.timelineBottom;
+        bars.left(), bars.top() + metrics.upperToolViewTop, bars.width(), metrics.upperToolViewHeight);
+    const double timelineBottom = bars.bottom() + metrics.timelineBottom;
     layout.timelineContainerView
-        = QRectF(safe.left(), timelineBottom - metrics.timelineHeight, safe.width(), metrics.timelineHeight);
-    layout.lowerToolContainerView = QRectF(safe.left(), layout.timelineContainerView.top()
-            - metrics.lowerToolViewHeight, safe.width(), metrics.lowerToolViewHeight);
-    layout.sizingView = QRectF(safe.left(), layout.upperToolContainerView.bottom(), safe.width(),
+        = QRectF(bars.left(), timelineBottom - metrics.timelineHeight, bars.width(), metrics.timelineHeight);
+    layout.lowerToolContainerView = QRectF(bars.left(), layout.timelineContainerView.top()
+            - metrics.lowerToolViewHeight, bars.width(), metrics.lowerToolViewHeight);
+    layout.sizingView = QRectF(bars.left(), layout.upperToolContainerView.bottom(), bars.width(),
         layout.lowerToolContainerView.top() - layout.upperToolContainerView.bottom());
     if (metrics.hasComposedElementTools) {
         layout.composedElementToolsContainerView = QRectF(
-            safe.left(), layout.timelineContainerView.bottom(), safe.width(), metrics.composedElementToolsHeight);
+            bars.left(), layout.timelineContainerView.bottom(), bars.width(), metrics.composedElementToolsHeight);
     }
     const QRectF& timeline = layout.timelineContainerView;
-    layout.expandButtonView = QRectF(safe.left() + metrics.expandLeading, timeline.top(),
+    layout.expandButtonView = QRectF(bars.left() + metrics.expandLeading, timeline.top(),
         ComposerScreenLayout::sideColumnWidth, timeline.height());
-    layout.simpleAddButtonsView = QRectF(safe.right() - ComposerScreenLayout::sideColumnWidth, timeline.top(),
+    layout.simpleAddButtonsView = QRectF(bars.right() - ComposerScreenLayout::sideColumnWidth, timeline.top(),
         ComposerScreenLayout::sideColumnWidth, timeline.height());
     layout.tutorialHelpButtonTopCenter = QPointF(
         root.center().x(), layout.upperToolContainerView.bottom() + ComposerScreenLayout::tutorialButtonGap);
@@ -35,6 +41,11 @@ ComposerScreenLayout composerScreenLayout(const ComposerScreenMetrics& metrics)
     layout.topMaskView = QRectF(safe.left(), 0, safe.width(), safe.top());
     layout.bottomMaskView = QRectF(safe.left(), safe.bottom(), safe.width(), root.bottom() - safe.bottom());
     return layout;
+}
+
+double embeddedChooserWidth(double viewWidth)
+{
+    return viewWidth <= 1024 ? 278 : 370;
 }
 
 ComposerBarHeights composerBarHeights(

@@ -245,6 +245,12 @@ std::vector<ComposerViewController::ActionStream> ComposerViewController::stateA
     if (isSimpleUIStyle_) {
         // A row's add button selects the row; a locked project says so instead.
         sources.push_back(selectLayerAndShowChooserSubject_.asObservable()
+                              .map([weak = self_](std::int64_t row) {
+                                  if (const auto self = weak->lock()) {
+                                      self->showChooser();
+                                  }
+                                  return row;
+                              })
                               .filter([weak = self_](std::int64_t) {
                                   const auto self = weak->lock();
                                   return !self || !self->projectLockManager_ || !self->projectLockManager_->alertIfLocked();
@@ -263,6 +269,10 @@ std::vector<ComposerViewController::ActionStream> ComposerViewController::stateA
         pdfPageAdvanceSubject_.asObservable().map([](bool forward) { return pdfPageAdvanceAction(forward); }));
     sources.push_back(resetDrawingSequenceAnchorSubject_.asObservable().map(
         [](const DrawingSequenceResult& saved) { return replacingDrawingSequenceAction(saved.first, saved.second); }));
+    sources.push_back(addAssetSubject_.asObservable().flatMap([weak = self_](const asset_info::AssetInfo& asset) {
+        const auto self = weak->lock();
+        return self ? self->makeAddAssetAction(asset) : Observable<ComposerStateAction>::empty();
+    }));
     sources.push_back(toolButtonStateActions());
     sources.push_back(projectSettingsStateActions());
     for (const auto& stream : canvasViewManager_->stateObservables()) {
@@ -396,7 +406,7 @@ void ComposerViewController::installViews()
     }
     root->installEventFilter(this);
     updateBarHeights(traitCollection());
-    layOutViews();
+    updateEmbeddedChooser();
 }
 
 void ComposerViewController::layOutViews()
@@ -439,6 +449,7 @@ void ComposerViewController::layOutViews()
         }
     }
     lowerToolViewController_->followCursor();
+    layOutChooser();
     if (!hasLaidOut_ && !root->size().isEmpty()) {
         hasLaidOut_ = true;
         firstLayoutSubject_.onNext(Unit {});

@@ -25,6 +25,11 @@ struct ComposerScreenMetrics {
     // Simple style: the layer tools panel's height under the timeline; none in the advanced style.
     double composedElementToolsHeight = 0;
     bool hasComposedElementTools = false;
+    // The embedded add-asset panel at the trailing edge: its width and how far it is pushed out (its width when
+    // hidden, 0 when shown); none when the editor has no embedded panel.
+    bool hasEmbeddedChooser = false;
+    double chooserWidth = 0;
+    double chooserOffset = 0;
 };
 
 struct ComposerScreenLayout {
@@ -39,6 +44,7 @@ struct ComposerScreenLayout {
     QRectF lowerToolContainerView;
     QRectF timelineContainerView;
     QRectF composedElementToolsContainerView;
+    QRectF chooserView;
     QRectF expandButtonView;
     QRectF simpleAddButtonsView;
     // Its top edge and horizontal centre; the width is the button's own, at least the minimum.
@@ -50,6 +56,9 @@ struct ComposerScreenLayout {
 };
 
 [[nodiscard]] ComposerScreenLayout composerScreenLayout(const ComposerScreenMetrics& metrics);
+
+// The embedded add-asset panel's width for the view's width.
+[[nodiscard]] double embeddedChooserWidth(double viewWidth);
 
 // The bars' heights and the expand button for the window's size classes.
 struct ComposerBarHeights {

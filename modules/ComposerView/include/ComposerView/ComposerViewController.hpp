@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ComposerView/AddAssetLayers.hpp>
 #include <ComposerView/ComposerScreenLayout.hpp>
 #include <ComposerView/EditorStateActions.hpp>
 #include <ComposerView/ProjectSaving.hpp>
@@ -44,6 +45,7 @@ class DrawingSequenceWorker;
 namespace composer_view {
 
 class ApplicationLifecycle;
+class ChooserTableViewController;
 class CanvasViewController;
 class ComposedElementDurationViewController;
 class ComposerCanvasViewManager;
@@ -177,6 +179,23 @@ public:
     // Decided when the editor is left: the screen it reveals is the gallery.
     [[nodiscard]] bool isReturningToGalleryView() const { return isReturningToGalleryView_; }
 
+    // What adding a picked asset stores through; the application's where left empty.
+    AddAssetServices addAssetServices;
+    // The choosers publish the assets to add here.
+    [[nodiscard]] platform::reactive::PublishSubject<asset_info::AssetInfo>& addAssetSubject() { return addAssetSubject_; }
+    // The add-asset menu: the side panel slides in where the window has one, else the menu is presented. Nothing
+    // in a locked project.
+    void showChooser();
+    void showEmbeddedChooser();
+    // Slides the side panel out and back to its first page; resolved at once when it is not shown.
+    platform::async::Promise<void> hideEmbeddedChooser();
+    [[nodiscard]] bool isEmbeddedChooserShown() const;
+    [[nodiscard]] const std::shared_ptr<ChooserTableViewController>& embeddedChooserTableViewController() const
+    {
+        return embeddedChooserTableViewController_;
+    }
+    [[nodiscard]] QWidget* chooserPanel() const { return chooserPanel_; }
+
     // The playback position while the editor plays; none while idle.
     [[nodiscard]] const std::optional<double>& playTick() const { return playTick_; }
 
@@ -203,6 +222,10 @@ private:
     void showLoadFailure(const std::exception_ptr& error);
     void installViews();
     void bindControls();
+    void updateEmbeddedChooser();
+    void layOutChooser();
+    void addEdgePan();
+    [[nodiscard]] ActionStream makeAddAssetAction(const asset_info::AssetInfo& asset);
     void watchApplication();
     void resumeAfterReload();
     [[nodiscard]] bool isLeaving() const;
@@ -240,6 +263,10 @@ private:
     platform::reactive::PublishSubject<bool> pdfPageAdvanceSubject_;
     platform::reactive::PublishSubject<DrawingSequenceResult> resetDrawingSequenceAnchorSubject_;
     std::shared_ptr<platform::ui::TransitioningDelegate> transitions_;
+    platform::reactive::PublishSubject<asset_info::AssetInfo> addAssetSubject_;
+    QPointer<QWidget> chooserPanel_;
+    std::shared_ptr<platform::ui::NavigationController> embeddedChooserNavigation_;
+    std::shared_ptr<ChooserTableViewController> embeddedChooserTableViewController_;
     std::optional<double> expandButtonTimestamp_;
     std::optional<double> playTick_;
     bool isPresentingComposerTool_ = false;

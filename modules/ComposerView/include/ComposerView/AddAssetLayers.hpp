@@ -1,0 +1,54 @@
+#pragma once
+
+#include <AssetInfo/AssetInfo.hpp>
+#include <ComposerViewModel/ComposerViewModel.hpp>
+
+#include <Model/CameraElement.hpp>
+#include <Model/ComposableElementType.hpp>
+#include <Model/ImageElement.hpp>
+#include <Model/PDFElement.hpp>
+#include <Model/VideoElement.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace composer_view {
+
+// What adding a picked asset needs of the store, the workers and the settings.
+struct AddAssetServices {
+    std::function<model::CameraElement(const QString& storeIdentifier)> cameraElement;
+    std::function<model::ImageElement(const asset_info::AssetInfo&, const QString&)> insertImageElement;
+    std::function<model::PDFElement(const asset_info::AssetInfo&, const QString&)> insertPDFElement;
+    std::function<model::VideoElement(const asset_info::AssetInfo&, const QString&)> insertVideoElement;
+    // Writes the document; throws when that fails.
+    std::function<void(const model::CompositionDocument&)> saveDocument;
+    // After a failed add: removes from the store what it stored for nothing.
+    std::function<void(const QString& storeIdentifier)> removeUnusedElements;
+    std::function<std::shared_ptr<model::Worker>(const model::ComposableElementWrapper&)> makeWorker;
+    // The application's duration for new layers of a kind, in whole seconds; none when unset.
+    std::function<std::optional<std::int64_t>(model::ComposableElementType)> defaultDuration;
+    std::function<bool()> isChromaEnabledByDefault;
+    std::function<model::Orientation()> orientation;
+
+    // The members left absent filled with the application's.
+    [[nodiscard]] AddAssetServices resolved() const;
+};
+
+// The picked camera, video, picture or PDF as a new layer at the playhead that fills the canvas, stored and
+// saved with the project; none during a gesture, for other kinds, or when anything fails (then nothing it stored
+// stays).
+[[nodiscard]] std::optional<composer_view_model::ComposerState> addMediaLayer(
+    const composer_view_model::ComposerState& state, const asset_info::AssetInfo& asset,
+    const QString& storeIdentifier, bool isSimpleUIStyle, const AddAssetServices& services);
+
+// The new layer placed and selected: into the selected row in the simple style, above what it overlaps otherwise;
+// keyed by default above the bottom row in the simple style when the settings say so.
+[[nodiscard]] model::CompositionDocument placingNewLayer(const model::CompositionDocument& document,
+    model::ComposedElement layer, bool isSimpleUIStyle, bool isKeyable, bool isChromaEnabledByDefault);
+
+// A new layer's motion: still at the canvas centre for `duration` ticks at scale `scale`.
+[[nodiscard]] std::shared_ptr<const model::RenderingModel> stillMotion(
+    std::int64_t duration, double scale, QPointF anchor = {});
+
+} // namespace composer_view

@@ -1,0 +1,204 @@
+#include <ComposerView/AddAssetLayers.hpp>
+
+#include <AppSettings/AppSettings.hpp>
+#include <Common/Constants.hpp>
+#include <PersistentStore/PersistentStore.hpp>
+#include <ProjectSettings/ProjectSettings.hpp>
+#include <ProjectSettings/ProjectSizes.hpp>
+#include <RenderingModel/SegmentedRenderingModel.hpp>
+#include <RenderingModel/SegmentedRenderingModelNode.hpp>
+#include <Worker/ComposableElementWrapperExtensions.hpp>
+#include <Worker/DocumentEdits.hpp>
+#include <Worker/LayerValueEdits.hpp>
+
+#include <QDebug>
+
+#include <cmath>
+
+namespace composer_view {
+
+namespace {
+
+using composer_view_model::ComposerState;
+using composer_view_model::ComposerStateMutation;
+using model::ComposableElementType;
+
+constexpr std::int64_t ticksPerSecond = common::Constants::ticksPerSecondInt;
+constexpr std::int64_t hourTicks = 3600 * ticksPerSecond;
+
+double fill(const QSizeF& canvas, const QSizeF& content)
+{
+    return std::max(canvas.width() / content.width(), canvas.height() / content.height());
+}
+
+// What one kind of media makes: the stored element and its layer's length, scale and anchor.
+struct NewMedia {
+    model::ComposableElementWrapper element;
+    std::int64_t duration;
+    std::shared_ptr<const model::RenderingModel> motion;
+    bool keyable = true;
+};
+
+std::optional<NewMedia> storedMedia(const model::CompositionDocument& document, const asset_info::AssetInfo& asset,
+    const QString& storeIdentifier, const AddAssetServices& services)
+{
+    using asset_info::AssetType;
+    const QSizeF canvas = document.composition.canvasFrame.size();
+    const auto setting = [&services](ComposableElementType type) { return services.defaultDuration(type); };
+    switch (asset.assetType) {
+    case AssetType::camera: {
+        const auto resolution = project_settings::resolvedVideoCameraResolution(
+            project_settings::CompositionDocumentSettings(document), nullptr);
+        if (!resolution) {
+            return std::nullopt;
+        }
+        const double ratio = model::ratio(
+            *resolution == model::VideoCameraResolution::resVGA ? model::AspectRatio::ar4x3 : model::AspectRatio::ar16x9);
+        const QSizeF frame = services.orientation() == model::Orientation::landscape ? QSizeF(720, 720 / ratio)
+                                                                                      : QSizeF(720 / ratio, 720);
+        const std::int64_t duration = setting(ComposableElementType::cameraElement).value_or(3600) * ticksPerSecond;
+        return NewMedia { services.cameraElement(storeIdentifier), duration, stillMotion(duration, fill(canvas, frame)) };
+    }
+    case AssetType::video: {
+        const model::VideoElement video = services.insertVideoElement(asset, storeIdentifier);
+        // The largest whole tick strictly below the duration.
+        const auto duration = static_cast<std::int64_t>(std::ceil(video.duration)) - 1;
+        QTransform transform = video.transform;
+        if (video.bounds.width() > 0 && video.bounds.height() > 0) {
+            const double scale = fill(canvas, transform.mapRect(video.bounds).size());
+            transform = transform * QTransform::fromScale(scale, scale);
+        }
+        return NewMedia { video, duration,
+            std::make_shared<const rendering_model::SegmentedRenderingModel>(duration, transform, video.bounds.center()) };
+    }
+    case AssetType::image: {
+        const model::ImageElement image = services.insertImageElement(asset, storeIdentifier);
+        const auto seconds = setting(ComposableElementType::imageElement);
+        const std::int64_t duration = !seconds ? 5 * ticksPerSecond : *seconds <= 0 ? hourTicks : *seconds * ticksPerSecond;
+        return NewMedia { image, duration, stillMotion(duration, fill(canvas, image.bounds.size())) };
+    }
+    case AssetType::pdf: {
+        const model::PDFElement pdf = services.insertPDFElement(asset, storeIdentifier);
+        const auto seconds = setting(ComposableElementType::pdfElement);
+        const std::int64_t duration = !seconds || *seconds <= 0 ? hourTicks : *seconds * ticksPerSecond;
+        return NewMedia { pdf, duration, stillMotion(duration, fill(canvas, pdf.bounds.size())) };
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::shared_ptr<const model::RenderingModel> stillMotion(std::int64_t duration, double scale, QPointF anchor)
+{
+    const QPointF scales(scale, scale);
+    std::vector<rendering_model::SegmentedNodePointer> nodes {
+        rendering_model::SegmentedRenderingModelNode::make(0, QPointF(0, 0), 0, scales, 1),
+        rendering_model::SegmentedRenderingModelNode::make(duration, QPointF(0, 0), 0, scales, 1),
+    };
+    return std::make_shared<const rendering_model::SegmentedRenderingModel>(anchor, false, std::move(nodes));
+}
+
+model::CompositionDocument placingNewLayer(const model::CompositionDocument& document, model::ComposedElement layer,
+    bool isSimpleUIStyle, bool isKeyable, bool isChromaEnabledByDefault)
+{
+    worker::PlacedInDocument placed = isSimpleUIStyle ? worker::insertingComposedElement(document, std::move(layer))
+                                                      : worker::addingComposedElement(document, std::move(layer));
+    if (isKeyable && isSimpleUIStyle && placed.layer.layerIndex > 0 && isChromaEnabledByDefault) {
+        if (auto keyed = worker::replacingSelectedComposedElement(
+                placed.document, worker::settingChromaEnabled(placed.layer, true))) {
+            return std::move(*keyed);
+        }
+    }
+    return std::move(placed.document);
+}
+
+std::optional<ComposerState> addMediaLayer(const ComposerState& state, const asset_info::AssetInfo& asset,
+    const QString& storeIdentifier, bool isSimpleUIStyle, const AddAssetServices& services)
+{
+    if (state.hasScratchState()) {
+        return std::nullopt;
+    }
+    const model::CompositionDocument& document = state.document;
+    std::optional<NewMedia> media;
+    try {
+        media = storedMedia(document, asset, storeIdentifier, services);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "The picked asset could not be stored:" << error.what();
+        services.removeUnusedElements(storeIdentifier);
+        return std::nullopt;
+    }
+    if (!media) {
+        return std::nullopt;
+    }
+    model::ComposedElement layer(1, std::nullopt, std::nullopt, media->element, QUuid::createUuid(), false, 0, nullptr,
+        nullptr, media->motion, document.playheadTick, std::nullopt, 0, services.makeWorker(media->element));
+    model::CompositionDocument placed = placingNewLayer(
+        document, std::move(layer), isSimpleUIStyle, media->keyable, services.isChromaEnabledByDefault());
+    try {
+        services.saveDocument(placed);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "The project could not be saved with the new layer:" << error.what();
+        services.removeUnusedElements(storeIdentifier);
+        return std::nullopt;
+    }
+    return ComposerState { std::move(placed), ComposerStateMutation::addAsset, {}, {} };
+}
+
+AddAssetServices AddAssetServices::resolved() const
+{
+    AddAssetServices services = *this;
+    auto& store = persistent_store::PersistentStore::shared();
+    if (!services.cameraElement) {
+        services.cameraElement = [&store](const QString& identifier) { return store.cameraElement(identifier); };
+    }
+    if (!services.insertImageElement) {
+        services.insertImageElement = [&store](const asset_info::AssetInfo& asset, const QString& identifier) {
+            return store.insertImageElement(asset, identifier);
+        };
+    }
+    if (!services.insertPDFElement) {
+        services.insertPDFElement = [&store](const asset_info::AssetInfo& asset, const QString& identifier) {
+            return store.insertPDFElement(asset, identifier);
+        };
+    }
+    if (!services.insertVideoElement) {
+        services.insertVideoElement = [&store](const asset_info::AssetInfo& asset, const QString& identifier) {
+            return store.insertVideoElement(asset, identifier);
+        };
+    }
+    if (!services.saveDocument) {
+        services.saveDocument = [&store](const model::CompositionDocument& document) {
+            store.updateCompositionDocument(document);
+        };
+    }
+    if (!services.removeUnusedElements) {
+        // The orphan clean-up takes elements no layer uses; temporary stores go whole when the editor closes.
+        services.removeUnusedElements = [&store](const QString& identifier) {
+            if (identifier == store.mainStoreIdentifier() && !store.deleteOrphans()) {
+                qWarning().noquote() << "The unused elements of a failed add were not removed";
+            }
+        };
+    }
+    if (!services.makeWorker) {
+        auto dispatch = std::make_shared<const worker::WorkerDispatch>();
+        services.makeWorker = [dispatch](const model::ComposableElementWrapper& element) {
+            return dispatch->makeWorker(element);
+        };
+    }
+    if (!services.defaultDuration) {
+        services.defaultDuration = [](ComposableElementType type) {
+            return app_settings::AppSettings::shared().defaultDuration(type);
+        };
+    }
+    if (!services.isChromaEnabledByDefault) {
+        services.isChromaEnabledByDefault = [] { return app_settings::AppSettings::shared().isChromaEnabledByDefault(); };
+    }
+    if (!services.orientation) {
+        services.orientation = [] { return app_settings::AppSettings::shared().orientation(); };
+    }
+    return services;
+}
+
+} // namespace composer_view

@@ -1,0 +1,170 @@
+// A picked camera, video, picture or PDF as a new layer: its length and scale by kind, where it goes, and what a
+// failure leaves.
+#include "ComposerFixtures.hpp"
+
+#include <ComposerView/AddAssetLayers.hpp>
+#include <ComposerView/ComposerTransformTool.hpp>
+
+#include <RenderingModel/SegmentedRenderingModel.hpp>
+#include <Worker/DocumentEdits.hpp>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using asset_info::AssetType;
+using composer_view_model::ComposerState;
+using composer_view_model::ComposerStateMutation;
+using model::ComposableElementType;
+
+struct FakeAdds {
+    double videoDuration = 600;
+    QRectF videoBounds { -960, -540, 1920, 1080 };
+    QRectF pictureBounds { 0, 0, 640, 360 };
+    std::map<ComposableElementType, std::int64_t> durations;
+    bool chromaByDefault = false;
+    bool failsSave = false;
+    bool failsInsert = false;
+    int removals = 0;
+    std::vector<QString> stored;
+
+    composer_view::AddAssetServices services()
+    {
+        composer_view::AddAssetServices services;
+        services.cameraElement = [this](const QString&) {
+            stored.push_back(QStringLiteral("camera"));
+            return model::CameraElement(QUuid::createUuid());
+        };
+        services.insertImageElement = [this](const asset_info::AssetInfo&, const QString&) {
+            if (failsInsert) {
+                throw std::runtime_error("unreadable");
+            }
+            stored.push_back(QStringLiteral("image"));
+            return model::ImageElement(QUuid::createUuid(), pictureBounds);
+        };
+        services.insertPDFElement = [this](const asset_info::AssetInfo&, const QString&) {
+            stored.push_back(QStringLiteral("pdf"));
+            return model::PDFElement(QUuid::createUuid(), pictureBounds, 3);
+        };
+        services.insertVideoElement = [this](const asset_info::AssetInfo&, const QString&) {
+            stored.push_back(QStringLiteral("video"));
+            return model::VideoElement(QUuid::createUuid(), videoBounds, videoDuration, QTransform());
+        };
+        services.saveDocument = [this](const model::CompositionDocument&) {
+            if (failsSave) {
+                throw std::runtime_error("disk full");
+            }
+        };
+        services.removeUnusedElements = [this](const QString&) { ++removals; };
+        services.makeWorker = [](const model::ComposableElementWrapper&) { return nullptr; };
+        services.defaultDuration = [this](ComposableElementType type) -> std::optional<std::int64_t> {
+            const auto found = durations.find(type);
+            return found == durations.end() ? std::nullopt : std::optional(found->second);
+        };
+        services.isChromaEnabledByDefault = [this] { return chromaByDefault; };
+        services.orientation = [] { return model::Orientation::landscape; };
+        return services;
+    }
+};
+
+ComposerState readyState(std::int64_t playhead = 120)
+{
+    auto document = composer_view_test::emptyDocument();
+    document.playheadTick = playhead;
+    return { document, ComposerStateMutation::editorReady, {}, {} };
+}
+
+std::optional<ComposerState> add(FakeAdds& fakes, AssetType type, const ComposerState& state = readyState(),
+    bool simple = false)
+{
+    return composer_view::addMediaLayer(state, asset_info::AssetInfo { type, {} }, QStringLiteral("main"), simple,
+        fakes.services());
+}
+
+TEST(AddAssetLayersTest, LengthAndScaleByKind)
+{
+    struct Case {
+        const char* name;
+        AssetType type;
+        void (*arrange)(FakeAdds&);
+        std::int64_t duration;
+        double scale;
+    };
+    // The canvas is 1280 × 720.
+    const Case cases[] = {
+        { "a whole-tick video loses a tick", AssetType::video, [](FakeAdds&) {}, 599, 1280.0 / 1920 },
+        { "a fractional video keeps its whole ticks", AssetType::video, [](FakeAdds& f) { f.videoDuration = 600.4; },
+            600, 1280.0 / 1920 },
+        { "picture without a setting: 5 s", AssetType::image, [](FakeAdds&) {}, 300, 2 },
+        { "picture with a setting of 0: an hour", AssetType::image,
+            [](FakeAdds& f) { f.durations[ComposableElementType::imageElement] = 0; }, 216000, 2 },
+        { "picture with a setting", AssetType::image,
+            [](FakeAdds& f) { f.durations[ComposableElementType::imageElement] = 7; }, 420, 2 },
+        { "tall picture fills the width", AssetType::image,
+            [](FakeAdds& f) { f.pictureBounds = QRectF(0, 0, 100, 400); }, 300, 12.8 },
+        { "PDF without a setting: an hour", AssetType::pdf, [](FakeAdds&) {}, 216000, 2 },
+        { "camera fills with a 720 frame", AssetType::camera,
+            [](FakeAdds& f) { f.durations[ComposableElementType::cameraElement] = 10; }, 600, 1280.0 / 720 },
+    };
+    for (const Case& each : cases) {
+        FakeAdds fakes;
+        each.arrange(fakes);
+        const auto next = add(fakes, each.type);
+        ASSERT_TRUE(next) << each.name;
+        EXPECT_EQ(next->lastMutation, ComposerStateMutation::addAsset) << each.name;
+        const auto& layer = next->document.selectedComposedElement;
+        ASSERT_TRUE(layer) << each.name;
+        EXPECT_EQ(layer->startTick, 120) << each.name << ": starts at the playhead";
+        EXPECT_EQ(layer->renderingModel->duration(), each.duration) << each.name;
+        const QTransform motion = layer->renderingModel->transform(0);
+        EXPECT_NEAR(motion.m11(), each.scale, 1e-9) << each.name;
+        EXPECT_NEAR(motion.m22(), each.scale, 1e-9) << each.name;
+    }
+}
+
+TEST(AddAssetLayersTest, ChromaByDefaultOnlyAboveTheBottomRowInTheSimpleStyle)
+{
+    FakeAdds fakes;
+    fakes.chromaByDefault = true;
+    const auto bottom = add(fakes, AssetType::image, readyState(), true);
+    ASSERT_TRUE(bottom);
+    EXPECT_EQ(bottom->document.selectedComposedElement->layerIndex, 0);
+    EXPECT_FALSE(bottom->document.selectedComposedElement->chromaFilter) << "the bottom row stays unkeyed";
+
+    ComposerState upper = readyState();
+    upper.document = worker::selectingLayerIndex(bottom->document, 1);
+    const auto keyed = add(fakes, AssetType::video, upper, true);
+    ASSERT_TRUE(keyed);
+    EXPECT_EQ(keyed->document.selectedComposedElement->layerIndex, 1);
+    ASSERT_TRUE(keyed->document.selectedComposedElement->chromaFilter);
+    EXPECT_TRUE(keyed->document.selectedComposedElement->chromaFilter->enabled());
+
+    const auto advanced = add(fakes, AssetType::image, *keyed, false);
+    ASSERT_TRUE(advanced);
+    EXPECT_FALSE(advanced->document.selectedComposedElement->chromaFilter) << "the other style never keys";
+}
+
+TEST(AddAssetLayersTest, FailuresAndGesturesAddNothing)
+{
+    {
+        FakeAdds fakes;
+        fakes.failsSave = true;
+        EXPECT_FALSE(add(fakes, AssetType::image));
+        EXPECT_EQ(fakes.removals, 1) << "what the failed add stored is removed";
+    }
+    {
+        FakeAdds fakes;
+        fakes.failsInsert = true;
+        EXPECT_FALSE(add(fakes, AssetType::image));
+        EXPECT_EQ(fakes.removals, 1);
+    }
+    {
+        FakeAdds fakes;
+        ComposerState dragging = readyState();
+        dragging.scratchState = 1;
+        EXPECT_FALSE(add(fakes, AssetType::image, dragging));
+        EXPECT_TRUE(fakes.stored.empty()) << "nothing is stored during a gesture";
+    }
+}
+
+} // namespace

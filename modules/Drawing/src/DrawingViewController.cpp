@@ -10,6 +10,7 @@
 #include <Common/LocalizedString.hpp>
 #include <Worker/WorkerServices.hpp>
 
+#include <platform/ui/Animation.hpp>
 #include <platform/ui/NamedAssets.hpp>
 #include <platform/ui/NavigationController.hpp>
 #include <platform/ui/SafeArea.hpp>
@@ -93,6 +94,7 @@ DrawingViewController::DrawingViewController(const model::DrawingSequenceDocumen
     }
     upper_ = std::make_shared<UpperToolViewController>();
     lower_ = std::make_shared<LowerToolViewController>(isAdvancedDrawingToolsEnabled);
+    timeline_ = std::make_shared<DrawingTimelineViewController>(drawingLoadableMap_);
     canvas_ = std::make_shared<CanvasViewController>(drawingLoadableMap_, lower_->toolButtonAnchorMap(),
         lower_->toggleToolPanelObservables(), lower_->colorButton(), colorSettingsProvider, isModal);
 
@@ -104,9 +106,10 @@ DrawingViewController::DrawingViewController(const model::DrawingSequenceDocumen
     };
     store_ = makeDrawingStore(initialDocument(document),
         concatenated({ &upper_->stateObservables(), &canvas_->stateObservables(), &lower_->stateObservables(),
-            &undoRedo }),
+            &timeline_->stateObservables(), &undoRedo }),
         undoStack_);
     lower_->setStore(store_);
+    timeline_->setStore(store_);
     if (!isModal_) {
         canvas_->setStore(store_);
     }
@@ -135,6 +138,21 @@ DrawingViewController::DrawingViewController(const model::DrawingSequenceDocumen
         .subscribe([button = QPointer(lower_->playButton())](bool playing) {
             if (button) {
                 button->setSelected(playing);
+            }
+        })
+        .disposed(disposeBag_);
+    isTimelineCollapsedRelay_
+        .subscribe([button = QPointer(lower_->toggleTimelineButton())](bool collapsed) {
+            if (button) {
+                button->setSelected(collapsed);
+            }
+        })
+        .disposed(disposeBag_);
+    lower_->toggleTimelineButton()
+        ->clicks()
+        .subscribe([weak](platform::reactive::Unit) {
+            if (weak) {
+                weak->toggleTimeline();
             }
         })
         .disposed(disposeBag_);
@@ -200,6 +218,7 @@ void DrawingViewController::viewDidLoad()
     embedChild(upper_, root);
     embedChild(canvas_, root);
     embedChild(lower_, root);
+    embedChild(timeline_, root);
     const QColor background = platform::ui::namedColor(QStringLiteral("standardBackground")).value_or(Qt::white);
     for (int band = 0; band < 4; ++band) {
         auto* filler = new QWidget(root);
@@ -231,6 +250,10 @@ void DrawingViewController::updateLayout(const platform::ui::TraitCollection& tr
         navigationBarHeight = platform::ui::NavigationController::barHeight;
     }
     upperBarHeight_ = drawingEditorUpperBarHeight(navigationBarHeight, traits);
+    if (isTimelineCollapsedRelay_.value() && traits.verticalSizeClass == platform::ui::SizeClass::regular) {
+        timelineOffset_ = 0;
+        isTimelineCollapsedRelay_.accept(false);
+    }
     layOut();
 }
 
@@ -241,10 +264,11 @@ void DrawingViewController::layOut()
     }
     QWidget* root = view();
     const auto layout = drawingEditorLayout(
-        root->rect(), platform::ui::safeAreaRect(*root), upperBarHeight_, lowerBarHeight(), drawingTimelineHeight);
+        root->rect(), platform::ui::safeAreaRect(*root), upperBarHeight_, lowerBarHeight(), timelineOffset_);
     upper_->view()->setGeometry(layout.upperBar);
     canvas_->view()->setGeometry(layout.canvas);
     lower_->view()->setGeometry(layout.lowerBar);
+    timeline_->view()->setGeometry(layout.timeline);
     fillers_.front()->setGeometry(layout.canvas);
     for (std::size_t band = 0; band < layout.fillers.size(); ++band) {
         fillers_[band + 1]->setGeometry(layout.fillers[band]);
@@ -271,6 +295,34 @@ bool DrawingViewController::handleKey(const QKeyEvent& event)
         return true;
     }
     return false;
+}
+
+void DrawingViewController::toggleTimeline()
+{
+    if (!isViewLoaded()) {
+        return;
+    }
+    const double from = timelineOffset_;
+    const double target = from > 0 ? 0 : drawingTimelineHeight;
+    const auto model = store_->model();
+    const QPointer<DrawingViewController> weak(this);
+    platform::ui::Animator::animate(
+        platform::ui::Timing { std::chrono::milliseconds(250), platform::ui::Easing::easeInOut, {}, {} },
+        [weak, from, target, model](double progress) {
+            if (!weak) {
+                return;
+            }
+            weak->timelineOffset_ = from + (target - from) * progress;
+            weak->layOut();
+            weak->canvas_->setNeedsUpdateTransforms();
+            weak->canvas_->render(model, std::nullopt);
+        },
+        [weak](bool) {
+            if (weak) {
+                weak->isTimelineCollapsedRelay_.accept(weak->timelineOffset_ > 0);
+            }
+        },
+        this);
 }
 
 void DrawingViewController::finish(platform::reactive::Observer<SavedDrawingSequence> observer)

@@ -2,6 +2,7 @@
 
 #include "Drawing/CanvasViewController.hpp"
 #include "Drawing/DrawingStore.hpp"
+#include "Drawing/DrawingTimelineViewController.hpp"
 #include "Drawing/LowerToolViewController.hpp"
 #include "Drawing/UpperToolViewController.hpp"
 
@@ -67,6 +68,15 @@ public:
     [[nodiscard]] const std::shared_ptr<UpperToolViewController>& upperToolViewController() const { return upper_; }
     [[nodiscard]] const std::shared_ptr<LowerToolViewController>& lowerToolViewController() const { return lower_; }
     [[nodiscard]] const std::shared_ptr<CanvasViewController>& canvasViewController() const { return canvas_; }
+    [[nodiscard]] const std::shared_ptr<DrawingTimelineViewController>& timelineViewController() const
+    {
+        return timeline_;
+    }
+    // How far the frame strip is pushed below its place: 0 shown, 60 collapsed.
+    [[nodiscard]] double timelineOffset() const { return timelineOffset_; }
+    [[nodiscard]] bool isTimelineCollapsed() const { return isTimelineCollapsedRelay_.value(); }
+    // Slides the frame strip out of view or back in 0.25 seconds, the canvas following at every step.
+    void toggleTimeline();
     [[nodiscard]] const SharedDrawingLoadableMap& drawingLoadableMap() const { return drawingLoadableMap_; }
     [[nodiscard]] int upperBarHeight() const { return upperBarHeight_; }
     [[nodiscard]] int lowerBarHeight() const;
@@ -97,9 +107,12 @@ private:
     bool handleKey(const QKeyEvent& event);
 
     platform::reactive::DisposeBag disposeBag_;
+    platform::reactive::BehaviorRelay<bool> isTimelineCollapsedRelay_ { false };
+    double timelineOffset_ = 0;
     std::shared_ptr<UpperToolViewController> upper_;
     std::shared_ptr<CanvasViewController> canvas_;
     std::shared_ptr<LowerToolViewController> lower_;
+    std::shared_ptr<DrawingTimelineViewController> timeline_;
     SharedDrawingLoadableMap drawingLoadableMap_;
     std::shared_ptr<ExportActivitiesProvider> exportActivitiesProvider_;
     bool isNewAsset_;

@@ -1,6 +1,9 @@
 #include "App/Application.hpp"
 
+#include "App/ActivityFile.hpp"
+
 #include <Common/LocalizedString.hpp>
+#include <Model/MaskToolBuffers.hpp>
 #include <PersistentStore/PersistentStore.hpp>
 #include <Record/PreviewFiles.hpp>
 #include <WorkerServices/StoreSources.hpp>
@@ -12,6 +15,7 @@
 #include <platform/ui/ShareSheet.hpp>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 namespace app {
 
@@ -19,6 +23,12 @@ void configureApplicationIdentity()
 {
     QCoreApplication::setOrganizationName(applicationName);
     QCoreApplication::setApplicationName(applicationName);
+    QCoreApplication::setApplicationVersion(QStringLiteral(PLUMO_VERSION));
+}
+
+void removeMaskToolBuffers()
+{
+    model::MaskToolMaskBuffer::removeSavedBuffersDirectory();
 }
 
 void removeStaleExportFiles()
@@ -44,5 +54,42 @@ void installServices(QCoreApplication& application)
     }
     worker_services::installStoreSources(persistent_store::PersistentStore::shared());
 }
+
+std::optional<app_feature::UserActivity> commandLineActivity(const QStringList& arguments)
+{
+    const qsizetype option = arguments.indexOf(QStringLiteral("--activity"));
+    if (option < 0 || option + 1 >= arguments.size()) {
+        return std::nullopt;
+    }
+    return readActivityFile(arguments.at(option + 1));
+}
+
+RunningApplication::RunningApplication(
+    QCoreApplication& application, const QStringList& arguments, LaunchServices launchServices)
+    : delegate_(std::move(launchServices))
+{
+    delegate_.didFinishLaunching();
+    removeMaskToolBuffers();
+    removeStaleExportFiles();
+    installServices(application);
+
+    scene_ = std::make_unique<SceneDelegate>(SceneServices::standard());
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, this, [this] {
+        scene_->saveStateRestorationActivity();
+        delegate_.willTerminate(persistent_store::PersistentStore::shared());
+    });
+    if (auto* gui = qobject_cast<QGuiApplication*>(&application)) {
+        QObject::connect(gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive) {
+                scene_->sceneDidBecomeActive();
+            } else {
+                scene_->saveStateRestorationActivity();
+            }
+        });
+    }
+    scene_->willConnect(commandLineActivity(arguments));
+}
+
+RunningApplication::~RunningApplication() = default;
 
 } // namespace app

@@ -2,25 +2,30 @@
 
 #include "App/Application.hpp"
 
-#include <QLabel>
+#include <platform/ui/WindowHost.hpp>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QShortcut>
 
 namespace app {
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent)
+    , host_(new platform::ui::WindowHost(this))
 {
     setWindowTitle(applicationName);
     resize(1024, 768);
+    setCentralWidget(host_);
+    auto* quit = new QShortcut(QKeySequence::Quit, this);
+    quit->setContext(Qt::ApplicationShortcut);
+    QObject::connect(quit, &QShortcut::activated, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
 
-    // Until the gallery exists the window shows the application's name.
-    auto* title = new QLabel(applicationName, this);
-    title->setObjectName(QStringLiteral("applicationTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    QFont font = title->font();
-    font.setPointSize(48);
-    font.setBold(true);
-    title->setFont(font);
-    setCentralWidget(title);
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    emit closing();
+    QMainWindow::closeEvent(event);
 }
 
 } // namespace app

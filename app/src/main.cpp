@@ -1,8 +1,7 @@
 #include "App/Application.hpp"
-#include "App/MainWindow.hpp"
 
-#include <MetalGlobals/MetalGlobals.hpp>
 #include <platform/gpu/Application.hpp>
+#include <platform/web/WebEngineSetup.hpp>
 
 #include <QApplication>
 
@@ -10,23 +9,17 @@
 
 int main(int argc, char** argv)
 {
-    // Context sharing and the GL format must be set before the application object exists.
+    // Context sharing, the GL format and the web views' page scheme are read when the application object is made.
     platform::gpu::prepareApplication();
+    platform::web::prepareApplication();
     QApplication application(argc, argv);
     app::configureApplicationIdentity();
-    app::removeStaleExportFiles();
     try {
-        app::installServices(application);
+        const app::RunningApplication running(application, QCoreApplication::arguments());
+        return QApplication::exec();
     } catch (const std::exception& error) {
         // Without its store the application has nothing to show.
         qCritical("plumo3 cannot open its projects: %s", error.what());
         return 1;
     }
-
-    // Every GPU program is compiled before the first screen; a failure stops here with its message.
-    metal_globals::MetalGlobals::shared();
-
-    app::MainWindow window;
-    window.show();
-    return QApplication::exec();
 }

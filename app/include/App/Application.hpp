@@ -1,6 +1,15 @@
 #pragma once
 
+#include "App/AppDelegate.hpp"
+#include "App/SceneDelegate.hpp"
+#include "App/TerminationSignals.hpp"
+
+#include <QObject>
 #include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
 
 class QCoreApplication;
 
@@ -8,8 +17,11 @@ namespace app {
 
 inline const QString applicationName = QStringLiteral("plumo3");
 
-// Names the application so that settings and folders land under "plumo3".
+// Names the application so that settings and folders land under "plumo3", and gives it its version.
 void configureApplicationIdentity();
+
+// Empties the mask tool's saved buffers of the last run ("MaskToolBuffers" in Caches); before any document is read.
+void removeMaskToolBuffers();
 
 // Removes what exports killed half-way, the recordings and exported movies of previews a previous run could not
 // clean up, and the copies its share sheets opened in other applications, from the temporary folder (after
@@ -20,5 +32,29 @@ void removeStaleExportFiles();
 // persistent store as the source of every worker's and thumbnail's media. Throws the store's
 // core_data_model::StoreLoadException when the main store cannot be opened.
 void installServices(QCoreApplication& application);
+
+// The activity a command line names with "--activity FILE"; none without one, or when the file holds none.
+[[nodiscard]] std::optional<app_feature::UserActivity> commandLineActivity(const QStringList& arguments);
+
+// The running application, from the launch sequence to the shown window (after configureApplicationIdentity):
+// the launch steps, the start-up clean-ups, the services, then the window with the last run's screens. Quitting
+// (Ctrl+Q, the last window closed, SIGTERM or SIGINT) saves the open screens and the main store; so does going
+// inactive for the screens. Throws the store's exception when the main store cannot be opened.
+class RunningApplication : public QObject {
+    Q_OBJECT
+
+public:
+    RunningApplication(QCoreApplication& application, const QStringList& arguments,
+        LaunchServices launchServices = LaunchServices::standard());
+    ~RunningApplication() override;
+
+    [[nodiscard]] AppDelegate& delegate() { return delegate_; }
+    [[nodiscard]] SceneDelegate& scene() { return *scene_; }
+
+private:
+    AppDelegate delegate_;
+    std::unique_ptr<SceneDelegate> scene_;
+    TerminationSignals terminationSignals_;
+};
 
 } // namespace app

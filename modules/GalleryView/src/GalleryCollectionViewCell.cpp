@@ -8,6 +8,7 @@
 #include <platform/ui/Fonts.hpp>
 #include <platform/ui/NamedAssets.hpp>
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QPainter>
 
@@ -114,6 +115,17 @@ GalleryCollectionViewCell::GalleryCollectionViewCell(QWidget* parent)
         .disposed(disposeBag_);
     tap_ = new platform::ui::TapGestureRecognizer(this);
     tap_->attach(mainView_);
+    // A click on one of the card's buttons belongs to the button; it does not open the project as well.
+    tap_->setShouldBegin([this](platform::ui::GestureRecognizer& recognizer) {
+        const QPoint at = recognizer.location(mainView_).toPoint();
+        for (QWidget* hit = mainView_->childAt(at); hit != nullptr && hit != mainView_;
+             hit = hit->parentWidget()) {
+            if (qobject_cast<QAbstractButton*>(hit) != nullptr) {
+                return false;
+            }
+        }
+        return true;
+    });
     tap_->actions()
         .subscribe([weak](platform::ui::GestureState state) {
             if (weak && state == platform::ui::GestureState::ended) {

@@ -6,6 +6,8 @@
 
 #include <platform/ui/Fonts.hpp>
 
+#include <QSignalSpy>
+
 namespace {
 
 using namespace gallery_view;
@@ -57,7 +59,9 @@ TEST_F(CardTest, TheMoreButtonTogglesAndOpeningOneCardClosesTheOthers)
 {
     GalleryCollectionViewCell* first = card(0);
     GalleryCollectionViewCell* second = card(1);
+    const QSignalSpy opened(first, &GalleryCollectionViewCell::tapped);
     QTest::mouseClick(first->moreButton(), Qt::LeftButton);
+    EXPECT_EQ(opened.count(), 0) << "the button's click does not open the project";
     // A second tap during the animation does nothing.
     EXPECT_FALSE(first->moreButton()->isEnabled());
     QTest::mouseClick(first->moreButton(), Qt::LeftButton);

@@ -4,7 +4,6 @@
 
 #include "StoreLog.hpp"
 
-#include <platform/files/FileRemoval.hpp>
 #include <platform/objectstore/ObjectStoreError.hpp>
 
 #include <QDir>
@@ -23,7 +22,7 @@ const QLatin1String legacyStoreName("ZQCyclora.sqlite");
 
 } // namespace
 
-bool PersistentStore::needsLegacyMigration()
+bool PersistentStore::needsLegacyMigration() const
 {
     if (!configuration_.applicationSupportDirectory) {
         return false;
@@ -32,24 +31,7 @@ bool PersistentStore::needsLegacyMigration()
     if (!QFileInfo(documents.filePath(legacyStoreName)).isFile()) {
         return false;
     }
-    std::size_t galleryCount = 0;
-    try {
-        galleryCount = mainCoreDataModel_->viewContext().count(ManagedGalleryDocument::fetchRequest());
-    } catch (const objectstore::ObjectStoreException& exception) {
-        detail::logFailure(QStringLiteral("counting the gallery"), exception);
-        return false;
-    }
-    if (galleryCount == 0) {
-        return true;
-    }
-    // A leftover beside a store that already holds projects: only the legacy store's own files go.
-    for (const QString& ending : { QString(), QStringLiteral("-shm"), QStringLiteral("-wal") }) {
-        const QString name = legacyStoreName + ending;
-        if (const std::error_code error = platform::files::removeItemIfExists(documents.filePath(name))) {
-            detail::logFailure(QStringLiteral("deleting %1").arg(name), QString::fromStdString(error.message()));
-        }
-    }
-    return false;
+    return !(configuration_.isLegacyMigrationCompleted && configuration_.isLegacyMigrationCompleted());
 }
 
 bool PersistentStore::convertVideoResolutions(objectstore::Context& context)

@@ -18,6 +18,7 @@
 #include <platform/gpu/Device.hpp>
 #include <platform/gpu/GpuError.hpp>
 #include <platform/photos/FolderPhotoLibrary.hpp>
+#include <platform/settings/UserDefaults.hpp>
 
 #include <platform/objectstore/ObjectStoreError.hpp>
 #include <platform/objectstore/Store.hpp>
@@ -62,6 +63,12 @@ PersistentStoreConfiguration PersistentStoreConfiguration::standard()
         } catch (const platform::gpu::GpuException&) {
             return guaranteedTextureSide;
         }
+    };
+    // The legacy migration writes this mark when it has finished or the user gave the earlier projects up.
+    configuration.isLegacyMigrationCompleted = [] {
+        return platform::settings::UserDefaults::standard()
+            .boolean(QStringLiteral("legacyMigrationCompleted"))
+            .value_or(false);
     };
     return configuration;
 }
@@ -120,14 +127,9 @@ bool PersistentStore::isOpen(const QString& storeIdentifier) const
 
 QString PersistentStore::openStore(const std::optional<QString>& name)
 {
-    if (name && *name == QLatin1String(CoreDataModel::defaultName)) {
-        return mainStoreIdentifier_;
-    }
     if (name) {
-        for (const auto& [identifier, open] : temporaryCoreDataModels_) {
-            if (open->name() == *name) {
-                return identifier;
-            }
+        if (std::optional<QString> open = openStoreIdentifier(*name)) {
+            return *open;
         }
     }
     const QString containerName = name.value_or(detail::uuidText(QUuid::createUuid()));
@@ -135,6 +137,19 @@ QString PersistentStore::openStore(const std::optional<QString>& name)
     QString identifier = container->storeIdentifier();
     temporaryCoreDataModels_[identifier] = std::move(container);
     return identifier;
+}
+
+std::optional<QString> PersistentStore::openStoreIdentifier(const QString& containerName) const
+{
+    if (containerName == QLatin1String(CoreDataModel::defaultName)) {
+        return mainStoreIdentifier_;
+    }
+    for (const auto& [identifier, open] : temporaryCoreDataModels_) {
+        if (open->name() == containerName) {
+            return identifier;
+        }
+    }
+    return std::nullopt;
 }
 
 void PersistentStore::removeStore(const QString& storeIdentifier)

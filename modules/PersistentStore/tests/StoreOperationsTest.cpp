@@ -107,24 +107,24 @@ protected:
     bool has(const QString& name) const { return QFile::exists(QDir(documents()).filePath(name)); }
 };
 
-TEST_F(LegacyStoreCheck, TheLegacyStoreAloneDecidesAndOnlyItsFilesAreRemoved)
+TEST_F(LegacyStoreCheck, TheLegacyStoreWaitsUntilItsMigrationIsMarkedCompletedAndNothingIsDeleted)
 {
     EXPECT_FALSE(store().needsLegacyMigration()) << "no legacy store";
     put(QStringLiteral("ZQCyclora.sqlite"));
     put(QStringLiteral("ZQCyclora.sqlite-wal"));
     put(QStringLiteral("notes.txt"));
-    put(QStringLiteral("folder/inside.txt"));
     EXPECT_TRUE(store().needsLegacyMigration()) << "a legacy store beside an empty gallery";
-    EXPECT_TRUE(has(QStringLiteral("ZQCyclora.sqlite")));
 
     model::CompositionDocument document = documentOf(compositionOf({}));
     const model::GalleryDocument entry(QUuid::createUuid(), false, QDateTime::currentDateTimeUtc(), {}, {}, {});
     store().insertGalleryDocument(entry, document, inputsFor(document.composition), store().mainStoreIdentifier());
+    EXPECT_TRUE(store().needsLegacyMigration()) << "projects in the new store do not make the earlier ones go";
+
+    legacyMigrationCompleted = true;
     EXPECT_FALSE(store().needsLegacyMigration());
-    EXPECT_FALSE(has(QStringLiteral("ZQCyclora.sqlite")));
-    EXPECT_FALSE(has(QStringLiteral("ZQCyclora.sqlite-wal")));
-    EXPECT_TRUE(has(QStringLiteral("notes.txt"))) << "nothing but the legacy store's files goes";
-    EXPECT_TRUE(has(QStringLiteral("folder/inside.txt")));
+    for (const char* name : { "ZQCyclora.sqlite", "ZQCyclora.sqlite-wal", "notes.txt" }) {
+        EXPECT_TRUE(has(QString::fromLatin1(name))) << name;
+    }
 }
 
 } // namespace

@@ -29,6 +29,7 @@ std::unique_ptr<persistent_store::PersistentStore> StoreSandbox::make(bool syste
     };
     configuration.screenScale = [this] { return screenScale; };
     configuration.largestTextureSide = [this] { return largestTextureSide; };
+    configuration.isLegacyMigrationCompleted = [this] { return legacyMigrationCompleted; };
     if (systemClipboard) {
         configuration.clipboardLayerUuid = [] { return persistent_store::clipboardLayerUuid(); };
     } else {

@@ -44,6 +44,7 @@ protected:
     double screenScale = 2;
     // The GPU's largest texture side the facade assumes (zero: no bound).
     int largestTextureSide = 0;
+    bool legacyMigrationCompleted = false;
 
 private:
     std::unique_ptr<persistent_store::PersistentStore> make(bool systemClipboard);

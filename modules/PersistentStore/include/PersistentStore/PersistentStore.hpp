@@ -53,9 +53,12 @@ struct PersistentStoreConfiguration {
     std::function<double()> screenScale;
     // The largest texture side of the GPU: PDF pages render no larger. None or zero: no bound.
     std::function<int()> largestTextureSide;
+    // Whether the earlier generation's store has been converted (or given up) for good; none: not yet.
+    std::function<bool()> isLegacyMigrationCompleted;
 
     // Application Support, the store model's transformers, the system clipboard, the photo library over the
-    // user's Pictures and Videos folders, the sample projects' resources and the shared GPU's texture bound.
+    // user's Pictures and Videos folders, the sample projects' resources, the shared GPU's texture bound and
+    // the migration's mark "legacyMigrationCompleted" in the user defaults.
     [[nodiscard]] static PersistentStoreConfiguration standard();
 };
 
@@ -82,6 +85,8 @@ public:
     // never a second container on the same file. Throws core_data_model::StoreLoadException for a name that
     // is neither "plumo3" nor UUID text, or a file that cannot be opened.
     QString openStore(const std::optional<QString>& name = std::nullopt);
+    // The identifier of the open store of that container name; none when no such store is open.
+    [[nodiscard]] std::optional<QString> openStoreIdentifier(const QString& containerName) const;
     // Closes a temporary store, dropping its unsaved changes, and deletes exactly its three files. Throws
     // PersistentStoreException (deletingMainStoreNotPermitted, coreDataModelNotFound) or, when a file
     // cannot be deleted, platform::objectstore::ObjectStoreException (the store is closed all the same).
@@ -234,10 +239,10 @@ public:
     [[nodiscard]] QImage pdfPageImage(const model::PDFElement& element, int pageIndex, bool thumbnail);
     [[nodiscard]] platform::async::Promise<VideoAsset> loadVideoAsset(const model::VideoElement& element);
 
-    // Launch checks on the main store. True when the earlier generation's store file lies in Documents while
-    // the main store holds no gallery entry; when it lies there beside a store with entries, that file and
-    // its two companions are removed (nothing else in Documents) and the answer is false.
-    [[nodiscard]] bool needsLegacyMigration();
+    // Launch checks on the main store. True while the earlier generation's store file lies in Documents and
+    // its migration is not marked completed, whatever the main store holds; nothing is deleted, since only a
+    // finished migration may give up the earlier projects.
+    [[nodiscard]] bool needsLegacyMigration() const;
     // Converts every project that still holds the old video size, then saves. Failures are logged.
     void migrateVideoResolutions();
     // The conversion on any context; false when the fetch or the save failed.

@@ -1,47 +1,16 @@
-#include "App/MainWindow.hpp"
 #include "App/Application.hpp"
 
 #include <Common/LocalizedString.hpp>
 #include <Worker/WorkerServices.hpp>
 
 #include <platform/files/StandardFolders.hpp>
-#include <platform/testing/ImageCompare.hpp>
 #include <platform/ui/ShareSheet.hpp>
 
+#include <QCoreApplication>
 #include <QFile>
-#include <QLabel>
 #include <QUuid>
-#include <QTest>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-TEST(MainWindow, ShowsTheApplicationNameInAWindow)
-{
-    app::MainWindow window;
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-
-    const auto* title = window.findChild<QLabel*>(QStringLiteral("applicationTitle"));
-    ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->text(), QStringLiteral("plumo3"));
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("plumo3"));
-
-    const QImage shot = window.grab().toImage();
-    ASSERT_FALSE(shot.isNull());
-    shot.save(platform::testing::artifactPath(QStringLiteral("main-window.png")));
-
-    // The title is drawn: the centre row holds pixels of the text colour, not only background.
-    const QColor background = shot.pixelColor(2, 2);
-    bool sawText = false;
-    for (int x = 0; x < shot.width() && !sawText; ++x) {
-        sawText = shot.pixelColor(x, shot.height() / 2) != background;
-    }
-    EXPECT_TRUE(sawText);
-}
-
-} // namespace
 
 namespace {
 
@@ -56,10 +25,6 @@ TEST(ApplicationStartUp, InstallsTheEnglishTextsAndTheStoreAsTheWorkersSource)
     EXPECT_NE(installed.drawings, nullptr);
     EXPECT_NE(installed.thumbnails, nullptr);
 }
-
-} // namespace
-
-namespace {
 
 void touch(const std::filesystem::path& path)
 {
@@ -84,6 +49,15 @@ TEST(ApplicationStartUp, EmptiesWhatThePreviousRunLeftInTheTemporaryFolder)
     EXPECT_FALSE(std::filesystem::exists(platform::ui::ShareSheet::sharedCopiesFolder()));
     EXPECT_TRUE(std::filesystem::exists(unrelated));
     std::filesystem::remove(unrelated);
+}
+
+TEST(ApplicationStartUp, TheCommandLineNamesTheActivityToRestore)
+{
+    EXPECT_FALSE(app::commandLineActivity({ QStringLiteral("plumo3") }).has_value());
+    EXPECT_FALSE(app::commandLineActivity({ QStringLiteral("plumo3"), QStringLiteral("--activity") }).has_value());
+    EXPECT_FALSE(app::commandLineActivity({ QStringLiteral("plumo3"), QStringLiteral("--activity"),
+                                               QStringLiteral("/nonexistent/activity.json") })
+                     .has_value());
 }
 
 } // namespace

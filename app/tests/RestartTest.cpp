@@ -1,0 +1,199 @@
+#include "App/ActivityFile.hpp"
+#include "App/Application.hpp"
+
+#include "AppTestSupport.hpp"
+#include "ProjectValues.hpp"
+
+#include <AppFeature/MainNavigationController.hpp>
+#include <ComposerView/ComposerViewController.hpp>
+#include <GalleryView/GalleryViewController.hpp>
+#include <HelpView/WelcomeViewController.hpp>
+#include <ProjectView/ProjectViewController.hpp>
+
+#include <Common/Names.hpp>
+#include <PersistentStore/PersistentStore.hpp>
+
+#include <platform/files/StandardFolders.hpp>
+#include <platform/testing/ImageCompare.hpp>
+#include <platform/testing/WindowActivation.hpp>
+#include <platform/ui/NavigationController.hpp>
+
+#include "AppearanceScreenshots.hpp"
+
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::ui::ViewController;
+namespace keys = common::StateRestorationKey;
+
+// Where the first run tells the second which project it left open.
+QString expectedProjectFile()
+{
+    return QDir(qEnvironmentVariable(app_test::homeVariable)).filePath(QStringLiteral("expected-project.txt"));
+}
+
+bool skipUnlessStartedByTheRestartTest()
+{
+    return qEnvironmentVariableIsEmpty(app_test::homeVariable);
+}
+
+// The window as the screen shows it (the editor's canvas is drawn on the GPU, which a widget grab leaves out), in
+// both appearances.
+void writeScreenshots(QWidget& window, const QString& name)
+{
+    for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
+        const platform::ui::testing::AppearanceScope scope(appearance);
+        // Pushes and pops slide for a moment; the picture is taken once they rest.
+        QTest::qWait(800);
+        QCoreApplication::processEvents();
+        const QImage image = window.screen()->grabWindow(window.winId()).toImage();
+        const bool light = appearance == platform::ui::Appearance::light;
+        EXPECT_FALSE(image.isNull());
+        image.save(platform::testing::artifactPath(name + (light ? "-light.png" : "-dark.png")));
+    }
+}
+
+std::vector<std::string> stackOf(const platform::ui::NavigationController& navigation)
+{
+    std::vector<std::string> names;
+    for (const auto& screen : navigation.viewControllers()) {
+        if (dynamic_cast<const gallery_view::GalleryViewController*>(screen.get())) {
+            names.emplace_back("gallery");
+        } else if (dynamic_cast<const project_view::ProjectViewController*>(screen.get())) {
+            names.emplace_back("project view");
+        } else if (dynamic_cast<const composer_view::ComposerViewController*>(screen.get())) {
+            names.emplace_back("editor");
+        } else {
+            names.emplace_back(screen->metaObject()->className());
+        }
+    }
+    return names;
+}
+
+TEST(Restart, TheEditorOverTheProjectViewComesBackOnTheSameProjectAfterQuitting)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const auto [firstCode, firstOutput] = app_test::runInProcessOfItsOwn(QStringLiteral("RestartFirstRun.*"), home.path());
+    ASSERT_EQ(firstCode, 0) << firstOutput.toStdString();
+    ASSERT_TRUE(firstOutput.contains(QStringLiteral("[  PASSED  ] 1 test"))) << firstOutput.toStdString();
+    const auto [secondCode, secondOutput]
+        = app_test::runInProcessOfItsOwn(QStringLiteral("RestartSecondRun.*"), home.path());
+    EXPECT_EQ(secondCode, 0) << secondOutput.toStdString();
+    EXPECT_TRUE(secondOutput.contains(QStringLiteral("[  PASSED  ] 1 test"))) << secondOutput.toStdString();
+}
+
+TEST(RestartFirstRun, OpensAProjectsEditorOverItsProjectViewAndQuitsWithCtrlQ)
+{
+    if (skipUnlessStartedByTheRestartTest()) {
+        GTEST_SKIP() << "run by Restart in a process of its own";
+    }
+    app::configureApplicationIdentity();
+    app::RunningApplication running(*QCoreApplication::instance(), QCoreApplication::arguments());
+    app::MainWindow& window = *running.scene().window();
+    app_feature::MainNavigationController& navigation = *running.scene().navigationController();
+    gallery_view::GalleryViewController& gallery = navigation.gallery();
+    ASSERT_TRUE(platform::testing::showActive(window));
+
+    // The very first start greets the user; "later" leaves the gallery.
+    ASSERT_TRUE(app_test::waitFor(
+        [&] { return dynamic_cast<help_view::WelcomeViewController*>(gallery.presentedViewController()); }));
+    QTest::mouseClick(
+        dynamic_cast<help_view::WelcomeViewController*>(gallery.presentedViewController())->laterButton(),
+        Qt::LeftButton);
+    ASSERT_TRUE(app_test::waitFor([&] { return gallery.presentedViewController() == nullptr; }));
+    writeScreenshots(window, QStringLiteral("app-gallery"));
+
+    // A new project opens in the editor at once; going back shows the gallery again.
+    platform::testing::keyClickActive(gallery.view(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(app_test::waitFor([&] { return stackOf(navigation) == std::vector<std::string> { "gallery", "editor" }; }))
+        << ::testing::PrintToString(stackOf(navigation));
+    writeScreenshots(window, QStringLiteral("app-new-project-editor"));
+    navigation.popViewController(false);
+    ASSERT_TRUE(app_test::waitFor([&] { return navigation.topViewController() == &gallery; }));
+
+    // A stored project: its card's "Project View", then the project view's "Edit".
+    model::CompositionDocument document = persistent_store_test::documentOf(persistent_store_test::compositionOf({}));
+    document.title = QStringLiteral("Restart");
+    persistent_store::PersistentStore& store = persistent_store::PersistentStore::shared();
+    const model::GalleryDocument entry(QUuid::createUuid(), false, QDateTime::currentDateTimeUtc(), document.title, {}, {});
+    store.insertGalleryDocument(entry, document, persistent_store_test::inputsFor(document.composition),
+        store.mainStoreIdentifier());
+    gallery.galleryCollectionViewController().reloadGalleryDocuments();
+    gallery.galleryCollectionViewController().applyFilter();
+    QCoreApplication::processEvents();
+    gallery_view::GalleryCollectionViewCell* cell = gallery.galleryCollectionViewController().cellForItem(0);
+    ASSERT_NE(cell, nullptr);
+    writeScreenshots(window, QStringLiteral("app-gallery-with-project"));
+    QTest::mouseClick(cell->moreButton(), Qt::LeftButton);
+    // The card slides aside to uncover its buttons; they take clicks once it rests.
+    double lastOffset = 0;
+    ASSERT_TRUE(app_test::waitFor([&] {
+        const double offset = cell->offset();
+        const bool resting = offset != 0 && offset == lastOffset;
+        lastOffset = offset;
+        QTest::qWait(50);
+        return resting;
+    }));
+    QTest::mouseClick(cell->viewButton(), Qt::LeftButton);
+    ASSERT_TRUE(app_test::waitFor([&] {
+        return stackOf(navigation) == std::vector<std::string> { "gallery", "project view" };
+    })) << ::testing::PrintToString(stackOf(navigation));
+    auto* projectView = dynamic_cast<project_view::ProjectViewController*>(navigation.topViewController());
+    ASSERT_TRUE(app_test::waitFor([&] { return projectView->editButton()->isVisible(); }));
+    QTest::mouseClick(projectView->editButton(), Qt::LeftButton);
+    ASSERT_TRUE(app_test::waitFor([&] {
+        return stackOf(navigation) == std::vector<std::string> { "gallery", "project view", "editor" };
+    })) << ::testing::PrintToString(stackOf(navigation));
+    writeScreenshots(window, QStringLiteral("app-editor-over-project-view"));
+
+    QFile expected(expectedProjectFile());
+    ASSERT_TRUE(expected.open(QIODevice::WriteOnly));
+    expected.write(document.composition.id().toByteArray());
+    expected.close();
+
+    QTimer::singleShot(0, &window, [&window] { platform::testing::keyClickActive(&window, Qt::Key_Q, Qt::ControlModifier); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    const std::optional<app_feature::UserActivity> saved = app::readActivityFile(
+        QDir(platform::files::applicationSupportFolder()).filePath(QStringLiteral("activity.json")));
+    ASSERT_TRUE(saved.has_value()) << "quitting saves the open screens";
+    EXPECT_EQ(saved->userInfo->value(QString(keys::isComposerViewOpen)), QVariant(true));
+    EXPECT_EQ(saved->userInfo->value(QString(keys::isProjectViewOpen)), QVariant(true));
+}
+
+TEST(RestartSecondRun, ShowsTheSameStackOnTheSameProject)
+{
+    if (skipUnlessStartedByTheRestartTest()) {
+        GTEST_SKIP() << "run by Restart in a process of its own";
+    }
+    QFile expected(expectedProjectFile());
+    ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+    const QUuid compositionId(expected.readAll());
+
+    app::configureApplicationIdentity();
+    app::RunningApplication running(*QCoreApplication::instance(), QCoreApplication::arguments());
+    app::MainWindow& window = *running.scene().window();
+    app_feature::MainNavigationController& navigation = *running.scene().navigationController();
+    EXPECT_EQ(stackOf(navigation), (std::vector<std::string> { "gallery", "project view", "editor" }));
+    const auto& stack = navigation.viewControllers();
+    ASSERT_EQ(stack.size(), 3U);
+    const auto* projectView = dynamic_cast<const project_view::ProjectViewController*>(stack[1].get());
+    const auto* editor = dynamic_cast<const composer_view::ComposerViewController*>(stack[2].get());
+    ASSERT_NE(projectView, nullptr);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(projectView->compositionDocument().composition.id(), compositionId);
+    EXPECT_EQ(editor->viewModel()->document().composition.id(), compositionId);
+    EXPECT_EQ(editor->storeIdentifier(), persistent_store::PersistentStore::shared().mainStoreIdentifier());
+    ASSERT_TRUE(platform::testing::showActive(window));
+    writeScreenshots(window, QStringLiteral("app-restored"));
+}
+
+} // namespace

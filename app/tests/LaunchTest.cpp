@@ -16,6 +16,14 @@
 #include <platform/files/StandardFolders.hpp>
 #include <platform/settings/UserDefaults.hpp>
 
+#include <AssetInfo/AssetInfo.hpp>
+#include <Worker/StoredSources.hpp>
+#include <Worker/WorkerServices.hpp>
+
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -100,6 +108,26 @@ TEST(LaunchOfItsOwn, RecordsEachStepAndWhetherTheStoreWasOpenThen)
         EXPECT_NE(core_data_model::valueTransformers()->transformer(std::string(name)), nullptr) << name;
     }
     EXPECT_TRUE(app_test::waitFor([&] { return running.scene().window()->isVisible(); }));
+
+    // The workers' media come from the store from now on: a stored PDF's page, for one.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("page.pdf"));
+    {
+        QPdfWriter writer(path);
+        writer.setPageSize(QPageSize(QSizeF(200, 100), QPageSize::Point));
+        QPainter painter(&writer);
+        painter.fillRect(QRect(0, 0, writer.width(), writer.height()), Qt::red);
+    }
+    auto pdf = std::make_shared<QPdfDocument>();
+    ASSERT_EQ(pdf->load(path), QPdfDocument::Error::None);
+    persistent_store::PersistentStore& store = persistent_store::PersistentStore::shared();
+    const model::PDFElement element = store.insertPDFElement(
+        asset_info::AssetInfo { asset_info::AssetType::pdf,
+            { asset_info::AssetParameter::pdfDocument(pdf), asset_info::AssetParameter::url(QUrl::fromLocalFile(path)) } },
+        store.mainStoreIdentifier());
+    const QImage page = worker::installedStoredSources().pdfPages->pdfPageImage(element, 0);
+    ASSERT_FALSE(page.isNull());
+    EXPECT_EQ(page.pixelColor(page.width() / 2, page.height() / 2), QColor(Qt::red));
 }
 
 // A notification the record store delivers, and what the badge was before it.

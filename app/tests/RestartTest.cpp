@@ -5,6 +5,7 @@
 #include "ProjectValues.hpp"
 
 #include <AppFeature/MainNavigationController.hpp>
+#include <ComposerView/ComposerUpperToolViewController.hpp>
 #include <ComposerView/ComposerViewController.hpp>
 #include <GalleryView/GalleryViewController.hpp>
 #include <HelpView/WelcomeViewController.hpp>
@@ -117,8 +118,11 @@ TEST(RestartFirstRun, OpensAProjectsEditorOverItsProjectViewAndQuitsWithCtrlQ)
     ASSERT_TRUE(app_test::waitFor([&] { return stackOf(navigation) == std::vector<std::string> { "gallery", "editor" }; }))
         << ::testing::PrintToString(stackOf(navigation));
     writeScreenshots(window, QStringLiteral("app-new-project-editor"));
-    navigation.popViewController(false);
-    ASSERT_TRUE(app_test::waitFor([&] { return navigation.topViewController() == &gallery; }));
+    auto* editor = dynamic_cast<composer_view::ComposerViewController*>(navigation.topViewController());
+    platform::ui::Button* back = editor->upperToolViewController().backButton();
+    ASSERT_TRUE(app_test::waitFor([&] { return back->isVisible() && back->isEnabled(); }));
+    QTest::mouseClick(back, Qt::LeftButton);
+    ASSERT_TRUE(app_test::waitFor([&] { return stackOf(navigation) == std::vector<std::string> { "gallery" }; }));
 
     // A stored project: its card's "Project View", then the project view's "Edit".
     model::CompositionDocument document = persistent_store_test::documentOf(persistent_store_test::compositionOf({}));

@@ -55,9 +55,7 @@ void addActivityEntries(
     } else if (const auto* editor = dynamic_cast<const composer_view::ComposerViewController*>(&screen)) {
         addEditorEntries(*editor, store, userInfo);
     } else if (const auto* projectView = dynamic_cast<const project_view::ProjectViewController*>(&screen)) {
-        if (const std::optional<QUrl> uri = documentUri(projectView->compositionDocument())) {
-            userInfo.insert(QString(keys::compositionDocumentURI), *uri);
-        }
+        projectView->updateUserActivityState(userInfo);
     }
 }
 

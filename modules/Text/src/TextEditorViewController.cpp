@@ -81,6 +81,10 @@ platform::async::Promise<void> TextEditorViewController::makeTextElement()
 
 QTransform TextEditorViewController::animatedTransitioningTransform() const
 {
+    // A view not shown yet has had no resize event to lay it out by.
+    if (isViewLoaded()) {
+        const_cast<TextEditorViewController*>(this)->layOut();
+    }
     const QRect frame = _textView->geometry();
     return QTransform::fromTranslate(frame.width() / 2.0, frame.y() + frame.height() / 2.0);
 }
@@ -118,6 +122,7 @@ const animated_transitioning::TransitionTextView* TextEditorViewController::tran
     if (!isViewLoaded()) {
         return nullptr;
     }
+    const_cast<TextEditorViewController*>(this)->layOut();
     transitionTextView_ = std::make_unique<TextViewGlyphLayout>(
         *_textView, *const_cast<TextEditorViewController*>(this)->view());
     return transitionTextView_.get();

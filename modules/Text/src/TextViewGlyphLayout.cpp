@@ -11,10 +11,11 @@
 
 namespace text {
 
-TextViewGlyphLayout::TextViewGlyphLayout(const platform::ui::TextView& textView, const QWidget& root)
+TextViewGlyphLayout::TextViewGlyphLayout(platform::ui::TextView& textView, const QWidget& root)
     : frame_(QRectF(textView.mapTo(&root, QPoint(0, 0)), textView.size()))
     , inset_(textView.textContainerInset())
 {
+    textView.layOutText();
     const QTextDocument& document = *textView.document();
     QAbstractTextDocumentLayout& documentLayout = *document.documentLayout();
     // Container coordinates start inside the margin; what is scrolled away lies above.

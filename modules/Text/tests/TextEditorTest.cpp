@@ -262,3 +262,27 @@ TEST(TextEditorTest, TheTextViewsGlyphsAreWhereItDrawsThem)
 }
 
 } // namespace
+
+namespace {
+
+// The composer asks before the editor's view has ever been shown.
+TEST(TextEditorTest, AViewNotShownYetReportsItsLaidOutTextView)
+{
+    const model::TextElement element
+        = sampleElement(QStringLiteral("Ab\ncd"), dejaVu("DejaVu Sans", 60), TextAlignment::center);
+    text::testing::MemoryColorSettings settings;
+    text::TextEditorViewController editor(element, settings, 1000, false);
+    editor.view()->resize(800, 600);
+    const auto* glyphs = editor.transitionTextView();
+    ASSERT_NE(glyphs, nullptr);
+    EXPECT_EQ(glyphs->frame(), QRectF(0, 50, 800, 550));
+    EXPECT_EQ(editor.animatedTransitioningTransform(), QTransform::fromTranslate(400, 50 + 275));
+    const auto placed = animated_transitioning::shownTextViewGlyphs(*glyphs, element.fontAtlas);
+    ASSERT_EQ(glyphs->glyphCount(), 4);
+    ASSERT_EQ(placed.size(), 4U);
+    // Centred in the view's width: the first line's glyphs straddle its middle.
+    const double middle = (placed[0].rect.left() + placed[1].rect.right()) / 2 + glyphs->textContainerInset().left;
+    EXPECT_NEAR(middle, 400, 20);
+}
+
+} // namespace

@@ -1,5 +1,6 @@
 #include <platform/ui/TextView.hpp>
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QTextBlockFormat>
 #include <QTextCursor>
@@ -100,6 +101,16 @@ geometry::EdgeInsets TextView::textContainerInset() const
 {
     const double margin = document()->documentMargin();
     return { margin, margin, margin, margin };
+}
+
+void TextView::layOutText()
+{
+    // A view never shown has not passed its width on to its text yet.
+    if (document()->textWidth() != viewport()->width()) {
+        document()->setTextWidth(viewport()->width());
+    }
+    // Asking for the whole document's size lays every block out.
+    document()->documentLayout()->documentSize();
 }
 
 void TextView::becomeFirstResponder()

@@ -12,7 +12,8 @@ namespace text {
 // out of the view. The frame is the view's in `root`'s coordinates.
 class TextViewGlyphLayout final : public animated_transitioning::TransitionTextView {
 public:
-    TextViewGlyphLayout(const platform::ui::TextView& textView, const QWidget& root);
+    // Lays the view's text out first.
+    TextViewGlyphLayout(platform::ui::TextView& textView, const QWidget& root);
 
     [[nodiscard]] int glyphCount() const override { return static_cast<int>(glyphs_.size()); }
     [[nodiscard]] bool isGlyphShown(int) const override { return true; }

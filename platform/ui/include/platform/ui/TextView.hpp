@@ -46,6 +46,10 @@ public:
     // Where the text's lines start inside the view: the document's margin on every side.
     geometry::EdgeInsets textContainerInset() const;
 
+    // Lays the text out for the view's present size now, also before the view has ever been shown (a hidden
+    // view's size reaches its text only once it shows).
+    void layOutText();
+
     // Scrolls so that the insertion point (or the end of the selection) shows.
     void scrollSelectionToVisible() { ensureCursorVisible(); }
     // Takes the keyboard focus, as a user's click into the text would.

@@ -6,7 +6,10 @@
 
 #include <ProjectView/ProjectToolbarViewController.hpp>
 
+#include <ProjectSettings/ProjectSizes.hpp>
 #include <Record/ExportVideoToolbarViewController.hpp>
+#include <Record/GifCanvasViewController.hpp>
+#include <Record/GifToolbarViewController.hpp>
 #include <Record/PreviewImageToolbarViewController.hpp>
 #include <Record/PreviewVideoManager.hpp>
 #include <Record/PreviewVideoToolbarViewController.hpp>
@@ -15,6 +18,7 @@
 #include <platform/ui/Animation.hpp>
 
 #include <QAbstractButton>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -118,6 +122,40 @@ TEST(ProjectRecordingTest, AnOfflineMovieIsPreviewedInTheScreensLayoutAndTheScre
     ASSERT_TRUE(MainQueue::runUntil([&] { return recording.isBackToItsOwnToolbar(); }, 60s));
     EXPECT_EQ(project.recordVideoManager(), nullptr);
     EXPECT_TRUE(project.playButton()->isVisible());
+    EXPECT_TRUE(recording.stage.shows(30));
+    EXPECT_TRUE(recording.alerts.empty());
+}
+
+TEST(ProjectRecordingTest, AGifIsRecordedAtTheProjectsOutputSizeAndFrameDelay)
+{
+    GeneratedProject generated(30);
+    auto document = withoutCamera(generated.document, model::CaptureType::gif);
+    document.gifFrameRate = model::GifFrameRate::cs8;
+    RecordingStage recording(document);
+    ProjectViewController& project = *recording.stage.project;
+    ASSERT_TRUE(recording.stage.shows(30));
+
+    QTest::mouseClick(project.projectToolbarViewController().recordVideoButton(), Qt::LeftButton);
+    ASSERT_TRUE(MainQueue::runUntil(
+        [&] {
+            return dynamic_cast<record::GifCanvasViewController*>(project.canvasViewController().get()) != nullptr
+                && platform::ui::Animator::runningCount() == 0;
+        },
+        3min));
+    const auto& canvas = dynamic_cast<record::GifCanvasViewController&>(*project.canvasViewController());
+    QImageReader reader(QString::fromStdString(canvas.fileUrl().string()));
+    const QImage first = reader.read();
+    ASSERT_FALSE(first.isNull()) << reader.errorString().toStdString();
+    const auto size = project_settings::outputSize(project_settings::CompositionDocumentSettings(document));
+    ASSERT_TRUE(size.has_value());
+    EXPECT_EQ(first.size(), QSize(static_cast<int>(size->width), static_cast<int>(size->height)));
+    // Eight hundredths of a second between frames.
+    EXPECT_EQ(reader.nextImageDelay(), 80);
+
+    auto* toolbar = dynamic_cast<record::GifToolbarViewController*>(project.toolbarViewController().get());
+    ASSERT_NE(toolbar, nullptr);
+    RecordingStage::leaveWithDone(*toolbar, toolbar->doneButton());
+    ASSERT_TRUE(MainQueue::runUntil([&] { return recording.isBackToItsOwnToolbar(); }, 60s));
     EXPECT_TRUE(recording.stage.shows(30));
     EXPECT_TRUE(recording.alerts.empty());
 }

@@ -133,6 +133,21 @@ TEST(TextEditorTest, TheFirstDoneHandsOverTheElementAndItsTextureIsCached)
     EXPECT_EQ(element.text, QStringLiteral("Hi there"));
     EXPECT_EQ(element.margin, 18);
     EXPECT_EQ(stage.editor->textElement()->id(), element.id());
+    // The atlas covers every glyph that draws ink.
+    const QFont font = platform::text::fontAtSize(element.fontDescriptor, 0);
+    int inked = 0;
+    for (const auto& line : platform::text::layoutText(
+             element.text, font, platform::text::ParagraphAlignment::left, element.layoutRect)) {
+        for (const auto& run : line.runs) {
+            for (const auto& glyph : run.glyphs) {
+                if (!glyph.imageBounds.isEmpty()) {
+                    ++inked;
+                    EXPECT_TRUE(element.fontAtlas.glyphDescriptorMap.contains(glyph.glyph)) << glyph.glyph;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(inked, 7);
     const worker::TextDrawingFont drawing = worker::TextDrawingFont::resolve(
         platform::text::fontAtSize(element.fontDescriptor, 0), element.fontAtlas, element.text);
     EXPECT_TRUE(cache.isCached(drawing.textureKey)) << "the layer's worker finds the texture";

@@ -100,13 +100,14 @@ DrawingViewController::DrawingViewController(const model::DrawingSequenceDocumen
 
     undoStack_ = makeDrawingUndoStack();
     const std::weak_ptr<DrawingUndoStack> weakStack = undoStack_;
+    const std::vector<platform::reactive::Observable<DrawingReducer>> settings { settingsReducers_.asObservable() };
     std::vector<platform::reactive::Observable<DrawingReducer>> undoRedo {
         upper_->undoButton()->clicks().map([weakStack](platform::reactive::Unit) { return undoReducer(weakStack); }),
         upper_->redoButton()->clicks().map([weakStack](platform::reactive::Unit) { return redoReducer(weakStack); }),
     };
     store_ = makeDrawingStore(initialDocument(document),
         concatenated({ &upper_->stateObservables(), &canvas_->stateObservables(), &lower_->stateObservables(),
-            &timeline_->stateObservables(), &undoRedo }),
+            &timeline_->stateObservables(), &settings, &undoRedo }),
         undoStack_);
     lower_->setStore(store_);
     timeline_->setStore(store_);
@@ -145,6 +146,14 @@ DrawingViewController::DrawingViewController(const model::DrawingSequenceDocumen
         .subscribe([button = QPointer(lower_->toggleTimelineButton())](bool collapsed) {
             if (button) {
                 button->setSelected(collapsed);
+            }
+        })
+        .disposed(disposeBag_);
+    upper_->settingsButton()
+        ->clicks()
+        .subscribe([weak](platform::reactive::Unit) {
+            if (weak) {
+                weak->presentSettings();
             }
         })
         .disposed(disposeBag_);
@@ -295,6 +304,34 @@ bool DrawingViewController::handleKey(const QKeyEvent& event)
         return true;
     }
     return false;
+}
+
+void DrawingViewController::presentSettings()
+{
+    std::optional<std::vector<platform::ui::ShareActivityType>> activities;
+    if (exportActivitiesProvider_) {
+        activities = exportActivitiesProvider_->exportActivities(store_->model().document);
+    }
+    auto sheet = std::make_shared<DrawingSettingsTableViewController>(drawingLoadableMap_, std::move(activities));
+    sheet->setStore(store_);
+    auto navigation = std::make_shared<platform::ui::NavigationController>(sheet);
+    navigation->setModalPresentationStyle(platform::ui::PresentationStyle::popover);
+    navigation->popoverOptions().sourceView = upper_->settingsButton();
+    navigation->popoverOptions().sourceRect = upper_->settingsButton()->rect();
+    navigation->popoverOptions().permittedArrowDirections = static_cast<int>(platform::ui::ArrowDirection::up);
+    const QPointer<DrawingViewController> weak(this);
+    upper_->present(navigation, true, [weak, sheet] {
+        if (!weak) {
+            return;
+        }
+        sheet->stateObservable()
+            .subscribe([weak](const DrawingReducer& reducer) {
+                if (weak) {
+                    weak->settingsReducers_.onNext(reducer);
+                }
+            })
+            .disposed(weak->disposeBag_);
+    });
 }
 
 void DrawingViewController::toggleTimeline()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Drawing/CanvasViewController.hpp"
+#include "Drawing/DrawingSettingsTableViewController.hpp"
 #include "Drawing/DrawingStore.hpp"
 #include "Drawing/DrawingTimelineViewController.hpp"
 #include "Drawing/LowerToolViewController.hpp"
@@ -75,6 +76,9 @@ public:
     // How far the frame strip is pushed below its place: 0 shown, 60 collapsed.
     [[nodiscard]] double timelineOffset() const { return timelineOffset_; }
     [[nodiscard]] bool isTimelineCollapsed() const { return isTimelineCollapsedRelay_.value(); }
+    // Opens a new animation settings sheet as a popover on the settings button; its changes reach the store once
+    // it is on screen.
+    void presentSettings();
     // Slides the frame strip out of view or back in 0.25 seconds, the canvas following at every step.
     void toggleTimeline();
     [[nodiscard]] const SharedDrawingLoadableMap& drawingLoadableMap() const { return drawingLoadableMap_; }
@@ -121,6 +125,7 @@ private:
     std::shared_ptr<DrawingUndoStack> undoStack_;
     std::shared_ptr<DrawingStore> store_;
     platform::reactive::SerialDisposable pendingSynchronization_;
+    platform::reactive::PublishSubject<DrawingReducer> settingsReducers_;
     std::vector<QPointer<QWidget>> fillers_;
     int upperBarHeight_ = 44;
     platform::reactive::Observable<SavedDrawingSequence> observable_;

@@ -16,6 +16,7 @@
 #include <platform/async/MainQueue.hpp>
 #include <platform/testing/ImageCompare.hpp>
 #include <platform/testing/WindowActivation.hpp>
+#include <platform/ui/WindowHost.hpp>
 
 #include <AppearanceScreenshots.hpp>
 #include <GestureDriving.hpp>
@@ -115,11 +116,9 @@ protected:
         }
         editor->canvasViewController()->setDisplayLinkFactory(
             [this] { return std::make_unique<ManualDisplayLink>(&displayLink); });
-        QWidget* window = editor->view();
-        window->resize(windowSize);
-        EXPECT_TRUE(platform::testing::showActive(*window));
-        editor->beginAppearanceTransition(true, false);
-        editor->endAppearanceTransition();
+        windowHost.setRootViewController(editor);
+        windowHost.resize(windowSize);
+        EXPECT_TRUE(platform::testing::showActive(windowHost));
         QApplication::processEvents();
         return editor;
     }
@@ -139,7 +138,7 @@ protected:
         QApplication::processEvents();
         platform::async::MainQueue::drain();
         // The GPU views show only on the screen's grab.
-        QWidget* window = editor.view();
+        QWidget* window = editor.view()->window();
         const QImage shot = window->screen()->grabWindow(window->winId()).toImage();
         const bool light = platform::ui::currentAppearance() == Appearance::light;
         shot.save(platform::testing::artifactPath(
@@ -148,6 +147,7 @@ protected:
 
     QSize windowSize { 900, 640 };
     platform::testing::FocusLock focus;
+    platform::ui::WindowHost windowHost;
     ManualDisplayLink* displayLink = nullptr;
 };
 

@@ -1,0 +1,145 @@
+// The animation settings sheet in the editor: the sliders move the document and the ghosts live, opening and
+// closing marks and clears the model once, and the export writes the animated SVG and offers it.
+#include "support/EditorFixture.hpp"
+
+#include <Drawing/DrawingSettingsTableViewController.hpp>
+
+#include <platform/ui/NavigationController.hpp>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+using namespace drawing;
+using namespace drawing_test;
+
+class DrawingSettingsSheetTest : public EditorFixture {
+protected:
+    // Opens the sheet from the settings button and waits until its changes reach the store.
+    DrawingSettingsTableViewController* openSettings(DrawingViewController& editor)
+    {
+        editor.upperToolViewController()->settingsButton()->click();
+        platform::ui::NavigationController* navigation = nullptr;
+        EXPECT_TRUE(platform::async::MainQueue::runUntil(
+            [&] {
+                navigation = dynamic_cast<platform::ui::NavigationController*>(
+                    editor.upperToolViewController()->presentedViewController());
+                return navigation && editor.store()->model().hasScratch();
+            },
+            std::chrono::seconds(20)));
+        return navigation ? dynamic_cast<DrawingSettingsTableViewController*>(navigation->topViewController())
+                          : nullptr;
+    }
+
+    static void dragSliderTo(platform::ui::Slider* slider, double fraction)
+    {
+        const QPoint at(static_cast<int>(fraction * (slider->width() - 1)), slider->height() / 2);
+        QTest::mousePress(slider, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
+    }
+};
+
+TEST_F(DrawingSettingsSheetTest, SlidersChangeTheDocumentLiveAndClosingClearsTheMarkOnce)
+{
+    for (const auto appearance : { Appearance::light, Appearance::dark }) {
+        const platform::ui::testing::AppearanceScope scope(appearance);
+        auto document = storedDocument(7);
+        document.drawingSequence.framesPerSecond = 1;
+        document.ghostBefore = 1;
+        document.ghostAfter = 1;
+        document.selectedDrawingIndex = 3;
+        auto editor = show(document);
+        ASSERT_TRUE(editor);
+        std::vector<std::pair<DrawingAction, bool>> published;
+        const auto recording = editor->store()->stateObservable().subscribe(
+            [&](const DrawingState& state) { published.emplace_back(state.action, state.model.hasScratch()); });
+        published.clear();
+
+        auto* sheet = openSettings(*editor);
+        ASSERT_TRUE(sheet);
+        EXPECT_EQ(sheet->frameRateLabel()->text(), QStringLiteral("<b>1</b> frame per second"));
+        EXPECT_EQ(sheet->ghostBeforeLabel()->text(), QStringLiteral("<b>1</b> frame before"));
+        EXPECT_EQ(sheet->ghostAfterLabel()->text(), QStringLiteral("<b>1</b> frame after"));
+        EXPECT_EQ(published.size(), 3U) << "each slider's value on opening";
+        EXPECT_EQ(editor->store()->model().document.drawingSequence.framesPerSecond, 1);
+
+        dragSliderTo(sheet->frameRateSlider(), 1.0);
+        EXPECT_EQ(editor->store()->model().document.drawingSequence.framesPerSecond, 30);
+        EXPECT_EQ(sheet->frameRateLabel()->text(), QStringLiteral("<b>30</b> frames per second"));
+        dragSliderTo(sheet->frameRateSlider(), 0.0);
+        EXPECT_EQ(editor->store()->model().document.drawingSequence.framesPerSecond, 1);
+
+        auto& canvas = *editor->canvasViewController();
+        EXPECT_EQ(canvas.ghostViews().size(), 2U);
+        dragSliderTo(sheet->ghostBeforeSlider(), 1.0);
+        EXPECT_EQ(editor->store()->model().document.ghostBefore, 3);
+        EXPECT_EQ(canvas.ghostViews().size(), 4U) << "the ghosts follow the slider at once";
+        screenshot(*editor, QStringLiteral("drawing-editor-settings"));
+
+        published.clear();
+        platform::testing::keyClickActive(sheet->view(), Qt::Key_Escape);
+        ASSERT_TRUE(platform::async::MainQueue::runUntil(
+            [&] { return !editor->store()->model().hasScratch(); }, std::chrono::seconds(20)));
+        EXPECT_EQ(published, (std::vector<std::pair<DrawingAction, bool>> {
+                                 { DrawingAction::drawingSettingsModified, false } }));
+        EXPECT_EQ(editor->store()->model().document.ghostBefore, 3);
+    }
+}
+
+TEST_F(DrawingSettingsSheetTest, ExportWritesTheFileNamedByTheClockAndOffersIt)
+{
+    QTemporaryDir folder;
+    auto document = storedDocument(2);
+    auto editor = show(document);
+    ASSERT_TRUE(editor);
+    auto* sheet = openSettings(*editor);
+    ASSERT_TRUE(sheet);
+    sheet->setExportFolder(folder.path());
+    sheet->setClock([] { return QDateTime(QDate(2024, 1, 31), QTime(14, 25, 1)); });
+    sheet->exportButton()->click();
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("20240131T142501.svg"));
+    ASSERT_TRUE(platform::async::MainQueue::runUntil(
+        [&] {
+            return dynamic_cast<platform::ui::ShareSheet*>(editor->upperToolViewController()->presentedViewController())
+                != nullptr;
+        },
+        std::chrono::seconds(20)));
+    auto* share = dynamic_cast<platform::ui::ShareSheet*>(editor->upperToolViewController()->presentedViewController());
+    EXPECT_EQ(QString::fromStdString(share->item().path->string()), path);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("<svg"));
+    EXPECT_FALSE(editor->store()->model().hasScratch()) << "closed off before sharing";
+    screenshot(*editor, QStringLiteral("drawing-editor-export"));
+    share->dismiss(false);
+
+    // The same second again replaces the file; with the anchor gone no sheet shows and the file goes.
+    auto host = std::make_shared<platform::ui::ViewController>();
+    platform::ui::WindowHost otherWindow;
+    otherWindow.setRootViewController(host);
+    otherWindow.resize(400, 300);
+    ASSERT_TRUE(platform::testing::showActive(otherWindow));
+    auto* anchor = new QWidget(host->view());
+    anchor->setGeometry(10, 10, 40, 40);
+    auto second = std::make_shared<DrawingSettingsTableViewController>(editor->drawingLoadableMap(), std::nullopt);
+    second->setStore(editor->store());
+    second->setExportFolder(folder.path());
+    second->setClock([] { return QDateTime(QDate(2024, 1, 31), QTime(14, 25, 1)); });
+    auto navigation = std::make_shared<platform::ui::NavigationController>(second);
+    navigation->setModalPresentationStyle(platform::ui::PresentationStyle::popover);
+    navigation->popoverOptions().sourceView = anchor;
+    bool presented = false;
+    host->present(navigation, false, [&] { presented = true; });
+    ASSERT_TRUE(platform::async::MainQueue::runUntil([&] { return presented; }, std::chrono::seconds(20)));
+    ASSERT_EQ(host->presentedViewController(), navigation.get());
+    delete anchor;
+    second->handleExport();
+    ASSERT_TRUE(platform::async::MainQueue::runUntil(
+        [&] { return host->presentedViewController() == nullptr; }, std::chrono::seconds(20)));
+    platform::async::MainQueue::drain();
+    EXPECT_FALSE(QFile::exists(path)) << "removed: nothing to share it from";
+}
+
+} // namespace

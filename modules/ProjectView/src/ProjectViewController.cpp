@@ -222,8 +222,7 @@ void ProjectViewController::buildHierarchy()
     _titleTextField->setPalette(titlePalette);
     _editButton = common::makeStandardTextButton(new platform::ui::Button(_secondaryContainerView), "Edit", 14);
     const QColor standard = requiredNamedColor(QStringLiteral("standardButton"));
-    _editButton->setStyleSheet(QStringLiteral("QPushButton { border: 3px solid %1; border-radius: 9px; font-weight: 600; }")
-                                   .arg(standard.name()));
+    styleEditButton();
 
     _fullscreenButton = new CapInsetButton(_containerView);
     static_cast<CapInsetButton*>(_fullscreenButton.data())
@@ -256,6 +255,13 @@ void ProjectViewController::buildHierarchy()
     _longPressGestureRecognizer->setEnabled(false);
     // A right click is the desktop's long press.
     _canvasContainerView->installEventFilter(this);
+}
+
+void ProjectViewController::styleEditButton()
+{
+    _editButton->setStyleSheet(
+        QStringLiteral("QPushButton { border: 3px solid %1; border-radius: 9px; font-weight: 600; }")
+            .arg(requiredNamedColor(QStringLiteral("standardButton")).name()));
 }
 
 void ProjectViewController::subscribe()
@@ -498,6 +504,9 @@ void ProjectViewController::traitCollectionDidChange(const platform::ui::TraitCo
     // Portrait-like and landscape-like windows place the title area differently.
     layOut();
     updateCanvasBackground();
+    if (previous.appearance != traitCollection().appearance) {
+        styleEditButton();
+    }
 }
 
 void ProjectViewController::viewWillAppear(bool animated)

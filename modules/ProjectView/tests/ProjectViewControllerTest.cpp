@@ -377,6 +377,21 @@ TEST(ProjectViewControllerTest, StateRestorationNamesOnlyAProjectThatWasSaved)
     }
 }
 
+TEST(ProjectViewControllerTest, TheEditButtonsBorderFollowsTheAppearance)
+{
+    GeneratedProject generated(30);
+    const platform::ui::testing::AppearanceScope light(platform::ui::Appearance::light);
+    ProjectStage stage(generated.document);
+    EXPECT_TRUE(stage.project->editButton()->styleSheet().contains("#007aff"));
+    {
+        const platform::ui::testing::AppearanceScope dark(platform::ui::Appearance::dark);
+        EXPECT_TRUE(MainQueue::runUntil(
+            [&] { return stage.project->editButton()->styleSheet().contains("#0a84ff"); }, 10s));
+    }
+    EXPECT_TRUE(
+        MainQueue::runUntil([&] { return stage.project->editButton()->styleSheet().contains("#007aff"); }, 10s));
+}
+
 TEST(ProjectViewControllerTest, ALandscapeWindowPutsTheTitleBesideTheCanvas)
 {
     GeneratedProject generated(30);

@@ -215,6 +215,8 @@ protected:
 
 private:
     void buildHierarchy();
+    // The Edit button's border takes the button colour of the appearance.
+    void styleEditButton();
     void subscribe();
     void layOut();
     [[nodiscard]] bool isVerticallyCompact() const;

@@ -300,3 +300,21 @@ TEST_F(MainNavigation, ATutorialProjectInATemporaryStoreIsReopenedByItsContainer
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainNavigation, PackageServicesDrawAProjectsGalleryPictureAndReadEarlierPackages)
+{
+    const corvale::PackageServices services = app_feature::standardPackageServices();
+    EXPECT_TRUE(static_cast<bool>(services.earlierGenerationReader));
+    std::optional<QByteArray> png;
+    services.compositionThumbnail(persistent_store_test::documentOf(persistent_store_test::compositionOf({})))
+        .then([&png](const QByteArray& bytes) { png = bytes; });
+    ASSERT_TRUE(platform::async::MainQueue::runUntil([&] { return png.has_value(); }, std::chrono::seconds(30)));
+    const QImage picture = QImage::fromData(*png, "PNG");
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_NEAR(static_cast<double>(picture.width()) / picture.height(), 414.0 / 126.0, 0.02)
+        << "the gallery card's picture proportions";
+}
+
+} // namespace

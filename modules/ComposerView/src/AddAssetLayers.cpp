@@ -146,6 +146,95 @@ std::optional<ComposerState> addMediaLayer(const ComposerState& state, const ass
     return ComposerState { std::move(placed), ComposerStateMutation::addAsset, {}, {} };
 }
 
+namespace {
+
+std::int64_t settingOrFiveSeconds(const AddAssetServices& services, ComposableElementType type)
+{
+    return services.defaultDuration(type).value_or(5) * ticksPerSecond;
+}
+
+model::ComposedElement newLayer(const model::ComposableElementWrapper& element,
+    std::shared_ptr<const model::RenderingModel> motion, std::int64_t startTick, std::int64_t layerIndex,
+    std::shared_ptr<model::Worker> worker)
+{
+    return model::ComposedElement(1, std::nullopt, std::nullopt, element, QUuid::createUuid(), false, layerIndex,
+        nullptr, nullptr, std::move(motion), startTick, std::nullopt, 0, std::move(worker));
+}
+
+} // namespace
+
+std::optional<ComposerState> addTextLayer(const ComposerState& state, const model::TextElement& text,
+    const QString& storeIdentifier, bool isSimpleUIStyle, const AddAssetServices& services)
+{
+    if (state.hasScratchState()) {
+        return std::nullopt;
+    }
+    try {
+        services.insertTextElement(text, storeIdentifier);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "The text could not be stored:" << error.what();
+        services.removeUnusedElements(storeIdentifier);
+        return std::nullopt;
+    }
+    const std::int64_t duration = settingOrFiveSeconds(services, ComposableElementType::textElement);
+    const model::ComposableElementWrapper element(text);
+    model::CompositionDocument placed = placingNewLayer(state.document,
+        newLayer(element, stillMotion(duration, 1), state.document.playheadTick, 0, services.makeWorker(element)),
+        isSimpleUIStyle, false, false);
+    try {
+        services.saveDocument(placed);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "The project could not be saved with the new text:" << error.what();
+        services.removeUnusedElements(storeIdentifier);
+        return std::nullopt;
+    }
+    return ComposerState { std::move(placed), ComposerStateMutation::addAsset, {}, {} };
+}
+
+std::optional<ComposerState> addDrawingSequenceLayer(const ComposerState& state,
+    const model::DrawingSequence& sequence, bool isSimpleUIStyle, const AddAssetServices& services)
+{
+    if (state.hasScratchState()) {
+        return std::nullopt;
+    }
+    const std::int64_t duration = settingOrFiveSeconds(services, ComposableElementType::drawingSequence);
+    const model::ComposableElementWrapper element(sequence);
+    model::CompositionDocument placed = placingNewLayer(state.document,
+        newLayer(element, stillMotion(duration, 1), state.document.playheadTick, 0, services.makeWorker(element)),
+        isSimpleUIStyle, false, false);
+    return ComposerState { std::move(placed), ComposerStateMutation::addAsset, {}, {} };
+}
+
+std::optional<ComposerState> replacingEditedText(const ComposerState& state,
+    const std::optional<model::TextElement>& text, const model::ComposedElement& edited,
+    const QString& storeIdentifier, bool isSimpleUIStyle, const AddAssetServices& services)
+{
+    if (!text) {
+        auto removed = isSimpleUIStyle ? worker::removingSelectedComposedElement(state.document)
+                                       : worker::deletingSelectedComposedElement(state.document);
+        if (!removed) {
+            return std::nullopt;
+        }
+        return ComposerState { std::move(*removed), ComposerStateMutation::deleteSelectedElement, {}, {} };
+    }
+    // The store hands back the record it has for a known identifier: the edited text goes in as a new one.
+    model::IdMap ids;
+    const model::TextElement fresh = text->duplicate(ids);
+    try {
+        services.insertTextElement(fresh, storeIdentifier);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "The edited text could not be stored:" << error.what();
+        return std::nullopt;
+    }
+    const model::ComposableElementWrapper element(fresh);
+    auto replaced = worker::replacingSelectedComposedElement(state.document,
+        newLayer(element, edited.renderingModel, edited.startTick, edited.layerIndex, services.makeWorker(element)));
+    if (!replaced) {
+        return std::nullopt;
+    }
+    return ComposerState { std::move(*replaced), ComposerStateMutation::elementEdited, {}, {} };
+}
+
 AddAssetServices AddAssetServices::resolved() const
 {
     AddAssetServices services = *this;
@@ -166,6 +255,11 @@ AddAssetServices AddAssetServices::resolved() const
     if (!services.insertVideoElement) {
         services.insertVideoElement = [&store](const asset_info::AssetInfo& asset, const QString& identifier) {
             return store.insertVideoElement(asset, identifier);
+        };
+    }
+    if (!services.insertTextElement) {
+        services.insertTextElement = [&store](const model::TextElement& text, const QString& identifier) {
+            store.insertTextElement(text, identifier);
         };
     }
     if (!services.saveDocument) {

@@ -204,6 +204,10 @@ ComposerViewController::ActionStream ComposerViewController::makeAddAssetAction(
                 return addMediaLayer(state, asset, store, simple, services);
             } });
     }
+    case AssetType::text:
+        return addTextAsset();
+    case AssetType::drawingSequence:
+        return addDrawingSequenceAsset();
     default:
         return Observable<ComposerStateAction>::empty();
     }

@@ -126,6 +126,14 @@ void ComposerViewController::presentScreen(
     });
 }
 
+const std::shared_ptr<platform::ui::TransitioningDelegate>& ComposerViewController::transitions()
+{
+    if (!transitions_) {
+        transitions_ = std::make_shared<EditorTransitions>();
+    }
+    return transitions_;
+}
+
 bool ComposerViewController::canOpenElementTool()
 {
     if (isPresentingComposerTool_ || !projectLockManager_) {
@@ -166,10 +174,7 @@ Observable<std::optional<model::ComposedElement>> ComposerViewController::presen
         document.playheadTick - original.startTick, std::make_shared<GlobalRenderer>(document), canvasSize,
         &composer_tools::makeComposedElementTools);
     tools->setModalPresentationStyle(PresentationStyle::custom);
-    if (!transitions_) {
-        transitions_ = std::make_shared<EditorTransitions>();
-    }
-    tools->setTransitioningDelegate(transitions_);
+    tools->setTransitioningDelegate(transitions());
 
     camera::Camera& camera = camera::Camera::shared();
     auto* metalView = canvasViewController_->metalView();

@@ -14,6 +14,7 @@
 #include <Common/LocalizedString.hpp>
 #include <CompositionLoader/CompositionLoader.hpp>
 #include <Drawing/DrawingVersionManager.hpp>
+#include <Drawing/DrawingViewController.hpp>
 #include <HelpView/FloatingViewController.hpp>
 #include <MemoryManager/MemoryManager.hpp>
 #include <MetalGlobals/ImageCacheManager.hpp>
@@ -83,6 +84,13 @@ void ComposerViewController::watchApplication()
 void ComposerViewController::saveOnResignActive()
 {
     // Going inactive happens whenever another window takes the focus: the camera keeps running.
+    if (auto* drawingEditor = dynamic_cast<drawing::DrawingViewController*>(presentedViewController())) {
+        try {
+            resetDrawingSequenceAnchorSubject_.onNext(drawingEditor->saveDrawingSequence());
+        } catch (const std::exception& error) {
+            qWarning().noquote() << "The drawing could not be saved:" << error.what();
+        }
+    }
     const auto weak = weak_from_this();
     saveProject(viewModel_->document(), storeIdentifier_, false, savingServices.resolved())
         .then([weak](const std::optional<QString>& failure) {

@@ -274,6 +274,7 @@ std::vector<ComposerViewController::ActionStream> ComposerViewController::stateA
         return self ? self->makeAddAssetAction(asset) : Observable<ComposerStateAction>::empty();
     }));
     sources.push_back(toolButtonStateActions());
+    sources.push_back(editButtonStateActions());
     sources.push_back(projectSettingsStateActions());
     for (const auto& stream : canvasViewManager_->stateObservables()) {
         sources.push_back(stream);

@@ -1,6 +1,6 @@
 // A picked camera, video, picture or PDF as a new layer: its length and scale by kind, where it goes, and what a
 // failure leaves.
-#include "ComposerFixtures.hpp"
+#include "TransformFixtures.hpp"
 
 #include <ComposerView/AddAssetLayers.hpp>
 #include <ComposerView/ComposerTransformTool.hpp>
@@ -165,6 +165,95 @@ TEST(AddAssetLayersTest, FailuresAndGesturesAddNothing)
         EXPECT_FALSE(add(fakes, AssetType::image, dragging));
         EXPECT_TRUE(fakes.stored.empty()) << "nothing is stored during a gesture";
     }
+}
+
+} // namespace
+
+namespace {
+
+model::TextElement someText(const QString& words)
+{
+    return model::TextElement(QUuid::createUuid(), model::TextAlignment::center, std::nullopt, model::FontAtlas {},
+        QFont(), QRectF(-50, -20, 100, 40), 4, words, Qt::white);
+}
+
+TEST(AddAssetLayersTest, NewTextsAndDrawingsLastFiveSecondsAtTheirOwnSize)
+{
+    FakeAdds fakes;
+    std::vector<QUuid> storedTexts;
+    auto services = fakes.services();
+    services.insertTextElement = [&storedTexts](const model::TextElement& text, const QString&) {
+        storedTexts.push_back(text.id());
+    };
+    const auto text = composer_view::addTextLayer(readyState(), someText("Hi"), "main", false, services);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->lastMutation, ComposerStateMutation::addAsset);
+    EXPECT_EQ(text->document.selectedComposedElement->renderingModel->duration(), 300);
+    EXPECT_EQ(text->document.selectedComposedElement->renderingModel->transform(0).m11(), 1);
+    EXPECT_EQ(storedTexts.size(), 1U);
+
+    const model::DrawingSequence sequence(QUuid::createUuid(), {}, 12, std::nullopt, platform::geometry::Offset {});
+    fakes.durations[ComposableElementType::drawingSequence] = 2;
+    const auto drawing = composer_view::addDrawingSequenceLayer(readyState(), sequence, false, fakes.services());
+    ASSERT_TRUE(drawing);
+    EXPECT_EQ(drawing->document.selectedComposedElement->renderingModel->duration(), 120);
+}
+
+TEST(AddAssetLayersTest, AnEditedTextIsStoredAnewAndNoneRemovesTheLayer)
+{
+    const auto moving = composer_view_test::motion({ { 0, QPointF(10, 0) }, { 300, QPointF(90, 0) } });
+    model::ComposedElement old(0.5F, common::ChromaFilter(true, QColor(0, 255, 0), 0.4F, 0.1F),
+        platform::geometry::EdgeInsets { 0.1, 0, 0, 0 }, someText("old"), QUuid::createUuid(), false, 1, nullptr,
+        nullptr, moving, 60, std::nullopt, 30, nullptr);
+    model::ComposedElement below = old;
+    below.id = QUuid::createUuid();
+    below.layerIndex = 0;
+    model::ComposedElement above = below;
+    above.id = QUuid::createUuid();
+    above.layerIndex = 2;
+    const auto document = composer_view_test::emptyDocument({ below, old, above }, old);
+    const ComposerState state { document, ComposerStateMutation::editorReady, {}, {} };
+
+    FakeAdds fakes;
+    std::vector<QUuid> storedTexts;
+    auto services = fakes.services();
+    services.insertTextElement = [&storedTexts](const model::TextElement& text, const QString&) {
+        storedTexts.push_back(text.id());
+    };
+    const model::TextElement edited = someText("new");
+    const auto next = composer_view::replacingEditedText(state, edited, old, "main", false, services);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->lastMutation, ComposerStateMutation::elementEdited);
+    const model::ComposedElement& layer = *next->document.selectedComposedElement;
+    ASSERT_EQ(storedTexts.size(), 1U);
+    EXPECT_NE(storedTexts.front(), edited.id()) << "stored under a new identifier";
+    EXPECT_EQ(layer.element.id(), storedTexts.front());
+    EXPECT_EQ(layer.element.textElement()->text, QStringLiteral("new"));
+    EXPECT_NE(layer.id, old.id);
+    EXPECT_EQ(layer.renderingModel, old.renderingModel);
+    EXPECT_EQ(layer.startTick, 60);
+    EXPECT_EQ(layer.layerIndex, 1);
+    EXPECT_EQ(layer.trimTick, 0);
+    EXPECT_EQ(layer.audioLevel, 1.0F);
+    EXPECT_FALSE(layer.chromaFilter);
+    EXPECT_FALSE(layer.cropInsets);
+
+    const auto rows = [](const std::optional<ComposerState>& removed) {
+        std::vector<std::int64_t> indexes;
+        for (const auto& each : removed->document.composition.composedElements) {
+            indexes.push_back(each.layerIndex);
+        }
+        std::sort(indexes.begin(), indexes.end());
+        return indexes;
+    };
+    const auto simple = composer_view::replacingEditedText(state, std::nullopt, old, "main", true, services);
+    ASSERT_TRUE(simple);
+    EXPECT_EQ(simple->lastMutation, ComposerStateMutation::deleteSelectedElement);
+    EXPECT_EQ(rows(simple), (std::vector<std::int64_t> { 0, 2 })) << "the simple style keeps the rows";
+    const auto advanced = composer_view::replacingEditedText(state, std::nullopt, old, "main", false, services);
+    ASSERT_TRUE(advanced);
+    EXPECT_EQ(rows(advanced), (std::vector<std::int64_t> { 0, 1 })) << "the other style closes the gap";
+    EXPECT_EQ(storedTexts.size(), 1U) << "removing stores nothing";
 }
 
 } // namespace

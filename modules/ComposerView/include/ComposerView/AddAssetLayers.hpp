@@ -4,6 +4,8 @@
 #include <ComposerViewModel/ComposerViewModel.hpp>
 
 #include <Model/CameraElement.hpp>
+#include <Model/DrawingSequence.hpp>
+#include <Model/TextElement.hpp>
 #include <Model/ComposableElementType.hpp>
 #include <Model/ImageElement.hpp>
 #include <Model/PDFElement.hpp>
@@ -21,6 +23,7 @@ struct AddAssetServices {
     std::function<model::ImageElement(const asset_info::AssetInfo&, const QString&)> insertImageElement;
     std::function<model::PDFElement(const asset_info::AssetInfo&, const QString&)> insertPDFElement;
     std::function<model::VideoElement(const asset_info::AssetInfo&, const QString&)> insertVideoElement;
+    std::function<void(const model::TextElement&, const QString&)> insertTextElement;
     // Writes the document; throws when that fails.
     std::function<void(const model::CompositionDocument&)> saveDocument;
     // After a failed add: removes from the store what it stored for nothing.
@@ -41,6 +44,25 @@ struct AddAssetServices {
 [[nodiscard]] std::optional<composer_view_model::ComposerState> addMediaLayer(
     const composer_view_model::ComposerState& state, const asset_info::AssetInfo& asset,
     const QString& storeIdentifier, bool isSimpleUIStyle, const AddAssetServices& services);
+
+// A written text as a new layer at the playhead at its own size, stored and saved with the project.
+[[nodiscard]] std::optional<composer_view_model::ComposerState> addTextLayer(
+    const composer_view_model::ComposerState& state, const model::TextElement& text, const QString& storeIdentifier,
+    bool isSimpleUIStyle, const AddAssetServices& services);
+
+// A new drawing sequence (stored already) as a layer at the playhead; the project is saved by the drawing's own
+// round trip.
+[[nodiscard]] std::optional<composer_view_model::ComposerState> addDrawingSequenceLayer(
+    const composer_view_model::ComposerState& state, const model::DrawingSequence& sequence, bool isSimpleUIStyle,
+    const AddAssetServices& services);
+
+// The text editor's result for the layer it edited: a new layer with the text, stored under a new identifier, in
+// the old layer's row, start and motion (key, crop, mask, trim and sound level start afresh); none removes the
+// layer (the simple style keeps the other rows' indexes, the other one closes the gap).
+[[nodiscard]] std::optional<composer_view_model::ComposerState> replacingEditedText(
+    const composer_view_model::ComposerState& state, const std::optional<model::TextElement>& text,
+    const model::ComposedElement& edited, const QString& storeIdentifier, bool isSimpleUIStyle,
+    const AddAssetServices& services);
 
 // The new layer placed and selected: into the selected row in the simple style, above what it overlaps otherwise;
 // keyed by default above the bottom row in the simple style when the settings say so.

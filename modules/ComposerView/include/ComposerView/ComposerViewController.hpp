@@ -10,6 +10,8 @@
 
 #include <ComposerViewModel/ComposerViewModel.hpp>
 #include <Model/CompositionDocument.hpp>
+#include <Model/DrawingSequenceDocument.hpp>
+#include <Model/TextElement.hpp>
 
 #include <platform/reactive/Disposable.hpp>
 #include <platform/reactive/Subjects.hpp>
@@ -196,6 +198,15 @@ public:
     }
     [[nodiscard]] QWidget* chooserPanel() const { return chooserPanel_; }
 
+    // The text editor over the editor; what it hands back at each Done.
+    [[nodiscard]] platform::reactive::Observable<std::optional<model::TextElement>> presentTextEditor(
+        const std::optional<model::TextElement>& textElement, bool isNewAsset, double width);
+    // The drawing editor over the editor; the saved sequence and its worker at each Done.
+    [[nodiscard]] platform::reactive::Observable<DrawingSequenceResult> presentDrawingEditor(
+        const model::DrawingSequenceDocument& document, bool isNewAsset);
+    // The edit button's work: the text or drawing editor for the selected layer; nothing for other kinds.
+    [[nodiscard]] platform::reactive::Observable<composer_view_model::ComposerStateAction> editSelectedLayer();
+
     // The playback position while the editor plays; none while idle.
     [[nodiscard]] const std::optional<double>& playTick() const { return playTick_; }
 
@@ -226,6 +237,18 @@ private:
     void layOutChooser();
     void addEdgePan();
     [[nodiscard]] ActionStream makeAddAssetAction(const asset_info::AssetInfo& asset);
+    [[nodiscard]] ActionStream editButtonStateActions();
+    [[nodiscard]] ActionStream editDrawingSequenceLayer(const model::CompositionDocument& document);
+    [[nodiscard]] ActionStream drawingEditorActions(const model::DrawingSequenceDocument& document, bool isNewAsset);
+    [[nodiscard]] ActionStream addDrawingSequenceAsset();
+    [[nodiscard]] ActionStream addTextAsset();
+    void pauseCameraForEditor(bool wasRunning);
+    void resumeCameraAndDismissEditor(bool wasRunning);
+    template <typename Result>
+    [[nodiscard]] platform::reactive::Observable<Result> presentEditor(
+        const std::shared_ptr<platform::ui::ViewController>& editor, platform::reactive::Observable<Result> results,
+        std::function<void()> didPresent);
+    [[nodiscard]] const std::shared_ptr<platform::ui::TransitioningDelegate>& transitions();
     void watchApplication();
     void resumeAfterReload();
     [[nodiscard]] bool isLeaving() const;

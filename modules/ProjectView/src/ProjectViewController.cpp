@@ -504,7 +504,7 @@ void ProjectViewController::traitCollectionDidChange(const platform::ui::TraitCo
     // Portrait-like and landscape-like windows place the title area differently.
     layOut();
     updateCanvasBackground();
-    if (previous.appearance != traitCollection().appearance) {
+    if (isViewLoaded() && previous.appearance != traitCollection().appearance) {
         styleEditButton();
     }
 }

@@ -1,4 +1,6 @@
+#include "App/ActivityFile.hpp"
 #include "App/Application.hpp"
+#include "App/TerminationSignals.hpp"
 
 #include <Common/LocalizedString.hpp>
 #include <Worker/WorkerServices.hpp>
@@ -8,6 +10,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <csignal>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -53,11 +59,32 @@ TEST(ApplicationStartUp, EmptiesWhatThePreviousRunLeftInTheTemporaryFolder)
 
 TEST(ApplicationStartUp, TheCommandLineNamesTheActivityToRestore)
 {
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("given.json"));
+    app_feature::UserActivity given;
+    given.userInfo = QVariantMap { { QStringLiteral("isComposerViewOpen"), true } };
+    ASSERT_TRUE(app::writeActivityFile(file, given));
+    const auto read = app::commandLineActivity({ QStringLiteral("plumo3"), QStringLiteral("--activity"), file });
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->userInfo, given.userInfo);
+
     EXPECT_FALSE(app::commandLineActivity({ QStringLiteral("plumo3") }).has_value());
     EXPECT_FALSE(app::commandLineActivity({ QStringLiteral("plumo3"), QStringLiteral("--activity") }).has_value());
     EXPECT_FALSE(app::commandLineActivity({ QStringLiteral("plumo3"), QStringLiteral("--activity"),
                                                QStringLiteral("/nonexistent/activity.json") })
                      .has_value());
+}
+
+TEST(ApplicationStartUp, SigtermQuitsThroughTheEventLoopSoThatQuittingSaves)
+{
+    const app::TerminationSignals termination;
+    bool aboutToQuit = false;
+    const auto connection = QObject::connect(
+        QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [&aboutToQuit] { aboutToQuit = true; });
+    QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_TRUE(aboutToQuit);
+    QObject::disconnect(connection);
 }
 
 } // namespace

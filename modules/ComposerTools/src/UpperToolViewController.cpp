@@ -3,7 +3,7 @@
 #include <ComposerTools/ToolButton.hpp>
 
 #include <Common/ControlBuilders.hpp>
-#include <HelpView/FloatingViewController.hpp>
+#include <HelpView/FloatingPlayerPresentation.hpp>
 #include <HelpView/HelpViewController.hpp>
 
 #include <platform/ui/Fonts.hpp>
@@ -158,11 +158,7 @@ void UpperToolViewController::presentHelp()
     navigation->setModalPresentationStyle(platform::ui::PresentationStyle::pageSheet);
     if (ViewController* parent = parentViewController()) {
         // The floating tutorial player stays above what the tools screen presents.
-        parent->present(navigation, true, [] {
-            if (const auto floating = help_view::FloatingViewController::current()) {
-                floating->bringToFront();
-            }
-        });
+        help_view::presentRaisingFloatingPlayer(*parent, navigation, true);
     }
 }
 

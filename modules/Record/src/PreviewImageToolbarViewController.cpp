@@ -1,6 +1,6 @@
 #include "Record/PreviewImageToolbarViewController.hpp"
 
-#include "FloatingPlayerPresentation.hpp"
+#include <HelpView/FloatingPlayerPresentation.hpp>
 #include "PreviewToolbarButton.hpp"
 #include "PreviewToolbarControls.hpp"
 #include "ToolbarViews.hpp"
@@ -77,7 +77,7 @@ platform::reactive::Observable<platform::reactive::Unit> PreviewImageToolbarView
 void PreviewImageToolbarViewController::presentRaisingFloatingPlayer(
     const std::shared_ptr<platform::ui::ViewController>& controller, bool animated, std::function<void()> completion)
 {
-    record::presentRaisingFloatingPlayer(*this, controller, animated, std::move(completion));
+    help_view::presentRaisingFloatingPlayer(*this, controller, animated, std::move(completion));
 }
 
 PreviewToolbarButton* PreviewImageToolbarViewController::settingsButton() const

@@ -3,7 +3,7 @@
 #include "PreviewToolbarButton.hpp"
 
 #include <Common/ControlBuilders.hpp>
-#include <HelpView/FloatingViewController.hpp>
+#include <HelpView/FloatingPlayerPresentation.hpp>
 
 #include <platform/ui/Fonts.hpp>
 #include <platform/ui/NamedAssets.hpp>
@@ -212,14 +212,7 @@ void PreviewVideoToolbarViewController::showAudioMixerButton()
 void PreviewVideoToolbarViewController::presentRaisingFloatingPlayer(
     const std::shared_ptr<platform::ui::ViewController>& controller, bool animated, std::function<void()> completion)
 {
-    present(controller, animated, [completion = std::move(completion)] {
-        if (completion) {
-            completion();
-        }
-        if (const auto floating = help_view::FloatingViewController::current()) {
-            floating->bringToFront();
-        }
-    });
+    help_view::presentRaisingFloatingPlayer(*this, controller, animated, std::move(completion));
 }
 
 PreviewToolbarButton* PreviewVideoToolbarViewController::playButton() const

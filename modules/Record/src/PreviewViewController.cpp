@@ -1,6 +1,6 @@
 #include "Record/PreviewViewController.hpp"
 
-#include "FloatingPlayerPresentation.hpp"
+#include <HelpView/FloatingPlayerPresentation.hpp>
 #include "ToolbarViews.hpp"
 
 #include <HelpView/FloatingViewController.hpp>
@@ -87,7 +87,7 @@ void PreviewViewController::viewWillDisappear(bool animated)
 void PreviewViewController::presentRaisingFloatingPlayer(
     const std::shared_ptr<platform::ui::ViewController>& controller, bool animated, std::function<void()> completion)
 {
-    record::presentRaisingFloatingPlayer(*this, controller, animated, std::move(completion));
+    help_view::presentRaisingFloatingPlayer(*this, controller, animated, std::move(completion));
 }
 
 } // namespace record

@@ -1,8 +1,8 @@
-#include "FloatingPlayerPresentation.hpp"
+#include <HelpView/FloatingPlayerPresentation.hpp>
 
 #include <HelpView/FloatingViewController.hpp>
 
-namespace record {
+namespace help_view {
 
 void presentRaisingFloatingPlayer(platform::ui::ViewController& presenter,
     const std::shared_ptr<platform::ui::ViewController>& controller, bool animated, std::function<void()> completion)
@@ -17,4 +17,4 @@ void presentRaisingFloatingPlayer(platform::ui::ViewController& presenter,
     });
 }
 
-} // namespace record
+} // namespace help_view

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-namespace record {
+namespace help_view {
 
 // Presents from `presenter`; once presented, runs the caller's completion, then brings the floating tutorial
 // player, if there is one, to the front so that it stays above sheets, alerts and panels.
@@ -13,4 +13,4 @@ void presentRaisingFloatingPlayer(platform::ui::ViewController& presenter,
     const std::shared_ptr<platform::ui::ViewController>& controller, bool animated,
     std::function<void()> completion = {});
 
-} // namespace record
+} // namespace help_view

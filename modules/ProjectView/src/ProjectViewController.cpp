@@ -120,7 +120,7 @@ ProjectViewController::~ProjectViewController()
     if (_runner) {
         _runner->invalidate();
     }
-    if (_metalView) {
+    if (_metalView && camera().isRenderableViewAttached(_metalView)) {
         camera().detachRenderableView(_metalView);
     }
     externalDisplay_.reset();

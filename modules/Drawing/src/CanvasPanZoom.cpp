@@ -23,6 +23,22 @@ namespace {
 
 bool isFinite(const QPointF& point) { return std::isfinite(point.x()) && std::isfinite(point.y()); }
 
+// The gesture's start document with the canvas point first touched moved under `location` at the start scale
+// times `scale`; none when that scale or centre is not a usable number.
+std::optional<model::DrawingSequenceDocument> zoomedDocument(
+    const PanZoomToolState& gesture, const QPointF& location, double scale)
+{
+    const double viewScale = scale * gesture.startViewScale;
+    if (!std::isfinite(viewScale) || !(viewScale > 0)) {
+        return std::nullopt;
+    }
+    const QPointF center = gesture.startCanvasPoint - (location - gesture.viewOffset) / viewScale;
+    if (!isFinite(center)) {
+        return std::nullopt;
+    }
+    return gesture.document.setViewCenterScale(center, viewScale);
+}
+
 } // namespace
 
 DrawingReducer panZoomReducer(platform::ui::GestureState state, const QPointF& location, double scale,
@@ -33,11 +49,18 @@ DrawingReducer panZoomReducer(platform::ui::GestureState state, const QPointF& l
     case GestureState::began: {
         const QTransform viewToCanvas = transforms.viewToCanvasTransform();
         const QTransform canvasToView = transforms.canvasToViewTransform();
-        return [location, viewToCanvas, canvasToView](const DrawingModel& model) -> std::optional<DrawingState> {
+        return [location, scale, viewToCanvas, canvasToView](const DrawingModel& model) -> std::optional<DrawingState> {
             const auto& document = model.document;
             PanZoomToolState gesture { document, location, viewToCanvas.map(location), document.viewCenter,
                 document.viewScale, canvasToView.map(document.viewCenter) };
-            auto next = model;
+            DrawingModel next { document, std::any(), model.toolState };
+            // A wheel or trackpad pinch begins already scaled; a touch begins at 1, which changes nothing.
+            if (scale != 1) {
+                if (const auto zoomed = zoomedDocument(gesture, location, scale)) {
+                    next.document = *zoomed;
+                    gesture.document = *zoomed;
+                }
+            }
             next.scratchState = std::move(gesture);
             return DrawingState { std::move(next), DrawingAction::viewCenterScale };
         };
@@ -48,17 +71,13 @@ DrawingReducer panZoomReducer(platform::ui::GestureState state, const QPointF& l
             if (!gesture) {
                 return std::nullopt;
             }
-            const double viewScale = scale * gesture->startViewScale;
-            if (!std::isfinite(viewScale) || !(viewScale > 0)) {
-                return std::nullopt;
-            }
-            const QPointF center = gesture->startCanvasPoint - (location - gesture->viewOffset) / viewScale;
-            if (!isFinite(center)) {
+            const auto document = zoomedDocument(*gesture, location, scale);
+            if (!document) {
                 return std::nullopt;
             }
             auto updated = *gesture;
-            updated.document = gesture->document.setViewCenterScale(center, viewScale);
-            DrawingModel next { updated.document, std::any(), model.toolState };
+            updated.document = *document;
+            DrawingModel next { *document, std::any(), model.toolState };
             next.scratchState = std::move(updated);
             return DrawingState { std::move(next), DrawingAction::viewCenterScale };
         };

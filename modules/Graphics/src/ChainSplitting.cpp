@@ -4,7 +4,9 @@
 #include <Graphics/Chain.hpp>
 #include <Graphics/KernelErrors.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace graphics {
 
@@ -87,17 +89,30 @@ void insertMarker(const std::shared_ptr<Intersection>& marker, std::shared_ptr<S
     }
 }
 
+// The nearest segment before or after a member; past intersection markers when asked. Nothing where the chain
+// ends or holds no segment that way.
+std::shared_ptr<Segment> segmentBeside(Chain::Member member, bool forward, bool pastMarkers)
+{
+    const Chain::Member start = member;
+    member = forward ? member->next() : member->prev();
+    while (pastMarkers && member && member != start && std::dynamic_pointer_cast<Intersection>(member)) {
+        member = forward ? member->next() : member->prev();
+    }
+    return std::dynamic_pointer_cast<Segment>(member);
+}
+
 // The segments before and after a location's point, when both are segments.
-std::optional<std::pair<std::shared_ptr<Segment>, std::shared_ptr<Segment>>> neighbours(const SegmentLocation& location)
+std::optional<std::pair<std::shared_ptr<Segment>, std::shared_ptr<Segment>>> neighbours(
+    const SegmentLocation& location, bool pastMarkers)
 {
     const auto& segment = location.segment;
     std::shared_ptr<Segment> before = segment;
     std::shared_ptr<Segment> after = segment;
     if (!isInside(location.t)) {
         if (location.t <= Numerical::endMargin) {
-            before = std::dynamic_pointer_cast<Segment>(segment->prev());
+            before = segmentBeside(segment, false, pastMarkers);
         } else {
-            after = std::dynamic_pointer_cast<Segment>(segment->next());
+            after = segmentBeside(segment, true, pastMarkers);
         }
     }
     if (!before || !after) {
@@ -146,6 +161,68 @@ std::optional<Rays> raysAround(const SegmentLocation& location, const std::share
     return Rays { *backwardPoint - origin, *forwardPoint - origin };
 }
 
+// The crossing test of a location and its partner. Past markers, it sees the curves through a point where an
+// earlier pair of markers already stands.
+bool crosses(const SegmentLocation& location, const SegmentLocation& partner, bool pastMarkers)
+{
+    const bool thisInside = isInside(location.t);
+    const bool thatInside = isInside(partner.t);
+    if (thisInside && thatInside) {
+        return !location.isTangent();
+    }
+    const auto thisNeighbours = neighbours(location, pastMarkers);
+    const auto thatNeighbours = neighbours(partner, pastMarkers);
+    if (!thisNeighbours || !thatNeighbours) {
+        return false;
+    }
+    double shortest = std::numeric_limits<double>::infinity();
+    if (!thisInside) {
+        shortest = std::min({ shortest, thisNeighbours->first->length(), thisNeighbours->second->length() });
+    }
+    if (!thatInside) {
+        shortest = std::min({ shortest, thatNeighbours->first->length(), thatNeighbours->second->length() });
+    }
+    const double offset = shortest / 64.0;
+    const auto thisRays = raysAround(location, thisNeighbours->first, thisNeighbours->second, offset, location.point);
+    const auto thatRays = raysAround(partner, thatNeighbours->first, thatNeighbours->second, offset, location.point);
+    if (!thisRays || !thatRays) {
+        return false;
+    }
+    const double a1 = angleInDegrees(thisRays->backward);
+    const double a2 = angleInDegrees(thisRays->forward);
+    const double a3 = angleInDegrees(thatRays->backward);
+    const double a4 = angleInDegrees(thatRays->forward);
+    // The two directions of one curve lie in different sectors cut out by the two directions of the other.
+    if (thisInside) {
+        return (inSector(a1, a3, a4) != inSector(a2, a3, a4)) && (inSector(a1, a4, a3) != inSector(a2, a4, a3));
+    }
+    return (inSector(a3, a1, a2) != inSector(a4, a1, a2)) && (inSector(a3, a2, a1) != inSector(a4, a2, a1));
+}
+
+// The markers at either end of a location's segment. Not only at an end: the solver may give one crossing as
+// several hits a hair apart, and those left over lie a little way into the segment beside their markers.
+std::vector<std::shared_ptr<Intersection>> markersBeside(const SegmentLocation& location)
+{
+    std::vector<std::shared_ptr<Intersection>> markers;
+    for (const auto& member : { location.segment->prev(), location.segment->next() }) {
+        if (auto marker = std::dynamic_pointer_cast<Intersection>(member)) {
+            markers.push_back(std::move(marker));
+        }
+    }
+    return markers;
+}
+
+// Whether a pair of twin markers stands beside the location on one side and beside its partner on the other.
+bool standsAtMarkerPair(const SegmentLocation& location, const SegmentLocation& partner)
+{
+    const auto here = markersBeside(location);
+    const auto there = markersBeside(partner);
+    return std::any_of(here.begin(), here.end(), [&there](const std::shared_ptr<Intersection>& marker) {
+        const auto twin = marker->that();
+        return std::find(there.begin(), there.end(), twin) != there.end();
+    });
+}
+
 } // namespace
 
 bool SegmentLocation::isTangent() const
@@ -173,41 +250,7 @@ bool SegmentLocation::isTangent() const
 bool SegmentLocation::isCrossing() const
 {
     const auto partner = intersection();
-    if (!partner) {
-        return false;
-    }
-    const bool thisInside = isInside(t);
-    const bool thatInside = isInside(partner->t);
-    if (thisInside && thatInside) {
-        return !isTangent();
-    }
-    const auto thisNeighbours = neighbours(*this);
-    const auto thatNeighbours = neighbours(*partner);
-    if (!thisNeighbours || !thatNeighbours) {
-        return false;
-    }
-    double shortest = std::numeric_limits<double>::infinity();
-    if (!thisInside) {
-        shortest = std::min({ shortest, thisNeighbours->first->length(), thisNeighbours->second->length() });
-    }
-    if (!thatInside) {
-        shortest = std::min({ shortest, thatNeighbours->first->length(), thatNeighbours->second->length() });
-    }
-    const double offset = shortest / 64.0;
-    const auto thisRays = raysAround(*this, thisNeighbours->first, thisNeighbours->second, offset, point);
-    const auto thatRays = raysAround(*partner, thatNeighbours->first, thatNeighbours->second, offset, point);
-    if (!thisRays || !thatRays) {
-        return false;
-    }
-    const double a1 = angleInDegrees(thisRays->backward);
-    const double a2 = angleInDegrees(thisRays->forward);
-    const double a3 = angleInDegrees(thatRays->backward);
-    const double a4 = angleInDegrees(thatRays->forward);
-    // The two directions of one curve lie in different sectors cut out by the two directions of the other.
-    if (thisInside) {
-        return (inSector(a1, a3, a4) != inSector(a2, a3, a4)) && (inSector(a1, a4, a3) != inSector(a2, a4, a3));
-    }
-    return (inSector(a3, a1, a2) != inSector(a4, a1, a2)) && (inSector(a3, a2, a1) != inSector(a4, a2, a1));
+    return partner && crosses(*this, *partner, false);
 }
 
 void splitChains(const LocationList& locations)
@@ -236,6 +279,18 @@ void splitChains(const LocationList& locations)
         insertMarker(thisMarker, location->segment, location->t, thisChain, tracked);
         insertMarker(thatMarker, partner->segment, partner->t, thatChain, tracked);
     }
+}
+
+LocationList crossingsWithoutMarkers(const LocationList& locations)
+{
+    LocationList left;
+    for (const auto& location : locations) {
+        const auto partner = location->intersection();
+        if (partner && !standsAtMarkerPair(*location, *partner) && crosses(*location, *partner, true)) {
+            left.push_back(location);
+        }
+    }
+    return left;
 }
 
 } // namespace graphics

@@ -24,6 +24,11 @@ void splitAtCrossings(const ChainList& a, const ChainList& b)
         }
     }
     splitChains(locations);
+    // A chain crossing the other without a marker would pass for untouched, or carry windings that only look
+    // alternating, and the result would fill the wrong side of it.
+    if (!crossingsWithoutMarkers(locations).empty()) {
+        throw ValidationException(ValidationError::windingsDoNotAlternate);
+    }
 }
 
 std::vector<Chain::Member> crossingsOf(const ChainList& chains)

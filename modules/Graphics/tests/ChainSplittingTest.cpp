@@ -212,5 +212,43 @@ TEST(ChainSplitting, LocationsWithoutPartnerOrChainAreRejected)
     EXPECT_THROW(splitChains(hits), IntersectionException);
 }
 
+// Splitting passes over a hit where a pair of markers already stands on one side. That is right for a crossing
+// found twice, and leaves a crossing without markers when a third outline passes through the same point.
+TEST(ChainSplitting, CrossingsLeftWithoutMarkersAreThoseOfAnotherPassThroughTheSamePoint)
+{
+    struct Case {
+        const char* name;
+        bool thirdOutline;
+        std::size_t withoutMarkers;
+    };
+    const Case cases[] = {
+        { "one crossing found twice", false, 0 },
+        { "a second outline through the crossing", true, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto horizontal = line({ -10, 0 }, { 10, 0 });
+        const auto vertical = line({ 0, -10 }, { 0, 10 });
+        const auto diagonal = line({ -5, -5 }, { 5, 5 });
+        const auto first = Chain::make({ horizontal }, false);
+        const auto second = Chain::make({ vertical }, false);
+        const auto third = Chain::make({ diagonal }, false);
+        LocationList hits = horizontal->intersections(vertical);
+        const LocationList more = horizontal->intersections(c.thirdOutline ? diagonal : vertical);
+        hits.insert(hits.end(), more.begin(), more.end());
+        ASSERT_EQ(hits.size(), 2u);
+        splitChains(hits);
+
+        EXPECT_EQ(markers(*first).size(), 1u);
+        EXPECT_EQ(markers(*second).size(), 1u);
+        EXPECT_TRUE(markers(*third).empty());
+        const LocationList left = crossingsWithoutMarkers(hits);
+        ASSERT_EQ(left.size(), c.withoutMarkers);
+        if (!left.empty()) {
+            EXPECT_EQ(left.front(), hits[1]);
+        }
+    }
+}
+
 } // namespace
 } // namespace graphics

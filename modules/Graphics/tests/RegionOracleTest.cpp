@@ -135,6 +135,32 @@ TEST(RegionOracle, InputsOnceRefusedAgreeWithRasterisedPaths)
     }
 }
 
+// Inputs whose geometry the operations cannot make consistent: they must refuse them, never hand back a result
+// that fills the wrong side of an outline.
+TEST(RegionOracle, InputsThatCannotBeMadeConsistentAreRefused)
+{
+    // The eraser's outline runs from (110, 110) down the diagonal to (14, 14), around near-degenerate nodes and
+    // back up the diagonal from (-10, -10): its loops pass twice through each point where the diagonal crosses
+    // the shape. The second pass got no crossing there; its loop passed for untouched and became a hole reaching
+    // far outside the shape.
+    const model::Shape shape = drawn(closedPath({ corner(11.0830851, 72.8436737), corner(17.6292057, 75.5500107),
+        corner(46.413826, 43.3046455), smooth(70.6884842, 14, { 110, 110 }, { 110, 110 }) }));
+    const model::Shape eraser = drawn(closedPath({ smooth(110, 110, { 110, 110 }, { 110, 110 }),
+        smooth(110, 110, { 109.626457, 14 }, { 14, 14 }), smooth(14, 14, { 14, 14 }, { 14, 14 }),
+        smooth(14, 14, { 14, 14.0073242 }, { 27.9693298, -9.99816895 }), corner(-6.88349724, 12.454566),
+        smooth(32.6569023, 70.5786209, { 95.4703598, 37.4250412 }, { 86.9393463, -9.99816895 }),
+        corner(29.8828106, 29.8443584), corner(-10, -10) }));
+    const RegionOperationInput inputs[] = {
+        { RegionOperationKind::erase, shape, eraser, {} },
+        { RegionOperationKind::fillInside, shape, eraser, { 40, 60 } },
+        { RegionOperationKind::fillRemovingInside, shape, eraser, { 30, 70 } },
+    };
+    for (const auto& input : inputs) {
+        const auto outcome = testing::run(input);
+        EXPECT_EQ(outcome.refusal.value_or("a result"), "ValidationError.windingsDoNotAlternate") << describe(input);
+    }
+}
+
 // The randomised check of the eraser and the fill tool: 1,200 operations on generated shapes, each result
 // sampled on a grid against the shapes' own filled areas.
 TEST(RegionOracle, RandomisedOperationsFillExactlyWhatTheShapesSay)

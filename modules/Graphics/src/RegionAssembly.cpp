@@ -13,36 +13,41 @@ namespace {
 
 constexpr double validationTolerance = 1e-7;
 
-// The point halfway along a run of segments.
-Point runProbe(const std::vector<Chain::Member>& run)
+// The point halfway along segments by arc length; nothing when they have no length or it cannot be evaluated.
+std::optional<Point> halfwayAlong(const SegmentList& segs)
 {
-    SegmentList segs;
     double total = 0.0;
-    for (const auto& member : run) {
-        auto segment = asSegment(member);
-        if (!segment) {
-            throw ShapeException(ShapeError::unexpectedCondition);
-        }
+    for (const auto& segment : segs) {
         total += segment->length();
-        segs.push_back(std::move(segment));
-    }
-    if (segs.empty()) {
-        throw ShapeException(ShapeError::unexpectedCondition);
     }
     double remaining = total * 0.5;
     for (const auto& segment : segs) {
         const double length = segment->length();
         if (length > remaining) {
             const auto t = segment->parameterAtLength(remaining);
-            const auto probe = t ? segment->point(*t) : std::nullopt;
-            if (!probe) {
-                throw ShapeException(ShapeError::unexpectedCondition);
-            }
-            return *probe;
+            return t ? segment->point(*t) : std::nullopt;
         }
         remaining -= length;
     }
-    throw ShapeException(ShapeError::unexpectedCondition);
+    return std::nullopt;
+}
+
+// The point halfway along a run of segments.
+Point runProbe(const std::vector<Chain::Member>& run)
+{
+    SegmentList segs;
+    for (const auto& member : run) {
+        auto segment = asSegment(member);
+        if (!segment) {
+            throw ShapeException(ShapeError::unexpectedCondition);
+        }
+        segs.push_back(std::move(segment));
+    }
+    const auto probe = halfwayAlong(segs);
+    if (!probe) {
+        throw ShapeException(ShapeError::unexpectedCondition);
+    }
+    return *probe;
 }
 
 bool isInside(const Point& probe, const ChainList& chains)
@@ -190,17 +195,24 @@ std::optional<Point> firstSegmentMidpoint(const model::Path& path)
     return std::nullopt;
 }
 
-bool isOutlineOutside(const model::Path& path, const ChainList& chains)
-{
-    return hasPositiveArea(path) && !isInside(toPoint(path.nodes.front().point), chains);
-}
-
-bool isOutlineInside(const model::Path& path, const ChainList& chains)
-{
-    return hasPositiveArea(path) && isInside(toPoint(path.nodes.front().point), chains);
-}
-
 namespace {
+
+// Where an untouched loop is tested against the other side: halfway along it. A node may be where the loop touches
+// the other outline (the touches are removed before the walk), and a point on an outline is inside or outside by
+// rounding. A loop without length falls back on its first-segment midpoint.
+std::optional<Point> loopProbe(const model::Path& path)
+{
+    if (auto halfway = halfwayAlong(segments(path))) {
+        return halfway;
+    }
+    return firstSegmentMidpoint(path);
+}
+
+bool loopIsInside(const model::Path& path, const ChainList& chains)
+{
+    const auto probe = loopProbe(path);
+    return probe && isInside(*probe, chains);
+}
 
 Point holeProbe(const model::Path& path)
 {
@@ -211,17 +223,34 @@ Point holeProbe(const model::Path& path)
     return *probe;
 }
 
+// A hole loop must have a first segment, as placing it needs one.
+Point holeLoopProbe(const model::Path& path)
+{
+    const Point midpoint = holeProbe(path);
+    return loopProbe(path).value_or(midpoint);
+}
+
 } // namespace
+
+bool isOutlineOutside(const model::Path& path, const ChainList& chains)
+{
+    return hasPositiveArea(path) && !loopIsInside(path, chains);
+}
+
+bool isOutlineInside(const model::Path& path, const ChainList& chains)
+{
+    return hasPositiveArea(path) && loopIsInside(path, chains);
+}
 
 bool isHoleOutside(const model::Path& path, const ChainList& chains)
 {
-    const Point probe = holeProbe(path);
+    const Point probe = holeLoopProbe(path);
     return !hasPositiveArea(path) && !isInside(probe, chains);
 }
 
 bool isHoleInside(const model::Path& path, const ChainList& chains)
 {
-    const Point probe = holeProbe(path);
+    const Point probe = holeLoopProbe(path);
     return !hasPositiveArea(path) && isInside(probe, chains);
 }
 

@@ -35,7 +35,8 @@ void validateIntersection(const Intersection& intersection, int& runningWinding,
 // node); nothing for an empty path or an open one of one node.
 std::optional<Point> firstSegmentMidpoint(const model::Path& path);
 
-// Whether an untouched loop becomes an outline or a hole, against the other side's chains.
+// Whether an untouched loop becomes an outline or a hole, against the other side's chains, tested at the point
+// halfway along the loop (the first-segment midpoint for a loop without length).
 bool isOutlineOutside(const model::Path& path, const ChainList& chains);
 bool isOutlineInside(const model::Path& path, const ChainList& chains);
 // Throw ShapeException (emptyPath) for a path without a first segment.

@@ -160,6 +160,38 @@ TEST(RegionAssembly, LoopPredicates)
     EXPECT_THROW(isHoleInside(model::Path {}, outline), ShapeException);
 }
 
+// A loop that touches the other outline at its first node (where a touch was removed before the walk) is judged
+// by a point away from the touch: one on the outline is inside or outside by rounding.
+TEST(RegionAssembly, LoopPredicatesLookAwayFromATouchAtTheFirstNode)
+{
+    const ChainList outline { chainOf(rectangle(0, 0, 100, 100)) };
+    struct Case {
+        const char* name;
+        model::Path loop;
+        bool inside;
+    };
+    const Case cases[] = {
+        { "inside from the left side", testing::polygon({ { 0, 50 }, { 20, 40 }, { 20, 60 } }), true },
+        { "inside from the right side", testing::polygon({ { 100, 50 }, { 80, 60 }, { 80, 40 } }), true },
+        { "inside from the bottom", testing::polygon({ { 50, 0 }, { 60, 20 }, { 40, 20 } }), true },
+        { "inside from the top", testing::polygon({ { 50, 100 }, { 40, 80 }, { 60, 80 } }), true },
+        { "inside from a corner", testing::polygon({ { 100, 100 }, { 80, 90 }, { 90, 80 } }), true },
+        { "outside from the left side", testing::polygon({ { 0, 50 }, { -20, 60 }, { -20, 40 } }), false },
+        { "outside from the right side", testing::polygon({ { 100, 50 }, { 120, 40 }, { 120, 60 } }), false },
+        { "outside from the top", testing::polygon({ { 50, 100 }, { 60, 120 }, { 40, 120 } }), false },
+        { "outside from a corner", testing::polygon({ { 100, 100 }, { 120, 110 }, { 110, 120 } }), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(signedArea(c.loop), 0.0);
+        EXPECT_EQ(isOutlineInside(c.loop, outline), c.inside);
+        EXPECT_EQ(isOutlineOutside(c.loop, outline), !c.inside);
+        const model::Path hole = reversed(c.loop);
+        EXPECT_EQ(isHoleInside(hole, outline), c.inside);
+        EXPECT_EQ(isHoleOutside(hole, outline), !c.inside);
+    }
+}
+
 TEST(RegionAssembly, ALoopOfOneNodeHasItsClosingSegment)
 {
     model::Path loop;

@@ -99,8 +99,8 @@ model::Shape drawn(model::Path path)
     return makeShape({ std::move(path) }, testing::red(), model::ShapeType::unknown);
 }
 
-// Inputs that the operations once refused, each kept with what went wrong.
-TEST(RegionOracle, InputsOnceRefusedAgreeWithRasterisedPaths)
+// Inputs that the operations once refused or answered wrongly, each kept with what went wrong.
+TEST(RegionOracle, InputsOnceRefusedOrAnsweredWronglyAgreeWithRasterisedPaths)
 {
     const RegionOperationInput inputs[] = {
         // A star crossing a curved outline at a shallow angle: the solver gave the crossing as three hits a
@@ -126,6 +126,14 @@ TEST(RegionOracle, InputsOnceRefusedAgreeWithRasterisedPaths)
                 smooth(32.7005157, 28.3593235, { 39.5401611, 43.1828156 }, { 25.8608685, 13.5358324 }),
                 smooth(42.7512703, 10.3583498, { 20.9615898, -10.7431784 }, { 64.540947, 31.459877 }) })),
             { 48.6535, 36.2623 } },
+        // A loop of the shape touches the other outline at (110, 110), its first node, and lies inside it: tested
+        // at that node, which is on the outline, the loop counted as outside and the kept piece was lost.
+        { RegionOperationKind::fillInside,
+            drawn(closedPath({ corner(42.8450432, 26.2371254),
+                smooth(64.2192688, 48.5946426, { 62.1355019, 73.9075317 }, { 31.7962914, 21.9761963 }),
+                corner(110, 110) })),
+            drawn(closedPath({ corner(-10, -10), smooth(110, 110, { 110, 110 }, { 110, -9.63195229 }) })),
+            { 80, 75 } },
     };
     for (const auto& input : inputs) {
         const auto outcome = testing::run(input);

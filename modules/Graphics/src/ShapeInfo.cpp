@@ -16,6 +16,13 @@ namespace graphics {
 
 namespace {
 
+// A segment whose four points coincide, as repeated nodes give: it bounds nothing, and a crossing beside it
+// cannot be told from the directions along it.
+bool isSinglePoint(const Segment& segment)
+{
+    return segment.p1() == segment.p0() && segment.p2() == segment.p0() && segment.p3() == segment.p0();
+}
+
 bool isLooped(BezierCanonicalType type, std::size_t segmentCount)
 {
     return type == BezierCanonicalType::loop || type == BezierCanonicalType::loopAt0
@@ -164,7 +171,7 @@ ChainList ShapeInfo::normalizedChains()
     for (const auto& chain : analysis_.normalizedChains) {
         std::vector<Chain::Member> members;
         for (const auto& member : chain->elements()) {
-            if (const auto segment = asSegment(member)) {
+            if (const auto segment = asSegment(member); segment && !isSinglePoint(*segment)) {
                 members.push_back(segment->copy());
             }
         }

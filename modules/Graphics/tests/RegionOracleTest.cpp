@@ -134,6 +134,14 @@ TEST(RegionOracle, InputsOnceRefusedOrAnsweredWronglyAgreeWithRasterisedPaths)
                 corner(110, 110) })),
             drawn(closedPath({ corner(-10, -10), smooth(110, 110, { 110, 110 }, { 110, -9.63195229 }) })),
             { 80, 75 } },
+        // The two outlines share the corner (-10, -10), where the eraser's node is repeated: beside a segment of
+        // a single point the crossing test saw no crossing there, so the crossing elsewhere had no partner, was
+        // taken for a touch, and the eraser's area inside the shape was kept.
+        { RegionOperationKind::erase,
+            drawn(closedPath({ corner(71.6040268, -10), corner(-10, -10), corner(18.3323421, 38.0695801) })),
+            drawn(closedPath({ corner(34.4238968, -9.33714771), corner(-6.24811172, 46.9521637),
+                corner(18.6088352, 64.5323868), corner(-10, -10), corner(-10, -10) })),
+            {} },
     };
     for (const auto& input : inputs) {
         const auto outcome = testing::run(input);

@@ -127,6 +127,35 @@ TEST(ShapeAnalysis, CallersGetTheirOwnChains)
     EXPECT_FALSE(fills(copy, { 15, 5 }));
 }
 
+// Repeated nodes give segments of a single point: they bound nothing, and the crossing test cannot look along
+// them, so the chains handed to the region operations leave them out.
+TEST(ShapeAnalysis, NormalizedChainsLeaveOutSegmentsOfASinglePoint)
+{
+    struct Case {
+        const char* name;
+        std::vector<model::Path> paths;
+        ShapeType type;
+        std::vector<std::size_t> segmentCounts;
+    };
+    const Case cases[] = {
+        { "a repeated corner", { polygon({ { 0, 0 }, { 10, 0 }, { 10, 0 }, { 10, 10 }, { 0, 10 } }) },
+            ShapeType::unknown, { 4 } },
+        { "a repeated corner, taken as it is", { polygon({ { 0, 0 }, { 10, 0 }, { 10, 10 }, { 0, 10 }, { 0, 0 } }) },
+            ShapeType::normal, { 4 } },
+        { "a loop of one point", { rectangle(0, 0, 10, 10), polygon({ { 20, 20 }, { 20, 20 } }) },
+            ShapeType::normal, { 4 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto chains = ShapeInfo::make(c.paths, c.type)->normalizedChains();
+        ASSERT_EQ(chains.size(), c.segmentCounts.size());
+        for (std::size_t i = 0; i < chains.size(); ++i) {
+            EXPECT_EQ(chains[i]->elements().size(), c.segmentCounts[i]);
+            EXPECT_NEAR(std::abs(chains[i]->signedArea()), 100, 1e-9);
+        }
+    }
+}
+
 TEST(ShapeAnalysis, LoopedSegmentIsSplitAtItsDoublePoint)
 {
     model::Path loop;

@@ -39,6 +39,7 @@ public:
     // `unknown` only when the analysis failed.
     model::ShapeType type();
     // New closed chains over copies of the stored segments, so that callers may split and relink them freely.
+    // Segments that are a single point (repeated nodes) are left out; a chain of nothing else gives no chain.
     ChainList normalizedChains();
     std::shared_ptr<LoopLeaf> root();
     // Whether the point lies in the filled area: the innermost normalized loop around it decides. Reads chains

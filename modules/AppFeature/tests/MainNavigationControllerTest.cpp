@@ -5,6 +5,7 @@
 
 #include <ComposerView/ComposerViewController.hpp>
 #include <GalleryView/GalleryViewController.hpp>
+#include <LegacyMigration/MigrationViewController.hpp>
 #include <ProjectView/ProjectViewController.hpp>
 
 #include <Common/LocalizedString.hpp>
@@ -302,6 +303,14 @@ TEST_F(MainNavigation, ATutorialProjectInATemporaryStoreIsReopenedByItsContainer
 } // namespace
 
 namespace {
+
+TEST_F(MainNavigation, TheGalleryConvertsTheEarlierStoreWithTheMigrationScreen)
+{
+    const gallery_view::GalleryEnvironment environment = app_feature::standardGalleryEnvironment();
+    ASSERT_TRUE(static_cast<bool>(environment.makeMigrationViewController));
+    EXPECT_NE(dynamic_cast<legacy_migration::MigrationViewController*>(environment.makeMigrationViewController().get()),
+        nullptr);
+}
 
 TEST_F(MainNavigation, PackageServicesDrawAProjectsGalleryPictureAndReadEarlierPackages)
 {

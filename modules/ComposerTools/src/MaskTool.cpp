@@ -8,7 +8,6 @@
 #include <ComposerTools/MaskWandTool.hpp>
 #include <ComposerTools/ToolUndoReducer.hpp>
 
-#include <Common/Directories.hpp>
 #include <Common/StrokeGestureRecognizer.hpp>
 #include <MetalGlobals/MetalGlobals.hpp>
 #include <Worker/ElementGeometry.hpp>
@@ -22,9 +21,7 @@
 #include <QGuiApplication>
 #include <QPixmap>
 
-#include <filesystem>
 #include <iostream>
-#include <system_error>
 
 namespace composer_tools {
 
@@ -96,37 +93,6 @@ Observable<ComposedElementToolEdit> reloadedMaskEdits(const MaskToolState& toolS
             });
             return platform::reactive::Disposable::empty();
         });
-}
-
-// The layer's mask file under a temporary name first, so that a failure keeps the one it had.
-bool writeMaskFile(model::MaskToolMaskBuffer& curr, const QUrl& url)
-{
-    namespace fs = std::filesystem;
-    const fs::path target = url.toLocalFile().toStdString();
-    const fs::path temporary = target.string() + "." + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
-    bool written = false;
-    if (const auto& saved = curr.url(); saved && QFile::exists(saved->toLocalFile())) {
-        std::error_code error;
-        fs::create_hard_link(saved->toLocalFile().toStdString(), temporary, error);
-        if (error) {
-            std::cerr << "ERROR CREATING LINK: " << error.message() << '\n';
-        } else {
-            written = true;
-        }
-    }
-    if (!written) {
-        written = curr.write(QUrl::fromLocalFile(QString::fromStdString(temporary.string())));
-    }
-    std::error_code error;
-    if (written) {
-        fs::rename(temporary, target, error);
-        if (!error) {
-            return true;
-        }
-        std::cerr << "ERROR REPLACING FILE: " << error.message() << '\n';
-    }
-    fs::remove(temporary, error);
-    return false;
 }
 
 } // namespace
@@ -375,16 +341,14 @@ std::pair<model::ComposedElement, bool> committingMask(model::ComposedElement co
             return { std::move(composedElement), false };
         }
     }
-    const std::optional<QUrl> url
-        = common::maskImageURL(composedElement.id.toString(QUuid::WithoutBraces).toUpper(), true);
-    if (!url) {
+    // The layer's mask names the saved "CURR" file; the store writes the layer's stored mask file from it when it
+    // saves the layer. A mask that cannot be saved leaves the layer with the mask it had.
+    if (!curr.save() || !curr.url()) {
+        std::cerr << "ERROR SAVING MASK\n";
         return { std::move(composedElement), false };
     }
-    // A mask that cannot be written leaves the layer with the mask it had.
-    if (!writeMaskFile(curr, *url)) {
-        return { std::move(composedElement), false };
-    }
-    composedElement.maskLoadable = model::MaskLoadable::create(*url, composedElement.id, curr.size(), curr.texture());
+    composedElement.maskLoadable
+        = model::MaskLoadable::create(*curr.url(), composedElement.id, curr.size(), curr.texture());
     return { std::move(composedElement), true };
 }
 

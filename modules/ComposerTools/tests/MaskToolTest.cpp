@@ -23,7 +23,6 @@
 #include <QPointingDevice>
 #include <QTabletEvent>
 
-#include <sys/stat.h>
 
 namespace composer_tools {
 namespace {
@@ -281,16 +280,10 @@ TEST(MaskToolTest, DoneCarriesKeyCropAndMask)
     EXPECT_TRUE(result.chromaFilter->enabled());
     EXPECT_TRUE(result.cropInsets);
     ASSERT_NE(result.maskLoadable, nullptr);
-    const QString maskFile = result.maskLoadable->url().toLocalFile();
-    EXPECT_EQ(maskFile,
-        common::maskImageURL(result.id.toString(QUuid::WithoutBraces).toUpper(), false)->toLocalFile());
-    // The committed file is the saved stroke under a second name.
-    struct stat committed {};
-    struct stat stroke {};
-    ASSERT_EQ(stat(maskFile.toLocal8Bit().constData(), &committed), 0);
-    ASSERT_EQ(stat(saved->toLocalFile().toLocal8Bit().constData(), &stroke), 0);
-    EXPECT_EQ(committed.st_ino, stroke.st_ino);
-    QFile::remove(maskFile);
+    // The layer's mask names the saved stroke; the stored mask file is the store's to write when it saves.
+    EXPECT_EQ(result.maskLoadable->url(), *saved);
+    EXPECT_FALSE(QFile::exists(
+        common::maskImageURL(result.id.toString(QUuid::WithoutBraces).toUpper(), false)->toLocalFile()));
 }
 
 // Commits over a layer, with buffers of its size loaded as the tool would.
@@ -302,14 +295,13 @@ protected:
             buffer->clear();
         }
     }
-    ~MaskCommit() override { QFile::remove(maskFile()); }
     MaskToolState toolState() const
     {
         return { std::nullopt, std::nullopt, { curr, curr->url() }, { prev, prev->url() }, { work, work->url() } };
     }
     QString maskFile() const
     {
-        return common::maskImageURL(layer.id.toString(QUuid::WithoutBraces).toUpper(), true)->toLocalFile();
+        return common::maskImageURL(layer.id.toString(QUuid::WithoutBraces).toUpper(), false)->toLocalFile();
     }
     std::uint8_t& pixel(int x, int y)
     {
@@ -325,39 +317,44 @@ protected:
         = std::make_shared<model::MaskToolMaskBuffer>(QStringLiteral("WORK"), QSizeF(32, 16), true);
 };
 
-TEST_F(MaskCommit, WritesTheMaskFileOnceAndKeepsItOnFailure)
+TEST_F(MaskCommit, NamesTheSavedMaskAndKeepsThePreviousOneWhenItCannotBeSaved)
 {
-    // An empty mask over an unmasked layer: nothing to do, no file.
+    // An empty mask over an unmasked layer: nothing to do.
     auto [unmasked, unmaskedChanged] = committingMask(layer, toolState());
     EXPECT_FALSE(unmaskedChanged);
-    EXPECT_FALSE(QFile::exists(maskFile()));
+    EXPECT_EQ(unmasked.maskLoadable, nullptr);
 
-    // A saved mask: the layer's file becomes a link to the saved buffer file.
+    // A mask not saved yet is saved, and the layer names that file; nothing goes into the stored masks.
     pixel(3, 4) = 200;
-    ASSERT_TRUE(curr->save());
     auto [masked, changed] = committingMask(layer, toolState());
     EXPECT_TRUE(changed);
     ASSERT_NE(masked.maskLoadable, nullptr);
-    EXPECT_EQ(masked.maskLoadable->url().toLocalFile(), maskFile());
-    EXPECT_EQ(QFileInfo(maskFile()).size(), QFileInfo(curr->url()->toLocalFile()).size());
+    ASSERT_TRUE(curr->url());
+    EXPECT_EQ(masked.maskLoadable->url(), *curr->url());
+    EXPECT_FALSE(QFile::exists(maskFile()));
 
-    // The same mask again: no file written, the layer's own loadable gets the current texture.
+    // The same mask again: the layer's own loadable, with the current texture.
     const auto loadable = masked.maskLoadable;
     auto [again, againChanged] = committingMask(masked, toolState());
     EXPECT_FALSE(againChanged);
     EXPECT_EQ(again.maskLoadable, loadable);
     EXPECT_NE(loadable->texture(), nullptr);
 
-    // A file that cannot be replaced keeps the mask the layer had.
+    // A mask that cannot be saved keeps the mask the layer had.
     pixel(5, 5) = 9;
     curr->clearURL();
-    ASSERT_TRUE(QFile::remove(maskFile()));
-    ASSERT_TRUE(QDir().mkdir(maskFile()));
-    QDir(maskFile()).mkdir(QStringLiteral("blocker"));
+    const QString folder = *model::MaskToolMaskBuffer::savedBuffersDirectory();
+    const QString moved = folder + QStringLiteral(".aside");
+    ASSERT_TRUE(QDir().rename(folder, moved));
+    {
+        QFile blocker(folder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
     auto [kept, keptChanged] = committingMask(masked, toolState());
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().rename(moved, folder));
     EXPECT_FALSE(keptChanged);
     EXPECT_EQ(kept.maskLoadable, loadable);
-    QDir(maskFile()).removeRecursively();
 
     // Clearing the whole mask removes the layer's mask.
     curr->clear();

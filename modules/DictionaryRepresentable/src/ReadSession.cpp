@@ -3,6 +3,8 @@
 #include "ValueForms.hpp"
 
 #include <DictionaryRepresentable/DictionaryErrors.hpp>
+#include <Model/MaskFiles.hpp>
+#include <Model/MaskLoadable.hpp>
 
 #include <platform/files/ExtendedAttributes.hpp>
 #include <platform/files/FilesError.hpp>
@@ -59,8 +61,13 @@ std::shared_ptr<model::MaskLoadable> ReadSession::maskFor(const QString& oldName
     const common::Directories& directories = services_.directories;
     const QString freshName = forms::uuidText(fresh);
     const std::optional<QUrl> destination = directories.maskImageURL(freshName, false);
+    // The layer's mask names a snapshot of the stored file where there is one, so that a later save replacing the
+    // stored file leaves the mask read here as it was.
     if (!services_.copiesLocalMasks) {
-        return destination ? model::MaskLoadable::create(*destination, fresh) : nullptr;
+        if (!destination) {
+            return nullptr;
+        }
+        return model::MaskLoadable::create(model::snapshotMaskFile(destination->toLocalFile()).value_or(*destination), fresh);
     }
     const std::optional<QUrl> source = directories.maskImageURL(oldName, false);
     if (!source || !destination) {
@@ -69,7 +76,8 @@ std::shared_ptr<model::MaskLoadable> ReadSession::maskFor(const QString& oldName
     if (QFileInfo(source->toLocalFile()).isFile()) {
         pending_.push_back({ source->toLocalFile(), freshName });
     }
-    return model::MaskLoadable::create(*destination, fresh, model::maskFileSize(*source));
+    return model::MaskLoadable::create(model::snapshotMaskFile(source->toLocalFile()).value_or(*destination), fresh,
+        model::maskFileSize(*source));
 }
 
 void ReadSession::commit()

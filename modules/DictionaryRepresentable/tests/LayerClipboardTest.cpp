@@ -318,7 +318,7 @@ TEST(LayerClipboard, PastedMaskedLayerOwnsAMaskCopyAndARefusedPasteCopiesNothing
     IdMap idMap;
     const PastedLayer pasted = pastedLayer(layerClipboardData(layer, std::nullopt), idMap, sandbox.services());
     ASSERT_NE(pasted.layer.maskLoadable, nullptr);
-    EXPECT_EQ(pasted.layer.maskLoadable->url().toLocalFile(), sandbox.maskPath(pasted.layer.id));
+    EXPECT_NE(pasted.layer.maskLoadable->url().toLocalFile(), sandbox.maskPath(pasted.layer.id)) << "a snapshot";
     EXPECT_TRUE(QFile::exists(sandbox.maskPath(pasted.layer.id)));
     EXPECT_EQ(sandbox.maskFiles().size(), 2);
 }

@@ -81,6 +81,11 @@ QImage withoutAlpha(const QImage& image)
 
 } // namespace
 
+void setSavedMaskBufferSize(const QString& path, const common::IntSize& size)
+{
+    setSizeAttributes(path, size);
+}
+
 std::optional<common::IntSize> savedMaskBufferSize(const QString& path)
 {
     try {

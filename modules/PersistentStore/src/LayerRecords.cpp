@@ -12,6 +12,7 @@
 
 #include <Common/Directories.hpp>
 
+#include <Model/MaskFiles.hpp>
 #include <Model/MaskLoadable.hpp>
 
 #include <RenderingModel/SegmentedRenderingModel.hpp>
@@ -91,7 +92,9 @@ std::shared_ptr<model::MaskLoadable> storedMask(const ManagedComposedElement& re
     if (!url || !QFile::exists(url->toLocalFile())) {
         return nullptr;
     }
-    return model::MaskLoadable::create(*url, id);
+    // The layer shows a snapshot: a later save that replaces the stored file leaves the mask read here as it was.
+    const std::optional<QUrl> snapshot = model::snapshotMaskFile(url->toLocalFile());
+    return model::MaskLoadable::create(snapshot.value_or(*url), id);
 }
 
 void writeOwnAttributes(ManagedComposedElement& record, const model::ComposedElement& layer, bool isMasked)
@@ -396,12 +399,26 @@ void updateComposedElement(ManagedComposedElement& record, const model::Composed
     }
     setIfChanged(record, "layerIndex", layer.layerIndex);
     setIfChanged(record, "isMasked", layer.maskLoadable != nullptr);
+    stageMaskFile(layer, pending);
     setIfChanged(record, "isPersonSegmented", layer.isPersonSegmentationEnabled);
     if (!archiveStandsFor(record, layer.renderingModel)) {
         writeMotion(record, layer.renderingModel);
     }
     setIfChanged(record, "startTick", layer.startTick);
     setIfChanged(record, "trimTick", layer.trimTick);
+}
+
+void stageMaskFile(const model::ComposedElement& layer, PendingObjectIds& pending)
+{
+    if (!layer.maskLoadable || !layer.maskLoadable->url().isLocalFile()) {
+        return;
+    }
+    const QString source = layer.maskLoadable->url().toLocalFile();
+    const std::optional<QUrl> stored = common::maskImageURL(detail::uuidText(layer.id), true);
+    if (!stored || !QFile::exists(source)) {
+        return;
+    }
+    pending.maskFiles().stage(source, stored->toLocalFile());
 }
 
 void bindPersistentStoreIds(const ManagedComposedElement& record, const model::ComposedElement& layer)

@@ -8,14 +8,18 @@
 #include <Common/Directories.hpp>
 
 #include <Model/ComposedElement.hpp>
+#include <Model/MaskFiles.hpp>
+#include <Model/MaskLoadable.hpp>
+#include <Model/MaskToolBuffers.hpp>
 
 #include <platform/archive/KeyedArchiver.hpp>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 
 #include <functional>
-#include <QFile>
 
 namespace persistent_store_test {
 namespace {
@@ -131,6 +135,86 @@ TEST_F(LayerRecords, FilterMaskAndToolSettingsFollowTheLayer)
     ASSERT_TRUE(QFile::remove(mask->toLocalFile()));
     updateComposedElement(*record, readComposedElement(*record, nullptr, nullptr), pending);
     EXPECT_EQ(record->boolean("isMasked"), false);
+}
+
+// A mask file of one grey level.
+void writeMask(const QString& path, int level)
+{
+    QImage image(8, 4, QImage::Format_Grayscale8);
+    image.fill(level);
+    ASSERT_TRUE(image.save(path, "PNG"));
+}
+
+int maskLevel(const QString& path)
+{
+    return qGray(QImage(path).pixel(0, 0));
+}
+
+// A layer's stored mask file is written by the store when it saves the layer, and every layer value read from the
+// store shows a snapshot of it: replacing the stored file never changes a mask that an open document shows.
+TEST_F(LayerRecords, StoredMasksStayWithTheDocumentsThatShowThem)
+{
+    const model::ComposedElement layer = imageLayer(0);
+    const QString storedFile
+        = common::maskImageURL(layer.id.toString(QUuid::WithoutBraces).toUpper(), true)->toLocalFile();
+    writeMask(storedFile, 10);
+    auto record = stored(layer);
+    record->setValue("isMasked", true);
+    context().save();
+    const auto reread = [this] {
+        return readComposedElement(*std::dynamic_pointer_cast<ManagedComposedElement>(
+                                       context().fetch(ManagedComposedElement::fetchRequest()).front()),
+            nullptr, nullptr);
+    };
+    const auto savedWith = [&](const model::ComposedElement& value) {
+        PendingObjectIds pending;
+        const int before = maskLevel(storedFile);
+        updateComposedElement(*record, value, pending);
+        EXPECT_EQ(maskLevel(storedFile), before) << "nothing replaced before the save commits";
+        context().save();
+        pending.assign();
+    };
+
+    // Opened with mask A.
+    const model::ComposedElement opened = reread();
+    ASSERT_NE(opened.maskLoadable, nullptr);
+    const QString openedFile = opened.maskLoadable->url().toLocalFile();
+    EXPECT_NE(openedFile, storedFile) << "a snapshot, not the stored file";
+    EXPECT_EQ(maskLevel(openedFile), 10);
+
+    // The mask tool commits B, a saved buffer file; the store saves the layer and the stored file becomes B.
+    const QString committed = *model::MaskToolMaskBuffer::savedBuffersDirectory() + QStringLiteral("/")
+        + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    writeMask(committed, 20);
+    model::ComposedElement edited = opened;
+    edited.maskLoadable = model::MaskLoadable::create(QUrl::fromLocalFile(committed), layer.id);
+    savedWith(edited);
+    EXPECT_EQ(maskLevel(storedFile), 20);
+    EXPECT_TRUE(model::isSameFile(storedFile, committed)) << "linked, not encoded again";
+
+    // Back to the opening document (an undo in the editor): it still shows A, and saving it stores A again.
+    EXPECT_EQ(maskLevel(openedFile), 10);
+    savedWith(opened);
+    EXPECT_EQ(maskLevel(storedFile), 10);
+    reopen();
+    const model::ComposedElement reopened = reread();
+    ASSERT_NE(reopened.maskLoadable, nullptr);
+    EXPECT_EQ(maskLevel(reopened.maskLoadable->url().toLocalFile()), 10);
+
+    // An update whose save never commits leaves A on disk and no staged file behind.
+    record = std::dynamic_pointer_cast<ManagedComposedElement>(
+        context().fetch(ManagedComposedElement::fetchRequest()).front());
+    {
+        PendingObjectIds pending;
+        updateComposedElement(*record, edited, pending);
+        EXPECT_FALSE(pending.maskFiles().empty());
+        context().rollback();
+    }
+    EXPECT_EQ(maskLevel(storedFile), 10);
+    const QStringList left = QDir(QFileInfo(storedFile).path())
+                                 .entryList({ QFileInfo(storedFile).fileName() + QStringLiteral("*") }, QDir::Files);
+    EXPECT_EQ(left, QStringList { QFileInfo(storedFile).fileName() });
+    QFile::remove(storedFile);
 }
 
 // Every attribute of the layer's own is written by an update, saved and read back after reopening.

@@ -89,8 +89,9 @@ private:
     std::shared_ptr<MaskStore> store_;
 };
 
-// Writes "CURR" of the tool state into the layer's mask file; what the mask tool's commit does with a layer e.
-// Returns the layer and whether its mask changed.
+// The layer with the mask "CURR" of the tool state holds, as the mask tool's commit gives it: none for an empty
+// mask, the layer's own loadable when its file holds the same pixels, else the saved "CURR" file. Returns the layer
+// and whether its mask changed.
 std::pair<model::ComposedElement, bool> committingMask(model::ComposedElement composedElement, const MaskToolState& toolState);
 
 } // namespace composer_tools

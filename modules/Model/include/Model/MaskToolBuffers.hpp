@@ -160,5 +160,7 @@ private:
 
 // The pixel size recorded in a saved mask file's attributes, when both are present with 4 bytes each.
 [[nodiscard]] std::optional<common::IntSize> savedMaskBufferSize(const QString& path);
+// Records the pixel size in a mask file's attributes (a copy of a saved file does not take them along).
+void setSavedMaskBufferSize(const QString& path, const common::IntSize& size);
 
 } // namespace model

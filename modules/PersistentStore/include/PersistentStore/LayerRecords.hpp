@@ -45,6 +45,10 @@ std::shared_ptr<core_data_model::ManagedComposedElement> insertComposedElement(
 // entered in `pending`. managedObjectContextNotFound, uuidNotMatched, elementTypeInvalid, insertNewObjectType.
 void updateComposedElement(core_data_model::ManagedComposedElement& record, const model::ComposedElement& layer,
     PendingObjectIds& pending);
+// Stages the layer's stored mask file ("Masks/<UUID>.PNG") from the file its mask names, to be put in place once
+// the update's save has committed; nothing without a mask or when the mask names that very file. Throws
+// std::system_error when the file cannot be staged.
+void stageMaskFile(const model::ComposedElement& layer, PendingObjectIds& pending);
 // After a save. uuidNotMatched, persistentStoreIdNotMatched, elementTypeInvalid.
 void bindPersistentStoreIds(const core_data_model::ManagedComposedElement& record, const model::ComposedElement& layer);
 void bindPersistentStoreId(const core_data_model::ManagedCameraElement& record, const model::CameraElement& camera);

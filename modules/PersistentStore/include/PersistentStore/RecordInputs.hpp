@@ -4,6 +4,7 @@
 
 #include <Model/ComposableElementWrapper.hpp>
 #include <Model/DataLocator.hpp>
+#include <Model/MaskFiles.hpp>
 #include <Model/PersistentStoreId.hpp>
 #include <Model/Worker.hpp>
 
@@ -33,7 +34,7 @@ struct RecordCreationInputs {
 };
 
 // Records made during an update whose values learn their object IDs once the one save of the update has
-// made those IDs permanent.
+// made those IDs permanent, and the layers' mask files that the update writes once that save has committed.
 class PendingObjectIds {
 public:
     void add(std::shared_ptr<model::PersistentStoreId> persistentStoreId,
@@ -41,12 +42,15 @@ public:
     {
         entries_.emplace_back(std::move(persistentStoreId), std::move(record));
     }
-    // After the save: every value's id holds its record's object ID.
-    void assign() const
+    // Staged now, put in place by assign(); removed if the update fails before.
+    [[nodiscard]] model::PendingMaskFiles& maskFiles() { return maskFiles_; }
+    // After the save: every value's id holds its record's object ID, and the staged mask files are in place.
+    void assign()
     {
         for (const auto& [persistentStoreId, record] : entries_) {
             persistentStoreId->setObjectIdentifier(record->objectId());
         }
+        maskFiles_.commit();
     }
     [[nodiscard]] bool empty() const { return entries_.empty(); }
 
@@ -54,6 +58,7 @@ private:
     std::vector<std::pair<std::shared_ptr<model::PersistentStoreId>,
         std::shared_ptr<platform::objectstore::ManagedObject>>>
         entries_;
+    model::PendingMaskFiles maskFiles_;
 };
 
 } // namespace persistent_store

@@ -7,6 +7,7 @@
 #include <Common/Directories.hpp>
 #include <Model/ComposedElement.hpp>
 #include <Model/MaskLoadable.hpp>
+#include <Model/MaskToolBuffers.hpp>
 #include <Model/TextElement.hpp>
 #include <Model/DrawingSequence.hpp>
 #include <Model/ImageElement.hpp>
@@ -118,6 +119,9 @@ TEST_F(DuplicationTest, MaskIsASecondLinkThatOutlivesTheSourceFileAndIsNotShared
     ASSERT_NE(newLayerId, oldLayerId);
     EXPECT_TRUE(stored.composition.composedElements[0].maskLoadable);
 
+    // Reading a project links snapshots of its masks into the saved-buffers folder; without them the two layers'
+    // files are the only names of the mask.
+    model::MaskToolMaskBuffer::removeSavedBuffersDirectory();
     const struct stat oldStatus = statOf(maskPath(oldLayerId));
     const struct stat newStatus = statOf(maskPath(newLayerId));
     EXPECT_EQ(oldStatus.st_ino, newStatus.st_ino);

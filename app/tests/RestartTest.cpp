@@ -11,8 +11,10 @@
 #include <HelpView/WelcomeViewController.hpp>
 #include <ProjectView/ProjectViewController.hpp>
 
+#include <AppSettings/AppSettings.hpp>
 #include <Common/Names.hpp>
 #include <PersistentStore/PersistentStore.hpp>
+#include <Worker/ProjectDocuments.hpp>
 
 #include <platform/files/StandardFolders.hpp>
 #include <platform/testing/ImageCompare.hpp>
@@ -125,7 +127,7 @@ TEST(RestartFirstRun, OpensAProjectsEditorOverItsProjectViewAndQuitsWithCtrlQ)
     ASSERT_TRUE(app_test::waitFor([&] { return stackOf(navigation) == std::vector<std::string> { "gallery" }; }));
 
     // A stored project: its card's "Project View", then the project view's "Edit".
-    model::CompositionDocument document = persistent_store_test::documentOf(persistent_store_test::compositionOf({}));
+    model::CompositionDocument document = worker::newProject(app_settings::AppSettings::shared());
     document.title = QStringLiteral("Restart");
     persistent_store::PersistentStore& store = persistent_store::PersistentStore::shared();
     const model::GalleryDocument entry(QUuid::createUuid(), false, QDateTime::currentDateTimeUtc(), document.title, {}, {});

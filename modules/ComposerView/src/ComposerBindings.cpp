@@ -81,6 +81,9 @@ void ComposerViewController::bindControls()
     upperToolViewController_->redoButtonObservable()
         .subscribe(withEditor([](ComposerViewController& self) { self.sendUndoOperation(UndoOperation::redo); }))
         .disposed(disposeBag_);
+    lowerToolViewController_->playButtonObservable()
+        .subscribe(withEditor([](ComposerViewController& self) { self.playAfterHidingChooser(); }))
+        .disposed(disposeBag_);
     upperToolViewController_->helpButtonObservable()
         .subscribe(withEditor([](ComposerViewController& self) { self.showHelp(); }))
         .disposed(disposeBag_);
@@ -130,6 +133,7 @@ void ComposerViewController::addKeyCommands()
     add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { sendUndoOperation(UndoOperation::redo); });
     add(QKeySequence(Qt::CTRL | Qt::Key_Y), [this] { sendUndoOperation(UndoOperation::redo); });
     add(QKeySequence(Qt::Key_F1), [this] { showHelp(); });
+    add(QKeySequence(Qt::Key_Space), [this] { playAfterHidingChooser(); });
     add(QKeySequence(Qt::ALT | Qt::Key_Left), [this] { goBack(); });
     add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_A), [this] { showChooser(); });
 }
@@ -242,6 +246,16 @@ void ComposerViewController::showHelp()
     auto navigation = std::make_shared<platform::ui::NavigationController>(help);
     navigation->setModalPresentationStyle(platform::ui::PresentationStyle::pageSheet);
     present(navigation, true);
+}
+
+void ComposerViewController::playAfterHidingChooser()
+{
+    const auto weak = weak_from_this();
+    hideEmbeddedChooser().then([weak] {
+        if (const auto self = std::static_pointer_cast<ComposerViewController>(weak.lock())) {
+            self->togglePlayback();
+        }
+    });
 }
 
 void ComposerViewController::goBack()

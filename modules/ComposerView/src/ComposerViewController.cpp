@@ -21,6 +21,9 @@
 #include <Common/LocalizedString.hpp>
 #include <ComposedElementToolsView/ComposedElementToolsViewController.hpp>
 #include <CompositionLoader/CompositionLoader.hpp>
+#include <DisplayLink/DisplayLinkRunner.hpp>
+#include <AudioPlayer/AudioPlayer.hpp>
+#include <CompositionAudioReader/CompositionAudioReader.hpp>
 #include <MemoryManager/MemoryManager.hpp>
 #include <PersistentStore/PersistentStore.hpp>
 #include <ProjectSettings/ProjectSettings.hpp>

@@ -3,6 +3,7 @@
 #include <ComposerView/AddAssetLayers.hpp>
 #include <ComposerView/ComposerScreenLayout.hpp>
 #include <ComposerView/EditorStateActions.hpp>
+#include <ComposerView/PlaybackServices.hpp>
 #include <ComposerView/ProjectSaving.hpp>
 
 #include <AnimatedTransitioning/AnimatedTransitioning.hpp>
@@ -42,6 +43,15 @@ class MemoryManager;
 }
 namespace worker {
 class DrawingSequenceWorker;
+}
+namespace audio_player {
+class AudioPlayer;
+}
+namespace composition_audio_reader {
+class CompositionAudioReader;
+}
+namespace display_link {
+class DisplayLinkRunner;
 }
 
 namespace composer_view {
@@ -207,6 +217,20 @@ public:
     // The edit button's work: the text or drawing editor for the selected layer; nothing for other kinds.
     [[nodiscard]] platform::reactive::Observable<composer_view_model::ComposerStateAction> editSelectedLayer();
 
+    // Where playback finds its movies, sound output and frame clock; the application's where left empty.
+    PlaybackServices playbackServices;
+    // Play from the playhead, or stop the run that plays; a tap while a run is being prepared is ignored.
+    void togglePlayback();
+    [[nodiscard]] bool isPlaying() const { return playRunner_ != nullptr; }
+    // The sound of a run: none when no video layer carries sound.
+    struct PlaybackMedia {
+        std::shared_ptr<composition_audio_reader::CompositionAudioReader> reader;
+        std::shared_ptr<audio_player::AudioPlayer> player;
+    };
+    [[nodiscard]] platform::async::Promise<PlaybackMedia> preparePlaybackMedia();
+    // Moves the toolbars and the timeline out (or back) over 0.25 s, the canvas to the centre at scale 1.
+    platform::async::Promise<void> setEditingChromeHidden(bool hidden);
+
     // The playback position while the editor plays; none while idle.
     [[nodiscard]] const std::optional<double>& playTick() const { return playTick_; }
 
@@ -242,6 +266,10 @@ private:
     [[nodiscard]] ActionStream drawingEditorActions(const model::DrawingSequenceDocument& document, bool isNewAsset);
     [[nodiscard]] ActionStream addDrawingSequenceAsset();
     [[nodiscard]] ActionStream addTextAsset();
+    platform::async::Promise<void> startPlayback(const PlaybackMedia& media);
+    void finishPlayback();
+    platform::async::Promise<void> restoreLayersToPlayhead();
+    void playAfterHidingChooser();
     void pauseCameraForEditor(bool wasRunning);
     void resumeCameraAndDismissEditor(bool wasRunning);
     template <typename Result>
@@ -293,6 +321,9 @@ private:
     std::optional<double> expandButtonTimestamp_;
     std::optional<double> playTick_;
     bool isPresentingComposerTool_ = false;
+    std::unique_ptr<display_link::DisplayLinkRunner> playRunner_;
+    bool isPreparingPlayback_ = false;
+    bool isEditingChromeHidden_ = false;
     QPointer<ApplicationLifecycle> lifecycle_;
     QPointer<platform::ui::NavigationController> navigationOnLeave_;
     bool hasLeft_ = false;

@@ -1,0 +1,179 @@
+// The editor plays on a display link the test drives: the frames' ticks on the host clock, the chrome moving out
+// and back, a second tap while the run is prepared, Space to stop, and a run that cannot start.
+#include "EditorStage.hpp"
+
+#include <ComposerView/ComposerLowerToolViewController.hpp>
+
+#include <MetalGlobals/DisplayLink.hpp>
+#include <Model/VideoLayerPlacement.hpp>
+#include <TimeLabelView/TimeLabelView.hpp>
+#include <Worker/StoredSources.hpp>
+
+#include <platform/media/HostClock.hpp>
+#include <platform/testing/ImageCompare.hpp>
+#include <platform/testing/WindowActivation.hpp>
+
+#include <AppearanceScreenshots.hpp>
+
+#include <QScreen>
+
+namespace {
+
+using composer_view_model::ComposerStateMutation;
+using composer_view_test::EditorStage;
+using composer_view_test::GeneratedProject;
+using platform::async::Promise;
+
+class FakeDisplayLink final : public metal_globals::DisplayLink {
+public:
+    void setCallback(Callback callback) override { callback_ = std::move(callback); }
+    void setPreferredFramesPerSecond(int) override { }
+    void setPaused(bool paused) override { paused_ = paused; }
+    bool isPaused() const override { return paused_; }
+    void invalidate() override { paused_ = true; }
+    double targetTimestamp() const override { return target_; }
+    // A frame whose runner timestamp is `hostSeconds` on the host clock.
+    void fireAtHostTime(double hostSeconds)
+    {
+        if (paused_ || !callback_) {
+            return;
+        }
+        const double linkToHost = platform::media::hostTimeNow() - metal_globals::currentMediaTime();
+        target_ = hostSeconds - linkToHost + 1.0 / 60;
+        const Callback callback = callback_;
+        callback(*this);
+    }
+
+private:
+    Callback callback_;
+    double target_ = 0;
+    bool paused_ = true;
+};
+
+// The movies of the video layers as the installed sources find them.
+Promise<sequential_video_reader::VideoAssetLocator> installedVideos(const model::Composition& composition)
+{
+    std::vector<QUuid> ids;
+    std::vector<Promise<std::filesystem::path>> movies;
+    for (const auto& placement : model::videoLayerPlacements(composition)) {
+        ids.push_back(placement.layer.element.videoElement()->id());
+        movies.push_back(worker::installedStoredSources().videos->loadVideoAsset(*placement.layer.element.videoElement()));
+    }
+    return Promise<std::filesystem::path>::all(std::move(movies)).then([ids](const std::vector<std::filesystem::path>& found) {
+        return sequential_video_reader::VideoAssetLocator(
+            [ids, found](const model::VideoElement& video) -> std::optional<std::filesystem::path> {
+                const auto at = std::find(ids.begin(), ids.end(), video.id());
+                return at == ids.end() ? std::nullopt : std::optional(found[static_cast<std::size_t>(at - ids.begin())]);
+            });
+    });
+}
+
+bool waitFor(const std::function<bool()>& condition)
+{
+    return platform::async::MainQueue::runUntil(
+        [&condition] {
+            QApplication::processEvents();
+            return condition();
+        },
+        std::chrono::seconds(30));
+}
+
+struct PlaybackStage : EditorStage {
+    std::vector<FakeDisplayLink*> links;
+
+    explicit PlaybackStage(model::CompositionDocument document)
+        : EditorStage(std::move(document))
+    {
+        editor->playbackServices.locateVideos = &installedVideos;
+        editor->playbackServices.makeAudioOutput = &platform::media::makeNullAudioOutput;
+        editor->playbackServices.makeDisplayLink = [this] {
+            auto link = std::make_unique<FakeDisplayLink>();
+            links.push_back(link.get());
+            return link;
+        };
+    }
+    [[nodiscard]] bool isChromeOut() const { return editor->upperToolContainerView()->geometry().bottom() <= 0; }
+    [[nodiscard]] bool isChromeIn() const { return editor->upperToolContainerView()->geometry().top() == 0; }
+};
+
+TEST(ComposerPlaybackTest, PlaysOnTheFrameClockAndSpaceStopsItAtThePlayhead)
+{
+    platform::testing::FocusLock focus;
+    GeneratedProject project;
+    auto document = project.document;
+    document.playheadTick = 30;
+    PlaybackStage stage(document);
+    ASSERT_TRUE(platform::testing::showActive(stage.window));
+    ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+    auto& editor = *stage.editor;
+
+    platform::testing::keyClickActive(editor.view(), Qt::Key_Space);
+    editor.togglePlayback(); // while the run is prepared: ignored
+    ASSERT_TRUE(waitFor([&] { return editor.isPlaying(); }));
+    EXPECT_EQ(stage.links.size(), 1U) << "one run";
+    EXPECT_TRUE(editor.viewModel()->isAutosaveDisabled);
+    ASSERT_TRUE(waitFor([&] { return stage.isChromeOut(); })) << "the chrome moves out";
+    FakeDisplayLink& link = *stage.links.front();
+
+    // Frames show the time since the sound started on the host clock, 60 ticks a second.
+    const double first = platform::media::hostTimeNow();
+    link.fireAtHostTime(first);
+    ASSERT_TRUE(editor.playTick());
+    const double firstTick = *editor.playTick();
+    EXPECT_GE(firstTick, 24) << "no earlier than the lead before the playhead";
+    link.fireAtHostTime(first + 0.5);
+    ASSERT_TRUE(editor.playTick());
+    EXPECT_NEAR(*editor.playTick(), firstTick + 30, 0.01);
+    // A frame of the 0.1 s lead, before the sound: a tick just before the playhead is drawn.
+    link.fireAtHostTime(first - (firstTick - 27) / 60);
+    ASSERT_TRUE(editor.playTick());
+    EXPECT_NEAR(*editor.playTick(), 27, 0.01);
+    link.fireAtHostTime(first + 1.0);
+    QApplication::processEvents();
+    EXPECT_EQ(editor.lowerToolViewController().timeLabelView()->tick(), static_cast<int>(*editor.playTick()));
+    stage.window.screen()->grabWindow(stage.window.winId()).toImage().save(
+        platform::testing::artifactPath(QStringLiteral("editor-playing.png")));
+
+    platform::testing::keyClickActive(editor.view(), Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] { return !editor.isPlaying(); })) << "Space stops the run";
+    ASSERT_TRUE(waitFor([&] { return stage.isChromeIn(); })) << "the chrome comes back";
+    EXPECT_FALSE(editor.playTick());
+    EXPECT_EQ(editor.viewModel()->document().playheadTick, 30) << "the playhead stays";
+    EXPECT_FALSE(editor.viewModel()->isAutosaveDisabled);
+}
+
+TEST(ComposerPlaybackTest, PastTheEndTheFirstFrameEndsTheRun)
+{
+    GeneratedProject project;
+    auto document = project.document;
+    document.playheadTick = static_cast<std::int64_t>(document.composition.duration) + 60;
+    PlaybackStage stage(document);
+    ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+    auto& editor = *stage.editor;
+    editor.togglePlayback();
+    ASSERT_TRUE(waitFor([&] { return editor.isPlaying(); }));
+    stage.links.front()->fireAtHostTime(platform::media::hostTimeNow());
+    ASSERT_TRUE(waitFor([&] { return !editor.isPlaying(); }));
+    EXPECT_FALSE(editor.playTick()) << "nothing was drawn";
+    EXPECT_TRUE(waitFor([&] { return stage.isChromeIn(); }));
+}
+
+TEST(ComposerPlaybackTest, ARunThatCannotStartLeavesTheEditorAsItWas)
+{
+    GeneratedProject project;
+    PlaybackStage stage(project.document);
+    ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+    auto& editor = *stage.editor;
+    editor.playbackServices.locateVideos = [](const model::Composition&) {
+        return Promise<sequential_video_reader::VideoAssetLocator>::rejected(std::runtime_error("no movie"));
+    };
+    editor.togglePlayback();
+    ASSERT_TRUE(waitFor([&] { return !editor.viewModel()->isAutosaveDisabled; }));
+    EXPECT_FALSE(editor.isPlaying());
+    EXPECT_TRUE(stage.links.empty());
+    EXPECT_TRUE(stage.isChromeIn());
+    editor.togglePlayback();
+    EXPECT_TRUE(waitFor([&] { return !editor.viewModel()->isAutosaveDisabled; })) << "and a later tap tries again";
+}
+
+} // namespace

@@ -67,16 +67,25 @@ void DrawingView::update(const model::DrawingSequenceDocument& document, Drawing
     case DrawingViewUpdateMode::all: {
         const auto spans = drawingLayerSpans(document);
         const auto* drawing = selectedDrawing(document);
-        auto elements = drawing
-            ? std::make_shared<const std::vector<graphics::DrawingElementPointer>>(drawingElements(*drawing))
-            : nullptr;
+        std::shared_ptr<const std::vector<graphics::DrawingElementPointer>> elements;
         const std::array<std::optional<ElementSpan>, 3> perLayer { spans.below, spans.selection, spans.above };
         for (std::size_t index = 0; index < layers_.size(); ++index) {
             Layer& layer = layers_[index];
-            layer.elements = perLayer[index] ? elements : nullptr;
+            std::optional<Content> content;
+            if (drawing && perLayer[index]) {
+                content = Content { drawing->id, drawing->version, drawing->elements.has_value(), *perLayer[index],
+                    canvasToViewTransform };
+                if (!elements && content != layer.content) {
+                    elements = std::make_shared<const std::vector<graphics::DrawingElementPointer>>(
+                        drawingElements(*drawing));
+                }
+            }
             layer.span = perLayer[index].value_or(ElementSpan {});
             layer.canvasToViewTransform = canvasToViewTransform;
-            display(layer);
+            if (content != layer.content || !content) {
+                layer.elements = content ? elements : nullptr;
+            }
+            display(layer, content);
         }
         break;
     }
@@ -90,26 +99,35 @@ void DrawingView::update(const model::DrawingSequenceDocument& document, Drawing
             return;
         }
         Layer& middle = layers_[1];
-        middle.elements
-            = std::make_shared<const std::vector<graphics::DrawingElementPointer>>(drawingElements(*drawing));
-        middle.span = ElementSpan { range->first, range->second + 1 };
+        const ElementSpan span { range->first, range->second + 1 };
+        const Content content { drawing->id, drawing->version, drawing->elements.has_value(), span,
+            canvasToViewTransform };
+        if (content != middle.content) {
+            middle.elements
+                = std::make_shared<const std::vector<graphics::DrawingElementPointer>>(drawingElements(*drawing));
+        }
+        middle.span = span;
         middle.canvasToViewTransform = canvasToViewTransform;
-        display(middle);
+        display(middle, content);
         break;
     }
     case DrawingViewUpdateMode::clear:
         for (Layer& layer : layers_) {
             layer.elements = nullptr;
-            display(layer);
+            display(layer, std::nullopt);
         }
         break;
     }
     QWidget::update();
 }
 
-void DrawingView::display(Layer& layer)
+void DrawingView::display(Layer& layer, std::optional<Content> content)
 {
     const QSize size = this->size().expandedTo(QSize(1, 1));
+    if (layer.image.size() == size && content == layer.content) {
+        return;
+    }
+    layer.content = content;
     if (layer.image.size() != size) {
         layer.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
     }

@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QTransform>
+#include <QUuid>
 #include <QWidget>
 
 #include <array>
@@ -61,15 +62,29 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // What a layer's picture shows: a drawing's version names its elements (every edit issues a new one).
+    struct Content {
+        QUuid drawingId;
+        std::int32_t version = 0;
+        bool isLoaded = false;
+        ElementSpan span;
+        QTransform transform;
+
+        friend bool operator==(const Content&, const Content&) = default;
+    };
+
     struct Layer {
         // Kept alive with the span the layer covers.
         std::shared_ptr<const std::vector<graphics::DrawingElementPointer>> elements;
         ElementSpan span;
         QTransform canvasToViewTransform;
         QImage image;
+        // What the picture shows; none when it shows nothing.
+        std::optional<Content> content;
     };
 
-    void display(Layer& layer);
+    // Redraws the layer unless its picture already shows `content`.
+    void display(Layer& layer, std::optional<Content> content);
 
     std::array<Layer, 3> layers_;
 };

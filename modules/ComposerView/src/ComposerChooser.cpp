@@ -129,7 +129,9 @@ platform::async::Promise<void> ComposerViewController::hideEmbeddedChooser()
     if (!isEmbeddedChooserShown()) {
         return platform::async::Promise<void>::resolved();
     }
-    auto [promise, resolver] = platform::async::Promise<void>::pending();
+    auto pending = platform::async::Promise<void>::pending();
+    const platform::async::Promise<void> promise = pending.first;
+    const platform::async::Resolver<void> resolver = pending.second;
     const double width = metrics_.chooserWidth;
     const auto weak = weak_from_this();
     viewModel_->animate(

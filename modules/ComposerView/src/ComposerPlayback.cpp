@@ -285,7 +285,9 @@ Promise<void> ComposerViewController::setEditingChromeHidden(bool hidden)
     const QPointF center = document.viewCenter;
     const double scale = document.viewScale;
     const double inset = isAdvancedCanvas_ ? 20 : 0;
-    auto [promise, resolver] = Promise<void>::pending();
+    auto pending = Promise<void>::pending();
+    const Promise<void> promise = pending.first;
+    const platform::async::Resolver<void> resolver = pending.second;
     const auto weak = weak_from_this();
     viewModel_->animate(
         chromeSeconds,

@@ -13,7 +13,12 @@ std::vector<model::Shape> subtracting(const model::Shape& shape, const model::Sh
     if (!(s.minX < e.maxX && s.minY < e.maxY && s.maxX > e.minX && s.maxY > e.minY)) {
         return { shape };
     }
-    const ChainList a = info(shape)->normalizedChains();
+    const auto analysis = info(shape);
+    const ChainList a = analysis->normalizedChains();
+    // Without loops there is nothing to cut from; an empty result would remove the whole shape.
+    if (analysis->hasFailed()) {
+        return { shape };
+    }
     const ChainList b = info(eraser)->normalizedChains();
     const detail::RegionOperationVariant removeInside { 0, true,
         detail::RegionOperationVariant::UntouchedB::reversedSegments, false };

@@ -187,5 +187,16 @@ TEST(ShapeSubtraction, MissingEraserKeepsTheAnalysisAndTheSourceStaysIntact)
     EXPECT_TRUE(fills(shape, { 6, 5 }));
 }
 
+// A shape whose analysis failed has no loops to cut: the eraser leaves it as it was instead of removing it.
+TEST(ShapeSubtraction, AShapeWhoseAnalysisFailedStaysAsItWas)
+{
+    const model::Shape shape = makeShape({ rectangle(0, 0, 10, 10), testing::polygon({ { -5, 5 }, { 15, 5 } }, false) },
+        testing::red(), model::ShapeType::unknown);
+    ASSERT_EQ(info(shape)->type(), model::ShapeType::unknown);
+    const auto pieces = subtracting(shape, testing::shapeOf({ rectangle(8, 8, 5, 5) }));
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces.front(), shape);
+}
+
 } // namespace
 } // namespace graphics

@@ -13,19 +13,25 @@ namespace {
 
 constexpr double validationTolerance = 1e-7;
 
-// The point halfway along segments by arc length; nothing when they have no length or it cannot be evaluated.
-std::optional<Point> halfwayAlong(const SegmentList& segs)
+struct SegmentPlace {
+    std::shared_ptr<Segment> segment;
+    double t;
+};
+
+// The place a fraction of the way along segments by arc length; nothing when they have no length or it cannot be
+// found.
+std::optional<SegmentPlace> placeAlong(const SegmentList& segs, double fraction)
 {
     double total = 0.0;
     for (const auto& segment : segs) {
         total += segment->length();
     }
-    double remaining = total * 0.5;
+    double remaining = total * fraction;
     for (const auto& segment : segs) {
         const double length = segment->length();
         if (length > remaining) {
             const auto t = segment->parameterAtLength(remaining);
-            return t ? segment->point(*t) : std::nullopt;
+            return t ? std::optional(SegmentPlace { segment, *t }) : std::nullopt;
         }
         remaining -= length;
     }
@@ -43,7 +49,8 @@ Point runProbe(const std::vector<Chain::Member>& run)
         }
         segs.push_back(std::move(segment));
     }
-    const auto probe = halfwayAlong(segs);
+    const auto halfway = placeAlong(segs, 0.5);
+    const auto probe = halfway ? halfway->segment->point(halfway->t) : std::nullopt;
     if (!probe) {
         throw ShapeException(ShapeError::unexpectedCondition);
     }
@@ -197,21 +204,71 @@ std::optional<Point> firstSegmentMidpoint(const model::Path& path)
 
 namespace {
 
-// Where an untouched loop is tested against the other side: halfway along it. A node may be where the loop touches
-// the other outline (the touches are removed before the walk), and a point on an outline is inside or outside by
-// rounding. A loop without length falls back on its first-segment midpoint.
-std::optional<Point> loopProbe(const model::Path& path)
+// Within this distance a probe lies on an outline, and whether it is inside is a matter of rounding.
+constexpr double onOutlineDistance = 1e-6;
+// How far such a probe is moved to the filled side of its loop.
+constexpr double filledSideStep = 1e-4;
+
+bool liesOn(const Point& point, const ChainList& chains)
 {
-    if (auto halfway = halfwayAlong(segments(path))) {
-        return halfway;
+    for (const auto& chain : chains) {
+        for (const auto& member : chain->elements()) {
+            const auto segment = asSegment(member);
+            if (segment && segment->nearestPoint(point).distance <= onOutlineDistance) {
+                return true;
+            }
+        }
     }
-    return firstSegmentMidpoint(path);
+    return false;
 }
 
+// Where an untouched loop is tested against the other side: halfway along it, or, when that point lies on the
+// other outline, at the first of a few other places along it that does not. A node may be where the loop touches
+// the other outline (touches are removed before the walk), and the loop may run along it for a stretch.
+struct LoopProbe {
+    SegmentPlace place;
+    Point point;
+    bool onOutline;
+};
+
+std::optional<LoopProbe> loopProbe(const model::Path& path, const ChainList& chains)
+{
+    const SegmentList segs = segments(path);
+    std::optional<LoopProbe> first;
+    for (const double fraction : { 0.5, 0.25, 0.75, 0.125, 0.375, 0.625, 0.875 }) {
+        const auto place = placeAlong(segs, fraction);
+        const auto point = place ? place->segment->point(place->t) : std::nullopt;
+        if (!point) {
+            continue;
+        }
+        const LoopProbe probe { *place, *point, liesOn(*point, chains) };
+        if (!probe.onOutline) {
+            return probe;
+        }
+        if (!first) {
+            first = probe;
+        }
+    }
+    return first;
+}
+
+// Whether an untouched loop lies inside the other side's chains. A loop that runs all along the other outline (a
+// copy of it) is tested a hair to its filled side, left of the walk for outlines and holes alike, since the
+// question is where that filled side lies. A loop without length is tested at its first-segment midpoint.
 bool loopIsInside(const model::Path& path, const ChainList& chains)
 {
-    const auto probe = loopProbe(path);
-    return probe && isInside(*probe, chains);
+    const auto probe = loopProbe(path, chains);
+    if (!probe) {
+        const auto midpoint = firstSegmentMidpoint(path);
+        return midpoint && isInside(*midpoint, chains);
+    }
+    Point point = probe->point;
+    if (probe->onOutline) {
+        if (const auto tangent = probe->place.segment->tangent(probe->place.t)) {
+            point = Point { point.x - tangent->y * filledSideStep, point.y + tangent->x * filledSideStep };
+        }
+    }
+    return isInside(point, chains);
 }
 
 Point holeProbe(const model::Path& path)
@@ -223,14 +280,13 @@ Point holeProbe(const model::Path& path)
     return *probe;
 }
 
-// A hole loop must have a first segment, as placing it needs one.
-Point holeLoopProbe(const model::Path& path)
-{
-    const Point midpoint = holeProbe(path);
-    return loopProbe(path).value_or(midpoint);
-}
-
 } // namespace
+
+bool runsAlong(const model::Path& path, const ChainList& chains)
+{
+    const auto probe = loopProbe(path, chains);
+    return probe && probe->onOutline;
+}
 
 bool isOutlineOutside(const model::Path& path, const ChainList& chains)
 {
@@ -244,14 +300,14 @@ bool isOutlineInside(const model::Path& path, const ChainList& chains)
 
 bool isHoleOutside(const model::Path& path, const ChainList& chains)
 {
-    const Point probe = holeLoopProbe(path);
-    return !hasPositiveArea(path) && !isInside(probe, chains);
+    holeProbe(path); // a hole needs a first segment, as placing it does
+    return !hasPositiveArea(path) && !loopIsInside(path, chains);
 }
 
 bool isHoleInside(const model::Path& path, const ChainList& chains)
 {
-    const Point probe = holeLoopProbe(path);
-    return !hasPositiveArea(path) && isInside(probe, chains);
+    holeProbe(path); // a hole needs a first segment, as placing it does
+    return !hasPositiveArea(path) && loopIsInside(path, chains);
 }
 
 std::vector<Region> makeRegions(const std::vector<model::Path>& outlines)
@@ -274,8 +330,12 @@ std::vector<Region> makeRegions(const std::vector<model::Path>& outlines)
 
 void placeHole(const model::Path& hole, const std::vector<Region>& regions)
 {
-    const Point probe = holeProbe(hole);
+    const Point midpoint = holeProbe(hole);
     for (const auto& region : regions) {
+        // A hole may share a stretch with the region's outline (a notch cut at its edge): tested there, it would
+        // lie on the outline, inside or outside by rounding.
+        const auto offOutline = loopProbe(hole, region.chains);
+        const Point probe = offOutline && !offOutline->onOutline ? offOutline->point : midpoint;
         const auto deciding = enclosingChain(probe.x, probe.y, areaOrdered(region.chains));
         if (deciding && deciding->second > 0.0) {
             region.paths->paths.push_back(hole);

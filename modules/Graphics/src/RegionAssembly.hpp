@@ -35,8 +35,12 @@ void validateIntersection(const Intersection& intersection, int& runningWinding,
 // node); nothing for an empty path or an open one of one node.
 std::optional<Point> firstSegmentMidpoint(const model::Path& path);
 
-// Whether an untouched loop becomes an outline or a hole, against the other side's chains, tested at the point
-// halfway along the loop (the first-segment midpoint for a loop without length).
+// Whether an untouched loop runs all along the chains' outline (is a copy of part of it), as far as a few
+// places along it tell.
+bool runsAlong(const model::Path& path, const ChainList& chains);
+// Whether an untouched loop becomes an outline or a hole, against the other side's chains, tested halfway along
+// the loop or at another place along it off their outline; a loop that runs all along it is tested a hair to its
+// filled side (the first-segment midpoint for a loop without length).
 bool isOutlineOutside(const model::Path& path, const ChainList& chains);
 bool isOutlineInside(const model::Path& path, const ChainList& chains);
 // Throw ShapeException (emptyPath) for a path without a first segment.
@@ -50,7 +54,8 @@ struct Region {
 };
 // Regions for the outlines, smallest signed area first (stable), each with its outline's chain.
 std::vector<Region> makeRegions(const std::vector<model::Path>& outlines);
-// Appends the hole to the first region whose innermost chain around the hole's probe is an outline. Throws
+// Appends the hole to the first region whose innermost chain around the hole's probe is an outline. The probe is
+// a place along the hole off the region's outline, the hole's first-segment midpoint when there is none. Throws
 // ShapeException (emptyPath, containingPathNotFound).
 void placeHole(const model::Path& hole, const std::vector<Region>& regions);
 

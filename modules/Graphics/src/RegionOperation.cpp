@@ -148,7 +148,10 @@ RegionOperationResult combineRegions(const ChainList& a, const ChainList& b, con
 
     const std::vector<model::Path> traced = traceLoops(a, b, variant);
     const std::vector<model::Path> untouchedA = untouchedLoops(a, RegionOperationVariant::UntouchedB::asBuilt);
-    const std::vector<model::Path> untouchedB = untouchedLoops(b, variant.untouchedB);
+    std::vector<model::Path> untouchedB = untouchedLoops(b, variant.untouchedB);
+    // A loop of B along A's outline adds no boundary that A's own loop there does not decide; taken as well, it
+    // would be a second copy of that boundary.
+    std::erase_if(untouchedB, [&a](const model::Path& loop) { return runsAlong(loop, a); });
     const auto outlineOfA = variant.keepAInsideB ? isOutlineInside : isOutlineOutside;
     const auto holeOfA = variant.keepAInsideB ? isHoleInside : isHoleOutside;
 

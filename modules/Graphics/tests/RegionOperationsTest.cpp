@@ -65,6 +65,10 @@ TEST(FillMerging, Results)
             rectangle(10, -5, 10, 20), { 25, 5 }, 100.0 },
         { "curved chain", Merge::inside, { rectangle(0, 0, 100, 100) }, circle(105, 50, 20), { 95, 50 },
             400 * std::acos(0.25) - 5 * std::sqrt(375.0) },
+        { "a copy of the region, merged", Merge::inside, { circle(50, 50, 20) }, circle(50, 50, 20), { 50, 50 },
+            std::numbers::pi * 400 },
+        { "a copy of the region, removed", Merge::removingInside, { circle(50, 50, 20) }, circle(50, 50, 20),
+            { 50, 50 }, std::nullopt },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,6 +129,11 @@ TEST(ShapeSubtraction, Results)
         { "eraser inside a hole", { rectangle(0, 0, 100, 100), rectangle(20, 20, 40, 40, false) },
             { rectangle(30, 30, 10, 10) }, true, { 10000 - 1600 }, { 2 } },
         { "corner bite", { rectangle(0, 0, 10, 10) }, { rectangle(5, 5, 10, 10) }, false, { 75 }, { 1 } },
+        { "a copy of the shape", { circle(50, 50, 20) }, { circle(50, 50, 20) }, false, {}, {} },
+        // Running along the edge, the eraser crosses nothing: it becomes a hole that shares a stretch of the outline.
+        { "a notch along an edge", { rectangle(0, 0, 10, 10) }, { rectangle(0, 2, 4, 4) }, false, { 84 }, { 2 } },
+        { "a copy of a hole", { rectangle(0, 0, 100, 100), rectangle(20, 20, 10, 10, false) },
+            { rectangle(20, 20, 10, 10) }, true, { 9900 }, { 2 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

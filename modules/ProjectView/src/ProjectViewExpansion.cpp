@@ -8,6 +8,7 @@
 #include <platform/ui/Animation.hpp>
 #include <platform/ui/NamedAssets.hpp>
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QPalette>
 
@@ -142,6 +143,10 @@ Promise<void> ProjectViewController::swapToolbar(std::shared_ptr<platform::ui::V
     const bool onScreen = appearanceState() == AppearanceState::appeared;
     const std::shared_ptr<platform::ui::ViewController> oldToolbar = _toolbarViewController;
     const std::shared_ptr<platform::ui::ViewController> oldCanvas = _canvasViewController;
+    // Keys go to the screen, not to whatever the focus chain offers when the old toolbar goes (the title).
+    if (oldToolbar && oldToolbar->isViewLoaded() && oldToolbar->view()->isAncestorOf(QApplication::focusWidget())) {
+        view()->setFocus(Qt::OtherFocusReason);
+    }
 
     // The new toolbar comes in hidden behind the old one; the flip shows it.
     addChild(toolbarViewController);

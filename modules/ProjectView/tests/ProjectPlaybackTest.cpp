@@ -7,8 +7,6 @@
 #include <AppearanceScreenshots.hpp>
 
 #include <MetalGlobals/DisplayLink.hpp>
-#include <Worker/PdfElementWorker.hpp>
-#include <Worker/StoredSources.hpp>
 
 #include <platform/testing/ImageCompare.hpp>
 #include <platform/testing/WindowActivation.hpp>
@@ -47,41 +45,6 @@ private:
     double target_ = 0;
 };
 
-// Pages of one colour each: blue, red, green.
-class ColouredPages final : public worker::StoredPdfPageSource {
-public:
-    QImage pdfPageImage(const model::PDFElement&, int pageIndex) override
-    {
-        QImage page(60, 40, QImage::Format_ARGB32_Premultiplied);
-        page.fill(std::array { QColor(Qt::blue), QColor(Qt::red), QColor(Qt::green) }.at(pageIndex));
-        return page;
-    }
-};
-
-// The generated project with its PDF layer three pages long, without page ticks.
-model::CompositionDocument withThreePagePdf(model::CompositionDocument document, const worker::WorkerDispatch& dispatch)
-{
-    for (auto& layer : document.composition.composedElements) {
-        if (const auto* pdf = layer.element.pdfElement()) {
-            const model::PDFElement pages(pdf->id(), pdf->bounds, 3);
-            layer = model::ComposedElement(layer.audioLevel, layer.chromaFilter, layer.cropInsets, pages, layer.id,
-                false, layer.layerIndex, nullptr, nullptr, layer.renderingModel, layer.startTick, std::nullopt,
-                layer.trimTick, dispatch.makeWorker(pages));
-        }
-    }
-    return document;
-}
-
-std::shared_ptr<worker::PdfElementWorker> pdfWorker(const ProjectViewController& project)
-{
-    for (const auto& layer : project.compositionDocument().composition.composedElements) {
-        if (auto pdf = std::dynamic_pointer_cast<worker::PdfElementWorker>(layer.worker)) {
-            return pdf;
-        }
-    }
-    return nullptr;
-}
-
 bool isShowingProjectToolbar(const ProjectViewController& project)
 {
     return project.toolbarViewController().get() == &project.projectToolbarViewController()
@@ -108,7 +71,7 @@ TEST(ProjectPlaybackTest, SpacePlaysToTheEndAndTheScreenReturnsToThePlayhead)
         ASSERT_TRUE(stage.shows(frameTick));
         ProjectViewController& project = *stage.project;
 
-        QTest::keyClick(&stage.window, Qt::Key_Space);
+        platform::testing::keyClickActive(&stage.window, Qt::Key_Space);
         ASSERT_NE(project.playToolbarViewController(), nullptr);
         EXPECT_EQ(project.playToolbarViewController()->timeLabelView()->tick(), firstShownTick);
         EXPECT_TRUE(MainQueue::runUntil(
@@ -183,7 +146,7 @@ TEST(ProjectPlaybackTest, ArrowsTurnThePagesOfAPdfOnlyWhilePlayingAndThePagesCom
     ASSERT_NE(pdf, nullptr);
 
     // Idle: the keys do nothing.
-    QTest::keyClick(&stage.window, Qt::Key_Right);
+    platform::testing::keyClickActive(&stage.window, Qt::Key_Right);
     EXPECT_EQ(pdf->pageIndex(), 0);
 
     project.play();
@@ -205,7 +168,7 @@ TEST(ProjectPlaybackTest, ArrowsTurnThePagesOfAPdfOnlyWhilePlayingAndThePagesCom
              Case { Qt::Key_Left, 0 },
              Case { Qt::Key_Right, 1 },
          }) {
-        QTest::keyClick(&stage.window, key);
+        platform::testing::keyClickActive(&stage.window, key);
         EXPECT_EQ(pdf->pageIndex(), page);
     }
     // The next frame shows the page turned to.

@@ -7,6 +7,7 @@
 #include <ProjectView/ProjectToolbarViewController.hpp>
 
 #include <ProjectSettings/ProjectSizes.hpp>
+#include <Record/CountdownToolbarViewController.hpp>
 #include <Record/ExportVideoToolbarViewController.hpp>
 #include <Record/GifCanvasViewController.hpp>
 #include <Record/GifToolbarViewController.hpp>
@@ -15,6 +16,7 @@
 #include <Record/PreviewVideoToolbarViewController.hpp>
 
 #include <platform/testing/ImageCompare.hpp>
+#include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/Animation.hpp>
 
 #include <QAbstractButton>
@@ -123,6 +125,50 @@ TEST(ProjectRecordingTest, AnOfflineMovieIsPreviewedInTheScreensLayoutAndTheScre
     EXPECT_EQ(project.recordVideoManager(), nullptr);
     EXPECT_TRUE(project.playButton()->isVisible());
     EXPECT_TRUE(recording.stage.shows(30));
+    EXPECT_TRUE(recording.alerts.empty());
+}
+
+TEST(ProjectRecordingTest, WhileAMovieIsRecordedLiveTheArrowsTurnPdfPagesAtTheRecordedTick)
+{
+    const platform::testing::FocusLock focus;
+    GeneratedProject generated(30);
+    worker::WorkerServices pageServices;
+    pageServices.storedPdfPages = std::make_shared<ColouredPages>();
+    const worker::WorkerDispatch dispatch(pageServices);
+    RecordingStage recording(withThreePagePdf(generated.document, dispatch));
+    ProjectViewController& project = *recording.stage.project;
+    ASSERT_TRUE(platform::testing::showActive(recording.stage.window));
+    ASSERT_TRUE(MainQueue::runUntil([&] { return project.isCameraUsed(); }, 60s));
+    const auto pdf = pdfWorker(project);
+    ASSERT_NE(pdf, nullptr);
+
+    QTest::mouseClick(project.projectToolbarViewController().recordVideoButton(), Qt::LeftButton);
+    ASSERT_TRUE(MainQueue::runUntil([&] { return project.recordVideoManager() != nullptr; }, 30s));
+    const auto manager = project.recordVideoManager();
+    // After the five-second countdown the camera's frames move the recorded tick on.
+    ASSERT_TRUE(MainQueue::runUntil([&] { return manager->currentTick() > 0; }, 60s));
+    auto* countdown = dynamic_cast<record::CountdownToolbarViewController*>(project.toolbarViewController().get());
+    ASSERT_NE(countdown, nullptr);
+    SCOPED_TRACE(testing::Message() << "recorded tick " << manager->currentTick() << ", focus on "
+                                    << (QApplication::focusWidget() != nullptr
+                                               ? QApplication::focusWidget()->metaObject()->className()
+                                               : "nothing"));
+    platform::testing::keyClickActive(&recording.stage.window, Qt::Key_Right);
+    EXPECT_EQ(pdf->pageIndex(), 1);
+    platform::testing::keyClickActive(&recording.stage.window, Qt::Key_Left);
+    EXPECT_EQ(pdf->pageIndex(), 0);
+
+    QTest::mouseClick(countdown->stopButton(), Qt::LeftButton);
+    ASSERT_TRUE(MainQueue::runUntil(
+        [&] {
+            return manager->previewVideoManager() != nullptr && project.canvasViewController() != nullptr
+                && platform::ui::Animator::runningCount() == 0;
+        },
+        3min));
+    const auto& preview = *manager->previewVideoManager();
+    RecordingStage::leaveWithDone(*preview.toolbarViewController(), preview.toolbarViewController()->doneButton());
+    ASSERT_TRUE(MainQueue::runUntil([&] { return recording.isBackToItsOwnToolbar(); }, 60s));
+    EXPECT_EQ(project.recordVideoManager(), nullptr);
     EXPECT_TRUE(recording.alerts.empty());
 }
 

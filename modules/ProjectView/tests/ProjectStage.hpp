@@ -8,6 +8,8 @@
 #include <StoredProject/StoredProject.hpp>
 
 #include <Worker/ComposableElementWrapperExtensions.hpp>
+#include <Worker/PdfElementWorker.hpp>
+#include <Worker/StoredSources.hpp>
 #include <Worker/WorkerServices.hpp>
 
 #include <Model/VideoLayerPlacement.hpp>
@@ -23,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -127,6 +130,8 @@ struct ProjectStage {
         gallery->setTitle(QStringLiteral("Gallery"));
         navigation->setNavigationBarHidden(true);
         window.resize(size);
+        // Only tests that type make their window the active one (under a focus lock); the others leave it alone.
+        window.setAttribute(Qt::WA_ShowWithoutActivating);
         window.setRootViewController(navigation);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, 20000));
@@ -184,5 +189,39 @@ inline QMessageBox* openAlert()
     return nullptr;
 }
 
+// Pages of one colour each: blue, red, green.
+class ColouredPages final : public worker::StoredPdfPageSource {
+public:
+    QImage pdfPageImage(const model::PDFElement&, int pageIndex) override
+    {
+        QImage page(60, 40, QImage::Format_ARGB32_Premultiplied);
+        page.fill(std::array { QColor(Qt::blue), QColor(Qt::red), QColor(Qt::green) }.at(pageIndex));
+        return page;
+    }
+};
+
+// The generated project with its PDF layer three pages long, without page ticks.
+inline model::CompositionDocument withThreePagePdf(model::CompositionDocument document, const worker::WorkerDispatch& dispatch)
+{
+    for (auto& layer : document.composition.composedElements) {
+        if (const auto* pdf = layer.element.pdfElement()) {
+            const model::PDFElement pages(pdf->id(), pdf->bounds, 3);
+            layer = model::ComposedElement(layer.audioLevel, layer.chromaFilter, layer.cropInsets, pages, layer.id,
+                false, layer.layerIndex, nullptr, nullptr, layer.renderingModel, layer.startTick, std::nullopt,
+                layer.trimTick, dispatch.makeWorker(pages));
+        }
+    }
+    return document;
+}
+
+inline std::shared_ptr<worker::PdfElementWorker> pdfWorker(const ProjectViewController& project)
+{
+    for (const auto& layer : project.compositionDocument().composition.composedElements) {
+        if (auto pdf = std::dynamic_pointer_cast<worker::PdfElementWorker>(layer.worker)) {
+            return pdf;
+        }
+    }
+    return nullptr;
+}
 
 } // namespace project_view

@@ -301,7 +301,7 @@ TEST(ProjectViewControllerTest, FullScreenGrowsTheCanvasAndHidesTheTitle)
     {
         // A quarter-second animation: half-way the canvas lies between its two sizes.
         platform::ui::ManualAnimationClock clock;
-        QTest::keyClick(stage.project->canvasContainerView(), Qt::Key_F);
+        platform::testing::keyClickActive(stage.project->canvasContainerView(), Qt::Key_F);
         QApplication::processEvents();
         clock.advance(125ms);
         const int halfWay = stage.project->canvasContainerView()->width();
@@ -314,7 +314,7 @@ TEST(ProjectViewControllerTest, FullScreenGrowsTheCanvasAndHidesTheTitle)
     EXPECT_FALSE(stage.project->titleTextField()->isVisible());
     EXPECT_TRUE(stage.project->fullscreenButton()->isChecked());
     ASSERT_TRUE(stage.shows(30));
-    QTest::keyClick(stage.project->canvasContainerView(), Qt::Key_Escape);
+    platform::testing::keyClickActive(stage.project->canvasContainerView(), Qt::Key_Escape);
     EXPECT_TRUE(MainQueue::runUntil([&] { return platform::ui::Animator::runningCount() == 0 && !stage.project->fullscreenButton()->isChecked(); }, 10s));
     EXPECT_FALSE(stage.project->isExpanded());
     EXPECT_EQ(stage.project->canvasContainerView()->size(), collapsed);

@@ -11,6 +11,19 @@ bool isTouch(const Intersection& crossing)
     return crossing.prevWinding && crossing.nextWinding && *crossing.prevWinding == *crossing.nextWinding;
 }
 
+// The only crossing of a chain always looks like a touch: the run before it is the run after it. It is a
+// crossing whose partner was missed (where the outlines run on together, say), and validation must see it.
+bool isOnlyCrossingOfItsChain(const Intersection& crossing)
+{
+    const auto chain = crossing.chain();
+    if (!chain) {
+        return false;
+    }
+    int crossings = 0;
+    chain->forEach([&crossings](const Chain::Member& member) { crossings += asIntersection(member) ? 1 : 0; });
+    return crossings == 1;
+}
+
 // Takes the member out of its chain, joining its neighbours.
 void unlink(const Chain::Member& member)
 {
@@ -39,7 +52,8 @@ bool removeTouches(const std::vector<std::shared_ptr<Chain>>& chains)
         chain->forEach([&touches](const Chain::Member& member) {
             const auto crossing = asIntersection(member);
             const auto twin = crossing ? crossing->that() : nullptr;
-            if (crossing && twin && isTouch(*crossing) && isTouch(*twin)) {
+            if (crossing && twin && isTouch(*crossing) && isTouch(*twin) && !isOnlyCrossingOfItsChain(*crossing)
+                && !isOnlyCrossingOfItsChain(*twin)) {
                 touches.push_back(crossing);
             }
         });

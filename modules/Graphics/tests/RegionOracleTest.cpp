@@ -166,14 +166,27 @@ TEST(RegionOracle, InputsThatCannotBeMadeConsistentAreRefused)
         smooth(14, 14, { 14, 14.0073242 }, { 27.9693298, -9.99816895 }), corner(-6.88349724, 12.454566),
         smooth(32.6569023, 70.5786209, { 95.4703598, 37.4250412 }, { 86.9393463, -9.99816895 }),
         corner(29.8828106, 29.8443584), corner(-10, -10) }));
-    const RegionOperationInput inputs[] = {
-        { RegionOperationKind::erase, shape, eraser, {} },
-        { RegionOperationKind::fillInside, shape, eraser, { 40, 60 } },
-        { RegionOperationKind::fillRemovingInside, shape, eraser, { 30, 70 } },
+    // The eraser leaves the shape's largest loop across its side and comes back at the corner (-10, -10), from
+    // where both run on along the bottom edge: no crossing there, and the one crossing left looked like a touch
+    // and was removed, so the eraser's loop passed for untouched.
+    const model::Shape sharingAnEdge = drawn(closedPath({ corner(97.9533081, -10), corner(-10, -10),
+        smooth(-9.5220871, 26.9897003, { 110, 110 }, { 110, 110 }) }));
+    const model::Shape eraserOnTheEdge
+        = drawn(closedPath({ corner(29.174181, 56.8528252), corner(73.5834274, -10), corner(-10, -10) }));
+    struct Case {
+        RegionOperationInput input;
+        const char* refusal;
     };
-    for (const auto& input : inputs) {
-        const auto outcome = testing::run(input);
-        EXPECT_EQ(outcome.refusal.value_or("a result"), "ValidationError.windingsDoNotAlternate") << describe(input);
+    const Case cases[] = {
+        { { RegionOperationKind::erase, shape, eraser, {} }, "ValidationError.windingsDoNotAlternate" },
+        { { RegionOperationKind::fillInside, shape, eraser, { 40, 60 } }, "ValidationError.windingsDoNotAlternate" },
+        { { RegionOperationKind::fillRemovingInside, shape, eraser, { 30, 70 } },
+            "ValidationError.windingsDoNotAlternate" },
+        { { RegionOperationKind::erase, sharingAnEdge, eraserOnTheEdge, {} }, "ValidationError.singleIntersection" },
+    };
+    for (const auto& c : cases) {
+        const auto outcome = testing::run(c.input);
+        EXPECT_EQ(outcome.refusal.value_or("a result"), c.refusal) << describe(c.input);
     }
 }
 

@@ -34,11 +34,11 @@ bool isFinite(const std::optional<model::FloatPoint>& handle)
 
 // Pasted elements go straight into the drawing: a point that is not a number would poison every bound and hit
 // test of the drawing it lands in.
-bool hasOnlyFinitePoints(const model::DrawingElementWrapper& element)
+bool hasOnlyFinitePointsIn(const model::DrawingElementWrapper& element)
 {
     if (const auto* symbol = element.symbol()) {
         return std::all_of(symbol->elements.begin(), symbol->elements.end(),
-            [](const auto& member) { return hasOnlyFinitePoints(member); });
+            [](const auto& member) { return hasOnlyFinitePointsIn(member); });
     }
     const auto& paths = element.shape()->paths;
     return std::all_of(paths.begin(), paths.end(), [](const model::Path& path) {
@@ -86,10 +86,16 @@ std::optional<Elements> readDrawingElementsFromPasteboard()
     } catch (const platform::archive::ArchiveException&) {
         return std::nullopt;
     }
-    if (!elements || !std::all_of(elements->begin(), elements->end(), hasOnlyFinitePoints)) {
+    if (!elements || !hasOnlyFinitePoints(*elements)) {
         return std::nullopt;
     }
     return elements;
+}
+
+bool hasOnlyFinitePoints(const Elements& elements)
+{
+    return std::all_of(elements.begin(), elements.end(),
+        [](const model::DrawingElementWrapper& element) { return hasOnlyFinitePointsIn(element); });
 }
 
 bool hasDrawingElementsOnPasteboard()

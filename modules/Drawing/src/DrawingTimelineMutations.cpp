@@ -180,27 +180,21 @@ DrawingReducer insertingDrawingMutation(const DrawingTimelineContext& context,
         } catch (const std::exception&) {
             return std::nullopt;
         }
+        std::optional<QImage> thumbnail;
+        drawing->elements = std::vector<model::DrawingElementWrapper> {};
         if (elementsData) {
-            if (elementsData->size() > maximumElementsDataSize) {
+            auto decoded = decodedSerializedDrawing(SerializedDrawing { *elementsData, thumbnailData });
+            if (!decoded) {
                 return std::nullopt;
             }
-            std::optional<std::vector<model::DrawingElementWrapper>> elements;
-            try {
-                elements = graphics::DrawingElementSerializer::unarchivedElements(*elementsData);
-            } catch (const platform::archive::ArchiveException&) {
-                return std::nullopt;
-            }
-            if (!elements) {
-                return std::nullopt;
-            }
-            drawing->elements = std::vector<model::DrawingElementWrapper> {};
-            auto appended = appendingElements(*drawing, *elements);
+            auto appended = appendingElements(*drawing, decoded->elements);
             if (!appended) {
                 return std::nullopt;
             }
             drawing = std::move(appended);
-        } else {
-            drawing->elements = std::vector<model::DrawingElementWrapper> {};
+            thumbnail = std::move(decoded->thumbnail);
+        } else if (thumbnailData) {
+            thumbnail = boundedThumbnail(*thumbnailData);
         }
         const auto count = static_cast<std::int64_t>(model.document.drawingSequence.drawings.size());
         const auto at = std::min(count, std::max<std::int64_t>(0, model.document.selectedDrawingIndex + 1));
@@ -211,18 +205,34 @@ DrawingReducer insertingDrawingMutation(const DrawingTimelineContext& context,
         if (!writeDocument(*document, context.drawingLoadableMap)) {
             return std::nullopt;
         }
-        if (thumbnailData) {
-            if (const auto image = boundedThumbnail(*thumbnailData)) {
-                auto& thumbnails = DrawingThumbnailCache::shared();
-                thumbnails.cache.insert(drawing->id, *image);
-                thumbnails.needsUpdate.remove(drawing->id);
-            }
+        if (thumbnail) {
+            auto& thumbnails = DrawingThumbnailCache::shared();
+            thumbnails.cache.insert(drawing->id, *thumbnail);
+            thumbnails.needsUpdate.remove(drawing->id);
         }
         (*context.drawingLoadableMap)[drawing->id]
             = worker::DrawingLoadable::create(*drawing, worker::installedStoredSources().drawings);
         return DrawingState { DrawingModel { std::move(*document), std::any(), std::nullopt },
             DrawingAction::drawingAdded };
     };
+}
+
+std::optional<DecodedDrawing> decodedSerializedDrawing(const SerializedDrawing& drawing)
+{
+    if (drawing.elementsData.size() > maximumElementsDataSize) {
+        return std::nullopt;
+    }
+    std::optional<std::vector<model::DrawingElementWrapper>> elements;
+    try {
+        elements = graphics::DrawingElementSerializer::unarchivedElements(drawing.elementsData);
+    } catch (const platform::archive::ArchiveException&) {
+        return std::nullopt;
+    }
+    if (!elements || !hasOnlyFinitePoints(*elements)) {
+        return std::nullopt;
+    }
+    return DecodedDrawing { std::move(*elements),
+        drawing.thumbnailData ? boundedThumbnail(*drawing.thumbnailData) : std::nullopt };
 }
 
 std::optional<SerializedDrawing> serializedDrawing(const model::DrawingSequenceDocument& document, std::int64_t index)

@@ -18,6 +18,8 @@ bool copySelectedElementsToPasteboard(const Document& document);
 // The elements on the pasteboard in their copied order; nothing when none were copied or the data is damaged,
 // names other classes, or holds a point or handle that is not finite.
 [[nodiscard]] std::optional<Elements> readDrawingElementsFromPasteboard();
+// Whether every point and handle of the elements is a finite number; pasted elements must be.
+[[nodiscard]] bool hasOnlyFinitePoints(const Elements& elements);
 // Whether the pasteboard holds elements, without reading them.
 [[nodiscard]] bool hasDrawingElementsOnPasteboard();
 

@@ -4,6 +4,7 @@
 #include "Drawing/DrawingStoreData.hpp"
 
 #include <QByteArray>
+#include <QImage>
 
 #include <cstdint>
 #include <functional>
@@ -29,6 +30,14 @@ struct SerializedDrawing {
     QByteArray elementsData;
     std::optional<QByteArray> thumbnailData;
 };
+
+// A serialized frame read back: its elements (every point finite) and its thumbnail when that is a PNG within
+// bounds; none when the elements cannot be read.
+struct DecodedDrawing {
+    std::vector<model::DrawingElementWrapper> elements;
+    std::optional<QImage> thumbnail;
+};
+[[nodiscard]] std::optional<DecodedDrawing> decodedSerializedDrawing(const SerializedDrawing& drawing);
 
 // What the mutations need of the strip, read when the store applies them.
 struct DrawingTimelineContext {

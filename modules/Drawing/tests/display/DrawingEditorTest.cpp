@@ -230,7 +230,8 @@ TEST_F(DrawingEditorTest, GhostsAroundTheSelectedFrame)
         const std::size_t viewsBefore = canvas.ghostViews().size() + canvas.unusedGhostViewCount();
         canvas.updateGhosts(document);
         std::map<int, double> shown;
-        for (const auto& [id, view] : canvas.ghostViews()) {
+        for (const auto& entry : canvas.ghostViews()) {
+            const QUuid id = entry.first;
             const auto found = std::find_if(drawings.begin(), drawings.end(), [&](const auto& d) { return d.id == id; });
             ASSERT_NE(found, drawings.end());
             shown[static_cast<int>(found - drawings.begin())] = canvas.ghostAlpha(id).value_or(-1);

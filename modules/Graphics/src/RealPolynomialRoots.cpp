@@ -1,5 +1,6 @@
 #include "RealPolynomialRoots.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -552,7 +553,10 @@ int JenkinsTraub::solve(std::vector<double>& zeroReal, std::vector<double>& zero
 int realPolynomialRoots(
     const std::vector<double>& coefficients, std::vector<double>& realParts, std::vector<double>& imaginaryParts)
 {
-    if (coefficients.empty() || coefficients[0] == 0.0) {
+    // A coefficient that is not a number (from coordinates near the end of the range) gives no roots: the
+    // iteration's bounds would never converge on it.
+    if (coefficients.empty() || coefficients[0] == 0.0
+        || !std::all_of(coefficients.begin(), coefficients.end(), [](double value) { return std::isfinite(value); })) {
         return -1;
     }
     const auto degree = coefficients.size() - 1;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -139,12 +140,18 @@ TEST(RealPolynomialRoots, FourthRootsOfUnity)
     }
 }
 
-TEST(RealPolynomialRoots, ZeroLeadingCoefficientFails)
+TEST(RealPolynomialRoots, ZeroLeadingOrNonFiniteCoefficientsFail)
 {
-    std::vector<double> re { 7 };
-    std::vector<double> im { 7 };
-    EXPECT_EQ(realPolynomialRoots({ 0, 1, 2 }, re, im), -1);
-    EXPECT_EQ(re, std::vector<double> { 7 });
+    const double infinity = std::numeric_limits<double>::infinity();
+    // A non-finite coefficient once sent the modulus bound's search round forever.
+    for (const std::vector<double>& coefficients : { std::vector<double> { 0, 1, 2 },
+             std::vector<double> { 1, infinity, 0, 0, 1 }, std::vector<double> { 1, 0, std::nan(""), 0, 1, 2 },
+             std::vector<double> { infinity, 1, 0, 0, 1 } }) {
+        std::vector<double> re { 7 };
+        std::vector<double> im { 7 };
+        EXPECT_EQ(realPolynomialRoots(coefficients, re, im), -1);
+        EXPECT_EQ(re, std::vector<double> { 7 });
+    }
 }
 
 TEST(RealPolynomialRoots, ZerosAtTheOriginComeFirst)

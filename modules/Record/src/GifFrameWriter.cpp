@@ -24,10 +24,14 @@ struct GifFrameWriter::State {
     std::exception_ptr failure;
 };
 
-GifFrameWriter::GifFrameWriter(platform::media::GifWriterSettings settings)
+GifFrameWriter::GifFrameWriter(
+    platform::media::GifWriterSettings settings, std::optional<platform::async::SerialQueue> queue)
     : state_(std::make_shared<State>())
 {
     state_->settings = settings;
+    if (queue) {
+        state_->queue = std::move(*queue);
+    }
     try {
         state_->writer = std::make_unique<platform::media::GifWriter>(std::move(settings));
     } catch (const std::exception& error) {

@@ -76,7 +76,7 @@ private:
         settings.outputPath = services_.newTemporaryFile("gif");
         settings.size = size_;
         settings.frameDelayCentiseconds = delay_;
-        writer_ = std::make_shared<GifFrameWriter>(std::move(settings));
+        writer_ = std::make_shared<GifFrameWriter>(std::move(settings), services_.gifEncoderQueue);
         if (!offscreen_.prepare(size_.width(), size_.height())) {
             throw GifException(GifError::createImageFailed, std::string("no offscreen target"));
         }

@@ -2,13 +2,13 @@
 #include "PreviewToolbarButton.hpp"
 #include "PromiseOutcome.hpp"
 #include "RecordingTestHost.hpp"
+#include "RecordingTestMedia.hpp"
 
 #include <Record/GifPreview.hpp>
 #include <Record/PreviewWelcomeViewController.hpp>
 
 #include <Common/LocalizedString.hpp>
 
-#include <platform/media/GifWriter.hpp>
 #include <platform/testing/ImageCompare.hpp>
 #include <platform/testing/WindowActivation.hpp>
 
@@ -27,29 +27,10 @@ namespace {
 using testing::RecordingTestHost;
 using testing::waitUntil;
 
-// A looping GIF of `frames` frames, each a different grey, at 100 x 56 or 56 x 100.
-std::filesystem::path writeGif(const QString& folder, int frames, QSize size = { 100, 56 })
-{
-    platform::media::GifWriterSettings settings;
-    settings.outputPath = (folder + "/" + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".gif").toStdString();
-    settings.size = size;
-    settings.frameDelayCentiseconds = 10;
-    platform::media::GifWriter writer(settings);
-    for (int frame = 0; frame < frames; ++frame) {
-        auto buffer
-            = platform::gpu::PixelBuffer::create(size.width(), size.height(), platform::gpu::PixelBufferFormat::bgra32);
-        QImage image(reinterpret_cast<uchar*>(buffer->baseAddress()), size.width(), size.height(),
-            static_cast<qsizetype>(buffer->bytesPerRow()), QImage::Format_ARGB32);
-        image.fill(QColor(40 * frame, 120, 200 - 40 * frame));
-        writer.appendFrame(*buffer);
-    }
-    return writer.finish();
-}
-
 TEST(AnimatedImageViewTest, LoopsAndKeepsFramesOnlyWithinItsMemoryLimit)
 {
     QTemporaryDir folder;
-    const auto gif = writeGif(folder.path(), 4);
+    const auto gif = testing::writeGif(folder.path(), 4);
     EXPECT_EQ(platform::ui::AnimatedImageView::estimatedBytes(4, { 100, 56 }), 89600);
     const struct {
         std::int64_t limit;
@@ -83,7 +64,7 @@ protected:
     void SetUp() override
     {
         QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-        gif = writeGif(folder.path(), 4);
+        gif = testing::writeGif(folder.path(), 4);
     }
 
     // The preview in the host's container, started; the ready panel closed unless asked to keep it.
@@ -255,7 +236,7 @@ TEST(GifPreviewScreenshots, WideAndTallInTheContainer)
 {
     QTemporaryDir folder;
     for (const QSize size : { QSize(100, 56), QSize(56, 100) }) {
-        const auto gif = writeGif(folder.path(), 4, size);
+        const auto gif = testing::writeGif(folder.path(), 4, size);
         for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
             const platform::ui::testing::AppearanceScope scope(appearance);
             RecordingTestHost host;

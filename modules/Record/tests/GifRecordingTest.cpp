@@ -11,6 +11,8 @@
 #include <Record/GifToolbarViewController.hpp>
 #include <Record/PreviewWelcomeViewController.hpp>
 
+#include <Common/LocalizedString.hpp>
+
 #include <platform/testing/ImageCompare.hpp>
 
 #include <QImageReader>
@@ -18,6 +20,9 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace record {
 namespace {
@@ -209,6 +214,48 @@ TEST_F(GifRecordingTest, LiveCountsDownThenTakesAFramePerDelayUntilStop)
     leavePreview(outcome);
     EXPECT_EQ(host->calls.front(), "prepareForRecording");
     EXPECT_EQ(host->count("recordingDidFinish"), 1);
+}
+
+TEST_F(GifRecordingTest, LiveFramesPilingUpForTheEncoderEndTheRecordingAsTooSlowWithNothingLeft)
+{
+    // The encoder is held until the test lets it go (also when an assertion ends the test early).
+    struct HeldQueue {
+        platform::async::SerialQueue queue { "held GIF encoder" };
+        std::shared_ptr<std::atomic<bool>> released = std::make_shared<std::atomic<bool>>(false);
+        HeldQueue()
+        {
+            queue.async([released = released] {
+                while (!released->load()) {
+                    std::this_thread::sleep_for(1ms);
+                }
+            });
+        }
+        ~HeldQueue() { *released = true; }
+    } encoder;
+    services.gifEncoderQueue = encoder.queue;
+    ASSERT_TRUE(camera.open(model::CameraPosition::back));
+    const auto outcome = start(cameraDocument());
+    ASSERT_TRUE(waitUntil([&] { return host->recordToolbar != nullptr; }));
+    auto* toolbar = dynamic_cast<CountdownToolbarViewController*>(host->recordToolbar.get());
+    ASSERT_NE(toolbar, nullptr);
+    clock.advanceBy(5s);
+    ASSERT_TRUE(waitUntil([&] { return toolbar->stopButton()->isVisibleTo(toolbar->view()); }));
+    testing::settleQueuedWork();
+    // At a delay of 10 a second is ten frames: the twelfth frame finds eleven waiting.
+    for (int frame = 1; frame <= 12; ++frame) {
+        camera.source->emitFrame(frame / 10.0);
+        platform::async::MainQueue::drain();
+        clock.advanceBy(100ms);
+    }
+    *encoder.released = true;
+    ASSERT_TRUE(waitUntil([&] { return outcome->settled; }));
+    EXPECT_TRUE(outcome->fulfilled);
+    EXPECT_EQ(host->count("showPreview"), 0);
+    EXPECT_EQ(host->count("recordingDidFinish"), 1);
+    EXPECT_EQ(alerts.messages,
+        std::vector<QString> { common::localizedString(QStringLiteral("alert.failure.title")) + QStringLiteral(": ")
+            + QStringLiteral("GifError.compilerTooSlow") });
+    EXPECT_TRUE(waitUntil([&] { return filesIn(temporary.path()).empty(); }));
 }
 
 TEST_F(GifRecordingTest, ACancelledCountdownRecordsNothing)

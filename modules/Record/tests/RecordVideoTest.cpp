@@ -8,6 +8,8 @@
 #include <Record/PreviewVideoManager.hpp>
 #include <Record/RecordVideoManager.hpp>
 
+#include <Worker/CompositionWorker.hpp>
+
 #include <platform/media/AssetProbe.hpp>
 #include <platform/media/MixedAudioReader.hpp>
 #include <platform/media/VideoDecoder.hpp>
@@ -132,6 +134,44 @@ TEST_F(RecordVideoTest, OfflineWritesTheMovieWithItsSoundUnderTheExportToolbarTh
             "canvasToViewToRendererTransform", "setRenderer", "hidePreview", "recordingDidFinish" }));
     EXPECT_TRUE(alerts.messages.empty());
     EXPECT_TRUE(waitUntil([&] { return filesIn(temporary.path()).empty(); }));
+}
+
+TEST_F(RecordVideoTest, OfflineANestedVideoLayerPlaysAndSoundsAtItsOffset)
+{
+    // The clip inside a composition placed from 0.5 s: nothing before, red (its first second) then blue after.
+    const model::VideoElement video(QUuid::createUuid(), QRectF(0, 0, 96, 64), 120, {});
+    const model::Composition inner(QRectF(-48, -32, 96, 64),
+        { testing::fullCanvasLayer(
+            video, 120, worker::VideoElementWorker::create(QUuid::createUuid(), video, workerServices)) },
+        QUuid::createUuid());
+    auto nested = model::ComposedElement(1, std::nullopt, std::nullopt, inner, QUuid::createUuid(), false, 0, nullptr,
+        nullptr, std::make_shared<model::testing::StillMotion<>>(90), 30, std::nullopt, 0,
+        std::make_shared<worker::CompositionWorker>(inner));
+    auto recorded = testing::documentOf({ std::move(nested) }, 0, model::CaptureType::video, { 96, 64 });
+    recorded.videoFileFormat = model::VideoFileFormat::mov;
+    const auto outcome = start(std::move(recorded));
+    ASSERT_TRUE(waitUntil([&] { return host->preview != nullptr; }, std::chrono::minutes(2)));
+    const auto files = filesIn(temporary.path());
+    ASSERT_EQ(files.size(), 1U);
+    const double duration = platform::media::probeAsset(files.front()).duration;
+    EXPECT_NEAR(duration, 2.0, 0.1);
+    platform::media::VideoDecoder decoder(files.front());
+    const struct {
+        double seconds;
+        QColor colour;
+    } probes[] = { { 0.25, Qt::black }, { 0.75, Qt::red }, { 1.75, Qt::blue } };
+    for (const auto& probe : probes) {
+        const auto decoded = decoder.frameAt(probe.seconds);
+        ASSERT_TRUE(decoded.has_value()) << probe.seconds;
+        const QImage picture = decoded->pixels->toImage();
+        EXPECT_TRUE(platform::testing::pixelMatches(picture, picture.width() / 2, picture.height() / 2, probe.colour, 40))
+            << probe.seconds;
+    }
+    EXPECT_LT(testing::loudness(files.front(), duration, 0.05, 0.4), 0.01);
+    EXPECT_GT(testing::loudness(files.front(), duration, 0.6, 1.9), 0.1);
+    leave(outcome);
+    EXPECT_TRUE(outcome->fulfilled);
+    EXPECT_TRUE(alerts.messages.empty());
 }
 
 TEST_F(RecordVideoTest, CancellingTheExportLeavesNoFileAndNoAlert)

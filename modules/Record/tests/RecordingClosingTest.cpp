@@ -10,6 +10,10 @@
 
 #include <IdleWorkerTestSupport.hpp>
 #include <Model/Seekable.hpp>
+#include <Model/VideoElement.hpp>
+#include <SequentialVideoReader/PixelBufferProvider.hpp>
+#include <Worker/VideoElementWorker.hpp>
+#include <Worker/WorkerServices.hpp>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +77,20 @@ public:
     std::shared_ptr<FailingLoadable> unloadable = std::make_shared<FailingLoadable>();
 };
 
+// A movie that went away while a reader fed its layer: the layer cannot go back to a player of its own.
+class GoneVideo final : public worker::StoredVideoSource {
+public:
+    Promise<std::filesystem::path> loadVideoAsset(const model::VideoElement&) override
+    {
+        return Promise<std::filesystem::path>::rejected(std::runtime_error("the movie is gone"));
+    }
+};
+
+class NoFrames final : public sequential_video_reader::PixelBufferProvider {
+public:
+    std::shared_ptr<const platform::gpu::PixelBuffer> pixelBuffer(double) override { return nullptr; }
+};
+
 QString failed(const char* error)
 {
     return common::localizedString(QStringLiteral("alert.failure.title")) + QStringLiteral(": ") + QLatin1String(error);
@@ -81,14 +99,29 @@ QString failed(const char* error)
 struct Closing {
     std::shared_ptr<RecordingTestHost> host = std::make_shared<RecordingTestHost>();
     std::shared_ptr<SeekableWorker> layerWorker = std::make_shared<SeekableWorker>();
+    worker::WorkerServices videoServices;
     ShownAlerts alerts;
 
-    std::shared_ptr<testing::Outcome> run(std::exception_ptr keptError)
+    // With `readVideo`, a loaded video layer is fed by a reader whose movie then goes away.
+    std::shared_ptr<testing::Outcome> run(std::exception_ptr keptError, bool readVideo = false)
     {
         model::testing::LayerFields fields;
         fields.worker = layerWorker;
         fields.duration = 120;
-        auto document = testing::documentOf({ fields.make() }, 30);
+        std::vector<model::ComposedElement> layers { fields.make() };
+        if (readVideo) {
+            videoServices.storedVideos = std::make_shared<GoneVideo>();
+            const model::VideoElement element(QUuid::createUuid(), QRectF(0, 0, 64, 48), 120, {});
+            const auto video = worker::VideoElementWorker::create(QUuid::createUuid(), element, videoServices);
+            (void)video->load(false);
+            video->attachPixelBufferProvider(std::make_shared<NoFrames>(), 0, nullptr);
+            model::testing::LayerFields videoFields;
+            videoFields.element = element;
+            videoFields.id = QUuid::createUuid();
+            videoFields.worker = video;
+            layers.push_back(videoFields.make());
+        }
+        auto document = testing::documentOf(std::move(layers), 30);
         auto memory = std::make_shared<memory_manager::MemoryManager>();
         memory->setComposition(document.composition);
         const auto outcome = testing::watch(
@@ -102,7 +135,7 @@ TEST(RecordingClosingTest, EachStepInOrderThenTheHostFinishesAndTheKeptErrorShow
 {
     const std::vector<std::string> allSteps { "canvasToViewToRendererTransform", "setRenderer", "hidePreview",
         "recordingDidFinish" };
-    enum class Failing { nothing, load, seek, hidePreview };
+    enum class Failing { nothing, detach, load, seek, hidePreview };
     const struct {
         const char* name;
         Failing failing;
@@ -120,6 +153,9 @@ TEST(RecordingClosingTest, EachStepInOrderThenTheHostFinishesAndTheKeptErrorShow
             std::make_exception_ptr(RecordVideoToolbarException(RecordVideoToolbarError::countdownCanceled)), allSteps,
             {} },
         // A failing step skips the ones after it; the host still finishes, and only the kept error shows.
+        { "reader cannot be detached", Failing::detach,
+            std::make_exception_ptr(RecordVideoException(RecordVideoError::writerFailed)), { "recordingDidFinish" },
+            { failed("RecordVideoError.writerFailed") } },
         { "memory cannot load", Failing::load, nullptr, { "recordingDidFinish" }, {} },
         { "seek fails", Failing::seek, std::make_exception_ptr(GifException(GifError::compilerTooSlow)),
             { "recordingDidFinish" }, { failed("GifError.compilerTooSlow") } },
@@ -131,13 +167,13 @@ TEST(RecordingClosingTest, EachStepInOrderThenTheHostFinishesAndTheKeptErrorShow
         closing.layerWorker->failLoad = c.failing == Failing::load;
         closing.layerWorker->fail = c.failing == Failing::seek;
         closing.host->failHidePreview = c.failing == Failing::hidePreview;
-        const auto outcome = closing.run(c.keptError);
+        const auto outcome = closing.run(c.keptError, c.failing == Failing::detach);
         EXPECT_TRUE(outcome->fulfilled);
         EXPECT_EQ(closing.host->calls, c.calls);
         EXPECT_EQ(closing.alerts.messages, c.alerts);
         // The playhead, not the last recorded frame, is sought and drawn.
-        EXPECT_EQ(closing.layerWorker->sought,
-            c.failing == Failing::load ? std::vector<double> {} : std::vector<double> { 30 });
+        const bool seekReached = c.failing != Failing::detach && c.failing != Failing::load;
+        EXPECT_EQ(closing.layerWorker->sought, seekReached ? std::vector<double> { 30 } : std::vector<double> {});
     }
 }
 

@@ -8,12 +8,15 @@
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/media/CaptureSource.hpp>
+#include <platform/media/GifWriter.hpp>
+#include <platform/media/MixedAudioReader.hpp>
 #include <platform/media/MovieWriter.hpp>
 
 #include <ComposedElementTestSupport.hpp>
 
 #include <QImage>
 #include <QString>
+#include <QUuid>
 
 #include <cmath>
 #include <filesystem>
@@ -51,6 +54,49 @@ inline std::filesystem::path writeRedThenBlueClip(const QString& folder, QSize s
     }
     writer.appendAudioSamples(tone.data(), static_cast<int>(tone.size() / 2));
     return writer.finish();
+}
+
+// A looping GIF of `frames` frames, each a different grey, at 100 x 56 or 56 x 100.
+inline std::filesystem::path writeGif(const QString& folder, int frames, QSize size = { 100, 56 })
+{
+    platform::media::GifWriterSettings settings;
+    settings.outputPath = (folder + "/" + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".gif").toStdString();
+    settings.size = size;
+    settings.frameDelayCentiseconds = 10;
+    platform::media::GifWriter writer(settings);
+    for (int frame = 0; frame < frames; ++frame) {
+        auto buffer
+            = platform::gpu::PixelBuffer::create(size.width(), size.height(), platform::gpu::PixelBufferFormat::bgra32);
+        QImage image(reinterpret_cast<uchar*>(buffer->baseAddress()), size.width(), size.height(),
+            static_cast<qsizetype>(buffer->bytesPerRow()), QImage::Format_ARGB32);
+        image.fill(QColor(40 * frame, 120, 200 - 40 * frame));
+        writer.appendFrame(*buffer);
+    }
+    return writer.finish();
+}
+
+// RMS of the first channel of a movie's sound over [from, to) seconds.
+inline double loudness(const std::filesystem::path& movie, double duration, double from, double to)
+{
+    platform::media::AudioMixTrack track;
+    track.path = movie;
+    track.duration = duration;
+    platform::media::MixedAudioReader reader({ track }, platform::media::SampleLayout::interleaved);
+    const auto first = static_cast<std::int64_t>(from * platform::media::MixedAudioReader::sampleRate);
+    const auto last = static_cast<std::int64_t>(to * platform::media::MixedAudioReader::sampleRate);
+    double sum = 0;
+    std::int64_t counted = 0;
+    std::int64_t position = 0;
+    for (auto block = reader.read(4096); block.frameCount > 0 && position < last; block = reader.read(4096)) {
+        for (int i = 0; i < block.frameCount; ++i, ++position) {
+            if (position >= first && position < last) {
+                const double sample = block.samples[static_cast<std::size_t>(2 * i)];
+                sum += sample * sample;
+                ++counted;
+            }
+        }
+    }
+    return counted == 0 ? 0.0 : std::sqrt(sum / static_cast<double>(counted));
 }
 
 class FixedVideo final : public worker::StoredVideoSource {

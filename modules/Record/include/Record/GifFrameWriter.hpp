@@ -1,11 +1,13 @@
 #pragma once
 
 #include <platform/async/Promise.hpp>
+#include <platform/async/Queue.hpp>
 #include <platform/gpu/PixelBuffer.hpp>
 #include <platform/media/GifWriter.hpp>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace record {
 
@@ -14,8 +16,10 @@ enum class GifWriterStatus { finished, tooSlow, canceled };
 // A GIF written frame by frame on a queue of its own, so that the main thread only hands frames over.
 class GifFrameWriter {
 public:
-    // Throws GifException(createImageFailed) when the file cannot be started.
-    explicit GifFrameWriter(platform::media::GifWriterSettings settings);
+    // Throws GifException(createImageFailed) when the file cannot be started. Frames are encoded on `queue`, or on
+    // a queue of the writer's own.
+    explicit GifFrameWriter(platform::media::GifWriterSettings settings,
+        std::optional<platform::async::SerialQueue> queue = std::nullopt);
     ~GifFrameWriter();
     GifFrameWriter(const GifFrameWriter&) = delete;
     GifFrameWriter& operator=(const GifFrameWriter&) = delete;

@@ -4,10 +4,12 @@
 
 #include <SequentialVideoReader/SequentialVideoReader.hpp>
 
+#include <platform/async/Queue.hpp>
 #include <platform/reactive/Scheduler.hpp>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace camera {
 class Camera;
@@ -16,7 +18,7 @@ class Camera;
 namespace record {
 
 // What a recording takes from the application: where the movies of video layers are, the camera, the clock of
-// its countdowns and frame timers, where alerts go and where files are written.
+// its countdowns and frame timers, where alerts go, where files are written and where GIFs are encoded.
 struct RecordingServices {
     sequential_video_reader::VideoAssetLocator locateVideo;
     // Null: the application's camera.
@@ -25,6 +27,8 @@ struct RecordingServices {
     AlertPresenter presentAlert = keyWindowAlertPresenter();
     // Empty: the application's temporary folder.
     std::filesystem::path temporaryFolder;
+    // Where a GIF's frames are encoded; none: a queue of the GIF's own.
+    std::optional<platform::async::SerialQueue> gifEncoderQueue;
 
     [[nodiscard]] camera::Camera& cameraDevice() const;
     // "<UUID>.<extension>" in the temporary folder.

@@ -9,8 +9,11 @@
 #include <ComposerView/LivePdfPages.hpp>
 #include <ComposerView/ProjectLockManager.hpp>
 
+#include "ViewAlpha.hpp"
+
 #include <Common/Constants.hpp>
 #include <HelpView/HelpViewController.hpp>
+#include <Record/RecordVideoManager.hpp>
 #include <TimeLabelView/TimeLabelView.hpp>
 
 #include <platform/ui/NavigationController.hpp>
@@ -35,22 +38,6 @@ constexpr double latchingPressSeconds = 0.15;
 double secondsNow()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-void setAlpha(QWidget* view, double alpha)
-{
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
-    if (alpha >= 1) {
-        if (effect != nullptr) {
-            view->setGraphicsEffect(nullptr);
-        }
-        return;
-    }
-    if (effect == nullptr) {
-        effect = new QGraphicsOpacityEffect(view);
-        view->setGraphicsEffect(effect);
-    }
-    effect->setOpacity(alpha);
 }
 
 } // namespace
@@ -80,6 +67,9 @@ void ComposerViewController::bindControls()
         .disposed(disposeBag_);
     upperToolViewController_->redoButtonObservable()
         .subscribe(withEditor([](ComposerViewController& self) { self.sendUndoOperation(UndoOperation::redo); }))
+        .disposed(disposeBag_);
+    upperToolViewController_->captureButtonObservable()
+        .subscribe(withEditor([](ComposerViewController& self) { self.captureAfterHidingChooser(); }))
         .disposed(disposeBag_);
     lowerToolViewController_->playButtonObservable()
         .subscribe(withEditor([](ComposerViewController& self) { self.playAfterHidingChooser(); }))
@@ -258,6 +248,16 @@ void ComposerViewController::playAfterHidingChooser()
     });
 }
 
+void ComposerViewController::captureAfterHidingChooser()
+{
+    const auto weak = weak_from_this();
+    hideEmbeddedChooser().then([weak] {
+        if (const auto self = std::static_pointer_cast<ComposerViewController>(weak.lock())) {
+            self->capture();
+        }
+    });
+}
+
 void ComposerViewController::goBack()
 {
     if (auto* navigation = navigationController()) {
@@ -285,11 +285,16 @@ void ComposerViewController::handleLeftArrowKey()
 
 void ComposerViewController::stepPdfPages(bool forward)
 {
-    if (!playTick_) {
+    // Recording takes its own position, playback its tick; idle, the turn is recorded in the project.
+    std::optional<double> position = playTick_;
+    if (recordVideoManager_) {
+        position = recordVideoManager_->currentTick();
+    }
+    if (!position) {
         pdfPageAdvanceSubject_.onNext(forward);
         return;
     }
-    turnPdfPagesLive(viewModel_->document().composition, static_cast<std::int64_t>(*playTick_), forward);
+    turnPdfPagesLive(viewModel_->document().composition, static_cast<std::int64_t>(*position), forward);
 }
 
 void ComposerViewController::traitCollectionDidChange(const platform::ui::TraitCollection& previous)

@@ -268,7 +268,8 @@ Promise<void> ComposerViewController::restoreLayersToPlayhead()
     return worker::CompositionWorker(document.composition).seekAsync(static_cast<double>(playhead), seekTolerance);
 }
 
-Promise<void> ComposerViewController::setEditingChromeHidden(bool hidden)
+Promise<void> ComposerViewController::setEditingChromeHidden(
+    bool hidden, std::function<void(double)> progressStep, std::function<void()> completion)
 {
     isEditingChromeHidden_ = hidden;
     auto* overlay = canvasViewController_->overlayView();
@@ -291,7 +292,7 @@ Promise<void> ComposerViewController::setEditingChromeHidden(bool hidden)
     const auto weak = weak_from_this();
     viewModel_->animate(
         chromeSeconds,
-        [weak, hidden, upper, timeline, center, scale, inset](double progress) {
+        [weak, hidden, upper, timeline, center, scale, inset, progressStep](double progress) {
             const auto self = lockEditor(weak);
             if (!self) {
                 return;
@@ -303,9 +304,12 @@ Promise<void> ComposerViewController::setEditingChromeHidden(bool hidden)
             self->canvasViewManager_->overrideViewCenter = center * (1 - m);
             self->canvasViewManager_->overrideViewScale = scale + m * (1 - scale);
             self->canvasViewManager_->overrideViewInset = (1 - m) * inset;
+            if (progressStep) {
+                progressStep(progress);
+            }
             self->viewModel_->undoSubject().onNext(UndoOperation::pulse);
         },
-        [weak, hidden, resolver] {
+        [weak, hidden, resolver, completion] {
             const auto self = lockEditor(weak);
             if (!self) {
                 resolver.reject(nilSelf());
@@ -320,6 +324,9 @@ Promise<void> ComposerViewController::setEditingChromeHidden(bool hidden)
                 self->canvasViewManager_->overrideViewCenter.reset();
                 self->canvasViewManager_->overrideViewScale.reset();
                 self->canvasViewManager_->overrideViewInset.reset();
+            }
+            if (completion) {
+                completion();
             }
             self->viewModel_->undoSubject().onNext(UndoOperation::pulse);
             resolver.fulfill();

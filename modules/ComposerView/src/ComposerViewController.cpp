@@ -22,6 +22,8 @@
 #include <ComposedElementToolsView/ComposedElementToolsViewController.hpp>
 #include <CompositionLoader/CompositionLoader.hpp>
 #include <DisplayLink/DisplayLinkRunner.hpp>
+#include <Record/CaptureImageManager.hpp>
+#include <Record/RecordVideoManager.hpp>
 #include <AudioPlayer/AudioPlayer.hpp>
 #include <CompositionAudioReader/CompositionAudioReader.hpp>
 #include <MemoryManager/MemoryManager.hpp>
@@ -123,7 +125,7 @@ ComposerViewController::ComposerViewController(model::CompositionDocument docume
         || settings.composerCapability() == model::ComposerCapability::keyframe;
     isSimpleUIStyle_ = settings.composerUIStyle() == model::ComposerUIStyle::simple;
 
-    memoryManager_ = std::make_unique<memory_manager::MemoryManager>();
+    memoryManager_ = std::make_shared<memory_manager::MemoryManager>();
     memoryManager_->setComposition(document.composition);
     makeViews(document);
 

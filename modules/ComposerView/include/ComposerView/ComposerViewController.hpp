@@ -7,6 +7,8 @@
 #include <ComposerView/ProjectSaving.hpp>
 
 #include <AnimatedTransitioning/AnimatedTransitioning.hpp>
+#include <Record/RecordAndCaptureClient.hpp>
+#include <Record/RecordingServices.hpp>
 #include <ComposerTools/ComposedElementToolType.hpp>
 
 #include <ComposerViewModel/ComposerViewModel.hpp>
@@ -53,6 +55,10 @@ class CompositionAudioReader;
 namespace display_link {
 class DisplayLinkRunner;
 }
+namespace record {
+class CaptureImageManager;
+class RecordVideoManager;
+}
 
 namespace composer_view {
 
@@ -70,7 +76,8 @@ class TimelineViewController;
 // The editor: opens one project, lays out its canvas, toolbars and timeline, and hands every source of state
 // actions to its view model. Main thread.
 class ComposerViewController final : public platform::ui::ViewController,
-                                     public animated_transitioning::AnimatedTransitioningSource {
+                                     public animated_transitioning::AnimatedTransitioningSource,
+                                     public record::RecordAndCaptureClient {
 public:
     static constexpr int simpleAddButtonCount = 3;
     static constexpr double composedElementToolsHeight = 54;
@@ -229,7 +236,28 @@ public:
     };
     [[nodiscard]] platform::async::Promise<PlaybackMedia> preparePlaybackMedia();
     // Moves the toolbars and the timeline out (or back) over 0.25 s, the canvas to the centre at scale 1.
-    platform::async::Promise<void> setEditingChromeHidden(bool hidden);
+    platform::async::Promise<void> setEditingChromeHidden(
+        bool hidden, std::function<void(double)> progress = {}, std::function<void()> completion = {});
+
+    // What recordings take from the application; its own where left empty.
+    record::RecordingServices recordingServices;
+    // The capture button: a still, a movie or a GIF by the project's capture type; nothing while one runs.
+    void capture();
+    [[nodiscard]] bool isRecording() const { return isRecording_; }
+
+    QTransform canvasToViewToRendererTransform() const override;
+    void prepareForRecording() override;
+    platform::async::Promise<void> showToolbar(std::shared_ptr<platform::ui::ViewController> toolbar) override;
+    platform::async::Promise<void> showPreview(std::shared_ptr<platform::ui::ViewController> toolbarViewController,
+        std::shared_ptr<platform::ui::ViewController> canvasViewController, double widthToHeightRatio) override;
+    platform::async::Promise<void> hidePreview() override;
+    void attachCamera() override;
+    void detachCamera() override;
+    void setImageSettings(std::optional<model::ImageFormat> format, double quality) override;
+    void recordingDidFinish() override;
+    QTransform textureTransform(double width, double height) const override;
+    void setRenderer(std::shared_ptr<metal_globals::MetalRenderer> renderer) override;
+    void showTexture(std::shared_ptr<platform::gpu::Texture> texture, QTransform transform) override;
 
     // The playback position while the editor plays; none while idle.
     [[nodiscard]] const std::optional<double>& playTick() const { return playTick_; }
@@ -270,6 +298,9 @@ private:
     void finishPlayback();
     platform::async::Promise<void> restoreLayersToPlayhead();
     void playAfterHidingChooser();
+    void captureAfterHidingChooser();
+    void restoreEditingChrome();
+    void restoreRecordingSettings();
     void pauseCameraForEditor(bool wasRunning);
     void resumeCameraAndDismissEditor(bool wasRunning);
     template <typename Result>
@@ -323,6 +354,10 @@ private:
     bool isPresentingComposerTool_ = false;
     std::unique_ptr<display_link::DisplayLinkRunner> playRunner_;
     bool isPreparingPlayback_ = false;
+    std::shared_ptr<record::CaptureImageManager> captureImageManager_;
+    std::shared_ptr<record::RecordVideoManager> recordVideoManager_;
+    std::shared_ptr<platform::ui::ViewController> recordToolbarViewController_;
+    bool isRecording_ = false;
     bool isEditingChromeHidden_ = false;
     QPointer<ApplicationLifecycle> lifecycle_;
     QPointer<platform::ui::NavigationController> navigationOnLeave_;
@@ -365,10 +400,15 @@ private:
     std::shared_ptr<ComposedElementDurationViewController> durationViewController_;
     std::unique_ptr<ComposerTimelineViewManager> timelineViewManager_;
     std::shared_ptr<ComposerCanvasViewManager> canvasViewManager_;
-    std::unique_ptr<memory_manager::MemoryManager> memoryManager_;
+    std::shared_ptr<memory_manager::MemoryManager> memoryManager_;
     std::shared_ptr<composer_view_model::ComposerViewModel> viewModel_;
     std::shared_ptr<common::Canceler> loadCanceler_;
     std::shared_ptr<ProjectLockManager> projectLockManager_;
 };
+
+// A camera or still picture of `width` × `height` pixels drawn aspect-fit and centred in `frame` of a view of
+// `viewSize`, flipped left to right when mirrored: its quad (clip space, y up) to the view's clip space.
+[[nodiscard]] QTransform textureTransform(
+    double width, double height, const QRectF& frame, const QSizeF& viewSize, bool mirrored);
 
 } // namespace composer_view

@@ -165,6 +165,22 @@ TEST_F(DrawingEditorTest, SettledEditsReachTheObjectStoreOneSecondAfterTheLast)
     EXPECT_EQ(storedElementCount(first), 11U);
 }
 
+TEST_F(DrawingEditorTest, AnEditorLeftAloneWritesItsDocumentOnceASecondAfterOpening)
+{
+    platform::reactive::VirtualTimeScheduler clock;
+    auto document = storedDocument(1);
+    document.title = QStringLiteral("Opened");
+    auto editor = show(document, clock);
+    ASSERT_TRUE(editor);
+    const auto storedTitle = [&] {
+        return PersistentStore::shared().drawingSequenceDocument(document.drawingSequence, false)->title;
+    };
+    clock.advanceBy(std::chrono::milliseconds(999));
+    EXPECT_NE(storedTitle(), QStringLiteral("Opened"));
+    clock.advanceBy(std::chrono::milliseconds(1));
+    EXPECT_EQ(storedTitle(), QStringLiteral("Opened"));
+}
+
 TEST_F(DrawingEditorTest, RedoRefreshesTheFramesGeometryCacheLikeUndo)
 {
     const auto document = storedDocument(2);

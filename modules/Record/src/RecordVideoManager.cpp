@@ -13,7 +13,7 @@
 #include <AppSettings/AppSettings.hpp>
 #include <Camera/Camera.hpp>
 #include <MetalGlobals/MetalGlobals.hpp>
-#include <MetalGlobals/OffscreenRenderer.hpp>
+#include <MetalGlobals/OffscreenFrameQueue.hpp>
 #include <ProjectSettings/ProjectSettings.hpp>
 #include <ProjectSettings/ProjectSizes.hpp>
 #include <Worker/FrameRenderer.hpp>
@@ -23,6 +23,7 @@
 #include <platform/gpu/TextureCache.hpp>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace record {
@@ -221,9 +222,11 @@ Promise<std::filesystem::path> RecordVideoManager::startLiveRecording()
     settings.preset = "veryfast";
     settings.audio = platform::media::AudioTrackSettings { movieSampleRate, 2 };
     liveWriter_ = std::make_shared<platform::media::MovieWriter>(std::move(settings));
-    offscreen_ = std::make_unique<metal_globals::OffscreenRenderer>();
-    if (!offscreen_->prepare(outputSize_.width(), outputSize_.height())) {
-        throw RecordVideoException(RecordVideoError::writerFailed, std::string("no offscreen target"));
+    try {
+        liveFrames_ = std::make_unique<metal_globals::OffscreenFrameQueue>(
+            outputSize_.width(), outputSize_.height(), metal_globals::OffscreenFrameQueue::maximumFramesInFlight);
+    } catch (const std::exception& error) {
+        throw RecordVideoException(RecordVideoError::writerFailed, std::string(error.what()));
     }
     cameraTextures_ = platform::gpu::TextureCache::create(
         metal_globals::MetalGlobals::shared().device(), platform::gpu::TextureUsage::shaderRead);
@@ -271,6 +274,27 @@ Promise<std::filesystem::path> RecordVideoManager::startLiveRecording()
 
 void RecordVideoManager::liveVideoFrame(const platform::media::CapturedVideoFrame& frame)
 {
+    // A full frame queue runs main-queue work while it waits: frames arriving then are drawn after this one.
+    if (isDrawingFrame_) {
+        if (static_cast<int>(framesWaitingToDraw_.size()) < maximumWaitingFrames) {
+            framesWaitingToDraw_.push_back(frame);
+        } else {
+            ++*framesDroppedBeforeMain_;
+        }
+        return;
+    }
+    isDrawingFrame_ = true;
+    drawLiveFrame(frame);
+    while (!framesWaitingToDraw_.empty()) {
+        const auto next = std::move(framesWaitingToDraw_.front());
+        framesWaitingToDraw_.pop_front();
+        drawLiveFrame(next);
+    }
+    isDrawingFrame_ = false;
+}
+
+void RecordVideoManager::drawLiveFrame(const platform::media::CapturedVideoFrame& frame)
+{
     if (!isRecordingLive_ || !frame.pixels) {
         return;
     }
@@ -292,26 +316,34 @@ void RecordVideoManager::liveVideoFrame(const platform::media::CapturedVideoFram
     if (cameraFrame.texture) {
         consumeTexture(cameraFrame.texture->texture());
     }
+    countdownToolbar_->timeLabelView()->setTick(static_cast<int>(wholeTick));
+    if (waitingFrames_->load() >= maximumWaitingFrames) {
+        return;
+    }
     worker::FrameRequest request;
     request.parentTransform = canvasToTarget(document_.composition.canvasFrame);
+    request.picturesAtBuildTime = true;
     if (cameraFrame.texture) {
         request.pictureTexture = cameraFrame.texture->texture();
     }
-    const auto drawn
-        = offscreen_->render(worker::makeCompositionRenderer(document_.composition, request, currentTick_), true);
-    if (drawn && drawn->pixelBuffer && waitingFrames_->load() < maximumWaitingFrames) {
-        // The writer's queue waits for room at the encoder, so the main thread never does. It takes a copy: the
-        // renderer's few buffers must come back at once, whatever waits for the encoder.
-        ++*waitingFrames_;
-        writerQueue_->async([writer = liveWriter_, frame = copied(*drawn->pixelBuffer), seconds,
-                                written = writtenFrames_, waiting = waitingFrames_] {
-            if (writer->appendVideoFrameRetrying(frame, seconds, appendAttempts, appendInterval)) {
-                ++*written;
+    // The writer's queue takes the read-back frames in their order and waits for room at the encoder, so the main
+    // thread never does.
+    ++*waitingFrames_;
+    liveFrames_->submit(worker::makeCompositionRenderer(document_.composition, request, currentTick_),
+        [writer = liveWriter_, seconds, written = writtenFrames_, waiting = waitingFrames_](
+            const std::optional<metal_globals::OffscreenFrameQueue::Frame>& drawn) {
+            try {
+                if (drawn
+                    && writer->appendRGBAVideoFrameRetrying(
+                        drawn->rgba, drawn->bytesPerRow, seconds, appendAttempts, appendInterval)) {
+                    ++*written;
+                }
+            } catch (const std::exception& error) {
+                std::fprintf(stderr, "Recording a frame: %s\n", error.what());
             }
             --*waiting;
-        });
-    }
-    countdownToolbar_->timeLabelView()->setTick(static_cast<int>(wholeTick));
+        },
+        writerQueue_);
 }
 
 void RecordVideoManager::liveAudio(const platform::media::CapturedAudio& audio)
@@ -342,6 +374,8 @@ Promise<std::filesystem::path> RecordVideoManager::stopLiveRecording()
 {
     isRecordingLive_ = false;
     services_.cameraDevice().setSampleConsumers({}, {});
+    // Every frame drawn so far reaches the writer's queue before its finish.
+    liveFrames_->waitUntilIdle();
     // One sound track over the whole picture.
     const auto end
         = static_cast<std::int64_t>(std::llround((currentTick_ / 60 + 1.0 / liveFramesPerSecond) * movieSampleRate));

@@ -18,7 +18,7 @@
 #include <QSize>
 
 #include <atomic>
-
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -28,7 +28,7 @@ namespace platform::gpu {
 class TextureCache;
 }
 namespace metal_globals {
-class OffscreenRenderer;
+class OffscreenFrameQueue;
 }
 
 namespace record {
@@ -81,6 +81,7 @@ private:
     platform::async::Promise<std::filesystem::path> recordLive();
     platform::async::Promise<std::filesystem::path> startLiveRecording();
     void liveVideoFrame(const platform::media::CapturedVideoFrame& frame);
+    void drawLiveFrame(const platform::media::CapturedVideoFrame& frame);
     void liveAudio(const platform::media::CapturedAudio& audio);
     platform::async::Promise<std::filesystem::path> stopLiveRecording();
     void appendSilence(std::int64_t frames);
@@ -103,7 +104,11 @@ private:
 
     // The live recording, on the main thread.
     std::shared_ptr<platform::media::MovieWriter> liveWriter_;
-    std::unique_ptr<metal_globals::OffscreenRenderer> offscreen_;
+    // Draws and reads back on the render thread, so the main thread only builds each frame.
+    std::unique_ptr<metal_globals::OffscreenFrameQueue> liveFrames_;
+    // Camera frames that came while a frame waited for room in the queue, drawn after it in their order.
+    std::deque<platform::media::CapturedVideoFrame> framesWaitingToDraw_;
+    bool isDrawingFrame_ = false;
     std::shared_ptr<platform::gpu::TextureCache> cameraTextures_;
     std::optional<double> startHostTime_;
     std::optional<platform::async::Resolver<void>> stopResolver_;

@@ -5,6 +5,12 @@
 
 #include <Record/PreviewViewController.hpp>
 
+#include <platform/testing/ImageCompare.hpp>
+
+#include <AppearanceScreenshots.hpp>
+
+#include <QScreen>
+
 namespace {
 
 using composer_view_model::ComposerStateMutation;
@@ -52,6 +58,42 @@ TEST(ComposerRecordingTest, AStillFromTheCaptureButtonShowsInItsPreview)
     editor.capture(); // while one runs: ignored
     EXPECT_NE(dynamic_cast<record::PreviewViewController*>(editor.presentedViewController()), nullptr);
     EXPECT_FALSE(editor.viewModel()->isAutosaveDisabled) << "the chrome is back under the preview";
+}
+
+} // namespace
+
+namespace {
+
+TEST(ComposerRecordingTest, RecordToolbarScreenshots)
+{
+    composer_view_test::GeneratedProject project;
+    auto document = project.document;
+    // Without a camera layer the movie is rendered offline under the export toolbar.
+    auto& layers = document.composition.composedElements;
+    layers.erase(std::remove_if(layers.begin(), layers.end(),
+                     [](const model::ComposedElement& layer) { return layer.element.isCameraElement(); }),
+        layers.end());
+    document.selectedComposedElement.reset();
+    document.captureType = model::CaptureType::video;
+    for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
+        const platform::ui::testing::AppearanceScope scope(appearance);
+        EditorStage stage(document);
+        ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+        auto& editor = *stage.editor;
+        editor.capture();
+        const bool chromeOut = platform::async::MainQueue::runUntil([&editor] {
+            QApplication::processEvents();
+            return editor.upperToolContainerView()->geometry().bottom() <= 0;
+        }, std::chrono::seconds(30));
+        if (!chromeOut) {
+            // The movie was written before the chrome had moved out: nothing to show.
+            GTEST_SKIP() << "the recording ended before its toolbar showed";
+        }
+        const bool light = appearance == platform::ui::Appearance::light;
+        stage.window.screen()->grabWindow(stage.window.winId()).toImage().save(platform::testing::artifactPath(
+            QStringLiteral("editor-record-toolbar-%1.png").arg(light ? QStringLiteral("light") : QStringLiteral("dark"))));
+        EXPECT_TRUE(editor.isRecording());
+    }
 }
 
 } // namespace

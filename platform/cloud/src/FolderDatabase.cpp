@@ -59,6 +59,9 @@ int compareField(const Record& a, const Record& b, const QString& key)
         const auto y = std::get<QDateTime>(vb);
         return (*x > y) - (*x < y);
     }
+    if (const auto* x = std::get_if<Reference>(&va)) {
+        return QString::compare(x->recordID.recordName, std::get<Reference>(vb).recordID.recordName);
+    }
     return 0;
 }
 
@@ -95,10 +98,32 @@ FolderDatabase::FolderDatabase(QString folder, int pageSize)
 {
 }
 
+QString FolderDatabase::folderName(const QString& recordName)
+{
+    // Record names may hold any text ("/cat/" names a tag): separators, percent signs and a leading dot are
+    // escaped so that every name stays one plain entry of the store's folder. Other names are kept as they are.
+    QString name;
+    for (qsizetype index = 0; index < recordName.size(); ++index) {
+        const QChar character = recordName[index];
+        if (character == QLatin1Char('/') || character == QLatin1Char('%') || character == QLatin1Char('\\')
+            || (index == 0 && character == QLatin1Char('.'))) {
+            name += QLatin1Char('%') + QString::number(character.unicode(), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        } else {
+            name += character;
+        }
+    }
+    return name;
+}
+
+QString FolderDatabase::recordName(const QString& folderName)
+{
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(folderName.toUtf8()));
+}
+
 QString FolderDatabase::recordFolder(const QString& root, const QString& recordName)
 {
     try {
-        return files::checkedJoin(root, recordName);
+        return files::checkedJoin(root, folderName(recordName));
     } catch (const files::FilesException& error) {
         throw CloudException(CloudError::invalidName, std::string(error.what()));
     }
@@ -164,7 +189,7 @@ void FolderDatabase::add(QueryOperation operation)
         try {
             for (const auto& name : names) {
                 try {
-                    auto record = load(root, name);
+                    auto record = load(root, recordName(name));
                     if (record && record->recordType() == query.recordType && query.predicate.evaluate(*record)) {
                         matching.push_back(std::move(*record));
                     }

@@ -25,6 +25,12 @@ std::optional<std::partial_ordering> compare(const FieldValue& value, const QVar
             const int order = QString::compare(*text, argument.toString());
             return order <=> 0;
         }
+    } else if (const auto* reference = std::get_if<Reference>(&value)) {
+        // References compare only for equality: the same record, or not.
+        if (argument.canConvert<Reference>() && argument.metaType() == QMetaType::fromType<Reference>()) {
+            return *reference == argument.value<Reference>() ? std::partial_ordering::equivalent
+                                                            : std::partial_ordering::unordered;
+        }
     } else if (const auto* date = std::get_if<QDateTime>(&value)) {
         if (argument.typeId() == QMetaType::QDateTime) {
             return date->toMSecsSinceEpoch() <=> argument.toDateTime().toMSecsSinceEpoch();

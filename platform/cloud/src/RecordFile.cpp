@@ -112,6 +112,18 @@ FieldValue readValue(const QString& kind, const QJsonValue& value, const QString
         }
         return list;
     }
+    if (kind == QLatin1String("reference")) {
+        const QJsonObject object = value.toObject();
+        const QJsonValue name = object.value(QStringLiteral("recordName"));
+        const QJsonValue zone = object.value(QStringLiteral("zoneName"));
+        const QString action = object.value(QStringLiteral("action")).toString();
+        if (!value.isObject() || !name.isString() || name.toString().isEmpty() || !zone.isString()
+            || (action != QLatin1String("none") && action != QLatin1String("deleteSelf"))) {
+            unreadable(QStringLiteral("a reference needs a record name, a zone and an action"));
+        }
+        return Reference { RecordID { name.toString(), zone.toString() },
+            action == QLatin1String("deleteSelf") ? Reference::Action::deleteSelf : Reference::Action::none };
+    }
     unreadable(QStringLiteral("unknown field kind ") + kind);
 }
 
@@ -139,6 +151,13 @@ QJsonObject writeValue(const FieldValue& value)
                 return { { QStringLiteral("asset"), assetName(typed) } };
             } else if constexpr (std::is_same_v<T, QStringList>) {
                 return { { QStringLiteral("strings"), QJsonArray::fromStringList(typed) } };
+            } else if constexpr (std::is_same_v<T, Reference>) {
+                return { { QStringLiteral("reference"),
+                    QJsonObject { { QStringLiteral("recordName"), typed.recordID.recordName },
+                        { QStringLiteral("zoneName"), typed.recordID.zoneName },
+                        { QStringLiteral("action"),
+                            typed.action == Reference::Action::deleteSelf ? QStringLiteral("deleteSelf")
+                                                                           : QStringLiteral("none") } } } };
             } else if constexpr (std::is_same_v<T, std::vector<QByteArray>>) {
                 QJsonArray array;
                 for (const auto& bytes : typed) {

@@ -115,20 +115,31 @@ TEST_F(FolderDatabaseTest, FetchesByNameWithTheAskedFieldsAndLeavesOutMissingRec
     EXPECT_EQ(fetched.progress, (std::vector<std::pair<QString, double>> { { QStringLiteral("one"), 1.0 } }));
 }
 
-TEST_F(FolderDatabaseTest, HostileRecordNamesFailTheFetchAndReadNothingOutside)
+TEST_F(FolderDatabaseTest, AnyRecordNameStaysInsideTheStoreAndAnEmptyOneFails)
 {
-    for (const char* name : { "../x", "/abs", "a/b", "", ".." }) {
-        const Fetched fetched = fetch({ QString::fromLatin1(name) });
-        EXPECT_TRUE(fetched.records.empty()) << name;
-        ASSERT_TRUE(fetched.error) << name;
-        try {
-            std::rethrow_exception(fetched.error);
-        } catch (const CloudException& error) {
-            EXPECT_EQ(error.code(), CloudError::invalidName) << name;
-        }
+    // Names holding separators or dots (a tag record is "/cat/") are records of the store like any other.
+    for (const char* name : { "../x", "/abs", "a/b", "/cat/", "..", ".hidden", "50%", "a\\b" }) {
+        SCOPED_TRACE(name);
+        const QString recordName = QString::fromLatin1(name);
+        EXPECT_TRUE(fetch({ recordName }).records.empty());
+        database_.saveRecord(tutorial(recordName, 1, 1));
+        const Fetched fetched = fetch({ recordName });
+        ASSERT_EQ(fetched.records.size(), 1U);
+        EXPECT_EQ(fetched.records.begin()->second.recordID().recordName, recordName);
+        EXPECT_FALSE(fetched.error);
+        const QStringList entries = QDir(folder_.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        EXPECT_TRUE(std::none_of(entries.begin(), entries.end(),
+            [](const QString& entry) { return entry.contains('/') || entry.startsWith('.'); }));
     }
-    EXPECT_THROW(database_.saveRecord(tutorial(QStringLiteral("../escape"), 1, 1)), CloudException);
-    EXPECT_FALSE(QFileInfo::exists(folder_.path() + QStringLiteral("/../escape")));
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 8) << "one entry each";
+
+    const Fetched empty = fetch({ QString() });
+    ASSERT_TRUE(empty.error);
+    try {
+        std::rethrow_exception(empty.error);
+    } catch (const CloudException& error) {
+        EXPECT_EQ(error.code(), CloudError::invalidName);
+    }
 }
 
 TEST_F(FolderDatabaseTest, QueriesFilterSortAndPageWithCursors)

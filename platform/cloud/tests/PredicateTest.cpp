@@ -11,6 +11,7 @@ TEST(PredicateTest, ComparesOneFieldWithItsArgument)
     Record record(QStringLiteral("Tutorial"), RecordID { QStringLiteral("r") });
     record.set(QStringLiteral("appVersion"), std::int64_t { 1 });
     record.set(QStringLiteral("title"), QStringLiteral("Keying"));
+    record.set(QStringLiteral("propId"), Reference { RecordID { QStringLiteral("prop-7") } });
     struct Case {
         const char* format;
         QVariant argument;
@@ -28,6 +29,16 @@ TEST(PredicateTest, ComparesOneFieldWithItsArgument)
         { "appVersion <= %@", QStringLiteral("1"), false },
         { "missing <= %@", 1, false },
         { "title == %@", QStringLiteral("Keying"), true },
+        // A reference matches the one naming the same record, whatever its action; it has no order.
+        { "propId == %@", QVariant::fromValue(Reference { RecordID { QStringLiteral("prop-7") } }), true },
+        { "propId == %@",
+            QVariant::fromValue(Reference { RecordID { QStringLiteral("prop-7") }, Reference::Action::deleteSelf }),
+            true },
+        { "propId == %@", QVariant::fromValue(Reference { RecordID { QStringLiteral("prop-8") } }), false },
+        { "propId != %@", QVariant::fromValue(Reference { RecordID { QStringLiteral("prop-8") } }), true },
+        { "propId < %@", QVariant::fromValue(Reference { RecordID { QStringLiteral("prop-8") } }), false },
+        { "propId == %@", QStringLiteral("prop-7"), false },
+        { "title == %@", QVariant::fromValue(Reference { RecordID { QStringLiteral("Keying") } }), false },
     };
     for (const auto& [format, argument, holds] : cases) {
         EXPECT_EQ(Predicate(QString::fromLatin1(format), { argument }).evaluate(record), holds) << format;

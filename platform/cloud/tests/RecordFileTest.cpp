@@ -30,9 +30,15 @@ TEST(RecordFileTest, EveryFieldTypeRoundTrips)
     record.set(QStringLiteral("names"), QStringList { QStringLiteral("a"), QStringLiteral("b") });
     record.set(QStringLiteral("blocks"), std::vector<QByteArray> { "x", "yz" });
     record.set(QStringLiteral("files"), std::vector<Asset> { Asset { picture.fileName() } });
+    record.set(QStringLiteral("propId"),
+        Reference { RecordID { QStringLiteral("prop-7"), QStringLiteral("zone") }, Reference::Action::deleteSelf });
 
     const Record read = readRecord(writeRecord(record), folder.path(), id);
     EXPECT_EQ(read, record);
+    const auto reference = read.value<Reference>(QStringLiteral("propId"));
+    ASSERT_TRUE(reference);
+    EXPECT_EQ(reference->recordID.zoneName, QStringLiteral("zone"));
+    EXPECT_EQ(reference->action, Reference::Action::deleteSelf);
 }
 
 TEST(RecordFileTest, MalformedRecordsAndHostileAssetNamesAreRefused)
@@ -54,6 +60,13 @@ TEST(RecordFileTest, MalformedRecordsAndHostileAssetNamesAreRefused)
         { "{\"recordType\":\"T\",\"fields\":{\"a\":{\"asset\":\"/abs\"}}}", CloudError::invalidName },
         { "{\"recordType\":\"T\",\"fields\":{\"a\":{\"assets\":[\"a/b\"]}}}", CloudError::invalidName },
         { "{\"recordType\":\"T\",\"fields\":{\"a\":{\"asset\":\"\"}}}", CloudError::invalidName },
+        { "{\"recordType\":\"T\",\"fields\":{\"a\":{\"reference\":\"p\"}}}", CloudError::recordUnreadable },
+        { "{\"recordType\":\"T\",\"fields\":{\"a\":{\"reference\":{\"recordName\":\"\",\"zoneName\":\"z\","
+          "\"action\":\"none\"}}}}",
+            CloudError::recordUnreadable },
+        { "{\"recordType\":\"T\",\"fields\":{\"a\":{\"reference\":{\"recordName\":\"p\",\"zoneName\":\"z\","
+          "\"action\":\"explode\"}}}}",
+            CloudError::recordUnreadable },
     };
     for (const auto& [json, error] : cases) {
         try {

@@ -10,7 +10,8 @@
 
 namespace platform::cloud {
 
-// A database kept in a folder: one sub-folder per record, named by the record name, holding "record.json"
+// A database kept in a folder: one sub-folder per record, named by the record name ("/", "\", "%" and a leading
+// "." written as %2F, %5C, %25, %2E), holding "record.json"
 // (see RecordFile.hpp) and the record's asset files; the saved subscriptions in "subscriptions.json". Assets
 // are handed out as the files in the folder, never copied. Used offline, by tests and by benchmarks.
 // Operations run on the shared background queue and call back there.
@@ -36,6 +37,9 @@ public:
 private:
     // Operations still queued after the database is gone work on the folder alone, so these take it.
     [[nodiscard]] static QString recordFolder(const QString& root, const QString& recordName);
+    // The entry of a record in the store's folder, and back.
+    [[nodiscard]] static QString folderName(const QString& recordName);
+    [[nodiscard]] static QString recordName(const QString& folderName);
     [[nodiscard]] static std::optional<Record> load(const QString& root, const QString& recordName);
     [[nodiscard]] static std::vector<Subscription> loadSubscriptions(const QString& root);
     void announce(QueryNotification::Reason reason, const Record& record) const;

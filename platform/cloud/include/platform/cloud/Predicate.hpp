@@ -8,7 +8,8 @@
 namespace platform::cloud {
 
 // A condition on records, written as the store's queries are written: "TRUEPREDICATE", or one comparison
-// "<field> <op> %@" (op one of ==, !=, <, <=, >, >=) with its value as the one argument.
+// "<field> <op> %@" (op one of ==, !=, <, <=, >, >=) with its value as the one argument. A Reference argument
+// matches a reference field naming the same record (== and != only).
 class Predicate {
 public:
     Predicate(QString format, QVariantList arguments = {});

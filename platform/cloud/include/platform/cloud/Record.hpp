@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QMetaType>
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
@@ -20,10 +22,6 @@ struct Asset {
     friend bool operator==(const Asset&, const Asset&) = default;
 };
 
-// The value of one field, of one of the store's field types.
-using FieldValue = std::variant<QString, std::int64_t, double, QDateTime, QByteArray, Asset, QStringList,
-    std::vector<QByteArray>, std::vector<Asset>>;
-
 // A record's name inside a zone of a database.
 struct RecordID {
     QString recordName;
@@ -31,6 +29,22 @@ struct RecordID {
 
     friend bool operator==(const RecordID&, const RecordID&) = default;
 };
+
+// A field that names another record, with the action the service applies to the holder when the named record
+// goes (kept and written back; the folder store does not act on it). Two references are equal when they name
+// the same record, whatever their actions.
+struct Reference {
+    enum class Action { none, deleteSelf };
+
+    RecordID recordID;
+    Action action = Action::none;
+
+    friend bool operator==(const Reference& a, const Reference& b) { return a.recordID == b.recordID; }
+};
+
+// The value of one field, of one of the store's field types.
+using FieldValue = std::variant<QString, std::int64_t, double, QDateTime, QByteArray, Asset, QStringList,
+    std::vector<QByteArray>, std::vector<Asset>, Reference>;
 
 // One record: its type, its name and the fields that were asked for.
 class Record {
@@ -73,3 +87,6 @@ private:
 };
 
 } // namespace platform::cloud
+
+// A reference is the argument of a predicate such as "propId == %@".
+Q_DECLARE_METATYPE(platform::cloud::Reference)

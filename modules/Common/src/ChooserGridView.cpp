@@ -7,8 +7,22 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 
 namespace common {
+
+ChooserGridView::SquareColumns ChooserGridView::squareColumns(int width)
+{
+    constexpr int spacing = 2;
+    constexpr int columnWidth = 92;
+    SquareColumns layout;
+    const int usable = width - spacing;
+    layout.columns = std::max(1, usable / columnWidth);
+    layout.side = std::max(1, static_cast<int>(std::floor(double(usable) / layout.columns - spacing)));
+    layout.horizontalInset
+        = std::max(0, static_cast<int>(std::floor((width - layout.columns * (layout.side + spacing) + spacing) * 0.5)));
+    return layout;
+}
 
 ChooserGridView::ChooserGridView(QWidget* parent)
     : QAbstractScrollArea(parent)

@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace composer_view {
 
@@ -20,7 +19,6 @@ using asset_info::AssetParameter;
 namespace {
 
 constexpr int spacing = 2;
-constexpr int columnWidth = 92;
 
 // A plain cell: the thumbnail stretched over it.
 class ThumbnailCell final : public QWidget {
@@ -46,17 +44,6 @@ AppGroupCollectionViewController::AppGroupCollectionViewController(std::shared_p
     , addAssetSubject_(std::move(addAssetSubject))
     , closeControl_(std::move(closeCallback))
 {
-}
-
-AppGroupCollectionViewController::ItemLayout AppGroupCollectionViewController::itemLayout(int width)
-{
-    ItemLayout layout;
-    const int usable = width - spacing;
-    layout.columns = std::max(1, usable / columnWidth);
-    layout.side = std::max(1, static_cast<int>(std::floor(double(usable) / layout.columns - spacing)));
-    layout.horizontalInset
-        = std::max(0, static_cast<int>(std::floor((width - layout.columns * (layout.side + spacing) + spacing) * 0.5)));
-    return layout;
 }
 
 std::unique_ptr<QWidget> AppGroupCollectionViewController::loadView()
@@ -141,7 +128,7 @@ void AppGroupCollectionViewController::updateItemSize()
     if (parent == nullptr || !parent->isViewLoaded() || !collectionView_) {
         return;
     }
-    const ItemLayout layout = itemLayout(const_cast<ViewController*>(parent)->view()->width());
+    const auto layout = common::ChooserGridView::squareColumns(const_cast<ViewController*>(parent)->view()->width());
     common::ChooserGridView::Layout grid = collectionView_->layout();
     if (grid.itemSize.width() == layout.side) {
         return;

@@ -1,6 +1,7 @@
 #include <ComposerView/ChooserTableViewController.hpp>
 
 #include <AppSettings/AppSettings.hpp>
+#include <PropLibraryView/PropLibraryViewController.hpp>
 #include <SampleProjects/SampleProjects.hpp>
 
 #include <platform/files/StandardFolders.hpp>
@@ -75,6 +76,10 @@ ChooserEnvironment ChooserEnvironment::standard()
     environment.openPhotoLibrarySettings = [] {
         QDesktopServices::openUrl(
             QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation)));
+    };
+    environment.makePropLibrary = [](AddAssetSubject subject, ChooserCloseCallback closeCallback) {
+        return std::make_shared<prop_library_view::PropLibraryViewController>(
+            std::move(subject), std::move(closeCallback));
     };
     return environment;
 }

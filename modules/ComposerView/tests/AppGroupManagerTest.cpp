@@ -259,12 +259,12 @@ TEST_F(AppGroupGrid, ItemLayoutFitsColumnsOfAboutNinetyTwoPoints)
 {
     const struct {
         int width;
-        AppGroupCollectionViewController::ItemLayout layout;
+        common::ChooserGridView::SquareColumns layout;
     } cases[] = { { 320, { 3, 104, 2 } }, { 375, { 4, 91, 2 } }, { 768, { 8, 93, 5 } }, { 1024, { 11, 90, 7 } },
         { 94, { 1, 90, 2 } }, { 60, { 1, 56, 2 } }, { 0, { 1, 1, 0 } } };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.width);
-        const auto layout = AppGroupCollectionViewController::itemLayout(test.width);
+        const auto layout = common::ChooserGridView::squareColumns(test.width);
         EXPECT_EQ(layout.columns, test.layout.columns);
         EXPECT_EQ(layout.side, test.layout.side);
         EXPECT_EQ(layout.horizontalInset, test.layout.horizontalInset);

@@ -10,6 +10,7 @@
 
 #include <platform/media/AssetProbe.hpp>
 #include <PhotoLibraryViews/PhotoCollectionsTableViewController.hpp>
+#include <PropLibraryView/PropLibraryViewController.hpp>
 #include <PhotoLibraryViews/PhotoLibraryCollectionViewController.hpp>
 #include <ResourceChooserFeature/ResourceChooserCollectionViewController.hpp>
 
@@ -526,7 +527,7 @@ TEST_F(ChooserMenu, ChoosersOpenOnTheMenusStack)
     EXPECT_EQ(published.back(), (AssetInfo { AssetType::camera, {} }));
 }
 
-TEST(ChooserEnvironment, TutorialAssetsAreFilesThatPictureAndMovieReadersOpen)
+TEST(ChooserEnvironment, TutorialAssetsAreFilesThatReadersOpenAndThePropLibraryIsOffered)
 {
     const ChooserEnvironment environment = ChooserEnvironment::standard();
     const std::optional<QString> picture = environment.resourceFile(QStringLiteral("onboarding_image.jpg"));
@@ -538,6 +539,10 @@ TEST(ChooserEnvironment, TutorialAssetsAreFilesThatPictureAndMovieReadersOpen)
     EXPECT_GT(properties.duration, 2.0);
     EXPECT_EQ(environment.resourceFile(QStringLiteral("onboarding_video.mov")), movie) << "copied out once";
     EXPECT_FALSE(environment.resourceFile(QStringLiteral("../sampleProjects.plist")));
+
+    ASSERT_TRUE(environment.makePropLibrary);
+    const auto screen = environment.makePropLibrary(AddAssetSubject(), nullptr);
+    EXPECT_NE(dynamic_cast<prop_library_view::PropLibraryViewController*>(screen.get()), nullptr);
 }
 
 } // namespace

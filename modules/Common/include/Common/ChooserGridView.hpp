@@ -34,6 +34,16 @@ public:
         friend bool operator==(const Layout&, const Layout&) = default;
     };
 
+    // Square items in columns of about 92 points across a parent of width W, 2 points apart: the number of
+    // columns, the side of an item and the left and right inset. At least one column of at least one point,
+    // whatever the width.
+    struct SquareColumns {
+        int columns = 1;
+        int side = 1;
+        int horizontalInset = 0;
+    };
+    [[nodiscard]] static SquareColumns squareColumns(int width);
+
     explicit ChooserGridView(QWidget* parent = nullptr);
     ~ChooserGridView() override;
 

@@ -26,15 +26,6 @@ public:
         platform::reactive::PublishSubject<asset_info::AssetInfo> addAssetSubject,
         common::ChooserCloseCallback closeCallback);
 
-    // Columns of about 92 points across a parent of width W: the side of an item and the side insets. At least
-    // one column of at least one point, whatever the width.
-    struct ItemLayout {
-        int columns = 1;
-        int side = 1;
-        int horizontalInset = 0;
-    };
-    [[nodiscard]] static ItemLayout itemLayout(int width);
-
     [[nodiscard]] common::ChooserGridView* collectionView() const { return collectionView_; }
     [[nodiscard]] bool isActivityIndicatorShown() const;
     [[nodiscard]] bool shouldCloseAfterSelection() const { return shouldCloseAfterSelection_; }

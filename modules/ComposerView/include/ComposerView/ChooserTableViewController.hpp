@@ -55,7 +55,8 @@ struct ChooserEnvironment {
     QString temporaryFolder;
     // "Go to Settings" of the permission alert.
     std::function<void()> openPhotoLibrarySettings;
-    // The prop library screen; without it the menu offers no prop library.
+    // The prop library screen (the standard one over the application's prop library); without it the menu
+    // offers no prop library.
     std::function<std::shared_ptr<platform::ui::ViewController>(AddAssetSubject, ChooserCloseCallback)>
         makePropLibrary;
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <platform/cloud/Database.hpp>
+
+#include <QString>
+
+#include <memory>
+
+namespace prop_library_view {
+
+// The prop library's store: the folder "PropLibrary" in the application's data folder, filled at first use with
+// the starter set that comes with the application.
+class PropLibraryStore {
+public:
+    // The built-in starter set, a store of the folder form.
+    static inline const QString starterSetResource = QStringLiteral(":/Libraries_PropLibraryView/PropLibrary");
+
+    // Copies what `source` holds into `folder`, keeping every file already there. False when something could not
+    // be copied (what was copied stays).
+    static bool seed(const QString& source, const QString& folder);
+    // The application's store, seeded; a store that answers "not configured" without a data folder.
+    [[nodiscard]] static std::shared_ptr<platform::cloud::Database> standard();
+};
+
+} // namespace prop_library_view

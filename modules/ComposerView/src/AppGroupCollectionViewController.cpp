@@ -106,7 +106,7 @@ void AppGroupCollectionViewController::loadFileList()
 
 bool AppGroupCollectionViewController::isActivityIndicatorShown() const
 {
-    return activityIndicator_ && activityIndicator_->isVisible();
+    return activityIndicator_ && !activityIndicator_->isHidden();
 }
 
 void AppGroupCollectionViewController::viewWillAppear(bool)

@@ -224,6 +224,9 @@ protected:
             ++closeCalls;
             return platform::async::Promise<void>::resolved();
         });
+        // Loading the view starts the load; its end reaches the main queue only once events run.
+        grid->view();
+        indicatorWhenLoaded = grid->isActivityIndicatorShown();
         navigation = std::make_shared<platform::ui::NavigationController>(grid);
         chooser = std::make_shared<platform::ui::ViewController>();
         auto* layout = new QVBoxLayout(chooser->view());
@@ -249,6 +252,7 @@ protected:
     std::vector<asset_info::AssetInfo> published;
     platform::reactive::Disposable subscription;
     int closeCalls = 0;
+    bool indicatorWhenLoaded = false;
     platform::ui::WindowHost host;
     std::shared_ptr<platform::ui::ViewController> chooser;
     std::shared_ptr<platform::ui::NavigationController> navigation;
@@ -279,7 +283,7 @@ TEST_F(AppGroupGrid, EmptyListLoadsBehindTheIndicatorAndAFilledOneShowsAtOnce)
     const auto manager = AppGroupManager::make({ folder.path(), QString() });
     ASSERT_NE(manager, nullptr);
     show(manager, false);
-    EXPECT_TRUE(grid->isActivityIndicatorShown());
+    EXPECT_TRUE(indicatorWhenLoaded);
     ASSERT_TRUE(waitFor([this] { return grid->collectionView()->numberOfItems() == 2; }));
     EXPECT_FALSE(grid->isActivityIndicatorShown());
     EXPECT_EQ(grid->collectionView()->frameOfItem(0).size(), QSize(91, 91));
@@ -306,6 +310,7 @@ TEST_F(AppGroupGrid, EmptyListLoadsBehindTheIndicatorAndAFilledOneShowsAtOnce)
 
     // The same manager again, embedded: shown at once, no indicator; a pick leaves the panel open.
     show(manager, true);
+    EXPECT_FALSE(indicatorWhenLoaded);
     EXPECT_FALSE(grid->isActivityIndicatorShown());
     EXPECT_EQ(grid->collectionView()->numberOfItems(), 2);
     grid->didSelectItem(1 - broken);

@@ -70,7 +70,7 @@ void AppGroupCollectionViewController::viewDidLoad()
         [this](QWidget& cell, int index) {
             const QString& path = appGroupManager_->urls()[static_cast<std::size_t>(index)];
             static_cast<ThumbnailCell&>(cell).contents
-                = appGroupManager_->cachedThumbnail(path).value_or(appGroupManager_->thumbnail(path));
+                = appGroupManager_->thumbnailForDisplay(path);
             cell.update();
         },
         {},

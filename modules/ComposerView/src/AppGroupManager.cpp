@@ -22,6 +22,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
+#include <unordered_set>
 
 namespace composer_view {
 
@@ -89,27 +91,45 @@ template <typename Each> bool forEachFile(const QString& folder, Each&& each)
     return true;
 }
 
-// The freedesktop thumbnail of a file, largest first, when it was made from the file as it is now.
-std::optional<QImage> desktopThumbnail(const QString& thumbnailFolder, const QString& path)
+// The names in a folder, without looking at the entries themselves.
+std::unordered_set<QString> namesIn(const QString& folder)
 {
-    const QFileInfo info(path);
-    struct stat status { };
-    if (thumbnailFolder.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0) {
-        return std::nullopt;
+    std::unordered_set<QString> names;
+    const std::unique_ptr<DIR, DirectoryCloser> directory(::opendir(QFile::encodeName(folder).constData()));
+    if (!directory) {
+        return names;
     }
-    const QByteArray uri = QUrl::fromLocalFile(info.absoluteFilePath()).toEncoded();
-    const QString name = QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex())
-        + QStringLiteral(".png");
-    for (const char* size : { "xx-large", "x-large", "large", "normal" }) {
-        const QString candidate = QDir(thumbnailFolder).filePath(QLatin1String(size) + QLatin1Char('/') + name);
-        if (!QFileInfo::exists(candidate)) {
-            continue;
+    while (const dirent* entry = ::readdir(directory.get())) {
+        if (entry->d_name[0] != '.') {
+            names.insert(QFile::decodeName(entry->d_name));
         }
+    }
+    return names;
+}
+
+// The sizes of the desktop's thumbnail cache, largest first.
+constexpr std::array<const char*, 4> thumbnailSizes { "xx-large", "x-large", "large", "normal" };
+
+// A file's URI as thumbnailers write it, and the name of its thumbnails.
+QByteArray fileUri(const QString& path)
+{
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded();
+}
+
+QString thumbnailName(const QByteArray& uri)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) + QStringLiteral(".png");
+}
+
+// The first candidate that was made from the file as it is now (its URI and modification time inside), decoded.
+std::optional<QImage> readDesktopThumbnail(const AppGroupManager::ThumbnailSource& source)
+{
+    for (const QString& candidate : source.candidates) {
         const std::map<QByteArray, QByteArray> text = detail::pngTextChunks(candidate);
         const auto storedUri = text.find("Thumb::URI");
         const auto storedTime = text.find("Thumb::MTime");
-        if (storedUri == text.end() || storedUri->second != uri || storedTime == text.end()
-            || storedTime->second.toLongLong() != static_cast<qint64>(status.st_mtime)) {
+        if (storedUri == text.end() || storedUri->second != source.uri || storedTime == text.end()
+            || storedTime->second.toLongLong() != source.modifiedSeconds) {
             continue;
         }
         QImageReader reader(candidate, "png");
@@ -191,7 +211,7 @@ std::optional<std::vector<AppGroupManager::Entry>> AppGroupManager::listFiles() 
     }
     std::vector<Entry> entries;
     const bool listed = forEachFile(*location_.folder, [&entries](const QByteArray& path, const FileStatus& status) {
-        entries.push_back({ QFile::decodeName(path), status.date });
+        entries.push_back({ QFile::decodeName(path), status.date, status.modifiedSeconds });
         return true;
     });
     if (!listed) {
@@ -207,15 +227,35 @@ void AppGroupManager::reloadURLs()
     if (!entries) {
         return;
     }
+    // Each size folder of the desktop's cache is listed once; a file's thumbnails are then found by name, and
+    // read only when a cell shows them.
+    std::array<std::unordered_set<QString>, thumbnailSizes.size()> present;
+    for (std::size_t size = 0; size < thumbnailSizes.size() && !location_.thumbnailCacheFolder.isEmpty(); ++size) {
+        const QString folder = QDir(location_.thumbnailCacheFolder).filePath(QLatin1String(thumbnailSizes[size]));
+        present[size] = namesIn(folder);
+    }
     std::vector<QString> urls;
     urls.reserve(entries->size());
-    for (Entry& entry : *entries) {
-        QImage image = thumbnail(entry.path);
-        {
-            const std::lock_guard lock(cacheMutex_);
-            _thumbnailCache.insert_or_assign(entry.path, std::move(image));
+    {
+        const std::lock_guard lock(cacheMutex_);
+        for (Entry& entry : *entries) {
+            ThumbnailSource source { fileUri(entry.path), entry.modifiedSeconds, {} };
+            const QString name = thumbnailName(source.uri);
+            for (std::size_t size = 0; size < thumbnailSizes.size(); ++size) {
+                if (present[size].contains(name)) {
+                    source.candidates.push_back(QDir(location_.thumbnailCacheFolder)
+                                                    .filePath(QLatin1String(thumbnailSizes[size]) + QLatin1Char('/') + name));
+                }
+            }
+            // A file that changed since its thumbnail was made shows the new one.
+            const auto known = thumbnailSources_.find(entry.path);
+            if (known == thumbnailSources_.end() || known->second.modifiedSeconds != source.modifiedSeconds
+                || known->second.candidates != source.candidates) {
+                _thumbnailCache.erase(entry.path);
+            }
+            thumbnailSources_.insert_or_assign(entry.path, std::move(source));
+            urls.push_back(std::move(entry.path));
         }
-        urls.push_back(std::move(entry.path));
     }
     // The list belongs to the main thread, where the grid reads it.
     if (platform::async::MainQueue::isCurrent()) {
@@ -242,9 +282,8 @@ void AppGroupManager::loadURLs(const std::weak_ptr<AppGroupManager>& manager, st
     });
 }
 
-QImage AppGroupManager::thumbnail(const QString& path) const
+QImage AppGroupManager::stretchedThumbnail(const std::optional<QImage>& large) const
 {
-    const std::optional<QImage> large = desktopThumbnail(location_.thumbnailCacheFolder, path);
     if (!large) {
         return _dummyImage;
     }
@@ -255,6 +294,41 @@ QImage AppGroupManager::thumbnail(const QString& path) const
     painter.drawImage(QRect(0, 0, thumbnailSide, thumbnailSide), *large);
     painter.end();
     return square;
+}
+
+QImage AppGroupManager::thumbnail(const QString& path) const
+{
+    struct stat status { };
+    if (location_.thumbnailCacheFolder.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0) {
+        return _dummyImage;
+    }
+    ThumbnailSource source { fileUri(path), static_cast<qint64>(status.st_mtime), {} };
+    for (const char* size : thumbnailSizes) {
+        const QString candidate = QDir(location_.thumbnailCacheFolder)
+                                      .filePath(QLatin1String(size) + QLatin1Char('/') + thumbnailName(source.uri));
+        if (QFileInfo::exists(candidate)) {
+            source.candidates.push_back(candidate);
+        }
+    }
+    return stretchedThumbnail(readDesktopThumbnail(source));
+}
+
+QImage AppGroupManager::thumbnailForDisplay(const QString& path)
+{
+    std::optional<ThumbnailSource> source;
+    {
+        const std::lock_guard lock(cacheMutex_);
+        if (const auto cached = _thumbnailCache.find(path); cached != _thumbnailCache.end()) {
+            return cached->second;
+        }
+        if (const auto known = thumbnailSources_.find(path); known != thumbnailSources_.end()) {
+            source = known->second;
+        }
+    }
+    QImage image = source ? stretchedThumbnail(readDesktopThumbnail(*source)) : thumbnail(path);
+    const std::lock_guard lock(cacheMutex_);
+    _thumbnailCache.insert_or_assign(path, image);
+    return image;
 }
 
 } // namespace composer_view

@@ -194,8 +194,20 @@ TEST(AppGroupManager, ThumbnailsComeFromTheDesktopCacheStretchedToTheSquare)
 
     manager->reloadURLs();
     EXPECT_EQ(manager->urls().size(), 3U);
+    EXPECT_FALSE(manager->cachedThumbnail(drawn)) << "read when first shown";
+    EXPECT_EQ(manager->thumbnailForDisplay(drawn).pixel(10, 250), thumbnail.pixel(10, 250));
     EXPECT_EQ(manager->cachedThumbnail(drawn)->size(), QSize(256, 256));
-    EXPECT_EQ(*manager->cachedThumbnail(bare), manager->dummyImage());
+    EXPECT_EQ(manager->thumbnailForDisplay(stale), manager->dummyImage());
+    EXPECT_EQ(manager->thumbnailForDisplay(bare), manager->dummyImage());
+
+    // The file changes: the next reload forgets the kept picture, and the old thumbnail no longer fits.
+    QFile touched(drawn);
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+    touched.setFileTime(QDateTime::fromSecsSinceEpoch(mtime + 50), QFileDevice::FileModificationTime);
+    touched.close();
+    manager->reloadURLs();
+    EXPECT_FALSE(manager->cachedThumbnail(drawn));
+    EXPECT_EQ(manager->thumbnailForDisplay(drawn), manager->dummyImage());
 }
 
 TEST(AppGroupManager, BackgroundLoadReplacesTheListOnTheMainQueueAndAlwaysCompletes)

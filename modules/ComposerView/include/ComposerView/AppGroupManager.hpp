@@ -40,12 +40,16 @@ public:
     // The files of the last reload, newest first. Main thread.
     [[nodiscard]] const std::vector<QString>& urls() const { return _urls; }
     [[nodiscard]] const QImage& dummyImage() const { return _dummyImage; }
-    // The thumbnail kept by the last reload for the file, if any. Any thread.
+    // The thumbnail kept for the file, if one was read already. Any thread.
     [[nodiscard]] std::optional<QImage> cachedThumbnail(const QString& path) const;
+    // The file's thumbnail as a cell shows it: kept from an earlier call, or read now from the desktop's
+    // thumbnail that the last reload found for it (or the placeholder) and kept. Any thread.
+    [[nodiscard]] QImage thumbnailForDisplay(const QString& path);
 
-    // Lists the folder again, keeps a thumbnail for each file and replaces the list on the main queue (at once
-    // when called there). Newest first by birth time, else modification time; undated files last; equal dates
-    // by name. Nothing changes when the folder cannot be listed.
+    // Lists the folder again, finds each file's desktop thumbnails by name and replaces the list on the main
+    // queue (at once when called there). Newest first by birth time, else modification time; undated files
+    // last; equal dates by name. Nothing changes when the folder cannot be listed. Thumbnails are read when
+    // first shown, so a reload costs little more than listing the folder.
     void reloadURLs();
     // Reloads on a background queue, unless the manager is gone by then, and then calls the completion there;
     // the new list is in place on the main queue before anything the completion queues there.
@@ -57,6 +61,13 @@ public:
     struct Entry {
         QString path;
         std::optional<qint64> date; // milliseconds since the epoch
+        qint64 modifiedSeconds = 0;
+    };
+    // Where a file's desktop thumbnails are, and what they must say to belong to the file as it is.
+    struct ThumbnailSource {
+        QByteArray uri;
+        qint64 modifiedSeconds = 0;
+        std::vector<QString> candidates; // largest first
     };
     static void sortNewestFirst(std::vector<Entry>& entries);
 
@@ -64,6 +75,7 @@ public:
 
 private:
     [[nodiscard]] std::optional<std::vector<Entry>> listFiles() const;
+    [[nodiscard]] QImage stretchedThumbnail(const std::optional<QImage>& large) const;
 
     AppGroupLocation location_;
     const QImage _dummyImage;
@@ -71,6 +83,7 @@ private:
     std::vector<QString> _urls;
     mutable std::mutex cacheMutex_;
     std::unordered_map<QString, QImage> _thumbnailCache;
+    std::unordered_map<QString, ThumbnailSource> thumbnailSources_;
 };
 
 } // namespace composer_view

@@ -1,0 +1,129 @@
+// The shared folder reloaded with 1,000 files, each with a desktop thumbnail, beside listing and stat-ing the
+// same folder alone (readdir and one statx per entry), in one run.
+#include <ComposerView/AppGroupManager.hpp>
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtEndian>
+
+#include <benchmark/benchmark.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int fileCount = 1000;
+
+std::uint32_t crc32(const QByteArray& bytes)
+{
+    std::uint32_t crc = 0xFFFFFFFFU;
+    for (const char byte : bytes) {
+        crc ^= static_cast<std::uint8_t>(byte);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+        }
+    }
+    return ~crc;
+}
+
+QByteArray textChunk(const QByteArray& key, const QByteArray& value)
+{
+    const QByteArray body = "tEXt" + key + '\0' + value;
+    QByteArray chunk(4, '\0');
+    qToBigEndian<quint32>(static_cast<quint32>(body.size() - 4), chunk.data());
+    QByteArray crc(4, '\0');
+    qToBigEndian<quint32>(crc32(body), crc.data());
+    return chunk + body + crc;
+}
+
+// 1,000 small documents, and a 256-point thumbnail of each where a desktop thumbnailer leaves it.
+struct SharedFolder {
+    QTemporaryDir folder;
+    QTemporaryDir cache;
+
+    SharedFolder()
+    {
+        QDir().mkpath(QDir(cache.path()).filePath("large"));
+        QImage image(256, 256, QImage::Format_RGB32);
+        for (int index = 0; index < fileCount; ++index) {
+            const QString path = folder.filePath(QStringLiteral("drawing-%1.fn").arg(index));
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            file.write(QByteArray(1024, char(index)));
+            file.close();
+            image.fill(QColor::fromHsv(index % 360, 160, 220));
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            const QByteArray uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded();
+            png.insert(33, textChunk("Thumb::URI", uri)
+                    + textChunk("Thumb::MTime", QByteArray::number(QFileInfo(path).lastModified().toSecsSinceEpoch())));
+            QFile thumbnail(QDir(cache.path()).filePath(
+                "large/" + QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) + ".png"));
+            thumbnail.open(QIODevice::WriteOnly);
+            thumbnail.write(png);
+        }
+    }
+};
+
+SharedFolder& sharedFolder()
+{
+    static SharedFolder folder;
+    return folder;
+}
+
+void BM_SharedFolderReload(benchmark::State& state)
+{
+    SharedFolder& shared = sharedFolder();
+    QImage placeholder(8, 8, QImage::Format_RGB32);
+    placeholder.fill(Qt::gray);
+    const auto manager = composer_view::AppGroupManager::make({ shared.folder.path(), shared.cache.path() }, placeholder);
+    for (auto _ : state) {
+        manager->reloadURLs();
+        benchmark::DoNotOptimize(manager->urls().data());
+    }
+    if (manager->urls().size() != fileCount) {
+        state.SkipWithError("not every file was listed");
+    }
+    state.SetItemsProcessed(state.iterations() * fileCount);
+}
+
+void BM_ListAndStatAlone(benchmark::State& state)
+{
+    const QByteArray folder = QFile::encodeName(sharedFolder().folder.path()) + '/';
+    for (auto _ : state) {
+        DIR* directory = ::opendir(folder.constData());
+        int files = 0;
+        while (const dirent* entry = ::readdir(directory)) {
+            if (entry->d_name[0] == '.') {
+                continue;
+            }
+            struct statx status { };
+            const QByteArray path = folder + entry->d_name;
+            if (::statx(AT_FDCWD, path.constData(), AT_STATX_SYNC_AS_STAT, STATX_BASIC_STATS | STATX_BTIME, &status) == 0
+                && S_ISREG(status.stx_mode)) {
+                ++files;
+            }
+        }
+        ::closedir(directory);
+        benchmark::DoNotOptimize(files);
+    }
+    state.SetItemsProcessed(state.iterations() * fileCount);
+}
+
+} // namespace
+
+BENCHMARK(BM_ListAndStatAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharedFolderReload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListAndStatAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharedFolderReload)->Unit(benchmark::kMillisecond);

@@ -185,7 +185,8 @@ private:
             return self ? self->actionFor(op) : Action {};
         }));
         // The states travel shared, so that neither the undo ring, the autosave nor the subscribers copy the
-        // document: subscribers get a reference to the shared state.
+        // document: subscribers get a reference to the shared state. The published stream is not shared again:
+        // a subject would copy each state for its delivery.
         const auto sharedStates = Observable<Action>::merge(std::move(stateActions))
                                       .filter(isLiveAndEnabled)
                                       .map([weakSelf](const Action& action) {
@@ -211,7 +212,7 @@ private:
             return sharedStates.subscribe([down](const SharedState& state) { down.onNext(*state); },
                 [down](std::exception_ptr error) { down.onError(std::move(error)); },
                 [down] { down.onCompleted(); });
-        }).share();
+        });
     }
 
     // Undo and redo move the ring now; the action publishes the state they reached.

@@ -18,8 +18,36 @@ struct PausedPlayer::State {
     {
     }
 
-    VideoDecoder decoder; // used only on `queue`
+    // Used only on `queue`: the decoder, the frame it gave last and the one right after it, prepared ahead.
+    VideoDecoder decoder;
+    std::optional<VideoFrame> last;
+    std::optional<VideoFrame> ahead;
     platform::async::SerialQueue queue;
+
+    std::optional<VideoFrame> frameAt(double time, SeekTolerance tolerance)
+    {
+        // The exact frame for a time inside the last one: the decoder, already past it, would seek back for it.
+        if (tolerance.isExact() && last && ahead && last->time <= time && time < ahead->time) {
+            return last;
+        }
+        last = decoder.frameAt(time, tolerance);
+        ahead.reset();
+        return last;
+    }
+
+    // While the main queue uploads the last frame, the next one is decoded and converted, unless a later seek
+    // already waits or it is prepared already.
+    void prepareNext(unsigned long long forGeneration)
+    {
+        if (!last || ahead || forGeneration != generation) {
+            return;
+        }
+        try {
+            ahead = decoder.frameAfterLast();
+        } catch (...) {
+            ahead.reset(); // the seek that wants it reports the decoder's error
+        }
+    }
     std::atomic<unsigned long long> generation { 0 };
 };
 
@@ -80,7 +108,7 @@ platform::async::Promise<bool> PausedPlayer::seek(double time, SeekTolerance tol
         }
         std::optional<VideoFrame> frame;
         try {
-            frame = state->decoder.frameAt(time, tolerance);
+            frame = state->frameAt(time, tolerance);
         } catch (...) {
             platform::async::MainQueue::async([resolver, error = std::current_exception()] { resolver.reject(error); });
             return;
@@ -102,6 +130,7 @@ platform::async::Promise<bool> PausedPlayer::seek(double time, SeekTolerance tol
                 resolver.reject(std::current_exception());
             }
         });
+        state->prepareNext(generation);
     });
     return promise;
 }

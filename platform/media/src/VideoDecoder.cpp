@@ -71,4 +71,22 @@ std::optional<VideoFrame> VideoDecoder::frameAt(double time, SeekTolerance toler
     return std::nullopt;
 }
 
+std::optional<VideoFrame> VideoDecoder::frameAfterLast()
+{
+    if (!position_ || !lastReturned_) {
+        return std::nullopt;
+    }
+    detail::FramePtr frame = source_->next();
+    if (!frame) {
+        return std::nullopt;
+    }
+    position_ = source_->seconds(*frame);
+    lastReturned_ = source_->convert(*frame);
+    // The frame after it is decoded now too: frameAt needs it to know where this one ends.
+    if (detail::FramePtr following = source_->next()) {
+        source_->putBack(std::move(following));
+    }
+    return lastReturned_;
+}
+
 } // namespace platform::media

@@ -221,6 +221,36 @@ TEST_F(DecodingTest, SequentialReaderReturnsTheSameFrameObjectWhileTheTimeStaysI
     EXPECT_NE(next->pixels, first->pixels);
 }
 
+TEST_F(DecodingTest, TheFrameAfterTheLastIsTheNextOneAndALaterAskForItCostsNothing)
+{
+    for (const auto& path : { clip, reorderedClip }) {
+        SCOPED_TRACE(path.filename());
+        VideoDecoder decoder(path);
+        EXPECT_FALSE(decoder.frameAfterLast()) << "nothing given yet";
+        ASSERT_EQ(indexOf(decoder.frameAt(0.1)), 3);
+        const auto next = decoder.frameAfterLast();
+        EXPECT_EQ(indexOf(next), 4);
+        ASSERT_TRUE(next);
+        EXPECT_NEAR(next->time, 4 / 30.0, 1e-3);
+        // Asked for afterwards, the same picture comes back without another conversion.
+        const auto asked = decoder.frameAt(0.14);
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(asked->pixels, next->pixels);
+        EXPECT_EQ(indexOf(decoder.frameAt(0.2)), 6);
+        // Earlier times still give their frames.
+        EXPECT_EQ(indexOf(decoder.frameAt(0.12)), 3);
+
+        ASSERT_EQ(indexOf(decoder.frameAt(0.3)), 9);
+        EXPECT_FALSE(decoder.frameAfterLast()) << "after the last frame";
+        EXPECT_EQ(indexOf(decoder.frameAt(0.31)), 9);
+
+        VideoDecoder beforeStart(path);
+        ASSERT_EQ(indexOf(beforeStart.frameAt(-1.0)), 0);
+        EXPECT_FALSE(beforeStart.frameAfterLast()) << "the first frame shown for a time before it";
+        EXPECT_EQ(indexOf(beforeStart.frameAt(0.04)), 1);
+    }
+}
+
 TEST_F(DecodingTest, ExtractionHonoursTimesOrderAndMaximumSize)
 {
     std::vector<double> reported;

@@ -99,6 +99,24 @@ TEST_F(PausedPlayerTest, ATextureSomeoneHoldsKeepsItsPictureWhileLaterFramesShow
     }
 }
 
+// Each frame is prepared while the one before is shown; seeks anywhere still show their own frames.
+TEST_F(PausedPlayerTest, SeeksFrameByFrameAndBackShowTheFrameOfEachTime)
+{
+    PausedPlayer player(clip);
+    const struct {
+        double time;
+        int frame;
+    } cases[] = { { 0.0, 0 }, { 1 / 30.0, 1 }, { 2 / 30.0, 2 }, { 0.08, 2 }, { 0.07, 2 }, { 0.1, 3 }, { 0.05, 1 },
+        { 0.11, 3 }, { 0.3, 9 }, { 0.32, 9 }, { 0.29, 8 } };
+    for (const auto& testCase : cases) {
+        bool settled = false;
+        player.seek(testCase.time).then([&](bool) { settled = true; });
+        ASSERT_TRUE(MainQueue::runUntil([&] { return settled; }, patience)) << testCase.time;
+        EXPECT_EQ(textureFrameIndex(player), testCase.frame) << testCase.time;
+        EXPECT_NEAR(*player.currentTime(), testCase.frame / 30.0, 1e-3) << testCase.time;
+    }
+}
+
 TEST_F(PausedPlayerTest, APlayerGoneDuringASeekSettlesItWithFalse)
 {
     std::optional<bool> outcome;

@@ -34,6 +34,10 @@ public:
     // without a decodable frame. Asking for later times continues decoding instead of seeking when the time is
     // near.
     std::optional<VideoFrame> frameAt(double time, SeekTolerance tolerance = SeekTolerance::exact());
+    // The frame right after the one frameAt gave last, converted, as frameAt for its time gives it (then without
+    // decoding or converting anything), so a caller can prepare the next frame while showing the last. None at the end, before frameAt
+    // gave a frame, or when frameAt showed the first frame for a time before it.
+    std::optional<VideoFrame> frameAfterLast();
 
 private:
     std::unique_ptr<detail::FrameSource> source_;

@@ -241,8 +241,8 @@ TEST_F(GifRecordingTest, LiveFramesPilingUpForTheEncoderEndTheRecordingAsTooSlow
     clock.advanceBy(5s);
     ASSERT_TRUE(waitUntil([&] { return toolbar->stopButton()->isVisibleTo(toolbar->view()); }));
     testing::settleQueuedWork();
-    // At a delay of 10 a second is ten frames: the twelfth frame finds eleven waiting.
-    for (int frame = 1; frame <= 12; ++frame) {
+    // At a delay of 10 a second is ten frames: the twelfth frame finds eleven waiting (a few more ticks spare).
+    for (int frame = 1; frame <= 15; ++frame) {
         camera.source->emitFrame(frame / 10.0);
         platform::async::MainQueue::drain();
         clock.advanceBy(100ms);

@@ -1,6 +1,10 @@
 #include <ComposerView/AddAssetLayers.hpp>
 
+#include <ComposerView/PropLibraryV2.hpp>
+
 #include <AppSettings/AppSettings.hpp>
+#include <Drawing/DrawingStoreData.hpp>
+#include <Worker/ElementGeometry.hpp>
 #include <Common/Constants.hpp>
 #include <PersistentStore/PersistentStore.hpp>
 #include <ProjectSettings/ProjectSettings.hpp>
@@ -12,6 +16,8 @@
 #include <Worker/LayerValueEdits.hpp>
 
 #include <QDebug>
+#include <QFile>
+#include <QUrl>
 
 #include <cmath>
 
@@ -163,6 +169,68 @@ model::ComposedElement newLayer(const model::ComposableElementWrapper& element,
 
 } // namespace
 
+std::optional<ComposerState> addPropLayer(const ComposerState& state, const asset_info::AssetInfo& asset,
+    const QString& storeIdentifier, bool isSimpleUIStyle, const AddAssetServices& services)
+{
+    if (state.hasScratchState()) {
+        return std::nullopt;
+    }
+    const auto parameters = asset.parameterDictionary();
+    const auto found = parameters.find(asset_info::AssetParameterKey::propData());
+    const auto* data = found == parameters.end() ? nullptr : std::any_cast<asset_info::PropData>(&found->second);
+    if (data == nullptr) {
+        return std::nullopt;
+    }
+    const auto idFound = parameters.find(asset_info::AssetParameterKey::propId());
+    const QString* propId = idFound == parameters.end() ? nullptr : std::any_cast<QString>(&idFound->second);
+    const std::optional<QString> propGuid = propId != nullptr ? std::optional(*propId) : std::nullopt;
+    const QSizeF canvas = state.document.composition.canvasFrame.size();
+    const auto fit = [&canvas](const QSizeF& content) {
+        return std::min(canvas.width() / content.width(), canvas.height() / content.height());
+    };
+    constexpr std::int64_t shortest = 300;
+    std::optional<model::ComposableElementWrapper> element;
+    std::int64_t duration = 0;
+    std::shared_ptr<const model::RenderingModel> motion;
+    try {
+        const model::ComposableElementWrapper read = services.readProp(*data);
+        if (const auto* composition = read.composition()) {
+            model::Composition stored = *composition;
+            stored.propGuid = propGuid;
+            services.insertComposition(stored, storeIdentifier);
+            duration = std::max(static_cast<std::int64_t>(stored.duration), shortest);
+            motion = stillMotion(duration, fit(stored.canvasFrame.size()), stored.canvasFrame.center());
+            element = model::ComposableElementWrapper(std::move(stored));
+        } else if (const auto* sequence = read.drawingSequence()) {
+            model::DrawingSequence stored = *sequence;
+            stored.propGuid = propGuid;
+            services.insertDrawingSequence(stored, storeIdentifier);
+            duration = std::max(static_cast<std::int64_t>(stored.duration()), shortest);
+            element = model::ComposableElementWrapper(std::move(stored));
+            const QRectF bounds = worker::elementBounds(*element).value_or(QRectF());
+            motion = stillMotion(duration, std::min(fit(bounds.size()), 1.0), bounds.center());
+        }
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "The prop could not be added:" << error.what();
+        services.removeUnusedElements(storeIdentifier);
+        return std::nullopt;
+    }
+    if (!element) {
+        return std::nullopt;
+    }
+    model::CompositionDocument placed = placingNewLayer(state.document,
+        newLayer(*element, motion, state.document.playheadTick, 0, services.makeWorker(*element)), isSimpleUIStyle,
+        false, false);
+    try {
+        services.saveDocument(placed);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "The project could not be saved with the prop:" << error.what();
+        services.removeUnusedElements(storeIdentifier);
+        return std::nullopt;
+    }
+    return ComposerState { std::move(placed), ComposerStateMutation::addAsset, {}, {} };
+}
+
 std::optional<ComposerState> addTextLayer(const ComposerState& state, const model::TextElement& text,
     const QString& storeIdentifier, bool isSimpleUIStyle, const AddAssetServices& services)
 {
@@ -262,6 +330,18 @@ AddAssetServices AddAssetServices::resolved() const
             store.insertTextElement(text, identifier);
         };
     }
+    if (!services.insertComposition) {
+        services.insertComposition = [&store](const model::Composition& composition, const QString& identifier) {
+            persistent_store::RecordCreationInputs inputs;
+            inputs.storeDataProvider = drawing::drawingStoreDataProvider();
+            store.insertComposition(composition, inputs, identifier);
+        };
+    }
+    if (!services.insertDrawingSequence) {
+        services.insertDrawingSequence = [&store](const model::DrawingSequence& sequence, const QString& identifier) {
+            store.insertDrawingSequence(sequence, drawing::drawingStoreDataProvider(), identifier);
+        };
+    }
     if (!services.saveDocument) {
         services.saveDocument = [&store](const model::CompositionDocument& document) {
             store.updateCompositionDocument(document);
@@ -279,6 +359,20 @@ AddAssetServices AddAssetServices::resolved() const
         auto dispatch = std::make_shared<const worker::WorkerDispatch>();
         services.makeWorker = [dispatch](const model::ComposableElementWrapper& element) {
             return dispatch->makeWorker(element);
+        };
+    }
+    if (!services.readProp) {
+        auto dispatch = std::make_shared<const worker::WorkerDispatch>();
+        services.readProp = [dispatch](const asset_info::PropData& prop) {
+            if (const QByteArray* bytes = prop.bytes()) {
+                return readPropLibraryV2(*bytes, *dispatch);
+            }
+            const QString path = prop.fileURL()->toLocalFile();
+            model::ComposableElementWrapper element = readPropLibraryV2(path, *dispatch);
+            if (!QFile::remove(path)) {
+                throw std::runtime_error("the prop's file could not be removed");
+            }
+            return element;
         };
     }
     if (!services.defaultDuration) {

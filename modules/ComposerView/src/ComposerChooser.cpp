@@ -206,6 +206,15 @@ ComposerViewController::ActionStream ComposerViewController::makeAddAssetAction(
                 return addMediaLayer(state, asset, store, simple, services);
             } });
     }
+    case AssetType::propLibrary: {
+        const QString store = storeIdentifier_;
+        const bool simple = isSimpleUIStyle_;
+        const AddAssetServices services = addAssetServices.resolved();
+        return Observable<ComposerStateAction>::just(
+            ComposerStateAction { [asset, store, simple, services](const composer_view_model::ComposerState& state) {
+                return addPropLayer(state, asset, store, simple, services);
+            } });
+    }
     case AssetType::text:
         return addTextAsset();
     case AssetType::drawingSequence:

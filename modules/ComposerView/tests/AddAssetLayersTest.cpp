@@ -257,3 +257,51 @@ TEST(AddAssetLayersTest, AnEditedTextIsStoredAnewAndNoneRemovesTheLayer)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AddAssetLayersTest, PropsAreFittedAndLastAtLeastFiveSeconds)
+{
+    struct Case {
+        const char* name;
+        double duration;
+        std::int64_t expected;
+    };
+    const Case cases[] = { { "short prop", 100, 300 }, { "long prop", 400.7, 400 } };
+    for (const Case& each : cases) {
+        FakeAdds fakes;
+        auto services = fakes.services();
+        std::optional<QString> storedGuid;
+        services.readProp = [&each](const asset_info::PropData&) {
+            model::Composition composition(QRectF(-320, -180, 640, 360), {}, QUuid::createUuid());
+            composition.duration = each.duration;
+            return model::ComposableElementWrapper(composition);
+        };
+        services.insertComposition = [&storedGuid](const model::Composition& composition, const QString&) {
+            storedGuid = composition.propGuid;
+        };
+        const asset_info::AssetInfo prop { AssetType::propLibrary,
+            { asset_info::AssetParameter::propData(asset_info::PropData::data("bytes")),
+                asset_info::AssetParameter::propId(QStringLiteral("prop-7")) } };
+        const auto next = composer_view::addPropLayer(readyState(), prop, "main", false, services);
+        ASSERT_TRUE(next) << each.name;
+        const auto& layer = *next->document.selectedComposedElement;
+        EXPECT_EQ(layer.renderingModel->duration(), each.expected) << each.name;
+        EXPECT_NEAR(layer.renderingModel->transform(0).m11(), 2, 1e-9) << each.name << ": fitted into the canvas";
+        EXPECT_EQ(storedGuid, QStringLiteral("prop-7")) << each.name;
+    }
+
+    FakeAdds fakes;
+    auto services = fakes.services();
+    services.readProp = [](const asset_info::PropData&) -> model::ComposableElementWrapper {
+        throw std::runtime_error("malformed");
+    };
+    EXPECT_FALSE(composer_view::addPropLayer(readyState(), { AssetType::propLibrary, {} }, "main", false, services))
+        << "no prop data";
+    EXPECT_FALSE(composer_view::addPropLayer(readyState(),
+        { AssetType::propLibrary, { asset_info::AssetParameter::propData(asset_info::PropData::data("x")) } }, "main",
+        false, services))
+        << "an unreadable prop";
+}
+
+} // namespace

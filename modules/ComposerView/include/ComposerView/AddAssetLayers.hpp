@@ -24,6 +24,11 @@ struct AddAssetServices {
     std::function<model::PDFElement(const asset_info::AssetInfo&, const QString&)> insertPDFElement;
     std::function<model::VideoElement(const asset_info::AssetInfo&, const QString&)> insertVideoElement;
     std::function<void(const model::TextElement&, const QString&)> insertTextElement;
+    std::function<void(const model::Composition&, const QString&)> insertComposition;
+    std::function<void(const model::DrawingSequence&, const QString&)> insertDrawingSequence;
+    // The element a prop holds: read from its bytes, or from its file, which is then deleted; throws when either
+    // fails.
+    std::function<model::ComposableElementWrapper(const asset_info::PropData&)> readProp;
     // Writes the document; throws when that fails.
     std::function<void(const model::CompositionDocument&)> saveDocument;
     // After a failed add: removes from the store what it stored for nothing.
@@ -42,6 +47,12 @@ struct AddAssetServices {
 // saved with the project; none during a gesture, for other kinds, or when anything fails (then nothing it stored
 // stays).
 [[nodiscard]] std::optional<composer_view_model::ComposerState> addMediaLayer(
+    const composer_view_model::ComposerState& state, const asset_info::AssetInfo& asset,
+    const QString& storeIdentifier, bool isSimpleUIStyle, const AddAssetServices& services);
+
+// A picked prop (a nested composition or a drawing) as a new layer at the playhead, fitted into the canvas (a
+// drawing never enlarged), at least 5 s long, stored and saved; none when the prop is missing or unreadable.
+[[nodiscard]] std::optional<composer_view_model::ComposerState> addPropLayer(
     const composer_view_model::ComposerState& state, const asset_info::AssetInfo& asset,
     const QString& storeIdentifier, bool isSimpleUIStyle, const AddAssetServices& services);
 

@@ -3,6 +3,7 @@
 
 #include <Worker/DrawingRenderingBuffers.hpp>
 
+#include <MetalGlobals/RenderableMTKView.hpp>
 #include <platform/async/MainQueue.hpp>
 
 #include <QKeyEvent>

@@ -16,6 +16,7 @@
 #include <PersistentStore/PersistentStore.hpp>
 #include <Worker/DrawingRenderingBuffers.hpp>
 
+#include <MetalGlobals/RenderableMTKView.hpp>
 #include <platform/async/MainQueue.hpp>
 
 #include <QEvent>

@@ -14,7 +14,6 @@
 #include <Common/StrokeGestureRecognizer.hpp>
 
 #include <MetalGlobals/DisplayLink.hpp>
-#include <MetalGlobals/RenderableMTKView.hpp>
 
 #include <platform/reactive/Disposable.hpp>
 #include <platform/reactive/Relays.hpp>
@@ -32,6 +31,11 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+// The GPU view stays out of public headers: only the GPU layers see OpenGL.
+namespace metal_globals {
+class RenderableMTKView;
+}
 
 namespace drawing {
 

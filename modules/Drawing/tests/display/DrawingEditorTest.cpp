@@ -5,6 +5,7 @@
 
 #include <Graphics/ShapeOperations.hpp>
 
+#include <MetalGlobals/RenderableMTKView.hpp>
 #include <QMessageBox>
 #include <QTabletEvent>
 

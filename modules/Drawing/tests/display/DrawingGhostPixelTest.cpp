@@ -6,6 +6,7 @@
 #include <Drawing/DrawingTimelineLayout.hpp>
 
 #include <Worker/WorkerServices.hpp>
+#include <MetalGlobals/RenderableMTKView.hpp>
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <Drawing/DrawingSettingsTableViewController.hpp>
 
+#include <MetalGlobals/RenderableMTKView.hpp>
 #include <platform/ui/NavigationController.hpp>
 
 #include <QDir>

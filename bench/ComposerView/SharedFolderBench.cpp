@@ -1,5 +1,6 @@
 // The shared folder reloaded with 1,000 files, each with a desktop thumbnail, beside listing and stat-ing the
-// same folder alone (readdir and one statx per entry), in one run.
+// same folder alone (readdir and one statx per entry), in one run: a reload of a manager that has seen the
+// folder, and the first reload of a new one.
 #include <ComposerView/AppGroupManager.hpp>
 
 #include <QBuffer>
@@ -98,6 +99,21 @@ void BM_SharedFolderReload(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * fileCount);
 }
 
+// The first reload of a new manager: every file's thumbnail name is worked out.
+void BM_SharedFolderFirstReload(benchmark::State& state)
+{
+    SharedFolder& shared = sharedFolder();
+    QImage placeholder(8, 8, QImage::Format_RGB32);
+    placeholder.fill(Qt::gray);
+    for (auto _ : state) {
+        const auto manager
+            = composer_view::AppGroupManager::make({ shared.folder.path(), shared.cache.path() }, placeholder);
+        manager->reloadURLs();
+        benchmark::DoNotOptimize(manager->urls().data());
+    }
+    state.SetItemsProcessed(state.iterations() * fileCount);
+}
+
 void BM_ListAndStatAlone(benchmark::State& state)
 {
     const QByteArray folder = QFile::encodeName(sharedFolder().folder.path()) + '/';
@@ -125,5 +141,7 @@ void BM_ListAndStatAlone(benchmark::State& state)
 
 BENCHMARK(BM_ListAndStatAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SharedFolderReload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharedFolderFirstReload)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListAndStatAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SharedFolderReload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SharedFolderFirstReload)->Unit(benchmark::kMillisecond);

@@ -113,7 +113,7 @@ constexpr std::array<const char*, 4> thumbnailSizes { "xx-large", "x-large", "la
 // A file's URI as thumbnailers write it, and the name of its thumbnails.
 QByteArray fileUri(const QString& path)
 {
-    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded();
+    return QUrl::fromLocalFile(QDir::isAbsolutePath(path) ? path : QFileInfo(path).absoluteFilePath()).toEncoded();
 }
 
 QString thumbnailName(const QByteArray& uri)
@@ -230,30 +230,37 @@ void AppGroupManager::reloadURLs()
     // Each size folder of the desktop's cache is listed once; a file's thumbnails are then found by name, and
     // read only when a cell shows them.
     std::array<std::unordered_set<QString>, thumbnailSizes.size()> present;
+    std::array<QString, thumbnailSizes.size()> prefixes;
     for (std::size_t size = 0; size < thumbnailSizes.size() && !location_.thumbnailCacheFolder.isEmpty(); ++size) {
-        const QString folder = QDir(location_.thumbnailCacheFolder).filePath(QLatin1String(thumbnailSizes[size]));
-        present[size] = namesIn(folder);
+        prefixes[size] = QDir(location_.thumbnailCacheFolder).filePath(QLatin1String(thumbnailSizes[size])) + '/';
+        present[size] = namesIn(prefixes[size]);
     }
     std::vector<QString> urls;
     urls.reserve(entries->size());
     {
         const std::lock_guard lock(cacheMutex_);
         for (Entry& entry : *entries) {
-            ThumbnailSource source { fileUri(entry.path), entry.modifiedSeconds, {} };
-            const QString name = thumbnailName(source.uri);
+            auto known = thumbnailSources_.find(entry.path);
+            const bool unchanged = known != thumbnailSources_.end() && known->second.modifiedSeconds == entry.modifiedSeconds;
+            ThumbnailSource source;
+            source.modifiedSeconds = entry.modifiedSeconds;
+            // The URI and the thumbnails' name of a file seen before are known already.
+            source.uri = unchanged ? known->second.uri : fileUri(entry.path);
+            source.name = unchanged ? known->second.name : thumbnailName(source.uri);
             for (std::size_t size = 0; size < thumbnailSizes.size(); ++size) {
-                if (present[size].contains(name)) {
-                    source.candidates.push_back(QDir(location_.thumbnailCacheFolder)
-                                                    .filePath(QLatin1String(thumbnailSizes[size]) + QLatin1Char('/') + name));
+                if (present[size].contains(source.name)) {
+                    source.candidates.push_back(prefixes[size] + source.name);
                 }
             }
-            // A file that changed since its thumbnail was made shows the new one.
-            const auto known = thumbnailSources_.find(entry.path);
-            if (known == thumbnailSources_.end() || known->second.modifiedSeconds != source.modifiedSeconds
-                || known->second.candidates != source.candidates) {
+            // A file that changed since its thumbnail was read shows the new one.
+            if (!unchanged || known->second.candidates != source.candidates) {
                 _thumbnailCache.erase(entry.path);
             }
-            thumbnailSources_.insert_or_assign(entry.path, std::move(source));
+            if (known == thumbnailSources_.end()) {
+                thumbnailSources_.emplace(entry.path, std::move(source));
+            } else {
+                known->second = std::move(source);
+            }
             urls.push_back(std::move(entry.path));
         }
     }
@@ -302,7 +309,7 @@ QImage AppGroupManager::thumbnail(const QString& path) const
     if (location_.thumbnailCacheFolder.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0) {
         return _dummyImage;
     }
-    ThumbnailSource source { fileUri(path), static_cast<qint64>(status.st_mtime), {} };
+    ThumbnailSource source { fileUri(path), static_cast<qint64>(status.st_mtime), {}, {} };
     for (const char* size : thumbnailSizes) {
         const QString candidate = QDir(location_.thumbnailCacheFolder)
                                       .filePath(QLatin1String(size) + QLatin1Char('/') + thumbnailName(source.uri));

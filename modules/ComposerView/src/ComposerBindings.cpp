@@ -12,6 +12,7 @@
 #include "ViewAlpha.hpp"
 
 #include <Common/Constants.hpp>
+#include <HelpView/FloatingViewController.hpp>
 #include <HelpView/HelpViewController.hpp>
 #include <Record/RecordVideoManager.hpp>
 #include <TimeLabelView/TimeLabelView.hpp>
@@ -133,6 +134,15 @@ void ComposerViewController::viewDidAppear(bool animated)
     platform::ui::ViewController::viewDidAppear(animated);
     view()->setFocus(Qt::OtherFocusReason);
     watchApplication();
+    // A tutorial project shows its page when it first opens.
+    if (!hasAppeared_ && isTutorial_) {
+        tutorialHelpButton_->show();
+        showTutorialHelp();
+    }
+    hasAppeared_ = true;
+    if (const auto player = help_view::FloatingViewController::current()) {
+        player->setReferenceView(sizingView_);
+    }
 }
 
 void ComposerViewController::expandTimelineOnPress()

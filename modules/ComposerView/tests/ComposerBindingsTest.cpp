@@ -240,6 +240,21 @@ TEST(ComposerBindingsTest, ProjectSettingsOpenInAPopoverAndFeedTheProject)
     EXPECT_GE(countOf(stage.states, ComposerStateMutation::projectSettingsModified), 1U);
 }
 
+TEST(ComposerBindingsTest, ATutorialProjectShowsItsPageWhenItFirstOpens)
+{
+    GeneratedProject project;
+    auto document = project.document;
+    document.isTutorial = true;
+    EditorStage stage(document);
+    ASSERT_TRUE(waitFor([&stage] { return stage.editor->presentedViewController() != nullptr; }));
+    auto* page = dynamic_cast<help_view::HelpViewController*>(stage.editor->presentedViewController());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->filename(), QStringLiteral("tutorial"));
+    EXPECT_EQ(page->modalPresentationStyle(), PresentationStyle::popover);
+    EXPECT_EQ(page->preferredContentSize(), QSize(540, 480));
+    EXPECT_TRUE(stage.editor->tutorialHelpButton()->isVisible());
+}
+
 TEST(ComposerBindingsTest, PopoversAdaptByTheEditorsRule)
 {
     const auto helpWith = [](PresentationStyle style) {

@@ -365,6 +365,7 @@ private:
     bool hasCleanedUp_ = false;
     bool isReturningToGalleryView_ = false;
     bool hasLaidOut_ = false;
+    bool hasAppeared_ = false;
     bool isAdvancedCanvas_ = false;
     bool isProjectTemporary_ = false;
     bool isSimpleUIStyle_ = false;

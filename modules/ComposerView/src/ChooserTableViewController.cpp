@@ -126,7 +126,7 @@ ChooserTableViewController::ChooserTableViewController(AddAssetSubject addAssetS
 void ChooserTableViewController::buildOptionGroups(bool showsTutorialAssets)
 {
     using Accessory = ChooserOption::AccessoryType;
-    const auto guarded = [alive = std::weak_ptr<bool>(alive_), this](std::function<void()> action) {
+    const auto guarded = [alive = std::weak_ptr<bool>(alive_)](std::function<void()> action) {
         return [alive, action = std::move(action)] {
             if (alive.lock()) {
                 action();

@@ -9,12 +9,6 @@
 
 namespace composer_view {
 
-namespace {
-
-constexpr int spacing = 2;
-
-} // namespace
-
 GraphicsChooserCollectionViewCell::GraphicsChooserCollectionViewCell(QWidget* parent)
     : QWidget(parent)
 {

@@ -26,6 +26,7 @@ public:
         globals->device_ = device_;
         globals->commandQueue_ = device_->makeCommandQueue();
         buildPlainPipeline(*globals);
+        buildStraightColourPipeline(*globals);
         buildTexturedQuadPipelines(*globals);
         buildTextPipeline(*globals);
         buildKernels(*globals);
@@ -86,6 +87,16 @@ private:
         globals.msPipelineState_ = compile(descriptor, MetalGlobalsError::multisamplePipeline);
         descriptor.sampleCount = 1;
         globals.plainPipelineState_ = compile(descriptor, MetalGlobalsError::pipeline);
+    }
+
+    void buildStraightColourPipeline(MetalGlobals& globals) const
+    {
+        RenderPipelineDescriptor descriptor;
+        descriptor.vertexFunction = vertexFunction("straightColourVertex");
+        descriptor.fragmentFunction = fragmentFunction("straightColourFragment");
+        descriptor.colorPixelFormat = PixelFormat::bgra8Unorm;
+        descriptor.blendingEnabled = false;
+        globals.straightColourPipelineState_ = compile(descriptor, MetalGlobalsError::pipeline);
     }
 
     void buildTexturedQuadPipelines(MetalGlobals& globals) const

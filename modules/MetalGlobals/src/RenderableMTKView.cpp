@@ -23,6 +23,7 @@ RenderableMTKView::~RenderableMTKView()
 {
     makeCurrent();
     multisampleTexture_.reset();
+    seeThroughTexture_.reset();
     doneCurrent();
 }
 
@@ -65,6 +66,7 @@ void RenderableMTKView::initializeGL()
 void RenderableMTKView::resizeGL(int, int)
 {
     multisampleTexture_.reset();
+    seeThroughTexture_.reset();
     drawableIsNew_ = true;
 }
 
@@ -77,6 +79,37 @@ void RenderableMTKView::paintGL()
     }
 }
 
+std::shared_ptr<Texture> RenderableMTKView::makeTarget(QSize pixels, int sampleCount, unsigned usage)
+{
+    TextureDescriptor descriptor;
+    descriptor.textureType = sampleCount > 1 ? TextureType::type2DMultisample : TextureType::type2D;
+    descriptor.pixelFormat = PixelFormat::bgra8Unorm;
+    descriptor.width = pixels.width();
+    descriptor.height = pixels.height();
+    descriptor.sampleCount = sampleCount;
+    descriptor.usage = usage;
+    return MetalGlobals::shared().device()->makeTexture(descriptor);
+}
+
+bool RenderableMTKView::copyStraight(CommandBuffer& commandBuffer, const WindowFramebuffer& drawable) const
+{
+    RenderPassDescriptor pass;
+    pass.colorAttachment.window = drawable;
+    pass.colorAttachment.loadAction = LoadAction::clear;
+    pass.colorAttachment.storeAction = StoreAction::store;
+    auto encoder = commandBuffer.makeRenderCommandEncoder(pass);
+    if (!encoder) {
+        return false;
+    }
+    const MetalGlobals& globals = MetalGlobals::shared();
+    encoder->setRenderPipelineState(*globals.straightColourPipelineState());
+    encoder->setFragmentTexture(seeThroughTexture_.get(), 0);
+    encoder->setFragmentSamplerState(*globals.textureSamplerState(true), 0);
+    encoder->drawPrimitives(PrimitiveType::triangle, 0, 3);
+    encoder->endEncoding();
+    return true;
+}
+
 void RenderableMTKView::drawFrame()
 {
     const std::uint64_t frame = ++rendererId_;
@@ -86,26 +119,35 @@ void RenderableMTKView::drawFrame()
     }
     MetalGlobals& globals = MetalGlobals::shared();
     const WindowFramebuffer drawable { defaultFramebufferObject(), pixels.width(), pixels.height() };
+    // The window system blends a see-through view's pixels as straight colour, so such a view draws into a
+    // texture and copies that onto its drawable made straight; drawn premultiplied directly, every pixel that is
+    // not opaque would add its colour times its alpha twice over and darken what lies under it.
+    const bool seeThrough = testAttribute(Qt::WA_AlwaysStackOnTop) && clearColor_.alpha < 1;
+    if (!seeThrough) {
+        seeThroughTexture_.reset();
+    } else if (!seeThroughTexture_ || seeThroughTexture_->width() != pixels.width()
+        || seeThroughTexture_->height() != pixels.height()) {
+        seeThroughTexture_ = makeTarget(pixels, 1, TextureUsage::renderTarget | TextureUsage::shaderRead);
+    }
     RenderPassDescriptor pass;
     pass.colorAttachment.loadAction = LoadAction::clear;
     pass.colorAttachment.clearColor = clearColor_;
     if (sampleCount_ == 1) {
-        pass.colorAttachment.window = drawable;
+        pass.colorAttachment.texture = seeThroughTexture_;
+        if (!seeThrough) {
+            pass.colorAttachment.window = drawable;
+        }
         pass.colorAttachment.storeAction = StoreAction::store;
     } else {
         if (!multisampleTexture_ || multisampleTexture_->width() != pixels.width()
             || multisampleTexture_->height() != pixels.height() || multisampleTexture_->sampleCount() != sampleCount_) {
-            TextureDescriptor descriptor;
-            descriptor.textureType = TextureType::type2DMultisample;
-            descriptor.pixelFormat = PixelFormat::bgra8Unorm;
-            descriptor.width = pixels.width();
-            descriptor.height = pixels.height();
-            descriptor.sampleCount = sampleCount_;
-            descriptor.usage = TextureUsage::renderTarget;
-            multisampleTexture_ = globals.device()->makeTexture(descriptor);
+            multisampleTexture_ = makeTarget(pixels, sampleCount_, TextureUsage::renderTarget);
         }
         pass.colorAttachment.texture = multisampleTexture_;
-        pass.colorAttachment.resolveWindow = drawable;
+        pass.colorAttachment.resolveTexture = seeThroughTexture_;
+        if (!seeThrough) {
+            pass.colorAttachment.resolveWindow = drawable;
+        }
         pass.colorAttachment.storeAction = StoreAction::multisampleResolve;
     }
 
@@ -142,6 +184,10 @@ void RenderableMTKView::drawFrame()
         shadeRenderBlock(*encoder);
     }
     encoder->endEncoding();
+    if (seeThrough && !copyStraight(*commandBuffer, drawable)) {
+        renderers_.erase(frame);
+        return;
+    }
     commandBuffer->addCompletedHandler([view = QPointer<RenderableMTKView>(this), frame](CommandBuffer&) {
         platform::async::MainQueue::async([view, frame] {
             if (view) {

@@ -5,6 +5,7 @@
 #include <platform/async/MainQueue.hpp>
 #include <platform/testing/ImageCompare.hpp>
 
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -147,4 +148,33 @@ TEST_F(RenderableMTKViewTest, MirrorDrawsTheSameMainRenderer)
     EXPECT_EQ(mirror.renderer, view.renderer);
     EXPECT_EQ(mirror.rendererId(), mirrorFrames + 1);
     EXPECT_TRUE(pixelMatches(mirror.grabFramebuffer(), 16, 16, QColor(255, 0, 0), 0));
+}
+
+// A see-through view (stacked on top, clear background) over a blue window: its half-transparent red shows
+// blended once, whether drawn single-sample or through a multisampled target, and its clear pixels leave the
+// window as it is.
+TEST(SeeThroughRenderableMTKViewTest, PixelsNotOpaqueBlendOnceOverWhatLiesUnder)
+{
+    for (const int sampleCount : { 1, 4 }) {
+        QWidget window;
+        window.resize(64, 48);
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, Qt::blue);
+        window.setPalette(palette);
+        window.setAutoFillBackground(true);
+        auto* view = new RenderableMTKView(&window);
+        view->setAttribute(Qt::WA_AlwaysStackOnTop);
+        view->setClearColor(platform::gpu::ClearColor { 0, 0, 0, 0 });
+        view->setSampleCount(sampleCount);
+        view->setGeometry(window.rect());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        view->renderer = std::make_shared<MetalRenderer>(
+            layerBlock(QColor(255, 0, 0, 128), QTransform(0.5, 0, 0, 1, -0.5, 0)));
+        view->draw();
+        platform::async::MainQueue::runUntil([] { return false; }, std::chrono::milliseconds(100));
+        const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
+        EXPECT_TRUE(pixelMatches(shot, 8, 24, QColor(128, 0, 127), 3)) << sampleCount << " samples";
+        EXPECT_TRUE(pixelMatches(shot, 48, 24, QColor(0, 0, 255), 0)) << sampleCount << " samples";
+    }
 }

@@ -35,7 +35,7 @@ protected:
     void TearDown() override { worker_services::installStoreSources(PersistentStore::shared()); }
 };
 
-TEST_F(DrawingGhostPixelTest, AGhostShowsItsFrameFaintly)
+TEST_F(DrawingGhostPixelTest, AGhostIsItsFrameBlendedAtItsAlpha)
 {
     const auto ghostSquare = drawingOf(Wrappers { square(-60, -60, 120, Qt::red) });
     auto sources = worker::installedStoredSources();
@@ -65,11 +65,13 @@ TEST_F(DrawingGhostPixelTest, AGhostShowsItsFrameFaintly)
     const QPoint outside = canvas.view()->mapTo(window, QPoint(20, 20));
     const QColor over = shot.pixelColor(middle);
     const QColor under = shot.pixelColor(outside);
-    // The ghost shows, faintly: the canvas under it changes, and nowhere near the frame's own full red.
-    const double change = std::abs(over.redF() - under.redF()) + std::abs(over.greenF() - under.greenF())
-        + std::abs(over.blueF() - under.blueF());
-    EXPECT_GT(change, 0.05) << "something is drawn over the canvas";
-    EXPECT_GT(over.greenF(), 0.5) << "faint, not the frame's own red";
+    // The nearest ghost is its frame's red at its alpha over the canvas: the canvas dims by (1 - alpha) and the
+    // red adds alpha of its own, so a ghost neither darkens the canvas nor loses its colour.
+    const double alpha = CanvasViewController::ghostAlphas[0];
+    constexpr double tolerance = 3.0 / 255;
+    EXPECT_NEAR(over.redF(), under.redF() * (1 - alpha) + alpha, tolerance);
+    EXPECT_NEAR(over.greenF(), under.greenF() * (1 - alpha), tolerance);
+    EXPECT_NEAR(over.blueF(), under.blueF() * (1 - alpha), tolerance);
     screenshot(*editor, QStringLiteral("drawing-editor-ghost-pixels"));
 }
 

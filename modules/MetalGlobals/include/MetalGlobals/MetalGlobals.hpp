@@ -91,6 +91,8 @@ public:
     [[nodiscard]] const PipelinePointer& msTexturePipelineStateM() const { return texturePipelineStates_[10]; }
     [[nodiscard]] const PipelinePointer& msTexturePipelineStateCM() const { return texturePipelineStates_[14]; }
     [[nodiscard]] const PipelinePointer& textPipelineState() const { return textPipelineState_; }
+    // Copies a premultiplied texture onto the target as straight colour (see RenderableMTKView).
+    [[nodiscard]] const PipelinePointer& straightColourPipelineState() const { return straightColourPipelineState_; }
     // The plain coloured-vertex and the text pipeline for a target of `sampleCount` samples: the multisampled
     // ones above for 4, single-sample ones otherwise (text smooths its outline itself; plain triangles stay
     // unsmoothed there).
@@ -149,6 +151,7 @@ private:
     PipelinePointer texturePipelineState8_;
     PipelinePointer msPipelineState_;
     PipelinePointer plainPipelineState_;
+    PipelinePointer straightColourPipelineState_;
     PipelinePointer textPipelineState_;
     PipelinePointer singleSampleTextPipelineState_;
     std::shared_ptr<platform::gpu::SamplerState> textSamplerState_;

@@ -14,12 +14,17 @@
 #include <memory>
 #include <optional>
 
+namespace platform::gpu {
+class CommandBuffer;
+} // namespace platform::gpu
+
 namespace metal_globals {
 
 // The on-screen GPU view. It draws only when told (draw()), never on its own schedule: a canvas block, the
 // main renderer (clipped to clipScissorRect when set), the scratch renderer and the shade block, in that order,
 // straight into the widget's framebuffer (single-sample: the shaders smooth edges), or, for content that needs
-// multisampling, into a multisampled target resolved into it. Each frame's main renderer is kept
+// multisampling, into a multisampled target resolved into it. A see-through view (stacked on top, clear colour
+// not opaque) draws into a texture that is copied onto the framebuffer as straight colour. Each frame's main renderer is kept
 // until the GPU has finished the frame. A mirror view (for an external display, usually another top-level
 // window) draws the same main renderer right after each frame. GUI thread only.
 class RenderableMTKView : public QOpenGLWidget {
@@ -60,12 +65,17 @@ protected:
 
 private:
     void drawFrame();
+    static std::shared_ptr<platform::gpu::Texture> makeTarget(QSize pixels, int sampleCount, unsigned usage);
+    // Copies the see-through texture onto the drawable as straight colour; false when no pass could be made.
+    bool copyStraight(platform::gpu::CommandBuffer& commandBuffer, const platform::gpu::WindowFramebuffer& drawable) const;
 
     std::uint64_t rendererId_ = 0;
     std::map<std::uint64_t, std::shared_ptr<MetalRenderer>> renderers_;
     int sampleCount_ = 1;
     platform::gpu::ClearColor clearColor_;
     std::shared_ptr<platform::gpu::Texture> multisampleTexture_;
+    // A see-through view's frame, premultiplied, before it is copied onto the drawable.
+    std::shared_ptr<platform::gpu::Texture> seeThroughTexture_;
     bool frameCommitted_ = false;
     bool drawableIsNew_ = true;
 };

@@ -107,6 +107,23 @@ TEST(DrawingPixelTest, AFilledAndStrokedDrawing)
     EXPECT_NEAR(qAlpha(faded.pixel(32, 32)), 128, 2);
 }
 
+TEST(DrawingPixelTest, AHalfOpaqueDrawingBlendsOnceOverWhatIsUnder)
+{
+    // Red at opacity 0.5 over opaque blue: half of each, not a darkened blue with a trace of red.
+    const auto background = std::make_shared<DrawingRenderingBuffers>(squareGeometry(-32, -32, 32, 32, qRgb(0, 0, 255)));
+    const auto drawing = std::make_shared<DrawingRenderingBuffers>(squareGeometry(-16, -16, 16, 16, qRgb(255, 0, 0)));
+    const QTransform transform = worker_gpu_test::canvasToClip(side, side);
+    const auto under = makeDrawingRenderer(background, transform, 1);
+    const auto over = makeDrawingRenderer(drawing, transform, 0.5F);
+    const QImage frame = draw(std::make_shared<metal_globals::MetalRenderer>(
+        [under, over](platform::gpu::RenderCommandEncoder& encoder) {
+            under->renderBlock()(encoder);
+            over->renderBlock()(encoder);
+        }));
+    EXPECT_TRUE(pixelMatches(frame, 32, 32, QColor(128, 0, 127), 3));
+    EXPECT_TRUE(pixelMatches(frame, 4, 4, Qt::blue, 0));
+}
+
 struct StoredDrawing {
     std::shared_ptr<FakeStoredDrawings> store = std::make_shared<FakeStoredDrawings>();
     model::Drawing drawing = blankDrawing();

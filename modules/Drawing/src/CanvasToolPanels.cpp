@@ -9,6 +9,8 @@
 
 #include <ColorView/ColorViewController.hpp>
 
+#include <HelpView/FloatingPlayerPresentation.hpp>
+
 #include <platform/ui/NavigationController.hpp>
 
 namespace drawing {
@@ -152,7 +154,7 @@ platform::reactive::Observable<DrawingReducer> CanvasViewController::colorButton
             [](const color_view::ColorChooserEvent& event) { return colorChooserEventReducers(event); });
         auto gone = chooser->didDisappear().take(1).map(
             [](platform::reactive::Unit) { return fillColorModalReducer(false); });
-        parent->present(chooser, true);
+        help_view::presentRaisingFloatingPlayer(*parent, chooser, true);
         return Observable<DrawingReducer>::merge(
             { std::move(events), Observable<DrawingReducer>::just(fillColorModalReducer(true)), std::move(gone) });
     }

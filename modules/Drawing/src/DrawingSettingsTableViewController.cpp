@@ -5,6 +5,8 @@
 
 #include <Common/ControlBuilders.hpp>
 
+#include <HelpView/FloatingPlayerPresentation.hpp>
+
 #include <platform/files/StandardFolders.hpp>
 #include <platform/ui/NamedAssets.hpp>
 #include <platform/ui/NavigationController.hpp>
@@ -299,7 +301,7 @@ void DrawingSettingsTableViewController::exportAnimatedSVG()
         sheet->popoverOptions().sourceRect = sourceRect;
         sheet->popoverOptions().permittedArrowDirections = static_cast<int>(platform::ui::ArrowDirection::up);
         sheet->setCompletionWithItemsHandler([](auto, bool, auto) { });
-        presenting->present(sheet, true);
+        help_view::presentRaisingFloatingPlayer(*presenting, sheet, true);
     });
 }
 

@@ -2,7 +2,7 @@
 
 #include <Common/ControlBuilders.hpp>
 
-#include <HelpView/FloatingViewController.hpp>
+#include <HelpView/FloatingPlayerPresentation.hpp>
 #include <HelpView/HelpViewController.hpp>
 
 #include <platform/ui/Fonts.hpp>
@@ -160,20 +160,13 @@ void UpperToolViewController::presentHelp()
         QStringLiteral("help_drawing"), std::nullopt, platform::ui::PresentationStyle::fullScreen);
     auto navigation = std::make_shared<platform::ui::NavigationController>(help);
     navigation->setModalPresentationStyle(platform::ui::PresentationStyle::pageSheet);
-    parent->present(navigation, true);
+    help_view::presentRaisingFloatingPlayer(*parent, navigation, true);
 }
 
 void UpperToolViewController::present(
     const std::shared_ptr<platform::ui::ViewController>& controller, bool animated, std::function<void()> completion)
 {
-    ViewController::present(controller, animated, [completion = std::move(completion)] {
-        if (completion) {
-            completion();
-        }
-        if (const auto player = help_view::FloatingViewController::current()) {
-            player->bringToFront();
-        }
-    });
+    help_view::presentRaisingFloatingPlayer(*this, controller, animated, std::move(completion));
 }
 
 void UpperToolViewController::addShortcuts(QWidget& host)

@@ -4,6 +4,7 @@
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/testing/ImageCompare.hpp>
+#include <platform/testing/WindowActivation.hpp>
 
 #include <QScreen>
 #include <QTest>
@@ -155,6 +156,8 @@ TEST_F(RenderableMTKViewTest, MirrorDrawsTheSameMainRenderer)
 // window as it is.
 TEST(SeeThroughRenderableMTKViewTest, PixelsNotOpaqueBlendOnceOverWhatLiesUnder)
 {
+    // The picture is read off the screen, so the window must be the one in front.
+    platform::testing::FocusLock focus;
     for (const int sampleCount : { 1, 4 }) {
         QWidget window;
         window.resize(64, 48);
@@ -167,13 +170,18 @@ TEST(SeeThroughRenderableMTKViewTest, PixelsNotOpaqueBlendOnceOverWhatLiesUnder)
         view->setClearColor(platform::gpu::ClearColor { 0, 0, 0, 0 });
         view->setSampleCount(sampleCount);
         view->setGeometry(window.rect());
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(platform::testing::showActive(window));
         view->renderer = std::make_shared<MetalRenderer>(
             layerBlock(QColor(255, 0, 0, 128), QTransform(0.5, 0, 0, 1, -0.5, 0)));
         view->draw();
-        platform::async::MainQueue::runUntil([] { return false; }, std::chrono::milliseconds(100));
-        const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
+        QImage shot;
+        // The window system shows the view's frame with a later update of the window.
+        platform::async::MainQueue::runUntil(
+            [&] {
+                shot = window.screen()->grabWindow(window.winId()).toImage();
+                return shot.pixelColor(8, 24) != QColor(Qt::blue);
+            },
+            std::chrono::seconds(20));
         EXPECT_TRUE(pixelMatches(shot, 8, 24, QColor(128, 0, 127), 3)) << sampleCount << " samples";
         EXPECT_TRUE(pixelMatches(shot, 48, 24, QColor(0, 0, 255), 0)) << sampleCount << " samples";
     }

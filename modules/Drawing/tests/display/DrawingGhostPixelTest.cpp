@@ -56,15 +56,21 @@ TEST_F(DrawingGhostPixelTest, AGhostIsItsFrameBlendedAtItsAlpha)
     document.ghostAfter = 0;
     canvas.updateGhosts(document);
     ASSERT_EQ(canvas.ghostViews().size(), 1U);
-    QApplication::processEvents();
-    platform::async::MainQueue::drain();
-
     QWidget* window = editor->view()->window();
-    const QImage shot = window->screen()->grabWindow(window->winId()).toImage();
     const QPoint middle = canvas.view()->mapTo(window, canvas.view()->rect().center());
     const QPoint outside = canvas.view()->mapTo(window, QPoint(20, 20));
-    const QColor over = shot.pixelColor(middle);
-    const QColor under = shot.pixelColor(outside);
+    QColor over;
+    QColor under;
+    // The window system shows the ghost with a later update of the window.
+    const bool shown = platform::async::MainQueue::runUntil(
+        [&] {
+            const QImage shot = window->screen()->grabWindow(window->winId()).toImage();
+            over = shot.pixelColor(middle);
+            under = shot.pixelColor(outside);
+            return over != under;
+        },
+        std::chrono::seconds(20));
+    ASSERT_TRUE(shown) << "the ghost shows over the canvas";
     // The nearest ghost is its frame's red at its alpha over the canvas: the canvas dims by (1 - alpha) and the
     // red adds alpha of its own, so a ghost neither darkens the canvas nor loses its colour.
     const double alpha = CanvasViewController::ghostAlphas[0];

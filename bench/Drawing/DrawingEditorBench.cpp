@@ -6,6 +6,7 @@
 #include <Drawing/DrawingViewController.hpp>
 
 #include <AppSettings/AppSettings.hpp>
+#include <MetalGlobals/RenderableMTKView.hpp>
 #include <Worker/DrawingRenderingBuffers.hpp>
 #include <Worker/WorkerServices.hpp>
 

@@ -2,6 +2,7 @@
 
 #include <platform/media/AssetProbe.hpp>
 #include <platform/media/FrameExtractor.hpp>
+#include <platform/media/GifWriter.hpp>
 #include <platform/media/MediaError.hpp>
 #include <platform/media/SequentialFrameReader.hpp>
 #include <platform/media/VideoDecoder.hpp>
@@ -77,7 +78,13 @@ TEST_F(DecodingTest, ProbeTellsPicturesFromMovies)
         ASSERT_TRUE(image.save(QString::fromStdString(path.string()), picture.format));
         EXPECT_TRUE(probeAsset(path).isPicture);
     }
-    EXPECT_TRUE(probeAsset(media_test::transcode(longClip, folder->file("animated.gif"), { "-frames:v", "5" })).isPicture);
+    // An animated GIF from the project's own writer (no second process: fork and the thread sanitizer clash).
+    const QSize gifSize(32, 24);
+    GifWriter gif({ folder->file("animated.gif"), gifSize, 10, GifPalette::perFile });
+    for (int index = 0; index < 5; ++index) {
+        gif.appendFrame(*media_test::solidFrame(gifSize, media_test::frameColor(index)));
+    }
+    EXPECT_TRUE(probeAsset(gif.finish()).isPicture);
     EXPECT_FALSE(probeAsset(longClip).isPicture);
 }
 

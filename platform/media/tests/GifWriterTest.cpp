@@ -10,21 +10,6 @@ using namespace platform::media;
 
 namespace {
 
-std::shared_ptr<platform::gpu::PixelBuffer> solidFrame(QSize size, QColor color)
-{
-    auto buffer = platform::gpu::PixelBuffer::create(size.width(), size.height(), platform::gpu::PixelBufferFormat::bgra32);
-    for (int y = 0; y < size.height(); ++y) {
-        auto* row = reinterpret_cast<unsigned char*>(buffer->baseAddress() + static_cast<std::ptrdiff_t>(y) * buffer->bytesPerRow());
-        for (int x = 0; x < size.width(); ++x) {
-            row[x * 4] = static_cast<unsigned char>(color.blue());
-            row[x * 4 + 1] = static_cast<unsigned char>(color.green());
-            row[x * 4 + 2] = static_cast<unsigned char>(color.red());
-            row[x * 4 + 3] = static_cast<unsigned char>(color.alpha());
-        }
-    }
-    return buffer;
-}
-
 class GifWriterTest : public ::testing::TestWithParam<GifPalette> { };
 
 TEST_P(GifWriterTest, WritesEveryFrameWithItsDelayAndLoopsForever)
@@ -34,7 +19,7 @@ TEST_P(GifWriterTest, WritesEveryFrameWithItsDelayAndLoopsForever)
     const int delay = 7;
     GifWriter writer({ folder.file("anim.gif"), size, delay, GetParam() });
     for (int index = 0; index < 5; ++index) {
-        writer.appendFrame(*solidFrame(size, media_test::frameColor(index)));
+        writer.appendFrame(*media_test::solidFrame(size, media_test::frameColor(index)));
     }
     EXPECT_EQ(writer.frameCount(), 5);
     const auto path = writer.finish();
@@ -75,17 +60,17 @@ TEST(GifWriterErrorsTest, RefusesBadInputAndLeavesNoFile)
     EXPECT_THROW(GifWriter({ folder.file("b.gif"), QSize(0, 16), 5, GifPalette::perFile }), MediaException);
     {
         GifWriter writer({ folder.file("c.gif"), size, 5, GifPalette::perFrame });
-        EXPECT_THROW(writer.appendFrame(*solidFrame(QSize(8, 8), Qt::red)), MediaException);
+        EXPECT_THROW(writer.appendFrame(*media_test::solidFrame(QSize(8, 8), Qt::red)), MediaException);
         EXPECT_THROW(writer.finish(), MediaException); // no frames
     }
     {
         GifWriter writer({ folder.file("d.gif"), size, 5, GifPalette::perFile });
-        writer.appendFrame(*solidFrame(size, Qt::red));
+        writer.appendFrame(*media_test::solidFrame(size, Qt::red));
         writer.cancel();
     }
     {
         GifWriter writer({ folder.file("e.gif"), size, 5, GifPalette::perFile });
-        writer.appendFrame(*solidFrame(size, Qt::red));
+        writer.appendFrame(*media_test::solidFrame(size, Qt::red));
     } // destroyed without finishing
     EXPECT_TRUE(folder.fileNames().empty());
 }
@@ -97,7 +82,7 @@ TEST(GifWriterErrorsTest, CancelOrAFailedFinishLeavesNoFileWhileTheWriterLives)
         media_test::ScratchFolder folder;
         GifWriter writer({ folder.file("f.gif"), size, 5, GifPalette::perFile });
         if (cancel) {
-            writer.appendFrame(*solidFrame(size, Qt::red));
+            writer.appendFrame(*media_test::solidFrame(size, Qt::red));
             writer.cancel();
         } else {
             EXPECT_THROW(writer.finish(), MediaException); // no frames

@@ -223,4 +223,19 @@ std::string readBytes(const std::filesystem::path& path)
     return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
+std::shared_ptr<platform::gpu::PixelBuffer> solidFrame(QSize size, QColor color)
+{
+    auto buffer = platform::gpu::PixelBuffer::create(size.width(), size.height(), platform::gpu::PixelBufferFormat::bgra32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<unsigned char*>(buffer->baseAddress() + static_cast<std::ptrdiff_t>(y) * buffer->bytesPerRow());
+        for (int x = 0; x < size.width(); ++x) {
+            row[x * 4] = static_cast<unsigned char>(color.blue());
+            row[x * 4 + 1] = static_cast<unsigned char>(color.green());
+            row[x * 4 + 2] = static_cast<unsigned char>(color.red());
+            row[x * 4 + 3] = static_cast<unsigned char>(color.alpha());
+        }
+    }
+    return buffer;
+}
+
 } // namespace media_test

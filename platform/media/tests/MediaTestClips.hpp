@@ -3,10 +3,14 @@
 #include <platform/media/MixedAudioReader.hpp>
 #include <platform/media/MovieWriter.hpp>
 
+#include <platform/gpu/PixelBuffer.hpp>
+
 #include <QColor>
+#include <QSize>
 #include <QTemporaryDir>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,5 +71,8 @@ std::string videoCodecName(const std::filesystem::path& path);
 
 void writeBytes(const std::filesystem::path& path, const std::string& bytes);
 std::string readBytes(const std::filesystem::path& path);
+
+// A BGRA frame of one colour.
+std::shared_ptr<platform::gpu::PixelBuffer> solidFrame(QSize size, QColor color);
 
 } // namespace media_test

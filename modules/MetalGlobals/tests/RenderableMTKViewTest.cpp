@@ -175,11 +175,13 @@ TEST(SeeThroughRenderableMTKViewTest, PixelsNotOpaqueBlendOnceOverWhatLiesUnder)
             layerBlock(QColor(255, 0, 0, 128), QTransform(0.5, 0, 0, 1, -0.5, 0)));
         view->draw();
         QImage shot;
-        // The window system shows the view's frame with a later update of the window.
+        // The window system shows the window, then the view's frame with a later update: wait for both (a
+        // screen not yet painted reads black).
         platform::async::MainQueue::runUntil(
             [&] {
                 shot = window.screen()->grabWindow(window.winId()).toImage();
-                return shot.pixelColor(8, 24) != QColor(Qt::blue);
+                return pixelMatches(shot, 8, 24, QColor(128, 0, 127), 3)
+                    && pixelMatches(shot, 48, 24, QColor(0, 0, 255), 0);
             },
             std::chrono::seconds(20));
         EXPECT_TRUE(pixelMatches(shot, 8, 24, QColor(128, 0, 127), 3)) << sampleCount << " samples";

@@ -59,22 +59,24 @@ TEST_F(DrawingGhostPixelTest, AGhostIsItsFrameBlendedAtItsAlpha)
     QWidget* window = editor->view()->window();
     const QPoint middle = canvas.view()->mapTo(window, canvas.view()->rect().center());
     const QPoint outside = canvas.view()->mapTo(window, QPoint(20, 20));
-    QColor over;
-    QColor under;
-    // The window system shows the ghost with a later update of the window.
-    const bool shown = platform::async::MainQueue::runUntil(
-        [&] {
-            const QImage shot = window->screen()->grabWindow(window->winId()).toImage();
-            over = shot.pixelColor(middle);
-            under = shot.pixelColor(outside);
-            return over != under;
-        },
-        std::chrono::seconds(20));
-    ASSERT_TRUE(shown) << "the ghost shows over the canvas";
     // The nearest ghost is its frame's red at its alpha over the canvas: the canvas dims by (1 - alpha) and the
     // red adds alpha of its own, so a ghost neither darkens the canvas nor loses its colour.
     const double alpha = CanvasViewController::ghostAlphas[0];
     constexpr double tolerance = 3.0 / 255;
+    const auto near = [](double a, double b) { return std::abs(a - b) <= tolerance; };
+    QColor over;
+    QColor under;
+    // The window system shows the window, then the ghost with a later update: wait for the blended picture
+    // (a screen not yet painted reads black).
+    platform::async::MainQueue::runUntil(
+        [&] {
+            const QImage shot = window->screen()->grabWindow(window->winId()).toImage();
+            over = shot.pixelColor(middle);
+            under = shot.pixelColor(outside);
+            return under != QColor(Qt::black) && near(over.redF(), under.redF() * (1 - alpha) + alpha)
+                && near(over.greenF(), under.greenF() * (1 - alpha)) && near(over.blueF(), under.blueF() * (1 - alpha));
+        },
+        std::chrono::seconds(20));
     EXPECT_NEAR(over.redF(), under.redF() * (1 - alpha) + alpha, tolerance);
     EXPECT_NEAR(over.greenF(), under.greenF() * (1 - alpha), tolerance);
     EXPECT_NEAR(over.blueF(), under.blueF() * (1 - alpha), tolerance);

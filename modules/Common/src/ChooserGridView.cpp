@@ -1,4 +1,5 @@
 #include <Common/ChooserGridView.hpp>
+#include <Common/GridKeys.hpp>
 
 #include <platform/ui/NamedAssets.hpp>
 
@@ -300,38 +301,10 @@ void ChooserGridView::moveCurrentItem(int step)
 
 void ChooserGridView::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        if (didRequestClose) {
-            didRequestClose();
-        }
+    const common::GridKeyActions actions { [this](int step) { moveCurrentItem(step); }, itemsPerRow(), currentItem_,
+        didSelectItem, didRequestClose };
+    if (common::handleGridKey(*event, actions)) {
         return;
-    case Qt::Key_Left:
-        if (event->modifiers().testFlag(Qt::AltModifier)) {
-            if (didRequestClose) {
-                didRequestClose();
-            }
-            return;
-        }
-        moveCurrentItem(-1);
-        return;
-    case Qt::Key_Right:
-        moveCurrentItem(1);
-        return;
-    case Qt::Key_Up:
-        moveCurrentItem(-itemsPerRow());
-        return;
-    case Qt::Key_Down:
-        moveCurrentItem(itemsPerRow());
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (currentItem_ >= 0 && didSelectItem) {
-            didSelectItem(currentItem_);
-        }
-        return;
-    default:
-        break;
     }
     QAbstractScrollArea::keyPressEvent(event);
 }

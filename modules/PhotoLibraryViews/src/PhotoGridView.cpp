@@ -1,4 +1,5 @@
 #include <PhotoLibraryViews/PhotoGridView.hpp>
+#include <Common/GridKeys.hpp>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -232,38 +233,10 @@ void PhotoGridView::moveCurrentItem(int step)
 
 void PhotoGridView::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        if (didRequestClose) {
-            didRequestClose();
-        }
+    const common::GridKeyActions actions { [this](int step) { moveCurrentItem(step); }, columns(), currentItem_,
+        didSelectItem, didRequestClose };
+    if (common::handleGridKey(*event, actions)) {
         return;
-    case Qt::Key_Left:
-        if (event->modifiers().testFlag(Qt::AltModifier)) {
-            if (didRequestClose) {
-                didRequestClose();
-            }
-            return;
-        }
-        moveCurrentItem(-1);
-        return;
-    case Qt::Key_Right:
-        moveCurrentItem(1);
-        return;
-    case Qt::Key_Up:
-        moveCurrentItem(-columns());
-        return;
-    case Qt::Key_Down:
-        moveCurrentItem(columns());
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (currentItem_ >= 0 && didSelectItem) {
-            didSelectItem(currentItem_);
-        }
-        return;
-    default:
-        break;
     }
     QAbstractScrollArea::keyPressEvent(event);
 }

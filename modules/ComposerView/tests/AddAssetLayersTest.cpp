@@ -4,9 +4,20 @@
 
 #include <ComposerView/AddAssetLayers.hpp>
 #include <ComposerView/ComposerTransformTool.hpp>
+#include <ComposerView/PropLibraryV2.hpp>
 
+#include <PropLibraryView/CloudKitPropLibraryManager.hpp>
+#include <PropLibraryView/PropLibraryStore.hpp>
+
+#include <DocumentTestFixtures/RecordingDispatch.hpp>
 #include <RenderingModel/SegmentedRenderingModel.hpp>
 #include <Worker/DocumentEdits.hpp>
+
+#include <platform/async/MainQueue.hpp>
+#include <platform/cloud/FolderDatabase.hpp>
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -302,6 +313,49 @@ TEST(AddAssetLayersTest, PropsAreFittedAndLastAtLeastFiveSeconds)
         { AssetType::propLibrary, { asset_info::AssetParameter::propData(asset_info::PropData::data("x")) } }, "main",
         false, services))
         << "an unreadable prop";
+}
+
+TEST(AddAssetLayersTest, EveryPropOfTheStarterSetIsAddedAsALayer)
+{
+    QTemporaryDir data;
+    QTemporaryDir caches;
+    const QString folder = QDir(data.path()).filePath(QStringLiteral("PropLibrary"));
+    ASSERT_TRUE(prop_library_view::PropLibraryStore::seed(prop_library_view::PropLibraryStore::starterSet(), folder));
+    prop_library_view::PropLibraryEnvironment environment;
+    environment.database = std::make_shared<platform::cloud::FolderDatabase>(folder);
+    environment.cachesFolder = [&caches]() -> std::optional<QString> { return caches.path(); };
+    const auto library = prop_library_view::CloudKitPropLibraryManager::make(std::move(environment));
+    ASSERT_TRUE(platform::async::MainQueue::runUntil(
+        [&library] { return library->propCount() >= 6; }, std::chrono::seconds(30)));
+
+    // Layers of compositions get recorded workers: the drawings' workers need the project store.
+    const document_test_fixtures::RecordingDispatch dispatch;
+    for (int index = 0; index < library->propCount(); ++index) {
+        const QString propId = library->propIds()[index];
+        std::optional<std::vector<asset_info::AssetParameter>> parameters;
+        library->propAssetParameters(index).then([&parameters](const std::vector<asset_info::AssetParameter>& value) {
+            parameters = value;
+        });
+        ASSERT_TRUE(platform::async::MainQueue::runUntil([&parameters] { return parameters.has_value(); },
+            std::chrono::seconds(30)))
+            << propId.toStdString();
+
+        FakeAdds fakes;
+        auto services = fakes.services();
+        services.readProp = [&dispatch](const asset_info::PropData& prop) {
+            return composer_view::readPropLibraryV2(*prop.bytes(), dispatch);
+        };
+        int stored = 0;
+        services.insertComposition = [&stored](const model::Composition&, const QString&) { ++stored; };
+        services.insertDrawingSequence = [&stored](const model::DrawingSequence&, const QString&) { ++stored; };
+        const auto next = composer_view::addPropLayer(
+            readyState(), { AssetType::propLibrary, *parameters }, "main", false, services);
+        ASSERT_TRUE(next) << propId.toStdString();
+        EXPECT_EQ(stored, 1) << propId.toStdString();
+        const auto& layer = *next->document.selectedComposedElement;
+        EXPECT_GE(layer.renderingModel->duration(), 300) << propId.toStdString();
+        EXPECT_GT(layer.renderingModel->transform(0).m11(), 0) << propId.toStdString();
+    }
 }
 
 } // namespace

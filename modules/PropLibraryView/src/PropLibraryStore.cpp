@@ -14,7 +14,19 @@
 #include <QFile>
 #include <QFileInfo>
 
+// Outside any namespace, as Qt's resource initialisation requires.
+static void initialiseStarterSetResources()
+{
+    Q_INIT_RESOURCE(PropLibraryStarterSet);
+}
+
 namespace prop_library_view {
+
+QString PropLibraryStore::starterSet()
+{
+    initialiseStarterSetResources();
+    return starterSetResource;
+}
 
 bool PropLibraryStore::seed(const QString& source, const QString& folder)
 {
@@ -48,7 +60,7 @@ std::shared_ptr<platform::cloud::Database> PropLibraryStore::standard()
     } catch (const std::exception&) {
         return platform::cloud::unavailableDatabase(platform::cloud::CloudError::notConfigured);
     }
-    if (!seed(starterSetResource, folder)) {
+    if (!seed(starterSet(), folder)) {
         common::debugLog(common::DLogWarningLevel::error, QStringLiteral("ERROR: the prop library is incomplete"));
     }
     return std::make_shared<platform::cloud::FolderDatabase>(folder);

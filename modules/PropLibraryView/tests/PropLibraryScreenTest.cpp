@@ -7,6 +7,7 @@
 #include "PropStore.hpp"
 
 #include <platform/async/MainQueue.hpp>
+#include <platform/cloud/FolderDatabase.hpp>
 #include <platform/settings/UserDefaults.hpp>
 #include <platform/testing/ImageCompare.hpp>
 #include <platform/testing/WindowActivation.hpp>
@@ -208,6 +209,68 @@ TEST_F(PropLibraryScreen, OnlyATraitChangeLaysTheColumnsOutAgain)
     EXPECT_EQ(grid()->traitCollection().horizontalSizeClass, platform::ui::SizeClass::regular);
     EXPECT_EQ(grid()->collectionView()->layout().itemSize, QSize(93, 93)) << "768 points: eight columns of 93";
     EXPECT_EQ(grid()->collectionView()->layout().sectionInsets.left(), 5);
+}
+
+// The starter set that comes with the application, seeded into an empty data folder: a fresh machine.
+class StarterSetScreen : public PropLibraryScreen {
+protected:
+    StarterSetScreen()
+    {
+        const QString folder = QDir(data.path()).filePath(QStringLiteral("PropLibrary"));
+        EXPECT_TRUE(PropLibraryStore::seed(PropLibraryStore::starterSet(), folder));
+        PropLibraryEnvironment environment;
+        environment.database = std::make_shared<platform::cloud::FolderDatabase>(folder);
+        environment.cachesFolder = [this]() -> std::optional<QString> { return caches.path(); };
+        manager = CloudKitPropLibraryManager::make(std::move(environment));
+        EXPECT_TRUE(waitFor([this] { return manager->allPropIds().size() == starterIds.size(); }));
+    }
+
+    const QStringList starterIds { "starter-star", "starter-heart", "starter-sun", "starter-cloud", "starter-tree",
+        "starter-balloons" };
+    QTemporaryDir data;
+};
+
+TEST_F(StarterSetScreen, ListsItsPropsWithThumbnailsFiltersByTagAndPublishesAReadablePayload)
+{
+    EXPECT_EQ(manager->allPropIds(), starterIds) << "listed by date";
+    show(false);
+    ASSERT_TRUE(waitFor([this] {
+        for (int index = 0; index < starterIds.size(); ++index) {
+            const auto* cell = grid()->cellForItem(index);
+            if (cell == nullptr || cell->image().isNull()) {
+                return false;
+            }
+        }
+        return true;
+    })) << "every thumbnail loads";
+    EXPECT_TRUE(QFileInfo::exists(QDir(caches.path()).filePath("PropThumbnails/starter-sun"))) << "and is cached";
+    const QImage sun = grid()->cellForItem(2)->image();
+    EXPECT_GT(qAlpha(sun.pixel(sun.rect().center())), 200) << "a drawn picture, not an empty one";
+
+    QTest::keyClicks(screen->searchBar(), QStringLiteral("Sky"));
+    QTest::keyClick(screen->searchBar(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([this] { return grid()->collectionView()->numberOfItems() == 4; }));
+    EXPECT_EQ(manager->propIds(), (QStringList { "starter-sun", "starter-star", "starter-cloud", "starter-balloons" }));
+    for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
+        const platform::ui::testing::AppearanceScope scope(appearance);
+        QCoreApplication::processEvents();
+        waitFor([this] {
+            const auto* cell = grid()->cellForItem(3);
+            return cell != nullptr && !cell->image().isNull();
+        });
+        host.grab().toImage().save(platform::testing::artifactPath(QStringLiteral("prop-library-starter-set")
+            + (appearance == platform::ui::Appearance::light ? "-light.png" : "-dark.png")));
+    }
+
+    // The balloons: a composition whose second layer refers to the first one's clip.
+    clickItem(3);
+    ASSERT_TRUE(waitFor([this] { return !published.empty(); }));
+    ASSERT_EQ(published[0].parameters.size(), 2U);
+    EXPECT_EQ(published[0].parameters[0].kind(), AssetParameter::Kind::propId);
+    const auto* prop = published[0].parameters[1].payloadIf<PropData>();
+    ASSERT_NE(prop, nullptr);
+    ASSERT_NE(prop->bytes(), nullptr);
+    EXPECT_TRUE(prop->bytes()->startsWith(QByteArray("\x00\x66", 2))) << "a composition record";
 }
 
 TEST(PropLibraryStoreSeed, CopiesTheStarterSetWithoutReplacingAnything)

@@ -15,6 +15,9 @@ public:
     // The built-in starter set, a store of the folder form.
     static inline const QString starterSetResource = QStringLiteral(":/Libraries_PropLibraryView/PropLibrary");
 
+    // The folder of the built-in starter set, its resources loaded.
+    [[nodiscard]] static QString starterSet();
+
     // Copies what `source` holds into `folder`, keeping every file already there. False when something could not
     // be copied (what was copied stays).
     static bool seed(const QString& source, const QString& folder);

@@ -5,6 +5,7 @@
 #include <platform/async/MainQueue.hpp>
 #include <platform/cloud/Predicate.hpp>
 #include <platform/files/CheckedPath.hpp>
+#include <platform/files/FilesError.hpp>
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QImageReader>
 #include <QRegularExpression>
 #include <QUrl>
+#include <QUuid>
 
 #include <algorithm>
 #include <mutex>
@@ -55,6 +57,30 @@ std::optional<QString> cacheFile(const QString& folder, const QString& propId)
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+// The editor deletes a payload file once read, and a store may hand out the file it keeps: the editor gets a copy.
+std::vector<AssetParameter> withPayloadCopied(
+    std::vector<AssetParameter> parameters, const std::function<std::optional<QString>()>& temporaryFolder)
+{
+    for (AssetParameter& parameter : parameters) {
+        const PropData* data = parameter.payloadIf<PropData>();
+        if (data == nullptr || data->fileURL() == nullptr) {
+            continue;
+        }
+        const std::optional<QString> folder = temporaryFolder ? temporaryFolder() : std::nullopt;
+        if (!folder) {
+            throw platform::files::FilesException(
+                platform::files::FilesError::locationUnavailable, "no temporary folder for the prop's file");
+        }
+        const QString copy = QDir(*folder).filePath(
+            QStringLiteral("prop-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+        if (!QFile::copy(data->fileURL()->toLocalFile(), copy)) {
+            throw platform::files::FilesException(platform::files::FilesError::createFailed, copy.toStdString());
+        }
+        parameter = AssetParameter::propData(PropData::url(QUrl::fromLocalFile(copy)));
+    }
+    return parameters;
 }
 
 } // namespace
@@ -435,8 +461,8 @@ Promise<std::vector<AssetParameter>> CloudKitPropLibraryManager::propAssetParame
         const std::lock_guard lock(*keptMutex);
         *kept = record;
     };
-    operation.completion
-        = [kept, keptMutex, resolver = resolver](std::optional<platform::cloud::QueryCursor>, std::exception_ptr error) {
+    operation.completion = [kept, keptMutex, resolver = resolver, temporaryFolder = environment_.temporaryFolder](
+                               std::optional<platform::cloud::QueryCursor>, std::exception_ptr error) {
               if (error) {
                   resolver.reject(error);
                   return;
@@ -451,7 +477,7 @@ Promise<std::vector<AssetParameter>> CloudKitPropLibraryManager::propAssetParame
                   return;
               }
               try {
-                  resolver.fulfill(assetParameters(*record));
+                  resolver.fulfill(withPayloadCopied(assetParameters(*record), temporaryFolder));
               } catch (...) {
                   resolver.reject(std::current_exception());
               }

@@ -77,6 +77,13 @@ PropLibraryEnvironment PropLibraryEnvironment::standard()
             return std::nullopt;
         }
     };
+    environment.temporaryFolder = []() -> std::optional<QString> {
+        try {
+            return platform::files::temporaryFolder();
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
     environment.debugLine = [](const QString& line) { common::debugLog(common::DLogWarningLevel::notice, line); };
     return environment;
 }

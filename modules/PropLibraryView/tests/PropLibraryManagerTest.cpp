@@ -57,6 +57,7 @@ protected:
         environment.cachesFolder = [this]() -> std::optional<QString> {
             return cachesAvailable ? std::optional<QString>(caches.path()) : std::nullopt;
         };
+        environment.temporaryFolder = [this]() -> std::optional<QString> { return temporary.path(); };
         environment.debugLine = [this](const QString& line) { lines.push_back(line); };
         auto manager = CloudKitPropLibraryManager::make(std::move(environment));
         manager->setDelegate(delegate);
@@ -74,6 +75,7 @@ protected:
     }
 
     QTemporaryDir caches;
+    QTemporaryDir temporary;
     bool cachesAvailable = true;
     std::vector<QString> lines;
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
@@ -365,6 +367,44 @@ TEST_F(PropLibraryManager, PayloadsAreTheLegacyIdAndTheBytesOrTheFile)
     EXPECT_EQ(errorOf(-1), CKPropLibraryManagerError::propIndexOutOfRange);
     EXPECT_EQ(errorOf(manager->propCount()), CKPropLibraryManagerError::propIndexOutOfRange);
     EXPECT_EQ(errorOf(2), CKPropLibraryManagerError::elementNotFound);
+}
+
+TEST_F(PropLibraryManager, APayloadFileIsHandedOverAsACopyThatTheReaderMayDelete)
+{
+    PropStore store;
+    store.addProp(QStringLiteral("p1"), std::nullopt, false);
+    QTemporaryDir files;
+    const QString source = QDir(files.path()).filePath("payload.bin");
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("file payload");
+    file.close();
+    Record payload(QStringLiteral("LegacyData"), RecordID { QStringLiteral("p1-data") });
+    payload.set(QStringLiteral("propId"),
+        platform::cloud::Reference { RecordID { QStringLiteral("p1") }, platform::cloud::Reference::Action::deleteSelf });
+    payload.set(QStringLiteral("legacyId"), QStringLiteral("L1"));
+    payload.set(QStringLiteral("data_ckAsset"), Asset { source });
+    store.save(payload);
+    const QString kept = QDir(store.folder()).filePath("p1-data/payload.bin");
+
+    const auto manager = make(store.database());
+    ASSERT_TRUE(waitFor([&] { return manager->propCount() == 1; }));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        std::optional<std::vector<AssetParameter>> fetched;
+        manager->propAssetParameters(0).then([&](std::vector<AssetParameter> parameters) { fetched = parameters; });
+        ASSERT_TRUE(waitFor([&] { return fetched.has_value(); }));
+        const QUrl* url = (*fetched)[1].payloadIf<PropData>()->fileURL();
+        ASSERT_NE(url, nullptr);
+        EXPECT_EQ(QFileInfo(url->toLocalFile()).path(), temporary.path());
+        QFile copy(url->toLocalFile());
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), QByteArray("file payload"));
+        copy.close();
+        // What the editor does once it has read the prop.
+        ASSERT_TRUE(QFile::remove(url->toLocalFile()));
+        EXPECT_TRUE(QFileInfo::exists(kept)) << "the store keeps its file";
+    }
 }
 
 } // namespace

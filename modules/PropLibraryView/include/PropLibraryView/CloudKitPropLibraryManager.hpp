@@ -24,6 +24,8 @@ struct PropLibraryEnvironment {
     std::shared_ptr<platform::cloud::Database> database;
     // The caches folder; none when there is none.
     std::function<std::optional<QString>()> cachesFolder;
+    // Where payload files are copied for the editor, which deletes them once read; none when there is none.
+    std::function<std::optional<QString>()> temporaryFolder;
     // Where the diagnostic lines go (the debug log, which release builds do not write).
     std::function<void(const QString&)> debugLine;
 
@@ -62,7 +64,8 @@ public:
 
     // The cached thumbnail at once, or later once downloaded, unless the cell shows another prop by then.
     void requestThumbnail(int index, PropLibraryThumbnailImageConsumer& consumer);
-    // [propId (the legacy id), propData] of the prop at the index.
+    // [propId (the legacy id), propData] of the prop at the index. A payload file is handed over as a copy in the
+    // temporary folder: the store keeps its own.
     [[nodiscard]] platform::async::Promise<std::vector<asset_info::AssetParameter>> propAssetParameters(int index);
 
     // The tags of a search text: its pieces between spaces and tabs, case kept.

@@ -2,6 +2,7 @@
 
 #include <Codable/ElementKindDispatch.hpp>
 #include <Model/Composition.hpp>
+#include <Model/MaskFiles.hpp>
 
 #include <QDir>
 #include <QFile>
@@ -48,7 +49,12 @@ model::ComposedElement reloadingMasks(const model::ComposedElement& layer, const
 {
     model::ComposedElement reloaded = layer;
     if (layer.maskLoadable) {
-        reloaded.maskLoadable = model::MaskLoadable::create(layer.maskLoadable->url(), layer.maskLoadable->id());
+        // A snapshot, as layers read from the store show: a later save that replaces the stored file leaves the
+        // pasted layer's mask, and every document an undo goes back to, as it was.
+        const QUrl& url = layer.maskLoadable->url();
+        const std::optional<QUrl> snapshot
+            = url.isLocalFile() ? model::snapshotMaskFile(url.toLocalFile()) : std::nullopt;
+        reloaded.maskLoadable = model::MaskLoadable::create(snapshot.value_or(url), layer.maskLoadable->id());
     }
     if (const model::Composition* composition = layer.element.composition()) {
         model::Composition nested = *composition;

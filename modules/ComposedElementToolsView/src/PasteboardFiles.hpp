@@ -21,8 +21,8 @@ namespace composed_element_tools_view {
 // The layer and every layer nested in it that has a mask file: (layer id, mask file).
 [[nodiscard]] std::vector<std::pair<QUuid, QUrl>> maskedLayers(const model::ComposedElement& layer);
 
-// The layer with a fresh mask loadable over each masked layer's file, at any depth, so that sizes are read from
-// the files now in place; nested compositions get new workers.
+// The layer with a fresh mask loadable over a snapshot of each masked layer's file, at any depth, so that sizes
+// are read from the files now in place; nested compositions get new workers.
 [[nodiscard]] model::ComposedElement reloadingMasks(
     const model::ComposedElement& layer, const codable::ElementKindDispatch& dispatch);
 

@@ -4,8 +4,10 @@
 #include "ProjectValues.hpp"
 #include "Sandbox.hpp"
 
+#include <Common/Directories.hpp>
 #include <DictionaryRepresentable/LayerClipboard.hpp>
 #include <DocumentTestFixtures/RecordingDispatch.hpp>
+#include <Model/MaskToolBuffers.hpp>
 #include <PersistentStore/ClipboardLayer.hpp>
 
 #include <platform/ui/Pasteboard.hpp>
@@ -336,6 +338,57 @@ TEST(ComposedElementPasteboardTest, APartialCopyThrowsAndAFailedPasteLeavesNoFil
     const QStringList before = stage.sandbox.mediaFiles();
     EXPECT_THROW(std::ignore = stage.pasteboard.pasteFromPasteboard(project, false), std::exception);
     EXPECT_EQ(stage.sandbox.mediaFiles(), before);
+}
+
+QImage greyPixels(const QString& path)
+{
+    return QImage(path).convertToFormat(QImage::Format_Grayscale8);
+}
+
+model::CompositionDocument withMask(
+    model::CompositionDocument document, const QUuid& layerId, std::shared_ptr<model::MaskLoadable> mask)
+{
+    for (model::ComposedElement& layer : document.composition.composedElements) {
+        if (layer.id == layerId) {
+            layer.maskLoadable = mask;
+        }
+    }
+    return document;
+}
+
+// A pasted layer's mask is a snapshot of its stored file, as a layer read from the store shows: after a mask edit
+// is saved over the stored file, the pasted document (where an undo goes back to) still shows and saves its mask.
+TEST(ComposedElementPasteboardTest, APastedMaskStaysWithItsDocumentWhenAnEditIsSavedOverTheStoredFile)
+{
+    Stage stage;
+    // The store writes masks into the application's folders; this paste puts them there too.
+    ComposedElementPasteboard pasteboard { LayerPasteboardServices { stage.board, stage.sandbox.store(),
+        common::Directories::shared(), stage.dispatch, stage.folder(), [] { return std::optional<std::int64_t>(); },
+        [] { return false; } } };
+    const model::ComposedElement masked = stage.maskedLayer(layerOf(textElementValue(), 0), 7);
+    const model::CompositionDocument project = stage.storedProject({ masked }, {}, { masked.id });
+    pasteboard.copyToPasteboard(project.composition.composedElements.front());
+    const model::CompositionDocument pasted = pasteboard.pasteFromPasteboard(project, false);
+    const model::ComposedElement layer = onlyNewLayer(project, pasted);
+    const QString storedFile = common::maskImageURL(text(layer.id), false)->toLocalFile();
+    ASSERT_NE(layer.maskLoadable, nullptr);
+    EXPECT_EQ(QFileInfo(layer.maskLoadable->url().toLocalFile()).path(),
+        *model::MaskToolMaskBuffer::savedBuffersDirectory());
+    EXPECT_EQ(greyPixels(layer.maskLoadable->url().toLocalFile()), corvale_test::greyPattern(7));
+
+    // The mask tool commits another mask, a saved buffer file, and the edit is saved.
+    const QString committed = *model::MaskToolMaskBuffer::savedBuffersDirectory() + QStringLiteral("/")
+        + text(QUuid::createUuid());
+    corvale_test::writeFile(committed, corvale_test::pngBytes(corvale_test::greyPattern(8)));
+    stage.sandbox.store().updateCompositionDocument(
+        withMask(pasted, layer.id, model::MaskLoadable::create(QUrl::fromLocalFile(committed), layer.id)));
+    EXPECT_EQ(greyPixels(storedFile), corvale_test::greyPattern(8));
+
+    // Back to the pasted document, without reopening anything.
+    EXPECT_EQ(greyPixels(layer.maskLoadable->url().toLocalFile()), corvale_test::greyPattern(7));
+    stage.sandbox.store().updateCompositionDocument(pasted);
+    EXPECT_EQ(greyPixels(storedFile), corvale_test::greyPattern(7));
+    QFile::remove(storedFile);
 }
 
 struct PictureCase {

@@ -3,9 +3,19 @@
 #include <platform/ui/Fonts.hpp>
 #include <platform/ui/NamedAssets.hpp>
 
-#include <QVBoxLayout>
+#include <QFontMetrics>
+
+#include <algorithm>
 
 namespace common {
+
+namespace {
+
+// Room kept between the image and the button's edges, and on each side of the title.
+constexpr int imageInset = 2;
+constexpr int titleInset = 1;
+
+} // namespace
 
 LabeledImageButtonView::LabeledImageButtonView(const QImage& image, const QString& title, QWidget* parent)
     : QWidget(parent)
@@ -15,20 +25,47 @@ LabeledImageButtonView::LabeledImageButtonView(const QImage& image, const QStrin
     button_->setImage(image);
     button_->setFlat(true);
     button_->setIconSize(QSize(imageSize, imageSize));
-    button_->setFixedSize(imageSize + 12, imageSize + 12);
     if (const auto color = platform::ui::namedColor(QStringLiteral("standardLabel"))) {
         button_->setTintColor(*color);
         QPalette palette = titleLabel_->palette();
         palette.setColor(QPalette::WindowText, *color);
         titleLabel_->setPalette(palette);
     }
-    titleLabel_->setFont(platform::ui::systemFont(11.0));
+    titleLabel_->setFont(platform::ui::systemFont(titleSize));
     titleLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(2);
-    layout->addWidget(button_, 0, Qt::AlignHCenter);
-    layout->addWidget(titleLabel_);
+    titleLabel_->setContentsMargins(0, 0, 0, 0);
+    layoutContents();
+}
+
+QSize LabeledImageButtonView::sizeHint() const
+{
+    const QFontMetrics metrics(platform::ui::systemFont(titleSize));
+    const int width = std::max(imageSize + 2 * imageInset, metrics.horizontalAdvance(titleLabel_->text()) + 2 * titleInset);
+    return { width, imageSize + 2 * imageInset + metrics.height() };
+}
+
+void LabeledImageButtonView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutContents();
+}
+
+void LabeledImageButtonView::layoutContents()
+{
+    const int titleWidth = std::max(width() - 2 * titleInset, 0);
+    int size = titleSize;
+    while (size > smallestTitleSize
+        && QFontMetrics(platform::ui::systemFont(size)).horizontalAdvance(titleLabel_->text()) > titleWidth) {
+        --size;
+    }
+    const QFont font = platform::ui::systemFont(size);
+    titleLabel_->setFont(font);
+    const int titleHeight = std::min(QFontMetrics(font).height(), height());
+    titleLabel_->setGeometry(titleInset, height() - titleHeight, titleWidth, titleHeight);
+    const QRect buttonArea(0, 0, width(), height() - titleHeight);
+    button_->setGeometry(buttonArea);
+    const int side = std::clamp(std::min(buttonArea.width(), buttonArea.height()) - 2 * imageInset, 0, imageSize);
+    button_->setIconSize(QSize(side, side));
 }
 
 } // namespace common

@@ -1,3 +1,4 @@
+#include "MaskToolFactory.hpp"
 #include "PictureLayer.hpp"
 #include "ToolsFixtures.hpp"
 #include "ToolsStage.hpp"
@@ -27,6 +28,7 @@
 namespace composer_tools {
 namespace {
 
+using composer_tools_test::toolsWith;
 using composer_tools_test::ToolsStage;
 using model::MaskToolType;
 
@@ -58,15 +60,6 @@ MaskSegmentationServices middleThirdSegmentation(bool subject = false)
     services.isPersonMaskAvailable = true;
     services.isSubjectMaskAvailable = subject;
     return services;
-}
-
-ComposedElementToolFactory toolsWith(MaskSegmentationServices services)
-{
-    return [services](const model::ComposedElement& layer, CanvasViewController& canvas, const QSizeF& canvasSize) {
-        auto tools = makeComposedElementTools(layer, canvas, canvasSize);
-        tools.back() = std::make_shared<MaskTool>(layer, canvas, MaskToolServices { services, nullptr });
-        return tools;
-    };
 }
 
 // The screen opened on the mask tool.
@@ -225,18 +218,16 @@ TEST(MaskToolTest, WandClickThenSensitivityDrag)
     EXPECT_EQ(stage.maskAt(QPointF(0.25, 0.25)), 255);
 }
 
-TEST(MaskToolTest, PeopleOnAPhoto)
+// Clicks People on an image layer of the segmentation tests' photo (640 x 424; the person stands within x 190-275,
+// y 95-375), served as the layer's original file, and waits for the layer's mask.
+void clickPeopleOnThePhoto(MaskSegmentationServices services, const std::function<void(MaskStage&)>& check)
 {
     const QString photo = QStringLiteral(PLUMO_PERSON_PHOTO);
-    QImage picture(photo);
+    const QImage picture(photo);
     ASSERT_FALSE(picture.isNull());
-    MaskSegmentationServices services = MaskSegmentationServices::standard();
-    if (!services.isPersonMaskAvailable) {
-        services = middleThirdSegmentation();
-    }
     services.originalFileURL = [photo](const QUuid&) { return QUrl::fromLocalFile(photo); };
     MaskStage stage(composer_tools_test::pictureLayer(picture.scaled(480, 320, Qt::KeepAspectRatio)), QSize(1024, 768),
-        toolsWith(services));
+        toolsWith(std::move(services)));
     common::LabeledImageButtonView* people = stage.panel().peopleButton();
     ASSERT_TRUE(people->isVisibleTo(stage.panel().view()));
     stage.click(people->button());
@@ -245,16 +236,37 @@ TEST(MaskToolTest, PeopleOnAPhoto)
     ASSERT_NE(stage.layerMask(), nullptr);
     EXPECT_TRUE(people->isVisible()) << "the button is back";
     EXPECT_FALSE(stage.panel().peopleSpinner()->isVisible());
-    EXPECT_EQ(stage.maskAt(QPointF(0.02, 0.02)), 255) << "the corner is background";
-    // Somewhere a person stays: not everything is cut away.
-    bool kept = false;
-    for (double x = 0.05; x < 1 && !kept; x += 0.05) {
-        for (double y = 0.05; y < 1 && !kept; y += 0.05) {
-            kept = stage.maskAt(QPointF(x, y)) < 128;
-        }
+    check(stage);
+}
+
+TEST(MaskToolTest, PeopleOnAPhotoKeepOnlyThePerson)
+{
+    const MaskSegmentationServices standard = MaskSegmentationServices::standard();
+    if (!standard.isPersonMaskAvailable) {
+        GTEST_SKIP() << "this build has no person segmentation network (scripts/fetch-segmentation-model)";
     }
-    EXPECT_TRUE(kept);
-    stage.window.grab().toImage().save(platform::testing::artifactPath(QStringLiteral("mask-people.png")));
+    clickPeopleOnThePhoto(standard, [](MaskStage& stage) {
+        // Points as fractions of the photo: the person's coat and legs, then field and sky well away from anyone.
+        for (const QPointF kept : { QPointF(235.0 / 640, 170.0 / 424), QPointF(232.0 / 640, 300.0 / 424) }) {
+            EXPECT_LT(stage.maskAt(kept), 128) << kept.x() << ", " << kept.y();
+        }
+        for (const QPointF cut : { QPointF(0.02, 0.02), QPointF(0.9, 0.1), QPointF(0.05, 0.9), QPointF(0.6, 0.2) }) {
+            EXPECT_GT(stage.maskAt(cut), 200) << cut.x() << ", " << cut.y();
+        }
+        stage.window.grab().toImage().save(platform::testing::artifactPath(QStringLiteral("mask-people.png")));
+        stage.undo();
+        EXPECT_EQ(stage.maskAt(QPointF(0.02, 0.02)), 0) << "one undo step";
+    });
+}
+
+// The same clicks where a build has no network: a stand-in marks the middle third as people.
+TEST(MaskToolTest, PeopleWithAStandInSegmenter)
+{
+    clickPeopleOnThePhoto(middleThirdSegmentation(), [](MaskStage& stage) {
+        EXPECT_EQ(stage.maskAt(QPointF(0.5, 0.5)), 0);
+        EXPECT_EQ(stage.maskAt(QPointF(0.1, 0.5)), 255);
+        EXPECT_EQ(stage.maskAt(QPointF(0.9, 0.5)), 255);
+    });
 }
 
 TEST(MaskToolTest, DoneCarriesKeyCropAndMask)

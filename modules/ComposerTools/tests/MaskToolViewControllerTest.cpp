@@ -1,3 +1,4 @@
+#include "MaskToolFactory.hpp"
 #include "PictureLayer.hpp"
 #include "ToolsFixtures.hpp"
 #include "ToolsStage.hpp"
@@ -21,6 +22,7 @@
 namespace composer_tools {
 namespace {
 
+using composer_tools_test::toolsWith;
 using composer_tools_test::ToolsStage;
 using model::MaskToolType;
 
@@ -41,6 +43,35 @@ MaskSegmentationServices services(bool people, bool subject)
     made.isPersonMaskAvailable = people;
     made.isSubjectMaskAvailable = subject;
     return made;
+}
+
+// Each shown control lies inside the control stack, its button above its title, and the title's one line fits its
+// label whole.
+void expectControlsFit(const MaskToolViewController& panel)
+{
+    const QWidget* stack = panel.controlButtonsStackView();
+    for (const common::LabeledImageButtonView* control :
+        { panel.clearButton(), panel.invertButton(), panel.peopleButton(), panel.subjectButton() }) {
+        if (!control->isVisibleTo(stack)) {
+            continue;
+        }
+        const QLabel* title = control->titleLabel();
+        SCOPED_TRACE(title->text().toStdString());
+        const QRect controlRect(control->mapTo(stack, QPoint(0, 0)), control->size());
+        const QRect titleRect(title->mapTo(stack, QPoint(0, 0)), title->size());
+        const QRect buttonRect(control->button()->mapTo(stack, QPoint(0, 0)), control->button()->size());
+        EXPECT_TRUE(stack->rect().contains(controlRect));
+        EXPECT_TRUE(controlRect.contains(titleRect));
+        EXPECT_TRUE(controlRect.contains(buttonRect));
+        EXPECT_LE(buttonRect.bottom(), titleRect.top());
+        const QFontMetrics metrics(title->font());
+        EXPECT_LE(metrics.horizontalAdvance(title->text()), title->width());
+        EXPECT_GE(title->height(), metrics.height());
+        EXPECT_GE(title->font().pixelSize(), common::LabeledImageButtonView::smallestTitleSize);
+        const QSize icon = control->button()->iconSize();
+        EXPECT_GE(icon.height(), 20);
+        EXPECT_LE(icon.height(), buttonRect.height());
+    }
 }
 
 TEST(MaskToolViewControllerTest, ControlButtonsAndLayoutWidths)
@@ -82,6 +113,7 @@ TEST(MaskToolViewControllerTest, ControlButtonsAndLayoutWidths)
             EXPECT_EQ(panel->innerView()->width(), inner) << size.width();
             EXPECT_EQ(panel->toolButtonsStackView()->width(), compact ? 195 : 220);
             EXPECT_EQ(panel->propertiesContainerView()->height(), 54);
+            expectControlsFit(*panel);
             if (compact) {
                 EXPECT_EQ(panel->propertiesContainerView()->width(), inner);
             } else {
@@ -98,12 +130,8 @@ TEST(MaskToolViewControllerTest, AMissingPictureEndsThePeopleRequestWithoutChang
     MaskSegmentationServices missing = services(true, false);
     int asked = 0;
     missing.personMask = [&asked](const QUrl&, const MaskSegmentationServices::Completion&) { ++asked; };
-    ToolsStage stage(composer_tools_test::imageLayer(), QSize(1024, 768), ComposedElementToolType::mask,
-        [missing](const model::ComposedElement& layer, CanvasViewController& canvas, const QSizeF& canvasSize) {
-            auto tools = makeComposedElementTools(layer, canvas, canvasSize);
-            tools.back() = std::make_shared<MaskTool>(layer, canvas, MaskToolServices { missing, nullptr });
-            return tools;
-        });
+    ToolsStage stage(
+        composer_tools_test::imageLayer(), QSize(1024, 768), ComposedElementToolType::mask, toolsWith(missing));
     MaskTool& mask = stage.tool<MaskTool>();
     const MaskToolState before = mask.store()->model().state.toolState;
     stage.click(mask.panel()->peopleButton()->button());
@@ -129,19 +157,22 @@ TEST(MaskToolViewControllerTest, PanelScreenshots)
         const char* name;
         QSize size;
         MaskToolType subtool;
+        // Clear, Invert, People and Subject all shown.
+        bool allControls;
     };
     const Shot shots[] = {
-        { "mask-panel-wide-wand", QSize(1024, 768), MaskToolType::wand },
-        { "mask-panel-wide-erase", QSize(1024, 768), MaskToolType::erase },
-        { "mask-panel-wide-rectangle", QSize(1024, 768), MaskToolType::rectangle },
-        { "mask-panel-compact-wand", QSize(375, 700), MaskToolType::wand },
-        { "mask-panel-compact-paint", QSize(375, 700), MaskToolType::paint },
-        { "mask-panel-compact-ellipse", QSize(375, 700), MaskToolType::ellipse },
+        { "mask-panel-wide-wand", QSize(1024, 768), MaskToolType::wand, false },
+        { "mask-panel-wide-erase", QSize(1024, 768), MaskToolType::erase, false },
+        { "mask-panel-wide-rectangle", QSize(1024, 768), MaskToolType::rectangle, true },
+        { "mask-panel-compact-wand", QSize(375, 700), MaskToolType::wand, true },
+        { "mask-panel-compact-paint", QSize(375, 700), MaskToolType::paint, false },
+        { "mask-panel-compact-ellipse", QSize(375, 700), MaskToolType::ellipse, false },
     };
     for (const Shot& shot : shots) {
         for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
             const platform::ui::testing::AppearanceScope scope(appearance);
-            ToolsStage stage(composer_tools_test::pictureLayer(stripes()), shot.size, ComposedElementToolType::mask);
+            ToolsStage stage(composer_tools_test::pictureLayer(stripes()), shot.size, ComposedElementToolType::mask,
+                shot.allControls ? toolsWith(services(true, true)) : makeComposedElementTools);
             MaskTool& mask = stage.tool<MaskTool>();
             stage.click(mask.panel()->toolButtons().at(static_cast<std::size_t>(shot.subtool)));
             EXPECT_EQ(mask.activeToolType(), shot.subtool);

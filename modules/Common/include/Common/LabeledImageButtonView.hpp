@@ -8,19 +8,29 @@
 
 namespace common {
 
-// A button showing an image, with a title under it.
+// A button showing an image, with a title under it. Both fit whatever bounds the view is given: the title takes
+// one line at the bottom, its font made smaller (down to smallestTitleSize) until the title fits the width, and the
+// button fills what is above it with an image of at most imageSize.
 class LabeledImageButtonView : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr int imageSize = 32;
+    static constexpr int titleSize = 11;
+    static constexpr int smallestTitleSize = 8;
 
     LabeledImageButtonView(const QImage& image, const QString& title, QWidget* parent = nullptr);
 
     platform::ui::Button* button() const { return button_; }
     platform::ui::Label* titleLabel() const { return titleLabel_; }
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void layoutContents();
+
     platform::ui::Button* button_;
     platform::ui::Label* titleLabel_;
 };

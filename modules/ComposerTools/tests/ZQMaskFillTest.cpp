@@ -159,7 +159,7 @@ TEST(ZQMaskFillTest, SelectionsOfSmallPictures)
             { { 0, 0 }, { 1, 0 }, { 0, 1 }, { 1, 1 }, { 2, 1 } } },
         { "negative tolerance as its size", [&](int x, int y) { return x == 2 && y == 0 ? white : black; }, 0, 0, -1,
             { { 0, 0 }, { 1, 0 }, { 0, 1 }, { 1, 1 }, { 2, 1 } } },
-        { "seed outside clamped to the edge", uniform(grey), -3.7, 1.5, 0, { { 0, 1 } } },
+        { "seed outside clamped to the edges", uniform(grey), -3.7, 2.5, 0, { { 0, 1 } } },
         { "transparent walls bound the fill", [&](int x, int) { return x == 1 ? clearGrey : grey; }, 0, 0, 0.5F,
             { { 0, 0 }, { 0, 1 } } },
         { "diagonals do not connect", [&](int x, int y) { return (x + y) % 2 == 0 ? grey : white; }, 1, 1, 0.1F,

@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -92,6 +93,40 @@ TEST(LabeledImageButtonView, ItsButtonShowsTheImageAndReportsTaps)
     QTest::mouseClick(view.button(), Qt::LeftButton);
     EXPECT_EQ(taps, 1);
     subscription.dispose();
+}
+
+TEST(LabeledImageButtonView, TitleAndImageFitTheBoundsGiven)
+{
+    struct Case {
+        QSize size;
+        // Whether the title keeps its full size, and the image its full side.
+        bool fullTitle;
+        bool fullImage;
+    };
+    const Case cases[] = {
+        { QSize(60, 90), true, true },
+        { QSize(48, 44), true, false },
+        { QSize(36, 44), false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size.width());
+        common::LabeledImageButtonView view(platform::ui::namedImage(QStringLiteral("btn_plus")), QStringLiteral("Subject"));
+        view.show();
+        view.resize(c.size);
+        const QLabel* title = view.titleLabel();
+        const QFontMetrics metrics(title->font());
+        EXPECT_EQ(title->font().pixelSize() == common::LabeledImageButtonView::titleSize, c.fullTitle);
+        EXPECT_LE(metrics.horizontalAdvance(title->text()), title->width());
+        EXPECT_GE(title->height(), metrics.height());
+        EXPECT_EQ(title->geometry().bottom(), c.size.height() - 1);
+        const QRect button = view.button()->geometry();
+        EXPECT_TRUE(view.rect().contains(button));
+        EXPECT_LE(button.bottom(), title->geometry().top());
+        const int image = view.button()->iconSize().height();
+        EXPECT_EQ(image == common::LabeledImageButtonView::imageSize, c.fullImage);
+        EXPECT_LE(image, std::min(button.width(), button.height()));
+        EXPECT_GE(image, 20);
+    }
 }
 
 TEST(ProgressView, TheBarFollowsTheProgressFromAnyThread)

@@ -54,6 +54,9 @@ bool PropLibraryStore::seed(const QString& source, const QString& folder)
 
 std::shared_ptr<platform::cloud::Database> PropLibraryStore::standard()
 {
+    if (auto server = platform::cloud::serverDatabaseFromSettings(containerURLSettingKey, containerTokenSettingKey)) {
+        return server;
+    }
     QString folder;
     try {
         folder = QDir(platform::files::applicationSupportFolder()).filePath(QStringLiteral("PropLibrary"));

@@ -1,5 +1,6 @@
 #include <platform/cloud/Container.hpp>
 #include <platform/cloud/FolderDatabase.hpp>
+#include <platform/cloud/HttpsDatabase.hpp>
 
 #include <platform/async/Queue.hpp>
 #include <platform/settings/UserDefaults.hpp>
@@ -64,9 +65,28 @@ std::shared_ptr<Database> unavailableDatabase(CloudError error)
     return std::make_shared<UnavailableDatabase>(error);
 }
 
+std::shared_ptr<Database> serverDatabaseFromSettings(const QString& urlKey, const QString& tokenKey)
+{
+    const auto& defaults = settings::UserDefaults::standard();
+    const auto url = defaults.string(urlKey);
+    const auto token = defaults.string(tokenKey);
+    if (!url || url->isEmpty() || !token || token->isEmpty()) {
+        return nullptr;
+    }
+    try {
+        return std::make_shared<HttpsDatabase>(HttpsContainer { QUrl(*url), *token });
+    } catch (const CloudException& error) {
+        return unavailableDatabase(error.code());
+    }
+}
+
 std::shared_ptr<Database> applicationPublicDatabase()
 {
     static const std::shared_ptr<Database> database = []() -> std::shared_ptr<Database> {
+        if (auto server = serverDatabaseFromSettings(
+                QString::fromLatin1(containerURLSettingKey), QString::fromLatin1(containerTokenSettingKey))) {
+            return server;
+        }
         const auto folder = settings::UserDefaults::standard().string(QString::fromLatin1(storeFolderSettingKey));
         if (folder && QFileInfo(*folder).isDir()) {
             return std::make_shared<FolderDatabase>(*folder);

@@ -2,6 +2,8 @@
 #include <platform/cloud/FolderDatabase.hpp>
 #include <platform/cloud/RecordFile.hpp>
 
+#include "SubscriptionForm.hpp"
+
 #include <platform/async/Queue.hpp>
 #include <platform/files/CheckedPath.hpp>
 #include <platform/files/FilesError.hpp>
@@ -253,16 +255,7 @@ std::vector<Subscription> FolderDatabase::loadSubscriptions(const QString& root)
     }
     std::vector<Subscription> subscriptions;
     for (const auto& value : document.array()) {
-        const QJsonObject object = value.toObject();
-        QVariantList arguments;
-        for (const auto& argument : object.value(QStringLiteral("arguments")).toArray()) {
-            arguments.append(argument.toVariant());
-        }
-        subscriptions.push_back(Subscription { object.value(QStringLiteral("id")).toString(),
-            object.value(QStringLiteral("recordType")).toString(),
-            Predicate(object.value(QStringLiteral("predicate")).toString(), arguments),
-            object.value(QStringLiteral("options")).toInt(),
-            object.value(QStringLiteral("contentAvailable")).toBool() });
+        subscriptions.push_back(readSubscription(value.toObject()));
     }
     return subscriptions;
 }
@@ -292,12 +285,7 @@ void FolderDatabase::save(Subscription subscription, std::function<void(std::exc
                 subscriptions.push_back(subscription);
                 QJsonArray array;
                 for (const auto& saved : subscriptions) {
-                    array.append(QJsonObject { { QStringLiteral("id"), saved.subscriptionID },
-                        { QStringLiteral("recordType"), saved.recordType },
-                        { QStringLiteral("predicate"), saved.predicate.format() },
-                        { QStringLiteral("arguments"), QJsonArray::fromVariantList(saved.predicate.arguments()) },
-                        { QStringLiteral("options"), saved.options },
-                        { QStringLiteral("contentAvailable"), saved.shouldSendContentAvailable } });
+                    array.append(writeSubscription(saved));
                 }
                 writeAtomically(root + QLatin1Char('/') + subscriptionsFileName, QJsonDocument(array).toJson());
                 if (completion) {

@@ -17,7 +17,7 @@ namespace {
     throw CloudException(CloudError::recordUnreadable, detail);
 }
 
-Asset readAsset(const QJsonValue& value, const QString& folder)
+Asset readAssetFile(const QJsonValue& value, const QString& folder)
 {
     if (!value.isString()) {
         unreadable(QStringLiteral("an asset is not a file name"));
@@ -54,7 +54,7 @@ QJsonArray readArray(const QJsonValue& value)
     return value.toArray();
 }
 
-FieldValue readValue(const QString& kind, const QJsonValue& value, const QString& folder)
+FieldValue readValue(const QString& kind, const QJsonValue& value, const AssetReader& readAsset)
 {
     if (kind == QLatin1String("string")) {
         if (!value.isString()) {
@@ -86,7 +86,7 @@ FieldValue readValue(const QString& kind, const QJsonValue& value, const QString
         return readBytes(value);
     }
     if (kind == QLatin1String("asset")) {
-        return readAsset(value, folder);
+        return readAsset(value);
     }
     if (kind == QLatin1String("strings")) {
         QStringList strings;
@@ -108,7 +108,7 @@ FieldValue readValue(const QString& kind, const QJsonValue& value, const QString
     if (kind == QLatin1String("assets")) {
         std::vector<Asset> list;
         for (const auto& element : readArray(value)) {
-            list.push_back(readAsset(element, folder));
+            list.push_back(readAsset(element));
         }
         return list;
     }
@@ -132,7 +132,9 @@ QJsonValue assetName(const Asset& asset)
     return asset.localFile ? QJsonValue(QFileInfo(*asset.localFile).fileName()) : QJsonValue(QString());
 }
 
-QJsonObject writeValue(const FieldValue& value)
+} // namespace
+
+QJsonObject writeFieldValue(const FieldValue& value)
 {
     return std::visit(
         [](const auto& typed) -> QJsonObject {
@@ -175,8 +177,6 @@ QJsonObject writeValue(const FieldValue& value)
         value);
 }
 
-} // namespace
-
 Record readRecord(const QByteArray& json, const QString& recordFolder, const RecordID& recordID)
 {
     QJsonParseError parseError {};
@@ -184,7 +184,12 @@ Record readRecord(const QByteArray& json, const QString& recordFolder, const Rec
     if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
         unreadable(QStringLiteral("not a JSON object"));
     }
-    const QJsonObject object = document.object();
+    return readRecordObject(document.object(), recordID,
+        [&recordFolder](const QJsonValue& value) { return readAssetFile(value, recordFolder); });
+}
+
+Record readRecordObject(const QJsonObject& object, const RecordID& recordID, const AssetReader& readAsset)
+{
     if (!object.value(QStringLiteral("recordType")).isString() || !object.value(QStringLiteral("fields")).isObject()) {
         unreadable(QStringLiteral("no record type or fields"));
     }
@@ -195,7 +200,7 @@ Record readRecord(const QByteArray& json, const QString& recordFolder, const Rec
         if (!field.value().isObject() || typed.size() != 1) {
             unreadable(QStringLiteral("field ") + field.key() + QStringLiteral(" has no single kind"));
         }
-        record.set(field.key(), readValue(typed.begin().key(), typed.begin().value(), recordFolder));
+        record.set(field.key(), readValue(typed.begin().key(), typed.begin().value(), readAsset));
     }
     return record;
 }
@@ -204,7 +209,7 @@ QByteArray writeRecord(const Record& record)
 {
     QJsonObject fields;
     for (const auto& [key, value] : record.fields()) {
-        fields.insert(key, writeValue(value));
+        fields.insert(key, writeFieldValue(value));
     }
     const QJsonObject object { { QStringLiteral("recordType"), record.recordType() },
         { QStringLiteral("fields"), fields } };

@@ -19,7 +19,7 @@
 #include <RenderingModel/SegmentedRenderingModel.hpp>
 #include <SequentialVideoReader/SequentialVideoReader.hpp>
 
-#include <platform/async/MainQueue.hpp>
+#include <SettledPromise.hpp>
 #include <platform/media/MovieWriter.hpp>
 #include <platform/testing/BeforeGuiApplication.hpp>
 #include <platform/testing/ImageCompare.hpp>
@@ -35,57 +35,15 @@
 namespace composed_element_tools_view {
 namespace {
 
-using platform::async::MainQueue;
-using platform::async::Promise;
+using platform::async::testing::settled;
 
 const platform::testing::BeforeGuiApplication privateFolders(&platform::testing::usePrivateStandardFolders);
 
-constexpr std::chrono::minutes patience { 3 };
 constexpr int width = 64;
 constexpr int height = 36;
 constexpr std::int64_t clipTicks = 120;
 constexpr int tolerance = 40;
 const QRectF canvas(-width / 2.0, -height / 2.0, width, height);
-
-void reportRejection(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& exception) {
-        ADD_FAILURE() << "rejected: " << exception.what();
-    } catch (...) {
-        ADD_FAILURE() << "rejected";
-    }
-}
-
-template <typename T> std::optional<T> settled(Promise<T> promise)
-{
-    std::optional<T> value;
-    bool done = false;
-    promise
-        .then([&](T result) {
-            value = std::move(result);
-            done = true;
-        })
-        .catchError([&](std::exception_ptr error) {
-            reportRejection(error);
-            done = true;
-        });
-    EXPECT_TRUE(MainQueue::runUntil([&] { return done; }, patience));
-    return value;
-}
-
-bool settled(Promise<void> promise)
-{
-    bool fulfilled = false;
-    bool done = false;
-    promise.then([&] { fulfilled = done = true; }).catchError([&](std::exception_ptr error) {
-        reportRejection(error);
-        done = true;
-    });
-    EXPECT_TRUE(MainQueue::runUntil([&] { return done; }, patience));
-    return fulfilled;
-}
 
 // Two seconds at 30 frames a second, red for the first second and blue after, as the element's asset file.
 void writeRedThenBlueClip(const QString& path)

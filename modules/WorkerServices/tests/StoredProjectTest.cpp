@@ -24,6 +24,7 @@
 #include <SequentialVideoReader/SequentialVideoReader.hpp>
 
 #include <platform/async/MainQueue.hpp>
+#include <SettledPromise.hpp>
 #include <platform/media/AssetProbe.hpp>
 #include <platform/media/CaptureSource.hpp>
 #include <platform/media/FrameExtractor.hpp>
@@ -39,54 +40,13 @@
 namespace {
 
 using platform::async::MainQueue;
-using platform::async::Promise;
+using platform::async::testing::settled;
 using platform::testing::pixelMatches;
 
 constexpr std::chrono::minutes patience { 3 };
 constexpr const char* folderVariable = "PLUMO_STORED_PROJECT_FOLDER";
 constexpr const char* uriVariable = "PLUMO_STORED_PROJECT_URI";
 constexpr int tolerance = 40;
-
-// What a rejection says, reported as a test failure.
-void reportRejection(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& exception) {
-        ADD_FAILURE() << "rejected: " << exception.what();
-    } catch (...) {
-        ADD_FAILURE() << "rejected";
-    }
-}
-
-template <typename T> std::optional<T> settled(Promise<T> promise)
-{
-    std::optional<T> value;
-    bool done = false;
-    promise
-        .then([&](T result) {
-            value = std::move(result);
-            done = true;
-        })
-        .catchError([&](std::exception_ptr error) {
-            reportRejection(error);
-            done = true;
-        });
-    EXPECT_TRUE(MainQueue::runUntil([&] { return done; }, patience));
-    return value;
-}
-
-bool settled(Promise<void> promise)
-{
-    bool fulfilled = false;
-    bool done = false;
-    promise.then([&] { fulfilled = done = true; }).catchError([&](std::exception_ptr error) {
-        reportRejection(error);
-        done = true;
-    });
-    EXPECT_TRUE(MainQueue::runUntil([&] { return done; }, patience));
-    return fulfilled;
-}
 
 QTransform canvasToClip()
 {

@@ -176,9 +176,8 @@ UserActivity MainNavigationController::stateRestorationActivity() const
     UserActivity activity;
     QVariantMap userInfo;
     updateUserActivityState(userInfo);
-    persistent_store::PersistentStore& store = environment_.packageServices().store;
     for (const auto& screen : viewControllers()) {
-        addActivityEntries(*screen, store, userInfo);
+        addActivityEntries(*screen, userInfo);
     }
     activity.userInfo = std::move(userInfo);
     return activity;

@@ -2,9 +2,6 @@
 
 #include <QVariantMap>
 
-namespace persistent_store {
-class PersistentStore;
-}
 namespace platform::ui {
 class ViewController;
 }
@@ -13,7 +10,6 @@ namespace app_feature {
 
 // What one screen of the stack adds to the window's activity: the gallery its search, the editor its document's
 // URI and container name, the project view its document's URI. Other screens add nothing.
-void addActivityEntries(
-    const platform::ui::ViewController& screen, persistent_store::PersistentStore& store, QVariantMap& userInfo);
+void addActivityEntries(const platform::ui::ViewController& screen, QVariantMap& userInfo);
 
 } // namespace app_feature

@@ -245,6 +245,16 @@ QString PersistentStore::storeIdentifier(const model::PersistentStoreId& persist
     return *identifier;
 }
 
+std::optional<QString> PersistentStore::uriRepresentation(
+    const std::shared_ptr<model::PersistentStoreId>& persistentStoreId)
+{
+    const auto* objectId = persistentStoreId ? persistentStoreId->objectIdentifier<objectstore::ObjectId>() : nullptr;
+    if (objectId == nullptr || objectId->isTemporary()) {
+        return std::nullopt;
+    }
+    return objectId->uriRepresentation();
+}
+
 std::shared_ptr<model::PersistentStoreId> PersistentStore::persistentStoreId(
     const QString& uri, const QString& storeIdentifier)
 {

@@ -12,6 +12,7 @@ namespace persistent_store_test {
 namespace {
 
 using core_data_model::ManagedModelError;
+using persistent_store::PersistentStore;
 using persistent_store::PersistentStoreError;
 using persistent_store::PersistentStoreException;
 
@@ -167,6 +168,10 @@ TEST_F(Registry, AValueLeadsToItsStoreContextAndRecord)
     unsaved.setObjectIdentifier(camera->objectId());
     EXPECT_EQ(
         modelErrorOf([&] { std::ignore = store().storeIdentifier(unsaved); }), ManagedModelError::temporaryObjectId);
+    EXPECT_FALSE(PersistentStore::uriRepresentation(std::make_shared<model::PersistentStoreId>(unsaved)))
+        << "a temporary id names nothing after a restart";
+    EXPECT_FALSE(PersistentStore::uriRepresentation(std::make_shared<model::PersistentStoreId>()));
+    EXPECT_FALSE(PersistentStore::uriRepresentation(nullptr));
 
     ASSERT_TRUE(store().save(temporary));
     model::PersistentStoreId saved;
@@ -176,6 +181,7 @@ TEST_F(Registry, AValueLeadsToItsStoreContextAndRecord)
     EXPECT_EQ(store().managedObject(saved), camera);
 
     const QString uri = camera->objectId().uriRepresentation();
+    EXPECT_EQ(PersistentStore::uriRepresentation(std::make_shared<model::PersistentStoreId>(saved)), uri);
     const auto fromUri = store().persistentStoreId(uri, temporary);
     EXPECT_EQ(*fromUri, saved);
     EXPECT_EQ(modelErrorOf([&] { std::ignore = store().persistentStoreId(QStringLiteral("x-other://1"), temporary); }),

@@ -19,6 +19,7 @@
 #include <Drawing/DrawingVersionManager.hpp>
 #include <MetalGlobals/ImageCacheManager.hpp>
 #include <MetalGlobals/MetalGlobals.hpp>
+#include <PersistentStore/PersistentStore.hpp>
 #include <ThumbnailCache/ThumbnailCache.hpp>
 #include <CompositionLoader/CompositionLoader.hpp>
 #include <Worker/CompositionWorker.hpp>
@@ -26,7 +27,6 @@
 #include <Worker/PersonSegmentationProvider.hpp>
 
 #include <platform/async/MainQueue.hpp>
-#include <platform/objectstore/ObjectId.hpp>
 #include <platform/ui/NamedAssets.hpp>
 #include <platform/ui/LongPressGestureRecognizer.hpp>
 #include <platform/ui/NavigationController.hpp>
@@ -635,11 +635,8 @@ void ProjectViewController::openInEditor()
 
 void ProjectViewController::updateUserActivityState(QVariantMap& userInfo) const
 {
-    const auto& id = _compositionDocument.persistentStoreId();
-    const auto* object = id ? id->objectIdentifier<platform::objectstore::ObjectId>() : nullptr;
-    // A temporary identifier names nothing after a restart.
-    if (object != nullptr && !object->isTemporary()) {
-        userInfo.insert(QStringLiteral("compositionDocumentURI"), QUrl(object->uriRepresentation()));
+    if (const auto uri = persistent_store::PersistentStore::uriRepresentation(_compositionDocument.persistentStoreId())) {
+        userInfo.insert(QString(common::StateRestorationKey::compositionDocumentURI), QUrl(*uri));
     }
 }
 

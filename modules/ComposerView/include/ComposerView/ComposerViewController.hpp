@@ -22,6 +22,7 @@
 #include <platform/ui/ViewController.hpp>
 
 #include <QPointer>
+#include <QVariantMap>
 
 #include <array>
 #include <memory>
@@ -195,6 +196,9 @@ public:
     void unloadOnEnterBackground();
     // The window is back: the resources around the playhead load again and the camera follows the project.
     void reloadOnEnterForeground();
+    // What reopens the project after a restart: its stored record's URI and its store's container name, added to
+    // the entries already there; nothing for a project never saved or a store that is not open.
+    void updateUserActivityState(QVariantMap& userInfo) const;
     // Decided when the editor is left: the screen it reveals is the gallery.
     [[nodiscard]] bool isReturningToGalleryView() const { return isReturningToGalleryView_; }
 

@@ -107,6 +107,10 @@ public:
     // The identifier of the store that holds a value's record. Throws ManagedModelException:
     // persistentStoreIdNotFound (no object ID), temporaryObjectId (never saved).
     [[nodiscard]] static QString storeIdentifier(const model::PersistentStoreId& persistentStoreId);
+    // The URI that names a value's record after a restart (read back through `persistentStoreId`); none for a
+    // value without an id or never saved, whose temporary id names nothing later.
+    [[nodiscard]] static std::optional<QString> uriRepresentation(
+        const std::shared_ptr<model::PersistentStoreId>& persistentStoreId);
     // A new persistent-store id for an object URI of an open store. Throws ManagedModelException:
     // persistentStoreIdInvalid, uriRepresentationError.
     [[nodiscard]] std::shared_ptr<model::PersistentStoreId> persistentStoreId(

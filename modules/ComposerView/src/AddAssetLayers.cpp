@@ -1,9 +1,12 @@
 #include <ComposerView/AddAssetLayers.hpp>
 
+#include <ComposerView/FennicCanvasClipAsset.hpp>
 #include <ComposerView/PropLibraryV2.hpp>
 
 #include <AppSettings/AppSettings.hpp>
 #include <Drawing/DrawingStoreData.hpp>
+#include <FennicImport/FennicClipConversion.hpp>
+#include <FennicModel/FennicComposition.hpp>
 #include <Worker/ElementGeometry.hpp>
 #include <Common/Constants.hpp>
 #include <PersistentStore/PersistentStore.hpp>
@@ -19,7 +22,10 @@
 #include <QFile>
 #include <QUrl>
 
+#include <any>
 #include <cmath>
+#include <limits>
+#include <map>
 
 namespace composer_view {
 
@@ -167,6 +173,69 @@ model::ComposedElement newLayer(const model::ComposableElementWrapper& element,
         nullptr, nullptr, std::move(motion), startTick, std::nullopt, 0, std::move(worker));
 }
 
+constexpr std::int64_t shortestFittedLayer = 5 * ticksPerSecond;
+
+// A length in ticks as whole ticks of at least five seconds; lengths beyond the tick range stop at its end.
+std::int64_t atLeastFiveSeconds(double ticks)
+{
+    if (std::isnan(ticks) || ticks < static_cast<double>(shortestFittedLayer)) {
+        return shortestFittedLayer;
+    }
+    if (ticks >= static_cast<double>(std::numeric_limits<std::int64_t>::max())) {
+        return std::numeric_limits<std::int64_t>::max();
+    }
+    return static_cast<std::int64_t>(ticks);
+}
+
+double fit(const QSizeF& canvas, const QSizeF& content)
+{
+    return std::min(canvas.width() / content.width(), canvas.height() / content.height());
+}
+
+// A stored element and its new layer's length and motion.
+struct FittedElement {
+    model::ComposableElementWrapper element;
+    std::int64_t duration = 0;
+    std::shared_ptr<const model::RenderingModel> motion;
+};
+
+// The element `storeElement` stores (none: nothing to add) as a new layer at the playhead, saved with the project;
+// a failure on the way removes what was stored for it.
+std::optional<ComposerState> placeStoredElement(const ComposerState& state,
+    const std::function<std::optional<FittedElement>()>& storeElement, const QString& storeIdentifier,
+    bool isSimpleUIStyle, const AddAssetServices& services)
+{
+    std::optional<FittedElement> stored;
+    try {
+        stored = storeElement();
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "The picked element could not be added:" << error.what();
+        services.removeUnusedElements(storeIdentifier);
+        return std::nullopt;
+    }
+    if (!stored) {
+        return std::nullopt;
+    }
+    model::CompositionDocument placed = placingNewLayer(state.document,
+        newLayer(stored->element, stored->motion, state.document.playheadTick, 0, services.makeWorker(stored->element)),
+        isSimpleUIStyle, false, false);
+    try {
+        services.saveDocument(placed);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "The project could not be saved with the new layer:" << error.what();
+        services.removeUnusedElements(storeIdentifier);
+        return std::nullopt;
+    }
+    return ComposerState { std::move(placed), ComposerStateMutation::addAsset, {}, {} };
+}
+
+template <typename Payload>
+const Payload* parameter(const std::map<QString, std::any>& parameters, const QString& key)
+{
+    const auto found = parameters.find(key);
+    return found == parameters.end() ? nullptr : std::any_cast<Payload>(&found->second);
+}
+
 } // namespace
 
 std::optional<ComposerState> addPropLayer(const ComposerState& state, const asset_info::AssetInfo& asset,
@@ -176,59 +245,71 @@ std::optional<ComposerState> addPropLayer(const ComposerState& state, const asse
         return std::nullopt;
     }
     const auto parameters = asset.parameterDictionary();
-    const auto found = parameters.find(asset_info::AssetParameterKey::propData());
-    const auto* data = found == parameters.end() ? nullptr : std::any_cast<asset_info::PropData>(&found->second);
+    const auto* data = parameter<asset_info::PropData>(parameters, asset_info::AssetParameterKey::propData());
     if (data == nullptr) {
         return std::nullopt;
     }
-    const auto idFound = parameters.find(asset_info::AssetParameterKey::propId());
-    const QString* propId = idFound == parameters.end() ? nullptr : std::any_cast<QString>(&idFound->second);
+    const QString* propId = parameter<QString>(parameters, asset_info::AssetParameterKey::propId());
     const std::optional<QString> propGuid = propId != nullptr ? std::optional(*propId) : std::nullopt;
     const QSizeF canvas = state.document.composition.canvasFrame.size();
-    const auto fit = [&canvas](const QSizeF& content) {
-        return std::min(canvas.width() / content.width(), canvas.height() / content.height());
-    };
-    constexpr std::int64_t shortest = 300;
-    std::optional<model::ComposableElementWrapper> element;
-    std::int64_t duration = 0;
-    std::shared_ptr<const model::RenderingModel> motion;
-    try {
+    const auto store = [&]() -> std::optional<FittedElement> {
         const model::ComposableElementWrapper read = services.readProp(*data);
         if (const auto* composition = read.composition()) {
             model::Composition stored = *composition;
             stored.propGuid = propGuid;
             services.insertComposition(stored, storeIdentifier);
-            duration = std::max(static_cast<std::int64_t>(stored.duration), shortest);
-            motion = stillMotion(duration, fit(stored.canvasFrame.size()), stored.canvasFrame.center());
-            element = model::ComposableElementWrapper(std::move(stored));
-        } else if (const auto* sequence = read.drawingSequence()) {
+            const std::int64_t duration = atLeastFiveSeconds(stored.duration);
+            auto motion = stillMotion(duration, fit(canvas, stored.canvasFrame.size()), stored.canvasFrame.center());
+            return FittedElement { model::ComposableElementWrapper(std::move(stored)), duration, std::move(motion) };
+        }
+        if (const auto* sequence = read.drawingSequence()) {
             model::DrawingSequence stored = *sequence;
             stored.propGuid = propGuid;
             services.insertDrawingSequence(stored, storeIdentifier);
-            duration = std::max(static_cast<std::int64_t>(stored.duration()), shortest);
-            element = model::ComposableElementWrapper(std::move(stored));
-            const QRectF bounds = worker::elementBounds(*element).value_or(QRectF());
-            motion = stillMotion(duration, std::min(fit(bounds.size()), 1.0), bounds.center());
+            const std::int64_t duration = atLeastFiveSeconds(stored.duration());
+            model::ComposableElementWrapper element(std::move(stored));
+            // A drawing is never enlarged.
+            const QRectF bounds = worker::elementBounds(element).value_or(QRectF());
+            auto motion = stillMotion(duration, std::min(fit(canvas, bounds.size()), 1.0), bounds.center());
+            return FittedElement { std::move(element), duration, std::move(motion) };
         }
-    } catch (const std::exception& error) {
-        qWarning().noquote() << "The prop could not be added:" << error.what();
-        services.removeUnusedElements(storeIdentifier);
+        return std::nullopt;
+    };
+    return placeStoredElement(state, store, storeIdentifier, isSimpleUIStyle, services);
+}
+
+std::optional<ComposerState> addCanvasClipLayer(const ComposerState& state, const asset_info::AssetInfo& asset,
+    const QString& storeIdentifier, bool isSimpleUIStyle, const AddAssetServices& services)
+{
+    if (state.hasScratchState()) {
         return std::nullopt;
     }
-    if (!element) {
+    const auto parameters = asset.parameterDictionary();
+    const auto* object
+        = parameter<asset_info::AssetObjectPointer>(parameters, asset_info::AssetParameterKey::fnCanvasClip());
+    const auto* clipAsset = object != nullptr ? dynamic_cast<const FennicCanvasClipAsset*>(object->get()) : nullptr;
+    if (clipAsset == nullptr || !clipAsset->clip()) {
         return std::nullopt;
     }
-    model::CompositionDocument placed = placingNewLayer(state.document,
-        newLayer(*element, motion, state.document.playheadTick, 0, services.makeWorker(*element)), isSimpleUIStyle,
-        false, false);
-    try {
-        services.saveDocument(placed);
-    } catch (const std::exception& error) {
-        qWarning().noquote() << "The project could not be saved with the prop:" << error.what();
-        services.removeUnusedElements(storeIdentifier);
-        return std::nullopt;
-    }
-    return ComposerState { std::move(placed), ComposerStateMutation::addAsset, {}, {} };
+    const fennic_model::FennicCanvasClip& clip = *clipAsset->clip();
+    const QSizeF canvas = state.document.composition.canvasFrame.size();
+    const auto store = [&]() -> std::optional<FittedElement> {
+        model::ComposableElementWrapper element = services.convertCanvasClip(clip);
+        if (const auto* composition = element.composition()) {
+            services.insertComposition(*composition, storeIdentifier);
+        } else if (const auto* sequence = element.drawingSequence()) {
+            services.insertDrawingSequence(*sequence, storeIdentifier);
+        } else {
+            return std::nullopt;
+        }
+        // The product counts 30 ticks a second.
+        const std::int64_t duration = atLeastFiveSeconds(clip.durationInTicks() * ticksPerSecond / 30);
+        const bool isComposition = dynamic_cast<const fennic_model::FennicComposition*>(&clip) != nullptr;
+        const QRectF frame = isComposition ? clip.canvasFrame() : clip.bounds();
+        const double scale = isComposition ? fit(canvas, frame.size()) : std::min(fit(canvas, frame.size()), 1.0);
+        return FittedElement { std::move(element), duration, stillMotion(duration, scale, frame.center()) };
+    };
+    return placeStoredElement(state, store, storeIdentifier, isSimpleUIStyle, services);
 }
 
 std::optional<ComposerState> addTextLayer(const ComposerState& state, const model::TextElement& text,
@@ -359,6 +440,12 @@ AddAssetServices AddAssetServices::resolved() const
         auto dispatch = std::make_shared<const worker::WorkerDispatch>();
         services.makeWorker = [dispatch](const model::ComposableElementWrapper& element) {
             return dispatch->makeWorker(element);
+        };
+    }
+    if (!services.convertCanvasClip) {
+        auto dispatch = std::make_shared<const worker::WorkerDispatch>();
+        services.convertCanvasClip = [dispatch](const fennic_model::FennicCanvasClip& clip) {
+            return fennic_import::convertCanvasClip(clip, *dispatch);
         };
     }
     if (!services.readProp) {

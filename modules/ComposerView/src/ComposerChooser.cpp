@@ -193,35 +193,29 @@ void ComposerViewController::addEdgePan()
 ComposerViewController::ActionStream ComposerViewController::makeAddAssetAction(const asset_info::AssetInfo& asset)
 {
     using asset_info::AssetType;
+    using AddLayer = std::optional<composer_view_model::ComposerState> (*)(const composer_view_model::ComposerState&,
+        const asset_info::AssetInfo&, const QString&, bool, const AddAssetServices&);
+    const auto adding = [this, &asset](AddLayer add) {
+        return Observable<ComposerStateAction>::just(ComposerStateAction {
+            [add, asset, store = storeIdentifier_, simple = isSimpleUIStyle_, services = addAssetServices.resolved()](
+                const composer_view_model::ComposerState& state) { return add(state, asset, store, simple, services); } });
+    };
     switch (asset.assetType) {
     case AssetType::camera:
     case AssetType::video:
     case AssetType::image:
-    case AssetType::pdf: {
-        const QString store = storeIdentifier_;
-        const bool simple = isSimpleUIStyle_;
-        const AddAssetServices services = addAssetServices.resolved();
-        return Observable<ComposerStateAction>::just(
-            ComposerStateAction { [asset, store, simple, services](const composer_view_model::ComposerState& state) {
-                return addMediaLayer(state, asset, store, simple, services);
-            } });
-    }
-    case AssetType::propLibrary: {
-        const QString store = storeIdentifier_;
-        const bool simple = isSimpleUIStyle_;
-        const AddAssetServices services = addAssetServices.resolved();
-        return Observable<ComposerStateAction>::just(
-            ComposerStateAction { [asset, store, simple, services](const composer_view_model::ComposerState& state) {
-                return addPropLayer(state, asset, store, simple, services);
-            } });
-    }
+    case AssetType::pdf:
+        return adding(&addMediaLayer);
+    case AssetType::propLibrary:
+        return adding(&addPropLayer);
+    case AssetType::fnCanvasClip:
+        return adding(&addCanvasClipLayer);
     case AssetType::text:
         return addTextAsset();
     case AssetType::drawingSequence:
         return addDrawingSequenceAsset();
-    default:
-        return Observable<ComposerStateAction>::empty();
     }
+    return Observable<ComposerStateAction>::empty();
 }
 
 } // namespace composer_view

@@ -4,7 +4,11 @@
 
 #include <ComposerView/AddAssetLayers.hpp>
 #include <ComposerView/ComposerTransformTool.hpp>
+#include <ComposerView/FennicCanvasClipAsset.hpp>
 #include <ComposerView/PropLibraryV2.hpp>
+
+#include <FennicModel/FennicComposition.hpp>
+#include <PersistentStore/MediaAssets.hpp>
 
 #include <PropLibraryView/CloudKitPropLibraryManager.hpp>
 #include <PropLibraryView/PropLibraryStore.hpp>
@@ -302,6 +306,38 @@ TEST(AddAssetLayersTest, PropsAreFittedAndLastAtLeastFiveSeconds)
         EXPECT_EQ(storedGuid, QStringLiteral("prop-7")) << each.name;
     }
 
+    // A drawing is fitted too but never enlarged.
+    const struct {
+        const char* name;
+        QRectF bounds;
+        double scale;
+    } drawings[] = {
+        { "small drawing", QRectF(-50, -40, 100, 80), 1 },
+        { "large drawing", QRectF(0, 0, 2560, 1440), 0.5 },
+    };
+    for (const auto& each : drawings) {
+        FakeAdds fakes;
+        auto services = fakes.services();
+        services.readProp = [&each](const asset_info::PropData&) {
+            return model::ComposableElementWrapper(model::DrawingSequence(QUuid::createUuid(),
+                { model::Drawing(QUuid::createUuid(), each.bounds, std::nullopt, 0) }, 12, std::nullopt,
+                platform::geometry::Offset {}));
+        };
+        int storedDrawings = 0;
+        services.insertDrawingSequence = [&storedDrawings](const model::DrawingSequence&, const QString&) {
+            ++storedDrawings;
+        };
+        const auto next = composer_view::addPropLayer(readyState(),
+            { AssetType::propLibrary, { asset_info::AssetParameter::propData(asset_info::PropData::data("b")) } },
+            "main", false, services);
+        ASSERT_TRUE(next) << each.name;
+        const auto& layer = *next->document.selectedComposedElement;
+        EXPECT_EQ(layer.renderingModel->duration(), 300) << each.name;
+        EXPECT_NEAR(layer.renderingModel->transform(0).m11(), each.scale, 1e-9) << each.name;
+        EXPECT_EQ(composer_view::segmentedModel(layer)->anchor(), each.bounds.center()) << each.name;
+        EXPECT_EQ(storedDrawings, 1) << each.name;
+    }
+
     FakeAdds fakes;
     auto services = fakes.services();
     services.readProp = [](const asset_info::PropData&) -> model::ComposableElementWrapper {
@@ -356,6 +392,144 @@ TEST(AddAssetLayersTest, EveryPropOfTheStarterSetIsAddedAsALayer)
         EXPECT_GE(layer.renderingModel->duration(), 300) << propId.toStdString();
         EXPECT_GT(layer.renderingModel->transform(0).m11(), 0) << propId.toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+using fennic_model::FennicCanvasClip;
+
+// A drawing-product clip of that kind, length (its own ticks, 30 a second) and rectangles.
+std::shared_ptr<const FennicCanvasClip> productClip(bool composition, double duration, QRectF bounds, QRectF frame)
+{
+    FennicCanvasClip::BaseFields base { QStringLiteral("clip"), bounds, frame };
+    std::shared_ptr<FennicCanvasClip> clip = composition
+        ? std::make_shared<fennic_model::FennicComposition>(base, std::nullopt,
+              std::vector<std::shared_ptr<fennic_model::FennicCanvasComposedClip>> {})
+        : std::make_shared<FennicCanvasClip>(base);
+    clip->setDurationInTicks(duration);
+    return clip;
+}
+
+asset_info::AssetInfo clipAsset(std::shared_ptr<const FennicCanvasClip> clip)
+{
+    return { AssetType::fnCanvasClip,
+        { asset_info::AssetParameter::fnCanvasClip(
+            std::make_shared<composer_view::FennicCanvasClipAsset>(std::move(clip))) } };
+}
+
+// Converts a composition clip to a composition, any other to a drawing; counts what is stored.
+struct ClipAdds : FakeAdds {
+    std::vector<QString> kinds;
+
+    composer_view::AddAssetServices clipServices()
+    {
+        auto services = FakeAdds::services();
+        services.convertCanvasClip = [](const FennicCanvasClip& clip) {
+            if (dynamic_cast<const fennic_model::FennicComposition*>(&clip) != nullptr) {
+                return model::ComposableElementWrapper(model::Composition(clip.canvasFrame(), {}, QUuid::createUuid()));
+            }
+            return model::ComposableElementWrapper(model::DrawingSequence(
+                QUuid::createUuid(), {}, 12, std::nullopt, platform::geometry::Offset {}));
+        };
+        services.insertComposition = [this](const model::Composition&, const QString&) {
+            kinds.push_back(QStringLiteral("composition"));
+        };
+        services.insertDrawingSequence = [this](const model::DrawingSequence&, const QString&) {
+            kinds.push_back(QStringLiteral("drawing"));
+        };
+        return services;
+    }
+};
+
+TEST(AddAssetLayersTest, DrawingProductClipsLastAtLeastFiveSecondsAndAreFittedByKind)
+{
+    struct Case {
+        const char* name;
+        bool composition;
+        double duration;
+        QRectF bounds;
+        QRectF frame;
+        std::int64_t expectedDuration;
+        double scale;
+        QPointF anchor;
+        const char* stored;
+    };
+    // The canvas is 1280 × 720; the product counts 30 ticks a second.
+    const Case cases[] = {
+        { "short composition", true, 100, QRectF(0, 0, 10, 10), QRectF(0, 0, 640, 360), 300, 2, QPointF(320, 180),
+            "composition" },
+        { "long composition", true, 400, QRectF(), QRectF(-960, -540, 1920, 1080), 800, 1280.0 / 1920, QPointF(),
+            "composition" },
+        { "small drawing keeps its size", false, 30, QRectF(-20, -10, 100, 50), QRectF(0, 0, 640, 360), 300, 1,
+            QPointF(30, 15), "drawing" },
+        { "large drawing is fitted", false, 200.7, QRectF(0, 0, 2560, 1440), QRectF(), 401, 0.5,
+            QPointF(1280, 720), "drawing" },
+        { "endless clip stops at the tick range's end", false, 1e300, QRectF(0, 0, 64, 64), QRectF(),
+            std::numeric_limits<std::int64_t>::max(), 1, QPointF(32, 32), "drawing" },
+    };
+    for (const Case& each : cases) {
+        ClipAdds fakes;
+        const auto next = composer_view::addCanvasClipLayer(readyState(),
+            clipAsset(productClip(each.composition, each.duration, each.bounds, each.frame)), "main", false,
+            fakes.clipServices());
+        ASSERT_TRUE(next) << each.name;
+        EXPECT_EQ(next->lastMutation, ComposerStateMutation::addAsset) << each.name;
+        const auto& layer = *next->document.selectedComposedElement;
+        EXPECT_EQ(layer.startTick, 120) << each.name;
+        EXPECT_EQ(layer.renderingModel->duration(), each.expectedDuration) << each.name;
+        EXPECT_NEAR(layer.renderingModel->transform(0).m11(), each.scale, 1e-9) << each.name;
+        EXPECT_EQ(composer_view::segmentedModel(layer)->anchor(), each.anchor) << each.name;
+        EXPECT_EQ(fakes.kinds, std::vector<QString> { QString::fromLatin1(each.stored) }) << each.name;
+    }
+}
+
+TEST(AddAssetLayersTest, ClipsThatCannotBeAddedLeaveNothing)
+{
+    const auto clip = productClip(false, 60, QRectF(0, 0, 10, 10), QRectF());
+    struct Case {
+        const char* name;
+        asset_info::AssetInfo asset;
+        void (*arrange)(ClipAdds&, composer_view::AddAssetServices&);
+        int removals;
+    };
+    const Case cases[] = {
+        { "no clip", { AssetType::fnCanvasClip, {} }, [](ClipAdds&, composer_view::AddAssetServices&) {}, 0 },
+        { "a parameter of another type",
+            { AssetType::fnCanvasClip,
+                { asset_info::AssetParameter::fnCanvasClip(std::make_shared<persistent_store::MovieAssetObject>(
+                    QStringLiteral("/nowhere.mov"))) } },
+            [](ClipAdds&, composer_view::AddAssetServices&) {}, 0 },
+        { "a clip that cannot be converted", clipAsset(clip),
+            [](ClipAdds&, composer_view::AddAssetServices& services) {
+                services.convertCanvasClip = [](const FennicCanvasClip&) -> model::ComposableElementWrapper {
+                    throw std::runtime_error("unimplemented clip type");
+                };
+            },
+            1 },
+        { "a clip of another kind", clipAsset(clip),
+            [](ClipAdds&, composer_view::AddAssetServices& services) {
+                services.convertCanvasClip = [](const FennicCanvasClip&) {
+                    return model::ComposableElementWrapper(model::CameraElement(QUuid::createUuid()));
+                };
+            },
+            0 },
+        { "a project that cannot be saved", clipAsset(clip),
+            [](ClipAdds& fakes, composer_view::AddAssetServices&) { fakes.failsSave = true; }, 1 },
+    };
+    for (const Case& each : cases) {
+        ClipAdds fakes;
+        auto services = fakes.clipServices();
+        each.arrange(fakes, services);
+        EXPECT_FALSE(composer_view::addCanvasClipLayer(readyState(), each.asset, "main", false, services)) << each.name;
+        EXPECT_EQ(fakes.removals, each.removals) << each.name << ": what a failed add stored is removed";
+    }
+    ClipAdds fakes;
+    ComposerState pinching = readyState();
+    pinching.scratchState = 1;
+    EXPECT_FALSE(composer_view::addCanvasClipLayer(pinching, clipAsset(clip), "main", false, fakes.clipServices()));
+    EXPECT_TRUE(fakes.kinds.empty()) << "nothing is stored during a gesture";
 }
 
 } // namespace

@@ -15,6 +15,10 @@
 #include <memory>
 #include <optional>
 
+namespace fennic_model {
+class FennicCanvasClip;
+}
+
 namespace composer_view {
 
 // What adding a picked asset needs of the store, the workers and the settings.
@@ -29,6 +33,8 @@ struct AddAssetServices {
     // The element a prop holds: read from its bytes, or from its file, which is then deleted; throws when either
     // fails.
     std::function<model::ComposableElementWrapper(const asset_info::PropData&)> readProp;
+    // A drawing-product clip as a drawing sequence or a nested composition; throws when it cannot be converted.
+    std::function<model::ComposableElementWrapper(const fennic_model::FennicCanvasClip&)> convertCanvasClip;
     // Writes the document; throws when that fails.
     std::function<void(const model::CompositionDocument&)> saveDocument;
     // After a failed add: removes from the store what it stored for nothing.
@@ -53,6 +59,13 @@ struct AddAssetServices {
 // A picked prop (a nested composition or a drawing) as a new layer at the playhead, fitted into the canvas (a
 // drawing never enlarged), at least 5 s long, stored and saved; none when the prop is missing or unreadable.
 [[nodiscard]] std::optional<composer_view_model::ComposerState> addPropLayer(
+    const composer_view_model::ComposerState& state, const asset_info::AssetInfo& asset,
+    const QString& storeIdentifier, bool isSimpleUIStyle, const AddAssetServices& services);
+
+// A drawing-product clip as a new layer at the playhead, stored and saved: a composition fitted by its canvas, any
+// other clip by its bounds and never enlarged; at least 5 s long (the product counts 30 ticks a second). None when
+// the clip is missing, cannot be converted, or is neither a composition nor a drawing.
+[[nodiscard]] std::optional<composer_view_model::ComposerState> addCanvasClipLayer(
     const composer_view_model::ComposerState& state, const asset_info::AssetInfo& asset,
     const QString& storeIdentifier, bool isSimpleUIStyle, const AddAssetServices& services);
 

@@ -41,6 +41,7 @@
 #include <platform/ui/NamedAssets.hpp>
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QVBoxLayout>
 
@@ -465,6 +466,9 @@ void ComposerViewController::layOutViews()
 bool ComposerViewController::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == view() && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        if (event->type() == QEvent::Resize) {
+            followCameraAfterResize();
+        }
         layOutViews();
         // The timeline places its cursor once its own size has arrived.
         platform::async::MainQueue::async([weak = weak_from_this()] {
@@ -723,6 +727,26 @@ void ComposerViewController::updateCamera(const model::CompositionDocument& docu
     }
     upperToolViewController_->updateCaptureButton(document.captureType, hasCamera);
     upperToolViewController_->setCameraToggleButtonHidden(!hasCamera, true);
+}
+
+void ComposerViewController::followCameraAfterResize()
+{
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive) {
+        return;
+    }
+    camera::Camera& camera = camera::Camera::shared();
+    camera.updateVideoOrientation();
+    // A stopped camera keeps its last size until it runs again; a run of resizes waits for one frame.
+    if (!camera.isRunning() || isAwaitingCaptureSize_) {
+        return;
+    }
+    isAwaitingCaptureSize_ = true;
+    camera.awaitCaptureSize().then([weak = weak_from_this()] {
+        if (const auto self = std::static_pointer_cast<ComposerViewController>(weak.lock())) {
+            self->isAwaitingCaptureSize_ = false;
+            self->viewModel_->undoSubject().onNext(UndoOperation::pulse);
+        }
+    });
 }
 
 void ComposerViewController::updateCameraAttachment(const model::CompositionDocument& document)

@@ -19,6 +19,7 @@
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/testing/ImageCompare.hpp>
+#include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/WindowHost.hpp>
 
 #include <AppearanceScreenshots.hpp>
@@ -214,6 +215,47 @@ TEST(ComposerViewControllerTest, CameraRunsOnlyWhileTheProjectHoldsACameraLayer)
             QApplication::processEvents();
             return editor.upperToolViewController().cameraToggleButton()->isHidden();
         }, std::chrono::seconds(5))) << "the toggle fades out";
+    }
+    camera.stopRunning();
+}
+
+TEST(ComposerViewControllerTest, ANewSizeRefocusesTheCameraAndRedrawsOnceItsNextFrameHasCome)
+{
+    platform::testing::FocusLock focus;
+    GeneratedProject project;
+    auto& camera = camera::Camera::shared();
+    {
+        EditorStage stage(project.document);
+        ASSERT_TRUE(platform::testing::showActive(stage.window));
+        ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+        ASSERT_TRUE(platform::async::MainQueue::runUntil([&] {
+            QApplication::processEvents();
+            return camera.isRunning() && camera.captureSize();
+        }, std::chrono::seconds(20)));
+        // Whether the camera's frame size was known at each pulse.
+        std::vector<bool> sizeKnownAtPulse;
+        platform::reactive::DisposeBag bag;
+        stage.editor->viewModel()->stateObservable()
+            .subscribe([&](const ComposerState& state) {
+                if (state.lastMutation == ComposerStateMutation::pulse) {
+                    sizeKnownAtPulse.push_back(camera.captureSize().has_value());
+                }
+            })
+            .disposed(bag);
+        camera.isAutoFocusAndExposureLocked.accept(true);
+        camera.setPointOfInterest(false, QPointF(0.8, 0.2));
+
+        // Resized at once, before any camera frame can reach the main thread.
+        QWidget* view = stage.editor->view();
+        view->resize(view->width() - 40, view->height());
+        EXPECT_FALSE(camera.isAutoFocusAndExposureLocked.value()) << "the focus lock goes";
+        EXPECT_EQ(camera.pointOfInterest.value(), QPointF(0.5, 0.5)) << "and the centre is focused";
+        EXPECT_FALSE(camera.captureSize()) << "the frame size is asked for again";
+        EXPECT_TRUE(sizeKnownAtPulse.empty());
+        ASSERT_TRUE(platform::async::MainQueue::runUntil([&] {
+            QApplication::processEvents();
+            return std::find(sizeKnownAtPulse.begin(), sizeKnownAtPulse.end(), true) != sizeKnownAtPulse.end();
+        }, std::chrono::seconds(20))) << "the canvas redraws once the next frame has told its size";
     }
     camera.stopRunning();
 }

@@ -289,6 +289,9 @@ private:
     void showLoadFailure(const std::exception_ptr& error);
     void installViews();
     void bindControls();
+    // A new window size refocuses the camera and redraws the canvas once a frame of the new size has come;
+    // nothing while another application is in front.
+    void followCameraAfterResize();
     void updateEmbeddedChooser();
     void layOutChooser();
     void addEdgePan();
@@ -358,6 +361,7 @@ private:
     bool isPresentingComposerTool_ = false;
     std::unique_ptr<display_link::DisplayLinkRunner> playRunner_;
     bool isPreparingPlayback_ = false;
+    bool isAwaitingCaptureSize_ = false;
     std::shared_ptr<record::CaptureImageManager> captureImageManager_;
     std::shared_ptr<record::RecordVideoManager> recordVideoManager_;
     std::shared_ptr<platform::ui::ViewController> recordToolbarViewController_;

@@ -226,33 +226,51 @@ Promise<void> ComposerViewController::startPlayback(const PlaybackMedia& media)
                     self->memoryManager_->advance(static_cast<std::int64_t>(std::trunc(tick)));
                 });
         })
-        .then([weak, player, startTick]() -> Promise<std::vector<model::LoadResult>> {
+        .then([weak, player, startTick] {
             if (player) {
                 player->stop();
             }
-            const auto self = lockEditor(weak);
-            if (!self) {
-                return Promise<std::vector<model::LoadResult>>::rejected(nilSelf());
-            }
-            std::vector<Promise<void>> detaching;
-            for (const auto& placement : model::videoLayerPlacements(self->viewModel_->document().composition)) {
-                if (const auto video = std::dynamic_pointer_cast<worker::VideoElementWorker>(placement.layer.worker)) {
-                    detaching.push_back(video->detachPixelBufferProvider());
-                }
-            }
-            return Promise<void>::all(std::move(detaching)).then([weak, startTick] {
-                const auto editor = lockEditor(weak);
-                if (!editor) {
-                    return Promise<std::vector<model::LoadResult>>::rejected(nilSelf());
-                }
-                editor->memoryManager_->stopPlaying();
-                return editor->memoryManager_->prepare(static_cast<double>(startTick));
-            });
-        })
-        .then([weak](const std::vector<model::LoadResult>&) {
-            const auto self = lockEditor(weak);
-            return self ? self->restoreLayersToPlayhead() : Promise<void>::rejected(nilSelf());
+            // Every step runs, whatever failed before it: the movies go back to their players, the resources
+            // around the start tick load again and every layer returns to the playhead.
+            return cleanUpStep(weak,
+                [](ComposerViewController& self) {
+                    std::vector<Promise<void>> detaching;
+                    for (const auto& placement : model::videoLayerPlacements(self.viewModel_->document().composition)) {
+                        if (const auto video
+                            = std::dynamic_pointer_cast<worker::VideoElementWorker>(placement.layer.worker)) {
+                            detaching.push_back(video->detachPixelBufferProvider());
+                        }
+                    }
+                    return Promise<void>::all(std::move(detaching));
+                })
+                .then([weak, startTick] {
+                    return cleanUpStep(weak, [startTick](ComposerViewController& self) {
+                        self.memoryManager_->stopPlaying();
+                        return self.memoryManager_->prepare(static_cast<double>(startTick))
+                            .then([](const std::vector<model::LoadResult>&) {});
+                    });
+                })
+                .then([weak] {
+                    return cleanUpStep(
+                        weak, [](ComposerViewController& self) { return self.restoreLayersToPlayhead(); });
+                });
         });
+}
+
+Promise<void> ComposerViewController::cleanUpStep(const std::weak_ptr<platform::ui::ViewController>& weak,
+    const std::function<Promise<void>(ComposerViewController&)>& step)
+{
+    const auto self = lockEditor(weak);
+    if (!self) {
+        return Promise<void>::rejected(nilSelf());
+    }
+    Promise<void> done = Promise<void>::resolved();
+    try {
+        done = step(*self);
+    } catch (...) {
+        done = Promise<void>::rejected(std::current_exception());
+    }
+    return done.catchError([](std::exception_ptr error) { logDropped(error); });
 }
 
 Promise<void> ComposerViewController::restoreLayersToPlayhead()

@@ -2,8 +2,12 @@
 // and back, a second tap while the run is prepared, Space to stop, and a run that cannot start.
 #include "EditorStage.hpp"
 
+#include "ComposerFixtures.hpp"
+
+#include <ComposerView/ComposerCanvasViewManager.hpp>
 #include <ComposerView/ComposerLowerToolViewController.hpp>
 
+#include <MemoryManager/MemoryManager.hpp>
 #include <MetalGlobals/DisplayLink.hpp>
 #include <Model/VideoLayerPlacement.hpp>
 #include <TimeLabelView/TimeLabelView.hpp>
@@ -156,6 +160,60 @@ TEST(ComposerPlaybackTest, PastTheEndTheFirstFrameEndsTheRun)
     ASSERT_TRUE(waitFor([&] { return !editor.isPlaying(); }));
     EXPECT_FALSE(editor.playTick()) << "nothing was drawn";
     EXPECT_TRUE(waitFor([&] { return stage.isChromeIn(); }));
+}
+
+TEST(ComposerPlaybackTest, AnEmptyProjectEndsAtTheFirstFrameAfterTheStartAndDrawsNothing)
+{
+    PlaybackStage stage(composer_view_test::emptyDocument());
+    ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+    auto& editor = *stage.editor;
+    ASSERT_EQ(editor.viewModel()->document().composition.duration, 0);
+    editor.togglePlayback();
+    ASSERT_TRUE(waitFor([&] { return editor.isPlaying(); }));
+    FakeDisplayLink& link = *stage.links.front();
+    link.fireAtHostTime(platform::media::hostTimeNow() - 1);
+    EXPECT_TRUE(editor.isPlaying()) << "a frame before the start waits";
+    EXPECT_FALSE(editor.playTick());
+    link.fireAtHostTime(platform::media::hostTimeNow() + 1);
+    ASSERT_TRUE(waitFor([&] { return !editor.isPlaying(); })) << "the first frame past the start ends the run";
+    EXPECT_FALSE(editor.playTick()) << "nothing was drawn";
+    EXPECT_TRUE(waitFor([&] { return stage.isChromeIn() && !editor.viewModel()->isAutosaveDisabled; }));
+}
+
+TEST(ComposerPlaybackTest, AFailingCleanUpStepStillBringsTheEditorBack)
+{
+    GeneratedProject project;
+    PlaybackStage stage(project.document);
+    ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+    auto& editor = *stage.editor;
+    editor.togglePlayback();
+    ASSERT_TRUE(waitFor([&] { return editor.isPlaying() && stage.isChromeOut(); }));
+    stage.links.front()->fireAtHostTime(platform::media::hostTimeNow());
+
+    // The movie cannot be opened again once the run lets go of its reader.
+    worker::installStoredSources({});
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        warnings.push_back(text);
+    });
+    editor.togglePlayback();
+    const bool back = waitFor([&] { return !editor.isPlaying() && stage.isChromeIn(); });
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(back) << "the chrome comes back";
+    EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [](const QString& text) {
+        return text.startsWith(QStringLiteral("Playback:"));
+    })) << "the failed step is logged";
+    EXPECT_FALSE(editor.playTick());
+    EXPECT_FALSE(editor.viewModel()->isAutosaveDisabled);
+    EXPECT_FALSE(editor.canvasViewManager().isClippedToCanvasFrame);
+    EXPECT_FALSE(editor.memoryManager().isPlaying()) << "the steps after the failed one ran";
+
+    worker::installStoredSources(stored_project::memorySources(project.media, project.document.composition));
+    editor.togglePlayback();
+    EXPECT_TRUE(waitFor([&] { return editor.isPlaying(); })) << "and plays again";
+    editor.togglePlayback();
+    EXPECT_TRUE(waitFor([&] { return !editor.isPlaying() && stage.isChromeIn(); }));
 }
 
 TEST(ComposerPlaybackTest, ARunThatCannotStartLeavesTheEditorAsItWas)

@@ -109,6 +109,7 @@ public:
         return *composedElementToolsViewController_;
     }
     [[nodiscard]] const std::shared_ptr<ProjectLockManager>& projectLockManager() const { return projectLockManager_; }
+    [[nodiscard]] memory_manager::MemoryManager& memoryManager() const { return *memoryManager_; }
     [[nodiscard]] ComposerCanvasViewManager& canvasViewManager() const { return *canvasViewManager_; }
     [[nodiscard]] ComposedElementDurationViewController& durationViewController() const
     {
@@ -303,6 +304,10 @@ private:
     [[nodiscard]] ActionStream addTextAsset();
     platform::async::Promise<void> startPlayback(const PlaybackMedia& media);
     void finishPlayback();
+    // One step of the clean-up after a run, with the editor while it exists; a failure is logged and the next
+    // step runs all the same.
+    static platform::async::Promise<void> cleanUpStep(const std::weak_ptr<platform::ui::ViewController>& weak,
+        const std::function<platform::async::Promise<void>(ComposerViewController&)>& step);
     platform::async::Promise<void> restoreLayersToPlayhead();
     void playAfterHidingChooser();
     void captureAfterHidingChooser();

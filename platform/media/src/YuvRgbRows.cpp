@@ -177,4 +177,75 @@ void RgbToYuvRows::convert(const AVFrame& source, AVFrame& destination, int firs
     }
 }
 
+RgbaOverYuvRows::RgbaOverYuvRows(YuvColour colour)
+    : opaque_(colour, AV_PIX_FMT_RGBA)
+    , lumaOffset_(static_cast<int32_t>(rangeOf(colour.fullRange).lumaOffset))
+{
+    for (std::size_t alpha = 0; alpha < lumaKept_.size(); ++alpha) {
+        lumaKept_[alpha] = fixed((255.0 - static_cast<double>(alpha)) / 255.0);
+    }
+    for (std::size_t sum = 0; sum < chromaKept_.size(); ++sum) {
+        chromaKept_[sum] = static_cast<int32_t>(
+            std::lround((1020.0 - static_cast<double>(sum)) / 1020.0 * RgbToYuvRows::sumUnit));
+    }
+}
+
+void RgbaOverYuvRows::convert(
+    const AVFrame& rgba, const AVFrame& below, AVFrame& destination, int firstPair, int endPair) const
+{
+    const int width = destination.width;
+    const auto& luma = opaque_.luma_;
+    const auto lumaOf = [&](const uint8_t* pixel, uint8_t sample) {
+        const int32_t kept = (sample - lumaOffset_) * lumaKept_[pixel[3]];
+        return clamped(kept + luma[0][pixel[0]] + luma[1][pixel[1]] + luma[2][pixel[2]]);
+    };
+    constexpr int32_t chromaOffset = 128 * RgbToYuvRows::sumUnit + RgbToYuvRows::sumUnit / 2;
+    const auto chromaOf = [](const std::array<int32_t, 3>& weights, const int32_t sums[3], uint8_t sample, int32_t kept) {
+        const int32_t value = ((sample - 128) * kept + weights[0] * sums[0] + weights[1] * sums[1]
+                                  + weights[2] * sums[2] + chromaOffset)
+            >> RgbToYuvRows::sumBits;
+        return static_cast<uint8_t>(std::clamp(value, 0, 255));
+    };
+    const auto row = [](const AVFrame& frame, int plane, int index) {
+        return frame.data[plane] + static_cast<std::ptrdiff_t>(index) * frame.linesize[plane];
+    };
+    for (int pair = firstPair; pair < endPair; ++pair) {
+        const uint8_t* top = row(rgba, 0, pair * 2);
+        const uint8_t* bottom = top + rgba.linesize[0];
+        const uint8_t* yTopBelow = row(below, 0, pair * 2);
+        const uint8_t* yBottomBelow = yTopBelow + below.linesize[0];
+        const uint8_t* uBelow = row(below, 1, pair);
+        const uint8_t* vBelow = row(below, 2, pair);
+        uint8_t* yTop = row(destination, 0, pair * 2);
+        uint8_t* yBottom = yTop + destination.linesize[0];
+        uint8_t* u = row(destination, 1, pair);
+        uint8_t* v = row(destination, 2, pair);
+        for (int column = 0; column < width; column += 2) {
+            const uint8_t* a = top + column * 4;
+            const uint8_t* b = bottom + column * 4;
+            const int alphaSum = a[3] + a[7] + b[3] + b[7];
+            const int chroma = column / 2;
+            if (alphaSum == 0) {
+                // Nothing over these pixels (premultiplied: no colour either).
+                yTop[column] = yTopBelow[column];
+                yTop[column + 1] = yTopBelow[column + 1];
+                yBottom[column] = yBottomBelow[column];
+                yBottom[column + 1] = yBottomBelow[column + 1];
+                u[chroma] = uBelow[chroma];
+                v[chroma] = vBelow[chroma];
+                continue;
+            }
+            yTop[column] = lumaOf(a, yTopBelow[column]);
+            yTop[column + 1] = lumaOf(a + 4, yTopBelow[column + 1]);
+            yBottom[column] = lumaOf(b, yBottomBelow[column]);
+            yBottom[column + 1] = lumaOf(b + 4, yBottomBelow[column + 1]);
+            const int32_t sums[3]
+                = { a[0] + a[4] + b[0] + b[4], a[1] + a[5] + b[1] + b[5], a[2] + a[6] + b[2] + b[6] };
+            const int32_t kept = chromaKept_[static_cast<std::size_t>(alphaSum)];
+            u[chroma] = chromaOf(opaque_.uFromSums_, sums, uBelow[chroma], kept);
+            v[chroma] = chromaOf(opaque_.vFromSums_, sums, vBelow[chroma], kept);
+        }
+    }
+}
+
 } // namespace platform::media::detail

@@ -51,6 +51,27 @@ private:
     std::array<std::array<int32_t, 256>, 3> luma_ {};
     std::array<int32_t, 3> uFromSums_ {};
     std::array<int32_t, 3> vFromSums_ {};
+
+    friend class RgbaOverYuvRows;
+};
+
+// Premultiplied RGBA rows laid over a YUV 4:2:0 picture into YUV 4:2:0 planes, all of one even size, the result
+// in the picture's matrix and range. Blending is linear in RGB and the conversion is affine, so blending in YUV
+// gives the samples of blending in RGB, without the picture's trip through 8-bit RGB: where the rows are
+// transparent the picture's samples pass unchanged (out-of-gamut colours included), where they are opaque the
+// result is that of RgbToYuvRows.
+class RgbaOverYuvRows {
+public:
+    explicit RgbaOverYuvRows(YuvColour colour);
+    // Row pairs [firstPair, endPair): `rgba` (RGBA rows) over `below` (YUV 4:2:0) into `destination`.
+    void convert(const AVFrame& rgba, const AVFrame& below, AVFrame& destination, int firstPair, int endPair) const;
+
+private:
+    RgbToYuvRows opaque_;
+    int32_t lumaOffset_; // the black level, in whole steps
+    // How much of the picture below stays, by alpha (one pixel, in 2^-16) and by the sum of four alphas (2^-20).
+    std::array<int32_t, 256> lumaKept_ {};
+    std::array<int32_t, 1021> chromaKept_ {};
 };
 
 } // namespace platform::media::detail

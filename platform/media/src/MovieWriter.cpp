@@ -5,7 +5,9 @@
 #include "HandoffQueue.hpp"
 #include "InputFile.hpp"
 #include "OutputContainer.hpp"
+#include "BandPool.hpp"
 #include "PictureConverter.hpp"
+#include "YuvRgbRows.hpp"
 #include "platform/media/MediaError.hpp"
 
 extern "C" {
@@ -25,8 +27,6 @@ namespace {
 // Frame times are kept in 1/600 s, which holds 24, 25, 30 and 60 frames per second exactly.
 constexpr AVRational videoTimeBase { 1, 600 };
 
-// The samples H.264 and HEVC are written in.
-constexpr detail::YuvColour encoderColour { SWS_CS_ITU709, false };
 
 // A frame to encode: BGRA still to convert on the video thread, or already in the encoder's format.
 struct VideoItem {
@@ -74,6 +74,9 @@ void validate(const MovieWriterSettings& settings)
     }
     if (settings.frameRate <= 0 || settings.frameRate > 600) {
         throw MediaException(MediaError::invalidState, "frame rate");
+    }
+    if (settings.matrix != YuvMatrix::bt709 && settings.matrix != YuvMatrix::bt601) {
+        throw MediaException(MediaError::invalidState, "movies are written in BT.709 or BT.601");
     }
     if (settings.codec == VideoCodec::prores4444 && settings.container == MovieContainer::mp4) {
         throw MediaException(MediaError::unsupportedCodec, "ProRes is written in .mov only");
@@ -150,13 +153,45 @@ public:
     bool appendYuv(const YuvPlanes& planes, double time, int attempts, std::chrono::milliseconds interval)
     {
         checkWriting();
-        const int chromaWidth = (planes.size.width() + 1) / 2;
-        if (planes.size != settings_.size || planes.data[0] == nullptr || planes.data[1] == nullptr
-            || planes.data[2] == nullptr || planes.bytesPerRow[0] < planes.size.width()
-            || planes.bytesPerRow[1] < chromaWidth || planes.bytesPerRow[2] < chromaWidth) {
-            throw MediaException(MediaError::invalidDimensions, "planes do not match the movie");
-        }
+        checkPlanes(planes);
         return appendConverted(time, attempts, interval, [&](AVFrame& frame) { fillFromYuv(planes, frame); });
+    }
+
+    bool appendRGBAOverYuv(const std::byte* rgba, int bytesPerRow, const YuvPlanes& below, double time, int attempts,
+        std::chrono::milliseconds interval)
+    {
+        checkWriting();
+        if (rgba == nullptr || bytesPerRow < settings_.size.width() * 4) {
+            throw MediaException(MediaError::invalidDimensions, "rows shorter than the movie");
+        }
+        checkPlanes(below);
+        if (video_->pix_fmt != AV_PIX_FMT_YUV420P || detail::yuvColour(below.matrix, below.fullRange) != colour_) {
+            throw MediaException(MediaError::invalidState, "the picture below is not in the movie's samples");
+        }
+        return appendConverted(time, attempts, interval, [&](AVFrame& frame) {
+            if (!overlay_) {
+                overlay_ = std::make_unique<detail::RgbaOverYuvRows>(colour_);
+                const int cores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+                overlayBands_ = std::make_unique<detail::BandPool>(cores);
+            }
+            // Only read: the borrowed frames need writable plane pointers.
+            uint8_t* rowPlanes[4] = { reinterpret_cast<uint8_t*>(const_cast<std::byte*>(rgba)), nullptr, nullptr, nullptr };
+            const int rowStrides[4] = { bytesPerRow, 0, 0, 0 };
+            const auto rows = detail::borrowedFrame(AV_PIX_FMT_RGBA, settings_.size, rowPlanes, rowStrides);
+            uint8_t* belowPlanes[4] = {};
+            int belowStrides[4] = {};
+            for (std::size_t plane = 0; plane < 3; ++plane) {
+                belowPlanes[plane] = reinterpret_cast<uint8_t*>(const_cast<std::byte*>(below.data.at(plane)));
+                belowStrides[plane] = below.bytesPerRow.at(plane);
+            }
+            const auto picture = detail::borrowedFrame(AV_PIX_FMT_YUV420P, settings_.size, belowPlanes, belowStrides);
+            // Several bands a thread, so that a thread held up elsewhere delays little.
+            const int pairs = settings_.size.height() / 2;
+            const int bandCount = std::min(pairs, overlayBands_->threads() * 4);
+            overlayBands_->run(bandCount, [&](int band) {
+                overlay_->convert(*rows, *picture, frame, pairs * band / bandCount, pairs * (band + 1) / bandCount);
+            });
+        });
     }
 
     bool appendVideoRetrying(std::shared_ptr<const gpu::PixelBuffer> frame, double time, int attempts,
@@ -244,6 +279,16 @@ private:
         return Queued::taken;
     }
 
+    void checkPlanes(const YuvPlanes& planes) const
+    {
+        const int chromaWidth = (planes.size.width() + 1) / 2;
+        if (planes.size != settings_.size || planes.data[0] == nullptr || planes.data[1] == nullptr
+            || planes.data[2] == nullptr || planes.bytesPerRow[0] < planes.size.width()
+            || planes.bytesPerRow[1] < chromaWidth || planes.bytesPerRow[2] < chromaWidth) {
+            throw MediaException(MediaError::invalidDimensions, "planes do not match the movie");
+        }
+    }
+
     void checkWriting() const
     {
         if (state_ != State::writing) {
@@ -270,9 +315,10 @@ private:
         video_->framerate = { settings_.frameRate, 1 };
         video_->sample_aspect_ratio = { 1, 1 };
         video_->color_range = AVCOL_RANGE_MPEG;
-        video_->colorspace = AVCOL_SPC_BT709;
-        video_->color_primaries = AVCOL_PRI_BT709;
-        video_->color_trc = AVCOL_TRC_BT709;
+        const bool bt601 = settings_.matrix == YuvMatrix::bt601;
+        video_->colorspace = bt601 ? AVCOL_SPC_SMPTE170M : AVCOL_SPC_BT709;
+        video_->color_primaries = bt601 ? AVCOL_PRI_SMPTE170M : AVCOL_PRI_BT709;
+        video_->color_trc = bt601 ? AVCOL_TRC_SMPTE170M : AVCOL_TRC_BT709;
         video_->thread_count = 0;
         if (container_.needsGlobalHeader()) {
             video_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -326,7 +372,7 @@ private:
         // Setting the colour details of a conversion into YUV with alpha yields wrong levels here, so ProRes keeps
         // swscale's own BT.601 video-range conversion and says so in its colour tag.
         if (settings_.codec != VideoCodec::prores4444) {
-            converter->setYuvColour(encoderColour);
+            converter->setYuvColour(colour_);
         }
         return converter;
     }
@@ -401,7 +447,7 @@ private:
             sourcePlanes[plane] = reinterpret_cast<uint8_t*>(const_cast<std::byte*>(planes.data.at(plane)));
             sourceStrides[plane] = planes.bytesPerRow.at(plane);
         }
-        if (video_->pix_fmt == AV_PIX_FMT_YUV420P && colour == encoderColour) {
+        if (video_->pix_fmt == AV_PIX_FMT_YUV420P && colour == colour_) {
             av_image_copy(frame.data, frame.linesize, const_cast<const uint8_t**>(sourcePlanes), sourceStrides,
                 AV_PIX_FMT_YUV420P, video_->width, video_->height);
             return;
@@ -510,6 +556,8 @@ private:
     }
 
     MovieWriterSettings settings_;
+    // The samples H.264 and HEVC are written in.
+    detail::YuvColour colour_ { detail::yuvColour(settings_.matrix, false) };
     std::shared_ptr<gpu::PixelBufferPool> pool_;
     detail::OutputContainer container_;
     detail::CodecContextPtr video_;
@@ -521,6 +569,9 @@ private:
     detail::YuvColour yuvColour_;
     detail::FramePtr appendedBgra_;
     std::unique_ptr<detail::PictureConverter> bgraScaler_;
+    // RGBA rows over YUV planes, on the appending thread.
+    std::unique_ptr<detail::RgbaOverYuvRows> overlay_;
+    std::unique_ptr<detail::BandPool> overlayBands_;
     detail::FramePtr videoFrame_;
     std::mutex spareMutex_;
     std::vector<detail::FramePtr> spareFrames_; // converted frames the encoder is done with
@@ -566,6 +617,12 @@ bool MovieWriter::appendYuvVideoFrameRetrying(
     const YuvPlanes& planes, double time, int attempts, std::chrono::milliseconds interval)
 {
     return impl_->appendYuv(planes, time, attempts, interval);
+}
+
+bool MovieWriter::appendRGBAOverYuvVideoFrameRetrying(const std::byte* rgba, int bytesPerRow, const YuvPlanes& below,
+    double time, int attempts, std::chrono::milliseconds interval)
+{
+    return impl_->appendRGBAOverYuv(rgba, bytesPerRow, below, time, attempts, interval);
 }
 
 bool MovieWriter::appendRGBAVideoFrameRetrying(

@@ -5,6 +5,7 @@
 #include <platform/media/MediaError.hpp>
 #include <platform/media/MovieWriter.hpp>
 #include <platform/media/SequentialFrameReader.hpp>
+#include <platform/media/SequentialYuvReader.hpp>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +180,88 @@ TEST(YuvAppendTest, PlanesOfAnotherSizeOrShortRowsAreRefusedAndTimesMustMoveForw
     }
     writer.finish();
     EXPECT_EQ(writer.writtenFrameCount(), 1);
+}
+
+// Premultiplied rows over a picture, written losslessly: where the rows are transparent the picture's samples come
+// back unchanged (colours outside the RGB gamut too), where they are opaque red the movie shows red in its own
+// matrix; the movie is tagged with that matrix, and the reader hands the decoder's planes back in it.
+TEST(YuvAppendTest, RowsOverPlanesKeepThePlanesWhereTransparentInTheMoviesOwnMatrix)
+{
+    for (const YuvMatrix matrix : { YuvMatrix::bt709, YuvMatrix::bt601 }) {
+        media_test::ScratchFolder folder;
+        MovieWriterSettings settings = movieOf(folder.file("over.mov"), VideoCodec::h264);
+        settings.crf = 0; // lossless
+        settings.matrix = matrix;
+        MovieWriter writer(settings);
+        // Saturated chroma under a mid grey: far outside what RGB can hold.
+        const FramePtr below = testCard(0, detail::yuvColour(matrix, false));
+        std::fill_n(below->data[0], below->linesize[0] * pictureSize.height(), uint8_t { 120 });
+        for (int row = 0; row < pictureSize.height() / 2; ++row) {
+            std::fill_n(below->data[1] + row * below->linesize[1], pictureSize.width() / 2, uint8_t { 20 });
+            std::fill_n(below->data[2] + row * below->linesize[2], pictureSize.width() / 2, uint8_t { 235 });
+        }
+        // The right half opaque red, the left transparent.
+        const FramePtr rows = pictureOf(AV_PIX_FMT_RGBA);
+        for (int y = 0; y < pictureSize.height(); ++y) {
+            for (int x = 0; x < pictureSize.width(); ++x) {
+                const bool opaque = x >= pictureSize.width() / 2;
+                const uint8_t pixel[4] = { uint8_t(opaque ? 255 : 0), 0, 0, uint8_t(opaque ? 255 : 0) };
+                std::copy(pixel, pixel + 4, rows->data[0] + y * rows->linesize[0] + x * 4);
+            }
+        }
+        for (int index = 0; index < 3; ++index) {
+            ASSERT_TRUE(writer.appendRGBAOverYuvVideoFrameRetrying(reinterpret_cast<const std::byte*>(rows->data[0]),
+                rows->linesize[0], planesOf(*below, matrix, false), index / 30.0, 1000));
+        }
+        try {
+            const YuvMatrix other = matrix == YuvMatrix::bt709 ? YuvMatrix::bt601 : YuvMatrix::bt709;
+            writer.appendRGBAOverYuvVideoFrameRetrying(reinterpret_cast<const std::byte*>(rows->data[0]),
+                rows->linesize[0], planesOf(*below, other, false), 1.0, 1);
+            ADD_FAILURE() << "planes in another matrix were taken";
+        } catch (const MediaException& error) {
+            EXPECT_EQ(error.code(), MediaError::invalidState);
+        }
+        const auto path = writer.finish();
+
+        SequentialYuvReader reader(path);
+        EXPECT_EQ(reader.naturalSize(), pictureSize);
+        const auto picture = reader.picture(1 / 30.0 + 0.001);
+        ASSERT_TRUE(picture);
+        EXPECT_NEAR(picture->time, 1 / 30.0, 1e-3);
+        EXPECT_EQ(reader.picture(1 / 30.0 + 0.01), picture); // the same picture while within it
+        EXPECT_EQ(picture->planes.matrix, matrix);
+        EXPECT_FALSE(picture->planes.fullRange);
+        const auto sample = [&](int plane, int x, int y) {
+            return static_cast<int>(picture->planes.data.at(static_cast<std::size_t>(plane))[y
+                * picture->planes.bytesPerRow.at(static_cast<std::size_t>(plane)) + x]);
+        };
+        // Pure red in video range: Y 63, Cb 102, Cr 240 in BT.709; Y 81, Cb 90, Cr 240 in BT.601.
+        const std::array<int, 3> red = matrix == YuvMatrix::bt709 ? std::array { 63, 102, 240 } : std::array { 81, 90, 240 };
+        for (const int y : { 0, pictureSize.height() - 1 }) {
+            EXPECT_EQ(sample(0, 10, y), 120);
+            EXPECT_EQ(sample(1, 5, y / 2), 20);
+            EXPECT_EQ(sample(2, 5, y / 2), 235);
+            EXPECT_EQ(sample(0, pictureSize.width() - 10, y), red[0]);
+            EXPECT_EQ(sample(1, pictureSize.width() / 2 - 5, y / 2), red[1]);
+            EXPECT_EQ(sample(2, pictureSize.width() / 2 - 5, y / 2), red[2]);
+        }
+    }
+}
+
+// A clip whose pictures are not 8-bit 4:2:0 has no planes to hand on.
+TEST(YuvAppendTest, TheYuvReaderRefusesPicturesOfOtherLayouts)
+{
+    media_test::ScratchFolder folder;
+    MovieWriter writer(movieOf(folder.file("prores.mov"), VideoCodec::prores4444));
+    const FramePtr card = testCard(0, detail::yuvColour(YuvMatrix::bt709, false));
+    ASSERT_TRUE(writer.appendYuvVideoFrameRetrying(planesOf(*card, YuvMatrix::bt709, false), 0, 1000));
+    SequentialYuvReader reader(writer.finish());
+    try {
+        (void)reader.picture(0);
+        ADD_FAILURE() << "4:4:4 planes were handed on";
+    } catch (const MediaException& error) {
+        EXPECT_EQ(error.code(), MediaError::unsupportedCodec);
+    }
 }
 
 } // namespace

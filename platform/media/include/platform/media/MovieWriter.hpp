@@ -38,6 +38,8 @@ struct MovieWriterSettings {
     int frameRate = 30;
     int crf = 20; // quality of H.264 and HEVC
     std::string preset = "medium"; // speed preset of H.264 and HEVC
+    // The matrix H.264 and HEVC samples are written in (video range), and the movie's colour tags: BT.709 or BT.601.
+    YuvMatrix matrix = YuvMatrix::bt709;
     std::optional<AudioTrackSettings> audio;
     int videoQueueCapacity = 8; // frames that may wait for the encoder before appends are refused
 };
@@ -78,6 +80,13 @@ public:
     // the calling thread. Throws MediaException(invalidDimensions) for planes of another size or short rows.
     bool appendYuvVideoFrameRetrying(const YuvPlanes& planes, double time, int attempts = 20,
         std::chrono::milliseconds interval = std::chrono::milliseconds(5));
+    // The same for premultiplied RGBA rows laid over a picture of 8-bit 4:2:0 YUV planes of the movie's size and
+    // matrix (video range), blended in YUV on the calling thread over the cores: where the rows are transparent
+    // the picture's samples are written unchanged. Throws MediaException(invalidDimensions) for rows or planes
+    // that do not match the movie, MediaException(invalidState) for planes in another matrix or range, or when
+    // the movie is not written in 4:2:0.
+    bool appendRGBAOverYuvVideoFrameRetrying(const std::byte* rgba, int bytesPerRow, const YuvPlanes& below,
+        double time, int attempts = 20, std::chrono::milliseconds interval = std::chrono::milliseconds(5));
     // Queues interleaved samples (channel count of the audio settings), continuing the track without gaps.
     // Throws MediaException(invalidState) when the movie has no audio track or after finish or cancel.
     void appendAudioSamples(const float* interleaved, int frameCount);

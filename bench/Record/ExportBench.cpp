@@ -186,12 +186,6 @@ std::string commandOutput(const std::string& command)
     return output;
 }
 
-// Filters that bring our output (always BT.709) into the source's matrix, so both compare sample by sample.
-std::string intoSourceMatrix(Tagging tagging)
-{
-    return tagging == Tagging::bt601 ? "colormatrix=src=bt709:dst=bt601," : "";
-}
-
 double psnr(const std::filesystem::path& movie, const std::filesystem::path& source, const std::string& filters)
 {
     const auto output = commandOutput("ffmpeg -v info -nostats -i '" + movie.string() + "' -i '" + source.string()
@@ -251,13 +245,15 @@ void PassThrough(benchmark::State& state)
         state.SetIterationTime(written.wallSeconds);
     }
     const double ffmpegPsnr = psnr(theirs, source, "");
-    const double ourPsnr = psnr(ours, source, intoSourceMatrix(tagging));
+    // A layer nothing changes is written in its own matrix (untagged HD read as BT.709), so the samples compare
+    // as they are.
+    const double ourPsnr = psnr(ours, source, "");
     state.counters["ffmpeg_dB"] = ffmpegPsnr;
     state.counters["plumo_dB"] = ourPsnr;
     state.counters["difference_dB"] = ffmpegPsnr - ourPsnr;
     const auto sourceBar = redBar(source, "");
     const auto theirBar = redBar(theirs, "");
-    const auto ourBar = redBar(ours, intoSourceMatrix(tagging));
+    const auto ourBar = redBar(ours, "");
     const char* planes[] = { "Y", "Cb", "Cr" };
     for (std::size_t plane = 0; plane < 3; ++plane) {
         state.counters[std::string("red_source_") + planes[plane]] = sourceBar[plane];

@@ -1,5 +1,6 @@
 #include "Record/OfflineMovieWriter.hpp"
 
+#include "PassThroughLayer.hpp"
 #include "Record/RecordErrors.hpp"
 #include "ReadAheadProvider.hpp"
 
@@ -14,6 +15,7 @@
 #include <platform/async/Queue.hpp>
 #include <platform/gpu/TextureCache.hpp>
 #include <platform/media/MixedAudioReader.hpp>
+#include <platform/media/SequentialYuvReader.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +29,12 @@ using platform::async::Promise;
 
 struct OfflineMovieWriter::Session {
     model::Composition composition;
+    // The layers drawn: all, or those above the first when it passes through.
+    model::Composition drawn;
+    // The first layer's pictures when it passes through (see PassThroughLayer.hpp), at `passThroughTimes`.
+    std::unique_ptr<ReadAhead<platform::media::YuvPicture>> passThrough;
+    std::vector<double> passThroughTimes;
+    platform::media::YuvMatrix passThroughMatrix = platform::media::YuvMatrix::bt709;
     OfflineMovieSettings settings;
     sequential_video_reader::VideoAssetLocator locate;
     memory_manager::MemoryManager memory;
@@ -52,6 +60,7 @@ struct OfflineMovieWriter::Session {
 
     Session(model::Composition c, OfflineMovieSettings s, sequential_video_reader::VideoAssetLocator l)
         : composition(std::move(c))
+        , drawn(composition)
         , settings(std::move(s))
         , locate(std::move(l))
     {
@@ -131,8 +140,16 @@ void writeFrame(Session& session, const metal_globals::OffscreenFrameQueue::Fram
         throw RecordException(RecordError::renderFailed, "frame does not match the movie");
     }
     const auto number = static_cast<std::int64_t>(frame.number);
-    session.writer->appendRGBAVideoFrameRetrying(frame.rgba, frame.bytesPerRow,
-        static_cast<double>(number) / session.settings.framesPerSecond, appendAttempts, appendInterval);
+    const double time = static_cast<double>(number) / session.settings.framesPerSecond;
+    const auto below = session.passThrough
+        ? session.passThrough->item(session.passThroughTimes.at(static_cast<std::size_t>(number)))
+        : nullptr;
+    if (below) {
+        session.writer->appendRGBAOverYuvVideoFrameRetrying(
+            frame.rgba, frame.bytesPerRow, below->planes, time, appendAttempts, appendInterval);
+    } else {
+        session.writer->appendRGBAVideoFrameRetrying(frame.rgba, frame.bytesPerRow, time, appendAttempts, appendInterval);
+    }
     appendAudio(session, audioFramesAt(session, number + 1));
 }
 
@@ -162,6 +179,7 @@ void endWithError(const std::shared_ptr<Session>& session, std::exception_ptr er
         done->store(true);
     });
     MainQueue::runUntil([&] { return done->load(); }, std::chrono::minutes(1));
+    session->passThrough.reset();
     session->memory.stopPlaying();
     releaseReadingWorkers(*session);
     if (session->resolver) {
@@ -178,6 +196,7 @@ void finish(const std::shared_ptr<Session>& session)
             appendAudio(*session, audioFramesAt(*session, session->frameCount));
             auto path = session->writer->finish();
             MainQueue::async([session, path] {
+                session->passThrough.reset();
                 session->memory.stopPlaying();
                 releaseReadingWorkers(*session);
                 if (session->progress) {
@@ -215,7 +234,7 @@ void renderNextFrame(const std::shared_ptr<Session>& session)
     worker::FrameRequest request;
     request.parentTransform = canvasToTarget(session->composition.canvasFrame);
     request.picturesAtBuildTime = true;
-    auto renderer = worker::makeCompositionRenderer(session->composition, request, tick);
+    auto renderer = worker::makeCompositionRenderer(session->drawn, request, tick);
     session->frames->submit(
         std::move(renderer),
         [session](const std::optional<metal_globals::OffscreenFrameQueue::Frame>& drawn) {
@@ -247,6 +266,10 @@ void start(const std::shared_ptr<Session>& session)
     writerSettings.frameRate = settings.framesPerSecond;
     writerSettings.crf = settings.crf;
     writerSettings.preset = settings.preset;
+    if (session->passThrough) {
+        // The movie takes the samples of the layer that passes through as they are, in its matrix.
+        writerSettings.matrix = session->passThroughMatrix;
+    }
     // The encoder keeps the frames its look-ahead needs; a longer queue before it only holds more pictures.
     writerSettings.videoQueueCapacity = encoderQueueCapacity;
     if (session->audio) {
@@ -255,9 +278,63 @@ void start(const std::shared_ptr<Session>& session)
     session->writer = std::make_unique<platform::media::MovieWriter>(writerSettings);
     session->frames = std::make_unique<metal_globals::OffscreenFrameQueue>(
         settings.size.width(), settings.size.height(), settings.framesInFlight);
-    session->frameCount = std::max<std::int64_t>(
-        1, static_cast<std::int64_t>(std::ceil(session->composition.duration / session->common_ticksPerFrame())));
     renderNextFrame(session);
+}
+
+// Opens the first layer's clip when the layer may pass through, off the main thread, and keeps it when the layer
+// passes through at every frame and its pictures are 8-bit 4:2:0 in a matrix the movie can be written in; any
+// other layer is drawn like the rest.
+platform::async::Promise<void> preparePassThrough(const std::shared_ptr<Session>& session)
+{
+    const auto clip = passThroughClip(session->composition, session->locate);
+    if (!clip) {
+        return Promise<void>::resolved();
+    }
+    using Reader = std::shared_ptr<platform::media::SequentialYuvReader>;
+    return Promise<void>::resolved()
+        .then(platform::async::globalQueue(),
+            [path = *clip]() -> Reader {
+                try {
+                    return std::make_shared<platform::media::SequentialYuvReader>(path);
+                } catch (const std::exception&) {
+                    return nullptr; // the layer's own reader meets the error, if it is one
+                }
+            })
+        .then([session](const Reader& reader) {
+            if (!reader) {
+                return Promise<Reader>::resolved(nullptr);
+            }
+            auto times = passThroughTimes(session->composition, session->settings.size, reader->naturalSize(),
+                session->common_ticksPerFrame(), session->frameCount);
+            if (!times) {
+                return Promise<Reader>::resolved(nullptr);
+            }
+            session->passThroughTimes = std::move(*times);
+            const double first = session->passThroughTimes.front();
+            return Promise<void>::resolved().then(platform::async::globalQueue(), [session, reader, first]() -> Reader {
+                try {
+                    const auto picture = reader->picture(first);
+                    if (!picture || picture->planes.fullRange
+                        || (picture->planes.matrix != platform::media::YuvMatrix::bt709
+                            && picture->planes.matrix != platform::media::YuvMatrix::bt601)) {
+                        return nullptr;
+                    }
+                    session->passThroughMatrix = picture->planes.matrix;
+                    return reader;
+                } catch (const std::exception&) {
+                    return nullptr; // not 8-bit 4:2:0: drawn like the other layers
+                }
+            });
+        })
+        .then([session](const Reader& reader) {
+            if (!reader) {
+                session->passThroughTimes.clear();
+                return;
+            }
+            session->drawn = withoutFirstLayer(session->composition);
+            session->passThrough = std::make_unique<ReadAhead<platform::media::YuvPicture>>(
+                [reader](double seconds) { return reader->picture(seconds); }, session->settings.framesInFlight);
+        });
 }
 
 } // namespace
@@ -311,8 +388,13 @@ Promise<std::filesystem::path> OfflineMovieWriter::write(
             session->readingWorkers.push_back({ std::move(video), wasLoaded });
         }
     };
-    session->memory.setComposition(session->composition);
-    sequential_video_reader::installReaders(session->composition, 0, session->locate, install)
+    session->frameCount = std::max<std::int64_t>(
+        1, static_cast<std::int64_t>(std::ceil(session->composition.duration / session->common_ticksPerFrame())));
+    preparePassThrough(session)
+        .then([session, install] {
+            session->memory.setComposition(session->drawn);
+            return sequential_video_reader::installReaders(session->drawn, 0, session->locate, install);
+        })
         .then([session] {
             return composition_audio_reader::CompositionAudioReader::make(session->composition, 0, false,
                 [session](const model::VideoElement& element) { return session->locate(element); });

@@ -1,0 +1,87 @@
+#include "PassThroughLayer.hpp"
+
+#include <Common/Constants.hpp>
+#include <Model/RenderingModel.hpp>
+#include <Worker/ContentTick.hpp>
+
+#include <cmath>
+
+namespace record {
+
+namespace {
+
+bool isWhole(const std::optional<platform::geometry::EdgeInsets>& crop)
+{
+    return !crop || *crop == platform::geometry::EdgeInsets { 0, 0, 1, 1 };
+}
+
+// Canvas points, y down, onto the movie's pixels, y down.
+QTransform canvasToPixels(const QRectF& canvas, QSize movieSize)
+{
+    return QTransform::fromTranslate(-canvas.left(), -canvas.top())
+        * QTransform::fromScale(movieSize.width() / canvas.width(), movieSize.height() / canvas.height());
+}
+
+bool near(double value, double target) { return std::abs(value - target) <= 1.0 / 1024; }
+
+} // namespace
+
+std::optional<std::filesystem::path> passThroughClip(
+    const model::Composition& composition, const sequential_video_reader::VideoAssetLocator& locate)
+{
+    if (composition.composedElements.empty()) {
+        return std::nullopt;
+    }
+    const model::ComposedElement& layer = composition.composedElements.front();
+    const model::VideoElement* video = layer.element.videoElement();
+    if (video == nullptr || !layer.renderingModel || (layer.chromaFilter && layer.chromaFilter->enabled())
+        || layer.maskLoadable || !isWhole(layer.cropInsets) || layer.isPersonSegmentationEnabled) {
+        return std::nullopt;
+    }
+    return locate(*video);
+}
+
+std::optional<std::vector<double>> passThroughTimes(const model::Composition& composition, QSize movieSize,
+    QSize clipSize, double ticksPerFrame, std::int64_t frameCount)
+{
+    if (composition.composedElements.empty() || clipSize != movieSize || composition.canvasFrame.isEmpty()) {
+        return std::nullopt;
+    }
+    const model::ComposedElement& layer = composition.composedElements.front();
+    const model::VideoElement* video = layer.element.videoElement();
+    if (video == nullptr || !layer.renderingModel) {
+        return std::nullopt;
+    }
+    const QSizeF bounds = video->bounds.size();
+    const QTransform toPixels = canvasToPixels(composition.canvasFrame, movieSize);
+    std::vector<double> times;
+    times.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, frameCount)));
+    for (std::int64_t frame = 0; frame < frameCount; ++frame) {
+        const double localTick = static_cast<double>(frame) * ticksPerFrame - static_cast<double>(layer.startTick);
+        const auto content = worker::contentTick(layer, localTick);
+        const auto motion = layer.renderingModel->transformAndOpacity(localTick);
+        if (!content || !motion || motion->second != 1.0F) {
+            return std::nullopt;
+        }
+        // The layer's quad is its bounds centred on the origin of its motion (see the textured layer renderer).
+        const QTransform placement = motion->first * toPixels;
+        const QPointF topLeft = placement.map(QPointF(-bounds.width() / 2, -bounds.height() / 2));
+        const QPointF across = placement.map(QPointF(bounds.width() / 2, -bounds.height() / 2)) - topLeft;
+        const QPointF down = placement.map(QPointF(-bounds.width() / 2, bounds.height() / 2)) - topLeft;
+        if (!placement.isAffine() || !near(topLeft.x(), 0) || !near(topLeft.y(), 0)
+            || !near(across.x(), movieSize.width()) || !near(across.y(), 0) || !near(down.x(), 0)
+            || !near(down.y(), movieSize.height())) {
+            return std::nullopt;
+        }
+        times.push_back(*content / common::Constants::ticksPerSecond);
+    }
+    return times;
+}
+
+model::Composition withoutFirstLayer(const model::Composition& composition)
+{
+    std::vector<model::ComposedElement> above(composition.composedElements.begin() + 1, composition.composedElements.end());
+    return model::Composition(composition.canvasFrame, std::move(above), composition.id());
+}
+
+} // namespace record

@@ -32,7 +32,9 @@ struct OfflineMovieSettings {
 // its tick on the main thread, drawn and read back on the render thread, and handed with the mixed sound of the
 // video layers to the movie writer, which converts and encodes on its own threads. Video layers read their
 // frames in order from sequential readers while it writes; everything else is loaded ahead of the playhead on
-// the main queue, where the store lives. A frame the writer cannot take is retried, then dropped.
+// the main queue, where the store lives. A frame the writer cannot take is retried, then dropped. A bottom video
+// layer that nothing changes is not drawn: its decoded samples go under the drawing into the movie, which takes
+// its matrix (BT.709 or BT.601), so that it loses nothing on the way.
 class OfflineMovieWriter {
 public:
     // Progress in 0...1: the tick written over the composition's duration, reported on the main queue.

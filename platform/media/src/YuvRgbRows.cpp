@@ -56,62 +56,31 @@ uint8_t clamped(int32_t value)
 
 } // namespace
 
-YuvToBgraRows::YuvToBgraRows(YuvColour colour)
+YuvToBgraTerms yuvToBgraTerms(YuvColour colour)
 {
     const LumaWeights k = lumaWeights(colour.matrix);
     const Range range = rangeOf(colour.fullRange);
-    for (int sample = 0; sample < 256; ++sample) {
-        const double chroma = (sample - 128) / range.chromaScale;
-        const auto index = static_cast<std::size_t>(sample);
-        luma_[index] = fixed((sample - range.lumaOffset) / range.lumaScale) + half;
-        redFromV_[index] = fixed(2 * (1 - k.red) * chroma);
-        greenFromU_[index] = fixed(-2 * k.blue * (1 - k.blue) / k.green() * chroma);
-        greenFromV_[index] = fixed(-2 * k.red * (1 - k.red) / k.green() * chroma);
-        blueFromU_[index] = fixed(2 * (1 - k.blue) * chroma);
-    }
-    for (std::size_t index = 0; index < clip_.size(); ++index) {
-        clip_[index] = static_cast<uint8_t>(std::clamp(static_cast<int>(index) - clipOffset, 0, 255));
-    }
+    YuvToBgraTerms terms;
+    terms.lumaOffset = static_cast<int>(range.lumaOffset);
+    terms.lumaScale = static_cast<float>(1 / range.lumaScale);
+    terms.redFromV = static_cast<float>(2 * (1 - k.red) / range.chromaScale);
+    terms.greenFromU = static_cast<float>(-2 * k.blue * (1 - k.blue) / k.green() / range.chromaScale);
+    terms.greenFromV = static_cast<float>(-2 * k.red * (1 - k.red) / k.green() / range.chromaScale);
+    terms.blueFromU = static_cast<float>(2 * (1 - k.blue) / range.chromaScale);
+    return terms;
 }
 
 void YuvToBgraRows::convert(const AVFrame& source, AVFrame& destination, int firstRow, int endRow) const
 {
     const int width = destination.width;
-    // Local copies, so that the stores into the picture are not taken to change the tables.
-    const auto lumaTable = luma_;
-    const auto redTable = redFromV_;
-    const auto greenFromUTable = greenFromU_;
-    const auto greenFromVTable = greenFromV_;
-    const auto blueTable = blueFromU_;
-    const auto clip = clip_;
-    const auto channel = [&clip](int32_t value) { return uint32_t { clip[static_cast<std::size_t>((value >> 16) + clipOffset)] }; };
-    const auto pack = [&channel](int32_t luma, int32_t red, int32_t green, int32_t blue) {
-        return channel(luma + blue) | channel(luma + green) << 8 | channel(luma + red) << 16
-            | 0xFF000000U; // little-endian: blue first
-    };
+    const bool vectorised = hasVectorisedYuvToBgra();
     for (int row = firstRow; row < endRow; ++row) {
         const uint8_t* y = source.data[0] + static_cast<std::ptrdiff_t>(row) * source.linesize[0];
         const uint8_t* u = source.data[1] + static_cast<std::ptrdiff_t>(row / 2) * source.linesize[1];
         const uint8_t* v = source.data[2] + static_cast<std::ptrdiff_t>(row / 2) * source.linesize[2];
         uint8_t* out = destination.data[0] + static_cast<std::ptrdiff_t>(row) * destination.linesize[0];
-        const auto chromaTerms = [&](int column) {
-            const auto chroma = static_cast<std::size_t>(column / 2);
-            return std::array<int32_t, 3> { redTable[v[chroma]], greenFromUTable[u[chroma]] + greenFromVTable[v[chroma]],
-                blueTable[u[chroma]] };
-        };
-        int column = 0;
-        for (; column + 1 < width; column += 2) {
-            const auto [red, green, blue] = chromaTerms(column);
-            const uint64_t pair = pack(lumaTable[y[column]], red, green, blue)
-                | uint64_t { pack(lumaTable[y[column + 1]], red, green, blue) } << 32;
-            std::memcpy(out + static_cast<std::ptrdiff_t>(column) * 4, &pair, 8);
-        }
-        // An odd width ends with a pixel of its own chroma sample.
-        if (column < width) {
-            const auto [red, green, blue] = chromaTerms(column);
-            const uint32_t last = pack(lumaTable[y[column]], red, green, blue);
-            std::memcpy(out + static_cast<std::ptrdiff_t>(column) * 4, &last, 4);
-        }
+        const int converted = vectorised ? yuvToBgraRowVectorised(terms_, y, u, v, out, width) : 0;
+        yuvToBgraRowScalar(terms_, y, u, v, out, converted, width);
     }
 }
 

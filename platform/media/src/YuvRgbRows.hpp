@@ -1,35 +1,35 @@
 #pragma once
 
 #include "PictureConverter.hpp"
+#include "YuvToBgraKernels.hpp"
 
 #include <array>
 #include <cstdint>
 
 namespace platform::media::detail {
 
-// Conversions between 8-bit 4:2:0 YUV and 8-bit RGB of the same size, rounded exactly (to within 2^-16 of a
-// step) through tables made once per matrix: the usual conversions of this kind round twice or interpolate
+// Conversions between 8-bit 4:2:0 YUV and 8-bit RGB of the same size, rounded exactly (to within a small fraction
+// of a step): the usual conversions of this kind round twice or interpolate
 // chroma, which moves colours a picture nothing changes should keep. Chroma samples are repeated over the 2 × 2
 // pixels they cover on the way to RGB and are the mean of those pixels on the way back, so a picture's samples
 // survive the round trip. Rows are converted in bands, so that several threads share one picture.
 
-// YUV 4:2:0 planes into BGRA with opaque alpha.
+// The terms of a colour's conversion into RGB.
+YuvToBgraTerms yuvToBgraTerms(YuvColour colour);
+
+// YUV 4:2:0 planes into BGRA with opaque alpha, in single precision (see YuvToBgraTerms), vectorised where the
+// processor allows.
 class YuvToBgraRows {
 public:
-    explicit YuvToBgraRows(YuvColour colour);
+    explicit YuvToBgraRows(YuvColour colour)
+        : terms_(yuvToBgraTerms(colour))
+    {
+    }
     // Rows [firstRow, endRow) of `destination`, of the width of both frames.
     void convert(const AVFrame& source, AVFrame& destination, int firstRow, int endRow) const;
 
 private:
-    // Sums of a luma and a chroma term reach from about -280 to 540 steps; the clip table covers more.
-    static constexpr int clipOffset = 512;
-
-    std::array<int32_t, 256> luma_ {};
-    std::array<int32_t, 256> redFromV_ {};
-    std::array<int32_t, 256> greenFromU_ {};
-    std::array<int32_t, 256> greenFromV_ {};
-    std::array<int32_t, 256> blueFromU_ {};
-    std::array<uint8_t, 1280> clip_ {}; // a step clamped into 0...255, from clipOffset on
+    YuvToBgraTerms terms_;
 };
 
 // RGBA or BGRA (alpha ignored) into YUV 4:2:0 planes; both sides even.

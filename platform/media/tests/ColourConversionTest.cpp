@@ -1,5 +1,7 @@
 #include "FrameSource.hpp"
 #include "PictureConverter.hpp"
+#include "YuvRgbRows.hpp"
+#include "YuvToBgraKernels.hpp"
 
 extern "C" {
 #include <libavutil/pixdesc.h>
@@ -180,7 +182,7 @@ FramePtr randomPicture(AVPixelFormat format, QSize size, unsigned seed)
 TEST(ColourConversionTest, YuvBecomesRgbRoundedExactly)
 {
     for (const ExactCase& item : exactCases) {
-        for (const QSize size : { QSize(7, 5), QSize(64, 48) }) {
+        for (const QSize size : { QSize(7, 5), QSize(37, 6), QSize(64, 48) }) {
             for (const int threads : { 1, 0 }) {
                 const FramePtr yuv = randomPicture(AV_PIX_FMT_YUV420P, size, 11);
                 PictureConverter converter(AV_PIX_FMT_YUV420P, size, AV_PIX_FMT_BGRA, size, threads);
@@ -211,6 +213,41 @@ TEST(ColourConversionTest, YuvBecomesRgbRoundedExactly)
                                     << size.height() << ", " << threads << " threads";
             }
         }
+    }
+}
+
+// Rows of odd widths end in scalar pixels after vectorised ones: both kernels give the same bytes for every
+// sample triple, so no seam shows.
+TEST(ColourConversionTest, TheVectorisedKernelGivesTheScalarKernelsBytesForEverySampleTriple)
+{
+    if (!platform::media::detail::hasVectorisedYuvToBgra()) {
+        GTEST_SKIP() << "no vectorised kernel on this processor";
+    }
+    constexpr int width = 512; // chroma sample i (its V) covers pixels 2i and 2i + 1
+    std::array<uint8_t, width> y {};
+    std::array<uint8_t, width / 2> u {};
+    std::array<uint8_t, width / 2> v {};
+    std::array<uint8_t, width * 4> vectorised {};
+    std::array<uint8_t, width * 4> scalar {};
+    for (std::size_t index = 0; index < v.size(); ++index) {
+        v[index] = static_cast<uint8_t>(index);
+    }
+    for (const ExactCase& item : exactCases) {
+        const auto terms = platform::media::detail::yuvToBgraTerms({ item.matrix, item.fullRange });
+        int differing = 0;
+        for (int chroma = 0; chroma < 256; ++chroma) {
+            u.fill(static_cast<uint8_t>(chroma));
+            // Over the shifts every chroma sample meets every luma sample.
+            for (int shift = 0; shift < 128; ++shift) {
+                for (int column = 0; column < width; ++column) {
+                    y[static_cast<std::size_t>(column)] = static_cast<uint8_t>(column + 2 * shift);
+                }
+                platform::media::detail::yuvToBgraRowVectorised(terms, y.data(), u.data(), v.data(), vectorised.data(), width);
+                platform::media::detail::yuvToBgraRowScalar(terms, y.data(), u.data(), v.data(), scalar.data(), 0, width);
+                differing += vectorised == scalar ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(differing, 0) << item.matrix << (item.fullRange ? " full" : " video");
     }
 }
 

@@ -1,0 +1,123 @@
+#include "YuvToBgraKernels.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace platform::media::detail {
+
+namespace {
+
+uint32_t channel(float luma, float term) { return static_cast<uint32_t>(std::clamp(static_cast<int>(luma + term), 0, 255)); }
+
+uint32_t pixel(float luma, float red, float green, float blue)
+{
+    return channel(luma, blue) | channel(luma, green) << 8 | channel(luma, red) << 16 | 0xFF000000U; // blue first
+}
+
+} // namespace
+
+void yuvToBgraRowScalar(const YuvToBgraTerms& terms, const uint8_t* y, const uint8_t* u, const uint8_t* v,
+    uint8_t* out, int first, int width)
+{
+    const auto lumaOf = [&terms](uint8_t sample) {
+        return static_cast<float>(sample - terms.lumaOffset) * terms.lumaScale + 0.5F;
+    };
+    for (int column = first; column < width;) {
+        const auto chroma = static_cast<std::size_t>(column / 2);
+        const auto uc = static_cast<float>(u[chroma] - 128);
+        const auto vc = static_cast<float>(v[chroma] - 128);
+        const float red = vc * terms.redFromV;
+        const float green = uc * terms.greenFromU + vc * terms.greenFromV;
+        const float blue = uc * terms.blueFromU;
+        // The rest of the chroma sample's pixels: two, or one at an odd start or an odd end.
+        const int end = std::min(width, (column / 2 + 1) * 2);
+        for (; column < end; ++column) {
+            const uint32_t bgra = pixel(lumaOf(y[column]), red, green, blue);
+            std::memcpy(out + static_cast<std::ptrdiff_t>(column) * 4, &bgra, 4);
+        }
+    }
+}
+
+#if defined(__x86_64__)
+
+bool hasVectorisedYuvToBgra()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+namespace {
+
+__attribute__((target("avx2"))) __m256 centred(__m128i samples, __m256i offset)
+{
+    return _mm256_cvtepi32_ps(_mm256_sub_epi32(_mm256_cvtepu8_epi32(samples), offset));
+}
+
+__attribute__((target("avx2"))) __m256i clampedChannel(__m256 luma, __m256 term)
+{
+    const __m256i truncated = _mm256_cvttps_epi32(_mm256_add_ps(luma, term));
+    return _mm256_min_epi32(_mm256_max_epi32(truncated, _mm256_setzero_si256()), _mm256_set1_epi32(255));
+}
+
+// Eight pixels' channels (luma plus chroma term), truncated and clamped, packed as BGRA.
+__attribute__((target("avx2"))) __m256i packed(__m256 luma, __m256 red, __m256 green, __m256 blue)
+{
+    const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000U));
+    return _mm256_or_si256(_mm256_or_si256(clampedChannel(luma, blue), _mm256_slli_epi32(clampedChannel(luma, green), 8)),
+        _mm256_or_si256(_mm256_slli_epi32(clampedChannel(luma, red), 16), alpha));
+}
+
+} // namespace
+
+// AVX2 without FMA: a fused multiply-add rounds once where the scalar kernel rounds twice.
+__attribute__((target("avx2"))) int yuvToBgraRowVectorised(
+    const YuvToBgraTerms& terms, const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* out, int width)
+{
+    const __m256i lumaOffset = _mm256_set1_epi32(terms.lumaOffset);
+    const __m256i chromaOffset = _mm256_set1_epi32(128);
+    const __m256 lumaScale = _mm256_set1_ps(terms.lumaScale);
+    const __m256 half = _mm256_set1_ps(0.5F);
+    const __m256 redFromV = _mm256_set1_ps(terms.redFromV);
+    const __m256 greenFromU = _mm256_set1_ps(terms.greenFromU);
+    const __m256 greenFromV = _mm256_set1_ps(terms.greenFromV);
+    const __m256 blueFromU = _mm256_set1_ps(terms.blueFromU);
+    // Each chroma sample covers two pixels: lanes 0 0 1 1 2 2 3 3, then 4 4 5 5 6 6 7 7.
+    const __m256i firstHalf = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
+    const __m256i secondHalf = _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7);
+    const int end = width / 16 * 16;
+    for (int column = 0; column < end; column += 16) {
+        const __m128i lumaSamples = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + column));
+        const __m256 uc = centred(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(u + column / 2)), chromaOffset);
+        const __m256 vc = centred(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + column / 2)), chromaOffset);
+        const __m256 red = _mm256_mul_ps(vc, redFromV);
+        const __m256 green = _mm256_add_ps(_mm256_mul_ps(uc, greenFromU), _mm256_mul_ps(vc, greenFromV));
+        const __m256 blue = _mm256_mul_ps(uc, blueFromU);
+        for (int part = 0; part < 2; ++part) {
+            const __m256i lanes = part == 0 ? firstHalf : secondHalf;
+            const __m128i samples = part == 0 ? lumaSamples : _mm_srli_si128(lumaSamples, 8);
+            const __m256 luma = _mm256_add_ps(_mm256_mul_ps(centred(samples, lumaOffset), lumaScale), half);
+            const __m256i pixels = packed(luma, _mm256_permutevar8x32_ps(red, lanes),
+                _mm256_permutevar8x32_ps(green, lanes), _mm256_permutevar8x32_ps(blue, lanes));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + static_cast<std::ptrdiff_t>(column + part * 8) * 4), pixels);
+        }
+    }
+    return end;
+}
+
+#else
+
+bool hasVectorisedYuvToBgra() { return false; }
+
+int yuvToBgraRowVectorised(const YuvToBgraTerms&, const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int)
+{
+    return 0;
+}
+
+#endif
+
+} // namespace platform::media::detail

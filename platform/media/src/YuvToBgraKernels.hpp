@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform::media::detail {
+
+// One YUV to RGB conversion in single precision. Every kernel computes it with the same operations in the same
+// order, so each gives the same bytes, within 1/5000 of a step of the exact value (a float's rounding at 300 is
+// 2^-15):
+//   luma = (Y - lumaOffset) * lumaScale + 1/2
+//   red = luma + (V - 128) * redFromV, green = luma + ((U - 128) * greenFromU + (V - 128) * greenFromV),
+//   blue = luma + (U - 128) * blueFromU,
+// each truncated towards zero and clamped to 0...255 (truncating luma + 1/2 rounds to nearest).
+struct YuvToBgraTerms {
+    int lumaOffset = 16;
+    float lumaScale = 1;
+    float redFromV = 0;
+    float greenFromU = 0;
+    float greenFromV = 0;
+    float blueFromU = 0;
+};
+
+// Pixels [first, width) of one row, from the row's luma and its chroma rows (sample i for pixels 2i and 2i + 1),
+// into BGRA with opaque alpha.
+void yuvToBgraRowScalar(const YuvToBgraTerms& terms, const uint8_t* y, const uint8_t* u, const uint8_t* v,
+    uint8_t* out, int first, int width);
+
+// Whether this processor runs yuvToBgraRowVectorised.
+bool hasVectorisedYuvToBgra();
+
+// As yuvToBgraRowScalar for pixels [0, n), n the largest multiple of 16 within `width`; returns n. Only where
+// hasVectorisedYuvToBgra().
+int yuvToBgraRowVectorised(
+    const YuvToBgraTerms& terms, const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* out, int width);
+
+} // namespace platform::media::detail

@@ -68,8 +68,9 @@ TEST_F(PausedPlayerTest, ALaterSeekSupersedesEarlierOnesAndItsFrameStays)
     EXPECT_EQ(textureFrameIndex(player), 7);
 }
 
-// The player draws each frame into a texture nobody else holds: one kept by a view (or the movie player) keeps
-// its picture however many frames follow, and once let go it may take a later one.
+// The player draws each frame into a texture nobody else holds, frames uploaded ahead while it steps on included:
+// one kept by a view (or the movie player) keeps its picture however many frames follow, and once let go it may
+// take a later one.
 TEST_F(PausedPlayerTest, ATextureSomeoneHoldsKeepsItsPictureWhileLaterFramesShow)
 {
     PausedPlayer player(clip);
@@ -89,7 +90,7 @@ TEST_F(PausedPlayerTest, ATextureSomeoneHoldsKeepsItsPictureWhileLaterFramesShow
     const struct {
         double time;
         int frame;
-    } cases[] = { { 0.2, 6 }, { 0.25, 7 }, { 0.05, 1 }, { 0.3, 9 } };
+    } cases[] = { { 0.2, 6 }, { 0.25, 7 }, { 8 / 30.0, 8 }, { 9 / 30.0, 9 }, { 0.05, 1 }, { 0.3, 9 } };
     for (const auto& testCase : cases) {
         ASSERT_TRUE(seekTo(testCase.time)) << testCase.time;
         passing = player.currentTexture();

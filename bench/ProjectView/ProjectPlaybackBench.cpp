@@ -30,9 +30,13 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <numbers>
+#include <numeric>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -234,8 +238,9 @@ struct Project {
                 });
         };
         screenServices.makeAudioOutput = [this] { return std::make_unique<CountedOutput>(&output); };
-        screenServices.makeDisplayLink = [this] { return std::make_unique<CountingDisplayLink>(
-                [this] { soundAtFrame = output != nullptr ? output->soundSeconds() : 0; }, [this] { afterFrame(); }); };
+        screenServices.makeDisplayLink = [this] {
+            return std::make_unique<CountingDisplayLink>([this] { beforeFrame(); }, [this] { afterFrame(); });
+        };
         screen = std::make_shared<project_view::ProjectViewController>(document, screenServices);
         navigation->setNavigationBarHidden(true);
         window.resize(1280, 900);
@@ -252,10 +257,18 @@ struct Project {
         finishFrame();
     }
 
+    void beforeFrame()
+    {
+        tickBeforeFrame = screen->playTick();
+        soundAtFrame = output != nullptr ? output->soundSeconds() : 0;
+    }
+
+    // A frame plays when it shows a tick of its own: not while waiting for the sound to start, nor the frame that
+    // finds the end and stops (the screen's tick is still the one before it then).
     void afterFrame()
     {
         const auto tick = screen->playTick();
-        if (!tick) {
+        if (!tick || tick == tickBeforeFrame) {
             return;
         }
         ++playingFrames;
@@ -263,10 +276,8 @@ struct Project {
             ++drawnFrames;
             lastRendererId = screen->metalView()->rendererId();
         }
-        lastPlayTick = *tick;
-        offsetSum += (soundAtFrame - *tick / 60) * 60;
-        // The sound as the frame began, the moment its tick was taken.
-        lastSoundSeconds = soundAtFrame;
+        // The sound handed on as the frame began, the moment its tick was taken, against the tick.
+        soundAhead.push_back((soundAtFrame - *tick / 60) * 60);
     }
 
     void finishFrame() const
@@ -287,11 +298,10 @@ struct Project {
     int playingFrames = 0;
     int drawnFrames = 0;
     std::uint64_t lastRendererId = 0;
-    double lastPlayTick = 0;
+    std::optional<double> tickBeforeFrame;
     double soundAtFrame = 0;
-    // Sound ahead of picture, in frame periods, summed over the frames played.
-    double offsetSum = 0;
-    double lastSoundSeconds = 0;
+    // Sound ahead of picture, in frame periods, at each frame played.
+    std::vector<double> soundAhead;
 };
 
 // Made on first use and let go while the application object still exists (its GL context with it).
@@ -310,26 +320,42 @@ Project& project()
     return *sharedProject();
 }
 
+double median(std::vector<double> values)
+{
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 // Ten seconds played from the start: the share of display-link frames of the playing span that drew the canvas,
-// and how far the sound handed out lay from the picture at the last frame, in frame periods.
+// and how far the sound handed out lay ahead of the picture, in frame periods: the median over the last half second
+// (the end) with its smallest and largest sample, and the mean over the run. The null output hands out 10 ms of
+// sound at the start of each 10 ms it stands for, so the sound handed out leads by 0 to 0.6 frame periods.
 void BM_PlaybackTenSeconds(benchmark::State& state)
 {
     Project& p = project();
     for (auto _ : state) {
         p.playingFrames = 0;
         p.drawnFrames = 0;
-        p.offsetSum = 0;
+        p.soundAhead.clear();
         p.screen->play();
         MainQueue::runUntil([&] { return p.screen->isPlaying(); }, 120s);
         MainQueue::runUntil([&] { return !p.screen->isPlaying(); }, 120s);
     }
     // Playback started at tick 0, where the movies' tone starts too.
-    const double audioSeconds = p.lastSoundSeconds;
-    const double pictureSeconds = p.lastPlayTick / 60;
+    const std::size_t endFrames = std::min<std::size_t>(p.soundAhead.size(), 30);
+    const std::vector<double> end(p.soundAhead.end() - static_cast<std::ptrdiff_t>(endFrames), p.soundAhead.end());
+    const auto [endLeast, endMost] = std::minmax_element(end.begin(), end.end());
     state.counters["link_frames"] = p.playingFrames;
     state.counters["drawn_per_link_frame"] = p.playingFrames > 0 ? static_cast<double>(p.drawnFrames) / p.playingFrames : 0;
-    state.counters["audio_ahead_frames"] = (audioSeconds - pictureSeconds) * 60;
-    state.counters["mean_audio_ahead_frames"] = p.playingFrames > 0 ? p.offsetSum / p.playingFrames : 0;
+    state.counters["audio_ahead_frames"] = median(end);
+    state.counters["audio_ahead_end_min"] = end.empty() ? 0 : *endLeast;
+    state.counters["audio_ahead_end_max"] = end.empty() ? 0 : *endMost;
+    state.counters["mean_audio_ahead_frames"] = p.soundAhead.empty()
+        ? 0
+        : std::accumulate(p.soundAhead.begin(), p.soundAhead.end(), 0.0) / static_cast<double>(p.soundAhead.size());
 }
 BENCHMARK(BM_PlaybackTenSeconds)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 

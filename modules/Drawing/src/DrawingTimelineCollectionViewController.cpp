@@ -30,6 +30,46 @@ QColor named(const char* name, QColor fallback)
     return platform::ui::namedColor(QString::fromLatin1(name)).value_or(fallback);
 }
 
+// What a key does on the focused strip: a step to a neighbouring frame or an edit of the selected one.
+struct StripKey {
+    int step = 0;
+    std::optional<DrawingTimelineCollectionViewController::EditAction> edit;
+};
+
+std::optional<StripKey> stripKey(const QKeyEvent& event)
+{
+    using EditAction = DrawingTimelineCollectionViewController::EditAction;
+    const auto modifiers = event.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    if (modifiers == Qt::NoModifier) {
+        switch (event.key()) {
+        case Qt::Key_Left:
+            return StripKey { -1, std::nullopt };
+        case Qt::Key_Right:
+            return StripKey { 1, std::nullopt };
+        case Qt::Key_Delete:
+        case Qt::Key_Backspace:
+            return StripKey { 0, EditAction::del };
+        default:
+            return std::nullopt;
+        }
+    }
+    if (modifiers == Qt::ControlModifier) {
+        switch (event.key()) {
+        case Qt::Key_C:
+            return StripKey { 0, EditAction::copy };
+        case Qt::Key_X:
+            return StripKey { 0, EditAction::cut };
+        case Qt::Key_V:
+            return StripKey { 0, EditAction::paste };
+        case Qt::Key_D:
+            return StripKey { 0, EditAction::duplicate };
+        default:
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 // The strip's surface: it paints the frames and hands every input to its controller.
@@ -89,6 +129,16 @@ protected:
         if (!controller_.handleKey(*event)) {
             QWidget::keyPressEvent(event);
         }
+    }
+    bool event(QEvent* event) override
+    {
+        // The strip's keys are its own while it has focus, also where the active tool's panel has the same keys
+        // on the window.
+        if (event->type() == QEvent::ShortcutOverride && stripKey(*static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            return true;
+        }
+        return QWidget::event(event);
     }
 
 private:
@@ -446,38 +496,19 @@ void DrawingTimelineCollectionViewController::showEditMenu(const QPoint& at)
 
 bool DrawingTimelineCollectionViewController::handleKey(const QKeyEvent& event)
 {
-    const auto modifiers = event.modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-    const auto count = static_cast<std::int64_t>(uuids_.size());
-    if (modifiers == Qt::NoModifier && (event.key() == Qt::Key_Left || event.key() == Qt::Key_Right)) {
-        const auto next = selectedDrawingIndex_ + (event.key() == Qt::Key_Left ? -1 : 1);
-        if (next >= 0 && next < count) {
-            drawingSelectedSubject_.onNext(next);
-        }
+    const auto key = stripKey(event);
+    if (!key) {
+        return false;
+    }
+    if (key->edit) {
+        perform(*key->edit);
         return true;
     }
-    if (modifiers == Qt::NoModifier && (event.key() == Qt::Key_Delete || event.key() == Qt::Key_Backspace)) {
-        perform(EditAction::del);
-        return true;
+    const auto next = selectedDrawingIndex_ + key->step;
+    if (next >= 0 && next < static_cast<std::int64_t>(uuids_.size())) {
+        drawingSelectedSubject_.onNext(next);
     }
-    if (modifiers == Qt::ControlModifier) {
-        switch (event.key()) {
-        case Qt::Key_C:
-            perform(EditAction::copy);
-            return true;
-        case Qt::Key_X:
-            perform(EditAction::cut);
-            return true;
-        case Qt::Key_V:
-            perform(EditAction::paste);
-            return true;
-        case Qt::Key_D:
-            perform(EditAction::duplicate);
-            return true;
-        default:
-            break;
-        }
-    }
-    return false;
+    return true;
 }
 
 void DrawingTimelineCollectionViewController::handlePress(const QPointF& point)

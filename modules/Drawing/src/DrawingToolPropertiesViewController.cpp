@@ -22,6 +22,27 @@ DrawingToolPropertiesViewController::DrawingToolPropertiesViewController(const Q
 DrawingToolPropertiesViewController::~DrawingToolPropertiesViewController()
 {
     delete escape_.data();
+    removeShortcuts();
+}
+
+void DrawingToolPropertiesViewController::removeShortcuts()
+{
+    for (const auto& shortcut : shortcuts_) {
+        delete shortcut.data();
+    }
+    shortcuts_.clear();
+}
+
+void DrawingToolPropertiesViewController::addButtonShortcut(
+    QWidget& host, const QKeySequence& keys, QAbstractButton& button)
+{
+    auto* shortcut = new QShortcut(keys, &host);
+    connect(shortcut, &QShortcut::activated, &button, [target = &button] {
+        if (target->isEnabled()) {
+            target->click();
+        }
+    });
+    shortcuts_.emplace_back(shortcut);
 }
 
 DrawingToolPropertiesViewController* DrawingToolPropertiesViewController::current()

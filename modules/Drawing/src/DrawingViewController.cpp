@@ -239,7 +239,30 @@ void DrawingViewController::viewDidLoad()
     }
     upper_->addShortcuts(*root);
     lower_->addShortcuts(*root);
+    store_->stateObservable()
+        .subscribe([weak = QPointer(this)](const DrawingState& state) {
+            if (weak) {
+                weak->installToolShortcuts(state.model.document.selectedTool);
+            }
+        })
+        .disposed(disposeBag_);
     updateLayout(traitCollection());
+}
+
+void DrawingViewController::installToolShortcuts(model::DrawingToolType tool)
+{
+    if (shortcutsTool_ == tool) {
+        return;
+    }
+    if (shortcutsTool_) {
+        if (auto* previous = canvas_->toolPropertiesViewController(*shortcutsTool_)) {
+            previous->removeShortcuts();
+        }
+    }
+    shortcutsTool_ = tool;
+    if (auto* panel = canvas_->toolPropertiesViewController(tool)) {
+        panel->addShortcuts(*view());
+    }
 }
 
 void DrawingViewController::viewWillAppear(bool) { updateLayout(traitCollection()); }

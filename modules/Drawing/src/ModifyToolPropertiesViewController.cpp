@@ -39,12 +39,7 @@ ModifyToolPropertiesViewController::~ModifyToolPropertiesViewController() = defa
 
 void ModifyToolPropertiesViewController::addShortcuts(QWidget& host)
 {
-    deleteShortcut_ = new QShortcut(QKeySequence(Qt::Key_Delete), &host);
-    connect(deleteShortcut_, &QShortcut::activated, this, [this] {
-        if (deleteButton_->isEnabled()) {
-            deleteButton_->click();
-        }
-    });
+    addButtonShortcut(host, QKeySequence(Qt::Key_Delete), *deleteButton_);
 }
 
 void ModifyToolPropertiesViewController::viewDidLoad()

@@ -6,7 +6,6 @@
 #include "PanelViews.hpp"
 
 #include <QEvent>
-#include <QShortcut>
 
 #include <algorithm>
 #include <cmath>
@@ -184,12 +183,7 @@ TransformToolPropertiesViewController::TransformToolPropertiesViewController()
     };
 }
 
-TransformToolPropertiesViewController::~TransformToolPropertiesViewController()
-{
-    for (const auto& shortcut : shortcuts_) {
-        delete shortcut.data();
-    }
-}
+TransformToolPropertiesViewController::~TransformToolPropertiesViewController() = default;
 
 Observable TransformToolPropertiesViewController::cutReducers()
 {
@@ -266,14 +260,7 @@ void TransformToolPropertiesViewController::addShortcuts(QWidget& host)
         if (entry.keys.isEmpty()) {
             continue;
         }
-        auto* shortcut = new QShortcut(entry.keys, &host);
-        platform::ui::Button* target = button(entry.command);
-        connect(shortcut, &QShortcut::activated, this, [target] {
-            if (target->isEnabled()) {
-                target->click();
-            }
-        });
-        shortcuts_.emplace_back(shortcut);
+        addButtonShortcut(host, entry.keys, *button(entry.command));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <platform/reactive/Disposable.hpp>
 #include <platform/reactive/Observable.hpp>
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QShortcut>
 
@@ -48,7 +49,16 @@ public:
         platform::ui::YAxisAnchor bottom);
     platform::async::Promise<void> hide() override;
 
+    // The panel's keys on `host` (the editor's window while the panel's tool is active); a panel without keys
+    // adds none. `removeShortcuts` takes away what it added, when another tool is chosen.
+    virtual void addShortcuts(QWidget& host) { (void)host; }
+    void removeShortcuts();
+
 protected:
+    // A key on `host` that clicks `button` only while it is enabled, so that a disabled command stays without
+    // effect. Removed with the panel's other keys.
+    void addButtonShortcut(QWidget& host, const QKeySequence& keys, QAbstractButton& button);
+
     // Whether a published state refreshes the panel.
     [[nodiscard]] virtual bool refreshes(const DrawingState& state) const = 0;
     // Sets the controls from a published model; publishes nothing.
@@ -60,6 +70,7 @@ private:
     platform::reactive::DisposeBag disposeBag_;
     std::weak_ptr<DrawingStore> store_;
     QPointer<QShortcut> escape_;
+    std::vector<QPointer<QShortcut>> shortcuts_;
 };
 
 } // namespace drawing

@@ -109,6 +109,8 @@ private:
     void synchronize(const DrawingModel& model);
     void refreshRenderingCache(const DrawingModel& model);
     bool handleKey(const QKeyEvent& event);
+    // Moves the tool panels' keys onto the window for the tool that is now active.
+    void installToolShortcuts(model::DrawingToolType tool);
 
     platform::reactive::DisposeBag disposeBag_;
     platform::reactive::BehaviorRelay<bool> isTimelineCollapsedRelay_ { false };
@@ -128,6 +130,8 @@ private:
     platform::reactive::PublishSubject<DrawingReducer> settingsReducers_;
     std::vector<QPointer<QWidget>> fillers_;
     int upperBarHeight_ = 44;
+    // The tool whose panel's keys are on the window.
+    std::optional<model::DrawingToolType> shortcutsTool_;
     platform::reactive::Observable<SavedDrawingSequence> observable_;
 };
 

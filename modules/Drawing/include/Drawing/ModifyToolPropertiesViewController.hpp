@@ -5,9 +5,6 @@
 #include <platform/ui/Button.hpp>
 #include <platform/ui/Label.hpp>
 
-#include <QPointer>
-#include <QShortcut>
-
 namespace drawing {
 
 // The node tool's panel: the selected nodes made smooth or corners, or deleted. The buttons are enabled while
@@ -34,9 +31,8 @@ public:
     [[nodiscard]] platform::ui::Button* cornerButton() const { return cornerButton_; }
     [[nodiscard]] platform::ui::Button* deleteButton() const { return deleteButton_; }
 
-    // Delete on `host` (the editor's window while the node tool is active) clicks the delete button, so that it
-    // does nothing while no node is selected.
-    void addShortcuts(QWidget& host);
+    // Delete clicks the delete button, so that it does nothing while no node is selected.
+    void addShortcuts(QWidget& host) override;
 
 protected:
     void viewDidLoad() override;
@@ -52,7 +48,6 @@ private:
     platform::ui::Button* cornerButton_;
     platform::ui::Button* deleteButton_;
     std::vector<platform::reactive::Observable<DrawingReducer>> stateObservables_;
-    QPointer<QShortcut> deleteShortcut_;
 };
 
 } // namespace drawing

@@ -5,12 +5,9 @@
 #include <platform/ui/Button.hpp>
 #include <platform/ui/Label.hpp>
 
-#include <QPointer>
 #include <QRect>
 
 #include <array>
-
-class QShortcut;
 
 namespace drawing {
 
@@ -76,9 +73,8 @@ public:
     // written (no store, nothing selected, or the elements could not be archived).
     bool copySelectedElementsToPasteboard();
 
-    // The commands' keys on `host` (the editor's window while the transform tool is active), each clicking its
-    // button, so that a disabled command stays without effect.
-    void addShortcuts(QWidget& host);
+    // The commands' keys, each clicking its button.
+    void addShortcuts(QWidget& host) override;
 
 protected:
     void viewDidLoad() override;
@@ -99,7 +95,6 @@ private:
     std::array<QWidget*, 8> toolViews_ {};
     std::array<platform::ui::Label*, 5> sectionLabels_ {};
     std::vector<platform::reactive::Observable<DrawingReducer>> stateObservables_;
-    std::vector<QPointer<QShortcut>> shortcuts_;
 };
 
 } // namespace drawing

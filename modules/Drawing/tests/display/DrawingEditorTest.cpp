@@ -108,6 +108,53 @@ TEST_F(DrawingEditorTest, StrokesUndoRedoAndOneHandOverOnDone)
     }
 }
 
+TEST_F(DrawingEditorTest, ThePanelKeysOfTheActiveToolAreOnTheWindowAndGoWithAnotherTool)
+{
+    auto document = storedDocument(1);
+    auto& frame = document.drawingSequence.drawings[0];
+    frame = committingElements(frame, Wrappers { square(-40, -40, 80), square(60, 60, 20) });
+    document.selectedElementIndexSet = std::set<std::int64_t> { 0 };
+    document.selectedNodeAddresses = std::vector<model::DrawingSequenceDocument::NodeAddress> { { 0, 0, 1 } };
+    auto editor = show(document);
+    ASSERT_TRUE(editor);
+    QWidget* window = editor->view();
+    const auto& tools = editor->lowerToolViewController()->toolButtons();
+    const auto selectTool = [&](std::size_t position, model::DrawingToolType type) {
+        QTest::mouseClick(tools[position], Qt::LeftButton);
+        ASSERT_EQ(editor->store()->model().document.selectedTool, type);
+    };
+    const auto firstNodeCount = [&] {
+        return elementsOf(*selectedDrawing(editor->store()->model().document))[0].shape()->paths[0].nodes.size();
+    };
+
+    // The brush has no keys of its panels: Delete touches neither the nodes nor the elements.
+    platform::testing::keyClickActive(window, Qt::Key_Delete);
+    EXPECT_EQ(elementCount(*editor), 2U);
+    EXPECT_EQ(firstNodeCount(), 4U);
+
+    // The node tool's Delete deletes the selected node.
+    selectTool(8, model::DrawingToolType::modify);
+    platform::testing::keyClickActive(window, Qt::Key_Delete);
+    EXPECT_EQ(firstNodeCount(), 3U);
+    EXPECT_EQ(elementCount(*editor), 2U);
+
+    // The transform tool's keys replace it: Delete deletes the selected element, Ctrl+A selects all.
+    selectTool(7, model::DrawingToolType::transform);
+    platform::testing::keyClickActive(window, Qt::Key_Delete);
+    EXPECT_EQ(elementCount(*editor), 1U);
+    platform::testing::keyClickActive(window, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(elementCount(*editor), 2U);
+    platform::testing::keyClickActive(window, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(editor->store()->model().document.selectedElementIndexSet, (std::set<std::int64_t> { 0, 1 }));
+
+    // Back on the brush neither panel answers: the selection and the elements stay.
+    selectTool(0, model::DrawingToolType::brush);
+    platform::testing::keyClickActive(window, Qt::Key_Delete);
+    platform::testing::keyClickActive(window, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(elementCount(*editor), 2U);
+    EXPECT_EQ(editor->store()->model().document.selectedElementIndexSet, (std::set<std::int64_t> { 0, 1 }));
+}
+
 TEST_F(DrawingEditorTest, APenStrokeCarriesItsForce)
 {
     auto document = storedDocument(1);

@@ -3,11 +3,16 @@
 // a user works them with mouse, wheel and keys.
 #include "support/EditorFixture.hpp"
 
+#include <Drawing/DrawingElementPasteboard.hpp>
 #include <Drawing/DrawingOperations.hpp>
 #include <Drawing/DrawingThumbnailCache.hpp>
 #include <Drawing/DrawingTimelineLayout.hpp>
 #include <Drawing/DrawingTimelineMutations.hpp>
 
+#include <Graphics/PathSerializer.hpp>
+#include <ShapeFixtures.hpp>
+
+#include <platform/archive/KeyedArchiver.hpp>
 #include <platform/ui/Animation.hpp>
 #include <platform/ui/NamedPasteboard.hpp>
 
@@ -19,6 +24,7 @@ namespace {
 
 using namespace drawing;
 using namespace drawing_test;
+namespace archive = platform::archive;
 
 class DrawingTimelineTest : public EditorFixture {
 protected:
@@ -254,6 +260,64 @@ TEST_F(DrawingTimelineTest, TheStripAsAUserWorksIt)
         EXPECT_EQ(selected(), 1);
         EXPECT_EQ(editor->store()->model().document.drawingSequence.drawings[1].id, movedId);
         screenshot(*editor, QStringLiteral("drawing-editor-strip"));
+    }
+}
+
+TEST_F(DrawingTimelineTest, TheFocusedStripCopiesAFrameIntoAnotherEditorAndRefusesDamagedContent)
+{
+    platform::ui::removeNamedPasteboard(QString::fromLatin1(drawingTimelinePasteboardName));
+    app_settings::AppSettings::shared().setAdvancedDrawingToolsEnabled(true);
+    const auto frameCount = [](const DrawingViewController& editor) {
+        return editor.store()->model().document.drawingSequence.drawings.size();
+    };
+    // The transform tool is active with an element selected, so that its panel's Ctrl+C, Ctrl+X, Ctrl+V and
+    // Delete are on the window: on the focused strip the keys are the strip's.
+    auto source = storedDocument(3);
+    auto& first = source.drawingSequence.drawings[0];
+    first = committingElements(first, Wrappers { square(0, 0, 20, Qt::red) });
+    PersistentStore::shared().updateDrawingSequenceDocument(source, drawingStoreDataProvider(), std::nullopt);
+    source.selectedTool = model::DrawingToolType::transform;
+    source.selectedElementIndexSet = std::set<std::int64_t> { 0 };
+    const auto copied = *first.elements;
+    {
+        auto editor = show(source);
+        ASSERT_TRUE(editor);
+        QWidget* surface = editor->timelineViewController()->strip()->view();
+        surface->setFocus();
+        platform::testing::keyClickActive(surface, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_TRUE(canPasteDrawing(3));
+        platform::testing::keyClickActive(surface, Qt::Key_X, Qt::ControlModifier);
+        EXPECT_EQ(frameCount(*editor), 2U) << "the frame was cut, not the element";
+        windowHost.setRootViewController(nullptr);
+    }
+
+    auto editor = show(storedDocument(2));
+    ASSERT_TRUE(editor);
+    QWidget* surface = editor->timelineViewController()->strip()->view();
+    surface->setFocus();
+    platform::testing::keyClickActive(surface, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(frameCount(*editor), 3U);
+    const auto& document = editor->store()->model().document;
+    EXPECT_EQ(document.selectedDrawingIndex, 1);
+    ASSERT_TRUE(document.drawingSequence.drawings[1].elements);
+    EXPECT_EQ(*document.drawingSequence.drawings[1].elements, copied);
+
+    // Damaged or foreign content on the pasteboard adds no frame.
+    const auto board = platform::ui::namedPasteboard(QString::fromLatin1(drawingTimelinePasteboardName), true);
+    const QByteArray foreign = archive::archivedData(archive::ArchiveObject::array({ archive::ArchiveObject::codable(
+        std::make_shared<graphics::PathSerializer>(graphics::testing::rectangle(0, 0, 1, 1))) }));
+    const struct {
+        const char* name;
+        QByteArray elements;
+    } cases[] = {
+        { "not an archive", QByteArray("not an archive") },
+        { "an archive of a class other than the elements'", foreign },
+        { "an archive of a string", archive::archivedData(archive::ArchiveObject::string(QStringLiteral("x"))) },
+    };
+    for (const auto& c : cases) {
+        board->setData(QString::fromLatin1(drawingElementsPasteboardType), c.elements);
+        platform::testing::keyClickActive(surface, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(frameCount(*editor), 3U) << c.name;
     }
 }
 

@@ -153,7 +153,7 @@ void CanvasViewController::updateGhosts(const model::DrawingSequenceDocument& do
     overlayView_->raise();
     for (const auto& id : newGhosts) {
         if (const auto& ghost = drawingUUIDToGhostViewMap_[id]) {
-            drawGhost(*ghost, loadable(id), transforms_.canvasToViewToRenderer);
+            drawGhost(*ghost, loadedFrame(id), transforms_.canvasToViewToRenderer);
         }
     }
 }
@@ -181,11 +181,12 @@ void CanvasViewController::rerenderGhosts(const model::DrawingSequenceDocument& 
 {
     for (const auto& drawing : document.drawingSequence.drawings) {
         const auto found = drawingUUIDToGhostViewMap_.find(drawing.id);
-        const auto frame = loadable(drawing.id);
-        if (found == drawingUUIDToGhostViewMap_.end() || !found->second || !frame) {
+        if (found == drawingUUIDToGhostViewMap_.end() || !found->second) {
             continue;
         }
-        drawGhost(*found->second, frame, transforms_.canvasToViewToRenderer);
+        if (const auto frame = loadedFrame(drawing.id)) {
+            drawGhost(*found->second, frame, transforms_.canvasToViewToRenderer);
+        }
     }
 }
 
@@ -219,6 +220,10 @@ void CanvasViewController::preparePlayback()
         return;
     }
     frame->reloadIfChanged();
+    // The other frames are loaded before the first tick, so that ticks only draw.
+    for (const auto& drawing : drawings) {
+        (void)loadedFrame(drawing.id);
+    }
     auto renderer = worker::makeDrawingRenderer(frame, transforms_.canvasToViewToRenderer, 1.0F);
     metalView_->renderer = renderer ? renderer : metal_globals::MetalRenderer::empty();
 }

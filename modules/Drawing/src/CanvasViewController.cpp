@@ -322,6 +322,19 @@ std::shared_ptr<worker::DrawingLoadable> CanvasViewController::loadable(const QU
     return found == drawingLoadableMap_->end() ? nullptr : found->second;
 }
 
+std::shared_ptr<worker::DrawingLoadable> CanvasViewController::loadedFrame(const QUuid& drawingId) const
+{
+    auto frame = loadable(drawingId);
+    if (frame && frame->loadStatus() == model::LoadStatus::notLoaded) {
+        try {
+            frame->loadSync();
+        } catch (const std::exception&) {
+            // Drawn with whatever is loaded.
+        }
+    }
+    return frame;
+}
+
 void CanvasViewController::render(const DrawingModel& model, std::optional<DrawingAction> action)
 {
     const auto& document = model.document;
@@ -376,20 +389,13 @@ void CanvasViewController::showSelectedFrameOnMetalView(const model::DrawingSequ
     const std::int64_t index = document ? document->selectedDrawingIndex : -1;
     std::shared_ptr<worker::DrawingLoadable> frame;
     if (index >= 0 && index < static_cast<std::int64_t>(drawings.size())) {
-        frame = loadable(drawings[static_cast<std::size_t>(index)].id);
+        frame = loadedFrame(drawings[static_cast<std::size_t>(index)].id);
     }
     if (!frame) {
         metalView_->renderer = nullptr;
         metalView_->hide();
         metalView_->draw();
         return;
-    }
-    if (frame->loadStatus() == model::LoadStatus::notLoaded) {
-        try {
-            frame->loadSync();
-        } catch (const std::exception&) {
-            // Drawn with whatever is loaded.
-        }
     }
     auto renderer = worker::makeDrawingRenderer(frame, transforms_.canvasToViewToRenderer, 1.0F);
     metalView_->renderer = renderer ? renderer : metal_globals::MetalRenderer::empty();

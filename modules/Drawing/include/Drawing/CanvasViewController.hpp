@@ -120,6 +120,9 @@ private:
     void writeDocument(const model::DrawingSequenceDocument& document);
     metal_globals::RenderableMTKView* makeGhostView();
     [[nodiscard]] std::shared_ptr<worker::DrawingLoadable> loadable(const QUuid& drawingId) const;
+    // The frame's loadable, loaded first when it is not: frames other than the selected one are drawn (as ghosts,
+    // while scrolling, in playback) from their stored geometry.
+    [[nodiscard]] std::shared_ptr<worker::DrawingLoadable> loadedFrame(const QUuid& drawingId) const;
 
     // Panels and the colour button.
     void showToolPropertiesPanel(DrawingToolPropertiesViewController& panel);

@@ -46,102 +46,116 @@ protected:
 
 TEST_F(DrawingCanvasInputTest, CtrlWheelZoomsAtThePointerAndTheMiddleButtonPans)
 {
-    auto editor = show(squareDocument());
-    ASSERT_TRUE(editor);
-    QWidget* target = overlay(*editor);
-    const QPoint pointer(250, 140);
-    const QPointF under = canvasPointUnder(*editor, pointer);
-    platform::ui::testing::ctrlWheel(target, pointer, 2);
-    ASSERT_TRUE(waitFor([&] {
-        const auto model = editor->store()->model();
-        return model.document.viewScale > 1 && !model.hasScratch();
-    }));
-    const auto zoomed = editor->store()->model().document;
-    EXPECT_GT(zoomed.viewScale, 1);
-    const QPointF after = canvasPointUnder(*editor, pointer);
-    EXPECT_NEAR(after.x(), under.x(), 0.5);
-    EXPECT_NEAR(after.y(), under.y(), 0.5);
+    for (const auto appearance : { Appearance::light, Appearance::dark }) {
+        const platform::ui::testing::AppearanceScope scope(appearance);
+        auto editor = show(squareDocument());
+        ASSERT_TRUE(editor);
+        QWidget* target = overlay(*editor);
+        const QPoint pointer(250, 140);
+        const QPointF under = canvasPointUnder(*editor, pointer);
+        platform::ui::testing::ctrlWheel(target, pointer, 2);
+        ASSERT_TRUE(waitFor([&] {
+            const auto model = editor->store()->model();
+            return model.document.viewScale > 1 && !model.hasScratch();
+        }));
+        const auto zoomed = editor->store()->model().document;
+        EXPECT_GT(zoomed.viewScale, 1);
+        const QPointF after = canvasPointUnder(*editor, pointer);
+        EXPECT_NEAR(after.x(), under.x(), 0.5);
+        EXPECT_NEAR(after.y(), under.y(), 0.5);
 
-    const QPointF centre = zoomed.viewCenter;
-    platform::ui::testing::mouseDrag(target, QPoint(300, 300), QPoint(360, 260), Qt::MiddleButton, 6);
-    const auto panned = editor->store()->model().document;
-    EXPECT_FALSE(editor->store()->model().hasScratch());
-    // The content follows the pointer from where the pan was recognised, a few points into the drag.
-    const QPointF moved = (centre - panned.viewCenter) * zoomed.viewScale;
-    EXPECT_NEAR(moved.x(), 60, common::PanZoomGestureRecognizer::panHysteresis + 1);
-    EXPECT_NEAR(moved.y(), -40, common::PanZoomGestureRecognizer::panHysteresis + 1);
-    EXPECT_EQ(elementCount(*editor), 1U) << "panning draws nothing";
-    screenshot(*editor, QStringLiteral("drawing-editor-zoomed"));
+        const QPointF centre = zoomed.viewCenter;
+        platform::ui::testing::mouseDrag(target, QPoint(300, 300), QPoint(360, 260), Qt::MiddleButton, 6);
+        const auto panned = editor->store()->model().document;
+        EXPECT_FALSE(editor->store()->model().hasScratch());
+        // The content follows the pointer from where the pan was recognised, a few points into the drag.
+        const QPointF moved = (centre - panned.viewCenter) * zoomed.viewScale;
+        EXPECT_NEAR(moved.x(), 60, common::PanZoomGestureRecognizer::panHysteresis + 1);
+        EXPECT_NEAR(moved.y(), -40, common::PanZoomGestureRecognizer::panHysteresis + 1);
+        EXPECT_EQ(elementCount(*editor), 1U) << "panning draws nothing";
+        screenshot(*editor, QStringLiteral("drawing-editor-zoomed"));
+    }
 }
 
 TEST_F(DrawingCanvasInputTest, ToolButtonsShowAndHideTheirPanels)
 {
-    auto editor = show(squareDocument());
-    ASSERT_TRUE(editor);
-    auto& canvas = *editor->canvasViewController();
-    const auto& buttons = editor->lowerToolViewController()->toolButtons();
-    auto* brushPanel = canvas.toolPropertiesViewController(model::DrawingToolType::brush);
-    auto* polygonPanel = canvas.toolPropertiesViewController(model::DrawingToolType::polygon);
+    for (const auto appearance : { Appearance::light, Appearance::dark }) {
+        const platform::ui::testing::AppearanceScope scope(appearance);
+        auto editor = show(squareDocument());
+        ASSERT_TRUE(editor);
+        auto& canvas = *editor->canvasViewController();
+        const auto& buttons = editor->lowerToolViewController()->toolButtons();
+        auto* brushPanel = canvas.toolPropertiesViewController(model::DrawingToolType::brush);
+        auto* polygonPanel = canvas.toolPropertiesViewController(model::DrawingToolType::polygon);
 
-    QTest::mouseClick(buttons[0], Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return brushPanel->isVisible(); })) << "a click on the selected tool toggles its panel";
-    screenshot(*editor, QStringLiteral("drawing-editor-brush-panel"));
+        QTest::mouseClick(buttons[0], Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return brushPanel->isVisible(); }))
+            << "a click on the selected tool toggles its panel";
+        screenshot(*editor, QStringLiteral("drawing-editor-brush-panel"));
 
-    QTest::mouseClick(buttons[1], Qt::LeftButton);
-    EXPECT_EQ(editor->store()->model().document.selectedTool, model::DrawingToolType::rectangle);
-    ASSERT_TRUE(waitFor([&] { return !brushPanel->isVisible(); })) << "the rectangle has no panel";
-    EXPECT_EQ(canvas.activeTool().toolType(), model::DrawingToolType::rectangle);
+        QTest::mouseClick(buttons[1], Qt::LeftButton);
+        EXPECT_EQ(editor->store()->model().document.selectedTool, model::DrawingToolType::rectangle);
+        ASSERT_TRUE(waitFor([&] { return !brushPanel->isVisible(); })) << "the rectangle has no panel";
+        EXPECT_EQ(canvas.activeTool().toolType(), model::DrawingToolType::rectangle);
 
-    QTest::mouseClick(buttons[3], Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return polygonPanel->isVisible(); })) << "selecting the polygon shows its panel";
-    QTest::mouseClick(buttons[3], Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return !polygonPanel->isVisible(); })) << "toggled away";
+        QTest::mouseClick(buttons[3], Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return polygonPanel->isVisible(); })) << "selecting the polygon shows its panel";
+        QTest::mouseClick(buttons[3], Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return !polygonPanel->isVisible(); })) << "toggled away";
 
-    // Undo back to the rectangle switches the active tool.
-    platform::testing::keyClickActive(editor->view(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(canvas.activeTool().toolType(), model::DrawingToolType::rectangle);
-    EXPECT_TRUE(canvas.enabledToolRecognizers().stroke);
-    EXPECT_FALSE(canvas.enabledToolRecognizers().singleTap) << "no tap handler, no tap recognizer";
+        // Undo back to the rectangle switches the active tool.
+        platform::testing::keyClickActive(editor->view(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(canvas.activeTool().toolType(), model::DrawingToolType::rectangle);
+        EXPECT_TRUE(canvas.enabledToolRecognizers().stroke);
+        EXPECT_FALSE(canvas.enabledToolRecognizers().singleTap) << "no tap handler, no tap recognizer";
+    }
 }
 
 TEST_F(DrawingCanvasInputTest, TheColourButtonOpensThePanelOnWideScreens)
 {
-    auto editor = show(squareDocument());
-    ASSERT_TRUE(editor);
-    auto* colorButton = editor->lowerToolViewController()->colorButton();
-    QTest::mouseClick(colorButton, Qt::LeftButton);
-    ColorToolPropertiesViewController* panel = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        panel = dynamic_cast<ColorToolPropertiesViewController*>(DrawingToolPropertiesViewController::current());
-        return panel && panel->isVisible();
-    }));
-    EXPECT_EQ(panel->colorViewController().currentColor(), QColor(Qt::blue));
-    screenshot(*editor, QStringLiteral("drawing-editor-colour-panel"));
-    QTest::mouseClick(colorButton, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return !panel->isVisible(); })) << "a second click only hides it";
-    EXPECT_FALSE(editor->store()->model().hasScratch());
+    for (const auto appearance : { Appearance::light, Appearance::dark }) {
+        const platform::ui::testing::AppearanceScope scope(appearance);
+        auto editor = show(squareDocument());
+        ASSERT_TRUE(editor);
+        auto* colorButton = editor->lowerToolViewController()->colorButton();
+        QTest::mouseClick(colorButton, Qt::LeftButton);
+        ColorToolPropertiesViewController* panel = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            panel = dynamic_cast<ColorToolPropertiesViewController*>(DrawingToolPropertiesViewController::current());
+            return panel && panel->isVisible();
+        }));
+        EXPECT_EQ(panel->colorViewController().currentColor(), QColor(Qt::blue));
+        screenshot(*editor, QStringLiteral("drawing-editor-colour-panel"));
+        QTest::mouseClick(colorButton, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return !panel->isVisible(); })) << "a second click only hides it";
+        EXPECT_FALSE(editor->store()->model().hasScratch());
+    }
 }
 
 TEST_F(DrawingCanvasInputTest, TheColourButtonOpensTheModalChooserOnNarrowScreens)
 {
-    windowSize = QSize(420, 760);
-    auto editor = show(squareDocument());
-    ASSERT_TRUE(editor);
-    ASSERT_EQ(editor->traitCollection().horizontalSizeClass, platform::ui::SizeClass::compact);
-    EXPECT_EQ(editor->lowerBarHeight(), 88);
-    QTest::mouseClick(editor->lowerToolViewController()->colorButton(), Qt::LeftButton);
-    color_view::ColorViewController* chooser = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        chooser = dynamic_cast<color_view::ColorViewController*>(editor->presentedViewController());
-        return chooser != nullptr;
-    }));
-    EXPECT_TRUE(editor->store()->model().hasScratch()) << "the model knows the chooser is up";
-    EXPECT_EQ(editor->store()->action(), DrawingAction::fillColorModified);
-    ASSERT_TRUE(waitFor([&] { return chooser->view()->isVisible() && platform::ui::Animator::runningCount() == 0; }));
-    screenshot(*editor, QStringLiteral("drawing-editor-colour-chooser"));
-    editor->dismiss(false);
-    ASSERT_TRUE(waitFor([&] { return !editor->store()->model().hasScratch(); }));
-    EXPECT_EQ(editor->store()->action(), DrawingAction::fillColorModified);
+    for (const auto appearance : { Appearance::light, Appearance::dark }) {
+        const platform::ui::testing::AppearanceScope scope(appearance);
+        windowSize = QSize(420, 760);
+        auto editor = show(squareDocument());
+        ASSERT_TRUE(editor);
+        ASSERT_EQ(editor->traitCollection().horizontalSizeClass, platform::ui::SizeClass::compact);
+        EXPECT_EQ(editor->lowerBarHeight(), 88);
+        QTest::mouseClick(editor->lowerToolViewController()->colorButton(), Qt::LeftButton);
+        color_view::ColorViewController* chooser = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            chooser = dynamic_cast<color_view::ColorViewController*>(editor->presentedViewController());
+            return chooser != nullptr;
+        }));
+        EXPECT_TRUE(editor->store()->model().hasScratch()) << "the model knows the chooser is up";
+        EXPECT_EQ(editor->store()->action(), DrawingAction::fillColorModified);
+        ASSERT_TRUE(
+            waitFor([&] { return chooser->view()->isVisible() && platform::ui::Animator::runningCount() == 0; }));
+        screenshot(*editor, QStringLiteral("drawing-editor-colour-chooser"));
+        editor->dismiss(false);
+        ASSERT_TRUE(waitFor([&] { return !editor->store()->model().hasScratch(); }));
+        EXPECT_EQ(editor->store()->action(), DrawingAction::fillColorModified);
+    }
 }
 
 TEST_F(DrawingCanvasInputTest, TheModalChooserKeepsTheFloatingPlayerInFront)
@@ -182,30 +196,33 @@ TEST_F(DrawingCanvasInputTest, TheModalChooserKeepsTheFloatingPlayerInFront)
 
 TEST_F(DrawingCanvasInputTest, ADragFromTheColourButtonPicksAColourOffTheCanvas)
 {
-    auto editor = show(squareDocument());
-    ASSERT_TRUE(editor);
-    auto& canvas = *editor->canvasViewController();
-    QTest::mouseClick(editor->lowerToolViewController()->toolButtons()[0], Qt::LeftButton);
-    auto* brushPanel = canvas.toolPropertiesViewController(model::DrawingToolType::brush);
-    ASSERT_TRUE(waitFor([&] { return brushPanel->isVisible(); }));
+    for (const auto appearance : { Appearance::light, Appearance::dark }) {
+        const platform::ui::testing::AppearanceScope scope(appearance);
+        auto editor = show(squareDocument());
+        ASSERT_TRUE(editor);
+        auto& canvas = *editor->canvasViewController();
+        QTest::mouseClick(editor->lowerToolViewController()->toolButtons()[0], Qt::LeftButton);
+        auto* brushPanel = canvas.toolPropertiesViewController(model::DrawingToolType::brush);
+        ASSERT_TRUE(waitFor([&] { return brushPanel->isVisible(); }));
 
-    // From the colour button to the middle of the canvas, where the red square is.
-    auto* colorButton = editor->lowerToolViewController()->colorButton();
-    QWidget* window = editor->view();
-    const QPoint start = colorButton->rect().center();
-    const QPoint onSquare = colorButton->mapFrom(window,
-        canvas.view()->mapTo(window, canvas.view()->rect().center()));
-    QTest::mousePress(colorButton, Qt::LeftButton, {}, start);
-    for (int step = 1; step <= 10; ++step) {
-        QTest::mouseMove(colorButton, start + (onSquare - start) * step / 10);
+        // From the colour button to the middle of the canvas, where the red square is.
+        auto* colorButton = editor->lowerToolViewController()->colorButton();
+        QWidget* window = editor->view();
+        const QPoint start = colorButton->rect().center();
+        const QPoint onSquare
+            = colorButton->mapFrom(window, canvas.view()->mapTo(window, canvas.view()->rect().center()));
+        QTest::mousePress(colorButton, Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 10; ++step) {
+            QTest::mouseMove(colorButton, start + (onSquare - start) * step / 10);
+        }
+        EXPECT_TRUE(editor->store()->model().hasScratch());
+        ASSERT_TRUE(waitFor([&] { return !brushPanel->isVisible(); })) << "the panel steps aside during the pick";
+        screenshot(*editor, QStringLiteral("drawing-editor-eyedropper"));
+        QTest::mouseRelease(colorButton, Qt::LeftButton, {}, onSquare);
+        EXPECT_EQ(editor->store()->model().document.fillColor, model::Color::solid(Qt::red));
+        EXPECT_EQ(editor->store()->action(), DrawingAction::fillColorPicked);
+        ASSERT_TRUE(waitFor([&] { return brushPanel->isVisible(); })) << "and comes back";
     }
-    EXPECT_TRUE(editor->store()->model().hasScratch());
-    ASSERT_TRUE(waitFor([&] { return !brushPanel->isVisible(); })) << "the panel steps aside during the pick";
-    screenshot(*editor, QStringLiteral("drawing-editor-eyedropper"));
-    QTest::mouseRelease(colorButton, Qt::LeftButton, {}, onSquare);
-    EXPECT_EQ(editor->store()->model().document.fillColor, model::Color::solid(Qt::red));
-    EXPECT_EQ(editor->store()->action(), DrawingAction::fillColorPicked);
-    ASSERT_TRUE(waitFor([&] { return brushPanel->isVisible(); })) << "and comes back";
 }
 
 } // namespace

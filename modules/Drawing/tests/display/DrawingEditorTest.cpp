@@ -14,15 +14,40 @@ namespace {
 using namespace drawing;
 using namespace drawing_test;
 
-class DrawingEditorTest : public EditorFixture { };
+class DrawingEditorTest : public EditorFixture {
+protected:
+    // A stored sequence whose frames hold a red square each, side by side, so that ghosts and played frames show
+    // apart on the screenshots.
+    static model::DrawingSequenceDocument squaresSideBySide(int count)
+    {
+        auto document = storedDocument(count);
+        auto& frames = document.drawingSequence.drawings;
+        for (std::size_t index = 0; index < frames.size(); ++index) {
+            frames[index] = committingElements(
+                frames[index], Wrappers { square(static_cast<double>(index) * 45 - 200, -20, 40, Qt::red) });
+        }
+        PersistentStore::shared().updateDrawingSequenceDocument(document, drawingStoreDataProvider(), std::nullopt);
+        return document;
+    }
+
+    // Whether the GPU view shows the square of that frame of `squaresSideBySide` in its middle.
+    static bool showsSquareOf(metal_globals::RenderableMTKView& view, const CanvasViewController& canvas, int index)
+    {
+        const QPointF middle = canvas.canvasToViewTransform().map(QPointF(index * 45 - 180, 0));
+        // The raw channels: a see-through view holds straight colour, which the image would take as premultiplied.
+        const QImage image = view.grabFramebuffer().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QRgb pixel = image.pixel((middle * image.devicePixelRatio()).toPoint());
+        return qAlpha(pixel) > 0 && qRed(pixel) > 16 && qGreen(pixel) < 8 && qBlue(pixel) < 8;
+    }
+};
 
 TEST_F(DrawingEditorTest, NoScreenWithoutASelectedFrame)
 {
     for (const std::int64_t index : { -1, 1 }) {
         auto document = documentWith({});
         document.selectedDrawingIndex = index;
-        EXPECT_EQ(DrawingViewController::make(document, app_settings::AppSettings::shared(), true, nullptr, false,
-                      false),
+        EXPECT_EQ(
+            DrawingViewController::make(document, app_settings::AppSettings::shared(), true, nullptr, false, false),
             nullptr)
             << index;
     }
@@ -35,8 +60,8 @@ TEST_F(DrawingEditorTest, TheApplicationSettingDecidesWhetherAnAdvancedToolStays
         for (const auto tool : { model::DrawingToolType::transform, model::DrawingToolType::modify }) {
             auto document = documentWith({});
             document.selectedTool = tool;
-            const auto editor
-                = DrawingViewController::make(document, app_settings::AppSettings::shared(), true, nullptr, false, true);
+            const auto editor = DrawingViewController::make(
+                document, app_settings::AppSettings::shared(), true, nullptr, false, true);
             ASSERT_TRUE(editor);
             EXPECT_EQ(editor->store()->model().document.selectedTool, enabled ? tool : model::DrawingToolType::brush);
         }
@@ -68,8 +93,7 @@ TEST_F(DrawingEditorTest, StrokesUndoRedoAndOneHandOverOnDone)
                 painted += qAlpha(middle.pixel(x, y)) > 0 ? 1 : 0;
             }
         }
-        EXPECT_GT(painted, 100)
-            << "the stroke is drawn in the middle layer";
+        EXPECT_GT(painted, 100) << "the stroke is drawn in the middle layer";
 
         actions.clear();
         platform::testing::keyClickActive(editor->view(), Qt::Key_Z, Qt::ControlModifier);
@@ -102,8 +126,7 @@ TEST_F(DrawingEditorTest, StrokesUndoRedoAndOneHandOverOnDone)
         EXPECT_EQ(sequence.drawings[0].id, document.drawingSequence.drawings[0].id);
         EXPECT_EQ(storedElementCount(sequence.drawings[0]), 1U) << "the stroke is in the object store";
         ASSERT_TRUE(first[0].second);
-        EXPECT_EQ(first[0].second->loadables().at(0),
-            editor->drawingLoadableMap()->at(sequence.drawings[0].id))
+        EXPECT_EQ(first[0].second->loadables().at(0), editor->drawingLoadableMap()->at(sequence.drawings[0].id))
             << "the worker reuses the editor's loadables";
     }
 }
@@ -220,9 +243,8 @@ TEST_F(DrawingEditorTest, AnEditorLeftAloneWritesItsDocumentOnceASecondAfterOpen
     document.title = QStringLiteral("Opened");
     auto editor = show(document, clock);
     ASSERT_TRUE(editor);
-    const auto storedTitle = [&] {
-        return PersistentStore::shared().drawingSequenceDocument(document.drawingSequence, false)->title;
-    };
+    const auto storedTitle
+        = [&] { return PersistentStore::shared().drawingSequenceDocument(document.drawingSequence, false)->title; };
     clock.advanceBy(std::chrono::milliseconds(999));
     EXPECT_NE(storedTitle(), QStringLiteral("Opened"));
     clock.advanceBy(std::chrono::milliseconds(1));
@@ -269,90 +291,103 @@ TEST_F(DrawingEditorTest, AFailedSaveAlertsAndKeepsTheEditorOpen)
 
 TEST_F(DrawingEditorTest, GhostsAroundTheSelectedFrame)
 {
-    std::vector<model::Drawing> drawings;
-    for (int index = 0; index < 10; ++index) {
-        drawings.push_back(drawingOf(Wrappers { square(index * 5, 0, 20) }));
-    }
-    auto editor = show(documentOf(drawings));
-    ASSERT_TRUE(editor);
-    auto& canvas = *editor->canvasViewController();
-    const struct {
-        const char* name;
-        std::int64_t selected, before, after;
-        std::map<int, double> ghosts;
-    } cases[] = {
-        { "5 before, 2 after on frame 4", 4, 5, 2, { { 1, 0.12 }, { 2, 0.16 }, { 3, 0.2 }, { 5, 0.2 }, { 6, 0.16 } } },
-        { "next frame", 5, 5, 2, { { 2, 0.12 }, { 3, 0.16 }, { 4, 0.2 }, { 6, 0.2 }, { 7, 0.16 } } },
-        { "first frame", 0, 3, 1, { { 1, 0.2 } } },
-        { "last frame", 9, 1, 3, { { 8, 0.2 } } },
-        { "none", 4, 0, 0, {} },
-    };
-    for (const auto& c : cases) {
-        auto document = documentOf(drawings, c.selected);
-        document.ghostBefore = c.before;
-        document.ghostAfter = c.after;
-        const std::size_t viewsBefore = canvas.ghostViews().size() + canvas.unusedGhostViewCount();
+    for (const auto appearance : { Appearance::light, Appearance::dark }) {
+        const platform::ui::testing::AppearanceScope scope(appearance);
+        auto stored = squaresSideBySide(10);
+        const auto drawings = stored.drawingSequence.drawings;
+        stored.selectedDrawingIndex = 4;
+        auto editor = show(stored);
+        ASSERT_TRUE(editor);
+        auto& canvas = *editor->canvasViewController();
+        const struct {
+            const char* name;
+            std::int64_t selected, before, after;
+            std::map<int, double> ghosts;
+        } cases[] = {
+            { "5 before, 2 after on frame 4", 4, 5, 2,
+                { { 1, 0.12 }, { 2, 0.16 }, { 3, 0.2 }, { 5, 0.2 }, { 6, 0.16 } } },
+            { "next frame", 5, 5, 2, { { 2, 0.12 }, { 3, 0.16 }, { 4, 0.2 }, { 6, 0.2 }, { 7, 0.16 } } },
+            { "first frame", 0, 3, 1, { { 1, 0.2 } } },
+            { "last frame", 9, 1, 3, { { 8, 0.2 } } },
+            { "none", 4, 0, 0, {} },
+        };
+        for (const auto& c : cases) {
+            auto document = documentOf(drawings, c.selected);
+            document.ghostBefore = c.before;
+            document.ghostAfter = c.after;
+            const std::size_t viewsBefore = canvas.ghostViews().size() + canvas.unusedGhostViewCount();
+            canvas.updateGhosts(document);
+            std::map<int, double> shown;
+            for (const auto& entry : canvas.ghostViews()) {
+                const QUuid id = entry.first;
+                const auto found
+                    = std::find_if(drawings.begin(), drawings.end(), [&](const auto& d) { return d.id == id; });
+                ASSERT_NE(found, drawings.end());
+                shown[static_cast<int>(found - drawings.begin())] = canvas.ghostAlpha(id).value_or(-1);
+            }
+            ASSERT_EQ(shown.size(), c.ghosts.size()) << c.name;
+            for (const auto& [index, alpha] : c.ghosts) {
+                EXPECT_NEAR(shown[index], alpha, 1e-9) << c.name << " frame " << index;
+                // Frames never shown before are loaded for their ghosts.
+                EXPECT_TRUE(
+                    showsSquareOf(*canvas.ghostViews().at(drawings[static_cast<std::size_t>(index)].id), canvas, index))
+                    << c.name << " frame " << index << " is drawn";
+            }
+            const std::size_t viewsAfter = canvas.ghostViews().size() + canvas.unusedGhostViewCount();
+            EXPECT_EQ(viewsAfter, std::max(viewsBefore, c.ghosts.size())) << c.name << ": views are reused";
+            if (c.ghosts.size() == 5 && c.selected == 4) {
+                screenshot(*editor, QStringLiteral("drawing-editor-ghosts"));
+            }
+        }
+        auto document = documentOf(drawings, 4);
+        document.ghostBefore = 3;
+        document.ghostAfter = 3;
         canvas.updateGhosts(document);
-        std::map<int, double> shown;
-        for (const auto& entry : canvas.ghostViews()) {
-            const QUuid id = entry.first;
-            const auto found = std::find_if(drawings.begin(), drawings.end(), [&](const auto& d) { return d.id == id; });
-            ASSERT_NE(found, drawings.end());
-            shown[static_cast<int>(found - drawings.begin())] = canvas.ghostAlpha(id).value_or(-1);
+        canvas.hideGhosts();
+        for (const auto& [id, view] : canvas.ghostViews()) {
+            EXPECT_EQ(canvas.ghostAlpha(id), 0.0) << "hidden while the strip scrolls";
         }
-        ASSERT_EQ(shown.size(), c.ghosts.size()) << c.name;
-        for (const auto& [index, alpha] : c.ghosts) {
-            EXPECT_NEAR(shown[index], alpha, 1e-9) << c.name << " frame " << index;
-        }
-        const std::size_t viewsAfter = canvas.ghostViews().size() + canvas.unusedGhostViewCount();
-        EXPECT_EQ(viewsAfter, std::max(viewsBefore, c.ghosts.size())) << c.name << ": views are reused";
-        if (c.ghosts.size() == 5 && c.selected == 4) {
-            screenshot(*editor, QStringLiteral("drawing-editor-ghosts"));
-        }
-    }
-    auto document = documentOf(drawings, 4);
-    document.ghostBefore = 3;
-    document.ghostAfter = 3;
-    canvas.updateGhosts(document);
-    canvas.hideGhosts();
-    for (const auto& [id, view] : canvas.ghostViews()) {
-        EXPECT_EQ(canvas.ghostAlpha(id), 0.0) << "hidden while the strip scrolls";
     }
 }
 
 TEST_F(DrawingEditorTest, SpacePlaysAtTheSequenceRateAndAClickAnywhereStops)
 {
-    auto document = storedDocument();
-    document.drawingSequence.framesPerSecond = 0;
-    document.selectedDrawingIndex = 2;
-    auto editor = show(document);
-    ASSERT_TRUE(editor);
-    auto& canvas = *editor->canvasViewController();
-    platform::testing::keyClickActive(editor->view(), Qt::Key_Space);
-    ASSERT_TRUE(platform::async::MainQueue::runUntil(
-        [&] { return displayLink != nullptr; }, std::chrono::seconds(20)));
-    EXPECT_TRUE(canvas.isPlayingRelay().value());
-    EXPECT_TRUE(editor->lowerToolViewController()->playButton()->isSelected());
-    EXPECT_EQ(displayLink->framesPerSecond(), 1) << "a rate below one plays at one";
-    EXPECT_FALSE(canvas.drawingView()->isVisible());
-    EXPECT_FALSE(canvas.overlayView()->isVisible());
-    std::vector<std::int64_t> frames;
-    for (int tick = 0; tick < 4; ++tick) {
-        displayLink->tick();
-        frames.push_back(canvas.playDrawingIndex());
-    }
-    EXPECT_EQ(frames, (std::vector<std::int64_t> { 3, 4, 0, 1 })) << "loops from the last frame to the first";
-    screenshot(*editor, QStringLiteral("drawing-editor-playing"));
+    for (const auto appearance : { Appearance::light, Appearance::dark }) {
+        const platform::ui::testing::AppearanceScope scope(appearance);
+        auto document = squaresSideBySide(5);
+        document.drawingSequence.framesPerSecond = 0;
+        document.selectedDrawingIndex = 2;
+        auto editor = show(document);
+        ASSERT_TRUE(editor);
+        auto& canvas = *editor->canvasViewController();
+        platform::testing::keyClickActive(editor->view(), Qt::Key_Space);
+        ASSERT_TRUE(
+            platform::async::MainQueue::runUntil([&] { return displayLink != nullptr; }, std::chrono::seconds(20)));
+        EXPECT_TRUE(canvas.isPlayingRelay().value());
+        EXPECT_TRUE(editor->lowerToolViewController()->playButton()->isSelected());
+        EXPECT_EQ(displayLink->framesPerSecond(), 1) << "a rate below one plays at one";
+        EXPECT_FALSE(canvas.drawingView()->isVisible());
+        EXPECT_FALSE(canvas.overlayView()->isVisible());
+        std::vector<std::int64_t> frames;
+        for (int tick = 0; tick < 4; ++tick) {
+            displayLink->tick();
+            frames.push_back(canvas.playDrawingIndex());
+        }
+        EXPECT_EQ(frames, (std::vector<std::int64_t> { 3, 4, 0, 1 })) << "loops from the last frame to the first";
+        EXPECT_TRUE(showsSquareOf(*canvas.metalView(), canvas, 0)) << "the frame drawn last, never selected, is shown";
+        screenshot(*editor, QStringLiteral("drawing-editor-playing"));
 
-    // A click on a tool button stops playback without reaching the button.
-    auto* rectangle = editor->lowerToolViewController()->toolButtons()[1];
-    QTest::mouseClick(canvas.touchCapturingView(), Qt::LeftButton, {},
-        canvas.touchCapturingView()->mapFrom(editor->view(), rectangle->mapTo(editor->view(), rectangle->rect().center())));
-    EXPECT_FALSE(canvas.isPlayingRelay().value());
-    EXPECT_FALSE(editor->lowerToolViewController()->playButton()->isSelected());
-    EXPECT_TRUE(canvas.drawingView()->isVisible());
-    EXPECT_EQ(editor->store()->model().document.selectedTool, model::DrawingToolType::brush);
-    EXPECT_EQ(editor->store()->model().document.selectedDrawingIndex, 2) << "the selected frame is kept";
+        // A click on a tool button stops playback without reaching the button.
+        auto* rectangle = editor->lowerToolViewController()->toolButtons()[1];
+        QTest::mouseClick(canvas.touchCapturingView(), Qt::LeftButton, {},
+            canvas.touchCapturingView()->mapFrom(
+                editor->view(), rectangle->mapTo(editor->view(), rectangle->rect().center())));
+        EXPECT_FALSE(canvas.isPlayingRelay().value());
+        EXPECT_FALSE(editor->lowerToolViewController()->playButton()->isSelected());
+        EXPECT_TRUE(canvas.drawingView()->isVisible());
+        EXPECT_EQ(editor->store()->model().document.selectedTool, model::DrawingToolType::brush);
+        EXPECT_EQ(editor->store()->model().document.selectedDrawingIndex, 2) << "the selected frame is kept";
+    }
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 #include <Drawing/DrawingOperations.hpp>
 #include <Drawing/DrawingTimelineLayout.hpp>
 
-#include <Worker/WorkerServices.hpp>
 #include <MetalGlobals/RenderableMTKView.hpp>
+#include <Worker/WorkerServices.hpp>
 
 namespace {
 
@@ -37,50 +37,54 @@ protected:
 
 TEST_F(DrawingGhostPixelTest, AGhostIsItsFrameBlendedAtItsAlpha)
 {
-    const auto ghostSquare = drawingOf(Wrappers { square(-60, -60, 120, Qt::red) });
-    auto sources = worker::installedStoredSources();
-    sources.drawings = std::make_shared<OneFrameGeometry>(ghostSquare);
-    worker::installStoredSources(sources);
+    for (const auto appearance : { Appearance::light, Appearance::dark }) {
+        const platform::ui::testing::AppearanceScope scope(appearance);
+        const auto ghostSquare = drawingOf(Wrappers { square(-60, -60, 120, Qt::red) });
+        auto sources = worker::installedStoredSources();
+        sources.drawings = std::make_shared<OneFrameGeometry>(ghostSquare);
+        worker::installStoredSources(sources);
 
-    auto document = documentOf({ drawingOf(Wrappers {}), drawingOf(Wrappers {}), drawingOf(Wrappers {}) }, 1);
-    for (auto& drawing : document.drawingSequence.drawings) {
-        drawing.elements = Wrappers {};
+        auto document = documentOf({ drawingOf(Wrappers {}), drawingOf(Wrappers {}), drawingOf(Wrappers {}) }, 1);
+        for (auto& drawing : document.drawingSequence.drawings) {
+            drawing.elements = Wrappers {};
+        }
+        auto editor = show(document);
+        ASSERT_TRUE(editor);
+        auto& canvas = *editor->canvasViewController();
+        for (const auto& [id, loadable] : *editor->drawingLoadableMap()) {
+            loadable->loadSync();
+        }
+        document.ghostBefore = 1;
+        document.ghostAfter = 0;
+        canvas.updateGhosts(document);
+        ASSERT_EQ(canvas.ghostViews().size(), 1U);
+        QWidget* window = editor->view()->window();
+        const QPoint middle = canvas.view()->mapTo(window, canvas.view()->rect().center());
+        const QPoint outside = canvas.view()->mapTo(window, QPoint(20, 20));
+        // The nearest ghost is its frame's red at its alpha over the canvas: the canvas dims by (1 - alpha) and the
+        // red adds alpha of its own, so a ghost neither darkens the canvas nor loses its colour.
+        const double alpha = CanvasViewController::ghostAlphas[0];
+        constexpr double tolerance = 3.0 / 255;
+        const auto near = [](double a, double b) { return std::abs(a - b) <= tolerance; };
+        QColor over;
+        QColor under;
+        // The window system shows the window, then the ghost with a later update: wait for the blended picture
+        // (a screen not yet painted reads black).
+        platform::async::MainQueue::runUntil(
+            [&] {
+                const QImage shot = window->screen()->grabWindow(window->winId()).toImage();
+                over = shot.pixelColor(middle);
+                under = shot.pixelColor(outside);
+                return under != QColor(Qt::black) && near(over.redF(), under.redF() * (1 - alpha) + alpha)
+                    && near(over.greenF(), under.greenF() * (1 - alpha))
+                    && near(over.blueF(), under.blueF() * (1 - alpha));
+            },
+            std::chrono::seconds(20));
+        EXPECT_NEAR(over.redF(), under.redF() * (1 - alpha) + alpha, tolerance);
+        EXPECT_NEAR(over.greenF(), under.greenF() * (1 - alpha), tolerance);
+        EXPECT_NEAR(over.blueF(), under.blueF() * (1 - alpha), tolerance);
+        screenshot(*editor, QStringLiteral("drawing-editor-ghost-pixels"));
     }
-    auto editor = show(document);
-    ASSERT_TRUE(editor);
-    auto& canvas = *editor->canvasViewController();
-    for (const auto& [id, loadable] : *editor->drawingLoadableMap()) {
-        loadable->loadSync();
-    }
-    document.ghostBefore = 1;
-    document.ghostAfter = 0;
-    canvas.updateGhosts(document);
-    ASSERT_EQ(canvas.ghostViews().size(), 1U);
-    QWidget* window = editor->view()->window();
-    const QPoint middle = canvas.view()->mapTo(window, canvas.view()->rect().center());
-    const QPoint outside = canvas.view()->mapTo(window, QPoint(20, 20));
-    // The nearest ghost is its frame's red at its alpha over the canvas: the canvas dims by (1 - alpha) and the
-    // red adds alpha of its own, so a ghost neither darkens the canvas nor loses its colour.
-    const double alpha = CanvasViewController::ghostAlphas[0];
-    constexpr double tolerance = 3.0 / 255;
-    const auto near = [](double a, double b) { return std::abs(a - b) <= tolerance; };
-    QColor over;
-    QColor under;
-    // The window system shows the window, then the ghost with a later update: wait for the blended picture
-    // (a screen not yet painted reads black).
-    platform::async::MainQueue::runUntil(
-        [&] {
-            const QImage shot = window->screen()->grabWindow(window->winId()).toImage();
-            over = shot.pixelColor(middle);
-            under = shot.pixelColor(outside);
-            return under != QColor(Qt::black) && near(over.redF(), under.redF() * (1 - alpha) + alpha)
-                && near(over.greenF(), under.greenF() * (1 - alpha)) && near(over.blueF(), under.blueF() * (1 - alpha));
-        },
-        std::chrono::seconds(20));
-    EXPECT_NEAR(over.redF(), under.redF() * (1 - alpha) + alpha, tolerance);
-    EXPECT_NEAR(over.greenF(), under.greenF() * (1 - alpha), tolerance);
-    EXPECT_NEAR(over.blueF(), under.blueF() * (1 - alpha), tolerance);
-    screenshot(*editor, QStringLiteral("drawing-editor-ghost-pixels"));
 }
 
 TEST_F(DrawingGhostPixelTest, FramesOtherThanTheSelectedOneAreDimmed)

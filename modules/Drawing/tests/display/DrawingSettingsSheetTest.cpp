@@ -83,64 +83,69 @@ TEST_F(DrawingSettingsSheetTest, SlidersChangeTheDocumentLiveAndClosingClearsThe
         platform::testing::keyClickActive(sheet->view(), Qt::Key_Escape);
         ASSERT_TRUE(platform::async::MainQueue::runUntil(
             [&] { return !editor->store()->model().hasScratch(); }, std::chrono::seconds(20)));
-        EXPECT_EQ(published, (std::vector<std::pair<DrawingAction, bool>> {
-                                 { DrawingAction::drawingSettingsModified, false } }));
+        EXPECT_EQ(published,
+            (std::vector<std::pair<DrawingAction, bool>> { { DrawingAction::drawingSettingsModified, false } }));
         EXPECT_EQ(editor->store()->model().document.ghostBefore, 3);
     }
 }
 
 TEST_F(DrawingSettingsSheetTest, ExportWritesTheFileNamedByTheClockAndOffersIt)
 {
-    QTemporaryDir folder;
-    auto document = storedDocument(2);
-    auto editor = show(document);
-    ASSERT_TRUE(editor);
-    auto* sheet = openSettings(*editor);
-    ASSERT_TRUE(sheet);
-    sheet->setExportFolder(folder.path());
-    sheet->setClock([] { return QDateTime(QDate(2024, 1, 31), QTime(14, 25, 1)); });
-    sheet->exportButton()->click();
-    const QString path = QDir(folder.path()).filePath(QStringLiteral("20240131T142501.svg"));
-    ASSERT_TRUE(platform::async::MainQueue::runUntil(
-        [&] {
-            return dynamic_cast<platform::ui::ShareSheet*>(editor->upperToolViewController()->presentedViewController())
-                != nullptr;
-        },
-        std::chrono::seconds(20)));
-    auto* share = dynamic_cast<platform::ui::ShareSheet*>(editor->upperToolViewController()->presentedViewController());
-    EXPECT_EQ(QString::fromStdString(share->item().path->string()), path);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().contains("<svg"));
-    EXPECT_FALSE(editor->store()->model().hasScratch()) << "closed off before sharing";
-    screenshot(*editor, QStringLiteral("drawing-editor-export"));
-    share->dismiss(false);
+    for (const auto appearance : { Appearance::light, Appearance::dark }) {
+        const platform::ui::testing::AppearanceScope scope(appearance);
+        QTemporaryDir folder;
+        auto document = storedDocument(2);
+        auto editor = show(document);
+        ASSERT_TRUE(editor);
+        auto* sheet = openSettings(*editor);
+        ASSERT_TRUE(sheet);
+        sheet->setExportFolder(folder.path());
+        sheet->setClock([] { return QDateTime(QDate(2024, 1, 31), QTime(14, 25, 1)); });
+        sheet->exportButton()->click();
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("20240131T142501.svg"));
+        ASSERT_TRUE(platform::async::MainQueue::runUntil(
+            [&] {
+                return dynamic_cast<platform::ui::ShareSheet*>(
+                           editor->upperToolViewController()->presentedViewController())
+                    != nullptr;
+            },
+            std::chrono::seconds(20)));
+        auto* share
+            = dynamic_cast<platform::ui::ShareSheet*>(editor->upperToolViewController()->presentedViewController());
+        EXPECT_EQ(QString::fromStdString(share->item().path->string()), path);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains("<svg"));
+        EXPECT_FALSE(editor->store()->model().hasScratch()) << "closed off before sharing";
+        screenshot(*editor, QStringLiteral("drawing-editor-export"));
+        share->dismiss(false);
 
-    // The same second again replaces the file; with the anchor gone no sheet shows and the file goes.
-    auto host = std::make_shared<platform::ui::ViewController>();
-    platform::ui::WindowHost otherWindow;
-    otherWindow.setRootViewController(host);
-    otherWindow.resize(400, 300);
-    ASSERT_TRUE(platform::testing::showActive(otherWindow));
-    auto* anchor = new QWidget(host->view());
-    anchor->setGeometry(10, 10, 40, 40);
-    auto second = std::make_shared<DrawingSettingsTableViewController>(editor->drawingLoadableMap(), std::nullopt);
-    second->setStore(editor->store());
-    second->setExportFolder(folder.path());
-    second->setClock([] { return QDateTime(QDate(2024, 1, 31), QTime(14, 25, 1)); });
-    auto navigation = std::make_shared<platform::ui::NavigationController>(second);
-    navigation->setModalPresentationStyle(platform::ui::PresentationStyle::popover);
-    navigation->popoverOptions().sourceView = anchor;
-    bool presented = false;
-    host->present(navigation, false, [&] { presented = true; });
-    ASSERT_TRUE(platform::async::MainQueue::runUntil([&] { return presented; }, std::chrono::seconds(20)));
-    ASSERT_EQ(host->presentedViewController(), navigation.get());
-    delete anchor;
-    second->handleExport();
-    ASSERT_TRUE(platform::async::MainQueue::runUntil(
-        [&] { return host->presentedViewController() == nullptr; }, std::chrono::seconds(20)));
-    platform::async::MainQueue::drain();
-    EXPECT_FALSE(QFile::exists(path)) << "removed: nothing to share it from";
+        // The same second again replaces the file; with the anchor gone no sheet shows and the file goes.
+        auto host = std::make_shared<platform::ui::ViewController>();
+        platform::ui::WindowHost otherWindow;
+        otherWindow.setRootViewController(host);
+        otherWindow.resize(400, 300);
+        ASSERT_TRUE(platform::testing::showActive(otherWindow));
+        auto* anchor = new QWidget(host->view());
+        anchor->setGeometry(10, 10, 40, 40);
+        auto second = std::make_shared<DrawingSettingsTableViewController>(editor->drawingLoadableMap(), std::nullopt);
+        second->setStore(editor->store());
+        second->setExportFolder(folder.path());
+        second->setClock([] { return QDateTime(QDate(2024, 1, 31), QTime(14, 25, 1)); });
+        auto navigation = std::make_shared<platform::ui::NavigationController>(second);
+        navigation->setModalPresentationStyle(platform::ui::PresentationStyle::popover);
+        navigation->popoverOptions().sourceView = anchor;
+        bool presented = false;
+        host->present(navigation, false, [&] { presented = true; });
+        ASSERT_TRUE(platform::async::MainQueue::runUntil([&] { return presented; }, std::chrono::seconds(20)));
+        ASSERT_EQ(host->presentedViewController(), navigation.get());
+        delete anchor;
+        second->handleExport();
+        ASSERT_TRUE(platform::async::MainQueue::runUntil(
+            [&] { return host->presentedViewController() == nullptr; }, std::chrono::seconds(20)));
+        platform::async::MainQueue::drain();
+        EXPECT_FALSE(QFile::exists(path)) << "removed: nothing to share it from";
+    }
 }
 
 } // namespace

@@ -141,6 +141,7 @@ TEST_F(DrawingCanvasInputTest, TheColourButtonOpensTheModalChooserOnNarrowScreen
         ASSERT_TRUE(editor);
         ASSERT_EQ(editor->traitCollection().horizontalSizeClass, platform::ui::SizeClass::compact);
         EXPECT_EQ(editor->lowerBarHeight(), 88);
+        screenshot(*editor, QStringLiteral("drawing-editor-compact"));
         QTest::mouseClick(editor->lowerToolViewController()->colorButton(), Qt::LeftButton);
         color_view::ColorViewController* chooser = nullptr;
         ASSERT_TRUE(waitFor([&] {

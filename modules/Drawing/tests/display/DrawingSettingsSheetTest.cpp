@@ -89,7 +89,7 @@ TEST_F(DrawingSettingsSheetTest, SlidersChangeTheDocumentLiveAndClosingClearsThe
     }
 }
 
-TEST_F(DrawingSettingsSheetTest, ExportWritesTheFileNamedByTheClockAndOffersIt)
+TEST_F(DrawingSettingsSheetTest, ExportWritesTheFileNamedByTheClockAndSaveWritesItWhereTheDialogSays)
 {
     for (const auto appearance : { Appearance::light, Appearance::dark }) {
         const platform::ui::testing::AppearanceScope scope(appearance);
@@ -118,7 +118,21 @@ TEST_F(DrawingSettingsSheetTest, ExportWritesTheFileNamedByTheClockAndOffersIt)
         EXPECT_TRUE(file.readAll().contains("<svg"));
         EXPECT_FALSE(editor->store()->model().hasScratch()) << "closed off before sharing";
         screenshot(*editor, QStringLiteral("drawing-editor-export"));
-        share->dismiss(false);
+
+        // Save… writes the drawing where the file dialog says, and the sheet goes.
+        QTest::mouseClick(share->button(platform::ui::ShareActivityType::save), Qt::LeftButton);
+        ASSERT_TRUE(platform::async::MainQueue::runUntil(
+            [&] { return share->saveDialog() && share->saveDialog()->isVisible(); }, std::chrono::seconds(20)));
+        QTemporaryDir chosen;
+        const QString saved = QDir(chosen.path()).filePath(QStringLiteral("My Drawing.svg"));
+        share->saveDialog()->selectFile(saved);
+        static_cast<QDialog*>(share->saveDialog())->accept(); // the dialog's own checks, as its Save button
+        ASSERT_TRUE(platform::async::MainQueue::runUntil(
+            [&] { return editor->upperToolViewController()->presentedViewController() == nullptr; },
+            std::chrono::seconds(20)));
+        QFile savedFile(saved);
+        ASSERT_TRUE(savedFile.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(savedFile.readAll().contains("<svg"));
 
         // The same second again replaces the file; with the anchor gone no sheet shows and the file goes.
         auto host = std::make_shared<platform::ui::ViewController>();

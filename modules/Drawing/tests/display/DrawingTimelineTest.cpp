@@ -14,8 +14,10 @@
 
 #include <platform/archive/KeyedArchiver.hpp>
 #include <platform/ui/Animation.hpp>
+#include <platform/ui/NamedAssets.hpp>
 #include <platform/ui/NamedPasteboard.hpp>
 
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QWheelEvent>
@@ -217,6 +219,18 @@ TEST_F(DrawingTimelineTest, TheStripAsAUserWorksIt)
         const auto scrolling = editor->store()->model();
         EXPECT_TRUE(std::any_cast<DrawingSelectedScratchState>(&scrolling.scratchState));
         ASSERT_TRUE(strip.indexView());
+        // The bubble: 60 by 36, centred 54 points above the strip's middle, the frame's number on its colour.
+        QWidget* bubble = strip.indexView();
+        const QPoint centre = surface->mapTo(surface->window(), QPoint(surface->width() / 2, -54));
+        EXPECT_EQ(bubble->geometry(), QRect(centre - QPoint(30, 18), QSize(60, 36)));
+        const auto* number = bubble->findChild<QLabel*>();
+        ASSERT_TRUE(number);
+        EXPECT_EQ(number->text(), QStringLiteral("4"));
+        const QImage picture = bubble->grab().toImage();
+        const auto colour = platform::ui::namedColor(QStringLiteral("drawingTimelineLabelBackground"));
+        ASSERT_TRUE(colour);
+        EXPECT_TRUE(platform::testing::pixelMatches(picture, static_cast<int>(4 * picture.devicePixelRatio()),
+            static_cast<int>(18 * picture.devicePixelRatio()), *colour, 2));
         screenshot(*editor, QStringLiteral("drawing-editor-strip-scrolling"));
         ASSERT_TRUE(platform::async::MainQueue::runUntil(
             [&] { return !editor->store()->model().hasScratch(); }, std::chrono::seconds(20)));

@@ -140,31 +140,18 @@ std::vector<int> ChooserGridView::indexesOfItems(const QRect& rect) const
 
 QWidget* ChooserGridView::cellForItem(int index) const
 {
-    const auto found = visible_.find(index);
-    return found == visible_.end() ? nullptr : found->second;
+    return cells_.cellForItem(index);
 }
 
 std::vector<int> ChooserGridView::visibleItems() const
 {
-    std::vector<int> indexes;
-    for (const auto& [index, cell] : visible_) {
-        indexes.push_back(index);
-    }
-    return indexes;
-}
-
-void ChooserGridView::recycle(QWidget* cell)
-{
-    cell->hide();
-    reusable_.push_back(cell);
+    return cells_.items();
 }
 
 QWidget* ChooserGridView::dequeueCell(int index)
 {
-    QWidget* cell = nullptr;
-    if (!reusable_.empty()) {
-        cell = reusable_.back();
-        reusable_.pop_back();
+    QWidget* cell = cells_.takeReusable();
+    if (cell != nullptr) {
         if (dataSource_.prepareForReuse) {
             dataSource_.prepareForReuse(*cell);
         }
@@ -184,32 +171,16 @@ QWidget* ChooserGridView::dequeueCell(int index)
 
 void ChooserGridView::layoutCells()
 {
-    const std::vector<int> shown = indexesOfItems(bounds());
-    for (auto entry = visible_.begin(); entry != visible_.end();) {
-        if (!std::binary_search(shown.begin(), shown.end(), entry->first)) {
-            recycle(entry->second);
-            entry = visible_.erase(entry);
-        } else {
-            ++entry;
-        }
-    }
     const int offset = verticalScrollBar()->value();
-    for (const int index : shown) {
-        const auto found = visible_.find(index);
-        if (found == visible_.end()) {
-            visible_[index] = dequeueCell(index);
-        } else {
-            found->second->setGeometry(frameOfItem(index).translated(0, -offset));
-        }
-    }
+    cells_.show(
+        indexesOfItems(bounds()),
+        [this, offset](QWidget& cell, int index) { cell.setGeometry(frameOfItem(index).translated(0, -offset)); },
+        [this](int index) { return dequeueCell(index); });
 }
 
 void ChooserGridView::reloadData()
 {
-    for (const auto& [index, cell] : visible_) {
-        recycle(cell);
-    }
-    visible_.clear();
+    cells_.recycleAll();
     computeFrames();
     currentItem_ = std::min(currentItem_, numberOfItems() - 1);
     layoutCells();
@@ -223,14 +194,7 @@ void ChooserGridView::insertItems(const std::vector<int>&)
 void ChooserGridView::invalidateLayout()
 {
     computeFrames();
-    for (auto entry = visible_.begin(); entry != visible_.end();) {
-        if (entry->first >= numberOfItems()) {
-            recycle(entry->second);
-            entry = visible_.erase(entry);
-        } else {
-            ++entry;
-        }
-    }
+    cells_.recycleIf([this](int index) { return index >= numberOfItems(); });
     currentItem_ = std::min(currentItem_, numberOfItems() - 1);
     layoutCells();
 }
@@ -290,13 +254,7 @@ void ChooserGridView::moveCurrentItem(int step)
         return;
     }
     currentItem_ = std::clamp(currentItem_ < 0 ? 0 : currentItem_ + step, 0, total - 1);
-    const QRect frame = frameOfItem(currentItem_);
-    QScrollBar* bar = verticalScrollBar();
-    if (frame.top() < bar->value()) {
-        bar->setValue(frame.top() - layout_.sectionInsets.top());
-    } else if (frame.bottom() > bar->value() + viewport()->height()) {
-        bar->setValue(frame.bottom() + layout_.sectionInsets.bottom() - viewport()->height());
-    }
+    scrollToShowItem(*verticalScrollBar(), frameOfItem(currentItem_), layout_.sectionInsets, viewport()->height());
 }
 
 void ChooserGridView::keyPressEvent(QKeyEvent* event)

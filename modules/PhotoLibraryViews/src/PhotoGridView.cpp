@@ -76,8 +76,7 @@ std::vector<int> PhotoGridView::indexesOfItems(const QRectF& rect) const
 
 PhotoLibraryAssetCollectionViewCell* PhotoGridView::cellForItem(int index) const
 {
-    const auto found = visible_.find(index);
-    return found == visible_.end() ? nullptr : found->second;
+    return cells_.cellForItem(index);
 }
 
 void PhotoGridView::updateScrollRange()
@@ -88,19 +87,11 @@ void PhotoGridView::updateScrollRange()
     verticalScrollBar()->setRange(0, std::max(0, height - viewport()->height()));
 }
 
-void PhotoGridView::recycle(PhotoLibraryAssetCollectionViewCell* cell)
-{
-    cell->hide();
-    reusable_.push_back(cell);
-}
-
 PhotoLibraryAssetCollectionViewCell* PhotoGridView::dequeueCell(int index)
 {
     const QRect frame = frameOfItem(index).translated(0, -verticalScrollBar()->value());
-    PhotoLibraryAssetCollectionViewCell* cell = nullptr;
-    if (!reusable_.empty()) {
-        cell = reusable_.back();
-        reusable_.pop_back();
+    PhotoLibraryAssetCollectionViewCell* cell = cells_.takeReusable();
+    if (cell != nullptr) {
         cell->prepareForReuse();
         cell->setGeometry(frame);
     } else {
@@ -116,63 +107,45 @@ PhotoLibraryAssetCollectionViewCell* PhotoGridView::dequeueCell(int index)
 void PhotoGridView::layoutCells()
 {
     updateScrollRange();
-    const std::vector<int> shown = indexesOfItems(bounds());
-    for (auto entry = visible_.begin(); entry != visible_.end();) {
-        if (!std::binary_search(shown.begin(), shown.end(), entry->first)) {
-            recycle(entry->second);
-            entry = visible_.erase(entry);
-        } else {
-            ++entry;
-        }
-    }
     const int offset = verticalScrollBar()->value();
-    for (const int index : shown) {
-        const auto found = visible_.find(index);
-        if (found == visible_.end()) {
-            visible_[index] = dequeueCell(index);
-        } else if (runningAnimations_ == 0) {
-            found->second->setGeometry(frameOfItem(index).translated(0, -offset));
-        }
-    }
+    cells_.show(
+        indexesOfItems(bounds()),
+        [this, offset](PhotoLibraryAssetCollectionViewCell& cell, int index) {
+            // A moving cell is placed when its animation ends.
+            if (runningAnimations_ == 0) {
+                cell.setGeometry(frameOfItem(index).translated(0, -offset));
+            }
+        },
+        [this](int index) { return dequeueCell(index); });
 }
 
 void PhotoGridView::reloadData()
 {
-    for (const auto& [index, cell] : visible_) {
-        recycle(cell);
-    }
-    visible_.clear();
+    cells_.recycleAll();
     currentItem_ = std::min(currentItem_, count() - 1);
     layoutCells();
 }
 
 void PhotoGridView::performBatchUpdates(const std::function<std::optional<int>(int oldIndex)>& newIndexOf)
 {
-    std::map<int, PhotoLibraryAssetCollectionViewCell*> kept;
     const int offset = verticalScrollBar()->value();
-    for (const auto& [oldIndex, cell] : visible_) {
-        const std::optional<int> newIndex = newIndexOf(oldIndex);
-        if (!newIndex) {
-            recycle(cell);
-            continue;
+    cells_.reindex(newIndexOf, [this, offset](PhotoLibraryAssetCollectionViewCell& cell, int newIndex) {
+        const QRect target = frameOfItem(newIndex).translated(0, -offset);
+        if (cell.geometry() == target) {
+            return;
         }
-        kept[*newIndex] = cell;
-        const QRect target = frameOfItem(*newIndex).translated(0, -offset);
-        if (cell->geometry() != target) {
-            auto* animation = new QPropertyAnimation(cell, "geometry", cell);
-            animation->setDuration(moveAnimationMilliseconds);
-            animation->setEndValue(target);
-            ++runningAnimations_;
-            connect(animation, &QPropertyAnimation::finished, this, [this] {
-                --runningAnimations_;
-                if (runningAnimations_ == 0) {
-                    layoutCells();
-                }
-            });
-            animation->start(QAbstractAnimation::DeleteWhenStopped);
-        }
-    }
-    visible_ = std::move(kept);
+        auto* animation = new QPropertyAnimation(&cell, "geometry", &cell);
+        animation->setDuration(moveAnimationMilliseconds);
+        animation->setEndValue(target);
+        ++runningAnimations_;
+        connect(animation, &QPropertyAnimation::finished, this, [this] {
+            --runningAnimations_;
+            if (runningAnimations_ == 0) {
+                layoutCells();
+            }
+        });
+        animation->start(QAbstractAnimation::DeleteWhenStopped);
+    });
     if (currentItem_ >= 0) {
         currentItem_ = newIndexOf(currentItem_).value_or(std::min(currentItem_, count() - 1));
     }
@@ -222,13 +195,7 @@ void PhotoGridView::moveCurrentItem(int step)
         return;
     }
     currentItem_ = std::clamp(currentItem_ < 0 ? 0 : currentItem_ + step, 0, total - 1);
-    const QRect frame = frameOfItem(currentItem_);
-    QScrollBar* bar = verticalScrollBar();
-    if (frame.top() < bar->value()) {
-        bar->setValue(frame.top() - insets_.top());
-    } else if (frame.bottom() > bar->value() + viewport()->height()) {
-        bar->setValue(frame.bottom() + insets_.bottom() - viewport()->height());
-    }
+    common::scrollToShowItem(*verticalScrollBar(), frameOfItem(currentItem_), insets_, viewport()->height());
 }
 
 void PhotoGridView::keyPressEvent(QKeyEvent* event)

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <Common/VisibleGridCells.hpp>
+
 #include <QAbstractScrollArea>
 #include <QMargins>
 #include <QSize>
 
 #include <functional>
-#include <map>
 #include <vector>
 
 namespace common {
@@ -90,7 +91,6 @@ private:
     void applyBackgroundColor();
     void computeFrames();
     void layoutCells();
-    void recycle(QWidget* cell);
     [[nodiscard]] QWidget* dequeueCell(int index);
     void moveCurrentItem(int step);
     [[nodiscard]] int itemsPerRow() const;
@@ -100,8 +100,7 @@ private:
     std::vector<QRect> frames_;
     QSize contentSize_;
     int tallestItem_ = 0;
-    std::map<int, QWidget*> visible_;
-    std::vector<QWidget*> reusable_;
+    VisibleGridCells<QWidget> cells_;
     int currentItem_ = -1;
     QString backgroundColorName_;
     bool applyingBackground_ = false;

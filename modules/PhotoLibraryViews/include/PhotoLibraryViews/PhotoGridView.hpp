@@ -2,11 +2,12 @@
 
 #include <PhotoLibraryViews/PhotoLibraryAssetCollectionViewCell.hpp>
 
+#include <Common/VisibleGridCells.hpp>
+
 #include <QAbstractScrollArea>
 #include <QMargins>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -62,15 +63,13 @@ private:
     [[nodiscard]] int count() const;
     void updateScrollRange();
     void layoutCells();
-    void recycle(PhotoLibraryAssetCollectionViewCell* cell);
     [[nodiscard]] PhotoLibraryAssetCollectionViewCell* dequeueCell(int index);
     void moveCurrentItem(int step);
 
     DataSource dataSource_;
     int itemSide_ = 90;
     QMargins insets_ { 2, 2, 2, 2 };
-    std::map<int, PhotoLibraryAssetCollectionViewCell*> visible_;
-    std::vector<PhotoLibraryAssetCollectionViewCell*> reusable_;
+    common::VisibleGridCells<PhotoLibraryAssetCollectionViewCell> cells_;
     int currentItem_ = -1;
     int runningAnimations_ = 0;
 };

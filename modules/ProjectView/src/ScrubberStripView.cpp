@@ -11,49 +11,16 @@
 
 namespace project_view {
 
-using platform::ui::GestureState;
-using platform::ui::ScrollEvent;
-
-namespace {
-
-constexpr int wheelPauseMilliseconds = 150;
-// Points moved by one notch of a mouse wheel.
-constexpr double pointsPerNotch = 48;
-
-} // namespace
-
 ScrubberStripView::ScrubberStripView(QWidget* parent)
     : QWidget(parent)
+    , scroller_(*this, [this] { placeCells(); })
 {
-    pan_.attach(this);
-    connect(&pan_, &platform::ui::GestureRecognizer::action, this,
-        [this](GestureState state) { platform::ui::trackPan(model_, state, pan_.location(this)); });
-    modelEvents_ = model_.events().subscribe([this](const ScrollEvent& event) {
-        if (event.kind == ScrollEvent::Kind::didScroll) {
-            placeCells();
-        }
-        events_.onNext(event);
-    });
-    wheelEnd_.setSingleShot(true);
-    wheelEnd_.setInterval(wheelPauseMilliseconds);
-    connect(&wheelEnd_, &QTimer::timeout, this, [this] {
-        ScrollEvent end;
-        end.kind = ScrollEvent::Kind::didEndDragging;
-        end.contentOffset = model_.contentOffset();
-        end.willDecelerate = false;
-        events_.onNext(end);
-    });
-}
-
-ScrubberStripView::~ScrubberStripView()
-{
-    modelEvents_.dispose();
 }
 
 void ScrubberStripView::setCellCount(int count)
 {
     cellCount_ = std::max(0, count);
-    model_.setContentSize(QSizeF(scrubber_geometry::itemSize.width() * cellCount_, scrubber_geometry::itemSize.height()));
+    scroller_.model().setContentSize(QSizeF(scrubber_geometry::itemSize.width() * cellCount_, scrubber_geometry::itemSize.height()));
     for (auto& cell : cells_) {
         if (cell) {
             // Reloaded: every cell takes its number again.
@@ -77,7 +44,7 @@ std::vector<ProjectScrubberCollectionViewCell*> ScrubberStripView::visibleCells(
 void ScrubberStripView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    model_.setViewportSize(QSizeF(size()));
+    scroller_.model().setViewportSize(QSizeF(size()));
     if (willLayOut) {
         willLayOut();
     }
@@ -86,25 +53,13 @@ void ScrubberStripView::resizeEvent(QResizeEvent* event)
 
 void ScrubberStripView::wheelEvent(QWheelEvent* event)
 {
-    // A notch is 120 units; a trackpad reports pixels. Shift turns a vertical wheel horizontal in Qt already.
-    const QPointF delta = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) / 120.0 * pointsPerNotch
-                                                       : QPointF(event->pixelDelta());
-    const double along = delta.x() != 0 ? delta.x() : delta.y();
-    const QPointF low = model_.minimumOffset();
-    const QPointF high = model_.maximumOffset();
-    QPointF offset = model_.contentOffset();
-    offset.setX(std::clamp(offset.x() - along, low.x(), std::max(low.x(), high.x())));
-    isWheelScrolling_ = true;
-    model_.setContentOffset(offset, false);
-    isWheelScrolling_ = false;
-    wheelEnd_.start();
-    event->accept();
+    scroller_.scrollByWheel(*event);
 }
 
 void ScrubberStripView::placeCells()
 {
     const double cellWidth = scrubber_geometry::itemSize.width();
-    const double offset = model_.contentOffset().x();
+    const double offset = scroller_.model().contentOffset().x();
     const int first = std::max(0, static_cast<int>(std::floor(offset / cellWidth)));
     const int last = std::min(cellCount_ - 1, static_cast<int>(std::ceil((offset + width()) / cellWidth)) - 1);
     std::erase_if(cells_, [](const QPointer<ProjectScrubberCollectionViewCell>& cell) { return cell.isNull(); });

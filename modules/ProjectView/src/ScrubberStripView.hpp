@@ -1,12 +1,8 @@
 #pragma once
 
-#include <platform/reactive/Disposable.hpp>
-#include <platform/reactive/Subjects.hpp>
-#include <platform/ui/PanGestureRecognizer.hpp>
-#include <platform/ui/ScrollModel.hpp>
+#include <platform/ui/StripScroller.hpp>
 
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -24,17 +20,16 @@ class ScrubberStripView : public QWidget {
 
 public:
     explicit ScrubberStripView(QWidget* parent = nullptr);
-    ~ScrubberStripView() override;
 
-    [[nodiscard]] platform::ui::ScrollModel& scrollModel() { return model_; }
-    [[nodiscard]] const platform::ui::ScrollModel& scrollModel() const { return model_; }
+    [[nodiscard]] platform::ui::ScrollModel& scrollModel() { return scroller_.model(); }
+    [[nodiscard]] const platform::ui::ScrollModel& scrollModel() const { return scroller_.model(); }
     [[nodiscard]] platform::reactive::Observable<platform::ui::ScrollEvent> events() const
     {
-        return events_.asObservable();
+        return scroller_.events();
     }
     // Touched by the mouse or moved by the wheel just now.
-    [[nodiscard]] bool isTracking() const { return model_.isTracking() || isWheelScrolling_; }
-    [[nodiscard]] bool isDecelerating() const { return model_.isDecelerating(); }
+    [[nodiscard]] bool isTracking() const { return scroller_.model().isTracking() || scroller_.isWheelScrolling(); }
+    [[nodiscard]] bool isDecelerating() const { return scroller_.model().isDecelerating(); }
 
     void setCellCount(int count);
     [[nodiscard]] int cellCount() const { return cellCount_; }
@@ -51,14 +46,9 @@ protected:
 private:
     void placeCells();
 
-    platform::ui::ScrollModel model_;
-    platform::ui::PanGestureRecognizer pan_;
-    platform::reactive::PublishSubject<platform::ui::ScrollEvent> events_;
-    platform::reactive::Disposable modelEvents_;
-    QTimer wheelEnd_;
-    bool isWheelScrolling_ = false;
     int cellCount_ = 0;
     std::vector<QPointer<ProjectScrubberCollectionViewCell>> cells_;
+    platform::ui::StripScroller scroller_;
 };
 
 } // namespace project_view

@@ -1,11 +1,7 @@
 #pragma once
 
-#include <platform/reactive/Disposable.hpp>
-#include <platform/reactive/Subjects.hpp>
-#include <platform/ui/PanGestureRecognizer.hpp>
-#include <platform/ui/ScrollModel.hpp>
+#include <platform/ui/StripScroller.hpp>
 
-#include <QTimer>
 #include <QWidget>
 
 namespace composer_tools {
@@ -15,24 +11,23 @@ namespace composer_tools {
 class StripScrollView : public QWidget {
 public:
     explicit StripScrollView(QWidget* parent = nullptr);
-    ~StripScrollView() override;
 
     [[nodiscard]] QWidget* contentView() const { return content_; }
-    [[nodiscard]] platform::ui::ScrollModel& scrollModel() { return model_; }
-    [[nodiscard]] platform::ui::PanGestureRecognizer& panGestureRecognizer() { return pan_; }
+    [[nodiscard]] platform::ui::ScrollModel& scrollModel() { return scroller_.model(); }
+    [[nodiscard]] platform::ui::PanGestureRecognizer& panGestureRecognizer() { return scroller_.panGestureRecognizer(); }
     // Scroll events, with the wheel's steps reported as a drag's.
     [[nodiscard]] platform::reactive::Observable<platform::ui::ScrollEvent> events() const
     {
-        return events_.asObservable();
+        return scroller_.events();
     }
     // Dragged by a finger or moved by the wheel, or coasting after a fling.
     [[nodiscard]] bool isScrollingByUser() const
     {
-        return model_.isDragging() || model_.isDecelerating() || isWheelScrolling_;
+        return scroller_.model().isDragging() || scroller_.model().isDecelerating() || scroller_.isWheelScrolling();
     }
 
     void setContentSize(const QSizeF& size);
-    void setContentOffset(const QPointF& offset) { model_.setContentOffset(offset, false); }
+    void setContentOffset(const QPointF& offset) { scroller_.model().setContentOffset(offset, false); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -41,13 +36,8 @@ protected:
 private:
     void placeContent();
 
-    platform::ui::ScrollModel model_;
     QWidget* content_;
-    platform::ui::PanGestureRecognizer pan_;
-    platform::reactive::PublishSubject<platform::ui::ScrollEvent> events_;
-    platform::reactive::Disposable modelEvents_;
-    QTimer wheelEnd_;
-    bool isWheelScrolling_ = false;
+    platform::ui::StripScroller scroller_;
 };
 
 } // namespace composer_tools

@@ -202,6 +202,42 @@ async::Promise<Value> photoRequest(const std::shared_ptr<ManagedMediaElement>& r
     });
 }
 
+bool namesPhotoLibraryItem(const model::DataLocator& locator)
+{
+    return locator.kind() == Kind::localIdentifier || locator.kind() == Kind::cloudIdentifier;
+}
+
+// The file that a locator of a bundled resource, of the element's asset folder or of Application Support names.
+// Throws the element's own error when there is none.
+template <typename Error>
+QString locatedFile(const model::DataLocator& locator, const QUuid& elementId, const ResourceLocator& sampleResource)
+{
+    using Exception = platform::errors::CodedException<Error>;
+    std::optional<QString> path;
+    switch (locator.kind()) {
+    case Kind::resourceName:
+        path = sampleResource ? sampleResource(locator.value()) : std::nullopt;
+        if (!path) {
+            throw Exception(Error::nilResourceURL);
+        }
+        break;
+    case Kind::assetDirectoryFilename:
+        path = assetFolderFile(elementId, locator.value());
+        break;
+    case Kind::applicationSupport:
+        path = applicationSupportFile(locator.value());
+        break;
+    case Kind::localIdentifier:
+    case Kind::cloudIdentifier:
+        // Items of the photo library have no file of their own.
+        break;
+    }
+    if (!path) {
+        throw Exception(Error::nilAssetURL);
+    }
+    return *path;
+}
+
 } // namespace
 
 async::Promise<QImage> PersistentStore::loadImage(const model::ImageElement& element, bool thumbnail)
@@ -217,29 +253,17 @@ async::Promise<QImage> PersistentStore::loadImage(const model::ImageElement& ele
     if (!locator) {
         return async::Promise<QImage>::rejected(ImageElementPersistentStoreException(Error::unimplementedLocatorType));
     }
-    std::optional<QString> path;
-    switch (locator->kind()) {
-    case Kind::localIdentifier:
-    case Kind::cloudIdentifier:
+    if (namesPhotoLibraryItem(*locator)) {
         return photoRequest<QImage, Error>(stored, *locator, configuration_.photoLibrary,
             [this, thumbnail](const QString& local, int code) { return requestPhotoImage(local, code, thumbnail); });
-    case Kind::resourceName:
-        path = configuration_.sampleResource ? configuration_.sampleResource(locator->value()) : std::nullopt;
-        if (!path) {
-            return async::Promise<QImage>::rejected(ImageElementPersistentStoreException(Error::nilResourceURL));
-        }
-        break;
-    case Kind::assetDirectoryFilename:
-        path = assetFolderFile(element.id(), locator->value());
-        break;
-    case Kind::applicationSupport:
-        path = applicationSupportFile(locator->value());
-        break;
     }
-    if (!path) {
-        return async::Promise<QImage>::rejected(ImageElementPersistentStoreException(Error::nilAssetURL));
+    QString path;
+    try {
+        path = locatedFile<Error>(*locator, element.id(), configuration_.sampleResource);
+    } catch (...) {
+        return rejectedWithCurrent<QImage>();
     }
-    const std::optional<QImage> image = readImage(*path);
+    const std::optional<QImage> image = readImage(path);
     if (!image) {
         return async::Promise<QImage>::rejected(ImageElementPersistentStoreException(Error::nilImage));
     }
@@ -308,29 +332,16 @@ async::Promise<VideoAsset> PersistentStore::loadVideoAsset(const model::VideoEle
     if (!locator) {
         return async::Promise<VideoAsset>::rejected(VideoElementPersistentStoreException(Error::unimplementedLocatorType));
     }
-    std::optional<QString> path;
-    switch (locator->kind()) {
-    case Kind::localIdentifier:
-    case Kind::cloudIdentifier:
+    if (namesPhotoLibraryItem(*locator)) {
         return photoRequest<VideoAsset, Error>(stored, *locator, configuration_.photoLibrary,
             [this](const QString& local, int code) { return requestPhotoVideo(local, code); });
-    case Kind::resourceName:
-        path = configuration_.sampleResource ? configuration_.sampleResource(locator->value()) : std::nullopt;
-        if (!path) {
-            return async::Promise<VideoAsset>::rejected(VideoElementPersistentStoreException(Error::nilResourceURL));
-        }
-        break;
-    case Kind::assetDirectoryFilename:
-        path = assetFolderFile(element.id(), locator->value());
-        break;
-    case Kind::applicationSupport:
-        path = applicationSupportFile(locator->value());
-        break;
     }
-    if (!path) {
-        return async::Promise<VideoAsset>::rejected(VideoElementPersistentStoreException(Error::nilAssetURL));
+    try {
+        return async::Promise<VideoAsset>::resolved(
+            VideoAsset { locatedFile<Error>(*locator, element.id(), configuration_.sampleResource).toStdString() });
+    } catch (...) {
+        return rejectedWithCurrent<VideoAsset>();
     }
-    return async::Promise<VideoAsset>::resolved(VideoAsset { path->toStdString() });
 }
 
 model::ImageElement PersistentStore::insertImageElement(

@@ -28,6 +28,29 @@ QPointF centroid(const std::vector<Touch>& touches)
     return touches.empty() ? sum : sum / static_cast<double>(touches.size());
 }
 
+// The touches that a recognizer holds, brought up to date with their new state there; the others belong to
+// other recognizers and are left out.
+std::vector<Touch> updateHeldTouches(std::vector<Touch>& held, const std::vector<Touch>& touches)
+{
+    std::vector<Touch> own;
+    for (const Touch& touch : touches) {
+        const auto found
+            = std::find_if(held.begin(), held.end(), [&](const Touch& heldTouch) { return heldTouch.id == touch.id; });
+        if (found != held.end()) {
+            *found = touch;
+            own.push_back(touch);
+        }
+    }
+    return own;
+}
+
+void releaseTouches(std::vector<Touch>& held, const std::vector<Touch>& released)
+{
+    for (const Touch& touch : released) {
+        std::erase_if(held, [&](const Touch& heldTouch) { return heldTouch.id == touch.id; });
+    }
+}
+
 } // namespace
 
 GestureRecognizer::GestureRecognizer(QObject* parent)
@@ -198,15 +221,7 @@ void GestureRecognizer::deliverBegan(const std::vector<Touch>& touches)
 
 void GestureRecognizer::deliverMoved(const std::vector<Touch>& touches)
 {
-    std::vector<Touch> own;
-    for (const Touch& touch : touches) {
-        const auto it
-            = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& held) { return held.id == touch.id; });
-        if (it != touches_.end()) {
-            *it = touch;
-            own.push_back(touch);
-        }
-    }
+    const std::vector<Touch> own = updateHeldTouches(touches_, touches);
     if (own.empty()) {
         return;
     }
@@ -218,15 +233,7 @@ void GestureRecognizer::deliverMoved(const std::vector<Touch>& touches)
 
 void GestureRecognizer::deliverEnded(const std::vector<Touch>& touches)
 {
-    std::vector<Touch> own;
-    for (const Touch& touch : touches) {
-        const auto it
-            = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& held) { return held.id == touch.id; });
-        if (it != touches_.end()) {
-            *it = touch;
-            own.push_back(touch);
-        }
-    }
+    const std::vector<Touch> own = updateHeldTouches(touches_, touches);
     if (own.empty()) {
         return;
     }
@@ -234,9 +241,7 @@ void GestureRecognizer::deliverEnded(const std::vector<Touch>& touches)
     if (!isTerminal(state_)) {
         touchesEnded(own);
     }
-    for (const Touch& touch : own) {
-        std::erase_if(touches_, [&](const Touch& held) { return held.id == touch.id; });
-    }
+    releaseTouches(touches_, own);
 }
 
 void GestureRecognizer::deliverCancelled(const std::vector<Touch>& touches)
@@ -253,9 +258,7 @@ void GestureRecognizer::deliverCancelled(const std::vector<Touch>& touches)
     if (!isTerminal(state_)) {
         touchesCancelled(own);
     }
-    for (const Touch& touch : own) {
-        std::erase_if(touches_, [&](const Touch& held) { return held.id == touch.id; });
-    }
+    releaseTouches(touches_, own);
 }
 
 ZoomStep zoomStep(ZoomPhase phase, double scale, double factor)

@@ -30,28 +30,55 @@ bool waitFor(const std::function<bool()>& condition)
     return platform::async::MainQueue::runUntil(condition, std::chrono::seconds(20));
 }
 
-TEST(TapRecognizers, ADoubleTapWinsOverTheSingleTapThatWaitsForItToFail)
-{
+// A single tap that waits for a double tap (taps at most `doubleTapInterval` ms apart) to fail, on one stage.
+struct SingleAndDoubleTap {
+    explicit SingleAndDoubleTap(int doubleTapInterval)
+    {
+        twice.setNumberOfTapsRequired(2);
+        twice.setMaximumTapInterval(doubleTapInterval);
+        single.requireToFail(&twice);
+        single.attach(&stage.window);
+        twice.attach(&stage.window);
+    }
+
     GestureStage stage;
-    ASSERT_TRUE(stage.exposed);
     TapGestureRecognizer single;
     TapGestureRecognizer twice;
-    twice.setNumberOfTapsRequired(2);
-    // Far longer than the test takes, so that the second tap always comes in time.
-    twice.setMaximumTapInterval(60000);
-    single.requireToFail(&twice);
-    single.attach(&stage.window);
-    twice.attach(&stage.window);
-    ActionLog singleLog(single);
-    ActionLog twiceLog(twice);
+    ActionLog singleLog { single };
+    ActionLog twiceLog { twice };
+};
 
-    QTest::mouseClick(&stage.window, Qt::LeftButton, {}, QPoint(100, 100));
-    EXPECT_EQ(singleLog.states, States {}) << "the single tap must wait for the double tap to fail";
-    QTest::mouseClick(&stage.window, Qt::LeftButton, {}, QPoint(102, 101));
-    EXPECT_EQ(twiceLog.states, States { S::ended });
-    EXPECT_EQ(singleLog.states, States {});
-    EXPECT_EQ(single.state(), S::possible) << "both are reset for the next gesture";
-    EXPECT_EQ(twice.state(), S::possible);
+// A pinch on a stage, with the scale and location it reported last.
+struct PinchStage {
+    PinchStage()
+    {
+        pinch.attach(&stage.window);
+        QObject::connect(&pinch, &GestureRecognizer::action, &pinch, [this](GestureState) {
+            scale = pinch.scale();
+            location = pinch.location(&stage.window);
+        });
+    }
+
+    GestureStage stage;
+    PinchGestureRecognizer pinch;
+    ActionLog log { pinch };
+    double scale = 0.0;
+    QPointF location;
+};
+
+TEST(TapRecognizers, ADoubleTapWinsOverTheSingleTapThatWaitsForItToFail)
+{
+    // Far longer than the test takes, so that the second tap always comes in time.
+    SingleAndDoubleTap taps(60000);
+    ASSERT_TRUE(taps.stage.exposed);
+
+    QTest::mouseClick(&taps.stage.window, Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_EQ(taps.singleLog.states, States {}) << "the single tap must wait for the double tap to fail";
+    QTest::mouseClick(&taps.stage.window, Qt::LeftButton, {}, QPoint(102, 101));
+    EXPECT_EQ(taps.twiceLog.states, States { S::ended });
+    EXPECT_EQ(taps.singleLog.states, States {});
+    EXPECT_EQ(taps.single.state(), S::possible) << "both are reset for the next gesture";
+    EXPECT_EQ(taps.twice.state(), S::possible);
 }
 
 TEST(TapRecognizers, TheActionSeesTheRecognizedStateAlsoWhenTheRecognitionEndsTheSequence)
@@ -100,22 +127,13 @@ TEST(TapRecognizers, ATapIsRecognizedWhenARecognizerAheadOfItFailsAtTheRelease)
 
 TEST(TapRecognizers, ASingleTapIsRecognizedOnceTheDoubleTapTimesOut)
 {
-    GestureStage stage;
-    ASSERT_TRUE(stage.exposed);
-    TapGestureRecognizer single;
-    TapGestureRecognizer twice;
-    twice.setNumberOfTapsRequired(2);
-    twice.setMaximumTapInterval(30);
-    single.requireToFail(&twice);
-    single.attach(&stage.window);
-    twice.attach(&stage.window);
-    ActionLog singleLog(single);
-    ActionLog twiceLog(twice);
+    SingleAndDoubleTap taps(30);
+    ASSERT_TRUE(taps.stage.exposed);
 
-    QTest::mouseClick(&stage.window, Qt::LeftButton, {}, QPoint(100, 100));
-    ASSERT_TRUE(waitFor([&] { return !singleLog.states.empty(); }));
-    EXPECT_EQ(singleLog.states, States { S::ended });
-    EXPECT_EQ(twiceLog.states, States {});
+    QTest::mouseClick(&taps.stage.window, Qt::LeftButton, {}, QPoint(100, 100));
+    ASSERT_TRUE(waitFor([&] { return !taps.singleLog.states.empty(); }));
+    EXPECT_EQ(taps.singleLog.states, States { S::ended });
+    EXPECT_EQ(taps.twiceLog.states, States {});
 }
 
 TEST(TapRecognizers, TouchesThatMoveOrAreTooManyAreNoTap)
@@ -141,21 +159,14 @@ TEST(TapRecognizers, TouchesThatMoveOrAreTooManyAreNoTap)
 
 TEST(TapRecognizers, ASingleTapThatWaitedForTheDoubleTapLetsTheNextTapThrough)
 {
-    GestureStage stage;
-    ASSERT_TRUE(stage.exposed);
-    TapGestureRecognizer single;
-    TapGestureRecognizer twice;
-    twice.setNumberOfTapsRequired(2);
-    twice.setMaximumTapInterval(30);
-    single.requireToFail(&twice);
-    single.attach(&stage.window);
-    twice.attach(&stage.window);
-    ActionLog singleLog(single);
+    SingleAndDoubleTap taps(30);
+    ASSERT_TRUE(taps.stage.exposed);
 
-    QTest::mouseClick(&stage.window, Qt::LeftButton, {}, QPoint(100, 100));
-    ASSERT_TRUE(waitFor([&] { return singleLog.states.size() == 1; }));
-    QTest::mouseClick(&stage.window, Qt::LeftButton, {}, QPoint(102, 101));
-    ASSERT_TRUE(waitFor([&] { return singleLog.states.size() == 2; })) << "the timed-out double tap closed the gesture";
+    QTest::mouseClick(&taps.stage.window, Qt::LeftButton, {}, QPoint(100, 100));
+    ASSERT_TRUE(waitFor([&] { return taps.singleLog.states.size() == 1; }));
+    QTest::mouseClick(&taps.stage.window, Qt::LeftButton, {}, QPoint(102, 101));
+    ASSERT_TRUE(waitFor([&] { return taps.singleLog.states.size() == 2; }))
+        << "the timed-out double tap closed the gesture";
 }
 
 TEST(PanRecognizer, ReportsTheTranslationOfAMouseDragAndTheMiddleButtonPansToo)
@@ -293,78 +304,52 @@ TEST(TouchDelivery, DelayedTouchesReachTheViewOnlyOnceTheRecognizerHasFailed)
 
 TEST(PinchRecognizer, TwoSpreadingFingersScaleByTheRatioOfTheirDistances)
 {
-    GestureStage stage;
-    ASSERT_TRUE(stage.exposed);
-    PinchGestureRecognizer pinch;
-    pinch.attach(&stage.window);
-    ActionLog log(pinch);
-    double scale = 0.0;
-    QPointF location;
-    QObject::connect(&pinch, &GestureRecognizer::action, [&](GestureState) {
-        scale = pinch.scale();
-        location = pinch.location(&stage.window);
-    });
+    PinchStage pinching;
+    ASSERT_TRUE(pinching.stage.exposed);
+    QWidget& window = pinching.stage.window;
     auto* screen = platform::ui::testing::touchScreen();
-    QTest::touchEvent(&stage.window, screen)
-        .press(1, QPoint(150, 100), &stage.window)
-        .press(2, QPoint(250, 100), &stage.window);
-    QTest::touchEvent(&stage.window, screen)
-        .move(1, QPoint(125, 100), &stage.window)
-        .move(2, QPoint(275, 100), &stage.window);
-    QTest::touchEvent(&stage.window, screen)
-        .move(1, QPoint(100, 100), &stage.window)
-        .move(2, QPoint(300, 100), &stage.window);
-    EXPECT_DOUBLE_EQ(scale, 2.0);
-    EXPECT_EQ(location, QPointF(200, 100));
-    QTest::touchEvent(&stage.window, screen)
-        .release(1, QPoint(100, 100), &stage.window)
-        .release(2, QPoint(300, 100), &stage.window);
-    EXPECT_EQ(log.states, (States { S::began, S::changed, S::ended }));
+    QTest::touchEvent(&window, screen).press(1, QPoint(150, 100), &window).press(2, QPoint(250, 100), &window);
+    QTest::touchEvent(&window, screen).move(1, QPoint(125, 100), &window).move(2, QPoint(275, 100), &window);
+    QTest::touchEvent(&window, screen).move(1, QPoint(100, 100), &window).move(2, QPoint(300, 100), &window);
+    EXPECT_DOUBLE_EQ(pinching.scale, 2.0);
+    EXPECT_EQ(pinching.location, QPointF(200, 100));
+    QTest::touchEvent(&window, screen).release(1, QPoint(100, 100), &window).release(2, QPoint(300, 100), &window);
+    EXPECT_EQ(pinching.log.states, (States { S::began, S::changed, S::ended }));
 }
 
 TEST(PinchRecognizer, CtrlWithTheWheelPinchesAtThePointerAndEndsAfterAPause)
 {
-    GestureStage stage;
-    ASSERT_TRUE(stage.exposed);
-    PinchGestureRecognizer pinch;
-    pinch.attach(&stage.window);
-    ActionLog log(pinch);
-    double scale = 0.0;
-    QPointF location;
-    QObject::connect(&pinch, &GestureRecognizer::action, [&](GestureState) {
-        scale = pinch.scale();
-        location = pinch.location(&stage.window);
-    });
-    platform::ui::testing::ctrlWheel(&stage.window, QPoint(120, 80), 1);
-    platform::ui::testing::ctrlWheel(&stage.window, QPoint(120, 80), 1);
-    EXPECT_EQ(log.states, (States { S::began, S::changed }));
-    EXPECT_DOUBLE_EQ(scale, 1.44);
-    EXPECT_EQ(location, QPointF(120, 80));
-    ASSERT_TRUE(waitFor([&] { return log.states.size() == 3; }));
-    EXPECT_EQ(log.states.back(), S::ended);
-    EXPECT_EQ(pinch.state(), S::possible);
+    PinchStage pinching;
+    ASSERT_TRUE(pinching.stage.exposed);
+    QWidget& window = pinching.stage.window;
+    platform::ui::testing::ctrlWheel(&window, QPoint(120, 80), 1);
+    platform::ui::testing::ctrlWheel(&window, QPoint(120, 80), 1);
+    EXPECT_EQ(pinching.log.states, (States { S::began, S::changed }));
+    EXPECT_DOUBLE_EQ(pinching.scale, 1.44);
+    EXPECT_EQ(pinching.location, QPointF(120, 80));
+    ASSERT_TRUE(waitFor([&] { return pinching.log.states.size() == 3; }));
+    EXPECT_EQ(pinching.log.states.back(), S::ended);
+    EXPECT_EQ(pinching.pinch.state(), S::possible);
 }
 
 TEST(PinchRecognizer, FollowsATrackpadsZoomGesture)
 {
-    GestureStage stage;
-    ASSERT_TRUE(stage.exposed);
-    PinchGestureRecognizer pinch;
-    pinch.attach(&stage.window);
-    ActionLog log(pinch);
+    PinchStage pinching;
+    ASSERT_TRUE(pinching.stage.exposed);
+    QWidget& window = pinching.stage.window;
     const QPointingDevice* pad = QPointingDevice::primaryPointingDevice();
     const QPointF at(100, 60);
     const auto send = [&](Qt::NativeGestureType type, double value) {
-        QNativeGestureEvent event(type, pad, 2, at, at, stage.window.mapToGlobal(at), value, QPointF());
-        QApplication::sendEvent(&stage.window, &event);
+        QNativeGestureEvent event(type, pad, 2, at, at, window.mapToGlobal(at), value, QPointF());
+        QApplication::sendEvent(&window, &event);
     };
     send(Qt::BeginNativeGesture, 0.0);
     send(Qt::ZoomNativeGesture, 0.5);
     send(Qt::ZoomNativeGesture, -0.2);
-    EXPECT_DOUBLE_EQ(pinch.scale(), 1.5 * 0.8);
+    EXPECT_DOUBLE_EQ(pinching.pinch.scale(), 1.5 * 0.8);
     send(Qt::EndNativeGesture, 0.0);
-    EXPECT_EQ(log.states, (States { S::began, S::changed, S::ended }));
-    EXPECT_EQ(pinch.state(), S::possible);
+    EXPECT_EQ(pinching.log.states, (States { S::began, S::changed, S::ended }));
+    EXPECT_EQ(pinching.pinch.state(), S::possible);
 }
 
 TEST(LongPressRecognizer, BeginsAfterTheHoldAndFailsWhenTheFingerWanders)

@@ -8,6 +8,7 @@
 
 #include <AppearanceScreenshots.hpp>
 #include <GestureDriving.hpp>
+#include <MemoryColorSettings.hpp>
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/ui/Animation.hpp>
@@ -17,37 +18,13 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <map>
 
 namespace {
 
 using color_view::ColorChooserEvent;
 using color_view::ColorViewController;
 using Kind = ColorChooserEvent::Kind;
-
-// Colour settings kept in memory.
-class MemorySettings : public common::ColorSettingsProvider {
-public:
-    common::ColorChooserTab colorChooserTab() const override { return tab; }
-    void setColorChooserTab(common::ColorChooserTab newTab) override { tab = newTab; }
-    common::ColorPalette userPalette() const override { return palettes.at(common::defaultUserPaletteId); }
-    std::optional<common::ColorPalette> userPalette(const QString& identifier) const override
-    {
-        const auto it = palettes.find(identifier);
-        return it == palettes.end() ? std::nullopt : std::optional(it->second);
-    }
-    void setUserPalette(const common::ColorPalette& palette) override
-    {
-        palettes[common::defaultUserPaletteId] = palette;
-    }
-    void setUserPalette(const common::ColorPalette& palette, const QString& identifier) override
-    {
-        palettes[identifier] = palette;
-    }
-
-    common::ColorChooserTab tab = common::ColorChooserTab::palette;
-    std::map<QString, common::ColorPalette> palettes { { common::defaultUserPaletteId, common::defaultUserPalette() } };
-};
+using MemorySettings = common::testing::MemoryColorSettings;
 
 class ColorChooserTest : public ::testing::Test {
 protected:

@@ -3,8 +3,9 @@
 #include <Text/TextEditorViewController.hpp>
 #include <Text/UpperToolViewController.hpp>
 
-#include <Common/ColorSettingsProvider.hpp>
 #include <FontAtlas/FontAtlasBuilder.hpp>
+
+#include <MemoryColorSettings.hpp>
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/testing/WindowActivation.hpp>
@@ -17,7 +18,6 @@
 
 #include <chrono>
 #include <functional>
-#include <map>
 #include <memory>
 
 namespace text::testing {
@@ -28,29 +28,7 @@ inline bool waitFor(
     return platform::async::MainQueue::runUntil(condition, limit);
 }
 
-// Colour chooser settings kept in memory.
-class MemoryColorSettings : public common::ColorSettingsProvider {
-public:
-    common::ColorChooserTab colorChooserTab() const override { return tab; }
-    void setColorChooserTab(common::ColorChooserTab newTab) override { tab = newTab; }
-    common::ColorPalette userPalette() const override { return palettes.at(common::defaultUserPaletteId); }
-    std::optional<common::ColorPalette> userPalette(const QString& identifier) const override
-    {
-        const auto it = palettes.find(identifier);
-        return it == palettes.end() ? std::nullopt : std::optional(it->second);
-    }
-    void setUserPalette(const common::ColorPalette& palette) override
-    {
-        palettes[common::defaultUserPaletteId] = palette;
-    }
-    void setUserPalette(const common::ColorPalette& palette, const QString& identifier) override
-    {
-        palettes[identifier] = palette;
-    }
-
-    common::ColorChooserTab tab = common::ColorChooserTab::palette;
-    std::map<QString, common::ColorPalette> palettes { { common::defaultUserPaletteId, common::defaultUserPalette() } };
-};
+using common::testing::MemoryColorSettings;
 
 inline QFont dejaVu(const QString& family, double size, const QString& style = {})
 {

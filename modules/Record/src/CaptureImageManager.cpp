@@ -1,6 +1,7 @@
 #include "Record/CaptureImageManager.hpp"
 
 #include "CompositionFrames.hpp"
+#include "HostCountdown.hpp"
 
 #include <Record/CountdownToolbarViewController.hpp>
 #include <Record/RecordingErrors.hpp>
@@ -101,17 +102,8 @@ Promise<QImage> CaptureImageManager::capture()
     }
     auto toolbar = std::make_shared<CountdownToolbarViewController>(*services_.scheduler);
     countdownToolbar_ = toolbar;
-    toolbar->countdownView()->setMessage(QStringLiteral("Capturing in:"));
-    toolbar->countdownView()->setValue(3);
-    toolbar->countdownView()->show();
     auto self = shared_from_this();
-    return host()
-        ->showToolbar(toolbar)
-        .then([toolbar] {
-            auto [counted, resolver] = Promise<void>::pending();
-            toolbar->countdown(resolver, 3, toolbar->cancelButtonObservable(), false);
-            return counted;
-        })
+    return countDownOnHost(*host(), toolbar, QStringLiteral("Capturing in:"), 3, false)
         .then([self] { return self->takePhoto(); });
 }
 

@@ -1,6 +1,7 @@
 #include "Record/RecordVideoManager.hpp"
 
 #include "CompositionFrames.hpp"
+#include "HostCountdown.hpp"
 #include "PreviewToolbarButton.hpp"
 
 #include <Record/CountdownToolbarViewController.hpp>
@@ -193,18 +194,8 @@ Promise<std::filesystem::path> RecordVideoManager::recordOffline()
 Promise<std::filesystem::path> RecordVideoManager::recordLive()
 {
     auto self = shared_from_this();
-    auto toolbar = std::make_shared<CountdownToolbarViewController>(*services_.scheduler);
-    countdownToolbar_ = toolbar;
-    toolbar->countdownView()->setMessage(QStringLiteral("Recording in:"));
-    toolbar->countdownView()->setValue(5);
-    toolbar->countdownView()->show();
-    return host()
-        ->showToolbar(toolbar)
-        .then([toolbar] {
-            auto [counted, resolver] = Promise<void>::pending();
-            toolbar->countdown(resolver, 5, toolbar->cancelButtonObservable(), true);
-            return counted;
-        })
+    countdownToolbar_ = std::make_shared<CountdownToolbarViewController>(*services_.scheduler);
+    return countDownOnHost(*host(), countdownToolbar_, QStringLiteral("Recording in:"), 5, true)
         .then([self] { return self->memory_->startPlaying(0); })
         .then([self] { return self->startLiveRecording(); });
 }

@@ -1,8 +1,7 @@
 #include "PreviewAlerts.hpp"
 #include "PreviewToolbarButton.hpp"
 #include "PromiseOutcome.hpp"
-#include "RecordingTestHost.hpp"
-#include "RecordingTestMedia.hpp"
+#include "RecordingFixture.hpp"
 
 #include <Record/CountdownToolbarViewController.hpp>
 #include <Record/ExportVideoToolbarViewController.hpp>
@@ -51,29 +50,8 @@ GifFile readGif(const std::filesystem::path& path)
     return file;
 }
 
-std::vector<std::filesystem::path> filesIn(const QString& folder)
-{
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.toStdString())) {
-        files.push_back(entry.path());
-    }
-    return files;
-}
-
-class GifRecordingTest : public ::testing::Test {
+class GifRecordingTest : public testing::RecordingFixture {
 protected:
-    GifRecordingTest()
-    {
-        clip = testing::writeRedThenBlueClip(media.path());
-        workerServices.storedVideos = std::make_shared<testing::FixedVideo>(clip);
-        workerServices.camera = camera.camera.get();
-        services.locateVideo = [this](const model::VideoElement&) { return std::optional(clip); };
-        services.camera = camera.camera.get();
-        services.scheduler = &clock;
-        services.presentAlert = alerts.presenter();
-        services.temporaryFolder = temporary.path().toStdString();
-    }
-
     model::CompositionDocument videoDocument()
     {
         const model::VideoElement video(QUuid::createUuid(), QRectF(QPointF(0, 0), gifSize), 180, {});
@@ -127,17 +105,6 @@ protected:
         }
         ASSERT_TRUE(waitUntil([&] { return outcome->settled; }));
     }
-
-    QTemporaryDir media;
-    QTemporaryDir temporary;
-    std::filesystem::path clip;
-    testing::SyntheticCamera camera;
-    worker::WorkerServices workerServices;
-    platform::reactive::VirtualTimeScheduler clock;
-    testing::ShownAlerts alerts;
-    RecordingServices services;
-    std::shared_ptr<RecordingTestHost> host = std::make_shared<RecordingTestHost>();
-    std::shared_ptr<memory_manager::MemoryManager> memory = std::make_shared<memory_manager::MemoryManager>();
 };
 
 TEST_F(GifRecordingTest, OfflineStepsThroughTheCompositionAtTheDelayThenPreviewsAndHandsTheHostBack)
@@ -180,7 +147,7 @@ TEST_F(GifRecordingTest, CancellingTheExportLeavesNoFileAndNoAlert)
     ASSERT_TRUE(waitUntil([&] { return outcome->settled; }));
     EXPECT_TRUE(outcome->fulfilled);
     EXPECT_EQ(host->preview, nullptr);
-    EXPECT_TRUE(waitUntil([&] { return filesIn(temporary.path()).empty(); }));
+    EXPECT_TRUE(waitUntil([&] { return temporaryFiles().empty(); }));
     EXPECT_TRUE(alerts.messages.empty());
     EXPECT_EQ(host->count("recordingDidFinish"), 1);
     EXPECT_EQ(host->count("showPreview"), 0);
@@ -255,7 +222,7 @@ TEST_F(GifRecordingTest, LiveFramesPilingUpForTheEncoderEndTheRecordingAsTooSlow
     EXPECT_EQ(alerts.messages,
         std::vector<QString> { common::localizedString(QStringLiteral("alert.failure.title")) + QStringLiteral(": ")
             + QStringLiteral("GifError.compilerTooSlow") });
-    EXPECT_TRUE(waitUntil([&] { return filesIn(temporary.path()).empty(); }));
+    EXPECT_TRUE(waitUntil([&] { return temporaryFiles().empty(); }));
 }
 
 TEST_F(GifRecordingTest, ACancelledCountdownRecordsNothing)
@@ -270,7 +237,7 @@ TEST_F(GifRecordingTest, ACancelledCountdownRecordsNothing)
     EXPECT_EQ(host->count("showPreview"), 0);
     EXPECT_EQ(host->count("recordingDidFinish"), 1);
     EXPECT_TRUE(alerts.messages.empty());
-    EXPECT_TRUE(waitUntil([&] { return filesIn(temporary.path()).empty(); }));
+    EXPECT_TRUE(waitUntil([&] { return temporaryFiles().empty(); }));
 }
 
 } // namespace

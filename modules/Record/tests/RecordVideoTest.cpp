@@ -1,7 +1,6 @@
 #include "PreviewToolbarButton.hpp"
 #include "PromiseOutcome.hpp"
-#include "RecordingTestHost.hpp"
-#include "RecordingTestMedia.hpp"
+#include "RecordingFixture.hpp"
 
 #include <Record/CountdownToolbarViewController.hpp>
 #include <Record/ExportVideoToolbarViewController.hpp>
@@ -27,27 +26,11 @@ using namespace std::chrono_literals;
 using testing::RecordingTestHost;
 using testing::waitUntil;
 
-std::vector<std::filesystem::path> filesIn(const QString& folder)
-{
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.toStdString())) {
-        files.push_back(entry.path());
-    }
-    return files;
-}
-
-class RecordVideoTest : public ::testing::Test {
+class RecordVideoTest : public testing::RecordingFixture {
 protected:
     RecordVideoTest()
+        : RecordingFixture({ 96, 64 }, 2)
     {
-        clip = testing::writeRedThenBlueClip(media.path(), { 96, 64 }, 2);
-        workerServices.storedVideos = std::make_shared<testing::FixedVideo>(clip);
-        workerServices.camera = camera.camera.get();
-        services.locateVideo = [this](const model::VideoElement&) { return std::optional(clip); };
-        services.camera = camera.camera.get();
-        services.scheduler = &clock;
-        services.presentAlert = alerts.presenter();
-        services.temporaryFolder = temporary.path().toStdString();
     }
 
     model::CompositionDocument document(bool withCamera)
@@ -95,16 +78,6 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return outcome->settled; }, std::chrono::minutes(2)));
     }
 
-    QTemporaryDir media;
-    QTemporaryDir temporary;
-    std::filesystem::path clip;
-    testing::SyntheticCamera camera;
-    worker::WorkerServices workerServices;
-    platform::reactive::VirtualTimeScheduler clock;
-    testing::ShownAlerts alerts;
-    RecordingServices services;
-    std::shared_ptr<RecordingTestHost> host = std::make_shared<RecordingTestHost>();
-    std::shared_ptr<memory_manager::MemoryManager> memory = std::make_shared<memory_manager::MemoryManager>();
     std::shared_ptr<RecordVideoManager> manager;
 };
 
@@ -117,7 +90,7 @@ TEST_F(RecordVideoTest, OfflineWritesTheMovieWithItsSoundUnderTheExportToolbarTh
     ASSERT_TRUE(waitUntil([&] { return host->preview != nullptr; }, std::chrono::minutes(2)));
     EXPECT_FLOAT_EQ(toolbar->progress(), 1.0F);
     EXPECT_DOUBLE_EQ(manager->currentTick(), 120);
-    const auto files = filesIn(temporary.path());
+    const auto files = temporaryFiles();
     ASSERT_EQ(files.size(), 1U);
     EXPECT_EQ(files.front().extension(), ".mov");
     const auto movie = platform::media::probeAsset(files.front());
@@ -133,7 +106,7 @@ TEST_F(RecordVideoTest, OfflineWritesTheMovieWithItsSoundUnderTheExportToolbarTh
         (std::vector<std::string> { "prepareForRecording", "showToolbar", "showPreview",
             "canvasToViewToRendererTransform", "setRenderer", "hidePreview", "recordingDidFinish" }));
     EXPECT_TRUE(alerts.messages.empty());
-    EXPECT_TRUE(waitUntil([&] { return filesIn(temporary.path()).empty(); }));
+    EXPECT_TRUE(waitUntil([&] { return temporaryFiles().empty(); }));
 }
 
 TEST_F(RecordVideoTest, OfflineANestedVideoLayerPlaysAndSoundsAtItsOffset)
@@ -151,7 +124,7 @@ TEST_F(RecordVideoTest, OfflineANestedVideoLayerPlaysAndSoundsAtItsOffset)
     recorded.videoFileFormat = model::VideoFileFormat::mov;
     const auto outcome = start(std::move(recorded));
     ASSERT_TRUE(waitUntil([&] { return host->preview != nullptr; }, std::chrono::minutes(2)));
-    const auto files = filesIn(temporary.path());
+    const auto files = temporaryFiles();
     ASSERT_EQ(files.size(), 1U);
     const double duration = platform::media::probeAsset(files.front()).duration;
     EXPECT_NEAR(duration, 2.0, 0.1);
@@ -184,7 +157,7 @@ TEST_F(RecordVideoTest, CancellingTheExportLeavesNoFileAndNoAlert)
     EXPECT_EQ(host->count("showPreview"), 0);
     EXPECT_EQ(host->count("recordingDidFinish"), 1);
     EXPECT_TRUE(alerts.messages.empty());
-    EXPECT_TRUE(filesIn(temporary.path()).empty());
+    EXPECT_TRUE(temporaryFiles().empty());
 }
 
 TEST_F(RecordVideoTest, LiveRecordsEveryCameraFrameFromTickZeroToStopWithOneSoundTrack)
@@ -213,7 +186,7 @@ TEST_F(RecordVideoTest, LiveRecordsEveryCameraFrameFromTickZeroToStopWithOneSoun
     QTest::mouseClick(toolbar->stopButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return host->preview != nullptr; }, std::chrono::minutes(2)));
     EXPECT_EQ(manager->writtenFrameCount(), 60);
-    const auto files = filesIn(temporary.path());
+    const auto files = temporaryFiles();
     ASSERT_EQ(files.size(), 1U);
     const auto movie = platform::media::probeAsset(files.front());
     EXPECT_NEAR(movie.duration, 2.0, 0.05);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <platform/archive/ArchiveObject.hpp>
+#include <platform/errors/CodedException.hpp>
 #include <platform/geometry/Path.hpp>
 
 #include <QPointF>
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace rendering_model::dictionary {
@@ -26,6 +28,15 @@ std::optional<QPointF> point(const platform::archive::ObjectDictionary& dictiona
 std::optional<std::vector<const platform::archive::ObjectDictionary*>> dictionaryList(
     const platform::archive::ObjectDictionary& dictionary, QStringView key);
 std::optional<platform::geometry::Path> path(const platform::archive::ObjectDictionary& dictionary, QStringView key);
+
+// The value a reader found; `error` of the record's own enumeration when it found none.
+template <typename T, typename Error> T required(std::optional<T> value, Error error)
+{
+    if (!value) {
+        throw platform::errors::CodedException<Error>(error);
+    }
+    return std::move(*value);
+}
 
 // Builds a dictionary entry by entry.
 class Builder {

@@ -10,17 +10,7 @@ namespace rendering_model {
 namespace archive = platform::archive;
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-template <typename T> T required(std::optional<T> value, KeyframeDictionaryError error)
-{
-    if (!value) {
-        throw KeyframeDictionaryException(error);
-    }
-    return std::move(*value);
-}
-
-} // namespace
+using dictionary::required;
 
 archive::ObjectDictionary Keyframe::dictionaryRepresentation() const
 {

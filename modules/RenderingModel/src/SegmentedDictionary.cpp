@@ -10,17 +10,7 @@ namespace rendering_model {
 namespace archive = platform::archive;
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-template <typename T, typename Error> T required(std::optional<T> value, Error error)
-{
-    if (!value) {
-        throw MotionDictionaryException<Error>(error);
-    }
-    return std::move(*value);
-}
-
-} // namespace
+using dictionary::required;
 
 archive::ObjectDictionary SegmentedRenderingModelNode::dictionaryRepresentation() const
 {

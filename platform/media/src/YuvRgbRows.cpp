@@ -70,16 +70,23 @@ YuvToBgraTerms yuvToBgraTerms(YuvColour colour)
     return terms;
 }
 
+YuvToBgraRows::YuvToBgraRows(YuvColour colour)
+    : terms_(yuvToBgraTerms(colour))
+{
+    if (const auto kernels = vectorisedYuvToBgraKernels(); !kernels.empty()) {
+        kernel_ = kernels.back();
+    }
+}
+
 void YuvToBgraRows::convert(const AVFrame& source, AVFrame& destination, int firstRow, int endRow) const
 {
     const int width = destination.width;
-    const bool vectorised = hasVectorisedYuvToBgra();
     for (int row = firstRow; row < endRow; ++row) {
         const uint8_t* y = source.data[0] + static_cast<std::ptrdiff_t>(row) * source.linesize[0];
         const uint8_t* u = source.data[1] + static_cast<std::ptrdiff_t>(row / 2) * source.linesize[1];
         const uint8_t* v = source.data[2] + static_cast<std::ptrdiff_t>(row / 2) * source.linesize[2];
         uint8_t* out = destination.data[0] + static_cast<std::ptrdiff_t>(row) * destination.linesize[0];
-        const int converted = vectorised ? yuvToBgraRowVectorised(terms_, y, u, v, out, width) : 0;
+        const int converted = kernel_ ? yuvToBgraRowVectorised(*kernel_, terms_, y, u, v, out, width) : 0;
         yuvToBgraRowScalar(terms_, y, u, v, out, converted, width);
     }
 }

@@ -4,6 +4,7 @@
 #include "YuvToBgraKernels.hpp"
 
 #include <array>
+#include <optional>
 #include <cstdint>
 
 namespace platform::media::detail {
@@ -21,15 +22,13 @@ YuvToBgraTerms yuvToBgraTerms(YuvColour colour);
 // processor allows.
 class YuvToBgraRows {
 public:
-    explicit YuvToBgraRows(YuvColour colour)
-        : terms_(yuvToBgraTerms(colour))
-    {
-    }
+    explicit YuvToBgraRows(YuvColour colour);
     // Rows [firstRow, endRow) of `destination`, of the width of both frames.
     void convert(const AVFrame& source, AVFrame& destination, int firstRow, int endRow) const;
 
 private:
     YuvToBgraTerms terms_;
+    std::optional<YuvToBgraKernel> kernel_; // the widest vectorised kernel, if any
 };
 
 // RGBA or BGRA (alpha ignored) into YUV 4:2:0 planes; both sides even.

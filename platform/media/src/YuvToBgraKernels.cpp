@@ -45,13 +45,52 @@ void yuvToBgraRowScalar(const YuvToBgraTerms& terms, const uint8_t* y, const uin
 
 #if defined(__x86_64__)
 
-bool hasVectorisedYuvToBgra()
-{
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
 namespace {
+
+// The same operations as the scalar kernel, on four pixels at a time.
+int rowSse2(const YuvToBgraTerms& terms, const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* out, int width)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lumaOffset = _mm_set1_epi32(terms.lumaOffset);
+    const __m128i chromaOffset = _mm_set1_epi32(128);
+    const __m128 lumaScale = _mm_set1_ps(terms.lumaScale);
+    const __m128 half = _mm_set1_ps(0.5F);
+    const __m128i opaque = _mm_set1_epi8(static_cast<char>(0xFF));
+    const auto widened = [&zero](__m128i bytes) { return _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero); };
+    const auto chromaOf = [&](const uint8_t* samples) {
+        int32_t four = 0;
+        std::memcpy(&four, samples, 4);
+        return _mm_cvtepi32_ps(_mm_sub_epi32(widened(_mm_cvtsi32_si128(four)), chromaOffset));
+    };
+    const auto lumaOf = [&](__m128i samples) {
+        return _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(_mm_sub_epi32(samples, lumaOffset)), lumaScale), half);
+    };
+    // Eight pixels' channel, truncated; the saturating packs clamp it to 0...255.
+    const auto channel = [](__m128 firstLuma, __m128 secondLuma, __m128 term) {
+        const __m128i words = _mm_packs_epi32(_mm_cvttps_epi32(_mm_add_ps(firstLuma, _mm_unpacklo_ps(term, term))),
+            _mm_cvttps_epi32(_mm_add_ps(secondLuma, _mm_unpackhi_ps(term, term))));
+        return _mm_packus_epi16(words, words);
+    };
+    const int end = width / 8 * 8;
+    for (int column = 0; column < end; column += 8) {
+        const __m128 uc = chromaOf(u + column / 2);
+        const __m128 vc = chromaOf(v + column / 2);
+        const __m128 red = _mm_mul_ps(vc, _mm_set1_ps(terms.redFromV));
+        const __m128 green = _mm_add_ps(
+            _mm_mul_ps(uc, _mm_set1_ps(terms.greenFromU)), _mm_mul_ps(vc, _mm_set1_ps(terms.greenFromV)));
+        const __m128 blue = _mm_mul_ps(uc, _mm_set1_ps(terms.blueFromU));
+        const __m128i lumaSamples = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y + column)), zero);
+        const __m128 firstLuma = lumaOf(_mm_unpacklo_epi16(lumaSamples, zero));
+        const __m128 secondLuma = lumaOf(_mm_unpackhi_epi16(lumaSamples, zero));
+        const __m128i blueGreen = _mm_unpacklo_epi8(
+            channel(firstLuma, secondLuma, blue), channel(firstLuma, secondLuma, green));
+        const __m128i redAlpha = _mm_unpacklo_epi8(channel(firstLuma, secondLuma, red), opaque);
+        auto* pixels = reinterpret_cast<__m128i*>(out + static_cast<std::ptrdiff_t>(column) * 4);
+        _mm_storeu_si128(pixels, _mm_unpacklo_epi16(blueGreen, redAlpha));
+        _mm_storeu_si128(pixels + 1, _mm_unpackhi_epi16(blueGreen, redAlpha));
+    }
+    return end;
+}
 
 __attribute__((target("avx2"))) __m256 centred(__m128i samples, __m256i offset)
 {
@@ -72,10 +111,8 @@ __attribute__((target("avx2"))) __m256i packed(__m256 luma, __m256 red, __m256 g
         _mm256_or_si256(_mm256_slli_epi32(clampedChannel(luma, red), 16), alpha));
 }
 
-} // namespace
-
 // AVX2 without FMA: a fused multiply-add rounds once where the scalar kernel rounds twice.
-__attribute__((target("avx2"))) int yuvToBgraRowVectorised(
+__attribute__((target("avx2"))) int rowAvx2(
     const YuvToBgraTerms& terms, const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* out, int width)
 {
     const __m256i lumaOffset = _mm256_set1_epi32(terms.lumaOffset);
@@ -109,11 +146,28 @@ __attribute__((target("avx2"))) int yuvToBgraRowVectorised(
     return end;
 }
 
+} // namespace
+
+std::vector<YuvToBgraKernel> vectorisedYuvToBgraKernels()
+{
+    if (__builtin_cpu_supports("avx2")) {
+        return { YuvToBgraKernel::sse2, YuvToBgraKernel::avx2 };
+    }
+    return { YuvToBgraKernel::sse2 };
+}
+
+int yuvToBgraRowVectorised(YuvToBgraKernel kernel, const YuvToBgraTerms& terms, const uint8_t* y, const uint8_t* u,
+    const uint8_t* v, uint8_t* out, int width)
+{
+    return kernel == YuvToBgraKernel::avx2 ? rowAvx2(terms, y, u, v, out, width) : rowSse2(terms, y, u, v, out, width);
+}
+
 #else
 
-bool hasVectorisedYuvToBgra() { return false; }
+std::vector<YuvToBgraKernel> vectorisedYuvToBgraKernels() { return {}; }
 
-int yuvToBgraRowVectorised(const YuvToBgraTerms&, const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int)
+int yuvToBgraRowVectorised(YuvToBgraKernel, const YuvToBgraTerms&, const uint8_t*, const uint8_t*, const uint8_t*,
+    uint8_t*, int)
 {
     return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace platform::media::detail {
 
@@ -25,12 +26,15 @@ struct YuvToBgraTerms {
 void yuvToBgraRowScalar(const YuvToBgraTerms& terms, const uint8_t* y, const uint8_t* u, const uint8_t* v,
     uint8_t* out, int first, int width);
 
-// Whether this processor runs yuvToBgraRowVectorised.
-bool hasVectorisedYuvToBgra();
+// Vectorised kernels on x86-64: SSE2 (every such processor) eight pixels at a time, AVX2 sixteen.
+enum class YuvToBgraKernel { sse2, avx2 };
 
-// As yuvToBgraRowScalar for pixels [0, n), n the largest multiple of 16 within `width`; returns n. Only where
-// hasVectorisedYuvToBgra().
-int yuvToBgraRowVectorised(
-    const YuvToBgraTerms& terms, const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* out, int width);
+// The vectorised kernels this processor runs, the widest last; none on other processors.
+std::vector<YuvToBgraKernel> vectorisedYuvToBgraKernels();
+
+// As yuvToBgraRowScalar for pixels [0, n), n the largest multiple of the kernel's step within `width`; returns n.
+// Only with a kernel of vectorisedYuvToBgraKernels().
+int yuvToBgraRowVectorised(YuvToBgraKernel kernel, const YuvToBgraTerms& terms, const uint8_t* y, const uint8_t* u,
+    const uint8_t* v, uint8_t* out, int width);
 
 } // namespace platform::media::detail

@@ -216,13 +216,11 @@ TEST(ColourConversionTest, YuvBecomesRgbRoundedExactly)
     }
 }
 
-// Rows of odd widths end in scalar pixels after vectorised ones: both kernels give the same bytes for every
-// sample triple, so no seam shows.
-TEST(ColourConversionTest, TheVectorisedKernelGivesTheScalarKernelsBytesForEverySampleTriple)
+// Rows of odd widths end in scalar pixels after vectorised ones: every kernel gives the scalar kernel's bytes for
+// every sample triple, so no seam shows.
+TEST(ColourConversionTest, EveryVectorisedKernelGivesTheScalarKernelsBytesForEverySampleTriple)
 {
-    if (!platform::media::detail::hasVectorisedYuvToBgra()) {
-        GTEST_SKIP() << "no vectorised kernel on this processor";
-    }
+    using platform::media::detail::YuvToBgraKernel;
     constexpr int width = 512; // chroma sample i (its V) covers pixels 2i and 2i + 1
     std::array<uint8_t, width> y {};
     std::array<uint8_t, width / 2> u {};
@@ -232,22 +230,28 @@ TEST(ColourConversionTest, TheVectorisedKernelGivesTheScalarKernelsBytesForEvery
     for (std::size_t index = 0; index < v.size(); ++index) {
         v[index] = static_cast<uint8_t>(index);
     }
-    for (const ExactCase& item : exactCases) {
-        const auto terms = platform::media::detail::yuvToBgraTerms({ item.matrix, item.fullRange });
-        int differing = 0;
-        for (int chroma = 0; chroma < 256; ++chroma) {
-            u.fill(static_cast<uint8_t>(chroma));
-            // Over the shifts every chroma sample meets every luma sample.
-            for (int shift = 0; shift < 128; ++shift) {
-                for (int column = 0; column < width; ++column) {
-                    y[static_cast<std::size_t>(column)] = static_cast<uint8_t>(column + 2 * shift);
+    for (const YuvToBgraKernel kernel : platform::media::detail::vectorisedYuvToBgraKernels()) {
+        for (const ExactCase& item : exactCases) {
+            const auto terms = platform::media::detail::yuvToBgraTerms({ item.matrix, item.fullRange });
+            int differing = 0;
+            for (int chroma = 0; chroma < 256; ++chroma) {
+                u.fill(static_cast<uint8_t>(chroma));
+                // Over the shifts every chroma sample meets every luma sample.
+                for (int shift = 0; shift < 128; ++shift) {
+                    for (int column = 0; column < width; ++column) {
+                        y[static_cast<std::size_t>(column)] = static_cast<uint8_t>(column + 2 * shift);
+                    }
+                    EXPECT_EQ(platform::media::detail::yuvToBgraRowVectorised(
+                                  kernel, terms, y.data(), u.data(), v.data(), vectorised.data(), width),
+                        width);
+                    platform::media::detail::yuvToBgraRowScalar(
+                        terms, y.data(), u.data(), v.data(), scalar.data(), 0, width);
+                    differing += vectorised == scalar ? 0 : 1;
                 }
-                platform::media::detail::yuvToBgraRowVectorised(terms, y.data(), u.data(), v.data(), vectorised.data(), width);
-                platform::media::detail::yuvToBgraRowScalar(terms, y.data(), u.data(), v.data(), scalar.data(), 0, width);
-                differing += vectorised == scalar ? 0 : 1;
             }
+            EXPECT_EQ(differing, 0) << (kernel == YuvToBgraKernel::avx2 ? "AVX2 " : "SSE2 ") << item.matrix
+                                    << (item.fullRange ? " full" : " video");
         }
-        EXPECT_EQ(differing, 0) << item.matrix << (item.fullRange ? " full" : " video");
     }
 }
 

@@ -6,7 +6,8 @@
 //  - the player showing every frame of the 1080p30 recording in turn (decoded, converted, uploaded as a texture)
 //    beside `ffmpeg -f null` decoding it.
 // Each figure is the median of PLUMO_PREVIEW_ROUNDS (3) rounds per tool; "ratio" is ffmpeg's wall time over ours
-// (at least 1: we lose nothing against it). Ours runs in this process, ffmpeg as its own. Needs a display.
+// (at least 1: we lose nothing against it); the CPU times of both and the load are given beside it. Ours runs in
+// this process, ffmpeg as its own. Needs a display.
 #include <MeasuredProcess.hpp>
 
 #include <platform/async/MainQueue.hpp>
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -137,11 +139,26 @@ std::vector<std::string> ffmpegExport(
     return command;
 }
 
-double wallSecondsOf(const std::function<void()>& work)
+// Wall and CPU seconds (all of this process's threads) of a piece of work.
+struct Cost {
+    double wallSeconds = 0;
+    double cpuSeconds = 0;
+};
+
+double processCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+Cost costOf(const std::function<void()>& work)
 {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = processCpuSeconds();
     work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return { std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+        processCpuSeconds() - cpuStart };
 }
 
 double median(std::vector<double> values)
@@ -150,12 +167,21 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// Runs ffmpeg and ours by turns and reports both medians and their ratio.
+double loadAverage()
+{
+    double load = 0;
+    return getloadavg(&load, 1) == 1 ? load : 0;
+}
+
+// Runs ffmpeg and ours by turns and reports both medians and their ratio, of wall time and of CPU time (under a
+// load beyond the cores, the CPU each side spends decides its wall time).
 void interleaved(benchmark::State& state, const std::vector<std::string>& command, const std::function<void()>& ours)
 {
     for (auto _ : state) {
         std::vector<double> theirs;
+        std::vector<double> theirCpu;
         std::vector<double> mine;
+        std::vector<double> myCpu;
         for (int round = 0; round < rounds(); ++round) {
             const auto cost = bench_support::runMeasured(command);
             if (cost.exitCode != 0) {
@@ -163,12 +189,18 @@ void interleaved(benchmark::State& state, const std::vector<std::string>& comman
                 return;
             }
             theirs.push_back(cost.wallSeconds);
-            mine.push_back(wallSecondsOf(ours));
+            theirCpu.push_back(cost.cpuSeconds);
+            const Cost own = costOf(ours);
+            mine.push_back(own.wallSeconds);
+            myCpu.push_back(own.cpuSeconds);
         }
         state.SetIterationTime(median(mine));
         state.counters["ours_s"] = median(mine);
         state.counters["ffmpeg_s"] = median(theirs);
         state.counters["ratio"] = median(theirs) / median(mine);
+        state.counters["ours_cpu_s"] = median(myCpu);
+        state.counters["ffmpeg_cpu_s"] = median(theirCpu);
+        state.counters["load"] = loadAverage();
     }
 }
 

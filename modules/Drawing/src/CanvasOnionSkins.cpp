@@ -35,6 +35,10 @@ protected:
     bool event(QEvent* event) override
     {
         switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // A key the window has a shortcut for comes here as a key press too, rather than act under playback.
+            event->accept();
+            return true;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
         case QEvent::TouchBegin:

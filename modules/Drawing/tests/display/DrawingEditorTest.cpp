@@ -350,7 +350,7 @@ TEST_F(DrawingEditorTest, GhostsAroundTheSelectedFrame)
     }
 }
 
-TEST_F(DrawingEditorTest, SpacePlaysAtTheSequenceRateAndAClickAnywhereStops)
+TEST_F(DrawingEditorTest, SpacePlaysAtTheSequenceRateAndAClickOrAKeyStops)
 {
     for (const auto appearance : { Appearance::light, Appearance::dark }) {
         const platform::ui::testing::AppearanceScope scope(appearance);
@@ -387,6 +387,14 @@ TEST_F(DrawingEditorTest, SpacePlaysAtTheSequenceRateAndAClickAnywhereStops)
         EXPECT_TRUE(canvas.drawingView()->isVisible());
         EXPECT_EQ(editor->store()->model().document.selectedTool, model::DrawingToolType::brush);
         EXPECT_EQ(editor->store()->model().document.selectedDrawingIndex, 2) << "the selected frame is kept";
+
+        // A key stops playback too, also the key of a tool, which stays unchosen.
+        platform::testing::keyClickActive(editor->view(), Qt::Key_Space);
+        ASSERT_TRUE(platform::async::MainQueue::runUntil(
+            [&] { return canvas.touchCapturingView() != nullptr; }, std::chrono::seconds(20)));
+        platform::testing::keyClickActive(canvas.touchCapturingView(), Qt::Key_R);
+        EXPECT_FALSE(canvas.isPlayingRelay().value());
+        EXPECT_EQ(editor->store()->model().document.selectedTool, model::DrawingToolType::brush);
     }
 }
 

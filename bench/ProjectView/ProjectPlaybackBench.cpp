@@ -18,6 +18,7 @@
 #include <platform/async/MainQueue.hpp>
 #include <platform/gpu/PixelBuffer.hpp>
 #include <platform/media/AudioOutput.hpp>
+#include <platform/media/HostClock.hpp>
 #include <platform/media/MovieWriter.hpp>
 #include <platform/ui/Animation.hpp>
 #include <platform/ui/NavigationController.hpp>
@@ -150,7 +151,13 @@ public:
     void start(platform::media::AudioRenderCallback render, double hostTime) override
     {
         output_->start(
-            [this, render = std::move(render)](float* interleaved, int frameCount) {
+            [this, render = std::move(render), hostTime](float* interleaved, int frameCount) {
+                // A device would take these frames when the ones before have played.
+                const double due = hostTime + static_cast<double>(rendered_) / 44100;
+                const auto late = static_cast<long long>((platform::media::hostTimeNow() - due) * 1e6);
+                if (late > latestMicroseconds_) {
+                    latestMicroseconds_ = late;
+                }
                 const int written = render(interleaved, frameCount);
                 if (soundStart_ < 0) {
                     for (int index = 0; index < written * 2; ++index) {
@@ -175,8 +182,12 @@ public:
         return start < 0 ? 0 : static_cast<double>(rendered_ - start) / 44100;
     }
 
+    // How late the output's thread took its sound at the worst, in seconds.
+    [[nodiscard]] double latestPull() const { return static_cast<double>(latestMicroseconds_) / 1e6; }
+
 private:
     std::unique_ptr<platform::media::AudioOutput> output_;
+    std::atomic<long long> latestMicroseconds_ { 0 };
     std::atomic<long long> rendered_ { 0 };
     std::atomic<long long> soundStart_ { -1 };
 };
@@ -261,6 +272,7 @@ struct Project {
     {
         tickBeforeFrame = screen->playTick();
         soundAtFrame = output != nullptr ? output->soundSeconds() : 0;
+        latestPull = output != nullptr ? output->latestPull() : 0;
     }
 
     // A frame plays when it shows a tick of its own: not while waiting for the sound to start, nor the frame that
@@ -300,6 +312,7 @@ struct Project {
     std::uint64_t lastRendererId = 0;
     std::optional<double> tickBeforeFrame;
     double soundAtFrame = 0;
+    double latestPull = 0; // read while the output lives: it goes with the playback
     // Sound ahead of picture, in frame periods, at each frame played.
     std::vector<double> soundAhead;
 };
@@ -353,6 +366,8 @@ void BM_PlaybackTenSeconds(benchmark::State& state)
     state.counters["audio_ahead_frames"] = median(end);
     state.counters["audio_ahead_end_min"] = end.empty() ? 0 : *endLeast;
     state.counters["audio_ahead_end_max"] = end.empty() ? 0 : *endMost;
+    // The null output's thread, late under load, hands its sound out late: the sound then trails by as much.
+    state.counters["audio_pull_late_max_frames"] = p.latestPull * 60;
     state.counters["mean_audio_ahead_frames"] = p.soundAhead.empty()
         ? 0
         : std::accumulate(p.soundAhead.begin(), p.soundAhead.end(), 0.0) / static_cast<double>(p.soundAhead.size());

@@ -72,15 +72,22 @@ QString writePdf(const QString& folder, const QString& name, int pages)
     return path;
 }
 
-QString writeDrawingDocument(const QString& folder, const QString& name, bool disguised)
+namespace {
+
+QString writeDocument(const QString& folder, const QString& name, const fennic_model::testing::Fixture& root)
 {
     const QString path = QDir(folder).filePath(name);
-    {
-        platform::files::ZipWriter writer(path);
-        writer.addBytes(QStringLiteral("plumo.data"),
-            fennic_model::testing::documentArchive({ fennic_model::testing::imageClip(QStringLiteral("A")) }));
-        writer.close();
-    }
+    platform::files::ZipWriter writer(path);
+    writer.addBytes(QStringLiteral("plumo.data"), fennic_model::testing::documentArchive({ root }));
+    writer.close();
+    return path;
+}
+
+} // namespace
+
+QString writeDrawingDocument(const QString& folder, const QString& name, bool disguised)
+{
+    const QString path = writeDocument(folder, name, fennic_model::testing::imageClip(QStringLiteral("A")));
     if (disguised) {
         QFile file(path);
         if (!file.open(QIODevice::ReadWrite) || file.write(QByteArray::fromHex("6E66515A")) != 4) {
@@ -88,6 +95,15 @@ QString writeDrawingDocument(const QString& folder, const QString& name, bool di
         }
     }
     return path;
+}
+
+QString writeAnimationDocument(const QString& folder, const QString& name)
+{
+    using namespace fennic_model::testing;
+    return writeDocument(folder, name,
+        drawingSequence(QStringLiteral("S"),
+            { drawing(QStringLiteral("1"), {}), drawing(QStringLiteral("2"), {}), drawing(QStringLiteral("3"), {}) },
+            12));
 }
 
 std::optional<QString> exifSample(const QString& name)

@@ -15,6 +15,8 @@ QString writeJpeg(const QString& folder, const QString& name, QSize size, QColor
 QString writePdf(const QString& folder, const QString& name, int pages);
 // A document of the drawing product holding one picture clip; disguised: its first word is the product's own.
 QString writeDrawingDocument(const QString& folder, const QString& name, bool disguised = false);
+// A document of the drawing product holding an animation of three frames at 12 a second.
+QString writeAnimationDocument(const QString& folder, const QString& name);
 QString writeBytes(const QString& folder, const QString& name, const QByteArray& bytes);
 // An npm package's file (scripts/fetch-exif-samples, scripts/fetch-document-samples), when it was fetched.
 std::optional<QString> exifSample(const QString& name);

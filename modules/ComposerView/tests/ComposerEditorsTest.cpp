@@ -1,9 +1,10 @@
 // The text and drawing editors opened from the editor: a text layer rewritten in the text editor, a new drawing
-// made in the drawing editor, each coming back as one state of the project.
+// made in the drawing editor and an existing drawing edited there, each coming back as one state of the project.
 #include "EditorStage.hpp"
 
 #include <ComposerView/ComposerLowerToolViewController.hpp>
 
+#include <Drawing/DrawingStore.hpp>
 #include <Drawing/DrawingViewController.hpp>
 #include <Drawing/UpperToolViewController.hpp>
 #include <Text/TextEditorViewController.hpp>
@@ -94,6 +95,60 @@ TEST(ComposerEditorsTest, ANewDrawingIsAddedAndMadeInTheDrawingEditor)
     ASSERT_TRUE(layer && layer->element.drawingSequence());
     EXPECT_EQ(layer->startTick, added->startTick);
     EXPECT_TRUE(waitFor([&editor] { return editor.presentedViewController() == nullptr; }));
+}
+
+TEST(ComposerEditorsTest, AnExistingDrawingIsEditedFromItsFrameUnderThePlayheadAndReplacedInItsRow)
+{
+    GeneratedProject project;
+    auto document = project.document;
+    for (const auto& layer : document.composition.composedElements) {
+        if (layer.element.drawingSequence() != nullptr) {
+            document = worker::selectingComposedElement(document, layer.id);
+        }
+    }
+    ASSERT_TRUE(document.selectedComposedElement && document.selectedComposedElement->element.drawingSequence());
+    // The editor copies the drawing from the project's store.
+    auto& store = persistent_store::PersistentStore::shared();
+    store.insertCompositionDocument(
+        document, stored_project::recordInputs(document.composition, project.media), store.mainStoreIdentifier());
+    const model::ComposedElement old = *document.selectedComposedElement;
+    // Its two frames last a second each: the playhead is in the second.
+    document.playheadTick = old.startTick + 90;
+    EditorStage stage(document);
+    ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+    auto& editor = *stage.editor;
+
+    editor.lowerToolViewController().editButton()->click();
+    auto* drawingEditor = dynamic_cast<drawing::DrawingViewController*>(editor.presentedViewController());
+    ASSERT_NE(drawingEditor, nullptr);
+    EXPECT_FALSE(drawingEditor->isNewAsset());
+    EXPECT_TRUE(editor.isPresentingComposerTool());
+    std::optional<std::int64_t> openedFrame;
+    platform::reactive::DisposeBag bag;
+    drawingEditor->store()->stateObservable()
+        .subscribe([&openedFrame](const drawing::DrawingState& state) {
+            openedFrame = state.model.document.selectedDrawingIndex;
+        })
+        .disposed(bag);
+    EXPECT_EQ(openedFrame, 1) << "opened at the frame under the playhead";
+    ASSERT_TRUE(waitFor([drawingEditor] { return appeared(drawingEditor); }));
+    drawingEditor->upperToolViewController()->doneButton()->click();
+
+    ASSERT_TRUE(stage.reached(ComposerStateMutation::elementEdited));
+    const auto& layer = editor.viewModel()->document().selectedComposedElement;
+    ASSERT_TRUE(layer && layer->element.drawingSequence());
+    EXPECT_NE(layer->element.id(), old.element.id()) << "the project's copy, not the drawing it was made from";
+    EXPECT_EQ(layer->element.drawingSequence()->drawings.size(), old.element.drawingSequence()->drawings.size());
+    EXPECT_EQ(layer->startTick, old.startTick);
+    EXPECT_EQ(layer->layerIndex, old.layerIndex);
+    EXPECT_EQ(std::count_if(stage.states.begin(), stage.states.end(),
+                  [](const composer_view_model::ComposerState& state) {
+                      return state.lastMutation == ComposerStateMutation::elementEdited;
+                  }),
+        1)
+        << "one step to undo";
+    EXPECT_TRUE(waitFor([&editor] { return editor.presentedViewController() == nullptr; }));
+    EXPECT_TRUE(waitFor([&editor] { return !editor.isPresentingComposerTool(); }));
 }
 
 } // namespace

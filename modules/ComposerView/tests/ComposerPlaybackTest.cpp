@@ -54,24 +54,6 @@ private:
     bool paused_ = true;
 };
 
-// The movies of the video layers as the installed sources find them.
-Promise<sequential_video_reader::VideoAssetLocator> installedVideos(const model::Composition& composition)
-{
-    std::vector<QUuid> ids;
-    std::vector<Promise<std::filesystem::path>> movies;
-    for (const auto& placement : model::videoLayerPlacements(composition)) {
-        ids.push_back(placement.layer.element.videoElement()->id());
-        movies.push_back(worker::installedStoredSources().videos->loadVideoAsset(*placement.layer.element.videoElement()));
-    }
-    return Promise<std::filesystem::path>::all(std::move(movies)).then([ids](const std::vector<std::filesystem::path>& found) {
-        return sequential_video_reader::VideoAssetLocator(
-            [ids, found](const model::VideoElement& video) -> std::optional<std::filesystem::path> {
-                const auto at = std::find(ids.begin(), ids.end(), video.id());
-                return at == ids.end() ? std::nullopt : std::optional(found[static_cast<std::size_t>(at - ids.begin())]);
-            });
-    });
-}
-
 bool waitFor(const std::function<bool()>& condition)
 {
     return platform::async::MainQueue::runUntil(
@@ -88,7 +70,7 @@ struct PlaybackStage : EditorStage {
     explicit PlaybackStage(model::CompositionDocument document)
         : EditorStage(std::move(document))
     {
-        editor->playbackServices.locateVideos = &installedVideos;
+        editor->playbackServices.locateVideos = &composer_view_test::installedVideos;
         editor->playbackServices.makeAudioOutput = &platform::media::makeNullAudioOutput;
         editor->playbackServices.makeDisplayLink = [this] {
             auto link = std::make_unique<FakeDisplayLink>();

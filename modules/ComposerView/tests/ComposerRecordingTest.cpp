@@ -1,11 +1,27 @@
-// The editor as the recording engine's host: how a camera picture is placed, and a still taken from the capture
-// button showing in its preview while a second tap is ignored.
+// The editor as the recording engine's host: how a camera picture is placed, a still taken from the capture
+// button showing in its preview while a second tap is ignored, and a GIF and a live camera movie recorded, previewed
+// and left.
 #include "ComposerFixtures.hpp"
 #include "EditorStage.hpp"
 
+#include <ComposerView/CanvasViewController.hpp>
+
+#include <Camera/Camera.hpp>
+#include <ProjectSettings/ProjectSettings.hpp>
+#include <ProjectSettings/ProjectSizes.hpp>
+#include <Record/CountdownToolbarViewController.hpp>
+#include <Record/GifCanvasViewController.hpp>
+#include <Record/GifToolbarViewController.hpp>
+#include <Record/PreviewVideoToolbarViewController.hpp>
 #include <Record/PreviewViewController.hpp>
+#include <TimeLabelView/TimeLabelView.hpp>
+
+#include <QAbstractButton>
+#include <QImageReader>
+#include <QTemporaryDir>
 
 #include <platform/testing/ImageCompare.hpp>
+#include <platform/testing/WindowActivation.hpp>
 
 #include <AppearanceScreenshots.hpp>
 
@@ -80,6 +96,8 @@ TEST(ComposerRecordingTest, RecordToolbarScreenshots)
         EditorStage stage(document);
         ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
         auto& editor = *stage.editor;
+        // The recording is left unfinished: its failure once the editor has gone shows no alert.
+        editor.recordingServices.presentAlert = [](std::unique_ptr<QMessageBox>) {};
         editor.capture();
         const bool chromeOut = platform::async::MainQueue::runUntil([&editor] {
             QApplication::processEvents();
@@ -94,6 +112,148 @@ TEST(ComposerRecordingTest, RecordToolbarScreenshots)
             QStringLiteral("editor-record-toolbar-%1.png").arg(light ? QStringLiteral("light") : QStringLiteral("dark"))));
         EXPECT_TRUE(editor.isRecording());
     }
+}
+
+} // namespace
+
+namespace {
+
+using composer_view_test::GeneratedProject;
+using namespace std::chrono_literals;
+
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = 60s)
+{
+    return platform::async::MainQueue::runUntil(
+        [&condition] {
+            QApplication::processEvents();
+            return condition();
+        },
+        limit);
+}
+
+// The Discard button of the alert that asks what to do with a recording, when it shows.
+QAbstractButton* discardButton()
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
+            for (QAbstractButton* button : box->buttons()) {
+                if (box->buttonRole(button) == QMessageBox::DestructiveRole) {
+                    return button;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+// The editor's recordings write into a folder of their own.
+struct RecordingStage {
+    explicit RecordingStage(const model::CompositionDocument& document)
+        : stage(document, { 1024, 768 }, true)
+    {
+        // The generated project is not in the store: the saves of going inactive under the preview's sheets
+        // succeed without it.
+        auto& saving = stage.editor->savingServices;
+        saving.writeDocument = [](const model::CompositionDocument&) {};
+        saving.galleryDocument = [](const model::CompositionDocument&) { return std::optional<model::GalleryDocument>(); };
+        saving.saveStore = [](const QString&) { return true; };
+        stage.editor->recordingServices.temporaryFolder = temporary.path().toStdString();
+        composer_view_test::installedVideos(document.composition)
+            .then([this](const sequential_video_reader::VideoAssetLocator& locate) {
+                stage.editor->recordingServices.locateVideo = locate;
+            });
+        EXPECT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+        EXPECT_TRUE(waitFor([this] { return static_cast<bool>(stage.editor->recordingServices.locateVideo); }));
+    }
+
+    [[nodiscard]] record::PreviewViewController* preview() const
+    {
+        return dynamic_cast<record::PreviewViewController*>(stage.editor->presentedViewController());
+    }
+
+    // Closes the ready sheet the preview's toolbar shows, then leaves with Done and discards what was made.
+    static void leaveWithDone(platform::ui::ViewController& toolbar, QAbstractButton* done)
+    {
+        ASSERT_TRUE(waitFor([&] { return toolbar.presentedViewController() != nullptr; }));
+        toolbar.dismiss(false);
+        ASSERT_TRUE(waitFor([&] { return toolbar.presentedViewController() == nullptr; }));
+        QTest::mouseClick(done, Qt::LeftButton);
+        QAbstractButton* discard = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (discard = discardButton()) != nullptr; }));
+        discard->click();
+    }
+
+    // The preview gone, the engine let go and the chrome back as before the recording.
+    [[nodiscard]] bool isBack() const
+    {
+        const auto& editor = *stage.editor;
+        return editor.presentedViewController() == nullptr && !editor.isRecording()
+            && editor.recordToolbarViewController() == nullptr && !editor.viewModel()->isAutosaveDisabled
+            && editor.upperToolContainerView()->geometry().top() == 0;
+    }
+
+    QTemporaryDir temporary;
+    EditorStage stage;
+};
+
+TEST(ComposerRecordingTest, AGifIsRecordedAtTheOutputSizeWithTheDelayOfItsCaseAndLeft)
+{
+    GeneratedProject project;
+    auto document = project.document;
+    std::erase_if(document.composition.composedElements,
+        [](const model::ComposedElement& layer) { return layer.element.isCameraElement(); });
+    document.selectedComposedElement.reset();
+    document.captureType = model::CaptureType::gif;
+    document.gifFrameRate = model::GifFrameRate::cs33;
+    RecordingStage recording(document);
+    recording.stage.editor->capture();
+    ASSERT_TRUE(waitFor([&] { return recording.preview() != nullptr; }, 3min));
+    const auto* canvas
+        = dynamic_cast<record::GifCanvasViewController*>(recording.preview()->canvasViewController().get());
+    ASSERT_NE(canvas, nullptr);
+    QImageReader reader(QString::fromStdString(canvas->fileUrl().string()));
+    const QImage first = reader.read();
+    ASSERT_FALSE(first.isNull()) << reader.errorString().toStdString();
+    const auto size = project_settings::outputSize(project_settings::CompositionDocumentSettings(document));
+    ASSERT_TRUE(size);
+    EXPECT_EQ(first.size(), QSize(static_cast<int>(size->width), static_cast<int>(size->height)));
+    EXPECT_EQ(reader.nextImageDelay(), 330) << "33 hundredths of a second, the number in the case's name";
+
+    auto* toolbar = dynamic_cast<record::GifToolbarViewController*>(recording.preview()->toolbarViewController().get());
+    ASSERT_NE(toolbar, nullptr);
+    RecordingStage::leaveWithDone(*toolbar, toolbar->doneButton());
+    EXPECT_TRUE(waitFor([&] { return recording.isBack(); }));
+}
+
+TEST(ComposerRecordingTest, ALiveCameraMovieIsRecordedAfterTheCountdownPreviewedAndLeft)
+{
+    platform::testing::FocusLock focus;
+    GeneratedProject project;
+    auto document = project.document;
+    document.captureType = model::CaptureType::video;
+    {
+        RecordingStage recording(document);
+        auto& editor = *recording.stage.editor;
+        ASSERT_TRUE(waitFor([] { return camera::Camera::shared().isRunning(); }));
+        editor.capture();
+        record::CountdownToolbarViewController* countdown = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            countdown = dynamic_cast<record::CountdownToolbarViewController*>(editor.recordToolbarViewController().get());
+            return countdown != nullptr && countdown->stopButton()->isVisible()
+                && countdown->timeLabelView()->tick() > 30;
+        })) << "recording from the camera after the countdown";
+        EXPECT_TRUE(editor.viewModel()->isAutosaveDisabled);
+        QTest::mouseClick(countdown->stopButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return recording.preview() != nullptr; }, 3min));
+        auto* toolbar = dynamic_cast<record::PreviewVideoToolbarViewController*>(
+            recording.preview()->toolbarViewController().get());
+        ASSERT_NE(toolbar, nullptr);
+        RecordingStage::leaveWithDone(*toolbar, toolbar->doneButton());
+        EXPECT_TRUE(waitFor([&] { return recording.isBack(); }));
+        EXPECT_TRUE(camera::Camera::shared().isRenderableViewAttached(editor.canvasViewController().metalView()))
+            << "the canvas shows the camera again";
+    }
+    camera::Camera::shared().stopRunning();
 }
 
 } // namespace

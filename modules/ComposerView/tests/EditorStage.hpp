@@ -5,10 +5,14 @@
 
 #include <PersistentStore/PersistentStore.hpp>
 #include <StoredProject/StoredProject.hpp>
+#include <Model/VideoLayerPlacement.hpp>
+#include <SequentialVideoReader/SequentialVideoReader.hpp>
 #include <Worker/ComposableElementWrapperExtensions.hpp>
+#include <Worker/StoredSources.hpp>
 #include <Worker/WorkerServices.hpp>
 
 #include <platform/async/MainQueue.hpp>
+#include <platform/ui/NavigationController.hpp>
 #include <platform/ui/WindowHost.hpp>
 
 #include <QApplication>
@@ -44,6 +48,27 @@ struct GeneratedProject {
     }
 };
 
+// The movies of the video layers as the installed sources find them.
+inline platform::async::Promise<sequential_video_reader::VideoAssetLocator> installedVideos(
+    const model::Composition& composition)
+{
+    std::vector<QUuid> ids;
+    std::vector<platform::async::Promise<std::filesystem::path>> movies;
+    for (const auto& placement : model::videoLayerPlacements(composition)) {
+        ids.push_back(placement.layer.element.videoElement()->id());
+        movies.push_back(worker::installedStoredSources().videos->loadVideoAsset(*placement.layer.element.videoElement()));
+    }
+    return platform::async::Promise<std::filesystem::path>::all(std::move(movies))
+        .then([ids](const std::vector<std::filesystem::path>& found) {
+            return sequential_video_reader::VideoAssetLocator(
+                [ids, found](const model::VideoElement& video) -> std::optional<std::filesystem::path> {
+                    const auto at = std::find(ids.begin(), ids.end(), video.id());
+                    return at == ids.end() ? std::nullopt
+                                           : std::optional(found[static_cast<std::size_t>(at - ids.begin())]);
+                });
+        });
+}
+
 // The editor shown in a window of the given size, its states recorded.
 struct EditorStage {
     platform::ui::WindowHost window;
@@ -51,7 +76,9 @@ struct EditorStage {
     std::vector<ComposerState> states;
     platform::reactive::DisposeBag bag;
 
-    EditorStage(model::CompositionDocument document, QSize size = { 1024, 768 })
+    // In a navigation controller, as the application shows it, when `inNavigation`: a screen presented over the
+    // editor then does not look like leaving it.
+    EditorStage(model::CompositionDocument document, QSize size = { 1024, 768 }, bool inNavigation = false)
         : editor(std::make_shared<ComposerViewController>(
             std::move(document), persistent_store::PersistentStore::shared().mainStoreIdentifier()))
     {
@@ -59,7 +86,13 @@ struct EditorStage {
             .subscribe([this](const ComposerState& state) { states.push_back(state); })
             .disposed(bag);
         window.resize(size);
-        window.setRootViewController(editor);
+        if (inNavigation) {
+            auto navigation = std::make_shared<platform::ui::NavigationController>(editor);
+            navigation->setNavigationBarHidden(true);
+            window.setRootViewController(navigation);
+        } else {
+            window.setRootViewController(editor);
+        }
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, 20000));
     }

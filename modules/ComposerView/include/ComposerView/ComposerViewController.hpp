@@ -249,6 +249,11 @@ public:
     // The capture button: a still, a movie or a GIF by the project's capture type; nothing while one runs.
     void capture();
     [[nodiscard]] bool isRecording() const { return isRecording_; }
+    // The countdown or export toolbar while it sits under the canvas.
+    [[nodiscard]] const std::shared_ptr<platform::ui::ViewController>& recordToolbarViewController() const
+    {
+        return recordToolbarViewController_;
+    }
 
     QTransform canvasToViewToRendererTransform() const override;
     void prepareForRecording() override;

@@ -1,0 +1,136 @@
+// Assets picked with the mouse in the editor's side panel become layers: a picture through the document picker,
+// a drawing-product document from the shared folder.
+#include "ChooserSamples.hpp"
+#include "EditorStage.hpp"
+
+#include <ComposerView/AppGroupCollectionViewController.hpp>
+#include <ComposerView/AppGroupManager.hpp>
+#include <ComposerView/ChooserTableViewController.hpp>
+
+#include <Common/ChooserGridView.hpp>
+
+#include <platform/settings/UserDefaults.hpp>
+#include <platform/testing/WindowActivation.hpp>
+#include <platform/ui/NavigationController.hpp>
+
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+using composer_view::ChooserTableViewController;
+using composer_view_model::ComposerStateMutation;
+using composer_view_test::EditorStage;
+using composer_view_test::GeneratedProject;
+
+bool waitFor(const std::function<bool()>& condition)
+{
+    return platform::async::MainQueue::runUntil(
+        [&condition] {
+            QApplication::processEvents();
+            return condition();
+        },
+        std::chrono::seconds(30));
+}
+
+// The editor with its side panel slid in by its shortcut; saving the project goes to `saved`.
+struct MenuStage {
+    platform::testing::FocusLock focus;
+    GeneratedProject project;
+    EditorStage stage { project.document };
+    std::vector<model::CompositionDocument> saved;
+
+    MenuStage()
+    {
+        EXPECT_TRUE(platform::testing::showActive(stage.window));
+        EXPECT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+        // The generated project is not in the store: its saves are kept here.
+        stage.editor->addAssetServices.saveDocument
+            = [this](const model::CompositionDocument& document) { saved.push_back(document); };
+        platform::testing::keyClickActive(stage.editor->view(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_TRUE(waitFor([this] { return stage.editor->isEmbeddedChooserShown() && menu().tableView()->isVisible(); }));
+    }
+
+    [[nodiscard]] ChooserTableViewController& menu() const { return *stage.editor->embeddedChooserTableViewController(); }
+
+    void click(const QString& title) const
+    {
+        const auto& groups = menu().optionGroups();
+        for (std::size_t section = 0; section < groups.size(); ++section) {
+            for (std::size_t row = 0; row < groups[section].options.size(); ++row) {
+                if (groups[section].options[row].title == title) {
+                    QTreeWidget* tree = menu().tableView();
+                    QTreeWidgetItem* item
+                        = tree->topLevelItem(static_cast<int>(section))->child(static_cast<int>(row));
+                    tree->scrollToItem(item);
+                    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+                    return;
+                }
+            }
+        }
+        ADD_FAILURE() << "no option " << title.toStdString();
+    }
+
+    // The layer added last, once its state has come.
+    [[nodiscard]] std::optional<model::ComposedElement> added()
+    {
+        if (!stage.reached(ComposerStateMutation::addAsset)) {
+            return std::nullopt;
+        }
+        return stage.editor->viewModel()->document().selectedComposedElement;
+    }
+};
+
+TEST(ComposerMenuPicksTest, APicturePickedThroughTheDocumentPickerBecomesALayer)
+{
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QTemporaryDir folder;
+    const QString picture = composer_view::testing::writeJpeg(folder.path(), "pick.jpg", QSize(64, 36), Qt::red);
+    MenuStage menu;
+    QTimer::singleShot(0, [&picture] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(picture);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    menu.click(QStringLiteral("Open the Document Picker"));
+    const auto layer = menu.added();
+    ASSERT_TRUE(layer);
+    const model::ImageElement* image = layer->element.imageElement();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->bounds.size(), QSizeF(64, 36));
+    EXPECT_EQ(layer->startTick, menu.stage.editor->viewModel()->document().playheadTick);
+    EXPECT_EQ(menu.saved.size(), 1U);
+    EXPECT_TRUE(menu.stage.editor->isEmbeddedChooserShown()) << "the side panel stays for the next pick";
+}
+
+TEST(ComposerMenuPicksTest, AnAnimationFromTheSharedFolderBecomesALayer)
+{
+    QTemporaryDir shared;
+    composer_view::testing::writeAnimationDocument(shared.path(), "scene.fn");
+    auto& defaults = platform::settings::UserDefaults::standard();
+    const QString key = QString::fromLatin1(composer_view::AppGroupLocation::folderSettingKey);
+    defaults.setString(key, shared.path());
+    const std::shared_ptr<void> restore(nullptr, [&defaults, key](void*) { defaults.remove(key); });
+    MenuStage menu;
+    menu.click(QStringLiteral("Open the Plumo Folder"));
+    auto& navigation = *menu.stage.editor->embeddedChooserTableViewController()->navigationController();
+    composer_view::AppGroupCollectionViewController* folder = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        folder = dynamic_cast<composer_view::AppGroupCollectionViewController*>(navigation.topViewController());
+        return folder != nullptr && folder->collectionView()->isVisible()
+            && !folder->collectionView()->frameOfItem(0).isEmpty();
+    }));
+    QTest::mouseClick(folder->collectionView()->viewport(), Qt::LeftButton, {},
+        folder->collectionView()->frameOfItem(0).center());
+    const auto layer = menu.added();
+    ASSERT_TRUE(layer);
+    ASSERT_NE(layer->element.drawingSequence(), nullptr);
+    EXPECT_EQ(layer->element.drawingSequence()->drawings.size(), 3U);
+    EXPECT_EQ(layer->renderingModel->duration(), 300) << "a quarter of a second lasts five";
+    EXPECT_EQ(menu.saved.size(), 1U);
+}
+
+} // namespace

@@ -1,9 +1,10 @@
 #include "ProjectView/PlayToolbarViewController.hpp"
 
-#include "ResizingView.hpp"
 #include "ViewStyling.hpp"
 
 #include <Common/ControlBuilders.hpp>
+
+#include <platform/ui/ResizingView.hpp>
 
 #include <algorithm>
 #include <initializer_list>
@@ -35,7 +36,7 @@ platform::reactive::Observable<platform::reactive::Unit> PlayToolbarViewControll
 
 std::unique_ptr<QWidget> PlayToolbarViewController::loadView()
 {
-    return std::make_unique<ResizingView>([this] { layOut(); });
+    return std::make_unique<platform::ui::ResizingView>([this] { layOut(); });
 }
 
 void PlayToolbarViewController::viewDidLoad()

@@ -2,7 +2,7 @@
 
 #include <MetalGlobals/RenderableMTKView.hpp>
 
-#include "ResizingView.hpp"
+#include <platform/ui/ResizingView.hpp>
 
 #include <QPalette>
 
@@ -29,7 +29,7 @@ ProjectExternalViewController::~ProjectExternalViewController()
 
 std::unique_ptr<QWidget> ProjectExternalViewController::loadView()
 {
-    return std::make_unique<ResizingView>([this] { layOut(); });
+    return std::make_unique<platform::ui::ResizingView>([this] { layOut(); });
 }
 
 void ProjectExternalViewController::viewDidLoad()

@@ -1,9 +1,10 @@
 #include "ProjectView/ProjectScrubberViewController.hpp"
 
-#include "ResizingView.hpp"
 #include "ScrubberStripView.hpp"
 
 #include "ProjectView/ScrubberGeometry.hpp"
+
+#include <platform/ui/ResizingView.hpp>
 
 #include <QPalette>
 
@@ -37,7 +38,7 @@ ProjectScrubberViewController::~ProjectScrubberViewController()
 
 std::unique_ptr<QWidget> ProjectScrubberViewController::loadView()
 {
-    return std::make_unique<ResizingView>([this] { layOut(); });
+    return std::make_unique<platform::ui::ResizingView>([this] { layOut(); });
 }
 
 void ProjectScrubberViewController::viewDidLoad()

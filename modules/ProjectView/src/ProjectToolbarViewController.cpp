@@ -1,10 +1,10 @@
 #include "ProjectView/ProjectToolbarViewController.hpp"
 
 #include "CapInsetButton.hpp"
-#include "ResizingView.hpp"
 #include "ViewStyling.hpp"
 
 #include <platform/ui/NamedAssets.hpp>
+#include <platform/ui/ResizingView.hpp>
 
 #include <QFont>
 
@@ -105,7 +105,7 @@ QImage ProjectToolbarViewController::captureImageBackground() const { return _ca
 
 std::unique_ptr<QWidget> ProjectToolbarViewController::loadView()
 {
-    return std::make_unique<ResizingView>([this] { layOut(); });
+    return std::make_unique<platform::ui::ResizingView>([this] { layOut(); });
 }
 
 void ProjectToolbarViewController::viewDidLoad()

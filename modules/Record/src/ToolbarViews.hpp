@@ -1,30 +1,13 @@
 #pragma once
 
-#include <QWidget>
+#include <platform/ui/ResizingView.hpp>
 
-#include <functional>
-#include <utility>
+#include <QString>
+#include <QWidget>
 
 namespace record {
 
-// A screen's root view that lays its controls out again whenever its size changes.
-class ResizingView : public QWidget {
-public:
-    explicit ResizingView(std::function<void()> layOut)
-        : layOut_(std::move(layOut))
-    {
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QWidget::resizeEvent(event);
-        layOut_();
-    }
-
-private:
-    std::function<void()> layOut_;
-};
+using platform::ui::ResizingView;
 
 // Fills the view with the named colour "standardPanelBackground".
 void setPanelBackground(QWidget& view);

@@ -5,7 +5,7 @@
 #include <functional>
 #include <utility>
 
-namespace project_view {
+namespace platform::ui {
 
 // A screen's root view that lays its controls out again whenever its size changes.
 class ResizingView : public QWidget {
@@ -26,4 +26,4 @@ private:
     std::function<void()> layOut_;
 };
 
-} // namespace project_view
+} // namespace platform::ui

@@ -1,36 +1,16 @@
 #pragma once
 
-#include <MetalGlobals/ImageCacheManager.hpp>
-#include <MetalGlobals/MetalGlobals.hpp>
+#include <LoadedPictureLayer.hpp>
+
 #include <Model/ComposedElement.hpp>
 #include <Model/RenderContext.hpp>
 #include <RenderingModel/SegmentedRenderingModel.hpp>
-#include <Worker/ImageElementWorker.hpp>
-
-#include <platform/async/MainQueue.hpp>
 
 #include <QImage>
 
 #include <memory>
-#include <stdexcept>
 
 namespace transition_test {
-
-// Serves one picture for every image element.
-class PictureSource final : public worker::StoredImageSource {
-public:
-    explicit PictureSource(QImage picture)
-        : picture_(std::move(picture))
-    {
-    }
-    platform::async::Promise<QImage> loadImage(const model::ImageElement&) override
-    {
-        return platform::async::Promise<QImage>::resolved(picture_);
-    }
-
-private:
-    QImage picture_;
-};
 
 inline std::shared_ptr<const model::RenderingModel> stillAtOrigin()
 {
@@ -42,19 +22,7 @@ inline model::ComposedElement colourLayer(QColor colour, int size = 40)
 {
     QImage picture(size, size, QImage::Format_RGBA8888);
     picture.fill(colour);
-    // An empty cache folder: the picture comes from the source, pixel for pixel.
-    static metal_globals::ImageCacheManager emptyCache(std::nullopt, metal_globals::MetalGlobals::shared().device());
-    const model::ImageElement element(QUuid::createUuid(), QRectF(0, 0, size, size));
-    auto worker = worker::ImageElementWorker::create(QUuid::createUuid(), element,
-        worker::WorkerServices { &emptyCache, std::make_shared<PictureSource>(picture) });
-    bool loaded = false;
-    worker->load(false).then([&loaded](const model::LoadResult& result) { loaded = result.didLoad; });
-    platform::async::MainQueue::runUntil([&loaded] { return loaded; }, std::chrono::seconds(10));
-    if (!loaded) {
-        throw std::runtime_error("the picture did not load");
-    }
-    return model::ComposedElement(1, std::nullopt, std::nullopt, element, QUuid::createUuid(), false, 0, nullptr,
-        nullptr, stillAtOrigin(), 0, std::nullopt, 0, worker);
+    return worker::testing::loadedPictureLayer(picture, QRectF(0, 0, size, size), stillAtOrigin());
 }
 
 // Draws nothing: its renderer is none.

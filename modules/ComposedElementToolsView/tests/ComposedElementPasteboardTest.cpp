@@ -415,50 +415,38 @@ TEST(ComposedElementPasteboardTest, PicturesPasteInTheirOrderOfPreferenceAfterAL
     for (const PictureCase& c : cases) {
         Stage stage;
         const model::CompositionDocument project = stage.storedProject({ layerOf(textElementValue(), 0) });
-        stage.board.clear();
-        if (c.qtImage) {
-            stage.board.setImage(filled({ 10, 10 }, Qt::red));
-        }
-        if (c.png) {
-            stage.board.addData(QString::fromLatin1(platform::ui::Pasteboard::pngType), *c.png);
-        }
-        if (c.jpeg) {
-            stage.board.addData(QString::fromLatin1(platform::ui::Pasteboard::jpegType), *c.jpeg);
-        }
-        if (c.layer) {
-            const QUuid id = QUuid::createUuid();
-            stage.sandbox.writeAsset(id, QStringLiteral("b.png"), QByteArray("b"));
-            stage.board.addData(layerType,
-                dictionary_representable::layerClipboardData(
-                    imageLayerWith(id), model::DataLocator::assetDirectoryFilename(QStringLiteral("b.png"))));
-        }
+        // What another application would have put on the pasteboard.
+        const auto offer = [&stage, &c] {
+            stage.board.clear();
+            if (c.qtImage) {
+                stage.board.setImage(filled({ 10, 10 }, Qt::red));
+            }
+            if (c.png) {
+                stage.board.addData(QString::fromLatin1(platform::ui::Pasteboard::pngType), *c.png);
+            }
+            if (c.jpeg) {
+                stage.board.addData(QString::fromLatin1(platform::ui::Pasteboard::jpegType), *c.jpeg);
+            }
+            if (c.layer) {
+                const QUuid id = QUuid::createUuid();
+                stage.sandbox.writeAsset(id, QStringLiteral("b.png"), QByteArray("b"));
+                std::filesystem::create_directories(stage.folder(text(id)).toStdString());
+                std::filesystem::create_hard_link(stage.asset(id, QStringLiteral("b.png")).toStdString(),
+                    stage.folder(text(id) + "/b.png").toStdString());
+                stage.board.addData(layerType,
+                    dictionary_representable::layerClipboardData(
+                        imageLayerWith(id), model::DataLocator::assetDirectoryFilename(QStringLiteral("b.png"))));
+            }
+        };
         if (!c.width) {
+            offer();
             EXPECT_EQ(pasteboardError([&] { std::ignore = stage.pasteboard.pasteFromPasteboard(project, false); }),
                 E::nilComposedElementData)
                 << c.name;
             continue;
         }
         stage.pasteboard.copyToPasteboard(project.composition.composedElements.front());
-        stage.board.clear();
-        if (c.qtImage) {
-            stage.board.setImage(filled({ 10, 10 }, Qt::red));
-        }
-        if (c.png) {
-            stage.board.addData(QString::fromLatin1(platform::ui::Pasteboard::pngType), *c.png);
-        }
-        if (c.jpeg) {
-            stage.board.addData(QString::fromLatin1(platform::ui::Pasteboard::jpegType), *c.jpeg);
-        }
-        if (c.layer) {
-            const QUuid id = QUuid::createUuid();
-            stage.sandbox.writeAsset(id, QStringLiteral("b.png"), QByteArray("b"));
-            std::filesystem::create_directories(stage.folder(text(id)).toStdString());
-            std::filesystem::create_hard_link(
-                stage.asset(id, QStringLiteral("b.png")).toStdString(), stage.folder(text(id) + "/b.png").toStdString());
-            stage.board.addData(layerType,
-                dictionary_representable::layerClipboardData(
-                    imageLayerWith(id), model::DataLocator::assetDirectoryFilename(QStringLiteral("b.png"))));
-        }
+        offer();
         const model::CompositionDocument pasted = stage.pasteboard.pasteFromPasteboard(project, false);
         const model::ComposedElement& layer = onlyNewLayer(project, pasted);
         ASSERT_TRUE(layer.element.isImageElement()) << c.name;

@@ -17,6 +17,7 @@
 
 #include <AppearanceScreenshots.hpp>
 #include <SliderGestures.hpp>
+#include <SettleEvents.hpp>
 
 #include <QApplication>
 #include <QTest>
@@ -140,13 +141,7 @@ struct PanelStage {
     const ComposedElementToolsViewController::Outlets& o() { return panel->outlets(); }
     model::CompositionDocument document() const { return viewModel->document(); }
 
-    void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QApplication::processEvents();
-            platform::async::MainQueue::drain();
-        }
-    }
+    void settle() { platform::async::testing::settleEvents(); }
     void click(QWidget* widget)
     {
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());

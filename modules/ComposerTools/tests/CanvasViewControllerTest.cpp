@@ -11,6 +11,7 @@
 #include <platform/testing/WindowActivation.hpp>
 
 #include <GestureDriving.hpp>
+#include <SettleEvents.hpp>
 
 #include <QApplication>
 #include <QTest>
@@ -74,13 +75,7 @@ struct CanvasStage {
         }, std::chrono::milliseconds(10000));
     }
 
-    void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QApplication::processEvents();
-            platform::async::MainQueue::drain();
-        }
-    }
+    void settle() { platform::async::testing::settleEvents(); }
 };
 
 TEST(CanvasViewControllerTest, TheFirstStateFitsAndRendersTheLayerAtThePlayhead)

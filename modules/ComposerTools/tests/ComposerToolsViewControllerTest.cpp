@@ -17,6 +17,7 @@
 #include <AppearanceScreenshots.hpp>
 #include <platform/testing/ImageCompare.hpp>
 #include <GestureDriving.hpp>
+#include <SettleEvents.hpp>
 
 #include <QApplication>
 #include <QTest>
@@ -71,13 +72,7 @@ struct HostStage {
         settle();
     }
 
-    void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QApplication::processEvents();
-            platform::async::MainQueue::drain();
-        }
-    }
+    void settle() { platform::async::testing::settleEvents(); }
 
     bool waitFor(const std::function<bool()>& condition)
     {

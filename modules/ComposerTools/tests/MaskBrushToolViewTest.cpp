@@ -8,6 +8,7 @@
 #include <platform/testing/ImageCompare.hpp>
 
 #include <AppearanceScreenshots.hpp>
+#include <SettleEvents.hpp>
 
 #include <QApplication>
 #include <QTest>
@@ -17,15 +18,8 @@
 namespace composer_tools {
 namespace {
 
+using platform::async::testing::settleEvents;
 using model::MaskToolType;
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        platform::async::MainQueue::drain();
-    }
-}
 
 // The brush's settings view over a mask store of the default document, shown 480 x 56.
 struct BrushStage {
@@ -50,7 +44,7 @@ struct BrushStage {
         view->setGeometry(0, 0, 480, 56);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, 20000));
-        settle();
+        settleEvents();
     }
     model::MaskDocument document() const { return store->model().state.document; }
 };
@@ -68,7 +62,7 @@ TEST(MaskBrushToolViewTest, SlidersAndSwitchEditTheirSubtoolsSettings)
         QTest::mouseMove(size, QPoint(size->width() / 4, size->height() / 2));
         QTest::mouseMove(size, QPoint(0, size->height() / 2));
         QTest::mouseRelease(size, Qt::LeftButton, {}, QPoint(0, size->height() / 2));
-        settle();
+        settleEvents();
         EXPECT_FLOAT_EQ(maskSize(stage.document(), type), 1) << static_cast<int>(type);
         EXPECT_EQ(stage.view->sizeValueLabel()->text(), QStringLiteral("1"));
         EXPECT_EQ(stage.undoStack->cidx(), 1);
@@ -76,12 +70,12 @@ TEST(MaskBrushToolViewTest, SlidersAndSwitchEditTheirSubtoolsSettings)
         // Opacity by keys: 10 % down with Shift.
         stage.view->opacitySlider()->setFocus();
         QTest::keyClick(stage.view->opacitySlider(), Qt::Key_Left, Qt::ShiftModifier);
-        settle();
+        settleEvents();
         EXPECT_NEAR(maskOpacity(stage.document(), type), 0.9F, 1e-6);
         EXPECT_EQ(stage.view->opacityValueLabel()->text(), QStringLiteral("90%"));
 
         QTest::mouseClick(stage.view->insetSwitch(), Qt::LeftButton);
-        settle();
+        settleEvents();
         const bool defaultInset = maskInset(worker::defaultMaskDocument(), type);
         EXPECT_EQ(maskInset(stage.document(), type), !defaultInset);
         EXPECT_EQ(stage.undoStack->cidx(), 3);
@@ -94,7 +88,7 @@ TEST(MaskBrushToolViewTest, SlidersAndSwitchEditTheirSubtoolsSettings)
         // Undo puts the controls back.
         stage.undo.onNext(ComposedElementToolUndoOperation::undo);
         stage.undo.onNext(ComposedElementToolUndoOperation::undo);
-        settle();
+        settleEvents();
         EXPECT_EQ(stage.view->insetSwitch()->isChecked(), defaultInset);
         EXPECT_FLOAT_EQ(stage.view->opacitySlider()->currentValue(), 1);
         EXPECT_EQ(stage.view->opacityValueLabel()->text(), QStringLiteral("100%"));

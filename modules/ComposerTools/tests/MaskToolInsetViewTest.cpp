@@ -12,6 +12,7 @@
 #include <platform/testing/ImageCompare.hpp>
 
 #include <AppearanceScreenshots.hpp>
+#include <SettleEvents.hpp>
 
 #include <QApplication>
 #include <QPainter>
@@ -22,15 +23,8 @@
 namespace composer_tools {
 namespace {
 
+using platform::async::testing::settleEvents;
 using composer_tools_test::RecordingWorker;
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QApplication::processEvents();
-        platform::async::MainQueue::drain();
-    }
-}
 
 // A shown 400 x 300 canvas view with a store of one layer, for an inset to be installed in.
 struct InsetStage {
@@ -56,7 +50,7 @@ struct InsetStage {
     {
         reducers.onNext(toolEditReducer(
             [](const model::ComposedElement& layer) { return layer; }, ComposedElementToolRefreshType::render));
-        settle();
+        settleEvents();
     }
 };
 
@@ -95,11 +89,11 @@ TEST(MaskToolInsetViewTest, RedrawsOnlyWhenTheLayerIsUpdated)
     InsetStage stage(layer);
     MaskToolInsetView inset(false);
     stage.install(inset);
-    settle();
+    settleEvents();
     EXPECT_TRUE(worker->renders.empty());
 
     stage.reducers.onNext(resetViewReducer());
-    settle();
+    settleEvents();
     EXPECT_TRUE(worker->renders.empty());
 
     stage.updateLayer();

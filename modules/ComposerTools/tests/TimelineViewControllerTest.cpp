@@ -8,6 +8,8 @@
 #include <platform/async/MainQueue.hpp>
 #include <platform/reactive/Subjects.hpp>
 
+#include <SettleEvents.hpp>
+
 #include <QApplication>
 #include <QTest>
 #include <QWheelEvent>
@@ -50,13 +52,7 @@ struct StripStage {
         settle();
     }
 
-    void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QApplication::processEvents();
-            platform::async::MainQueue::drain();
-        }
-    }
+    void settle() { platform::async::testing::settleEvents(); }
 
     void drag(QPoint from, QPoint to)
     {

@@ -9,6 +9,8 @@
 #include <platform/async/MainQueue.hpp>
 #include <platform/ui/WindowHost.hpp>
 
+#include <SettleEvents.hpp>
+
 #include <QApplication>
 #include <QTest>
 
@@ -51,13 +53,7 @@ struct ToolsStage {
         settle();
     }
 
-    void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            QApplication::processEvents();
-            platform::async::MainQueue::drain();
-        }
-    }
+    void settle() { platform::async::testing::settleEvents(); }
 
     template <class Tool> Tool& tool() const
     {

@@ -11,24 +11,12 @@
 
 #include <AppearanceScreenshots.hpp>
 
-#include <QPainter>
 
 namespace composer_tools {
 namespace {
 
+using composer_tools_test::quarters;
 using composer_tools_test::ToolsStage;
-
-// A 400 x 200 picture of four coloured quarters.
-QImage quarters()
-{
-    QImage picture(400, 200, QImage::Format_RGBA8888);
-    QPainter painter(&picture);
-    painter.fillRect(0, 0, 200, 100, QColor(220, 60, 60));
-    painter.fillRect(200, 0, 200, 100, QColor(60, 160, 220));
-    painter.fillRect(0, 100, 200, 100, QColor(240, 200, 60));
-    painter.fillRect(200, 100, 200, 100, QColor(90, 200, 120));
-    return picture;
-}
 
 // The crop tool's stage: the screen opened on it, a picture on a 16:9 canvas.
 struct CropStage : ToolsStage {

@@ -20,7 +20,6 @@
 #include <AppearanceScreenshots.hpp>
 
 #include <QFileInfo>
-#include <QPainter>
 #include <QPointingDevice>
 #include <QTabletEvent>
 
@@ -28,21 +27,10 @@
 namespace composer_tools {
 namespace {
 
+using composer_tools_test::quarters;
 using composer_tools_test::toolsWith;
 using composer_tools_test::ToolsStage;
 using model::MaskToolType;
-
-// A 400 x 200 picture of four coloured quarters.
-QImage quarters()
-{
-    QImage picture(400, 200, QImage::Format_RGBA8888);
-    QPainter painter(&picture);
-    painter.fillRect(0, 0, 200, 100, QColor(220, 60, 60));
-    painter.fillRect(200, 0, 200, 100, QColor(60, 160, 220));
-    painter.fillRect(0, 100, 200, 100, QColor(240, 200, 60));
-    painter.fillRect(200, 100, 200, 100, QColor(90, 200, 120));
-    return picture;
-}
 
 // A person-free stand-in for the segmentation: white in the middle third of the picture.
 MaskSegmentationServices middleThirdSegmentation(bool subject = false)

@@ -9,6 +9,8 @@
 #include <platform/gpu/ComputeCommandEncoder.hpp>
 #include <platform/testing/ImageCompare.hpp>
 
+#include <ChromaKeyCoverage.hpp>
+
 #include <QPainter>
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include <cmath>
 
 using namespace metal_globals;
+using common::testing::keyCoverage;
 using metal_globals_test::Layer;
 using platform::testing::pixelMatches;
 
@@ -53,19 +56,6 @@ QImage halfImage(bool topHalf)
     return image;
 }
 
-// The documented key: smoothstep over the CbCr distance from the key.
-double keyCoverage(const QColor& colour)
-{
-    const double r = colour.redF();
-    const double g = colour.greenF();
-    const double b = colour.blueF();
-    const double cr = 0.5 * r - 0.418687589 * g - 0.081312411 * b;
-    const double cb = -0.168735892 * r - 0.331264108 * g + 0.5 * b;
-    const double d = std::hypot(cr - filter.maskCr(), cb - filter.maskCb());
-    const double t = std::clamp((d - filter.threshold()) / filter.smoothing(), 0.0, 1.0);
-    return t * t * (3 - 2 * t);
-}
-
 struct Flags {
     const char* name;
     bool chroma;
@@ -80,7 +70,7 @@ QColor expectedAt(int x, int y, const Flags& flags)
     const QColor source = bands[x / 16];
     double coverage = 1;
     if (flags.chroma) {
-        coverage *= keyCoverage(source);
+        coverage *= keyCoverage(filter, source);
     }
     if (flags.mask && y >= size / 2) {
         coverage = 0;
@@ -148,10 +138,10 @@ INSTANTIATE_TEST_SUITE_P(Flags, LayerFlagsTest,
 
 TEST(LayerPixelTest, ChromaKeyRemovesTheKeyKeepsFarColoursAndRampsBetween)
 {
-    EXPECT_EQ(keyCoverage(keyGreen), 0);
-    EXPECT_EQ(keyCoverage(farRed), 1);
-    EXPECT_GT(keyCoverage(nearKey), 0.1);
-    EXPECT_LT(keyCoverage(nearKey), 0.9);
+    EXPECT_EQ(keyCoverage(filter, keyGreen), 0);
+    EXPECT_EQ(keyCoverage(filter, farRed), 1);
+    EXPECT_GT(keyCoverage(filter, nearKey), 0.1);
+    EXPECT_LT(keyCoverage(filter, nearKey), 0.9);
     Layer layer { metal_globals_test::textureFromImage(bandedSource()) };
     layer.chromaFilter = filter;
     const QImage image = render({ layer });

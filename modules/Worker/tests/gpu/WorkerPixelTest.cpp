@@ -14,6 +14,8 @@
 #include <platform/gpu/Texture.hpp>
 #include <platform/testing/ImageCompare.hpp>
 
+#include <ChromaKeyCoverage.hpp>
+
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,23 +28,11 @@ namespace {
 
 using namespace worker;
 using namespace worker_gpu_test;
+using common::testing::keyCoverage;
 using platform::testing::pixelMatches;
 
 constexpr int size = 64;
 const common::ChromaFilter greenKey(true, QColor::fromRgbF(0, 1, 0, 1), 0.2F, 0.2F);
-
-// The key as the system defines it: smoothstep over the CbCr distance from the key colour.
-double keyCoverage(const QColor& colour)
-{
-    const double r = colour.redF();
-    const double g = colour.greenF();
-    const double b = colour.blueF();
-    const double cr = 0.5 * r - 0.418687589 * g - 0.081312411 * b;
-    const double cb = -0.168735892 * r - 0.331264108 * g + 0.5 * b;
-    const double d = std::hypot(cr - greenKey.maskCr(), cb - greenKey.maskCb());
-    const double t = std::clamp((d - greenKey.threshold()) / greenKey.smoothing(), 0.0, 1.0);
-    return t * t * (3 - 2 * t);
-}
 
 // A subject on a green screen: columns of green, a skin tone, the key's soft edge and blue.
 QImage greenScreenPicture()
@@ -96,7 +86,7 @@ TEST(WorkerPixelTest, KeyedImageLayerRemovesTheGreenAndKeepsTheSubject)
     for (int column = 0; column < 4; ++column) {
         const int x = column * 16 + 8;
         const QColor source = picture.pixelColor(x, 32);
-        const double coverage = keyCoverage(source);
+        const double coverage = keyCoverage(greenKey, source);
         const QColor shown = frame.pixelColor(x, 32);
         EXPECT_NEAR(shown.alphaF(), coverage, 0.02) << "column " << column;
         if (coverage > 0.5) {

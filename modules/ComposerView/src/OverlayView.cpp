@@ -60,19 +60,15 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
-    ~Surface() override
-    {
-        // The picture and the program belong to this surface's context.
-        makeCurrent();
-        picture_.reset();
-        copy_.reset();
-        vertexArray_.reset();
-        doneCurrent();
-    }
+    ~Surface() override { releaseGpuObjects(); }
 
 protected:
     void initializeGL() override
     {
+        // The picture and the program belong to this context: a new one (the surface moved to another window)
+        // makes its own, the old ones go with the old context.
+        connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &Surface::releaseGpuObjects,
+            Qt::UniqueConnection);
         copy_ = std::make_unique<QOpenGLShaderProgram>();
         const bool linked = copy_->addShaderFromSourceCode(QOpenGLShader::Vertex, straightCopyVertexShader)
             && copy_->addShaderFromSourceCode(QOpenGLShader::Fragment, straightCopyFragmentShader) && copy_->link();
@@ -110,6 +106,18 @@ protected:
     }
 
 private:
+    void releaseGpuObjects()
+    {
+        if (!picture_ && !copy_ && !vertexArray_) {
+            return;
+        }
+        makeCurrent();
+        picture_.reset();
+        copy_.reset();
+        vertexArray_.reset();
+        doneCurrent();
+    }
+
     void paint(QPaintDevice& device) const
     {
         QPainter painter(&device);

@@ -2,6 +2,8 @@
 
 #include <ComposedElementToolsView/ComposedElementPasteboardError.hpp>
 
+#include <Common/PropStatus.hpp>
+
 #include <platform/archive/ArchiveError.hpp>
 #include <platform/archive/ClassNames.hpp>
 #include <platform/archive/KeyedArchiver.hpp>
@@ -44,7 +46,7 @@ QByteArray drawingEntryData(
         entry.entries.emplace_back(ArchiveObject::string(QString::fromLatin1(key)), std::move(value));
     };
     add("indexCount", ArchiveObject::integer(rendering.indexCount()));
-    add("indexType", ArchiveObject::integer(rendering.indexType == common::RenderingIndexType::uint16 ? 0 : 1));
+    add("indexType", ArchiveObject::integer(common::rawValue(rendering.indexType)));
     if (rendering.indexData) {
         add("indexData", ArchiveObject::data(*rendering.indexData));
     }
@@ -83,17 +85,12 @@ std::pair<core_data_model::DrawingGraphicsData, core_data_model::DrawingRenderin
     if (integer == nullptr) {
         throwError(ComposedElementPasteboardError::nilDrawingIndexType);
     }
-    core_data_model::DrawingRenderingData rendering;
-    switch (*integer) {
-    case 0:
-        rendering.indexType = common::RenderingIndexType::uint16;
-        break;
-    case 1:
-        rendering.indexType = common::RenderingIndexType::uint32;
-        break;
-    default:
+    const std::optional<common::RenderingIndexType> width = common::renderingIndexTypeFromRawValue(*integer);
+    if (!width) {
         throwError(ComposedElementPasteboardError::drawingIndexTypeInvalid);
     }
+    core_data_model::DrawingRenderingData rendering;
+    rendering.indexType = *width;
     rendering.indexData = dataAt(*entry, "indexData");
     rendering.vertexData = dataAt(*entry, "vertexData");
     core_data_model::DrawingGraphicsData graphics;

@@ -1,6 +1,7 @@
 #include <HelpView/TutorialUtilities.hpp>
 
 #include <Codable/JsonDecoder.hpp>
+#include <Common/PropStatus.hpp>
 #include <Model/CloudKitElementDocument.hpp>
 #include <PersistentStore/PersistentStore.hpp>
 #include <PersistentStore/RecordInputs.hpp>
@@ -146,17 +147,13 @@ TutorialUtilities::DrawingStoreData TutorialUtilities::drawingStoreData(
     if (number == nullptr || !std::holds_alternative<std::int64_t>(number->value)) {
         throw TutorialUtilitiesException(Error::drawingIndexTypeNotFound);
     }
-    core_data_model::DrawingRenderingData rendering;
-    switch (std::get<std::int64_t>(number->value)) {
-    case 0:
-        rendering.indexType = common::RenderingIndexType::uint16;
-        break;
-    case 1:
-        rendering.indexType = common::RenderingIndexType::uint32;
-        break;
-    default:
+    const std::optional<common::RenderingIndexType> width
+        = common::renderingIndexTypeFromRawValue(std::get<std::int64_t>(number->value));
+    if (!width) {
         throw TutorialUtilitiesException(Error::drawingIndexTypeInvalid);
     }
+    core_data_model::DrawingRenderingData rendering;
+    rendering.indexType = *width;
     rendering.indexData = bytes(*dictionary, "indexData");
     rendering.vertexData = bytes(*dictionary, "vertexData");
     core_data_model::DrawingGraphicsData graphics;

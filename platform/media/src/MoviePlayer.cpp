@@ -236,8 +236,10 @@ void MoviePlayer::tick()
         item->playedToEnd().accept(true);
         return;
     }
+    // The frame on screen at the clock, exactly: the frame after it is prepared (and uploaded) ahead, and a frame
+    // shown early would make the next tick's frame lie behind the decoder, which then seeks back for it.
     if (!pictureBusy_) {
-        showPicture(now, { 0, 1.0 / 30 });
+        showPicture(now, SeekTolerance::exact());
     }
     notifyObservers(false);
 }

@@ -73,10 +73,15 @@ struct PausedPlayer::Shown {
     std::shared_ptr<gpu::Texture> spare;
     std::shared_ptr<gpu::Texture> preloaded;
     std::shared_ptr<gpu::PixelBuffer> preloadedPixels; // what `preloaded` holds
+    std::shared_ptr<gpu::PixelBuffer> shownPixels; // what `texture` holds
     std::optional<double> time;
 
     void show(const VideoFrame& frame)
     {
+        if (texture && shownPixels == frame.pixels) {
+            return; // the frame shows already, as playback asks for it at each tick within it
+        }
+        shownPixels = frame.pixels;
         if (preloaded && preloadedPixels == frame.pixels) {
             spare = std::move(texture);
             texture = std::move(preloaded);

@@ -153,6 +153,35 @@ TEST_F(MoviePlayerTest, TheSoundIsTheClockAndPlaybackStopsAtTheEnd)
     subscription.dispose();
 }
 
+// While playing, the picture is the frame on screen at the clock: never the one after it, however the ticks fall
+// within a frame.
+TEST_F(MoviePlayerTest, PlaybackShowsTheFrameOnScreenAtTheClock)
+{
+    MoviePlayer& moviePlayer = makePlayer();
+    auto item = PlayerItem::fromFile(clip);
+    moviePlayer.replaceCurrentItem(item);
+    ASSERT_TRUE(waitUntilReady(item));
+    moviePlayer.play();
+    for (int step = 1; step <= 12; ++step) {
+        sound->pull(0.025);
+        const double time = moviePlayer.currentTime();
+        const double frames = time * 30;
+        if (std::abs(frames - std::round(frames)) < 1e-3) {
+            continue; // on a frame's boundary either frame may show
+        }
+        const int expected = static_cast<int>(std::floor(frames));
+        EXPECT_TRUE(MainQueue::runUntil([&] { return shownFrame(moviePlayer) == expected; }, patience))
+            << time << " shows " << shownFrame(moviePlayer);
+        // Later ticks at the same time keep it.
+        bool ticked = false;
+        const int token = moviePlayer.addPeriodicTimeObserver(0, [&](double) { ticked = true; });
+        ASSERT_TRUE(MainQueue::runUntil([&] { return ticked; }, patience));
+        moviePlayer.removeTimeObserver(token);
+        EXPECT_EQ(shownFrame(moviePlayer), expected) << time;
+    }
+    moviePlayer.pause();
+}
+
 TEST_F(MoviePlayerTest, ACompositionSoundsAtItsMixAndAMixChangeIsHeardAtOnce)
 {
     MutableComposition composition;

@@ -1,6 +1,8 @@
-// The prop grid scrolled from top to bottom, a screenful at a time and painted, over 2,000 props whose
-// thumbnails are all in the cache, beside reading those 2,000 files with QImageReader alone, in one run.
+// The prop grid scrolled from top to bottom, a screenful at a time, each painted once all its thumbnails are shown,
+// over 2,000 props whose thumbnails are all in the cache, beside reading those 2,000 files with QImageReader alone,
+// in one run. Thumbnails are decoded off the main thread: "CPU" is the main thread's time.
 #include <PropLibraryView/CloudKitPropLibraryManager.hpp>
+#include <PropLibraryView/PropLibraryCollectionViewCell.hpp>
 #include <PropLibraryView/PropLibraryCollectionViewController.hpp>
 
 #include <platform/async/MainQueue.hpp>
@@ -17,6 +19,8 @@
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -86,6 +90,16 @@ void BM_PropGridScroll(benchmark::State& state)
     for (auto _ : state) {
         for (int offset = 0; offset <= bar->maximum() + bar->pageStep(); offset += bar->pageStep()) {
             bar->setValue(std::min(offset, bar->maximum()));
+            // A screenful counts once every cell on it shows its thumbnail.
+            platform::async::MainQueue::runUntil(
+                [&grid] {
+                    const auto shown = grid->collectionView()->visibleItems();
+                    return std::all_of(shown.begin(), shown.end(), [&grid](int index) {
+                        const auto* cell = grid->cellForItem(index);
+                        return cell != nullptr && !cell->image().isNull();
+                    });
+                },
+                std::chrono::seconds(30));
             grid->collectionView()->viewport()->repaint();
         }
         bar->setValue(0);

@@ -91,17 +91,17 @@ template <typename Each> bool forEachFile(const QString& folder, Each&& each)
     return true;
 }
 
-// The names in a folder, without looking at the entries themselves.
-std::unordered_set<QString> namesIn(const QString& folder)
+// The names in a folder as they are stored, without looking at the entries themselves.
+std::unordered_set<QByteArray> namesIn(const QString& folder)
 {
-    std::unordered_set<QString> names;
+    std::unordered_set<QByteArray> names;
     const std::unique_ptr<DIR, DirectoryCloser> directory(::opendir(QFile::encodeName(folder).constData()));
     if (!directory) {
         return names;
     }
     while (const dirent* entry = ::readdir(directory.get())) {
         if (entry->d_name[0] != '.') {
-            names.insert(QFile::decodeName(entry->d_name));
+            names.emplace(entry->d_name);
         }
     }
     return names;
@@ -116,9 +116,25 @@ QByteArray fileUri(const QString& path)
     return QUrl::fromLocalFile(QDir::isAbsolutePath(path) ? path : QFileInfo(path).absoluteFilePath()).toEncoded();
 }
 
-QString thumbnailName(const QByteArray& uri)
+// The URI of a file in a folder from the folder's URI (ending in "/"): the name encoded as QUrl encodes a path, so
+// that it equals fileUri() of the whole path without parsing it again.
+QByteArray fileUriIn(const QByteArray& folderUri, const QString& name)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) + QStringLiteral(".png");
+    return folderUri + QUrl::toPercentEncoding(name, QByteArrayLiteral("!$&'()*+,;=:@[]"));
+}
+
+QByteArray folderUri(const QString& folder)
+{
+    QByteArray uri = fileUri(folder);
+    if (!uri.endsWith('/')) {
+        uri += '/';
+    }
+    return uri;
+}
+
+QByteArray thumbnailName(const QByteArray& uri)
+{
+    return QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex() + QByteArrayLiteral(".png");
 }
 
 // The first candidate that was made from the file as it is now (its URI and modification time inside), decoded.
@@ -229,7 +245,7 @@ void AppGroupManager::reloadURLs()
     }
     // Each size folder of the desktop's cache is listed once; a file's thumbnails are then found by name, and
     // read only when a cell shows them.
-    std::array<std::unordered_set<QString>, thumbnailSizes.size()> present;
+    std::array<std::unordered_set<QByteArray>, thumbnailSizes.size()> present;
     std::array<QString, thumbnailSizes.size()> prefixes;
     for (std::size_t size = 0; size < thumbnailSizes.size() && !location_.thumbnailCacheFolder.isEmpty(); ++size) {
         prefixes[size] = QDir(location_.thumbnailCacheFolder).filePath(QLatin1String(thumbnailSizes[size])) + '/';
@@ -237,6 +253,9 @@ void AppGroupManager::reloadURLs()
     }
     std::vector<QString> urls;
     urls.reserve(entries->size());
+    const QString folderPrefix = location_.folder->endsWith(QLatin1Char('/')) ? *location_.folder
+                                                                              : *location_.folder + QLatin1Char('/');
+    const QByteArray uriPrefix = folderUri(*location_.folder);
     {
         const std::lock_guard lock(cacheMutex_);
         for (Entry& entry : *entries) {
@@ -245,11 +264,11 @@ void AppGroupManager::reloadURLs()
             ThumbnailSource source;
             source.modifiedSeconds = entry.modifiedSeconds;
             // The URI and the thumbnails' name of a file seen before are known already.
-            source.uri = unchanged ? known->second.uri : fileUri(entry.path);
+            source.uri = unchanged ? known->second.uri : fileUriIn(uriPrefix, entry.path.mid(folderPrefix.size()));
             source.name = unchanged ? known->second.name : thumbnailName(source.uri);
             for (std::size_t size = 0; size < thumbnailSizes.size(); ++size) {
                 if (present[size].contains(source.name)) {
-                    source.candidates.push_back(prefixes[size] + source.name);
+                    source.candidates.push_back(prefixes[size] + QLatin1StringView(source.name));
                 }
             }
             // A file that changed since its thumbnail was read shows the new one.
@@ -312,7 +331,8 @@ QImage AppGroupManager::thumbnail(const QString& path) const
     ThumbnailSource source { fileUri(path), static_cast<qint64>(status.st_mtime), {}, {} };
     for (const char* size : thumbnailSizes) {
         const QString candidate = QDir(location_.thumbnailCacheFolder)
-                                      .filePath(QLatin1String(size) + QLatin1Char('/') + thumbnailName(source.uri));
+                                      .filePath(QLatin1String(size) + QLatin1Char('/')
+                                          + QLatin1StringView(thumbnailName(source.uri)));
         if (QFileInfo::exists(candidate)) {
             source.candidates.push_back(candidate);
         }

@@ -210,6 +210,30 @@ TEST(AppGroupManager, ThumbnailsComeFromTheDesktopCacheStretchedToTheSquare)
     EXPECT_EQ(manager->thumbnailForDisplay(drawn), manager->dummyImage());
 }
 
+TEST(AppGroupManager, AReloadFindsTheThumbnailsOfNamesThatNeedEncodingInTheirURI)
+{
+    QTemporaryDir parent;
+    QTemporaryDir cache;
+    // A folder given with a trailing separator, and names with every kind of character a URI escapes or keeps.
+    const QString folder = QDir(parent.path()).filePath(QStringLiteral("Shared [1] #%")) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QStringList names { "a b.fn", "100%.fn", "x#y?z.fn", "[v]!$&'()*+,;=:@~.fn", "é€😀.fn", "tab\tand\\.fn",
+        "%41.fn" };
+    QImage red(64, 64, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    for (const QString& name : names) {
+        const QString path = composer_view::testing::writeBytes(folder, name, "x");
+        writeDesktopThumbnail(cache.path(), path, red, QFileInfo(path).lastModified().toSecsSinceEpoch());
+    }
+    const auto manager = AppGroupManager::make({ folder, cache.path() }, placeholder());
+    manager->reloadURLs();
+    ASSERT_EQ(manager->urls().size(), static_cast<std::size_t>(names.size()));
+    for (const QString& path : manager->urls()) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(QColor(manager->thumbnailForDisplay(path).pixel(10, 10)), QColor(Qt::red));
+    }
+}
+
 TEST(AppGroupManager, BackgroundLoadReplacesTheListOnTheMainQueueAndAlwaysCompletes)
 {
     QTemporaryDir folder;

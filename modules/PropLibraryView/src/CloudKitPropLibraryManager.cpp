@@ -3,6 +3,7 @@
 #include <PropLibraryView/CKPropLibraryManagerError.hpp>
 
 #include <platform/async/MainQueue.hpp>
+#include <platform/async/Queue.hpp>
 #include <platform/cloud/Predicate.hpp>
 #include <platform/files/CheckedPath.hpp>
 #include <platform/files/FilesError.hpp>
@@ -40,13 +41,17 @@ QString describeError(const std::exception_ptr& error)
     }
 }
 
-// A thumbnail file as a picture, within bounds.
+// A thumbnail file as a picture, within bounds, in the form the grid draws without converting it again.
 std::optional<QImage> loadImage(const QString& file)
 {
     QImageReader reader(file);
     reader.setAllocationLimit(64);
     QImage image = reader.read();
-    return image.isNull() ? std::nullopt : std::optional<QImage>(std::move(image));
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    return image;
 }
 
 // The cache file of a prop; none for a prop id that is no plain file name ("a/b", "..").
@@ -298,20 +303,59 @@ void CloudKitPropLibraryManager::requestThumbnail(int index, PropLibraryThumbnai
     }
     const QString propId = propIds_[index];
     consumer.setPropId(propId);
+    const CellWrapper cell { consumer.consumerLifetime(), &consumer };
     if (const std::optional<QString> folder = thumbnailsFolder(false)) {
         if (const std::optional<QString> file = cacheFile(*folder, propId); file && QFileInfo::exists(*file)) {
-            if (const std::optional<QImage> image = loadImage(*file)) {
-                consumer.setThumbnailImage(*image);
-                return;
-            }
+            // Decoded off the main thread. A cache file that does not read goes, and the thumbnail is downloaded
+            // again: otherwise it would stay blank for good.
+            showThumbnail(cell, propId, *file, [weak = weak_from_this(), cell, propId, index, file = *file] {
+                QFile::remove(file);
+                if (const auto self = weak.lock()) {
+                    self->queueThumbnail(cell, propId, index);
+                }
+            });
+            return;
         }
     }
-    propIdToCellMap_.insert_or_assign(propId, CellWrapper { consumer.consumerLifetime(), &consumer });
+    queueThumbnail(cell, propId, index);
+}
+
+void CloudKitPropLibraryManager::queueThumbnail(const CellWrapper& cell, const QString& propId, int index)
+{
+    if (index >= propCount() || propIds_[index] != propId) {
+        return;
+    }
+    propIdToCellMap_.insert_or_assign(propId, cell);
     requestedIndexSet_.insert(index);
     MainQueue::async([weak = weak_from_this()] {
         if (const auto self = weak.lock()) {
             self->updateThumbnailsToFetch();
         }
+    });
+}
+
+void CloudKitPropLibraryManager::showThumbnail(
+    const CellWrapper& cell, const QString& propId, const QString& file, std::function<void()> unreadable)
+{
+    if (cell.lifetime.expired()) {
+        return;
+    }
+    // Decoding dominates showing a thumbnail: the main thread stays free while it scrolls.
+    platform::async::globalQueue().async([cell, propId, file, unreadable = std::move(unreadable)] {
+        std::optional<QImage> image = loadImage(file);
+        MainQueue::async([cell, propId, image = std::move(image), unreadable] {
+            if (!image) {
+                if (unreadable) {
+                    unreadable();
+                }
+                return;
+            }
+            // Not to a cell that is gone or shows another prop by now.
+            const auto alive = cell.lifetime.lock();
+            if (alive && cell.cell->propId() == propId) {
+                cell.cell->setThumbnailImage(*image);
+            }
+        });
     });
 }
 
@@ -413,16 +457,11 @@ void CloudKitPropLibraryManager::continueFetchingThumbnails()
 void CloudKitPropLibraryManager::deliverThumbnail(const QString& propId, const QString& file)
 {
     const auto found = propIdToCellMap_.find(propId);
-    if (found == propIdToCellMap_.end() || found->second.lifetime.expired()) {
+    if (found == propIdToCellMap_.end() || found->second.lifetime.expired()
+        || found->second.cell->propId() != propId) {
         return;
     }
-    PropLibraryThumbnailImageConsumer& cell = *found->second.cell;
-    if (cell.propId() != propId) {
-        return;
-    }
-    if (const std::optional<QImage> image = loadImage(file)) {
-        cell.setThumbnailImage(*image);
-    }
+    showThumbnail(found->second, propId, file, nullptr);
 }
 
 std::vector<AssetParameter> CloudKitPropLibraryManager::assetParameters(const Record& record)

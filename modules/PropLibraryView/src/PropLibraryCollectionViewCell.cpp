@@ -2,6 +2,7 @@
 
 #include <platform/ui/NamedAssets.hpp>
 
+#include <QEvent>
 #include <QPainter>
 
 namespace prop_library_view {
@@ -10,6 +11,16 @@ PropLibraryCollectionViewCell::PropLibraryCollectionViewCell(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(reuseIdentifier);
+    background_ = platform::ui::namedColor(QStringLiteral("standardBackground"));
+}
+
+void PropLibraryCollectionViewCell::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Looked up when the appearance changes, not at every paint: a lookup searches the resources.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
+        background_ = platform::ui::namedColor(QStringLiteral("standardBackground"));
+    }
 }
 
 void PropLibraryCollectionViewCell::setThumbnailImage(const QImage& image)
@@ -28,8 +39,8 @@ void PropLibraryCollectionViewCell::prepareForReuse()
 void PropLibraryCollectionViewCell::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (const auto background = platform::ui::namedColor(QStringLiteral("standardBackground"))) {
-        painter.fillRect(rect(), *background);
+    if (background_) {
+        painter.fillRect(rect(), *background_);
     }
     if (image_.isNull()) {
         return;

@@ -202,10 +202,10 @@ TEST_F(PropLibraryManager, ThumbnailsComeFromTheCacheOrInBatchesOfTheLatestTwelv
     EXPECT_EQ(fetched[2], names(0, 6));
     EXPECT_EQ(QColor(cells[7].images.front().pixel(5, 5)).rgb(), PropStore::colorOf(7).rgb());
 
-    // Cached now: a new cell gets the picture at once, without a request.
+    // Cached now: a new cell gets the picture once decoded, without a request.
     RecordingCell again;
     manager->requestThumbnail(7, again);
-    ASSERT_EQ(again.images.size(), 1U);
+    ASSERT_TRUE(waitFor([&] { return !again.images.empty(); }));
     EXPECT_EQ(QColor(again.images.front().pixel(5, 5)).rgb(), PropStore::colorOf(7).rgb());
     MainQueue::drain();
     EXPECT_EQ(held->fetchedNames().size(), 3U);
@@ -214,7 +214,28 @@ TEST_F(PropLibraryManager, ThumbnailsComeFromTheCacheOrInBatchesOfTheLatestTwelv
         << "the store keeps its own file; the cache holds a copy";
     manager->requestThumbnail(-1, again);
     manager->requestThumbnail(30, again);
+    MainQueue::drain();
     EXPECT_EQ(again.images.size(), 1U);
+}
+
+TEST_F(PropLibraryManager, ACachedThumbnailThatDoesNotReadIsDownloadedAgain)
+{
+    PropStore store;
+    store.addProp(QStringLiteral("p1"), PropStore::colorOf(1), false);
+    auto held = std::make_shared<HeldDatabase>(store.database());
+    const auto manager = make(held);
+    ASSERT_TRUE(waitFor([&] { return manager->propCount() == 1; }));
+    ASSERT_TRUE(QDir(caches.path()).mkpath("PropThumbnails"));
+    QFile broken(QDir(caches.path()).filePath("PropThumbnails/p1"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a picture");
+    broken.close();
+
+    RecordingCell cell;
+    manager->requestThumbnail(0, cell);
+    ASSERT_TRUE(waitFor([&] { return !cell.images.empty(); }));
+    EXPECT_EQ(QColor(cell.images.front().pixel(5, 5)).rgb(), PropStore::colorOf(1).rgb());
+    EXPECT_EQ(held->fetchedNames(), std::vector<QStringList> { QStringList { "p1" } });
 }
 
 TEST_F(PropLibraryManager, AReusedCellGetsOnlyTheImageOfItsNewProp)

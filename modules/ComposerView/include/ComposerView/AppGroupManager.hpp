@@ -68,7 +68,7 @@ public:
         QByteArray uri;
         qint64 modifiedSeconds = 0;
         std::vector<QString> candidates; // largest first
-        QString name; // of the thumbnail files
+        QByteArray name; // of the thumbnail files
     };
     static void sortNewestFirst(std::vector<Entry>& entries);
 

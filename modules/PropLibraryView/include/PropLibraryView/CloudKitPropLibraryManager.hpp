@@ -62,7 +62,8 @@ public:
     [[nodiscard]] bool isFetchingThumbnails() const { return isFetchingThumbnails_; }
     [[nodiscard]] const QStringList& thumbnailsToFetch() const { return thumbnailsToFetch_; }
 
-    // The cached thumbnail at once, or later once downloaded, unless the cell shows another prop by then.
+    // The cached thumbnail once decoded (off the main thread, at the cell's size), or once downloaded, unless the
+    // cell is gone or shows another prop by then.
     void requestThumbnail(int index, PropLibraryThumbnailImageConsumer& consumer);
     // [propId (the legacy id), propData] of the prop at the index. A payload file is handed over as a copy in the
     // temporary folder: the store keeps its own.
@@ -85,6 +86,12 @@ private:
     void pageArrived(QStringList page, std::optional<platform::cloud::QueryCursor> cursor);
     void updateSearchTags();
     void searchByTags();
+    // Queues the download of a thumbnail, unless the list changed meanwhile.
+    void queueThumbnail(const CellWrapper& cell, const QString& propId, int index);
+    // Decodes a thumbnail file off the main thread and gives it to the cell if it still shows the prop; calls
+    // `unreadable` on the main thread when the file does not read.
+    void showThumbnail(
+        const CellWrapper& cell, const QString& propId, const QString& file, std::function<void()> unreadable);
     void updateThumbnailsToFetch();
     void fetchThumbnails();
     void continueFetchingThumbnails();

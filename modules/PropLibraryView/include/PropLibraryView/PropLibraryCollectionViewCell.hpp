@@ -2,6 +2,7 @@
 
 #include <PropLibraryView/PropLibraryProtocols.hpp>
 
+#include <QColor>
 #include <QWidget>
 
 namespace prop_library_view {
@@ -23,10 +24,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     std::optional<QString> propId_;
     QImage image_;
+    std::optional<QColor> background_;
     std::shared_ptr<const int> lifetime_ = std::make_shared<const int>(0);
 };
 

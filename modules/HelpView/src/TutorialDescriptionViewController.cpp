@@ -6,6 +6,7 @@
 #include <Common/LocalizedString.hpp>
 #include <SampleProjects/SampleProjects.hpp>
 
+#include <platform/errors/ExceptionMessage.hpp>
 #include <platform/files/CheckedPath.hpp>
 #include <platform/files/FilesError.hpp>
 #include <platform/ui/Fonts.hpp>
@@ -22,14 +23,11 @@
 namespace help_view {
 namespace {
 
-void print(const char* what, std::exception_ptr error)
+void print(const char* what, const std::exception_ptr& error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& thrown) {
-        qWarning().noquote() << "TutorialDescription:" << what << thrown.what();
-    } catch (...) {
-        qWarning().noquote() << "TutorialDescription:" << what;
+    auto line = qWarning().noquote() << "TutorialDescription:" << what;
+    if (const std::optional<std::string> message = platform::errors::messageOf(error)) {
+        line << QString::fromStdString(*message);
     }
 }
 

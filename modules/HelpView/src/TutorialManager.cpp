@@ -7,6 +7,7 @@
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/cloud/Container.hpp>
+#include <platform/errors/ExceptionMessage.hpp>
 
 #include <QDebug>
 #include <QUuid>
@@ -23,14 +24,11 @@ namespace {
 
 constexpr qint64 applicationLevel = 1;
 
-void print(const char* what, std::exception_ptr error)
+void print(const char* what, const std::exception_ptr& error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& thrown) {
-        qWarning().noquote() << "TutorialManager:" << what << thrown.what();
-    } catch (...) {
-        qWarning().noquote() << "TutorialManager:" << what;
+    auto line = qWarning().noquote() << "TutorialManager:" << what;
+    if (const std::optional<std::string> message = platform::errors::messageOf(error)) {
+        line << QString::fromStdString(*message);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/async/Promise.hpp>
+#include <platform/errors/ExceptionMessage.hpp>
 
 #include <chrono>
 #include <exception>
@@ -49,13 +50,7 @@ inline std::optional<platform::async::PromiseError> promiseErrorOf(const std::ex
 
 inline std::string messageOf(const std::exception_ptr& error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& exception) {
-        return exception.what();
-    } catch (...) {
-        return "(not a std::exception)";
-    }
+    return platform::errors::messageOf(error).value_or("(not a std::exception)");
 }
 
 } // namespace async_test

@@ -2,12 +2,14 @@
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/async/Promise.hpp>
+#include <platform/errors/ExceptionMessage.hpp>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <exception>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace platform::async::testing {
@@ -15,13 +17,8 @@ namespace platform::async::testing {
 // What a rejection says, reported as a test failure.
 inline void reportRejection(const std::exception_ptr& error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& exception) {
-        ADD_FAILURE() << "rejected: " << exception.what();
-    } catch (...) {
-        ADD_FAILURE() << "rejected";
-    }
+    const std::optional<std::string> message = errors::messageOf(error);
+    ADD_FAILURE() << "rejected" << (message ? ": " + *message : std::string());
 }
 
 // Serves the main queue until the promise settles (a failure if it has not within the patience); its value, or

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <exception>
+#include <optional>
+#include <string>
+
+namespace platform::errors {
+
+// What a caught exception says: the what() of a standard exception; none for anything else thrown.
+[[nodiscard]] inline std::optional<std::string> messageOf(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& exception) {
+        return std::string(exception.what());
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+} // namespace platform::errors

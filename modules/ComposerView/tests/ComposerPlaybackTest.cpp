@@ -1,5 +1,6 @@
 // The editor plays on a display link the test drives: the frames' ticks on the host clock, the chrome moving out
-// and back, a second tap while the run is prepared, Space to stop, and a run that cannot start.
+// and back, a second tap while the run is prepared, Space to stop, an empty project, a failing clean-up step, a run
+// that cannot start, and what playing looks like in both appearances.
 #include "EditorStage.hpp"
 
 #include "ComposerFixtures.hpp"
@@ -117,8 +118,6 @@ TEST(ComposerPlaybackTest, PlaysOnTheFrameClockAndSpaceStopsItAtThePlayhead)
     link.fireAtHostTime(first + 1.0);
     QApplication::processEvents();
     EXPECT_EQ(editor.lowerToolViewController().timeLabelView()->tick(), static_cast<int>(*editor.playTick()));
-    stage.window.screen()->grabWindow(stage.window.winId()).toImage().save(
-        platform::testing::artifactPath(QStringLiteral("editor-playing.png")));
 
     platform::testing::keyClickActive(editor.view(), Qt::Key_Space);
     ASSERT_TRUE(waitFor([&] { return !editor.isPlaying(); })) << "Space stops the run";
@@ -214,6 +213,29 @@ TEST(ComposerPlaybackTest, ARunThatCannotStartLeavesTheEditorAsItWas)
     EXPECT_TRUE(stage.isChromeIn());
     editor.togglePlayback();
     EXPECT_TRUE(waitFor([&] { return !editor.viewModel()->isAutosaveDisabled; })) << "and a later tap tries again";
+}
+
+TEST(ComposerPlaybackTest, Screenshots)
+{
+    GeneratedProject project;
+    auto document = project.document;
+    document.playheadTick = 90;
+    for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
+        const platform::ui::testing::AppearanceScope scope(appearance);
+        PlaybackStage stage(document);
+        ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+        auto& editor = *stage.editor;
+        editor.togglePlayback();
+        ASSERT_TRUE(waitFor([&] { return editor.isPlaying() && stage.isChromeOut(); }));
+        stage.links.front()->fireAtHostTime(platform::media::hostTimeNow());
+        QApplication::processEvents();
+        // From the screen: the canvas is drawn by the GPU beneath the panels.
+        const bool light = appearance == platform::ui::Appearance::light;
+        stage.window.screen()->grabWindow(stage.window.winId()).toImage().save(platform::testing::artifactPath(
+            QStringLiteral("editor-playing-%1.png").arg(light ? QStringLiteral("light") : QStringLiteral("dark"))));
+        editor.togglePlayback();
+        ASSERT_TRUE(waitFor([&] { return !editor.isPlaying() && stage.isChromeIn(); }));
+    }
 }
 
 } // namespace

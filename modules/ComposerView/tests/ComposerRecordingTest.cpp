@@ -5,11 +5,13 @@
 #include "EditorStage.hpp"
 
 #include <ComposerView/CanvasViewController.hpp>
+#include <ComposerView/TimelineViewController.hpp>
 
 #include <Camera/Camera.hpp>
 #include <ProjectSettings/ProjectSettings.hpp>
 #include <ProjectSettings/ProjectSizes.hpp>
 #include <Record/CountdownToolbarViewController.hpp>
+#include <Record/CountdownView.hpp>
 #include <Record/GifCanvasViewController.hpp>
 #include <Record/GifToolbarViewController.hpp>
 #include <Record/PreviewVideoToolbarViewController.hpp>
@@ -84,34 +86,40 @@ TEST(ComposerRecordingTest, RecordToolbarScreenshots)
 {
     composer_view_test::GeneratedProject project;
     auto document = project.document;
-    // Without a camera layer the movie is rendered offline under the export toolbar.
-    auto& layers = document.composition.composedElements;
-    layers.erase(std::remove_if(layers.begin(), layers.end(),
-                     [](const model::ComposedElement& layer) { return layer.element.isCameraElement(); }),
-        layers.end());
-    document.selectedComposedElement.reset();
+    // With the camera layer a countdown of five seconds runs under the toolbar before recording.
     document.captureType = model::CaptureType::video;
     for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
         const platform::ui::testing::AppearanceScope scope(appearance);
-        EditorStage stage(document);
+        EditorStage stage(document, { 1024, 768 }, true);
         ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
         auto& editor = *stage.editor;
-        // The recording is left unfinished: its failure once the editor has gone shows no alert.
-        editor.recordingServices.presentAlert = [](std::unique_ptr<QMessageBox>) {};
-        editor.capture();
-        const bool chromeOut = platform::async::MainQueue::runUntil([&editor] {
+        ASSERT_TRUE(platform::async::MainQueue::runUntil([] {
             QApplication::processEvents();
-            return editor.upperToolContainerView()->geometry().bottom() <= 0;
-        }, std::chrono::seconds(30));
-        if (!chromeOut) {
-            // The movie was written before the chrome had moved out: nothing to show.
-            GTEST_SKIP() << "the recording ended before its toolbar showed";
-        }
+            return camera::Camera::shared().isRunning();
+        }, std::chrono::seconds(30)));
+        editor.capture();
+        record::CountdownToolbarViewController* countdown = nullptr;
+        ASSERT_TRUE(platform::async::MainQueue::runUntil([&editor, &countdown] {
+            QApplication::processEvents();
+            countdown = dynamic_cast<record::CountdownToolbarViewController*>(editor.recordToolbarViewController().get());
+            // The chrome's slide has finished: the timeline is hidden at its end.
+            return countdown != nullptr && editor.timelineViewController().view()->isHidden();
+        }, std::chrono::seconds(30)));
         const bool light = appearance == platform::ui::Appearance::light;
         stage.window.screen()->grabWindow(stage.window.winId()).toImage().save(platform::testing::artifactPath(
             QStringLiteral("editor-record-toolbar-%1.png").arg(light ? QStringLiteral("light") : QStringLiteral("dark"))));
-        EXPECT_TRUE(editor.isRecording());
+        // Cancel counts once the countdown runs: its first second has passed.
+        ASSERT_TRUE(platform::async::MainQueue::runUntil([countdown] {
+            QApplication::processEvents();
+            return countdown->countdownView()->value() < 5;
+        }, std::chrono::seconds(30)));
+        QTest::mouseClick(countdown->cancelButton(), Qt::LeftButton);
+        EXPECT_TRUE(platform::async::MainQueue::runUntil([&editor] {
+            QApplication::processEvents();
+            return !editor.isRecording() && !editor.timelineViewController().view()->isHidden();
+        }, std::chrono::seconds(30))) << "Cancel brings the chrome back";
     }
+    camera::Camera::shared().stopRunning();
 }
 
 } // namespace

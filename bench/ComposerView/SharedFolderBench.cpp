@@ -1,6 +1,6 @@
-// The shared folder reloaded with 1,000 files, each with a desktop thumbnail, beside listing and stat-ing the
-// same folder alone (readdir and one statx per entry), in one run: a reload of a manager that has seen the
-// folder, and the first reload of a new one.
+// The shared folder reloaded with 1,000 files, each with a desktop thumbnail (found and read when a cell shows it),
+// beside listing and stat-ing the same folder alone (readdir and one statx per entry), in one run: a reload of a
+// manager that has seen the folder, and the first reload of a new one.
 #include <ComposerView/AppGroupManager.hpp>
 
 #include <QBuffer>

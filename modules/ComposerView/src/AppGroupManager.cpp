@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <array>
-#include <unordered_set>
 
 namespace composer_view {
 
@@ -91,45 +90,14 @@ template <typename Each> bool forEachFile(const QString& folder, Each&& each)
     return true;
 }
 
-// The names in a folder as they are stored, without looking at the entries themselves.
-std::unordered_set<QByteArray> namesIn(const QString& folder)
-{
-    std::unordered_set<QByteArray> names;
-    const std::unique_ptr<DIR, DirectoryCloser> directory(::opendir(QFile::encodeName(folder).constData()));
-    if (!directory) {
-        return names;
-    }
-    while (const dirent* entry = ::readdir(directory.get())) {
-        if (entry->d_name[0] != '.') {
-            names.emplace(entry->d_name);
-        }
-    }
-    return names;
-}
-
 // The sizes of the desktop's thumbnail cache, largest first.
 constexpr std::array<const char*, 4> thumbnailSizes { "xx-large", "x-large", "large", "normal" };
+static_assert(std::tuple_size_v<AppGroupManager::FolderStamps> == thumbnailSizes.size());
 
 // A file's URI as thumbnailers write it, and the name of its thumbnails.
 QByteArray fileUri(const QString& path)
 {
     return QUrl::fromLocalFile(QDir::isAbsolutePath(path) ? path : QFileInfo(path).absoluteFilePath()).toEncoded();
-}
-
-// The URI of a file in a folder from the folder's URI (ending in "/"): the name encoded as QUrl encodes a path, so
-// that it equals fileUri() of the whole path without parsing it again.
-QByteArray fileUriIn(const QByteArray& folderUri, const QString& name)
-{
-    return folderUri + QUrl::toPercentEncoding(name, QByteArrayLiteral("!$&'()*+,;=:@[]"));
-}
-
-QByteArray folderUri(const QString& folder)
-{
-    QByteArray uri = fileUri(folder);
-    if (!uri.endsWith('/')) {
-        uri += '/';
-    }
-    return uri;
 }
 
 QByteArray thumbnailName(const QByteArray& uri)
@@ -237,48 +205,45 @@ std::optional<std::vector<AppGroupManager::Entry>> AppGroupManager::listFiles() 
     return entries;
 }
 
+AppGroupManager::FolderStamps AppGroupManager::thumbnailFolderStamps() const
+{
+    FolderStamps stamps;
+    for (std::size_t size = 0; size < thumbnailSizes.size() && !location_.thumbnailCacheFolder.isEmpty(); ++size) {
+        const QByteArray folder = QFile::encodeName(
+            QDir(location_.thumbnailCacheFolder).filePath(QLatin1String(thumbnailSizes[size])));
+        struct statx status { };
+        if (::statx(AT_FDCWD, folder.constData(), AT_STATX_SYNC_AS_STAT, STATX_MTIME, &status) == 0) {
+            stamps[size] = static_cast<qint64>(status.stx_mtime.tv_sec) * 1000000000 + status.stx_mtime.tv_nsec;
+        }
+    }
+    return stamps;
+}
+
 void AppGroupManager::reloadURLs()
 {
     std::optional<std::vector<Entry>> entries = listFiles();
     if (!entries) {
         return;
     }
-    // Each size folder of the desktop's cache is listed once; a file's thumbnails are then found by name, and
-    // read only when a cell shows them.
-    std::array<std::unordered_set<QByteArray>, thumbnailSizes.size()> present;
-    std::array<QString, thumbnailSizes.size()> prefixes;
-    for (std::size_t size = 0; size < thumbnailSizes.size() && !location_.thumbnailCacheFolder.isEmpty(); ++size) {
-        prefixes[size] = QDir(location_.thumbnailCacheFolder).filePath(QLatin1String(thumbnailSizes[size])) + '/';
-        present[size] = namesIn(prefixes[size]);
-    }
+    // Thumbnails are found and read when a cell first shows them; a reload only forgets the pictures that no
+    // longer fit: all of them when the desktop's cache gained or lost files, else those of files that changed.
+    const FolderStamps stamps = thumbnailFolderStamps();
     std::vector<QString> urls;
     urls.reserve(entries->size());
-    const QString folderPrefix = location_.folder->endsWith(QLatin1Char('/')) ? *location_.folder
-                                                                              : *location_.folder + QLatin1Char('/');
-    const QByteArray uriPrefix = folderUri(*location_.folder);
     {
         const std::lock_guard lock(cacheMutex_);
+        if (stamps != thumbnailFolderStamps_) {
+            thumbnailFolderStamps_ = stamps;
+            _thumbnailCache.clear();
+            thumbnailSources_.clear();
+        }
         for (Entry& entry : *entries) {
-            auto known = thumbnailSources_.find(entry.path);
-            const bool unchanged = known != thumbnailSources_.end() && known->second.modifiedSeconds == entry.modifiedSeconds;
-            ThumbnailSource source;
-            source.modifiedSeconds = entry.modifiedSeconds;
-            // The URI and the thumbnails' name of a file seen before are known already.
-            source.uri = unchanged ? known->second.uri : fileUriIn(uriPrefix, entry.path.mid(folderPrefix.size()));
-            source.name = unchanged ? known->second.name : thumbnailName(source.uri);
-            for (std::size_t size = 0; size < thumbnailSizes.size(); ++size) {
-                if (present[size].contains(source.name)) {
-                    source.candidates.push_back(prefixes[size] + QLatin1StringView(source.name));
+            if (!thumbnailSources_.empty()) {
+                const auto known = thumbnailSources_.find(entry.path);
+                if (known != thumbnailSources_.end() && known->second.modifiedSeconds != entry.modifiedSeconds) {
+                    _thumbnailCache.erase(entry.path);
+                    thumbnailSources_.erase(known);
                 }
-            }
-            // A file that changed since its thumbnail was read shows the new one.
-            if (!unchanged || known->second.candidates != source.candidates) {
-                _thumbnailCache.erase(entry.path);
-            }
-            if (known == thumbnailSources_.end()) {
-                thumbnailSources_.emplace(entry.path, std::move(source));
-            } else {
-                known->second = std::move(source);
             }
             urls.push_back(std::move(entry.path));
         }
@@ -322,39 +287,44 @@ QImage AppGroupManager::stretchedThumbnail(const std::optional<QImage>& large) c
     return square;
 }
 
-QImage AppGroupManager::thumbnail(const QString& path) const
+std::optional<AppGroupManager::ThumbnailSource> AppGroupManager::thumbnailSource(const QString& path) const
 {
     struct stat status { };
     if (location_.thumbnailCacheFolder.isEmpty() || ::stat(QFile::encodeName(path).constData(), &status) != 0) {
-        return _dummyImage;
+        return std::nullopt;
     }
-    ThumbnailSource source { fileUri(path), static_cast<qint64>(status.st_mtime), {}, {} };
+    ThumbnailSource source { fileUri(path), static_cast<qint64>(status.st_mtime), {} };
+    const QString name = QString::fromLatin1(thumbnailName(source.uri));
     for (const char* size : thumbnailSizes) {
-        const QString candidate = QDir(location_.thumbnailCacheFolder)
-                                      .filePath(QLatin1String(size) + QLatin1Char('/')
-                                          + QLatin1StringView(thumbnailName(source.uri)));
+        const QString candidate = QDir(location_.thumbnailCacheFolder).filePath(QLatin1String(size) + QLatin1Char('/') + name);
         if (QFileInfo::exists(candidate)) {
             source.candidates.push_back(candidate);
         }
     }
-    return stretchedThumbnail(readDesktopThumbnail(source));
+    return source;
+}
+
+QImage AppGroupManager::thumbnail(const QString& path) const
+{
+    const std::optional<ThumbnailSource> source = thumbnailSource(path);
+    return stretchedThumbnail(source ? readDesktopThumbnail(*source) : std::nullopt);
 }
 
 QImage AppGroupManager::thumbnailForDisplay(const QString& path)
 {
-    std::optional<ThumbnailSource> source;
     {
         const std::lock_guard lock(cacheMutex_);
         if (const auto cached = _thumbnailCache.find(path); cached != _thumbnailCache.end()) {
             return cached->second;
         }
-        if (const auto known = thumbnailSources_.find(path); known != thumbnailSources_.end()) {
-            source = known->second;
-        }
     }
-    QImage image = source ? stretchedThumbnail(readDesktopThumbnail(*source)) : thumbnail(path);
+    const std::optional<ThumbnailSource> source = thumbnailSource(path);
+    QImage image = stretchedThumbnail(source ? readDesktopThumbnail(*source) : std::nullopt);
     const std::lock_guard lock(cacheMutex_);
     _thumbnailCache.insert_or_assign(path, image);
+    if (source) {
+        thumbnailSources_.insert_or_assign(path, *source);
+    }
     return image;
 }
 

@@ -208,9 +208,15 @@ TEST(AppGroupManager, ThumbnailsComeFromTheDesktopCacheStretchedToTheSquare)
     manager->reloadURLs();
     EXPECT_FALSE(manager->cachedThumbnail(drawn));
     EXPECT_EQ(manager->thumbnailForDisplay(drawn), manager->dummyImage());
+
+    // A thumbnailer catches up: the next reload forgets the placeholder it showed.
+    writeDesktopThumbnail(cache.path(), bare, wide, QFileInfo(bare).lastModified().toSecsSinceEpoch());
+    EXPECT_EQ(manager->thumbnailForDisplay(bare), manager->dummyImage()) << "kept until the next reload";
+    manager->reloadURLs();
+    EXPECT_EQ(QColor(manager->thumbnailForDisplay(bare).pixel(10, 10)), QColor(Qt::red));
 }
 
-TEST(AppGroupManager, AReloadFindsTheThumbnailsOfNamesThatNeedEncodingInTheirURI)
+TEST(AppGroupManager, FindsTheThumbnailsOfNamesThatNeedEncodingInTheirURI)
 {
     QTemporaryDir parent;
     QTemporaryDir cache;

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -46,10 +47,11 @@ public:
     // thumbnail that the last reload found for it (or the placeholder) and kept. Any thread.
     [[nodiscard]] QImage thumbnailForDisplay(const QString& path);
 
-    // Lists the folder again, finds each file's desktop thumbnails by name and replaces the list on the main
-    // queue (at once when called there). Newest first by birth time, else modification time; undated files
-    // last; equal dates by name. Nothing changes when the folder cannot be listed. Thumbnails are read when
-    // first shown, so a reload costs little more than listing the folder.
+    // Lists the folder again and replaces the list on the main queue (at once when called there). Newest first by
+    // birth time, else modification time; undated files last; equal dates by name. Nothing changes when the folder
+    // cannot be listed. Thumbnails are found and read when first shown, so a reload costs little more than
+    // listing the folder; it forgets the kept pictures of files that changed, and all of them when the desktop's
+    // thumbnail cache changed.
     void reloadURLs();
     // Reloads on a background queue, unless the manager is gone by then, and then calls the completion there;
     // the new list is in place on the main queue before anything the completion queues there.
@@ -68,14 +70,20 @@ public:
         QByteArray uri;
         qint64 modifiedSeconds = 0;
         std::vector<QString> candidates; // largest first
-        QByteArray name; // of the thumbnail files
     };
     static void sortNewestFirst(std::vector<Entry>& entries);
 
     AppGroupManager(AppGroupLocation location, QImage placeholder);
 
+    // The modification times (nanoseconds) of the desktop cache's size folders; none where one is missing.
+    using FolderStamps = std::array<std::optional<qint64>, 4>;
+
 private:
+
     [[nodiscard]] std::optional<std::vector<Entry>> listFiles() const;
+    [[nodiscard]] FolderStamps thumbnailFolderStamps() const;
+    // None when the file cannot be looked at or there is no thumbnail cache.
+    [[nodiscard]] std::optional<ThumbnailSource> thumbnailSource(const QString& path) const;
     [[nodiscard]] QImage stretchedThumbnail(const std::optional<QImage>& large) const;
 
     AppGroupLocation location_;
@@ -84,7 +92,9 @@ private:
     std::vector<QString> _urls;
     mutable std::mutex cacheMutex_;
     std::unordered_map<QString, QImage> _thumbnailCache;
+    // The sources of the kept pictures.
     std::unordered_map<QString, ThumbnailSource> thumbnailSources_;
+    FolderStamps thumbnailFolderStamps_;
 };
 
 } // namespace composer_view

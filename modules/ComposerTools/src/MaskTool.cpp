@@ -8,6 +8,8 @@
 #include <ComposerTools/MaskWandTool.hpp>
 #include <ComposerTools/ToolUndoReducer.hpp>
 
+#include "PrintedError.hpp"
+
 #include <Common/StrokeGestureRecognizer.hpp>
 #include <MetalGlobals/MetalGlobals.hpp>
 #include <Worker/ElementGeometry.hpp>
@@ -82,12 +84,7 @@ Observable<ComposedElementToolEdit> reloadedMaskEdits(const MaskToolState& toolS
                         observer.onCompleted();
                     })
                     .catchError([observer](const std::exception_ptr& error) {
-                        try {
-                            std::rethrow_exception(error);
-                        } catch (const std::exception& exception) {
-                            std::cerr << exception.what() << '\n';
-                        } catch (...) {
-                        }
+                        printError(error);
                         observer.onCompleted();
                     });
             });

@@ -1,5 +1,6 @@
 #include <ComposerTools/MaskToolViewController.hpp>
 
+#include "PrintedError.hpp"
 #include "ToolPanelSupport.hpp"
 
 #include <Common/LabeledImageButtonView.hpp>
@@ -17,7 +18,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iostream>
 #include <stdexcept>
 
 namespace composer_tools {
@@ -39,17 +39,6 @@ QColor requiredNamedColor(const QString& name)
         throw std::logic_error("missing colour " + name.toStdString());
     }
     return *color;
-}
-
-void printError(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& exception) {
-        std::cerr << exception.what() << '\n';
-    } catch (...) {
-        std::cerr << "unknown error\n";
-    }
 }
 
 // Answers at once with `unsupported` where no subject segmentation exists.

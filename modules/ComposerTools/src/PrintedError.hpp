@@ -1,5 +1,7 @@
 #pragma once
 
+#include <platform/errors/ExceptionMessage.hpp>
+
 #include <cstdio>
 #include <exception>
 
@@ -8,13 +10,7 @@ namespace composer_tools {
 // Failures handled on the spot are printed as they are, without a prefix.
 inline void printError(const std::exception_ptr& error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& exception) {
-        std::fprintf(stderr, "%s\n", exception.what());
-    } catch (...) {
-        std::fprintf(stderr, "unknown error\n");
-    }
+    std::fprintf(stderr, "%s\n", platform::errors::messageOf(error).value_or("unknown error").c_str());
 }
 
 } // namespace composer_tools

@@ -11,6 +11,7 @@
 #include <Corvale/ProjectPackages.hpp>
 #include <PersistentStore/PersistentStore.hpp>
 
+#include <platform/errors/ExceptionMessage.hpp>
 #include <platform/ui/ShareSheet.hpp>
 
 #include <QDateTime>
@@ -31,13 +32,7 @@ void log(const QString& line)
 
 QString describe(const std::exception_ptr& error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& exception) {
-        return QString::fromStdString(exception.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
+    return QString::fromStdString(platform::errors::messageOf(error).value_or("unknown error"));
 }
 
 bool isNilAsset(const std::exception_ptr& error)

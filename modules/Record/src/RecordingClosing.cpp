@@ -13,6 +13,7 @@
 
 #include <Model/VideoLayerPlacement.hpp>
 
+#include <platform/errors/ExceptionMessage.hpp>
 #include <platform/ui/KeyWindow.hpp>
 
 #include <cstdio>
@@ -45,14 +46,7 @@ bool isCancellation(const std::exception_ptr& error)
 
 std::unique_ptr<QMessageBox> failureAlert(const std::exception_ptr& error)
 {
-    QString message;
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& exception) {
-        message = QString::fromStdString(exception.what());
-    } catch (...) {
-        message = QStringLiteral("Unknown error");
-    }
+    const QString message = QString::fromStdString(platform::errors::messageOf(error).value_or("Unknown error"));
     return common::okayAlert(common::localizedString(QStringLiteral("alert.failure.title"),
                                  QStringLiteral("Title of an alert that something failed")),
         message);
@@ -127,11 +121,8 @@ Promise<void> runClosingStage(std::weak_ptr<RecordAndCaptureClient> client, mode
         .then([hostOrThrow] { return restoreHostToolViews(*hostOrThrow()); })
         .recover([](std::exception_ptr error) {
             // A closing step that fails is not the recording's error: the console has it.
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception& exception) {
-                std::fprintf(stderr, "Closing a recording: %s\n", exception.what());
-            } catch (...) {
+            if (const std::optional<std::string> message = platform::errors::messageOf(error)) {
+                std::fprintf(stderr, "Closing a recording: %s\n", message->c_str());
             }
         })
         .then([client, keptError, presentAlert] {

@@ -1,11 +1,14 @@
 #include "Drawing/SelectionBoxDrawing.hpp"
 
+#include "Drawing/AntialiasedSegments.hpp"
+
 #include <Graphics/ShapeOperations.hpp>
 
 #include <platform/ui/Appearance.hpp>
 
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 
 namespace drawing {
@@ -65,6 +68,31 @@ void drawCross(QPainter& painter, const QPointF& centre, double rotation)
     painter.restore();
 }
 
+bool hasHandles(const model::Shape& shape)
+{
+    return std::ranges::any_of(shape.paths, [](const model::Path& path) {
+        return std::ranges::any_of(path.nodes, [](const model::Node& node) { return node.inHandle || node.outHandle; });
+    });
+}
+
+// A shape of straight segments needs no flattening: every path runs from node to node and back to its first.
+void addStraightOutline(std::vector<QLineF>& segments, const model::Shape& shape, const QTransform& canvasToView)
+{
+    for (const auto& path : shape.paths) {
+        if (path.nodes.empty()) {
+            continue;
+        }
+        const QPointF first = canvasToView.map(path.nodes.front().point.toPointF());
+        QPointF previous = first;
+        for (std::size_t k = 1; k < path.nodes.size(); ++k) {
+            const QPointF point = canvasToView.map(path.nodes[k].point.toPointF());
+            segments.emplace_back(previous, point);
+            previous = point;
+        }
+        segments.emplace_back(previous, first);
+    }
+}
+
 } // namespace
 
 QColor toolColor(const char* name)
@@ -73,31 +101,49 @@ QColor toolColor(const char* name)
         .value_or(QColor(Qt::gray));
 }
 
+QColor ToolColors::operator()(const char* name) const
+{
+    const auto appearance = platform::ui::currentAppearance();
+    if (appearance_ != appearance) {
+        colors_.clear();
+        appearance_ = appearance;
+    }
+    auto found = colors_.find(std::string_view(name));
+    if (found == colors_.end()) {
+        found = colors_.emplace(name, toolColor(name)).first;
+    }
+    return found->second;
+}
+
 void drawShapeOutlines(QPainter& painter, const std::vector<model::Shape>& shapes, const QTransform& canvasToView)
 {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    // Flattened outlines drawn as square-capped line segments: the raster engine fills each segment directly,
-    // several times faster than stroking the curves, and the caps cover the joins at this width.
-    painter.setPen(QPen(toolColor("drawingShapeOutline"), boxWidth, Qt::SolidLine, Qt::SquareCap));
-    painter.setBrush(Qt::NoBrush);
+    drawShapeOutlines(painter, shapes, canvasToView, ToolColors());
+}
+
+void drawShapeOutlines(QPainter& painter, const std::vector<model::Shape>& shapes, const QTransform& canvasToView,
+    const ToolColors& colors)
+{
+    // Flattened outlines drawn as square-capped segments, whose caps cover the joins at this width.
     std::vector<QLineF> segments;
     for (const auto& shape : shapes) {
+        if (!hasHandles(shape)) {
+            addStraightOutline(segments, shape, canvasToView);
+            continue;
+        }
         for (const QPolygonF& polygon : graphics::cgPath(shape, canvasToView).toPainterPath().toSubpathPolygons()) {
             for (qsizetype index = 1; index < polygon.size(); ++index) {
                 segments.emplace_back(polygon[index - 1], polygon[index]);
             }
         }
     }
-    painter.drawLines(segments.data(), static_cast<int>(segments.size()));
-    painter.restore();
+    drawSegments(painter, segments, colors("drawingShapeOutline"), boxWidth);
 }
 
-void drawSelectionBox(QPainter& painter, const Quad& corners, const Quad& edgeMiddles, double rotation,
-    const std::optional<QPointF>& crossCenter)
+void drawSelectionBox(QPainter& painter, const ToolColors& colors, const Quad& corners, const Quad& edgeMiddles,
+    double rotation, const std::optional<QPointF>& crossCenter)
 {
-    const QColor separator = toolColor("opaqueSeparatorColor");
-    const QColor box = toolColor("drawingTransformBox");
+    const QColor separator = colors("opaqueSeparatorColor");
+    const QColor box = colors("drawingTransformBox");
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
 

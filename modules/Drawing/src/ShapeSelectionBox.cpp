@@ -188,10 +188,11 @@ DrawingState transformEndedModel(const DrawingModel& model, const ShapeToolTrans
     return DrawingState { DrawingModel { model.document, {}, model.toolState }, state.action() };
 }
 
-void drawSelectedBox(QPainter& painter, const ShapeToolState& state, const common::CanvasTransformProvider& provider)
+void drawSelectedBox(QPainter& painter, const ShapeToolState& state, const common::CanvasTransformProvider& provider,
+    const ToolColors& colors)
 {
     const SelectedBox box(state, provider);
-    drawSelectionBox(painter, box.outerViewCorners, box.outerViewMidpoints, box.rotation, box.viewCenter);
+    drawSelectionBox(painter, colors, box.outerViewCorners, box.outerViewMidpoints, box.rotation, box.viewCenter);
 }
 
 } // namespace drawing::shape_tool

@@ -208,7 +208,7 @@ void AbstractShapeTool::draw(
         return;
     }
     if (const auto* state = model.toolState ? std::get_if<ShapeToolState>(&*model.toolState) : nullptr) {
-        shape_tool::drawSelectedBox(painter, *state, provider);
+        shape_tool::drawSelectedBox(painter, *state, provider, colors_);
     }
 }
 

@@ -206,7 +206,11 @@ ShapeSelectionBoxToolState ShapeSelectionBoxToolState::moved(const QPointF& view
 
 void ShapeSelectionBoxToolState::draw(QPainter& painter) const
 {
-    QColor box = toolColor("drawingTransformBox");
+    draw(painter, toolColor("drawingTransformBox"));
+}
+
+void ShapeSelectionBoxToolState::draw(QPainter& painter, QColor box) const
+{
     painter.save();
     painter.setPen(QPen(box, 1));
     box.setAlphaF(selectionRectangleAlpha);
@@ -319,15 +323,15 @@ void TransformTool::draw(
     if (drawing && hasSelection(document)) {
         const QTransform canvasToView = provider.canvasToViewTransform();
         const auto shapes = selectedShapes(*drawing, *document.selectedElementIndexSet);
-        drawShapeOutlines(painter, shapes, canvasToView);
+        drawShapeOutlines(painter, shapes, canvasToView, colors_);
         if (const auto box = overlayBox(model, shapes, canvasToView)) {
             const auto& [corners, middles] = *box;
             const QPointF top = corners[1] - corners[0];
-            drawSelectionBox(painter, corners, middles, std::atan2(top.y(), top.x()), std::nullopt);
+            drawSelectionBox(painter, colors_, corners, middles, std::atan2(top.y(), top.x()), std::nullopt);
         }
     }
     if (const auto* box = scratchAs<ShapeSelectionBoxToolState>(model)) {
-        box->draw(painter);
+        box->draw(painter, colors_("drawingTransformBox"));
     }
 }
 

@@ -93,9 +93,18 @@ BoundingBox nodeBoundingBox(const model::Path& path)
 
 BoundingBox boundingBox(const model::Path& path)
 {
+    // Straight from the nodes: bounds are asked for on every edit of every element, a segment object each is
+    // more than the box costs.
     BoundingBox box;
-    for (const auto& segment : segments(path)) {
-        box = box.united(segment->boundingBox());
+    const auto& nodes = path.nodes;
+    const auto add = [&box](const model::Node& from, const model::Node& to) {
+        box = box.united(cubicBoundingBox(toPoint(from.point), outControl(from), inControl(to), toPoint(to.point)));
+    };
+    for (std::size_t i = 0; i + 1 < nodes.size(); ++i) {
+        add(nodes[i], nodes[i + 1]);
+    }
+    if (path.isClosed && !nodes.empty()) {
+        add(nodes.back(), nodes.front());
     }
     return box;
 }

@@ -176,28 +176,45 @@ BoundingBox Segment::hullBox() const
 const BoundingBox& Segment::boundingBox() const
 {
     if (!boundingBox_) {
-        const auto coefficient = coefficients();
-        double low[2];
-        double high[2];
-        for (int axis = 0; axis < 2; ++axis) {
-            const double a = coefficient[axis];
-            const double b = coefficient[2 + axis];
-            const double c = coefficient[4 + axis];
-            const double d = coefficient[6 + axis];
-            // The ends, then the extremes inside; bounds of every element are recomputed on each edit.
-            low[axis] = std::min(d, ((a + b) + c) + d);
-            high[axis] = std::max(d, ((a + b) + c) + d);
-            for (const double t : Numerical::quadraticRoots(3.0 * a, 2.0 * b, c)) {
-                if (t >= 0.0 && t <= 1.0) {
-                    const double value = ((a * t + b) * t + c) * t + d;
-                    low[axis] = std::min(low[axis], value);
-                    high[axis] = std::max(high[axis], value);
-                }
-            }
-        }
-        boundingBox_ = BoundingBox { low[0], low[1], high[0], high[1] };
+        boundingBox_ = cubicBoundingBox(p0(), p1(), p2(), p3());
     }
     return *boundingBox_;
+}
+
+BoundingBox cubicBoundingBox(const Point& p0, const Point& p1, const Point& p2, const Point& p3)
+{
+    const double ends[2][2] = { { p0.x, p3.x }, { p0.y, p3.y } };
+    const double controls[2][2] = { { p1.x, p2.x }, { p1.y, p2.y } };
+    double low[2];
+    double high[2];
+    for (int axis = 0; axis < 2; ++axis) {
+        const double x0 = ends[axis][0];
+        const double x1 = controls[axis][0];
+        const double x2 = controls[axis][1];
+        const double x3 = ends[axis][1];
+        const double c = 3.0 * (x1 - x0);
+        const double b = 3.0 * (x2 - x1) - c;
+        const double a = x3 - x0 - c - b;
+        const double d = x0;
+        // The ends, then the extremes inside; bounds of every element are recomputed on each edit.
+        low[axis] = std::min(d, ((a + b) + c) + d);
+        high[axis] = std::max(d, ((a + b) + c) + d);
+        // Controls between the ends keep the curve between them (it lies in their hull): no extreme to look for,
+        // which spares straight segments, the most common kind, the root finding.
+        const double lowEnd = std::min(x0, x3);
+        const double highEnd = std::max(x0, x3);
+        if (x1 >= lowEnd && x1 <= highEnd && x2 >= lowEnd && x2 <= highEnd) {
+            continue;
+        }
+        for (const double t : Numerical::quadraticRoots(3.0 * a, 2.0 * b, c)) {
+            if (t >= 0.0 && t <= 1.0) {
+                const double value = ((a * t + b) * t + c) * t + d;
+                low[axis] = std::min(low[axis], value);
+                high[axis] = std::max(high[axis], value);
+            }
+        }
+    }
+    return BoundingBox { low[0], low[1], high[0], high[1] };
 }
 
 double Segment::areaTerm() const

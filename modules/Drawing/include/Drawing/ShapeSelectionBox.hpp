@@ -2,6 +2,7 @@
 
 #include "Drawing/DrawingTool.hpp"
 #include "Drawing/HandleGeometry.hpp"
+#include "Drawing/SelectionBoxDrawing.hpp"
 
 #include <array>
 #include <optional>
@@ -83,6 +84,7 @@ struct ShapeToolTransformScratchState : DrawingScratchState {
 [[nodiscard]] DrawingState transformEndedModel(const DrawingModel& model, const ShapeToolTransformScratchState& state);
 
 // The box and its handles, in view coordinates.
-void drawSelectedBox(QPainter& painter, const ShapeToolState& state, const common::CanvasTransformProvider& provider);
+void drawSelectedBox(QPainter& painter, const ShapeToolState& state, const common::CanvasTransformProvider& provider,
+    const ToolColors& colors);
 
 } // namespace drawing::shape_tool

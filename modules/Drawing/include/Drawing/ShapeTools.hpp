@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Drawing/DrawingTool.hpp"
+#include "Drawing/SelectionBoxDrawing.hpp"
 
 #include <platform/geometry/Path.hpp>
 
@@ -81,6 +82,7 @@ public:
 
 private:
     StrokeHandler _handleStrokeGesture;
+    ToolColors colors_;
 };
 
 class RectangleTool : public AbstractShapeTool {

@@ -2,6 +2,7 @@
 
 #include "Drawing/DocumentEditing.hpp"
 #include "Drawing/DrawingTool.hpp"
+#include "Drawing/SelectionBoxDrawing.hpp"
 
 #include <optional>
 
@@ -65,8 +66,9 @@ struct ShapeSelectionBoxToolState : DrawingScratchState {
     // The selection made afresh from the rectangle to `viewPoint`: boxes that only touch it stay out, and a
     // rectangle that meets nothing leaves the selection absent.
     [[nodiscard]] ShapeSelectionBoxToolState moved(const QPointF& viewPoint) const;
-    // The rectangle, filled at alpha 0.15 and outlined, in view coordinates.
+    // The rectangle, filled at alpha 0.15 and outlined in "drawingTransformBox" (or `box`), in view coordinates.
     void draw(QPainter& painter) const;
+    void draw(QPainter& painter, QColor box) const;
 };
 
 // The first step of a gesture, applied to the model when the store runs it. Every model it gives has no tool
@@ -86,6 +88,9 @@ public:
     // The selected shapes' outlines, the selection box with its handles and a selection rectangle under way.
     void draw(
         QPainter& painter, const DrawingModel& model, const common::CanvasTransformProvider& provider) const override;
+
+private:
+    ToolColors colors_;
 };
 
 } // namespace drawing

@@ -119,4 +119,7 @@ private:
     mutable std::optional<double> length_;
 };
 
+// The tight box of the cubic through the four control points, without making a segment.
+BoundingBox cubicBoundingBox(const Point& p0, const Point& p1, const Point& p2, const Point& p3);
+
 } // namespace graphics

@@ -59,36 +59,26 @@ std::int32_t fixed(double value)
     return static_cast<std::int32_t>(value * 65536.0 + 0.5);
 }
 
-// The x of the row's pixel centres inside a slab |(p − middle)·axis| < reach, as an interval that is linear in
-// the row: x = centre + slope · (y − middle.y) ± halfWidth; a slab parallel to the rows limits the rows alone.
+// The pixel centres inside a slab |(p − middle)·axis| < reach: on each row an x interval that moves by `slope`
+// from row to row, or, for a slab parallel to the rows, every column of the rows it holds.
 struct Slab {
-    bool limitsColumns;
-    double centreX;
-    double slope;
-    double halfWidth;
-    double reach;
-    double axisY;
+    bool limitsColumns = false;
+    double slope = 0;
+    double halfWidth = 0;
+    double firstRow = -1e9;
+    double lastRow = 1e9;
 
     Slab(const QPointF& middle, double axisX, double axisY, double reach)
-        : limitsColumns(std::abs(axisX) > 1e-9)
-        , centreX(middle.x())
-        , slope(limitsColumns ? -axisY / axisX : 0)
-        , halfWidth(limitsColumns ? reach / std::abs(axisX) : 0)
-        , reach(reach)
-        , axisY(axisY)
     {
-    }
-
-    // Narrows [low, high] on the row `dy` below the middle; false when no centre is left.
-    bool narrow(double dy, double& low, double& high) const
-    {
-        if (!limitsColumns) {
-            return std::abs(dy * axisY) < reach;
+        if (std::abs(axisX) > 1e-9) {
+            limitsColumns = true;
+            slope = -axisY / axisX;
+            halfWidth = reach / std::abs(axisX);
+        } else {
+            // |(y − middle.y) · axisY| < reach, axisY being ±1 here.
+            firstRow = middle.y() - reach;
+            lastRow = middle.y() + reach;
         }
-        const double centre = centreX + slope * dy;
-        low = std::max(low, centre - halfWidth);
-        high = std::min(high, centre + halfWidth);
-        return low < high;
     }
 };
 
@@ -157,23 +147,48 @@ void strokeSegment(const Target& target, const QLineF& whole, const Source& sour
     const std::int32_t stepAlong = fixed(dx);
     const std::int32_t stepAcross = fixed(-dy);
     const double extentY = std::abs(dy) * reachAlong + std::abs(dx) * reachAcross;
-    const int firstRow = std::max(target.clip.top(), static_cast<int>(std::floor(middle.y() - extentY - 0.5)));
-    const int lastRow = std::min(target.clip.bottom(), static_cast<int>(std::ceil(middle.y() + extentY - 0.5)));
+    const double top = std::max({ middle.y() - extentY, alongSlab.firstRow, acrossSlab.firstRow });
+    const double bottom = std::min({ middle.y() + extentY, alongSlab.lastRow, acrossSlab.lastRow });
+    // Rows whose centre lies strictly between top and bottom.
+    const int firstRow = std::max(target.clip.top(), static_cast<int>(std::floor(top + 0.5)));
+    const int lastRow = std::min(target.clip.bottom(), static_cast<int>(std::ceil(bottom - 0.5)) - 1);
+    if (firstRow > lastRow) {
+        return;
+    }
+    // Everything at the first row, then a step per row: the slabs' centres, and where the centre of column 0 lies
+    // along and across the segment.
+    const double firstY = firstRow + 0.5 - middle.y();
+    double alongCentre = middle.x() + alongSlab.slope * firstY;
+    double acrossCentre = middle.x() + acrossSlab.slope * firstY;
+    const double firstX = 0.5 - middle.x();
+    std::int32_t alongRow = fixed(firstX * dx + firstY * dy);
+    std::int32_t acrossRow = fixed(firstY * dx - firstX * dy);
+    const std::int32_t rowStepAlong = fixed(dy);
+    const std::int32_t rowStepAcross = fixed(dx);
+    // The clip's columns are those whose centres lie strictly inside its edges.
+    const double clipLeft = target.clip.left();
+    const double clipRight = target.clip.right() + 1;
     for (int row = firstRow; row <= lastRow; ++row) {
-        const double py = row + 0.5 - middle.y();
-        double low = target.clip.left() + 0.5;
-        double high = target.clip.right() + 0.5;
-        if (!alongSlab.narrow(py, low, high) || !acrossSlab.narrow(py, low, high)) {
-            continue;
+        double low = clipLeft;
+        double high = clipRight;
+        if (alongSlab.limitsColumns) {
+            low = std::max(low, alongCentre - alongSlab.halfWidth);
+            high = std::min(high, alongCentre + alongSlab.halfWidth);
         }
+        if (acrossSlab.limitsColumns) {
+            low = std::max(low, acrossCentre - acrossSlab.halfWidth);
+            high = std::min(high, acrossCentre + acrossSlab.halfWidth);
+        }
+        alongCentre += alongSlab.slope;
+        acrossCentre += acrossSlab.slope;
         // Centres strictly inside: from the first column whose centre passes `low` to the last before `high`.
-        const int firstColumn = std::max(target.clip.left(), static_cast<int>(low + 0.5));
-        const int lastColumn = std::min(target.clip.right(), static_cast<int>(high - 0.5));
+        const int firstColumn = static_cast<int>(low + 0.5);
+        const int lastColumn = static_cast<int>(std::ceil(high - 0.5)) - 1;
+        std::int32_t along = alongRow + firstColumn * stepAlong;
+        std::int32_t across = acrossRow + firstColumn * stepAcross;
+        alongRow += rowStepAlong;
+        acrossRow += rowStepAcross;
         auto* pixels = reinterpret_cast<QRgb*>(target.bits + row * target.bytesPerLine);
-        // Where the first centre lies along and across the segment, then a step per pixel.
-        const double px = firstColumn + 0.5 - middle.x();
-        std::int32_t along = fixed(px * dx + py * dy);
-        std::int32_t across = fixed(py * dx - px * dy);
         for (int column = firstColumn; column <= lastColumn; ++column) {
             const auto coverAlong
                 = static_cast<std::uint32_t>(std::clamp(fixedReachAlong - std::abs(along), 0, fullAlong));

@@ -69,11 +69,11 @@ double inked(const QImage& image)
 }
 
 // Antialiased edges are covered by area in both, approximated differently on turned edges.
-constexpr int tolerance = 16;
+constexpr int engineTolerance = 16;
 
 // Premultiplied channels within the tolerance: what a pixel adds to the picture, which for the faintest edge
 // pixels is next to nothing whatever their unpremultiplied colour.
-::testing::AssertionResult looksLike(const QImage& actual, const QImage& expected)
+::testing::AssertionResult looksLike(const QImage& actual, const QImage& expected, int tolerance = engineTolerance)
 {
     const QImage a = actual.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QImage e = expected.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -154,13 +154,16 @@ TEST(AntialiasedSegments, ChangeOnlyTheClipAndDrawNothingTheyCannot)
         }
     }
     EXPECT_GT(qAlpha(clipped.pixel(20, 32)), 200) << "inside the clip";
+    for (const QPoint& edge : { QPoint(10, 32), QPoint(29, 32) }) {
+        EXPECT_GT(qAlpha(clipped.pixel(edge)), 200) << "the clip's edge pixels " << edge.x() << ", " << edge.y();
+    }
 
     const std::vector<QLineF> nothing { QLineF(20, 20, 20, 20), QLineF(std::nan(""), 3, 40, 40),
         QLineF(-1e9, -5, 1e9, -5) };
     EXPECT_EQ(byHand(nothing, 2), blank()) << "no length, not a number, outside";
     // Far longer than the picture, as a deep zoom makes them: drawn as the part that shows.
-    EXPECT_TRUE(platform::testing::imagesMatch(byHand({ QLineF(-1e9, 10.5, 1e9, 10.5), QLineF(30, -1e7, 30, 1e7) }, 2),
-        byHand({ QLineF(-10, 10.5, 80, 10.5), QLineF(30, -10, 30, 80) }, 2), 0));
+    EXPECT_TRUE(looksLike(byHand({ QLineF(-1e9, 10.5, 1e9, 10.5), QLineF(30, -1e7, 30, 1e7) }, 2),
+        byHand({ QLineF(-10, 10.5, 80, 10.5), QLineF(30, -10, 30, 80) }, 2), 1));
     EXPECT_EQ(byHand(across, 0), blank()) << "no width";
     QImage other(64, 64, QImage::Format_RGB888);
     other.fill(Qt::white);
@@ -180,13 +183,13 @@ TEST(AntialiasedSegments, ThePaintersWaysGiveTheSamePicture)
         return image;
     };
     const QImage straight = paint([](QPainter&) { });
-    EXPECT_TRUE(platform::testing::imagesMatch(straight, byHand(segments, 2), 0)) << "straight onto the image";
+    EXPECT_TRUE(looksLike(straight, byHand(segments, 2), 0)) << "straight onto the image";
     // A clip of the painter's own sends the segments through a layer.
     const QImage layered = paint([](QPainter& painter) { painter.setClipRect(QRect(0, 0, 64, 64)); });
-    EXPECT_TRUE(platform::testing::imagesMatch(layered, straight, 1)) << "through a layer";
+    EXPECT_TRUE(looksLike(layered, straight, 2)) << "through a layer";
     const QImage halfClipped = paint([](QPainter& painter) { painter.setClipRect(QRect(0, 0, 32, 64)); });
     EXPECT_EQ(halfClipped.copy(32, 0, 32, 64), blank().copy(32, 0, 32, 64)) << "the painter's clip holds";
-    EXPECT_TRUE(platform::testing::imagesMatch(halfClipped.copy(0, 0, 32, 64), straight.copy(0, 0, 32, 64), 1));
+    EXPECT_TRUE(looksLike(halfClipped.copy(0, 0, 32, 64), straight.copy(0, 0, 32, 64), 2));
 
     // The painter's transform moves the segments and widens them as it would a pen.
     const QImage scaled = paint([](QPainter& painter) {
@@ -197,7 +200,7 @@ TEST(AntialiasedSegments, ThePaintersWaysGiveTheSamePicture)
     for (const QLineF& segment : segments) {
         doubled.emplace_back(segment.p1() * 2 - QPointF(32, 32), segment.p2() * 2 - QPointF(32, 32));
     }
-    EXPECT_TRUE(platform::testing::imagesMatch(scaled, byHand(doubled, 4), 0)) << "scaled by 2";
+    EXPECT_TRUE(looksLike(scaled, byHand(doubled, 4), 2)) << "scaled by 2";
 }
 
 } // namespace

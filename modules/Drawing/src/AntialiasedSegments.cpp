@@ -115,6 +115,45 @@ std::optional<QLineF> clipped(const QLineF& segment, const QRectF& area)
     return QLineF(segment.pointAt(from), segment.pointAt(to));
 }
 
+// Four pixels of a row at once: the coverage is worked out side by side, the blending pixel by pixel.
+constexpr int laneCount = 4;
+using Lanes = std::int32_t __attribute__((vector_size(16)));
+constexpr Lanes laneOffsets { 0, 1, 2, 3 };
+
+// How far the centres may lie from the middle, along and across, and the most each edge pair may cover, in fixed
+// point.
+struct Reach {
+    std::int32_t along;
+    std::int32_t across;
+    std::int32_t fullAlong;
+    std::int32_t fullAcross;
+};
+
+// max(v, 0) and min(v, limit) lane by lane, with shifts rather than comparisons every compiler vectorises alike.
+Lanes atLeastZero(Lanes v)
+{
+    return v & ~(v >> 31);
+}
+Lanes atMost(Lanes v, std::int32_t limit)
+{
+    return limit - atLeastZero(limit - v);
+}
+Lanes magnitude(Lanes v)
+{
+    const Lanes sign = v >> 31;
+    return (v ^ sign) - sign;
+}
+
+// Coverage 0…255 of the pixels whose centres lie `along` and `across` from the middle.
+Lanes coverages(Lanes along, Lanes across, const Reach& reach)
+{
+    const Lanes coverAlong = atMost(atLeastZero(reach.along - magnitude(along)), reach.fullAlong);
+    const Lanes coverAcross = atMost(atLeastZero(reach.across - magnitude(across)), reach.fullAcross);
+    // 1.0 × 1.0 is 1 << 24 here; scaled to 255 without leaving 32 bits.
+    const Lanes product = (coverAlong >> 4) * (coverAcross >> 4);
+    return ((product >> 8) * 255 + (1 << 15)) >> 16;
+}
+
 void strokeSegment(const Target& target, const QLineF& whole, const Source& source, double width)
 {
     // Cut a pen's width and then some outside the clip, where the cap added at a cut end cannot show.
@@ -124,7 +163,8 @@ void strokeSegment(const Target& target, const QLineF& whole, const Source& sour
     if (!segment) {
         return;
     }
-    const double length = segment->length();
+    // Not QLineF::length: its guard against overflow costs more than the rest of a short segment's setup.
+    const double length = std::sqrt(segment->dx() * segment->dx() + segment->dy() * segment->dy());
     // No length, or not a number; and what the fixed-point walk below could not hold.
     if (!(length > 0) || !(length < 20000) || !(width < 1000)) {
         return;
@@ -140,10 +180,8 @@ void strokeSegment(const Target& target, const QLineF& whole, const Source& sour
     const double reachAcross = width / 2 + 0.5;
     const Slab alongSlab(middle, dx, dy, reachAlong);
     const Slab acrossSlab(middle, -dy, dx, reachAcross);
-    const std::int32_t fixedReachAlong = fixed(reachAlong);
-    const std::int32_t fixedReachAcross = fixed(reachAcross);
-    const std::int32_t fullAlong = fixed(std::min(1.0, 2 * halfLength));
-    const std::int32_t fullAcross = fixed(std::min(1.0, width));
+    const Reach reach { fixed(reachAlong), fixed(reachAcross), fixed(std::min(1.0, 2 * halfLength)),
+        fixed(std::min(1.0, width)) };
     const std::int32_t stepAlong = fixed(dx);
     const std::int32_t stepAcross = fixed(-dy);
     const double extentY = std::abs(dy) * reachAlong + std::abs(dx) * reachAcross;
@@ -183,25 +221,27 @@ void strokeSegment(const Target& target, const QLineF& whole, const Source& sour
         acrossCentre += acrossSlab.slope;
         // Centres strictly inside: from the first column whose centre passes `low` to the last before `high`.
         const int firstColumn = static_cast<int>(low + 0.5);
-        const int lastColumn = static_cast<int>(std::ceil(high - 0.5)) - 1;
+        int lastColumn = static_cast<int>(high - 0.5);
+        if (lastColumn + 0.5 >= high) {
+            --lastColumn;
+        }
         std::int32_t along = alongRow + firstColumn * stepAlong;
         std::int32_t across = acrossRow + firstColumn * stepAcross;
         alongRow += rowStepAlong;
         acrossRow += rowStepAcross;
         auto* pixels = reinterpret_cast<QRgb*>(target.bits + row * target.bytesPerLine);
-        for (int column = firstColumn; column <= lastColumn; ++column) {
-            const auto coverAlong
-                = static_cast<std::uint32_t>(std::clamp(fixedReachAlong - std::abs(along), 0, fullAlong));
-            const auto coverAcross
-                = static_cast<std::uint32_t>(std::clamp(fixedReachAcross - std::abs(across), 0, fullAcross));
-            // 1.0 × 1.0 is 1 << 24 here, 255 after the scaling.
-            const std::uint32_t coverage = ((coverAlong >> 4) * (coverAcross >> 4) * 255 + (1U << 23)) >> 24;
-            if (coverage > 0) {
-                const QRgb under = pixels[column];
-                pixels[column] = under == 0 ? source.pixels[coverage] : source.over(under, coverage);
+        for (int column = firstColumn; column <= lastColumn; column += laneCount) {
+            const Lanes coverage = coverages(along + laneOffsets * stepAlong, across + laneOffsets * stepAcross, reach);
+            const int count = std::min(laneCount, lastColumn - column + 1);
+            for (int lane = 0; lane < count; ++lane) {
+                const auto covered = static_cast<std::uint32_t>(coverage[lane]);
+                if (covered > 0) {
+                    QRgb& pixel = pixels[column + lane];
+                    pixel = pixel == 0 ? source.pixels[covered] : source.over(pixel, covered);
+                }
             }
-            along += stepAlong;
-            across += stepAcross;
+            along += laneCount * stepAlong;
+            across += laneCount * stepAcross;
         }
     }
 }

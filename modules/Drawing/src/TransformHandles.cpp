@@ -59,13 +59,15 @@ std::optional<graphics::BoundingBox> selectedElementsBoundingBox(const Document&
 
 Elements applyingTransform(const QTransform& transform, const IndexSet& indexes, const Elements& elements)
 {
-    Elements result = elements;
-    for (const auto index : indexes) {
-        if (index < 0 || index >= static_cast<std::int64_t>(elements.size())) {
-            continue;
+    // Built in one pass: the elements that move are not copied before they are replaced.
+    Elements result;
+    result.reserve(elements.size());
+    for (std::size_t position = 0; position < elements.size(); ++position) {
+        if (indexes.contains(static_cast<std::int64_t>(position))) {
+            result.push_back(graphics::drawingElement(elements[position])->applying(transform)->elementWrapper());
+        } else {
+            result.push_back(elements[position]);
         }
-        const auto position = static_cast<std::size_t>(index);
-        result[position] = graphics::drawingElement(elements[position])->applying(transform)->elementWrapper();
     }
     return result;
 }

@@ -111,8 +111,21 @@ std::optional<DrawingState> stroked(
 std::vector<model::Shape> selectedShapes(const model::Drawing& drawing, const IndexSet& selection)
 {
     std::vector<model::Shape> shapes;
-    for (const auto& element : elements(drawingElements(drawing), selection)) {
-        const auto elementShapes = element->shapes();
+    if (!drawing.elements) {
+        return shapes;
+    }
+    const auto& wrappers = *drawing.elements;
+    for (const auto index : selection) {
+        if (index < 0 || index >= static_cast<std::int64_t>(wrappers.size())) {
+            continue;
+        }
+        const auto& wrapper = wrappers[static_cast<std::size_t>(index)];
+        // A shape is its own outline; only groups need the element's walk through them.
+        if (const auto* shape = wrapper.shape()) {
+            shapes.push_back(*shape);
+            continue;
+        }
+        const auto elementShapes = graphics::drawingElement(wrapper)->shapes();
         shapes.insert(shapes.end(), elementShapes.begin(), elementShapes.end());
     }
     return shapes;

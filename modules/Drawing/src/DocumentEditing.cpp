@@ -103,9 +103,9 @@ std::optional<Elements> selectedElements(const Document& document)
 
 Document replacingSelectedDrawing(const Document& document, model::Drawing drawing)
 {
+    // In the copy itself: copying the drawings a second time costs every element once more on each move of a drag.
     Document next = document;
-    next.drawingSequence.drawings = common::replacingElement(
-        document.drawingSequence.drawings, static_cast<std::size_t>(document.selectedDrawingIndex), std::move(drawing));
+    next.drawingSequence.drawings.at(static_cast<std::size_t>(document.selectedDrawingIndex)) = std::move(drawing);
     return next;
 }
 

@@ -5,6 +5,7 @@
 #include "Drawing/DrawingVersionManager.hpp"
 
 #include <Graphics/BoundingBox.hpp>
+#include <Graphics/ShapeOperations.hpp>
 
 #include <CoreDataModel/CodedAttributes.hpp>
 
@@ -35,7 +36,10 @@ graphics::BoundingBox foldedBox(const Wrappers& elements, const IndexSet* positi
         if (positions && !isSelected(*positions, i)) {
             continue;
         }
-        const auto element = graphics::drawingElement(elements[i])->boundingBox();
+        // A shape's box straight from the shape: wrapping it as an element would copy it first.
+        const auto* shape = elements[i].shape();
+        const auto element
+            = shape ? graphics::boundingBox(*shape) : graphics::drawingElement(elements[i])->boundingBox();
         box.minX = std::min(box.minX, element.minX);
         box.minY = std::min(box.minY, element.minY);
         box.maxX = std::max(box.maxX, element.maxX);

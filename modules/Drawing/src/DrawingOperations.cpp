@@ -52,7 +52,10 @@ graphics::BoundingBox foldedBox(const Wrappers& elements, const IndexSet* positi
 model::Drawing commit(const model::Drawing& drawing, Wrappers elements)
 {
     DrawingThumbnailCache::shared().needsUpdate.insert(drawing.id);
-    model::Drawing next = drawing;
+    // The copy leaves the old elements behind: copying them only to replace them costs every element once more
+    // on each move of a drag.
+    model::Drawing next(drawing.id, drawing.bounds, std::nullopt, drawing.version);
+    next.persistentStoreId = drawing.persistentStoreId;
     next.bounds = bounds(elements);
     next.elements = std::move(elements);
     next.version = DrawingVersionManager::shared().nextVersion(drawing);

@@ -87,7 +87,7 @@ std::optional<TransformToolState> TransformToolState::make(const Document& docum
     state._startViewPoint = viewPoint;
     state._handleIndex = handleIndex % 4;
     state._selectedElementIndexSet = *document.selectedElementIndexSet;
-    state._startElements = *drawing->elements;
+    state._startElements = std::make_shared<const Elements>(*drawing->elements);
     state._startInnerCanvasCorners = state._startBox.innerCanvasCorners;
     state._canvasToViewTransform = provider.canvasToViewTransform();
     state._transformType = handleIndex < 4 ? TransformType::pending : TransformType::stretch;
@@ -143,7 +143,7 @@ TransformToolState TransformToolState::moved(const QPointF& viewPoint, bool isAl
     const Quad corners = outerCorners(mapped(mapped(_startInnerCanvasCorners, transform), _canvasToViewTransform));
     next.transformedCorners.assign(corners.begin(), corners.end());
     next.document = settingSelectedDrawingElements(
-        next.document, applyingTransform(transform, _selectedElementIndexSet, _startElements));
+        next.document, applyingTransform(transform, _selectedElementIndexSet, *_startElements));
     return next;
 }
 

@@ -6,6 +6,7 @@
 
 #include <Graphics/BoundingBox.hpp>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -60,21 +61,23 @@ struct TransformToolState : DrawingScratchState {
     // The corner (pending, rotate, scale) or the edge (stretch, in the order top, right, bottom, left).
     int _handleIndex = 0;
     IndexSet _selectedElementIndexSet;
-    Elements _startElements;
+    // The selected drawing's elements when the drag began, and the document then: shared by every state of the
+    // drag, none of which changes them, so that a move does not copy them.
+    std::shared_ptr<const Elements> _startElements;
     transform_tool::SelectedBox _startBox;
     Quad _startInnerCanvasCorners;
     QTransform _canvasToViewTransform;
     transform_tool::TransformType _transformType = transform_tool::TransformType::pending;
     DrawingAction stateAction = DrawingAction::selectedElementsModified;
     Document document;
-    Document originalDocument;
+    std::shared_ptr<const Document> originalDocument;
     // Where the overlay draws the box, view coordinates: the inner corners until the first applied move, then
     // the outer corners of the transformed box.
     std::vector<QPointF> transformedCorners;
 
     [[nodiscard]] DrawingAction action() const override { return stateAction; }
     [[nodiscard]] const Document& drawingSequenceDocument() const override { return document; }
-    [[nodiscard]] const Document& originalDrawingSequenceDocument() const override { return originalDocument; }
+    [[nodiscard]] const Document& originalDrawingSequenceDocument() const override { return *originalDocument; }
 
     // The next state for the finger at `viewPoint`. A corner drag waits 10 points, then decides without
     // applying anything; later moves transform the selection from its start. A transform that is not finite
@@ -85,7 +88,7 @@ private:
     explicit TransformToolState(const Document& document, transform_tool::SelectedBox box)
         : _startBox(std::move(box))
         , document(document)
-        , originalDocument(document)
+        , originalDocument(std::make_shared<const Document>(document))
     {
     }
 };

@@ -118,6 +118,7 @@ std::optional<QLineF> clipped(const QLineF& segment, const QRectF& area)
 // Four pixels of a row at once: the coverage is worked out side by side, the blending pixel by pixel.
 constexpr int laneCount = 4;
 using Lanes = std::int32_t __attribute__((vector_size(16)));
+using FloatLanes = float __attribute__((vector_size(16)));
 constexpr Lanes laneOffsets { 0, 1, 2, 3 };
 
 // How far the centres may lie from the middle, along and across, and the most each edge pair may cover, in fixed
@@ -149,9 +150,10 @@ Lanes coverages(Lanes along, Lanes across, const Reach& reach)
 {
     const Lanes coverAlong = atMost(atLeastZero(reach.along - magnitude(along)), reach.fullAlong);
     const Lanes coverAcross = atMost(atLeastZero(reach.across - magnitude(across)), reach.fullAcross);
-    // 1.0 × 1.0 is 1 << 24 here; scaled to 255 without leaving 32 bits.
-    const Lanes product = (coverAlong >> 4) * (coverAcross >> 4);
-    return ((product >> 8) * 255 + (1 << 15)) >> 16;
+    // Multiplied as floats, which every vector unit multiplies in one step (1.0 × 1.0 is 2³²).
+    const FloatLanes product = __builtin_convertvector(coverAlong, FloatLanes)
+        * __builtin_convertvector(coverAcross, FloatLanes) * static_cast<float>(255.0 / 4294967296.0);
+    return __builtin_convertvector(product + 0.5F, Lanes);
 }
 
 void strokeSegment(const Target& target, const QLineF& whole, const Source& source, double width)

@@ -9,6 +9,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace drawing {
@@ -28,6 +29,35 @@ QPainterPath outline(const Quad& corners)
         path.lineTo(corner);
     }
     return path;
+}
+
+// Whether the corners make a rectangle with sides of some length.
+bool isRectangle(const Quad& corners)
+{
+    for (std::size_t k = 0; k < 4; ++k) {
+        const QPointF side = corners[(k + 1) % 4] - corners[k];
+        const QPointF next = corners[(k + 2) % 4] - corners[(k + 1) % 4];
+        const double lengths = std::hypot(side.x(), side.y()) * std::hypot(next.x(), next.y());
+        if (!(lengths > 0) || std::abs(QPointF::dotProduct(side, next)) > 1e-9 * lengths) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The outline through the corners with mitred corners. A rectangle's sides go through the segment rasteriser:
+// their square caps fill its corners exactly as mitres do.
+void drawOutline(QPainter& painter, const Quad& corners, const QColor& color, double width)
+{
+    if (isRectangle(corners)) {
+        const std::array<QLineF, 4> sides { QLineF(corners[0], corners[1]), QLineF(corners[1], corners[2]),
+            QLineF(corners[2], corners[3]), QLineF(corners[3], corners[0]) };
+        drawSegments(painter, sides, color, width);
+        return;
+    }
+    painter.setPen(QPen(color, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(outline(corners));
 }
 
 QRectF centredRect(const QPointF& centre, double width, double height)
@@ -148,9 +178,7 @@ void drawSelectionBox(QPainter& painter, const ToolColors& colors, const Quad& c
     painter.setRenderHint(QPainter::Antialiasing);
 
     QPen halo(separator, haloWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
-    painter.setPen(halo);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(outline(corners));
+    drawOutline(painter, corners, separator, haloWidth);
     painter.setPen(Qt::NoPen);
     painter.setBrush(separator);
     drawEdgeHandles(painter, edgeMiddles, rotation, 0);
@@ -160,9 +188,8 @@ void drawSelectionBox(QPainter& painter, const ToolColors& colors, const Quad& c
         drawCross(painter, *crossCenter, rotation);
     }
 
+    drawOutline(painter, corners, box, boxWidth);
     painter.setPen(QPen(box, boxWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(outline(corners));
     painter.setBrush(separator);
     drawEdgeHandles(painter, edgeMiddles, rotation, handleInset);
     drawCornerHandles(painter, corners, handleInset);

@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
 #include <vector>
@@ -116,6 +117,43 @@ TEST(AntialiasedSegments, MatchTheEnginesSquareCappedLines)
         const QImage drawn = byHand(segments, width);
         EXPECT_TRUE(looksLike(drawn, expected)) << what;
         EXPECT_NEAR(inked(drawn), inked(expected), inked(expected) * 0.04) << what;
+    }
+}
+
+// The selection box draws a rectangle's outline as its four sides: their caps fill the corners as the engine's
+// mitres do. Only the outermost corner pixels, where two caps overlap, come out darker; the box's corner handles
+// cover them.
+TEST(AntialiasedSegments, ARectanglesSidesLookLikeItsMitredOutline)
+{
+    for (const double turn : { 0.0, 30.0 }) {
+        for (const double width : { 2.0, 4.0 }) {
+            const QTransform placed = QTransform().translate(32.2, 31.7).rotate(turn);
+            const QPolygonF corners = placed.map(QPolygonF(QRectF(-20, -14, 40, 28)));
+            std::vector<QLineF> sides;
+            QPainterPath outlinePath(corners[3]);
+            for (int k = 0; k < 4; ++k) {
+                sides.emplace_back(corners[k], corners[(k + 1) % 4]);
+                outlinePath.lineTo(corners[k]);
+            }
+            QImage expected = blank();
+            QImage drawn = byHand(sides, width);
+            {
+                QPainter painter(&expected);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setPen(QPen(outline, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+                painter.drawPath(outlinePath);
+            }
+            for (QImage* image : { &expected, &drawn }) {
+                QPainter painter(image);
+                painter.setCompositionMode(QPainter::CompositionMode_Clear);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(Qt::black);
+                for (int k = 0; k < 4; ++k) {
+                    painter.drawEllipse(corners[k], 6.0, 6.0);
+                }
+            }
+            EXPECT_TRUE(looksLike(drawn, expected)) << "turned " << turn << ", width " << width;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Drawing/TransformHandles.hpp"
 
 #include <Graphics/DrawingElement.hpp>
+#include <Graphics/ShapeOperations.hpp>
 
 #include <Common/GeometryTransform.hpp>
 
@@ -63,10 +64,13 @@ Elements applyingTransform(const QTransform& transform, const IndexSet& indexes,
     Elements result;
     result.reserve(elements.size());
     for (std::size_t position = 0; position < elements.size(); ++position) {
-        if (indexes.contains(static_cast<std::int64_t>(position))) {
-            result.push_back(graphics::drawingElement(elements[position])->applying(transform)->elementWrapper());
-        } else {
+        if (!indexes.contains(static_cast<std::int64_t>(position))) {
             result.push_back(elements[position]);
+        } else if (const auto* shape = elements[position].shape()) {
+            // A shape straight: as an element it would be copied in and out.
+            result.emplace_back(graphics::applying(*shape, transform));
+        } else {
+            result.push_back(graphics::drawingElement(elements[position])->applying(transform)->elementWrapper());
         }
     }
     return result;

@@ -107,14 +107,7 @@ void ShapeElement::draw(QPainter& painter) const
 
 DrawingElementPointer ShapeElement::applying(const QTransform& transform) const
 {
-    // A mirroring transform would turn every loop; reversing keeps outlines and holes as they were.
-    const bool mirrors = transform.m11() * transform.m22() < 0.0;
-    std::vector<model::Path> paths;
-    for (const auto& path : shape_.paths) {
-        const model::Path mapped = graphics::applying(path, transform);
-        paths.push_back(mirrors ? reversed(mapped) : mapped);
-    }
-    return make(withKeptInfo(shape_, std::move(paths), shape_.color));
+    return make(graphics::applying(shape_, transform));
 }
 
 DrawingElementPointer ShapeElement::replacingSegment(const Address& address, const Segment& segment) const

@@ -75,6 +75,18 @@ model::Shape withColor(const model::Shape& shape, const model::Color& color)
     return withKeptInfo(shape, shape.paths, color);
 }
 
+model::Shape applying(const model::Shape& shape, const QTransform& transform)
+{
+    const bool mirrors = transform.m11() * transform.m22() < 0.0;
+    std::vector<model::Path> paths;
+    paths.reserve(shape.paths.size());
+    for (const auto& path : shape.paths) {
+        model::Path mapped = graphics::applying(path, transform);
+        paths.push_back(mirrors ? reversed(mapped) : std::move(mapped));
+    }
+    return withKeptInfo(shape, std::move(paths), shape.color);
+}
+
 platform::geometry::Path cgPath(const model::Shape& shape, const QTransform& transform)
 {
     platform::geometry::Path result;

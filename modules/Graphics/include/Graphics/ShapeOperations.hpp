@@ -40,6 +40,9 @@ model::Shape withFreshInfo(const model::Shape& shape, std::vector<model::Path> p
 // A shape of new paths in the colour given: no analysis when the source counts as normal, else a new one.
 model::Shape withKeptInfo(const model::Shape& shape, std::vector<model::Path> paths, const model::Color& color);
 model::Shape withColor(const model::Shape& shape, const model::Color& color);
+// The paths mapped through the transform; a mirroring transform also reverses them, so that outlines and holes
+// keep their turning.
+model::Shape applying(const model::Shape& shape, const QTransform& transform);
 
 // All paths as subpaths; each returns to its first node (an open path is filled as if closed).
 platform::geometry::Path cgPath(const model::Shape& shape, const QTransform& transform);

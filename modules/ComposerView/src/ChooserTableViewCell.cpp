@@ -4,10 +4,42 @@
 
 namespace composer_view {
 
+// The title shown in full where it fits, else cut short with an ellipsis, so the chevron keeps its place.
+class ChooserTableViewCell::TitleLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    void setTitle(const QString& title)
+    {
+        title_ = title;
+        updateGeometry();
+        elide();
+    }
+    [[nodiscard]] const QString& title() const { return title_; }
+    [[nodiscard]] QSize sizeHint() const override
+    {
+        const QMargins margins = contentsMargins();
+        return { fontMetrics().horizontalAdvance(title_) + margins.left() + margins.right(), QLabel::sizeHint().height() };
+    }
+    [[nodiscard]] QSize minimumSizeHint() const override { return { 0, QLabel::minimumSizeHint().height() }; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        elide();
+    }
+
+private:
+    void elide() { setText(fontMetrics().elidedText(title_, Qt::ElideRight, contentsRect().width())); }
+
+    QString title_;
+};
+
 ChooserTableViewCell::ChooserTableViewCell(QWidget* parent)
     : QWidget(parent)
     , imageView_(new QLabel(this))
-    , textLabel_(new QLabel(this))
+    , textLabel_(new TitleLabel(this))
     , accessoryView_(new QLabel(this))
 {
     auto* layout = new QHBoxLayout(this);
@@ -28,6 +60,21 @@ ChooserTableViewCell::ChooserTableViewCell(QWidget* parent)
     layout->addWidget(imageView_);
     layout->addWidget(textLabel_, 1);
     layout->addWidget(accessoryView_);
+}
+
+void ChooserTableViewCell::setTitle(const QString& title)
+{
+    textLabel_->setTitle(title);
+}
+
+const QString& ChooserTableViewCell::title() const
+{
+    return textLabel_->title();
+}
+
+QLabel* ChooserTableViewCell::textLabel() const
+{
+    return textLabel_;
 }
 
 void ChooserTableViewCell::setShowsDisclosureIndicator(bool shows)

@@ -224,7 +224,7 @@ void ChooserTableViewController::viewDidLoad()
             auto* cell = new ChooserTableViewCell;
             cell->setObjectName(ChooserTableViewCell::reuseIdentifier);
             cell->imageView()->setPixmap(QPixmap::fromImage(platform::ui::namedImage(option.imageName)));
-            cell->textLabel()->setText(option.title);
+            cell->setTitle(option.title);
             cell->setShowsDisclosureIndicator(option.accessoryType == ChooserOption::AccessoryType::disclosureIndicator);
             tableView_->setItemWidget(item, 0, cell);
         }

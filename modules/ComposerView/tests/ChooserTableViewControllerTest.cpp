@@ -259,7 +259,8 @@ TEST_F(ChooserMenu, RowsShowTheirPictureTitleAndIndicatorAtTheirHeights)
     show(true, true);
     ChooserTableViewCell* camera = menu->cellAt(1, 0);
     ASSERT_NE(camera, nullptr);
-    EXPECT_EQ(camera->textLabel()->text(), QStringLiteral("Add the Camera"));
+    EXPECT_EQ(camera->title(), QStringLiteral("Add the Camera"));
+    EXPECT_EQ(camera->textLabel()->text(), camera->title()) << "shown whole where it fits";
     EXPECT_FALSE(camera->imageView()->pixmap().isNull()) << "the option's picture is in the catalogue";
     EXPECT_EQ(camera->imageView()->width(), ChooserTableViewCell::imageColumnWidth);
     EXPECT_EQ(camera->textLabel()->font().pixelSize(), 17);
@@ -268,6 +269,38 @@ TEST_F(ChooserMenu, RowsShowTheirPictureTitleAndIndicatorAtTheirHeights)
     EXPECT_EQ(menu->rectOfRow(1, 0).height(), ChooserTableViewController::rowHeight);
     EXPECT_EQ(menu->rectOfRow(1, -1).height(), ChooserTableViewController::sectionHeaderHeight);
     EXPECT_EQ(menu->closeButton()->text(), QStringLiteral("Done"));
+
+    // Narrower than the editor's side panel: long titles give way, every chevron stays in its row.
+    host.resize(230, 720);
+    ASSERT_TRUE(waitFor([this] { return menu->tableView()->viewport()->width() <= 230; }));
+    QCoreApplication::processEvents();
+    const auto& groups = menu->optionGroups();
+    int shortened = 0;
+    for (std::size_t section = 0; section < groups.size(); ++section) {
+        for (std::size_t row = 0; row < groups[section].options.size(); ++row) {
+            ChooserTableViewCell* cell = menu->cellAt(static_cast<int>(section), static_cast<int>(row));
+            ASSERT_NE(cell, nullptr);
+            const std::string title = groups[section].options[row].title.toStdString();
+            QWidget* viewport = menu->tableView()->viewport();
+            const auto rightEdge = [viewport](QWidget* part) {
+                return part->mapTo(viewport, QPoint(part->width(), 0)).x();
+            };
+            EXPECT_LE(rightEdge(cell->textLabel()), viewport->width()) << title;
+            QLabel* label = cell->textLabel();
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width()) << title;
+            if (label->text() != cell->title()) {
+                EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << title << ": cut short with an ellipsis";
+                ++shortened;
+            }
+            if (cell->accessoryView()->isVisible()) {
+                EXPECT_LE(cell->textLabel()->geometry().right(), cell->accessoryView()->geometry().left()) << title;
+                EXPECT_LE(rightEdge(cell->accessoryView()), viewport->width()) << title;
+            }
+        }
+    }
+    EXPECT_GT(shortened, 0) << "the longest titles do not fit";
+    host.resize(375, 720);
+    ASSERT_TRUE(waitFor([this] { return menu->tableView()->viewport()->width() > 300; }));
 
     for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
         const platform::ui::testing::AppearanceScope scope(appearance);

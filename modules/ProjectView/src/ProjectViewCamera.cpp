@@ -110,6 +110,20 @@ void ProjectViewController::attachCameraAndRefresh()
     setNeedsUpdateTransforms();
 }
 
+void ProjectViewController::followCameraAfterResize()
+{
+    // Without a camera the renderer's transform does not depend on the view's size.
+    if (!_isCameraUsed) {
+        return;
+    }
+    const QPointer<ProjectViewController> weakSelf(this);
+    cameraSizeFollower_.follow(camera(), [weakSelf] {
+        if (weakSelf) {
+            weakSelf->renderFrame(0, true);
+        }
+    });
+}
+
 void ProjectViewController::switchCameraPosition()
 {
     const model::CameraPosition position = _compositionDocument.cameraPosition == model::CameraPosition::front

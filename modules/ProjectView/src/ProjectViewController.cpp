@@ -141,6 +141,7 @@ std::unique_ptr<QWidget> ProjectViewController::loadView()
         {
             QWidget::resizeEvent(event);
             owner_.layOut();
+            owner_.followCameraAfterResize();
         }
 
     private:

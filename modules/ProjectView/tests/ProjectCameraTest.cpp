@@ -117,6 +117,24 @@ TEST(ProjectCameraTest, TheCameraButtonSwitchesToTheFrontCameraMirrorsReframesAn
     EXPECT_EQ(project.textureTransform(640, 480), QTransform::fromScale(-1, 1));
 }
 
+TEST(ProjectCameraTest, ANewSizeRefocusesTheCameraAtTheCentreAndRedrawsOnceItsSizeIsKnown)
+{
+    GeneratedProject generated(30);
+    CameraStage cameraStage(generated.document);
+    camera::Camera& camera = CameraStage::camera();
+    ASSERT_TRUE(MainQueue::runUntil([&] { return camera.captureSize().has_value(); }, 30s));
+    camera.isAutoFocusAndExposureLocked.accept(true);
+    camera.setPointOfInterest(false, QPointF(0.8, 0.2));
+
+    cameraStage.stage.window.resize(cameraStage.stage.window.width() + 40, cameraStage.stage.window.height());
+    ASSERT_TRUE(MainQueue::runUntil([&] { return !camera.isAutoFocusAndExposureLocked.value(); }, 10s));
+    EXPECT_EQ(camera.pointOfInterest.value(), QPointF(0.5, 0.5));
+    // The next frame tells the size again and the camera layer is shown as before.
+    ASSERT_TRUE(MainQueue::runUntil([&] { return camera.captureSize().has_value(); }, 30s));
+    EXPECT_TRUE(camera.isRenderableViewAttached(cameraStage.stage.project->metalView()));
+    EXPECT_TRUE(cameraStage.stage.shows(30));
+}
+
 TEST(ProjectCameraTest, PersonSegmentationFollowsTheCameraLayers)
 {
     GeneratedProject generated(30);
@@ -176,6 +194,13 @@ TEST(ProjectCameraTest, WithoutACameraLayerClicksDoNothingAndTheCameraIsNotTouch
     QApplication::processEvents();
     EXPECT_FALSE(stage.project->cameraComposedElement().has_value());
     EXPECT_FALSE(CameraStage::camera().isAutoFocusAndExposureLocked.value());
+
+    // A new size leaves a locked camera alone: nothing of it is shown here.
+    CameraStage::camera().isAutoFocusAndExposureLocked.accept(true);
+    stage.window.resize(stage.window.width() + 40, stage.window.height());
+    QApplication::processEvents();
+    EXPECT_TRUE(CameraStage::camera().isAutoFocusAndExposureLocked.value());
+    CameraStage::camera().isAutoFocusAndExposureLocked.accept(false);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include <Camera/Camera.hpp>
+#include <Camera/ViewSizeFollower.hpp>
 
 #include <MetalGlobals/RenderableMTKView.hpp>
 
@@ -104,6 +105,39 @@ TEST_F(CameraTest, TheFirstFrameSetsTheSizeAndTheTexture)
     frameAt(2.0);
     ASSERT_TRUE(MainQueue::runUntil([&] { return resized; }, patience));
     EXPECT_EQ(camera->elementSize(), QSizeF(720, 405));
+}
+
+TEST_F(CameraTest, ASizeFollowerRefocusesAndRedrawsOnceAfterTheNextFrame)
+{
+    configure(platform::media::CaptureDevicePosition::back);
+    camera::ViewSizeFollower follower;
+    int redraws = 0;
+    const auto follow = [&] { follower.follow(*camera, [&] { ++redraws; }); };
+
+    camera->isAutoFocusAndExposureLocked.accept(true);
+    camera->setPointOfInterest(false, QPointF(0.8, 0.2));
+    follow();
+    follow(); // a run of sizes waits for one frame
+    EXPECT_FALSE(camera->isAutoFocusAndExposureLocked.value());
+    EXPECT_EQ(camera->pointOfInterest.value(), QPointF(0.5, 0.5));
+    EXPECT_FALSE(camera->captureSize());
+    MainQueue::drain();
+    EXPECT_EQ(redraws, 0) << "nothing is redrawn before the camera tells its size";
+    frameAt(2.0);
+    ASSERT_TRUE(MainQueue::runUntil([&] { return redraws > 0; }, patience));
+    frameAt(3.0);
+    EXPECT_EQ(redraws, 1);
+
+    follow();
+    frameAt(4.0);
+    ASSERT_TRUE(MainQueue::runUntil([&] { return redraws == 2; }, patience));
+
+    // A stopped camera keeps its size, and no frame will come to redraw after.
+    camera->stopRunning();
+    follow();
+    MainQueue::drain();
+    EXPECT_EQ(camera->captureSize(), QSize(1280, 720));
+    EXPECT_EQ(redraws, 2);
 }
 
 TEST_F(CameraTest, PresetsFollowTheCaptureTypeAndAChangeRecentresTheFocus)

@@ -11,6 +11,7 @@
 #include <AppNavigationManager/AppNavigationManager.hpp>
 
 #include <AudioPlayer/AudioPlayer.hpp>
+#include <Camera/ViewSizeFollower.hpp>
 #include <CompositionAudioReader/CompositionAudioReader.hpp>
 #include <DisplayLink/DisplayLinkRunner.hpp>
 #include <MemoryManager/MemoryManager.hpp>
@@ -262,6 +263,9 @@ private:
     void updateCameraUsage();
     platform::async::Promise<void> setUpCamera();
     void attachCameraAndRefresh();
+    // A new size stands for the device's turn: the camera reorients and the frame is drawn again, without a seek,
+    // once the camera has told its new size.
+    void followCameraAfterResize();
     [[nodiscard]] camera::Camera& camera() const;
     void drawTexture(std::shared_ptr<platform::gpu::Texture> texture, const QTransform& transform);
 
@@ -316,6 +320,7 @@ private:
     std::shared_ptr<record::CaptureImageManager> _captureImageManager;
 
     bool _isCameraUsed = false;
+    camera::ViewSizeFollower cameraSizeFollower_;
     bool _isMirrored = false;
     std::optional<model::ComposedElement> _cameraComposedElement;
 

@@ -8,6 +8,7 @@
 #include <AppSettings/AppSettings.hpp>
 #include <ComposedElementToolsView/ComposedElementToolsViewController.hpp>
 #include <ComposerTools/ComposerToolsViewController.hpp>
+#include <ComposerTools/ControllerStore.hpp>
 #include <ComposerTools/UpperToolViewController.hpp>
 #include <HelpView/HelpViewController.hpp>
 #include <ProjectSettingsView/ProjectSettingsTableViewController.hpp>
@@ -219,6 +220,37 @@ TEST(ComposerBindingsTest, ToolButtonOpensTheElementToolsOnceAndDoneBringsAnEdit
     EXPECT_TRUE(waitFor([&editor] { return !editor.isPresentingComposerTool(); }));
     EXPECT_EQ(countOf(stage.states, ComposerStateMutation::elementEdited), 1U);
     EXPECT_TRUE(editor.canOpenElementTool());
+}
+
+TEST(ComposerBindingsTest, ToolsOpenedBeforeTheLayersStartSeeANegativeLayerTick)
+{
+    GeneratedProject project;
+    auto document = project.document;
+    for (auto& layer : document.composition.composedElements) {
+        if (layer.element.isImageElement()) {
+            layer.startTick = 60;
+        }
+    }
+    document = withPictureSelected(document);
+    document.playheadTick = 20;
+    EditorStage stage(document);
+    ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+    auto& editor = *stage.editor;
+    editor.lowerToolViewController().toolButtons().front()->click();
+    auto* tools = dynamic_cast<composer_tools::ComposerToolsViewController*>(editor.presentedViewController());
+    ASSERT_NE(tools, nullptr);
+    std::optional<std::int64_t> layerTick;
+    platform::reactive::DisposeBag bag;
+    tools->store()->stateObservable()
+        .subscribe([&layerTick](const composer_tools::ControllerStore::State& state) {
+            layerTick = state.model.document.playheadTick;
+        })
+        .disposed(bag);
+    EXPECT_EQ(layerTick, -40) << "the playhead lies 40 ticks before the layer";
+    ASSERT_TRUE(waitFor([tools] { return tools->appearanceState() == platform::ui::ViewController::AppearanceState::appeared; }));
+    tools->upperToolViewController()->doneButton()->click();
+    EXPECT_TRUE(stage.reached(ComposerStateMutation::elementEdited));
+    EXPECT_TRUE(waitFor([&editor] { return editor.presentedViewController() == nullptr; }));
 }
 
 TEST(ComposerBindingsTest, ProjectSettingsOpenInAPopoverAndFeedTheProject)

@@ -122,6 +122,28 @@ bool ComposedElementToolsViewController::isPersonMaskingOffered() const
         && environment_.isPersonMaskingForVideoEnabled && environment_.isPersonMaskingForVideoEnabled();
 }
 
+void ComposedElementToolsViewController::applyColors(platform::ui::Appearance appearance)
+{
+    const QColor background = platform::ui::namedColor(QStringLiteral("standardPanelBackground"), appearance)
+                                  .value_or(QColor(249, 249, 249));
+    const QColor tint
+        = platform::ui::namedColor(QStringLiteral("standardButton"), appearance).value_or(QColor(0, 122, 255));
+    view()->setStyleSheet(QStringLiteral("#composedElementTools { background: %1; border-radius: %2px; }")
+                              .arg(background.name(QColor::HexArgb))
+                              .arg(isSimpleUIStyle_ ? 0 : 8));
+    for (platform::ui::Button* button : { outlets_.editCutButton, outlets_.editCopyButton, outlets_.editPasteButton,
+             outlets_.editDeleteButton, outlets_.editTrimButton, outlets_.editSplitButton }) {
+        button->setTintColor(tint);
+    }
+}
+
+void ComposedElementToolsViewController::traitCollectionDidChange(const platform::ui::TraitCollection& previous)
+{
+    if (isViewLoaded() && previous.appearance != traitCollection().appearance) {
+        applyColors(traitCollection().appearance);
+    }
+}
+
 void ComposedElementToolsViewController::viewDidLoad()
 {
     QWidget* root = view();
@@ -136,20 +158,14 @@ void ComposedElementToolsViewController::viewDidLoad()
     }
     root->setObjectName(QStringLiteral("composedElementTools"));
     root->setAttribute(Qt::WA_StyledBackground);
-    const QColor background
-        = platform::ui::namedColor(QStringLiteral("standardPanelBackground")).value_or(QColor(249, 249, 249));
-    const QColor tint = platform::ui::namedColor(QStringLiteral("standardButton")).value_or(QColor(0, 122, 255));
-    root->setStyleSheet(QStringLiteral("#composedElementTools { background: %1; border-radius: %2px; }")
-                            .arg(background.name(QColor::HexArgb))
-                            .arg(isSimpleUIStyle_ ? 0 : 8));
     const std::pair<platform::ui::Button*, const char*> images[] = { { outlets_.editCutButton, "btn_edit_cut" },
         { outlets_.editCopyButton, "btn_edit_copy" }, { outlets_.editPasteButton, "btn_edit_paste" },
         { outlets_.editDeleteButton, "btn_edit_delete" }, { outlets_.editTrimButton, "btn_edit_trim" },
         { outlets_.editSplitButton, "btn_edit_split" } };
     for (const auto& [button, name] : images) {
         button->setImage(platform::ui::namedImage(QString::fromLatin1(name)));
-        button->setTintColor(tint);
     }
+    applyColors(platform::ui::currentAppearance());
     root->setFocusPolicy(Qt::ClickFocus);
     root->installEventFilter(this);
     outlets_.audioLevelSlider->setMinimumValue(0);

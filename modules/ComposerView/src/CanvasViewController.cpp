@@ -182,6 +182,10 @@ void CanvasViewController::traitCollectionDidChange(const platform::ui::TraitCol
         updateCheckerboardTexture();
         installCanvasRenderBlock();
     }
+    // The view draws only when told: the new background shows at once, not with the next change.
+    if (isViewLoaded()) {
+        metalView_->draw();
+    }
 }
 
 void CanvasViewController::updateBackground()

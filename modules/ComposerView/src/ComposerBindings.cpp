@@ -311,6 +311,9 @@ void ComposerViewController::traitCollectionDidChange(const platform::ui::TraitC
 {
     platform::ui::ViewController::traitCollectionDidChange(previous);
     const platform::ui::TraitCollection traits = traitCollection();
+    if (traits.appearance != previous.appearance) {
+        applyColors(traits.appearance);
+    }
     if (traits.horizontalSizeClass == previous.horizontalSizeClass
         && traits.verticalSizeClass == previous.verticalSizeClass) {
         return;

@@ -9,6 +9,9 @@
 #include <ComposerView/ComposerUpperToolViewController.hpp>
 #include <ComposerView/ProjectLockManager.hpp>
 
+#include "EditorColors.hpp"
+
+
 #include <AppSettings/AppSettings.hpp>
 #include <HelpView/FloatingViewController.hpp>
 #include <TimeLabelView/TimeLabelView.hpp>
@@ -34,14 +37,6 @@ bool showsTutorialAssets()
         || app_settings::AppSettings::shared().isDemoMode();
 }
 
-void fill(QWidget* view, const char* colorName)
-{
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, platform::ui::namedColor(QString::fromLatin1(colorName)).value_or(Qt::gray));
-    view->setPalette(palette);
-}
-
 } // namespace
 
 void ComposerViewController::updateEmbeddedChooser()
@@ -52,7 +47,6 @@ void ComposerViewController::updateEmbeddedChooser()
     const bool wanted = traitCollection().isRegularRegular();
     if (wanted && !embeddedChooserNavigation_) {
         chooserPanel_ = new QWidget(view());
-        fill(chooserPanel_, "standardBackground");
         const auto weak = self_;
         embeddedChooserTableViewController_ = std::make_shared<ChooserTableViewController>(
             addAssetSubject_, showsTutorialAssets(), [weak]() -> platform::async::Promise<void> {
@@ -62,8 +56,8 @@ void ComposerViewController::updateEmbeddedChooser()
         embeddedChooserNavigation_ = std::make_shared<platform::ui::NavigationController>(embeddedChooserTableViewController_);
         embedChild(embeddedChooserNavigation_, chooserPanel_);
         auto* separator = new QWidget(chooserPanel_);
-        fill(separator, "opaqueSeparatorColor");
         separator->setObjectName(QStringLiteral("chooserSeparator"));
+        applyChooserColors(platform::ui::currentAppearance());
         chooserPanel_->show();
         metrics_.hasEmbeddedChooser = true;
         metrics_.chooserWidth = embeddedChooserWidth(view()->width());
@@ -78,6 +72,17 @@ void ComposerViewController::updateEmbeddedChooser()
         metrics_.chooserOffset = 0;
     }
     layOutViews();
+}
+
+void ComposerViewController::applyChooserColors(platform::ui::Appearance appearance)
+{
+    if (!chooserPanel_) {
+        return;
+    }
+    fillBackground(chooserPanel_, requiredColor("standardBackground", appearance));
+    if (auto* separator = chooserPanel_->findChild<QWidget*>(QStringLiteral("chooserSeparator"))) {
+        fillBackground(separator, requiredColor("opaqueSeparatorColor", appearance));
+    }
 }
 
 void ComposerViewController::layOutChooser()

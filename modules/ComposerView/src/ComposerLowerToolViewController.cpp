@@ -1,6 +1,7 @@
 #include <ComposerView/ComposerLowerToolViewController.hpp>
 
 #include "DisabledImageButton.hpp"
+#include "EditorColors.hpp"
 
 #include <ComposerView/TimelineState.hpp>
 
@@ -19,23 +20,6 @@ namespace {
 using composer_view_model::ComposerState;
 using composer_view_model::ComposerStateMutation;
 using platform::reactive::Unit;
-
-QColor requiredColor(const char* name)
-{
-    const auto color = platform::ui::namedColor(QString::fromLatin1(name));
-    if (!color) {
-        qFatal("named colour %s is missing", name);
-    }
-    return *color;
-}
-
-void fillBackground(QWidget* view, const QColor& color)
-{
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, color);
-    view->setPalette(palette);
-}
 
 bool changesSelection(ComposerStateMutation mutation)
 {
@@ -105,26 +89,17 @@ ComposerLowerToolViewController::~ComposerLowerToolViewController()
 void ComposerLowerToolViewController::viewDidLoad()
 {
     QWidget* root = view();
-    fillBackground(root, requiredColor("composerLowerToolbarContainer"));
-    const QColor background = requiredColor("standardBackground");
-    const QColor tint = requiredColor("standardButton");
-
     labelView_ = new QWidget(root);
-    fillBackground(labelView_, background);
     timeLabelView_ = new time_label_view::TimeLabelView(std::nullopt, 0, labelView_);
-    fillBackground(timeLabelView_, background);
 
     toolButtonsView_ = new QWidget(root);
     if (!isSimpleUIStyle_) {
         timelineResizeImageView_ = new QLabel(toolButtonsView_);
         timelineResizeImageView_->setAlignment(Qt::AlignCenter);
-        timelineResizeImageView_->setPixmap(
-            QPixmap::fromImage(platform::ui::tintedImage(platform::ui::namedImage(QStringLiteral("img_up_down")), tint)));
     }
     for (const auto& spec : toolButtonSpecs) {
         auto* button = new DisabledImageButton(
             QString::fromLatin1(spec.image), QString::fromLatin1(spec.disabledImage), toolButtonsView_);
-        button->setTintColor(tint);
         button->setToolTip(QString::fromLatin1(spec.toolTip));
         toolButtons_.push_back(button);
     }
@@ -136,6 +111,7 @@ void ComposerLowerToolViewController::viewDidLoad()
 
     playButton_ = common::makeStandardButton(new platform::ui::Button(root), QStringLiteral("btn_play"));
     playButton_->setToolTip(QStringLiteral("Play"));
+    applyColors(platform::ui::currentAppearance());
 
     root->installEventFilter(this);
     if (cursorView_) {
@@ -144,15 +120,37 @@ void ComposerLowerToolViewController::viewDidLoad()
     layOut();
 }
 
+void ComposerLowerToolViewController::applyColors(platform::ui::Appearance appearance)
+{
+    fillBackground(view(), requiredColor("composerLowerToolbarContainer", appearance));
+    const QColor background = requiredColor("standardBackground", appearance);
+    fillBackground(labelView_, background);
+    fillBackground(timeLabelView_, background);
+    const QColor tint = requiredColor("standardButton", appearance);
+    if (timelineResizeImageView_) {
+        timelineResizeImageView_->setPixmap(
+            QPixmap::fromImage(platform::ui::tintedImage(platform::ui::namedImage(QStringLiteral("img_up_down")), tint)));
+    }
+    for (platform::ui::Button* button : toolButtons_) {
+        button->setTintColor(tint);
+    }
+    editButton_->setTintColor(tint);
+    playButton_->setTintColor(tint);
+}
+
 void ComposerLowerToolViewController::viewWillAppear(bool) { layOut(); }
 
 void ComposerLowerToolViewController::didMoveToParent(platform::ui::ViewController*) { layOut(); }
 
-void ComposerLowerToolViewController::traitCollectionDidChange(const platform::ui::TraitCollection&)
+void ComposerLowerToolViewController::traitCollectionDidChange(const platform::ui::TraitCollection& previous)
 {
-    if (isViewLoaded()) {
-        layOut();
+    if (!isViewLoaded()) {
+        return;
     }
+    if (previous.appearance != traitCollection().appearance) {
+        applyColors(traitCollection().appearance);
+    }
+    layOut();
 }
 
 bool ComposerLowerToolViewController::eventFilter(QObject* watched, QEvent* event)

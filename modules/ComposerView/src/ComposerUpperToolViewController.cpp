@@ -1,6 +1,7 @@
 #include <ComposerView/ComposerUpperToolViewController.hpp>
 
 #include "CaptureButton.hpp"
+#include "EditorColors.hpp"
 
 #include <Common/ControlBuilders.hpp>
 #include <ComposerTools/ToolButton.hpp>
@@ -16,15 +17,6 @@ namespace composer_view {
 namespace {
 
 constexpr auto cameraToggleFade = std::chrono::milliseconds(250);
-
-QColor requiredColor(const char* name)
-{
-    const auto color = platform::ui::namedColor(QString::fromLatin1(name));
-    if (!color) {
-        qFatal("named colour %s is missing", name);
-    }
-    return *color;
-}
 
 platform::ui::Button* standardButton(QWidget* parent, const char* image, const char* toolTip)
 {
@@ -46,12 +38,6 @@ ComposerUpperToolViewController::~ComposerUpperToolViewController() = default;
 void ComposerUpperToolViewController::viewDidLoad()
 {
     QWidget* root = view();
-    root->setAutoFillBackground(true);
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, requiredColor("standardBackground"));
-    root->setPalette(palette);
-    const QColor tint = requiredColor("standardButton");
-
     backButton_ = standardButton(root, "btn_caret_back", "Back to the gallery");
     resetViewButton_ = standardButton(root, "btn_scale_reset", "Reset view");
     resetViewButton_->setVisible(isAdvancedCanvas_);
@@ -77,15 +63,25 @@ void ComposerUpperToolViewController::viewDidLoad()
     helpButton_ = new composer_tools::ToolButton(
         QStringLiteral("img_help"), composer_tools::ToolButton::BackgroundShown::always, propertiesView_);
     helpButton_->setText(QStringLiteral("?"));
-    helpButton_->setTitleColor(tint);
-    helpButton_->setTintColor(tint);
     QFont helpFont = platform::ui::systemFont(18);
     helpFont.setWeight(QFont::DemiBold);
     helpButton_->setFont(helpFont);
     helpButton_->setToolTip(QStringLiteral("Help"));
 
+    applyColors(platform::ui::currentAppearance());
     root->installEventFilter(this);
     layOut();
+}
+
+void ComposerUpperToolViewController::applyColors(platform::ui::Appearance appearance)
+{
+    fillBackground(view(), requiredColor("standardBackground", appearance));
+    const QColor tint = requiredColor("standardButton", appearance);
+    for (platform::ui::Button* button : { backButton_.data(), resetViewButton_.data(), undoButton_.data(),
+             redoButton_.data(), cameraToggleButton_.data(), settingsButton_.data(), helpButton_.data() }) {
+        button->setTintColor(tint);
+    }
+    helpButton_->setTitleColor(tint);
 }
 
 ComposerUpperToolViewController::Taps ComposerUpperToolViewController::backButtonObservable() const
@@ -237,11 +233,15 @@ void ComposerUpperToolViewController::showPropertiesView(double progress)
 
 void ComposerUpperToolViewController::viewWillAppear(bool) { layOut(); }
 
-void ComposerUpperToolViewController::traitCollectionDidChange(const platform::ui::TraitCollection&)
+void ComposerUpperToolViewController::traitCollectionDidChange(const platform::ui::TraitCollection& previous)
 {
-    if (isViewLoaded()) {
-        layOut();
+    if (!isViewLoaded()) {
+        return;
     }
+    if (previous.appearance != traitCollection().appearance) {
+        applyColors(traitCollection().appearance);
+    }
+    layOut();
 }
 
 bool ComposerUpperToolViewController::eventFilter(QObject* watched, QEvent* event)

@@ -10,6 +10,8 @@
 #include <ComposerView/ProjectLockManager.hpp>
 #include <ComposerView/TimelineViewController.hpp>
 
+#include "EditorColors.hpp"
+
 #include <AppSettings/AppSettings.hpp>
 #include <AppSettings/ExportCapabilities.hpp>
 #include <Camera/Camera.hpp>
@@ -55,23 +57,6 @@ using composer_view_model::ComposerStateMutation;
 using composer_view_model::UndoOperation;
 using platform::reactive::Observable;
 using platform::reactive::Unit;
-
-QColor requiredColor(const char* name)
-{
-    const auto color = platform::ui::namedColor(QString::fromLatin1(name));
-    if (!color) {
-        qFatal("named colour %s is missing", name);
-    }
-    return *color;
-}
-
-void fillBackground(QWidget* view, const QColor& color)
-{
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, color);
-    view->setPalette(palette);
-}
 
 // An action that keeps the document and reports the mutation.
 ComposerStateAction reportingAction(ComposerStateMutation mutation)
@@ -170,9 +155,6 @@ void ComposerViewController::makeViews(const model::CompositionDocument& documen
 {
     pendingViews_ = std::make_unique<QWidget>();
     QWidget* holder = pendingViews_.get();
-    const QColor panel = requiredColor("standardPanelBackground");
-    const QColor background = requiredColor("standardBackground");
-    const QColor tint = requiredColor("standardButton");
 
     sizingView_ = new QWidget(holder);
     sizingView_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -184,10 +166,8 @@ void ComposerViewController::makeViews(const model::CompositionDocument& documen
         composedElementToolsContainerView_ = new QWidget(holder);
     }
     expandButtonView_ = new QWidget(holder);
-    fillBackground(expandButtonView_, panel);
     expandButton_ = new platform::ui::Button(expandButtonView_);
     expandButton_->setImage(platform::ui::namedImage(QStringLiteral("btn_timeline_expand")));
-    expandButton_->setTintColor(tint);
     expandButton_->setSelectedImage(platform::ui::namedImage(QStringLiteral("btn_timeline_collapse")));
     expandButton_->setToolTip(QStringLiteral("Expand the timeline"));
 
@@ -198,8 +178,6 @@ void ComposerViewController::makeViews(const model::CompositionDocument& documen
     for (int index = 0; index < simpleAddButtonCount; ++index) {
         auto* button = new platform::ui::Button(simpleAddButtonsView_);
         button->setImage(platform::ui::namedImage(QStringLiteral("btn_add_original")));
-        button->setTintColor(tint);
-        fillBackground(button, panel);
         button->setCheckable(true);
         button->setProperty("tag", index);
         button->setToolTip(QStringLiteral("Add to row %1").arg(index + 1));
@@ -220,19 +198,37 @@ void ComposerViewController::makeViews(const model::CompositionDocument& documen
 
     for (auto* mask : { &leftMaskView_, &rightMaskView_, &topMaskView_, &bottomMaskView_ }) {
         *mask = new QWidget(holder);
-        fillBackground(*mask, background);
     }
 
     tutorialHelpButton_ = new platform::ui::Button(holder);
     tutorialHelpButton_->setText(QStringLiteral("Tutorial"));
-    tutorialHelpButton_->setTitleColor(tint);
     tutorialHelpButton_->setFont(platform::ui::systemFont(17));
     tutorialHelpButton_->setStyleSheet(
         QStringLiteral("background-color: rgba(255, 255, 255, 204); border-radius: 16px; padding: 0 12px;"));
     tutorialHelpButton_->hide();
 
+    applyColors(platform::ui::currentAppearance());
+
     metrics_.hasComposedElementTools = isSimpleUIStyle_;
     metrics_.composedElementToolsHeight = isSimpleUIStyle_ ? composedElementToolsHeight : 0;
+}
+
+void ComposerViewController::applyColors(platform::ui::Appearance appearance)
+{
+    const QColor panel = requiredColor("standardPanelBackground", appearance);
+    const QColor background = requiredColor("standardBackground", appearance);
+    const QColor tint = requiredColor("standardButton", appearance);
+    fillBackground(expandButtonView_, panel);
+    expandButton_->setTintColor(tint);
+    for (const auto& button : simpleAddButtons_) {
+        button->setTintColor(tint);
+        fillBackground(button, panel);
+    }
+    for (QWidget* mask : { leftMaskView_.data(), rightMaskView_.data(), topMaskView_.data(), bottomMaskView_.data() }) {
+        fillBackground(mask, background);
+    }
+    tutorialHelpButton_->setTitleColor(tint);
+    applyChooserColors(appearance);
 }
 
 std::vector<platform::ui::Button*> ComposerViewController::stackedAddButtons() const

@@ -30,7 +30,9 @@
 #include <QScreen>
 #include <QTest>
 
+#include <map>
 #include <set>
+#include <string>
 #include <ComposerView/CanvasViewController.hpp>
 #include <ComposerView/ComposerLowerToolViewController.hpp>
 #include <ComposerView/TimelineViewController.hpp>
@@ -413,6 +415,102 @@ TEST(ComposerViewControllerTest, Screenshots)
             // From the screen: the canvas is drawn by the GPU beneath the toolbars.
             stage.window.screen()->grabWindow(stage.window.winId()).toImage().save(platform::testing::artifactPath(QStringLiteral("editor-%1-%2.png")
                     .arg(QString::fromLatin1(each.name), light ? QStringLiteral("light") : QStringLiteral("dark"))));
+        }
+    }
+    settings.setComposerUIStyle(style);
+}
+
+// What the screen shows around the project: the canvas's background, the bars, the timeline, the expand and add
+// buttons, the layer tools and the side panel, each as its own picture.
+using Chrome = std::map<std::string, QImage>;
+
+Chrome editorChrome(EditorStage& stage)
+{
+    auto& editor = *stage.editor;
+    const QImage screen = stage.window.screen()->grabWindow(stage.window.winId()).toImage();
+    Chrome pieces;
+    // The canvas's background beside the project, in the corner of the room between the bars.
+    QWidget* room = editor.sizingView();
+    pieces["canvas background"] = screen.copy(QRect(room->mapTo(&stage.window, QPoint(0, 0)), QSize(8, 8)));
+    const std::pair<const char*, QWidget*> views[] = { { "upper toolbar", editor.upperToolContainerView() },
+        { "lower toolbar", editor.lowerToolContainerView() }, { "timeline", editor.timelineContainerView() },
+        { "expand button", editor.expandButton()->parentWidget() }, { "add buttons", editor.simpleAddButtonsView() },
+        { "layer tools", editor.composedElementToolsContainerView() }, { "side panel", editor.chooserPanel() } };
+    for (const auto& [name, view] : views) {
+        if (view != nullptr && view->isVisible()) {
+            pieces[name] = screen.copy(QRect(view->mapTo(&stage.window, QPoint(0, 0)), view->size()));
+        }
+    }
+    return pieces;
+}
+
+// An editor in the simple style with its layer tools and side panel out, as a user leaves it.
+void openPanels(EditorStage& stage)
+{
+    auto& editor = *stage.editor;
+    editor.toggleComposedElementTools();
+    editor.showEmbeddedChooser();
+    EXPECT_TRUE(platform::async::MainQueue::runUntil([&] {
+        QApplication::processEvents();
+        return !editor.viewModel()->isAnimating && editor.metrics().timelineBottom < 0 && editor.chooserPanel() != nullptr
+            && editor.chooserPanel()->geometry().right() < stage.window.width();
+    }, std::chrono::seconds(10)));
+    QTest::qWait(300);
+}
+
+bool chromeMatches(const Chrome& actual, const Chrome& expected)
+{
+    return actual.size() == expected.size()
+        && std::all_of(actual.begin(), actual.end(), [&expected](const auto& piece) {
+               return expected.contains(piece.first)
+                   && platform::testing::imagesMatch(piece.second, expected.at(piece.first), 8);
+           });
+}
+
+TEST(ComposerViewControllerTest, BarsTimelineAndPanelsFollowTheAppearanceWhileOpen)
+{
+    using platform::ui::Appearance;
+    using platform::ui::testing::AppearanceScope;
+    GeneratedProject project;
+    auto& settings = app_settings::AppSettings::shared();
+    const auto style = settings.composerUIStyle();
+    settings.setComposerUIStyle(model::ComposerUIStyle::simple);
+    {
+        // How an editor opened in each appearance looks.
+        std::map<Appearance, Chrome> opened;
+        for (const auto appearance : { Appearance::light, Appearance::dark }) {
+            const AppearanceScope scope(appearance);
+            EditorStage stage(project.document);
+            ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+            openPanels(stage);
+            ASSERT_TRUE(stage.editor->composedElementToolsContainerView()->isVisible());
+            ASSERT_TRUE(stage.editor->chooserPanel()->isVisible());
+            opened[appearance] = editorChrome(stage);
+        }
+        ASSERT_FALSE(chromeMatches(opened[Appearance::light], opened[Appearance::dark]));
+
+        std::optional<AppearanceScope> scope(std::in_place, Appearance::light);
+        EditorStage stage(project.document);
+        ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+        openPanels(stage);
+        for (const auto appearance : { Appearance::dark, Appearance::light }) {
+            scope.reset();
+            scope.emplace(appearance);
+            const bool light = appearance == Appearance::light;
+            Chrome shown;
+            const bool followed = platform::async::MainQueue::runUntil([&] {
+                QApplication::processEvents();
+                shown = editorChrome(stage);
+                return chromeMatches(shown, opened[appearance]);
+            }, std::chrono::seconds(20));
+            stage.window.screen()->grabWindow(stage.window.winId()).toImage().save(platform::testing::artifactPath(
+                QStringLiteral("editor-switched-to-%1.png").arg(light ? QStringLiteral("light") : QStringLiteral("dark"))));
+            EXPECT_TRUE(followed) << (light ? "back to light" : "to dark");
+            ASSERT_EQ(shown.size(), opened[appearance].size());
+            for (const auto& [name, piece] : shown) {
+                EXPECT_TRUE(platform::testing::imagesMatch(piece, opened[appearance][name], 8))
+                    << name << (light ? " back in light" : " in dark");
+            }
         }
     }
     settings.setComposerUIStyle(style);

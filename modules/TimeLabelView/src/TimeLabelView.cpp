@@ -6,6 +6,7 @@
 #include <platform/ui/Fonts.hpp>
 #include <platform/ui/NamedAssets.hpp>
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
 
@@ -44,16 +45,12 @@ QFont digitsFont(qreal size, QFont::Weight weight)
 
 TimeLabelView::TimeLabelView(std::optional<QColor> textColor, int tick, QWidget* parent)
     : QWidget(parent)
+    , textColor_(textColor)
     , tick_(tick)
     , secondsLabel_(new platform::ui::Label(this))
     , ticksLabel_(new platform::ui::Label(this))
 {
-    const QColor color = textColor ? *textColor : standardLabelColor();
-    for (platform::ui::Label* label : { secondsLabel_, ticksLabel_ }) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, color);
-        label->setPalette(palette);
-    }
+    applyTextColor();
     secondsLabel_->setFont(digitsFont(secondsFontSize, QFont::Medium));
     ticksLabel_->setFont(digitsFont(ticksFontSize, QFont::Normal));
     secondsLabel_->setAlignment(Qt::AlignRight | Qt::AlignBaseline);
@@ -65,6 +62,25 @@ TimeLabelView::TimeLabelView(std::optional<QColor> textColor, int tick, QWidget*
     layout->addWidget(secondsLabel_, 1, Qt::AlignBaseline);
     layout->addWidget(ticksLabel_, 0, Qt::AlignBaseline);
     updateLabels();
+}
+
+void TimeLabelView::applyTextColor()
+{
+    const QColor color = textColor_ ? *textColor_ : standardLabelColor();
+    for (platform::ui::Label* label : { secondsLabel_, ticksLabel_ }) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, color);
+        label->setPalette(palette);
+    }
+}
+
+void TimeLabelView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The named colour differs between the light and the dark appearance.
+    if (!textColor_ && (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange)) {
+        applyTextColor();
+    }
 }
 
 void TimeLabelView::setTick(int tick)

@@ -126,9 +126,12 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void traitCollectionDidChange(const platform::ui::TraitCollection& previous) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The panel's surface and its edit buttons in the appearance's colours.
+    void applyColors(platform::ui::Appearance appearance);
     using Action = composer_view_model::ComposerStateAction;
     using State = composer_view_model::ComposerState;
 

@@ -72,6 +72,8 @@ protected:
 
 private:
     void layOut();
+    // The bar, the time label's backing and the buttons in the appearance's colours.
+    void applyColors(platform::ui::Appearance appearance);
     void showElementType(LowerToolbarElementType type);
 
     QPointer<QWidget> cursorView_;

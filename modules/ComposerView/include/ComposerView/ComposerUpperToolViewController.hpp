@@ -72,6 +72,8 @@ protected:
 
 private:
     void layOut();
+    // The bar and its buttons in the appearance's colours.
+    void applyColors(platform::ui::Appearance appearance);
 
     bool isAdvancedCanvas_;
     QPointer<platform::ui::Button> backButton_;

@@ -290,6 +290,8 @@ private:
     using ActionStream = composer_view_model::ComposerViewModel::ActionStream;
 
     void makeViews(const model::CompositionDocument& document);
+    // The editor's own views (masks, expand and add buttons, side panel) in the appearance's colours.
+    void applyColors(platform::ui::Appearance appearance);
     [[nodiscard]] std::vector<ActionStream> stateActionSources(const model::CompositionDocument& document);
     [[nodiscard]] ActionStream loadCompositionForEditing(const model::CompositionDocument& document);
     void showLoadFailure(const std::exception_ptr& error);
@@ -299,6 +301,7 @@ private:
     // nothing while another application is in front.
     void followCameraAfterResize();
     void updateEmbeddedChooser();
+    void applyChooserColors(platform::ui::Appearance appearance);
     void layOutChooser();
     void addEdgePan();
     [[nodiscard]] ActionStream makeAddAssetAction(const asset_info::AssetInfo& asset);

@@ -16,7 +16,8 @@ class TimeLabelView : public QWidget {
     Q_OBJECT
 
 public:
-    // No colour means the named colour "standardLabel", which must exist. The starting tick shows at once.
+    // No colour means the named colour "standardLabel" of the current appearance, which must exist. The starting
+    // tick shows at once.
     TimeLabelView(std::optional<QColor> textColor, int tick, QWidget* parent = nullptr);
 
     int tick() const { return tick_; }
@@ -30,9 +31,14 @@ signals:
     // After the labels have been brought up to date.
     void labelsUpdated();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void updateLabels();
+    void applyTextColor();
 
+    std::optional<QColor> textColor_;
     int tick_;
     bool updatePending_ = false;
     platform::ui::Label* secondsLabel_;

@@ -182,6 +182,9 @@ void ComposerViewController::collapseTimelineOnRelease()
 
 void ComposerViewController::animateTimelineHeight(double target, bool fadingIn)
 {
+    // A release during the expansion collapses from where the timeline stands: the older animation stops.
+    const std::uint64_t animation = ++timelineHeightAnimation_;
+    isAnimatingTimelineHeight_ = true;
     const double start = metrics_.timelineHeight;
     const std::int64_t selectedRow = viewModel_->document().selectedLayerIndex;
     const auto weak = weak_from_this();
@@ -198,9 +201,9 @@ void ComposerViewController::animateTimelineHeight(double target, bool fadingIn)
     };
     viewModel_->animate(
         expandDuration,
-        [weak, start, target, fadingIn, fadingButtons](double progress) {
+        [weak, animation, start, target, fadingIn, fadingButtons](double progress) {
             const auto self = std::static_pointer_cast<ComposerViewController>(weak.lock());
-            if (!self) {
+            if (!self || self->timelineHeightAnimation_ != animation) {
                 return;
             }
             self->metrics_.timelineHeight = (target - start) * progress + start;
@@ -209,11 +212,12 @@ void ComposerViewController::animateTimelineHeight(double target, bool fadingIn)
                 setAlpha(button, fadingIn ? progress : 1 - progress);
             }
         },
-        [weak, fadingIn, fadingButtons] {
+        [weak, animation, fadingIn, fadingButtons] {
             const auto self = std::static_pointer_cast<ComposerViewController>(weak.lock());
-            if (!self) {
+            if (!self || self->timelineHeightAnimation_ != animation) {
                 return;
             }
+            self->isAnimatingTimelineHeight_ = false;
             if (!fadingIn) {
                 for (auto* button : fadingButtons()) {
                     button->hide();

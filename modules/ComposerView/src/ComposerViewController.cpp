@@ -6,6 +6,7 @@
 #include <ComposerView/ComposerLowerToolViewController.hpp>
 #include <ComposerView/ComposerTimelineViewManager.hpp>
 #include <ComposerView/ComposerUpperToolViewController.hpp>
+#include <ComposerView/EditorCamera.hpp>
 #include <ComposerView/EditorToolbarActions.hpp>
 #include <ComposerView/ProjectLockManager.hpp>
 #include <ComposerView/TimelineViewController.hpp>
@@ -30,8 +31,6 @@
 #include <CompositionAudioReader/CompositionAudioReader.hpp>
 #include <MemoryManager/MemoryManager.hpp>
 #include <PersistentStore/PersistentStore.hpp>
-#include <ProjectSettings/ProjectSettings.hpp>
-#include <ProjectSettings/ProjectSizes.hpp>
 #include <ProjectSettingsView/ProjectSettingsChangeType.hpp>
 #include <Worker/PersonSegmentationProvider.hpp>
 #include <TimeLabelView/TimeLabelView.hpp>
@@ -542,11 +541,15 @@ void ComposerViewController::subscribeToStates()
         })
         .subscribe(whileAlive([](ComposerViewController& self, const ComposerState& state) { self.refreshForSettings(state); }))
         .disposed(disposeBag_);
-    // The add buttons show only on the selected row while the timeline is collapsed.
+    // The add buttons show only on the selected row while the timeline is collapsed. While the timeline expands
+    // or collapses the other rows' buttons fade with it, and the animation's end decides.
     states
-        .filter([](const ComposerState& state) {
-            return isOneOf(state.lastMutation, { ComposerStateMutation::editorReady, ComposerStateMutation::pulse,
-                ComposerStateMutation::undo, ComposerStateMutation::provisional });
+        .filter([weak](const ComposerState& state) {
+            const auto self = std::static_pointer_cast<ComposerViewController>(weak.lock());
+            return self && !self->isAnimatingTimelineHeight_
+                && isOneOf(state.lastMutation,
+                    { ComposerStateMutation::editorReady, ComposerStateMutation::pulse, ComposerStateMutation::undo,
+                        ComposerStateMutation::provisional });
         })
         .subscribe(whileAlive([](ComposerViewController& self, const ComposerState& state) {
             self.updateSimpleAddButtonsVisibility(
@@ -679,29 +682,20 @@ void ComposerViewController::updateCheckerboard(const model::CompositionDocument
 void ComposerViewController::updateCamera(const model::CompositionDocument& document)
 {
     camera::Camera& camera = camera::Camera::shared();
-    const bool hasCamera = worker::containsCameraElement(document.composition);
-    const bool mirrored = hasCamera && document.cameraPosition == model::CameraPosition::front;
-    if (canvasViewManager_->isMirrored != mirrored) {
-        canvasViewManager_->isMirrored = mirrored;
+    const EditorCameraPlan plan = editorCameraPlan(document, camera);
+    if (canvasViewManager_->isMirrored != plan.isMirrored) {
+        canvasViewManager_->isMirrored = plan.isMirrored;
         canvasViewManager_->setNeedsUpdateTransforms();
     }
-    const auto device = hasCamera ? camera.captureDevice(document.cameraDevice, document.cameraPosition) : nullptr;
-    if (device) {
-        bool needsConfiguration = !camera.activeCaptureDevice() || camera.activeCaptureDevice()->id() != device->id();
-        const auto resolution = project_settings::resolvedVideoCameraResolution(
-            project_settings::CompositionDocumentSettings(document), device.get());
-        if (resolution) {
-            const model::VideoPreset preset = project_settings::videoPreset(*resolution);
-            if (camera.preferredVideoPreset != preset) {
-                camera.preferredVideoPreset = preset;
-                needsConfiguration = true;
-            }
+    if (plan.device) {
+        if (plan.preset) {
+            camera.preferredVideoPreset = plan.preset;
         }
         const auto weak = weak_from_this();
         const model::CaptureType captureType = document.captureType;
         const bool segmented = worker::containsPersonSegmentedCamera(document.composition);
         common::requestCameraAndMicrophoneAccess()
-            .then([needsConfiguration, device] {
+            .then([needsConfiguration = plan.needsConfiguration, device = plan.device] {
                 return needsConfiguration ? camera::Camera::shared().configureSession(device)
                                           : platform::async::Promise<void>::resolved();
             })
@@ -721,8 +715,8 @@ void ComposerViewController::updateCamera(const model::CompositionDocument& docu
     } else {
         camera.stopRunning();
     }
-    upperToolViewController_->updateCaptureButton(document.captureType, hasCamera);
-    upperToolViewController_->setCameraToggleButtonHidden(!hasCamera, true);
+    upperToolViewController_->updateCaptureButton(document.captureType, plan.hasCamera);
+    upperToolViewController_->setCameraToggleButtonHidden(!plan.hasCamera, true);
 }
 
 void ComposerViewController::followCameraAfterResize()

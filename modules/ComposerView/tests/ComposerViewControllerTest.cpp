@@ -427,7 +427,8 @@ using Chrome = std::map<std::string, QImage>;
 Chrome editorChrome(EditorStage& stage)
 {
     auto& editor = *stage.editor;
-    const QImage screen = stage.window.screen()->grabWindow(stage.window.winId()).toImage();
+    // From the widgets, not the screen, where windows of other tests may lie on top.
+    const QImage screen = stage.window.grab().toImage();
     Chrome pieces;
     // The canvas's background beside the project, in the corner of the room between the bars.
     QWidget* room = editor.sizingView();

@@ -145,6 +145,9 @@ public:
     void hideComposedElementTools();
     // What a state of a capture or project-settings change refreshes: transforms, camera, checkerboard, by kind.
     void refreshForSettings(const composer_view_model::ComposerState& state);
+    // What a state does to the layers' loaded resources, the canvas and the thumbnails, by the kind of change;
+    // nothing while the canvas is disabled.
+    void refreshMemory(const composer_view_model::ComposerState& state);
 
     // The expand button: a press expands the timeline; a release collapses it again unless the press was a tap,
     // which latches the expansion until the next release.
@@ -347,7 +350,6 @@ private:
     void layOutViews();
     void bindViewModel();
     void subscribeToStates();
-    void refreshMemory(const composer_view_model::ComposerState& state);
     void refreshLayerStructure(const model::CompositionDocument& document);
     void updateCheckerboard(const model::CompositionDocument& document);
     void renderCurrentState();
@@ -370,6 +372,9 @@ private:
     std::shared_ptr<platform::ui::NavigationController> embeddedChooserNavigation_;
     std::shared_ptr<ChooserTableViewController> embeddedChooserTableViewController_;
     std::optional<double> expandButtonTimestamp_;
+    // The running expansion or collapse of the timeline; steps of an older one do nothing.
+    std::uint64_t timelineHeightAnimation_ = 0;
+    bool isAnimatingTimelineHeight_ = false;
     std::optional<double> playTick_;
     bool isPresentingComposerTool_ = false;
     std::unique_ptr<display_link::DisplayLinkRunner> playRunner_;

@@ -70,6 +70,16 @@ bool isOneOf(ComposerStateMutation mutation, std::initializer_list<ComposerState
     return std::find(kinds.begin(), kinds.end(), mutation) != kinds.end();
 }
 
+std::vector<model::LoadStatus> loadStatuses(const memory_manager::MemoryManager& manager)
+{
+    std::vector<model::LoadStatus> statuses;
+    statuses.reserve(manager.loadables().size());
+    for (const auto& loadable : manager.loadables()) {
+        statuses.push_back(loadable->loadStatus());
+    }
+    return statuses;
+}
+
 // Imported projects may claim more rows than the three add buttons.
 std::int64_t stackedRowCount(std::int64_t maxLayerCount)
 {
@@ -844,9 +854,17 @@ void ComposerViewController::refreshMemory(const ComposerState& state)
         } else {
             break;
         }
+    {
+        // The canvas manager has drawn this state's frame already, unless the camera draws the canvas: a second
+        // frame is only worth its cost when the scrub loaded or dropped something.
+        const std::vector<model::LoadStatus> before = loadStatuses(*memoryManager_);
         memoryManager_->scrub(tick);
-        canvasViewController_->metalView()->draw();
+        auto* metalView = canvasViewController_->metalView();
+        if (camera::Camera::shared().isRenderableViewAttached(metalView) || loadStatuses(*memoryManager_) != before) {
+            metalView->draw();
+        }
         break;
+    }
     case ComposerStateMutation::composedElementOpEnded:
         memoryManager_->prepare(tick).then(drawThenThumbnails);
         break;

@@ -97,12 +97,13 @@ TEST(EditorRefreshTest, ResourcesAndCanvasFollowTheKindOfChange)
         { "split", Style::advanced, Mutation::composedElementSplit, Selected::none, 0, true, false, true, true },
         { "delete", Style::advanced, Mutation::deleteSelectedElement, Selected::none, 0, true, false, true, true },
         { "edited", Style::advanced, Mutation::elementEdited, Selected::none, 0, true, false, true, true },
-        // Moves and trims schedule only the selected layer again and scrub, in the advanced style.
+        // Moves and trims schedule only the selected layer again and scrub, in the advanced style. The canvas
+        // manager draws their frame; the editor draws again only when the scrub loaded or dropped something.
         { "moved", Style::advanced, Mutation::composedElementMoved, Selected::picture, 0, true, false, true, true },
         { "trimmed", Style::advanced, Mutation::composedElementTrimmed, Selected::picture, 0, true, false, true,
             true },
         { "moved, another layer selected", Style::advanced, Mutation::composedElementMoved, Selected::page, 0, true,
-            true, true, true },
+            true, true, false },
         { "moved, nothing selected", Style::advanced, Mutation::composedElementMoved, Selected::none, 0, true, true,
             true, false },
         // The simple style schedules the whole composition for them.

@@ -109,9 +109,12 @@ TEST(TimelineExpansionTest, FramesOfExpandingAndCollapsingFadeTheOtherRowsButton
             // Where this step's animation starts: frames before a release belong to the press.
             const double from = editor.metrics().timelineHeight;
             const std::size_t firstFrame = frames.size();
+            // Until the buttons stand as the animation's end leaves them.
             ASSERT_TRUE(platform::async::MainQueue::runUntil([&] {
                 QApplication::processEvents();
-                return !editor.viewModel()->isAnimating && editor.metrics().timelineHeight == step.end;
+                return editor.metrics().timelineHeight == step.end && !buttons[0]->isHidden() == step.latched
+                    && alphaOf(*buttons[0]) == 1 && !buttons[2]->isHidden() == step.latched
+                    && alphaOf(*buttons[2]) == 1;
             }, std::chrono::seconds(20)));
             QTest::qWait(50);
             ASSERT_GT(frames.size(), firstFrame + 1) << "the height animates";

@@ -10,7 +10,7 @@ namespace composer_tools {
 // Failures handled on the spot are printed as they are, without a prefix.
 inline void printError(const std::exception_ptr& error)
 {
-    std::fprintf(stderr, "%s\n", platform::errors::messageOf(error).value_or("unknown error").c_str());
+    std::fprintf(stderr, "%s\n", platform::errors::messageOrUnknown(error).c_str());
 }
 
 } // namespace composer_tools

@@ -32,7 +32,7 @@ void log(const QString& line)
 
 QString describe(const std::exception_ptr& error)
 {
-    return QString::fromStdString(platform::errors::messageOf(error).value_or("unknown error"));
+    return QString::fromStdString(platform::errors::messageOrUnknown(error));
 }
 
 bool isNilAsset(const std::exception_ptr& error)

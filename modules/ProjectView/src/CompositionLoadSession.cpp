@@ -1,5 +1,7 @@
 #include "ProjectView/CompositionLoadSession.hpp"
 
+#include <platform/errors/ExceptionMessage.hpp>
+
 #include <cstdio>
 #include <string>
 
@@ -8,21 +10,6 @@ namespace project_view {
 struct CompositionLoadSession::State {
     std::shared_ptr<common::Canceler> canceler;
 };
-
-namespace {
-
-std::string describe(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& exception) {
-        return exception.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
-} // namespace
 
 CompositionLoadSession::CompositionLoadSession()
     : state_(std::make_shared<State>())
@@ -60,7 +47,7 @@ void CompositionLoadSession::start(const Load& load, Applied applied, Failed fai
             }
         })
         .catchError([isCurrent, finish, failed = std::move(failed)](std::exception_ptr error) {
-            std::fprintf(stderr, "%s\n", describe(error).c_str());
+            std::fprintf(stderr, "%s\n", platform::errors::messageOrUnknown(error).c_str());
             const bool current = isCurrent();
             finish();
             if (current && failed) {

@@ -27,6 +27,7 @@
 #include <Worker/PersonSegmentationProvider.hpp>
 
 #include <platform/async/MainQueue.hpp>
+#include <platform/errors/ExceptionMessage.hpp>
 #include <platform/ui/NamedAssets.hpp>
 #include <platform/ui/LongPressGestureRecognizer.hpp>
 #include <platform/ui/NavigationController.hpp>
@@ -77,17 +78,6 @@ QColor translucentGrey()
 {
     const int grey = static_cast<int>(translucentWhite);
     return { grey, grey, grey, translucentAlpha };
-}
-
-std::string describe(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& exception) {
-        return exception.what();
-    } catch (...) {
-        return "unknown error";
-    }
 }
 
 } // namespace
@@ -747,7 +737,7 @@ void ProjectViewController::showLoadFailure(std::exception_ptr error)
 {
     // Nothing to play: tell why, then go back to the gallery.
     const QPointer<ProjectViewController> weakSelf(this);
-    showFailure(QString::fromStdString(describe(error)), view(), [weakSelf] {
+    showFailure(QString::fromStdString(platform::errors::messageOrUnknown(error)), view(), [weakSelf] {
         if (weakSelf && weakSelf->navigationController()) {
             weakSelf->navigationController()->popViewController(true);
         }
@@ -818,7 +808,7 @@ void ProjectViewController::renderFrame(double seekTolerance, bool skipSeek)
                     weakSelf->drawFrameAtPlayhead();
                 }
             })
-            .catchError([](std::exception_ptr error) { std::fprintf(stderr, "%s\n", describe(error).c_str()); });
+            .catchError([](std::exception_ptr error) { std::fprintf(stderr, "%s\n", platform::errors::messageOrUnknown(error).c_str()); });
         return;
     }
     worker::CompositionWorker(_compositionDocument.composition).seek(tick, seekTolerance);
@@ -884,7 +874,7 @@ void ProjectViewController::updateMemory(double tick, bool isScrolling)
                 weakSelf->renderFrame(0, true);
             }
         })
-        .catchError([](std::exception_ptr error) { std::fprintf(stderr, "%s\n", describe(error).c_str()); });
+        .catchError([](std::exception_ptr error) { std::fprintf(stderr, "%s\n", platform::errors::messageOrUnknown(error).c_str()); });
 }
 
 void ProjectViewController::scheduleScrubberFade()

@@ -18,4 +18,10 @@ namespace platform::errors {
     }
 }
 
+// The same for a log line or an alert: "unknown error" for anything that is not a standard exception.
+[[nodiscard]] inline std::string messageOrUnknown(const std::exception_ptr& error)
+{
+    return messageOf(error).value_or("unknown error");
+}
+
 } // namespace platform::errors

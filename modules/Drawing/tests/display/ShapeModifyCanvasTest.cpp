@@ -82,30 +82,33 @@ TEST_F(ShapeModifyCanvasTest, ClickingANodeSelectsItAndDraggingMovesIt)
 
 TEST_F(ShapeModifyCanvasTest, AHandleDragKeepsTheNodeSmoothUntilShiftIsHeld)
 {
-    auto canvas = showShape();
-    QTest::mouseClick(canvas.get(), Qt::LeftButton, {}, { 100, 100 });
-    ASSERT_EQ(selectedNodes(*canvas), (Addresses { { 0, 0, 0 } }));
-    // The out handle at view (140, 100).
-    QTest::mousePress(canvas.get(), Qt::LeftButton, {}, { 140, 100 });
-    QTest::mouseMove(canvas.get(), { 140, 110 });
-    QTest::mouseMove(canvas.get(), { 140, 140 });
-    ASSERT_TRUE(scratchAs<DragHandleToolState>(canvas->store().model()));
-    EXPECT_TRUE(graphics::isSmooth(nodeAt(*canvas, { 0, 0, 0 })));
-    QTest::keyPress(canvas.get(), Qt::Key_Shift);
-    QTest::mouseMove(canvas.get(), { 140, 150 });
-    EXPECT_EQ(nodeAt(*canvas, { 0, 0, 0 }).inHandle, graphics::floatPoint(-140, -50)) << "back where it began";
-    EXPECT_FALSE(graphics::isSmooth(nodeAt(*canvas, { 0, 0, 0 })));
-    QTest::keyRelease(canvas.get(), Qt::Key_Shift);
-    QTest::mouseMove(canvas.get(), { 140, 140 });
-    EXPECT_TRUE(graphics::isSmooth(nodeAt(*canvas, { 0, 0, 0 })));
-    saveScreenshot(*canvas, QStringLiteral("drawing-modify-handle"), Appearance::light);
+    for (const auto appearance : { Appearance::light, Appearance::dark }) {
+        const platform::ui::testing::AppearanceScope scope(appearance);
+        auto canvas = showShape();
+        QTest::mouseClick(canvas.get(), Qt::LeftButton, {}, { 100, 100 });
+        ASSERT_EQ(selectedNodes(*canvas), (Addresses { { 0, 0, 0 } }));
+        // The out handle at view (140, 100).
+        QTest::mousePress(canvas.get(), Qt::LeftButton, {}, { 140, 100 });
+        QTest::mouseMove(canvas.get(), { 140, 110 });
+        QTest::mouseMove(canvas.get(), { 140, 140 });
+        ASSERT_TRUE(scratchAs<DragHandleToolState>(canvas->store().model()));
+        EXPECT_TRUE(graphics::isSmooth(nodeAt(*canvas, { 0, 0, 0 })));
+        QTest::keyPress(canvas.get(), Qt::Key_Shift);
+        QTest::mouseMove(canvas.get(), { 140, 150 });
+        EXPECT_EQ(nodeAt(*canvas, { 0, 0, 0 }).inHandle, graphics::floatPoint(-140, -50)) << "back where it began";
+        EXPECT_FALSE(graphics::isSmooth(nodeAt(*canvas, { 0, 0, 0 })));
+        QTest::keyRelease(canvas.get(), Qt::Key_Shift);
+        QTest::mouseMove(canvas.get(), { 140, 140 });
+        EXPECT_TRUE(graphics::isSmooth(nodeAt(*canvas, { 0, 0, 0 })));
+        saveScreenshot(*canvas, QStringLiteral("drawing-modify-handle"), appearance);
 
-    // Escape puts the handle back.
-    const auto before = canvas->undoStack().cidx();
-    QTest::keyClick(canvas.get(), Qt::Key_Escape);
-    QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, { 140, 140 });
-    EXPECT_EQ(nodeAt(*canvas, { 0, 0, 0 }).outHandle, graphics::floatPoint(-60, -50));
-    EXPECT_EQ(canvas->undoStack().cidx(), before) << "nothing new to undo";
+        // Escape puts the handle back.
+        const auto before = canvas->undoStack().cidx();
+        QTest::keyClick(canvas.get(), Qt::Key_Escape);
+        QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, { 140, 140 });
+        EXPECT_EQ(nodeAt(*canvas, { 0, 0, 0 }).outHandle, graphics::floatPoint(-60, -50));
+        EXPECT_EQ(canvas->undoStack().cidx(), before) << "nothing new to undo";
+    }
 }
 
 TEST_F(ShapeModifyCanvasTest, ASegmentDragBendsItAndAClickInsertsANode)

@@ -16,6 +16,7 @@
 #include <AppSettings/AppSettings.hpp>
 #include <AppSettings/ExportCapabilities.hpp>
 #include <Camera/Camera.hpp>
+#include <Camera/ViewSizeFollower.hpp>
 #include <MetalGlobals/RenderableMTKView.hpp>
 #include <Common/Alert.hpp>
 #include <Common/PermissionRequests.hpp>
@@ -734,16 +735,11 @@ void ComposerViewController::followCameraAfterResize()
     if (QGuiApplication::applicationState() != Qt::ApplicationActive) {
         return;
     }
-    camera::Camera& camera = camera::Camera::shared();
-    camera.updateVideoOrientation();
-    // A stopped camera keeps its last size until it runs again; a run of resizes waits for one frame.
-    if (!camera.isRunning() || isAwaitingCaptureSize_) {
-        return;
+    if (!cameraSizeFollower_) {
+        cameraSizeFollower_ = std::make_unique<camera::ViewSizeFollower>();
     }
-    isAwaitingCaptureSize_ = true;
-    camera.awaitCaptureSize().then([weak = weak_from_this()] {
+    cameraSizeFollower_->follow(camera::Camera::shared(), [weak = weak_from_this()] {
         if (const auto self = std::static_pointer_cast<ComposerViewController>(weak.lock())) {
-            self->isAwaitingCaptureSize_ = false;
             self->viewModel_->undoSubject().onNext(UndoOperation::pulse);
         }
     });

@@ -29,6 +29,9 @@
 #include <optional>
 #include <vector>
 
+namespace camera {
+class ViewSizeFollower;
+}
 namespace common {
 class Canceler;
 }
@@ -379,7 +382,7 @@ private:
     bool isPresentingComposerTool_ = false;
     std::unique_ptr<display_link::DisplayLinkRunner> playRunner_;
     bool isPreparingPlayback_ = false;
-    bool isAwaitingCaptureSize_ = false;
+    std::unique_ptr<camera::ViewSizeFollower> cameraSizeFollower_;
     std::shared_ptr<record::CaptureImageManager> captureImageManager_;
     std::shared_ptr<record::RecordVideoManager> recordVideoManager_;
     std::shared_ptr<platform::ui::ViewController> recordToolbarViewController_;

@@ -2,7 +2,9 @@
 
 #include <Common/Constants.hpp>
 #include <Model/RenderingModel.hpp>
+#include <Model/Worker.hpp>
 #include <Worker/ContentTick.hpp>
+#include <Worker/PersonSegmentationProvider.hpp>
 
 #include <cmath>
 
@@ -22,6 +24,13 @@ QTransform canvasToPixels(const QRectF& canvas, QSize movieSize)
         * QTransform::fromScale(movieSize.width() / canvas.width(), movieSize.height() / canvas.height());
 }
 
+// The worker draws with the person mask when its own switch is on, whatever the layer says.
+bool segments(const model::ComposedElement& layer)
+{
+    const auto* provider = dynamic_cast<const worker::PersonSegmentationProvider*>(layer.worker.get());
+    return layer.isPersonSegmentationEnabled || (provider != nullptr && provider->isPersonSegmentationEnabled());
+}
+
 bool near(double value, double target) { return std::abs(value - target) <= 1.0 / 1024; }
 
 } // namespace
@@ -35,7 +44,7 @@ std::optional<std::filesystem::path> passThroughClip(
     const model::ComposedElement& layer = composition.composedElements.front();
     const model::VideoElement* video = layer.element.videoElement();
     if (video == nullptr || !layer.renderingModel || (layer.chromaFilter && layer.chromaFilter->enabled())
-        || layer.maskLoadable || !isWhole(layer.cropInsets) || layer.isPersonSegmentationEnabled) {
+        || layer.maskLoadable || !isWhole(layer.cropInsets) || segments(layer)) {
         return std::nullopt;
     }
     return locate(*video);

@@ -1,10 +1,12 @@
 // Which first layers of an export pass through untouched (their decoded planes go under the other layers into the
 // encoder) and which are drawn like the rest: only a video nothing changes, on the movie's pixels one to one at
 // every frame.
+#include "IdleWorkerTestSupport.hpp"
 #include "PassThroughLayer.hpp"
 
 #include <Common/ChromaFilter.hpp>
 #include <Model/RenderingModel.hpp>
+#include <Worker/PersonSegmentationProvider.hpp>
 
 #include <gtest/gtest.h>
 
@@ -46,12 +48,20 @@ private:
     float opacity_;
 };
 
+// A worker whose own person-segmentation switch is on.
+class SegmentingWorker final : public model::testing::IdleWorker, public worker::PersonSegmentationProvider {
+public:
+    [[nodiscard]] bool isPersonSegmentationEnabled() const override { return true; }
+    void setPersonSegmentationEnabled(bool) override { }
+};
+
 struct Layer {
     QTransform placement {};
     float opacity = 1;
     std::optional<common::ChromaFilter> key {};
     std::optional<platform::geometry::EdgeInsets> crop {};
     bool personSegmentation = false;
+    bool workerSegments = false;
     bool image = false;
     std::int64_t startTick = 0;
     std::int64_t trimTick = 0;
@@ -66,7 +76,7 @@ model::Composition compositionOf(const Layer& layer)
         : model::ComposableElementWrapper(model::VideoElement(QUuid::createUuid(), bounds, 2.0 * layerTicks, {}));
     model::ComposedElement first(1, layer.key, layer.crop, element, QUuid::createUuid(), layer.personSegmentation, 0,
         nullptr, nullptr, std::make_shared<Placed>(layer.placement, layer.opacity), layer.startTick, std::nullopt,
-        layer.trimTick, nullptr);
+        layer.trimTick, layer.workerSegments ? std::make_shared<SegmentingWorker>() : nullptr);
     return model::Composition(
         QRectF(layer.canvasOrigin, QSizeF(clipWidth, clipHeight)), { first }, QUuid::createUuid());
 }
@@ -90,6 +100,7 @@ TEST(PassThroughLayerTest, OnlyAnOpaqueVideoThatNothingKeysCropsOrSegmentsIsACan
         { "crop of the whole", { .crop = platform::geometry::EdgeInsets { 0, 0, 1, 1 } }, true },
         { "cropped", { .crop = platform::geometry::EdgeInsets { 0.1, 0, 1, 1 } }, false },
         { "person segmentation", { .personSegmentation = true }, false },
+        { "worker segmenting", { .workerSegments = true }, false },
         { "an image", { .image = true }, false },
     };
     for (const auto& c : cases) {

@@ -134,6 +134,34 @@ template <class U> struct FlatMapLatestState {
         }
     }
 };
+
+// The source of a flatMap or flatMapLatest, on the state's queue: every value still wanted becomes an inner
+// stream handed to `take`; a `makeInner` that throws fails the whole, and the source's end goes to `finish`.
+template <class U, class T, class State, class F, class Take, class Finish>
+void subscribeOuter(const Observable<T>& source, const std::shared_ptr<State>& state, const F& makeInner,
+    const Take& take, const Finish& finish)
+{
+    const SerialDisposable outer;
+    state->subscriptions.add(outer.asDisposable());
+    outer.set(source.subscribe(
+        [state, makeInner, take](const T& value) {
+            state->queue.post([state, makeInner, take, value] {
+                if (state->down.isStopped()) {
+                    return;
+                }
+                std::optional<Observable<U>> inner;
+                try {
+                    inner.emplace(std::invoke(makeInner, value));
+                } catch (...) {
+                    state->fail(std::current_exception());
+                    return;
+                }
+                take(*inner);
+            });
+        },
+        [state](std::exception_ptr error) { state->queue.post([state, error] { state->fail(error); }); },
+        [state, finish] { state->queue.post([state, finish] { finish(*state); }); }));
+}
 } // namespace detail
 
 template <class T> template <class F> Observable<detail::InnerElementOf<F, T>> Observable<T>::flatMap(F makeInner) const
@@ -158,26 +186,8 @@ template <class T> template <class F> Observable<detail::InnerElementOf<F, T>> O
                     });
                 }));
         };
-        const SerialDisposable outer;
-        state->subscriptions.add(outer.asDisposable());
-        outer.set(source.subscribe(
-            [state, makeInner, subscribeInner](const T& value) {
-                state->queue.post([state, makeInner, subscribeInner, value] {
-                    if (state->down.isStopped()) {
-                        return;
-                    }
-                    std::optional<Observable<U>> inner;
-                    try {
-                        inner.emplace(std::invoke(makeInner, value));
-                    } catch (...) {
-                        state->fail(std::current_exception());
-                        return;
-                    }
-                    subscribeInner(*inner);
-                });
-            },
-            [state](std::exception_ptr error) { state->queue.post([state, error] { state->fail(error); }); },
-            [state] { state->queue.post([state] { state->finishOne(); }); }));
+        detail::subscribeOuter<U>(
+            source, state, makeInner, subscribeInner, [](detail::FlatMapState<U>& done) { done.finishOne(); });
         return state->subscriptions.asDisposable();
     });
 }
@@ -219,31 +229,10 @@ Observable<detail::InnerElementOf<F, T>> Observable<T>::flatMapLatest(F makeInne
                     });
                 }));
         };
-        const SerialDisposable outer;
-        state->subscriptions.add(outer.asDisposable());
-        outer.set(source.subscribe(
-            [state, makeInner, follow](const T& value) {
-                state->queue.post([state, makeInner, follow, value] {
-                    if (state->down.isStopped()) {
-                        return;
-                    }
-                    std::optional<Observable<U>> inner;
-                    try {
-                        inner.emplace(std::invoke(makeInner, value));
-                    } catch (...) {
-                        state->fail(std::current_exception());
-                        return;
-                    }
-                    follow(*inner);
-                });
-            },
-            [state](std::exception_ptr error) { state->queue.post([state, error] { state->fail(error); }); },
-            [state] {
-                state->queue.post([state] {
-                    state->sourceDone = true;
-                    state->completeIfDone();
-                });
-            }));
+        detail::subscribeOuter<U>(source, state, makeInner, follow, [](detail::FlatMapLatestState<U>& done) {
+            done.sourceDone = true;
+            done.completeIfDone();
+        });
         auto subscriptions = state->subscriptions;
         auto inner = state->inner;
         return Disposable::create([subscriptions, inner] {

@@ -3,7 +3,9 @@
 // frame alone.
 #include <ProjectView/ProjectViewController.hpp>
 
-#include <MetalGlobals/DisplayLink.hpp>
+#include <PlaybackProbes.hpp>
+#include <RunFigures.hpp>
+
 #include <MetalGlobals/RenderableMTKView.hpp>
 #include <Model/ImageElement.hpp>
 #include <Model/PDFElement.hpp>
@@ -16,10 +18,6 @@
 #include <Worker/WorkerServices.hpp>
 
 #include <platform/async/MainQueue.hpp>
-#include <platform/gpu/PixelBuffer.hpp>
-#include <platform/media/AudioOutput.hpp>
-#include <platform/media/HostClock.hpp>
-#include <platform/media/MovieWriter.hpp>
 #include <platform/ui/Animation.hpp>
 #include <platform/ui/NavigationController.hpp>
 #include <platform/ui/WindowHost.hpp>
@@ -32,9 +30,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <atomic>
-#include <cmath>
-#include <numbers>
 #include <numeric>
 #include <optional>
 #include <vector>
@@ -45,42 +40,9 @@ using namespace std::chrono_literals;
 using platform::async::MainQueue;
 using platform::async::Promise;
 
-constexpr std::int64_t projectTicks = 600;
+constexpr int projectSeconds = 10;
+constexpr std::int64_t projectTicks = projectSeconds * 60;
 const QSize canvasSize(1920, 1080);
-
-// A ten-second movie: a coloured field with a green band to key out, and a tone.
-std::filesystem::path writeMovie(const QString& folder, const QString& name, QColor colour)
-{
-    platform::media::MovieWriterSettings settings;
-    settings.outputPath = (folder + "/" + name).toStdString();
-    settings.size = canvasSize;
-    settings.crf = 23;
-    settings.preset = "ultrafast";
-    settings.audio = platform::media::AudioTrackSettings {};
-    platform::media::MovieWriter writer(settings);
-    const int frames = static_cast<int>(projectTicks / 2);
-    for (int frame = 0; frame < frames; ++frame) {
-        auto buffer = platform::gpu::PixelBuffer::create(
-            canvasSize.width(), canvasSize.height(), platform::gpu::PixelBufferFormat::bgra32);
-        QImage picture(reinterpret_cast<uchar*>(buffer->baseAddress()), canvasSize.width(), canvasSize.height(),
-            static_cast<qsizetype>(buffer->bytesPerRow()), QImage::Format_ARGB32);
-        picture.fill(colour.darker(100 + frame % 60));
-        const int band = canvasSize.height() / 3;
-        for (int y = band; y < band * 2; ++y) {
-            std::fill_n(reinterpret_cast<QRgb*>(picture.scanLine(y)), picture.width(), qRgb(0, 255, 0));
-        }
-        writer.appendVideoFrameRetrying(std::move(buffer), frame / 30.0, 400);
-    }
-    std::vector<float> tone(static_cast<std::size_t>(44100 * projectTicks / 60) * 2);
-    for (std::size_t i = 0; i < tone.size() / 2; ++i) {
-        const auto sample
-            = 0.3F * static_cast<float>(std::sin(2 * std::numbers::pi * 440.0 * static_cast<double>(i) / 44100));
-        tone[2 * i] = sample;
-        tone[2 * i + 1] = sample;
-    }
-    writer.appendAudioSamples(tone.data(), static_cast<int>(tone.size() / 2));
-    return writer.finish();
-}
 
 class Movies final : public worker::StoredVideoSource {
 public:
@@ -109,87 +71,6 @@ public:
         page.fill(Qt::white);
         return page;
     }
-};
-
-// The timer's frames, counted, and whether each drew the canvas.
-class CountingDisplayLink final : public metal_globals::DisplayLink {
-public:
-    CountingDisplayLink(std::function<void()> beforeFrame, std::function<void()> afterFrame)
-        : beforeFrame_(std::move(beforeFrame))
-        , afterFrame_(std::move(afterFrame))
-    {
-    }
-    void setCallback(Callback callback) override
-    {
-        link_.setCallback([this, callback = std::move(callback)](const metal_globals::DisplayLink& link) {
-            beforeFrame_();
-            callback(link);
-            afterFrame_();
-        });
-    }
-    void setPreferredFramesPerSecond(int framesPerSecond) override { link_.setPreferredFramesPerSecond(framesPerSecond); }
-    void setPaused(bool paused) override { link_.setPaused(paused); }
-    [[nodiscard]] bool isPaused() const override { return link_.isPaused(); }
-    void invalidate() override { link_.invalidate(); }
-    [[nodiscard]] double targetTimestamp() const override { return link_.targetTimestamp(); }
-
-private:
-    metal_globals::TimerDisplayLink link_;
-    std::function<void()> beforeFrame_;
-    std::function<void()> afterFrame_;
-};
-
-// The null output, which notes how much of the composition's sound it has handed on: from the first sample that is
-// not silent (the output runs, silent, from the player's creation on).
-class CountedOutput final : public platform::media::AudioOutput {
-public:
-    explicit CountedOutput(const CountedOutput** current)
-        : output_(platform::media::makeNullAudioOutput())
-    {
-        *current = this;
-    }
-    void start(platform::media::AudioRenderCallback render, double hostTime) override
-    {
-        output_->start(
-            [this, render = std::move(render), hostTime](float* interleaved, int frameCount) {
-                // A device would take these frames when the ones before have played.
-                const double due = hostTime + static_cast<double>(rendered_) / 44100;
-                const auto late = static_cast<long long>((platform::media::hostTimeNow() - due) * 1e6);
-                if (late > latestMicroseconds_) {
-                    latestMicroseconds_ = late;
-                }
-                const int written = render(interleaved, frameCount);
-                if (soundStart_ < 0) {
-                    for (int index = 0; index < written * 2; ++index) {
-                        if (interleaved[index] != 0) {
-                            soundStart_ = rendered_ + index / 2;
-                            break;
-                        }
-                    }
-                }
-                rendered_ += written;
-                return written;
-            },
-            hostTime);
-    }
-    void stop() override { output_->stop(); }
-    [[nodiscard]] bool isPlaying() const override { return output_->isPlaying(); }
-    [[nodiscard]] long long renderedFrameCount() const override { return output_->renderedFrameCount(); }
-    // Seconds of the sound handed on so far.
-    [[nodiscard]] double soundSeconds() const
-    {
-        const long long start = soundStart_;
-        return start < 0 ? 0 : static_cast<double>(rendered_ - start) / 44100;
-    }
-
-    // How late the output's thread took its sound at the worst, in seconds.
-    [[nodiscard]] double latestPull() const { return static_cast<double>(latestMicroseconds_) / 1e6; }
-
-private:
-    std::unique_ptr<platform::media::AudioOutput> output_;
-    std::atomic<long long> latestMicroseconds_ { 0 };
-    std::atomic<long long> rendered_ { 0 };
-    std::atomic<long long> soundStart_ { -1 };
 };
 
 class PlaceholderScreen : public platform::ui::ViewController { };
@@ -226,7 +107,8 @@ struct Project {
             { std::tuple { "red.mov", QColor(Qt::red), QPointF(-480, 0) },
                 std::tuple { "blue.mov", QColor(Qt::blue), QPointF(480, 0) } }) {
             const model::VideoElement video(QUuid::createUuid(), full, static_cast<double>(projectTicks), {});
-            movies->paths.emplace(video.id(), writeMovie(folder, name, colour));
+            movies->paths.emplace(
+                video.id(), bench_support::writeKeyedMovie(folder + "/" + name, canvasSize, colour, projectSeconds));
             add(video, key, location, 0.5);
         }
         add(model::ImageElement(QUuid::createUuid(), QRectF(-200, -150, 400, 300)), std::nullopt, QPointF(0, -300), 1);
@@ -248,9 +130,10 @@ struct Project {
                     return paths.at(video.id());
                 });
         };
-        screenServices.makeAudioOutput = [this] { return std::make_unique<CountedOutput>(&output); };
+        screenServices.makeAudioOutput = [this] { return std::make_unique<bench_support::CountedOutput>(&output); };
         screenServices.makeDisplayLink = [this] {
-            return std::make_unique<CountingDisplayLink>([this] { beforeFrame(); }, [this] { afterFrame(); });
+            return std::make_unique<bench_support::CountingDisplayLink>(
+                [this] { beforeFrame(); }, [this] { afterFrame(); });
         };
         screen = std::make_shared<project_view::ProjectViewController>(document, screenServices);
         navigation->setNavigationBarHidden(true);
@@ -306,7 +189,7 @@ struct Project {
         = std::make_shared<platform::ui::NavigationController>(gallery);
     platform::ui::WindowHost window;
     std::shared_ptr<project_view::ProjectViewController> screen;
-    const CountedOutput* output = nullptr;
+    const bench_support::CountedOutput* output = nullptr;
     int playingFrames = 0;
     int drawnFrames = 0;
     std::uint64_t lastRendererId = 0;
@@ -333,15 +216,6 @@ Project& project()
     return *sharedProject();
 }
 
-double median(std::vector<double> values)
-{
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // Ten seconds played from the start: the share of display-link frames of the playing span that drew the canvas,
 // and how far the sound handed out lay ahead of the picture, in frame periods: the median over the last half second
 // (the end) with its smallest and largest sample, and the mean over the run. The null output hands out 10 ms of
@@ -363,7 +237,7 @@ void BM_PlaybackTenSeconds(benchmark::State& state)
     const auto [endLeast, endMost] = std::minmax_element(end.begin(), end.end());
     state.counters["link_frames"] = p.playingFrames;
     state.counters["drawn_per_link_frame"] = p.playingFrames > 0 ? static_cast<double>(p.drawnFrames) / p.playingFrames : 0;
-    state.counters["audio_ahead_frames"] = median(end);
+    state.counters["audio_ahead_frames"] = end.empty() ? 0 : bench_support::median(end);
     state.counters["audio_ahead_end_min"] = end.empty() ? 0 : *endLeast;
     state.counters["audio_ahead_end_max"] = end.empty() ? 0 : *endMost;
     // The null output's thread, late under load, hands its sound out late: the sound then trails by as much.

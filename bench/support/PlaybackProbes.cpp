@@ -1,6 +1,7 @@
 #include "PlaybackProbes.hpp"
 
 #include <platform/gpu/PixelBuffer.hpp>
+#include <platform/media/HostClock.hpp>
 #include <platform/media/MovieWriter.hpp>
 
 #include <QImage>
@@ -83,7 +84,13 @@ CountedOutput::~CountedOutput()
 void CountedOutput::start(platform::media::AudioRenderCallback render, double hostTime)
 {
     output_->start(
-        [this, render = std::move(render)](float* interleaved, int frameCount) {
+        [this, render = std::move(render), hostTime](float* interleaved, int frameCount) {
+            // A device would take these frames when the ones before have played.
+            const double due = hostTime + static_cast<double>(rendered_) / sampleRate;
+            const auto late = static_cast<long long>((platform::media::hostTimeNow() - due) * 1e6);
+            if (late > latestMicroseconds_) {
+                latestMicroseconds_ = late;
+            }
             const int written = render(interleaved, frameCount);
             if (soundStart_ < 0) {
                 for (int index = 0; index < written * 2; ++index) {

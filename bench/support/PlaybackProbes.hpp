@@ -39,7 +39,8 @@ private:
 };
 
 // The null output, which notes how much sound it has handed on from the first sample that is not silent (it runs,
-// silent, from the player's creation on). Makes itself known through `current` while it lives.
+// silent, from the player's creation on) and how late its thread took the sound at the worst. Makes itself known
+// through `current` while it lives.
 class CountedOutput final : public platform::media::AudioOutput {
 public:
     explicit CountedOutput(const CountedOutput** current);
@@ -50,10 +51,13 @@ public:
     [[nodiscard]] long long renderedFrameCount() const override { return output_->renderedFrameCount(); }
     // Seconds of the sound handed on so far, from its first sample that is not silent.
     [[nodiscard]] double soundSeconds() const;
+    // How late, at the worst, the output's thread took sound against when a device would have taken it, in seconds.
+    [[nodiscard]] double latestPull() const { return static_cast<double>(latestMicroseconds_) / 1e6; }
 
 private:
     const CountedOutput** current_;
     std::unique_ptr<platform::media::AudioOutput> output_;
+    std::atomic<long long> latestMicroseconds_ { 0 };
     std::atomic<long long> rendered_ { 0 };
     std::atomic<long long> soundStart_ { -1 };
 };

@@ -7,6 +7,7 @@
 
 #include <platform/ui/Fonts.hpp>
 #include <platform/ui/NamedAssets.hpp>
+#include <platform/ui/ResizingView.hpp>
 #include <platform/ui/StandardColors.hpp>
 
 #include <QEvent>
@@ -23,25 +24,6 @@ namespace {
     constexpr int labelHeight = 21;
     constexpr int labelMinimumWidth = 36;
     constexpr int sliderHeight = 30;
-
-    // Lays the toolbar out whenever its size changes.
-    class ToolbarView : public QWidget {
-    public:
-        explicit ToolbarView(std::function<void()> layOut)
-            : layOut_(std::move(layOut))
-        {
-        }
-
-    protected:
-        void resizeEvent(QResizeEvent* event) override
-        {
-            QWidget::resizeEvent(event);
-            layOut_();
-        }
-
-    private:
-        std::function<void()> layOut_;
-    };
 
     QColor standardButtonColour()
     {
@@ -97,7 +79,7 @@ PreviewVideoToolbarViewController::~PreviewVideoToolbarViewController()
 
 std::unique_ptr<QWidget> PreviewVideoToolbarViewController::loadView()
 {
-    return std::make_unique<ToolbarView>([this] { layOut(); });
+    return std::make_unique<platform::ui::ResizingView>([this] { layOut(); });
 }
 
 void PreviewVideoToolbarViewController::viewDidLoad()

@@ -14,6 +14,18 @@ FramePtr makeFrame()
     return frame;
 }
 
+FramePtr makePicture(AVPixelFormat format, QSize size)
+{
+    FramePtr frame = makeFrame();
+    frame->format = format;
+    frame->width = size.width();
+    frame->height = size.height();
+    if (av_frame_get_buffer(frame.get(), 0) < 0) {
+        throw std::bad_alloc();
+    }
+    return frame;
+}
+
 PacketPtr makePacket()
 {
     PacketPtr packet(av_packet_alloc());

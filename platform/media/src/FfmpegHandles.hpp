@@ -11,6 +11,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <QSize>
+
 #include <memory>
 #include <string>
 
@@ -43,6 +45,8 @@ using SwrPtr = std::unique_ptr<SwrContext, SwrDeleter>;
 using FilterGraphPtr = std::unique_ptr<AVFilterGraph, FilterGraphDeleter>;
 
 FramePtr makeFrame();
+// A frame with buffers of its own for a picture of `format` and `size`.
+FramePtr makePicture(AVPixelFormat format, QSize size);
 PacketPtr makePacket();
 
 // Lowers the libraries' console output to errors; called before any file is opened.

@@ -89,13 +89,7 @@ public:
         }
         container_.emplace(settings_.outputPath, "gif");
         openEncoder();
-        frame_ = detail::makeFrame();
-        frame_->format = AV_PIX_FMT_BGRA;
-        frame_->width = size.width();
-        frame_->height = size.height();
-        if (av_frame_get_buffer(frame_.get(), 0) < 0) {
-            throw std::bad_alloc();
-        }
+        frame_ = detail::makePicture(AV_PIX_FMT_BGRA, size);
         const detail::FilterInput input { "in", size.width(), size.height(), AV_PIX_FMT_BGRA, gifTimeBase };
         if (settings_.palette == GifPalette::perFrame) {
             graph_.emplace("[in]split[a][b];[a]palettegen=stats_mode=single:reserve_transparent=1[p];"

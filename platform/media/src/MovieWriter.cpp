@@ -354,13 +354,7 @@ private:
         }
         scaler_ = makeConverter(AV_PIX_FMT_BGRA);
         rgbaScaler_ = makeConverter(AV_PIX_FMT_RGBA);
-        videoFrame_ = detail::makeFrame();
-        videoFrame_->format = video_->pix_fmt;
-        videoFrame_->width = video_->width;
-        videoFrame_->height = video_->height;
-        if (av_frame_get_buffer(videoFrame_.get(), 0) < 0) {
-            throw std::bad_alloc();
-        }
+        videoFrame_ = detail::makePicture(video_->pix_fmt, QSize(video_->width, video_->height));
     }
 
     // Split over the cores: the encoder's own threads are busy with the frames before, so converting on one
@@ -421,13 +415,7 @@ private:
             }
         }
         if (!frame) {
-            frame = detail::makeFrame();
-            frame->format = video_->pix_fmt;
-            frame->width = video_->width;
-            frame->height = video_->height;
-            if (av_frame_get_buffer(frame.get(), 0) < 0) {
-                throw std::bad_alloc();
-            }
+            frame = detail::makePicture(video_->pix_fmt, QSize(video_->width, video_->height));
         }
         if (av_frame_make_writable(frame.get()) < 0) {
             throw std::bad_alloc();
@@ -459,13 +447,7 @@ private:
             yuvColour_ = colour;
         }
         if (!appendedBgra_) {
-            appendedBgra_ = detail::makeFrame();
-            appendedBgra_->format = AV_PIX_FMT_BGRA;
-            appendedBgra_->width = video_->width;
-            appendedBgra_->height = video_->height;
-            if (av_frame_get_buffer(appendedBgra_.get(), 0) < 0) {
-                throw std::bad_alloc();
-            }
+            appendedBgra_ = detail::makePicture(AV_PIX_FMT_BGRA, QSize(video_->width, video_->height));
             bgraScaler_ = makeConverter(AV_PIX_FMT_BGRA);
         }
         yuvToBgra_->convert(

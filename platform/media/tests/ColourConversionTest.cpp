@@ -19,21 +19,10 @@ extern "C" {
 namespace {
 
 using platform::media::detail::FramePtr;
+using platform::media::detail::makePicture;
 using platform::media::detail::PictureConverter;
 using platform::media::detail::YuvColour;
 using platform::media::detail::yuvColour;
-
-FramePtr pictureOf(AVPixelFormat format, QSize size)
-{
-    FramePtr frame = platform::media::detail::makeFrame();
-    frame->format = format;
-    frame->width = size.width();
-    frame->height = size.height();
-    if (av_frame_get_buffer(frame.get(), 0) < 0) {
-        throw std::bad_alloc();
-    }
-    return frame;
-}
 
 struct TagCase {
     AVColorSpace colorspace;
@@ -68,14 +57,14 @@ TEST(ColourConversionTest, FramesAreReadInTheMatrixTheirTagsNameAndUntaggedOnesB
 TEST(ColourConversionTest, TheSamplesOfPureRedInBT601ComeOutRedOnlyWhenReadAsBT601)
 {
     const QSize size(16, 16);
-    const FramePtr yuv = pictureOf(AV_PIX_FMT_YUV420P, size);
+    const FramePtr yuv = makePicture(AV_PIX_FMT_YUV420P, size);
     std::memset(yuv->data[0], 81, static_cast<std::size_t>(yuv->linesize[0]) * 16);
     std::memset(yuv->data[1], 90, static_cast<std::size_t>(yuv->linesize[1]) * 8);
     std::memset(yuv->data[2], 240, static_cast<std::size_t>(yuv->linesize[2]) * 8);
     const auto greenOf = [&](int matrix) {
         PictureConverter converter(AV_PIX_FMT_YUV420P, size, AV_PIX_FMT_BGRA, size);
         converter.setYuvColour({ matrix, false });
-        FramePtr bgra = pictureOf(AV_PIX_FMT_BGRA, size);
+        FramePtr bgra = makePicture(AV_PIX_FMT_BGRA, size);
         converter.convert(*yuv, *bgra);
         EXPECT_GE(bgra->data[0][2], 253); // red
         return static_cast<int>(bgra->data[0][1]);
@@ -90,7 +79,7 @@ TEST(ColourConversionTest, YuvThroughRgbAndBackKeepsItsSamples)
 {
     const QSize size(96, 72);
     // Blocks of random colours, 4 pixels a side, so that every chroma sample covers one colour.
-    const FramePtr rgba = pictureOf(AV_PIX_FMT_RGBA, size);
+    const FramePtr rgba = makePicture(AV_PIX_FMT_RGBA, size);
     std::mt19937 random(7);
     std::uniform_int_distribution<int> byte(0, 255);
     std::vector<std::array<uint8_t, 3>> blocks(24 * 18);
@@ -114,9 +103,9 @@ TEST(ColourConversionTest, YuvThroughRgbAndBackKeepsItsSamples)
         for (auto* converter : { &intoYuv, &fromYuv, &backIntoYuv }) {
             converter->setYuvColour({ SWS_CS_ITU709, false });
         }
-        const FramePtr source = pictureOf(AV_PIX_FMT_YUV420P, size);
-        const FramePtr bgra = pictureOf(AV_PIX_FMT_BGRA, size);
-        const FramePtr back = pictureOf(AV_PIX_FMT_YUV420P, size);
+        const FramePtr source = makePicture(AV_PIX_FMT_YUV420P, size);
+        const FramePtr bgra = makePicture(AV_PIX_FMT_BGRA, size);
+        const FramePtr back = makePicture(AV_PIX_FMT_YUV420P, size);
         intoYuv.convert(*rgba, *source);
         fromYuv.convert(*source, *bgra);
         backIntoYuv.convert(*bgra, *back);
@@ -167,7 +156,7 @@ int nearestStep(double value)
 
 FramePtr randomPicture(AVPixelFormat format, QSize size, unsigned seed)
 {
-    FramePtr frame = pictureOf(format, size);
+    FramePtr frame = makePicture(format, size);
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> byte(0, 255);
     for (int plane = 0; plane < 4 && frame->data[plane] != nullptr; ++plane) {
@@ -187,7 +176,7 @@ TEST(ColourConversionTest, YuvBecomesRgbRoundedExactly)
                 const FramePtr yuv = randomPicture(AV_PIX_FMT_YUV420P, size, 11);
                 PictureConverter converter(AV_PIX_FMT_YUV420P, size, AV_PIX_FMT_BGRA, size, threads);
                 converter.setYuvColour({ item.matrix, item.fullRange });
-                const FramePtr bgra = pictureOf(AV_PIX_FMT_BGRA, size);
+                const FramePtr bgra = makePicture(AV_PIX_FMT_BGRA, size);
                 converter.convert(*yuv, *bgra);
                 const double green = 1 - item.red - item.blue;
                 const double lumaScale = item.fullRange ? 1.0 : 255.0 / 219.0;
@@ -264,7 +253,7 @@ TEST(ColourConversionTest, RgbBecomesYuvRoundedExactlyWithChromaTheMeanOfItsPixe
                 const FramePtr rgb = randomPicture(format, size, 5);
                 PictureConverter converter(format, size, AV_PIX_FMT_YUV420P, size, threads);
                 converter.setYuvColour({ item.matrix, item.fullRange });
-                const FramePtr yuv = pictureOf(AV_PIX_FMT_YUV420P, size);
+                const FramePtr yuv = makePicture(AV_PIX_FMT_YUV420P, size);
                 converter.convert(*rgb, *yuv);
                 const double green = 1 - item.red - item.blue;
                 const double lumaScale = item.fullRange ? 1.0 : 219.0 / 255.0;

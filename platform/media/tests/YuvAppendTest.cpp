@@ -22,14 +22,7 @@ const QSize pictureSize(100, 60);
 
 FramePtr pictureOf(AVPixelFormat format)
 {
-    FramePtr frame = detail::makeFrame();
-    frame->format = format;
-    frame->width = pictureSize.width();
-    frame->height = pictureSize.height();
-    if (av_frame_get_buffer(frame.get(), 0) < 0) {
-        throw std::bad_alloc();
-    }
-    return frame;
+    return detail::makePicture(format, pictureSize);
 }
 
 // Frame `index` of a moving test card in `colour`: saturated bars over a diagonal ramp, shifted by the index, so

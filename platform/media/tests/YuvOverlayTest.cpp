@@ -11,19 +11,8 @@
 namespace {
 
 using platform::media::detail::FramePtr;
+using platform::media::detail::makePicture;
 using platform::media::detail::RgbaOverYuvRows;
-
-FramePtr pictureOf(AVPixelFormat format, QSize size)
-{
-    FramePtr frame = platform::media::detail::makeFrame();
-    frame->format = format;
-    frame->width = size.width();
-    frame->height = size.height();
-    if (av_frame_get_buffer(frame.get(), 0) < 0) {
-        throw std::bad_alloc();
-    }
-    return frame;
-}
 
 struct OverlayCase {
     int matrix;
@@ -47,7 +36,7 @@ TEST(YuvOverlayTest, RowsOverAPictureBlendInYuvAndLeaveItUntouchedWhereTranspare
     for (const OverlayCase& item : cases) {
         std::mt19937 random(7);
         std::uniform_int_distribution<int> byte(0, 255);
-        const FramePtr below = pictureOf(AV_PIX_FMT_YUV420P, size);
+        const FramePtr below = makePicture(AV_PIX_FMT_YUV420P, size);
         for (int plane = 0; plane < 3; ++plane) {
             const int rows = plane == 0 ? size.height() : size.height() / 2;
             for (int index = 0; index < below->linesize[plane] * rows; ++index) {
@@ -55,7 +44,7 @@ TEST(YuvOverlayTest, RowsOverAPictureBlendInYuvAndLeaveItUntouchedWhereTranspare
             }
         }
         // Columns 0-7 transparent, 8-15 opaque, the rest anything; colour never above alpha.
-        const FramePtr rgba = pictureOf(AV_PIX_FMT_RGBA, size);
+        const FramePtr rgba = makePicture(AV_PIX_FMT_RGBA, size);
         for (int y = 0; y < size.height(); ++y) {
             for (int x = 0; x < size.width(); ++x) {
                 uint8_t* pixel = rgba->data[0] + y * rgba->linesize[0] + x * 4;
@@ -66,7 +55,7 @@ TEST(YuvOverlayTest, RowsOverAPictureBlendInYuvAndLeaveItUntouchedWhereTranspare
                 pixel[3] = static_cast<uint8_t>(alpha);
             }
         }
-        const FramePtr out = pictureOf(AV_PIX_FMT_YUV420P, size);
+        const FramePtr out = makePicture(AV_PIX_FMT_YUV420P, size);
         RgbaOverYuvRows({ item.matrix, item.fullRange }).convert(*rgba, *below, *out, 0, size.height() / 2);
 
         const double green = 1 - item.red - item.blue;

@@ -1,6 +1,7 @@
 // Video layers inside nested compositions move and sound in an export like top-level ones: a clip that is red for
 // 1.5 s and blue after, placed at depths 0, 1 and 2 with offsets and trims, written and read back.
 #include "ComposedElementTestSupport.hpp"
+#include "RecordingTestMedia.hpp"
 
 #include <Record/OfflineMovieWriter.hpp>
 
@@ -11,7 +12,6 @@
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/media/FrameExtractor.hpp>
-#include <platform/media/MixedAudioReader.hpp>
 #include <platform/media/MovieWriter.hpp>
 #include <platform/testing/ImageCompare.hpp>
 
@@ -19,65 +19,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <numbers>
-
 namespace {
 
 using platform::async::MainQueue;
 using platform::async::Promise;
+using record::testing::FixedVideo;
 
 constexpr std::chrono::minutes patience { 5 };
 constexpr int width = 96;
 constexpr int height = 64;
-
-// Three seconds at 30 frames a second, red for the first 1.5 s and blue after, with a 440 Hz tone throughout.
-std::filesystem::path writeRedThenBlueClip(const QString& folder)
-{
-    platform::media::MovieWriterSettings settings;
-    settings.outputPath = (folder + "/redThenBlue.mov").toStdString();
-    settings.size = QSize(width, height);
-    settings.crf = 12;
-    settings.audio = platform::media::AudioTrackSettings {};
-    platform::media::MovieWriter writer(settings);
-    for (int frame = 0; frame < 90; ++frame) {
-        auto buffer = platform::gpu::PixelBuffer::create(width, height, platform::gpu::PixelBufferFormat::bgra32);
-        const bool red = frame < 45;
-        for (int y = 0; y < height; ++y) {
-            auto* row = reinterpret_cast<std::uint8_t*>(
-                buffer->baseAddress() + static_cast<std::ptrdiff_t>(y) * buffer->bytesPerRow());
-            for (int x = 0; x < width; ++x) {
-                row[4 * x] = red ? 0 : 255;
-                row[4 * x + 1] = 0;
-                row[4 * x + 2] = red ? 255 : 0;
-                row[4 * x + 3] = 255;
-            }
-        }
-        EXPECT_TRUE(writer.appendVideoFrameRetrying(std::move(buffer), frame / 30.0, 400));
-    }
-    std::vector<float> tone(static_cast<std::size_t>(44100) * 3 * 2);
-    for (std::size_t i = 0; i < tone.size() / 2; ++i) {
-        const auto sample
-            = 0.3F * static_cast<float>(std::sin(2 * std::numbers::pi * 440.0 * static_cast<double>(i) / 44100));
-        tone[2 * i] = sample;
-        tone[2 * i + 1] = sample;
-    }
-    writer.appendAudioSamples(tone.data(), static_cast<int>(tone.size() / 2));
-    return writer.finish();
-}
-
-class FixedVideo final : public worker::StoredVideoSource {
-public:
-    explicit FixedVideo(std::filesystem::path moviePath)
-        : path(std::move(moviePath))
-    {
-    }
-    Promise<std::filesystem::path> loadVideoAsset(const model::VideoElement&) override
-    {
-        return Promise<std::filesystem::path>::resolved(path);
-    }
-    std::filesystem::path path;
-};
 
 // Where a layer sits in its composition.
 struct Placement {
@@ -96,39 +46,11 @@ model::ComposedElement layer(
         std::nullopt, placement.trimTick, std::move(worker));
 }
 
-// RMS of the first channel over [from, to) seconds of the movie's sound.
-double loudness(const std::filesystem::path& movie, double from, double to)
-{
-    platform::media::AudioMixTrack track;
-    track.path = movie;
-    track.duration = 3.0;
-    platform::media::MixedAudioReader reader({ track }, platform::media::SampleLayout::interleaved);
-    const auto first = static_cast<std::int64_t>(from * 44100);
-    const auto last = static_cast<std::int64_t>(to * 44100);
-    double sum = 0;
-    std::int64_t counted = 0;
-    std::int64_t position = 0;
-    while (position < last) {
-        const auto block = reader.read(4096);
-        if (block.frameCount == 0) {
-            break;
-        }
-        for (int i = 0; i < block.frameCount; ++i, ++position) {
-            if (position >= first && position < last) {
-                const double sample = block.samples[static_cast<std::size_t>(2 * i)];
-                sum += sample * sample;
-                ++counted;
-            }
-        }
-    }
-    return counted == 0 ? 0.0 : std::sqrt(sum / static_cast<double>(counted));
-}
-
 class NestedVideoExportTest : public ::testing::Test {
 protected:
     NestedVideoExportTest()
     {
-        clip = writeRedThenBlueClip(folder.path());
+        clip = record::testing::writeRedThenBlueClip(folder.path(), QSize(width, height));
         services.storedVideos = std::make_shared<FixedVideo>(clip);
     }
 
@@ -208,9 +130,9 @@ TEST_F(NestedVideoExportTest, NestedClipsMoveOnAndSoundAtAnyDepth)
                 << c.name << " at " << times[i] << "s";
         }
         if (c.soundStart > 0) {
-            EXPECT_LT(loudness(movie, 0.05, c.soundStart - 0.1), 0.01) << c.name;
+            EXPECT_LT(record::testing::loudness(movie, 3.0, 0.05, c.soundStart - 0.1), 0.01) << c.name;
         }
-        EXPECT_GT(loudness(movie, c.soundStart + 0.1, 2.4), 0.1) << c.name;
+        EXPECT_GT(record::testing::loudness(movie, 3.0, c.soundStart + 0.1, 2.4), 0.1) << c.name;
     }
 }
 

@@ -1,6 +1,7 @@
 // The offline writer end to end: a keyed video layer with sound over an image, written as H.264 and as ProRes
 // 4444, then read back.
 #include "MediaTestClips.hpp"
+#include "RecordingTestMedia.hpp"
 
 #include <Record/OfflineMovieWriter.hpp>
 #include <Record/RecordErrors.hpp>
@@ -24,13 +25,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <set>
 
 namespace {
 
 using platform::async::MainQueue;
 using platform::async::Promise;
+using record::testing::FixedVideo;
 
 constexpr std::chrono::minutes patience { 5 };
 constexpr int clipWidth = 160;
@@ -85,28 +86,9 @@ std::filesystem::path writeGreenScreenClip(const QString& folder)
         }
         EXPECT_TRUE(writer.appendVideoFrameRetrying(std::move(buffer), frame / 30.0, 400));
     }
-    std::vector<float> tone(44100 * 3 * 2);
-    for (std::size_t i = 0; i < tone.size() / 2; ++i) {
-        const float sample = 0.3F * static_cast<float>(std::sin(2 * std::numbers::pi * 440.0 * static_cast<double>(i) / 44100));
-        tone[2 * i] = sample;
-        tone[2 * i + 1] = sample;
-    }
-    writer.appendAudioSamples(tone.data(), static_cast<int>(tone.size() / 2));
+    record::testing::appendTone(writer, 3);
     return writer.finish();
 }
-
-class FixedVideo final : public worker::StoredVideoSource {
-public:
-    explicit FixedVideo(std::filesystem::path moviePath)
-        : path(std::move(moviePath))
-    {
-    }
-    Promise<std::filesystem::path> loadVideoAsset(const model::VideoElement&) override
-    {
-        return Promise<std::filesystem::path>::resolved(path);
-    }
-    std::filesystem::path path;
-};
 
 class BlueImage final : public worker::StoredImageSource {
 public:

@@ -1,6 +1,7 @@
 // A video layer nothing changes, exported under another layer: its samples reach the movie as they were decoded
 // (colours outside the RGB gamut included), in its own matrix, and the layer above is blended over them.
 #include "MediaTestClips.hpp"
+#include "RecordingTestMedia.hpp"
 
 #include <Record/OfflineMovieWriter.hpp>
 
@@ -26,6 +27,7 @@ namespace {
 using platform::async::MainQueue;
 using platform::async::Promise;
 using platform::media::YuvMatrix;
+using record::testing::FixedVideo;
 
 constexpr int width = 160;
 constexpr int height = 90;
@@ -89,19 +91,6 @@ std::filesystem::path writeClip(const std::filesystem::path& path, YuvMatrix mat
     }
     return writer.finish();
 }
-
-class FixedVideo final : public worker::StoredVideoSource {
-public:
-    explicit FixedVideo(std::filesystem::path moviePath)
-        : path(std::move(moviePath))
-    {
-    }
-    Promise<std::filesystem::path> loadVideoAsset(const model::VideoElement&) override
-    {
-        return Promise<std::filesystem::path>::resolved(path);
-    }
-    std::filesystem::path path;
-};
 
 class BlueImage final : public worker::StoredImageSource {
 public:

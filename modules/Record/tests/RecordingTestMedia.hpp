@@ -26,6 +26,19 @@
 
 namespace record::testing {
 
+// `seconds` of a 440 Hz tone on both channels at 44.1 kHz.
+inline void appendTone(platform::media::MovieWriter& writer, double seconds)
+{
+    std::vector<float> tone(static_cast<std::size_t>(44100 * seconds) * 2);
+    for (std::size_t i = 0; i < tone.size() / 2; ++i) {
+        const auto sample
+            = 0.3F * static_cast<float>(std::sin(2 * std::numbers::pi * 440.0 * static_cast<double>(i) / 44100));
+        tone[2 * i] = sample;
+        tone[2 * i + 1] = sample;
+    }
+    writer.appendAudioSamples(tone.data(), static_cast<int>(tone.size() / 2));
+}
+
 // A clip of `seconds` at 30 frames a second, red for its first half and blue after, with a 440 Hz tone.
 inline std::filesystem::path writeRedThenBlueClip(const QString& folder, QSize size = { 96, 64 }, double seconds = 3)
 {
@@ -45,14 +58,7 @@ inline std::filesystem::path writeRedThenBlueClip(const QString& folder, QSize s
         picture.fill(frame < frames / 2 ? Qt::red : Qt::blue);
         writer.appendVideoFrameRetrying(std::move(buffer), frame / 30.0, 400);
     }
-    std::vector<float> tone(static_cast<std::size_t>(44100 * seconds) * 2);
-    for (std::size_t i = 0; i < tone.size() / 2; ++i) {
-        const auto sample
-            = 0.3F * static_cast<float>(std::sin(2 * std::numbers::pi * 440.0 * static_cast<double>(i) / 44100));
-        tone[2 * i] = sample;
-        tone[2 * i + 1] = sample;
-    }
-    writer.appendAudioSamples(tone.data(), static_cast<int>(tone.size() / 2));
+    appendTone(writer, seconds);
     return writer.finish();
 }
 

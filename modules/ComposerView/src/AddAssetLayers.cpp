@@ -100,6 +100,30 @@ std::optional<NewMedia> storedMedia(const model::CompositionDocument& document, 
     }
 }
 
+model::ComposedElement newLayer(const model::ComposableElementWrapper& element,
+    std::shared_ptr<const model::RenderingModel> motion, std::int64_t startTick, std::int64_t layerIndex,
+    std::shared_ptr<model::Worker> worker)
+{
+    return model::ComposedElement(1, std::nullopt, std::nullopt, element, QUuid::createUuid(), false, layerIndex,
+        nullptr, nullptr, std::move(motion), startTick, std::nullopt, 0, std::move(worker));
+}
+
+// The project with its new `addition` placed, saved; a failed save removes what was stored for it.
+std::optional<ComposerState> savedWithNewLayer(model::CompositionDocument placed, const char* addition,
+    const QString& storeIdentifier, const AddAssetServices& services)
+{
+    try {
+        services.saveDocument(placed);
+    } catch (const std::exception& error) {
+        qWarning().noquote()
+            << QStringLiteral("The project could not be saved with the new %1:").arg(QLatin1String(addition))
+            << error.what();
+        services.removeUnusedElements(storeIdentifier);
+        return std::nullopt;
+    }
+    return ComposerState { std::move(placed), ComposerStateMutation::addAsset, {}, {} };
+}
+
 } // namespace
 
 std::shared_ptr<const model::RenderingModel> stillMotion(std::int64_t duration, double scale, QPointF anchor)
@@ -144,18 +168,10 @@ std::optional<ComposerState> addMediaLayer(const ComposerState& state, const ass
     if (!media) {
         return std::nullopt;
     }
-    model::ComposedElement layer(1, std::nullopt, std::nullopt, media->element, QUuid::createUuid(), false, 0, nullptr,
-        nullptr, media->motion, document.playheadTick, std::nullopt, 0, services.makeWorker(media->element));
-    model::CompositionDocument placed = placingNewLayer(
-        document, std::move(layer), isSimpleUIStyle, media->keyable, services.isChromaEnabledByDefault());
-    try {
-        services.saveDocument(placed);
-    } catch (const std::exception& error) {
-        qWarning().noquote() << "The project could not be saved with the new layer:" << error.what();
-        services.removeUnusedElements(storeIdentifier);
-        return std::nullopt;
-    }
-    return ComposerState { std::move(placed), ComposerStateMutation::addAsset, {}, {} };
+    model::CompositionDocument placed = placingNewLayer(document,
+        newLayer(media->element, media->motion, document.playheadTick, 0, services.makeWorker(media->element)),
+        isSimpleUIStyle, media->keyable, services.isChromaEnabledByDefault());
+    return savedWithNewLayer(std::move(placed), "layer", storeIdentifier, services);
 }
 
 namespace {
@@ -163,14 +179,6 @@ namespace {
 std::int64_t settingOrFiveSeconds(const AddAssetServices& services, ComposableElementType type)
 {
     return services.defaultDuration(type).value_or(5) * ticksPerSecond;
-}
-
-model::ComposedElement newLayer(const model::ComposableElementWrapper& element,
-    std::shared_ptr<const model::RenderingModel> motion, std::int64_t startTick, std::int64_t layerIndex,
-    std::shared_ptr<model::Worker> worker)
-{
-    return model::ComposedElement(1, std::nullopt, std::nullopt, element, QUuid::createUuid(), false, layerIndex,
-        nullptr, nullptr, std::move(motion), startTick, std::nullopt, 0, std::move(worker));
 }
 
 constexpr std::int64_t shortestFittedLayer = 5 * ticksPerSecond;
@@ -219,14 +227,7 @@ std::optional<ComposerState> placeStoredElement(const ComposerState& state,
     model::CompositionDocument placed = placingNewLayer(state.document,
         newLayer(stored->element, stored->motion, state.document.playheadTick, 0, services.makeWorker(stored->element)),
         isSimpleUIStyle, false, false);
-    try {
-        services.saveDocument(placed);
-    } catch (const std::exception& error) {
-        qWarning().noquote() << "The project could not be saved with the new layer:" << error.what();
-        services.removeUnusedElements(storeIdentifier);
-        return std::nullopt;
-    }
-    return ComposerState { std::move(placed), ComposerStateMutation::addAsset, {}, {} };
+    return savedWithNewLayer(std::move(placed), "layer", storeIdentifier, services);
 }
 
 template <typename Payload>
@@ -330,14 +331,7 @@ std::optional<ComposerState> addTextLayer(const ComposerState& state, const mode
     model::CompositionDocument placed = placingNewLayer(state.document,
         newLayer(element, stillMotion(duration, 1), state.document.playheadTick, 0, services.makeWorker(element)),
         isSimpleUIStyle, false, false);
-    try {
-        services.saveDocument(placed);
-    } catch (const std::exception& error) {
-        qWarning().noquote() << "The project could not be saved with the new text:" << error.what();
-        services.removeUnusedElements(storeIdentifier);
-        return std::nullopt;
-    }
-    return ComposerState { std::move(placed), ComposerStateMutation::addAsset, {}, {} };
+    return savedWithNewLayer(std::move(placed), "text", storeIdentifier, services);
 }
 
 std::optional<ComposerState> addDrawingSequenceLayer(const ComposerState& state,

@@ -5,7 +5,6 @@
 #include <ComposerView/ComposerLowerToolViewController.hpp>
 #include <ComposerView/ComposerUpperToolViewController.hpp>
 
-#include <AppSettings/AppSettings.hpp>
 #include <ComposedElementToolsView/ComposedElementToolsViewController.hpp>
 #include <ComposerTools/ComposerToolsViewController.hpp>
 #include <ComposerTools/ControllerStore.hpp>
@@ -28,18 +27,9 @@ using composer_view_model::UndoOperation;
 using composer_view_test::EditorStage;
 using composer_view_test::GeneratedProject;
 using composer_view_test::openAlert;
+using composer_view_test::waitFor;
 using platform::ui::PresentationStyle;
 using platform::ui::SizeClass;
-
-bool waitFor(const std::function<bool()>& condition)
-{
-    return platform::async::MainQueue::runUntil(
-        [&condition] {
-            QApplication::processEvents();
-            return condition();
-        },
-        std::chrono::seconds(30));
-}
 
 std::size_t countOf(const std::vector<ComposerState>& states, ComposerStateMutation mutation)
 {
@@ -143,9 +133,7 @@ TEST(ComposerBindingsTest, ArrowKeysTurnPdfPagesInTheProjectWhileIdle)
 TEST(ComposerBindingsTest, ATapOnExpandLatchesAndALongPressCollapses)
 {
     GeneratedProject project;
-    auto& settings = app_settings::AppSettings::shared();
-    const auto style = settings.composerUIStyle();
-    settings.setComposerUIStyle(model::ComposerUIStyle::simple);
+    const composer_view_test::ScopedComposerUIStyle simpleStyle(model::ComposerUIStyle::simple);
     {
         auto document = project.document;
         document.maxLayerCount = 3;
@@ -179,7 +167,6 @@ TEST(ComposerBindingsTest, ATapOnExpandLatchesAndALongPressCollapses)
         EXPECT_TRUE(waitFor([&] { return timelineHeight() == 67; })) << "a long press collapses on release";
         EXPECT_FALSE(expand->isSelected());
     }
-    settings.setComposerUIStyle(style);
 }
 
 TEST(ComposerBindingsTest, HelpShowsThePageForTheWindowsWidth)

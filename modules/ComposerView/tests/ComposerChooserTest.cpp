@@ -16,19 +16,10 @@
 
 namespace {
 
+using composer_view_model::ComposerStateMutation;
 using composer_view_test::EditorStage;
 using composer_view_test::GeneratedProject;
-using composer_view_model::ComposerStateMutation;
-
-bool waitFor(const std::function<bool()>& condition)
-{
-    return platform::async::MainQueue::runUntil(
-        [&condition] {
-            QApplication::processEvents();
-            return condition();
-        },
-        std::chrono::seconds(30));
-}
+using composer_view_test::waitFor;
 
 TEST(ComposerChooserTest, SidePanelSlidesInByShortcutAndFollowsTheWindowWidth)
 {

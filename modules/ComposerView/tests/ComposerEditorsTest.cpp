@@ -19,16 +19,7 @@ namespace {
 using composer_view_model::ComposerStateMutation;
 using composer_view_test::EditorStage;
 using composer_view_test::GeneratedProject;
-
-bool waitFor(const std::function<bool()>& condition)
-{
-    return platform::async::MainQueue::runUntil(
-        [&condition] {
-            QApplication::processEvents();
-            return condition();
-        },
-        std::chrono::seconds(30));
-}
+using composer_view_test::waitFor;
 
 bool appeared(const platform::ui::ViewController* screen)
 {

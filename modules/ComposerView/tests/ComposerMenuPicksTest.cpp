@@ -24,16 +24,7 @@ using composer_view::ChooserTableViewController;
 using composer_view_model::ComposerStateMutation;
 using composer_view_test::EditorStage;
 using composer_view_test::GeneratedProject;
-
-bool waitFor(const std::function<bool()>& condition)
-{
-    return platform::async::MainQueue::runUntil(
-        [&condition] {
-            QApplication::processEvents();
-            return condition();
-        },
-        std::chrono::seconds(30));
-}
+using composer_view_test::waitFor;
 
 // The editor with its side panel slid in by its shortcut; saving the project goes to `saved`.
 struct MenuStage {

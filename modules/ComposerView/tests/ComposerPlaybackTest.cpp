@@ -27,6 +27,7 @@ namespace {
 using composer_view_model::ComposerStateMutation;
 using composer_view_test::EditorStage;
 using composer_view_test::GeneratedProject;
+using composer_view_test::waitFor;
 using platform::async::Promise;
 
 class FakeDisplayLink final : public metal_globals::DisplayLink {
@@ -54,16 +55,6 @@ private:
     double target_ = 0;
     bool paused_ = true;
 };
-
-bool waitFor(const std::function<bool()>& condition)
-{
-    return platform::async::MainQueue::runUntil(
-        [&condition] {
-            QApplication::processEvents();
-            return condition();
-        },
-        std::chrono::seconds(30));
-}
 
 struct PlaybackStage : EditorStage {
     std::vector<FakeDisplayLink*> links;

@@ -265,9 +265,7 @@ TEST(ComposerViewControllerTest, ANewSizeRefocusesTheCameraAndRedrawsOnceItsNext
 TEST(ComposerViewControllerTest, SimpleStyleLayerToolsLiftTheTimelineAndGoBack)
 {
     GeneratedProject project;
-    auto& settings = app_settings::AppSettings::shared();
-    const auto style = settings.composerUIStyle();
-    settings.setComposerUIStyle(model::ComposerUIStyle::simple);
+    const composer_view_test::ScopedComposerUIStyle simpleStyle(model::ComposerUIStyle::simple);
     {
         EditorStage stage(project.document);
         ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
@@ -290,7 +288,6 @@ TEST(ComposerViewControllerTest, SimpleStyleLayerToolsLiftTheTimelineAndGoBack)
         EXPECT_TRUE(settle(0));
         EXPECT_EQ(editor.timelineContainerView()->geometry(), resting);
     }
-    settings.setComposerUIStyle(style);
 }
 
 TEST(ComposerViewControllerTest, DurationPanelOpensAtTheLayersDuration)
@@ -329,9 +326,7 @@ TEST(ComposerViewControllerTest, DurationPanelOpensAtTheLayersDuration)
 TEST(ComposerViewControllerTest, SimpleStyleShowsAndSelectsTheSelectedRowsAddButton)
 {
     GeneratedProject project;
-    auto& settings = app_settings::AppSettings::shared();
-    const auto style = settings.composerUIStyle();
-    settings.setComposerUIStyle(model::ComposerUIStyle::simple);
+    const composer_view_test::ScopedComposerUIStyle simpleStyle(model::ComposerUIStyle::simple);
     {
         auto document = project.document;
         document.maxLayerCount = 3;
@@ -348,7 +343,6 @@ TEST(ComposerViewControllerTest, SimpleStyleShowsAndSelectsTheSelectedRowsAddBut
         EXPECT_FALSE(buttons[0]->isChecked());
         EXPECT_TRUE(buttons[1]->isChecked());
     }
-    settings.setComposerUIStyle(style);
 }
 
 TEST(ComposerViewControllerTest, CheckerboardFollowsTheSettingsByChangeKind)
@@ -473,9 +467,7 @@ TEST(ComposerViewControllerTest, BarsTimelineAndPanelsFollowTheAppearanceWhileOp
     using platform::ui::Appearance;
     using platform::ui::testing::AppearanceScope;
     GeneratedProject project;
-    auto& settings = app_settings::AppSettings::shared();
-    const auto style = settings.composerUIStyle();
-    settings.setComposerUIStyle(model::ComposerUIStyle::simple);
+    const composer_view_test::ScopedComposerUIStyle simpleStyle(model::ComposerUIStyle::simple);
     {
         // How an editor opened in each appearance looks.
         std::map<Appearance, Chrome> opened;
@@ -514,7 +506,6 @@ TEST(ComposerViewControllerTest, BarsTimelineAndPanelsFollowTheAppearanceWhileOp
             }
         }
     }
-    settings.setComposerUIStyle(style);
 }
 
 } // namespace

@@ -14,21 +14,12 @@
 
 namespace {
 
-using composer_view_test::EditorStage;
-using composer_view_test::GeneratedProject;
 using composer_view_model::ComposerState;
 using composer_view_model::ComposerStateMutation;
+using composer_view_test::EditorStage;
+using composer_view_test::GeneratedProject;
+using composer_view_test::waitFor;
 using Mutation = composer_view_model::ComposerStateMutation;
-
-bool waitFor(const std::function<bool()>& condition)
-{
-    return platform::async::MainQueue::runUntil(
-        [&condition] {
-            QApplication::processEvents();
-            return condition();
-        },
-        std::chrono::seconds(20));
-}
 
 const model::ComposedElement& layerWhere(
     const model::CompositionDocument& document, bool (model::ComposableElementWrapper::*kind)() const)

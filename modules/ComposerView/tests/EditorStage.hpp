@@ -3,10 +3,11 @@
 // An editor on a generated project, shown in a window, its states recorded.
 #include <ComposerView/ComposerViewController.hpp>
 
-#include <PersistentStore/PersistentStore.hpp>
-#include <StoredProject/StoredProject.hpp>
+#include <AppSettings/AppSettings.hpp>
 #include <Model/VideoLayerPlacement.hpp>
+#include <PersistentStore/PersistentStore.hpp>
 #include <SequentialVideoReader/SequentialVideoReader.hpp>
+#include <StoredProject/StoredProject.hpp>
 #include <Worker/ComposableElementWrapperExtensions.hpp>
 #include <Worker/StoredSources.hpp>
 #include <Worker/WorkerServices.hpp>
@@ -20,6 +21,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace composer_view_test {
 
@@ -69,6 +72,33 @@ inline platform::async::Promise<sequential_video_reader::VideoAssetLocator> inst
         });
 }
 
+// The editor style set for the life of a test and put back after it, even when an assertion ends the test early.
+class ScopedComposerUIStyle {
+public:
+    explicit ScopedComposerUIStyle(model::ComposerUIStyle style)
+        : saved_(app_settings::AppSettings::shared().composerUIStyle())
+    {
+        app_settings::AppSettings::shared().setComposerUIStyle(style);
+    }
+    ~ScopedComposerUIStyle() { app_settings::AppSettings::shared().setComposerUIStyle(saved_); }
+    ScopedComposerUIStyle(const ScopedComposerUIStyle&) = delete;
+    ScopedComposerUIStyle& operator=(const ScopedComposerUIStyle&) = delete;
+
+private:
+    model::ComposerUIStyle saved_;
+};
+
+// Runs the main queue and the window's events until `condition` holds, for at most 30 s.
+inline bool waitFor(const std::function<bool()>& condition)
+{
+    return platform::async::MainQueue::runUntil(
+        [&condition] {
+            QApplication::processEvents();
+            return condition();
+        },
+        std::chrono::seconds(30));
+}
+
 // The editor shown in a window of the given size, its states recorded.
 struct EditorStage {
     platform::ui::WindowHost window;
@@ -99,11 +129,10 @@ struct EditorStage {
 
     bool reached(ComposerStateMutation mutation)
     {
-        return platform::async::MainQueue::runUntil([&] {
-            QApplication::processEvents();
+        return waitFor([&] {
             return std::any_of(states.begin(), states.end(),
                 [mutation](const ComposerState& state) { return state.lastMutation == mutation; });
-        }, std::chrono::seconds(30));
+        });
     }
 };
 

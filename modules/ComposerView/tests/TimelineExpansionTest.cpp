@@ -2,7 +2,6 @@
 // it: every frame of the animation, the other rows' add buttons fading with it.
 #include "EditorStage.hpp"
 
-#include <AppSettings/AppSettings.hpp>
 #include <Common/Constants.hpp>
 
 #include <QGraphicsOpacityEffect>
@@ -61,9 +60,7 @@ void perform(Gesture gesture, ComposerViewController& editor)
 TEST(TimelineExpansionTest, FramesOfExpandingAndCollapsingFadeTheOtherRowsButtons)
 {
     GeneratedProject project;
-    auto& settings = app_settings::AppSettings::shared();
-    const auto style = settings.composerUIStyle();
-    settings.setComposerUIStyle(model::ComposerUIStyle::simple);
+    const composer_view_test::ScopedComposerUIStyle simpleStyle(model::ComposerUIStyle::simple);
     {
         auto document = project.document;
         document.maxLayerCount = 3;
@@ -150,7 +147,6 @@ TEST(TimelineExpansionTest, FramesOfExpandingAndCollapsingFadeTheOtherRowsButton
             EXPECT_EQ(editor.timelineContainerView()->height(), static_cast<int>(step.end));
         }
     }
-    settings.setComposerUIStyle(style);
 }
 
 } // namespace

@@ -93,6 +93,20 @@ protected:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->frameOfItem(index).center());
     }
 
+    // The screen in both appearances once the fourth thumbnail shows, as `name`-light.png and `name`-dark.png.
+    void saveScreenshots(const QString& name)
+    {
+        for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
+            const platform::ui::testing::AppearanceScope scope(appearance);
+            QCoreApplication::processEvents();
+            waitFor([this] {
+                const auto* cell = grid()->cellForItem(3);
+                return cell != nullptr && !cell->image().isNull();
+            });
+            host.grab().toImage().save(platform::testing::artifactPath(
+                name + (appearance == platform::ui::Appearance::light ? "-light.png" : "-dark.png")));
+        }
+    }
     QTemporaryDir caches;
     QTemporaryDir settings;
     platform::settings::UserDefaults defaults { QDir(settings.path()).filePath("defaults.ini") };
@@ -129,16 +143,7 @@ TEST_F(PropLibraryScreen, TypedTagsApplyWhenEditingEndsAndAClickPublishesTheProp
     ASSERT_TRUE(waitFor([this] { return manager->propCount() == 12 && grid()->collectionView()->numberOfItems() == 12; }));
     EXPECT_EQ(manager->propIds().front(), QStringLiteral("prop-11")) << "descending";
 
-    for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
-        const platform::ui::testing::AppearanceScope scope(appearance);
-        QCoreApplication::processEvents();
-        waitFor([this] {
-            const auto* cell = grid()->cellForItem(3);
-            return cell != nullptr && !cell->image().isNull();
-        });
-        host.grab().toImage().save(platform::testing::artifactPath(QStringLiteral("prop-library")
-            + (appearance == platform::ui::Appearance::light ? "-light.png" : "-dark.png")));
-    }
+    saveScreenshots(QStringLiteral("prop-library"));
 
     clickItem(1);
     ASSERT_TRUE(waitFor([this] { return !published.empty(); }));
@@ -251,16 +256,7 @@ TEST_F(StarterSetScreen, ListsItsPropsWithThumbnailsFiltersByTagAndPublishesARea
     QTest::keyClick(screen->searchBar(), Qt::Key_Return);
     ASSERT_TRUE(waitFor([this] { return grid()->collectionView()->numberOfItems() == 4; }));
     EXPECT_EQ(manager->propIds(), (QStringList { "starter-sun", "starter-star", "starter-cloud", "starter-balloons" }));
-    for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
-        const platform::ui::testing::AppearanceScope scope(appearance);
-        QCoreApplication::processEvents();
-        waitFor([this] {
-            const auto* cell = grid()->cellForItem(3);
-            return cell != nullptr && !cell->image().isNull();
-        });
-        host.grab().toImage().save(platform::testing::artifactPath(QStringLiteral("prop-library-starter-set")
-            + (appearance == platform::ui::Appearance::light ? "-light.png" : "-dark.png")));
-    }
+    saveScreenshots(QStringLiteral("prop-library-starter-set"));
 
     // The balloons: a composition whose second layer refers to the first one's clip.
     clickItem(3);

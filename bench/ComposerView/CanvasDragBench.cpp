@@ -19,6 +19,8 @@
 #include <platform/async/MainQueue.hpp>
 #include <platform/async/Promise.hpp>
 
+#include <UntilAppQuits.hpp>
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -162,27 +164,11 @@ private:
     double start_;
 };
 
-// Made on first use and let go while the application object still exists (its GL context with it).
-std::unique_ptr<Editor>& sharedEditor()
-{
-    static std::unique_ptr<Editor> shared;
-    return shared;
-}
-
-Editor& editor()
-{
-    if (!sharedEditor()) {
-        sharedEditor() = std::make_unique<Editor>();
-        qAddPostRoutine([] { sharedEditor().reset(); });
-    }
-    return *sharedEditor();
-}
-
 // One moved event of a drag of the top layer: the tool's edit, the new state through the view model, the canvas
 // frame built and drawn, finished on the GPU.
 void BM_DragEventEndToEnd(benchmark::State& state)
 {
-    Editor& e = editor();
+    Editor& e = sharedUntilAppQuits<Editor>();
     const QPointF start = e.manager->canvasToViewTransform().map(QPointF(100, 80));
     double t = 1;
     e.touch({ start }, true, t);
@@ -202,7 +188,7 @@ BENCHMARK(BM_DragEventEndToEnd)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Me
 // The same frame rendered and drawn alone: the composition's renderer installed on the canvas and drawn.
 void BM_RenderFrameAlone(benchmark::State& state)
 {
-    Editor& e = editor();
+    Editor& e = sharedUntilAppQuits<Editor>();
     const model::CompositionDocument document = e.viewModel->document();
     worker::FrameRequest request;
     request.parentTransform = e.manager->canvasToViewToRendererTransform();

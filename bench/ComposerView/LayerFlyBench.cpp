@@ -19,6 +19,7 @@
 #include <platform/ui/WindowHost.hpp>
 
 #include <PlaybackProbes.hpp>
+#include <UntilAppQuits.hpp>
 
 #include <benchmark/benchmark.h>
 
@@ -139,26 +140,11 @@ struct Editor {
     platform::reactive::DisposeBag bag;
 };
 
-std::unique_ptr<Editor>& sharedEditor()
-{
-    static std::unique_ptr<Editor> shared;
-    return shared;
-}
-
-Editor& editor()
-{
-    if (!sharedEditor()) {
-        sharedEditor() = std::make_unique<Editor>();
-        qAddPostRoutine([] { sharedEditor().reset(); });
-    }
-    return *sharedEditor();
-}
-
 // Into the chroma key screen and back: per flight, the frames drawn and shown against the 24 display-link frames
 // of 0.4 s at 60 per second.
 void BM_KeyedMovieLayerFly(benchmark::State& state)
 {
-    Editor& e = editor();
+    Editor& e = sharedUntilAppQuits<Editor>();
     const double linkFrames = animated_transitioning::ComposerAnimatedTransitioning::duration * 60;
     double drawn = 0;
     double shown = 0;

@@ -21,6 +21,19 @@ using composer_view_test::EditorStage;
 using composer_view_test::GeneratedProject;
 using composer_view_test::waitFor;
 
+// The document with the last layer whose element `matches` selected; as it was when there is none.
+model::CompositionDocument selectingLastLayer(const model::CompositionDocument& document,
+    const std::function<bool(const model::ComposableElementWrapper&)>& matches)
+{
+    std::optional<QUuid> last;
+    for (const auto& layer : document.composition.composedElements) {
+        if (matches(layer.element)) {
+            last = layer.id;
+        }
+    }
+    return last ? worker::selectingComposedElement(document, *last) : document;
+}
+
 bool appeared(const platform::ui::ViewController* screen)
 {
     return screen != nullptr && screen->appearanceState() == platform::ui::ViewController::AppearanceState::appeared;
@@ -29,12 +42,8 @@ bool appeared(const platform::ui::ViewController* screen)
 TEST(ComposerEditorsTest, ATextLayerIsRewrittenInTheTextEditor)
 {
     GeneratedProject project;
-    auto document = project.document;
-    for (const auto& layer : document.composition.composedElements) {
-        if (layer.element.textElement() != nullptr) {
-            document = worker::selectingComposedElement(document, layer.id);
-        }
-    }
+    const auto document = selectingLastLayer(project.document,
+        [](const model::ComposableElementWrapper& element) { return element.textElement() != nullptr; });
     ASSERT_TRUE(document.selectedComposedElement && document.selectedComposedElement->element.textElement());
     const model::ComposedElement old = *document.selectedComposedElement;
     EditorStage stage(document);
@@ -91,12 +100,8 @@ TEST(ComposerEditorsTest, ANewDrawingIsAddedAndMadeInTheDrawingEditor)
 TEST(ComposerEditorsTest, AnExistingDrawingIsEditedFromItsFrameUnderThePlayheadAndReplacedInItsRow)
 {
     GeneratedProject project;
-    auto document = project.document;
-    for (const auto& layer : document.composition.composedElements) {
-        if (layer.element.drawingSequence() != nullptr) {
-            document = worker::selectingComposedElement(document, layer.id);
-        }
-    }
+    auto document = selectingLastLayer(project.document,
+        [](const model::ComposableElementWrapper& element) { return element.drawingSequence() != nullptr; });
     ASSERT_TRUE(document.selectedComposedElement && document.selectedComposedElement->element.drawingSequence());
     // The editor copies the drawing from the project's store.
     auto& store = persistent_store::PersistentStore::shared();

@@ -6,6 +6,7 @@
 
 #include <PlaybackProbes.hpp>
 #include <RunFigures.hpp>
+#include <UntilAppQuits.hpp>
 
 #include <MetalGlobals/RenderableMTKView.hpp>
 #include <Model/ImageElement.hpp>
@@ -22,7 +23,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -164,29 +164,13 @@ struct Playback {
     std::vector<double> offsets;
 };
 
-// Made on first use and let go while the application object still exists (its GL context with it).
-std::unique_ptr<Playback>& sharedPlayback()
-{
-    static std::unique_ptr<Playback> shared;
-    return shared;
-}
-
-Playback& playback()
-{
-    if (!sharedPlayback()) {
-        sharedPlayback() = std::make_unique<Playback>();
-        qAddPostRoutine([] { sharedPlayback().reset(); });
-    }
-    return *sharedPlayback();
-}
-
 // Ten seconds played from tick 0, where the movie's tone starts: drawn frames per display-link frame of the playing
 // span, and the drawn tick's distance from the sound handed out, in frame periods (median, mean and the 95th
 // percentile of its size). The null output hands out 10 ms of sound at the start of each 10 ms it stands for, so the
 // sound handed out leads by 0 to 0.6 frame periods even when picture and sound are in step.
 void BM_EditorPlaybackTenSeconds(benchmark::State& state)
 {
-    Playback& p = playback();
+    Playback& p = sharedUntilAppQuits<Playback>();
     for (auto _ : state) {
         p.playingFrames = 0;
         p.drawnFrames = 0;

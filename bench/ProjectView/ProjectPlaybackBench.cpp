@@ -5,6 +5,7 @@
 
 #include <PlaybackProbes.hpp>
 #include <RunFigures.hpp>
+#include <UntilAppQuits.hpp>
 
 #include <MetalGlobals/RenderableMTKView.hpp>
 #include <Model/ImageElement.hpp>
@@ -200,29 +201,13 @@ struct Project {
     std::vector<double> soundAhead;
 };
 
-// Made on first use and let go while the application object still exists (its GL context with it).
-std::unique_ptr<Project>& sharedProject()
-{
-    static std::unique_ptr<Project> shared;
-    return shared;
-}
-
-Project& project()
-{
-    if (!sharedProject()) {
-        sharedProject() = std::make_unique<Project>();
-        qAddPostRoutine([] { sharedProject().reset(); });
-    }
-    return *sharedProject();
-}
-
 // Ten seconds played from the start: the share of display-link frames of the playing span that drew the canvas,
 // and how far the sound handed out lay ahead of the picture, in frame periods: the median over the last half second
 // (the end) with its smallest and largest sample, and the mean over the run. The null output hands out 10 ms of
 // sound at the start of each 10 ms it stands for, so the sound handed out leads by 0 to 0.6 frame periods.
 void BM_PlaybackTenSeconds(benchmark::State& state)
 {
-    Project& p = project();
+    Project& p = sharedUntilAppQuits<Project>();
     for (auto _ : state) {
         p.playingFrames = 0;
         p.drawnFrames = 0;
@@ -252,7 +237,7 @@ BENCHMARK(BM_PlaybackTenSeconds)->Unit(benchmark::kSecond)->Iterations(1)->UseRe
 // finished on the GPU.
 void BM_ScrubEvent(benchmark::State& state)
 {
-    Project& p = project();
+    Project& p = sharedUntilAppQuits<Project>();
     QWidget* strip = p.screen->scrubberViewController().scrubberCollectionViewController()->view();
     int step = 0;
     for (auto _ : state) {
@@ -269,7 +254,7 @@ BENCHMARK(BM_ScrubEvent)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTi
 // The same frame built and drawn alone.
 void BM_ScrubFrameAlone(benchmark::State& state)
 {
-    Project& p = project();
+    Project& p = sharedUntilAppQuits<Project>();
     worker::FrameRequest request;
     request.parentTransform = p.screen->canvasToViewToRendererTransform();
     const auto composition = p.screen->compositionDocument().composition;

@@ -179,7 +179,11 @@ model::GalleryDocument Sandbox::storeProject(const model::CompositionDocument& d
     const std::map<QUuid, model::DataLocator>& locators, const std::set<QUuid>& masked,
     std::optional<QByteArray> thumbnail)
 {
-    model::GalleryDocument gallery(QUuid::createUuid(), false, QDateTime::currentDateTime(), document.tags,
+    // Projects stored one after another get distinct dates even within one millisecond, so "newest first" is
+    // one order.
+    const QDateTime now = QDateTime::currentDateTime();
+    lastStoredDate_ = lastStoredDate_.isValid() && now <= lastStoredDate_ ? lastStoredDate_.addMSecs(1) : now;
+    model::GalleryDocument gallery(QUuid::createUuid(), false, lastStoredDate_, document.tags,
         std::move(thumbnail), document.title);
     store_->insertGalleryDocument(
         gallery, document, persistent_store::RecordCreationInputs { locators, masked, drawingData() },

@@ -7,6 +7,7 @@
 
 #include <platform/photos/FolderPhotoLibrary.hpp>
 
+#include <QDateTime>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -69,6 +70,7 @@ private:
     std::shared_ptr<platform::photos::FolderPhotoLibrary> photos_;
     std::unique_ptr<persistent_store::PersistentStore> store_;
     document_test_fixtures::RecordingDispatch dispatch_;
+    QDateTime lastStoredDate_;
 };
 
 [[nodiscard]] QByteArray readFile(const QString& path);

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -265,6 +266,17 @@ void ChooserGridView::keyPressEvent(QKeyEvent* event)
         return;
     }
     QAbstractScrollArea::keyPressEvent(event);
+}
+
+std::unique_ptr<QWidget> makeGridRootView(QPointer<ChooserGridView>& grid)
+{
+    auto view = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(view.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* made = new ChooserGridView;
+    layout->addWidget(made);
+    grid = made;
+    return view;
 }
 
 } // namespace common

@@ -8,7 +8,6 @@
 #include <platform/ui/NamedAssets.hpp>
 
 #include <QPainter>
-#include <QVBoxLayout>
 
 
 namespace composer_view {
@@ -48,12 +47,7 @@ AppGroupCollectionViewController::AppGroupCollectionViewController(std::shared_p
 
 std::unique_ptr<QWidget> AppGroupCollectionViewController::loadView()
 {
-    auto view = std::make_unique<QWidget>();
-    auto* layout = new QVBoxLayout(view.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    collectionView_ = new common::ChooserGridView;
-    layout->addWidget(collectionView_);
-    return view;
+    return common::makeGridRootView(collectionView_);
 }
 
 void AppGroupCollectionViewController::viewDidLoad()

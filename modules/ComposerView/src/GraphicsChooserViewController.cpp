@@ -59,12 +59,7 @@ QSize GraphicsChooserCollectionViewController::itemSize(int width)
 
 std::unique_ptr<QWidget> GraphicsChooserCollectionViewController::loadView()
 {
-    auto view = std::make_unique<QWidget>();
-    auto* layout = new QVBoxLayout(view.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    collectionView_ = new common::ChooserGridView;
-    layout->addWidget(collectionView_);
-    return view;
+    return common::makeGridRootView(collectionView_);
 }
 
 void GraphicsChooserCollectionViewController::viewDidLoad()

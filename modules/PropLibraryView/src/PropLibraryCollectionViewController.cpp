@@ -4,7 +4,6 @@
 
 #include <Common/DebugLog.hpp>
 
-#include <QVBoxLayout>
 
 namespace prop_library_view {
 
@@ -38,12 +37,7 @@ PropLibraryCollectionViewController::PropLibraryCollectionViewController(CloudKi
 
 std::unique_ptr<QWidget> PropLibraryCollectionViewController::loadView()
 {
-    auto view = std::make_unique<QWidget>();
-    auto* layout = new QVBoxLayout(view.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    collectionView_ = new common::ChooserGridView;
-    layout->addWidget(collectionView_);
-    return view;
+    return common::makeGridRootView(collectionView_);
 }
 
 void PropLibraryCollectionViewController::viewDidLoad()

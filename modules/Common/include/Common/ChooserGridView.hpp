@@ -4,9 +4,11 @@
 
 #include <QAbstractScrollArea>
 #include <QMargins>
+#include <QPointer>
 #include <QSize>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace common {
@@ -105,5 +107,8 @@ private:
     QString backgroundColorName_;
     bool applyingBackground_ = false;
 };
+
+// A chooser screen's root view, filled by a new grid that `grid` is set to.
+[[nodiscard]] std::unique_ptr<QWidget> makeGridRootView(QPointer<ChooserGridView>& grid);
 
 } // namespace common

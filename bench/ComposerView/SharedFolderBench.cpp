@@ -3,16 +3,13 @@
 // manager that has seen the folder, and the first reload of a new one.
 #include <ComposerView/AppGroupManager.hpp>
 
-#include <QBuffer>
-#include <QCryptographicHash>
+#include <DesktopThumbnails.hpp>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
-#include <QUrl>
-#include <QtEndian>
 
 #include <benchmark/benchmark.h>
 
@@ -24,28 +21,6 @@ namespace {
 
 constexpr int fileCount = 1000;
 
-std::uint32_t crc32(const QByteArray& bytes)
-{
-    std::uint32_t crc = 0xFFFFFFFFU;
-    for (const char byte : bytes) {
-        crc ^= static_cast<std::uint8_t>(byte);
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
-        }
-    }
-    return ~crc;
-}
-
-QByteArray textChunk(const QByteArray& key, const QByteArray& value)
-{
-    const QByteArray body = "tEXt" + key + '\0' + value;
-    QByteArray chunk(4, '\0');
-    qToBigEndian<quint32>(static_cast<quint32>(body.size() - 4), chunk.data());
-    QByteArray crc(4, '\0');
-    qToBigEndian<quint32>(crc32(body), crc.data());
-    return chunk + body + crc;
-}
-
 // 1,000 small documents, and a 256-point thumbnail of each where a desktop thumbnailer leaves it.
 struct SharedFolder {
     QTemporaryDir folder;
@@ -53,7 +28,6 @@ struct SharedFolder {
 
     SharedFolder()
     {
-        QDir().mkpath(QDir(cache.path()).filePath("large"));
         QImage image(256, 256, QImage::Format_RGB32);
         for (int index = 0; index < fileCount; ++index) {
             const QString path = folder.filePath(QStringLiteral("drawing-%1.fn").arg(index));
@@ -62,17 +36,8 @@ struct SharedFolder {
             file.write(QByteArray(1024, char(index)));
             file.close();
             image.fill(QColor::fromHsv(index % 360, 160, 220));
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "PNG");
-            const QByteArray uri = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toEncoded();
-            png.insert(33, textChunk("Thumb::URI", uri)
-                    + textChunk("Thumb::MTime", QByteArray::number(QFileInfo(path).lastModified().toSecsSinceEpoch())));
-            QFile thumbnail(QDir(cache.path()).filePath(
-                "large/" + QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) + ".png"));
-            thumbnail.open(QIODevice::WriteOnly);
-            thumbnail.write(png);
+            composer_view_test::writeDesktopThumbnail(
+                cache.path(), QStringLiteral("large"), path, image, QFileInfo(path).lastModified().toSecsSinceEpoch());
         }
     }
 };

@@ -4,21 +4,18 @@
 
 #include "AppearanceScreenshots.hpp"
 #include "ChooserSamples.hpp"
+#include "DesktopThumbnails.hpp"
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/NavigationController.hpp>
 #include <platform/ui/WindowHost.hpp>
 
-#include <QBuffer>
-#include <QCryptographicHash>
-#include <QtEndian>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -42,44 +39,9 @@ QImage placeholder()
     return image;
 }
 
-std::uint32_t crc32(const QByteArray& bytes)
-{
-    std::uint32_t crc = 0xFFFFFFFFU;
-    for (const char byte : bytes) {
-        crc ^= static_cast<std::uint8_t>(byte);
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
-        }
-    }
-    return ~crc;
-}
-
-QByteArray textChunk(const QByteArray& key, const QByteArray& value)
-{
-    const QByteArray body = "tEXt" + key + '\0' + value;
-    QByteArray chunk(4, '\0');
-    qToBigEndian<quint32>(static_cast<quint32>(body.size() - 4), chunk.data());
-    QByteArray crc(4, '\0');
-    qToBigEndian<quint32>(crc32(body), crc.data());
-    return chunk + body + crc;
-}
-
-// What a desktop thumbnailer leaves for the file: a PNG named by the file's URI with its URI and time inside.
 void writeDesktopThumbnail(const QString& cacheFolder, const QString& file, const QImage& image, qint64 mtime)
 {
-    const QByteArray uri = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toEncoded();
-    const QString folder = QDir(cacheFolder).filePath(QStringLiteral("xx-large"));
-    QDir().mkpath(folder);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(image.save(&buffer, "PNG"));
-    // After the signature (8 bytes) and the header chunk (25 bytes).
-    png.insert(33, textChunk("Thumb::URI", uri) + textChunk("Thumb::MTime", QByteArray::number(mtime)));
-    QFile out(QDir(folder).filePath(
-        QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) + ".png"));
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(png);
+    ASSERT_TRUE(composer_view_test::writeDesktopThumbnail(cacheFolder, QStringLiteral("xx-large"), file, image, mtime));
 }
 
 QStringList names(const std::vector<QString>& paths)

@@ -185,19 +185,24 @@ void BM_DragEventEndToEnd(benchmark::State& state)
 }
 BENCHMARK(BM_DragEventEndToEnd)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
 
-// The same frame rendered and drawn alone: the composition's renderer installed on the canvas and drawn.
+// The same frame rendered and drawn alone: the composition's renderer installed on the canvas and drawn, with
+// nothing painted over it (the overlay hidden).
 void BM_RenderFrameAlone(benchmark::State& state)
 {
     Editor& e = sharedUntilAppQuits<Editor>();
     const model::CompositionDocument document = e.viewModel->document();
     worker::FrameRequest request;
     request.parentTransform = e.manager->canvasToViewToRendererTransform();
-    const GuiThreadCpu cpu(state);
-    for (auto _ : state) {
-        e.canvas->metalView()->renderer = worker::makeCompositionRenderer(document.composition, request, 0);
-        e.canvas->metalView()->draw();
-        e.finishFrame();
+    e.canvas->overlayView()->hide();
+    {
+        const GuiThreadCpu cpu(state);
+        for (auto _ : state) {
+            e.canvas->metalView()->renderer = worker::makeCompositionRenderer(document.composition, request, 0);
+            e.canvas->metalView()->draw();
+            e.finishFrame();
+        }
     }
+    e.canvas->overlayView()->show();
 }
 BENCHMARK(BM_RenderFrameAlone)->Unit(benchmark::kMillisecond)->MinTime(2.0)->MeasureProcessCPUTime()->UseRealTime();
 

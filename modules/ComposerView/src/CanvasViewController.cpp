@@ -142,6 +142,7 @@ void CanvasViewController::viewDidLoad()
     metalView_->setAttribute(Qt::WA_TransparentForMouseEvents);
     overlayView_ = new OverlayView(root);
     overlayView_->hide();
+    overlayView_->setCanvasView(metalView_);
     new ResizeWatcher(metalView_, [this] {
         if (isCheckerboardBackground) {
             updateCheckerboardTexture();

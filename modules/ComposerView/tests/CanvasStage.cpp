@@ -6,7 +6,6 @@
 
 #include <platform/async/MainQueue.hpp>
 
-#include <QPainter>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -82,20 +81,8 @@ bool CanvasStage::waitFor(const std::function<bool(const composer_view_model::Co
 QImage CanvasStage::grab()
 {
     platform::async::MainQueue::runUntil([] { return false; }, std::chrono::milliseconds(50));
-    // The overlay is a GPU surface that the screen composes above the window; a widget grab cannot blend it in, so
-    // the window is grabbed without it and the overlay's drawing is painted on top, as the screen shows them.
-    composer_view::OverlayView* overlay = canvas->overlayView();
-    const bool shown = overlay->isVisible();
-    overlay->hide();
-    QImage image = window.grab().toImage();
-    overlay->setVisible(shown);
-    if (shown && overlay->drawingDelegate) {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(overlay->mapTo(&window, QPoint(0, 0)));
-        overlay->drawingDelegate->drawView(*overlay, painter);
-    }
-    return image;
+    // The overlay is painted into the GPU view's frames, which the grab reads.
+    return window.grab().toImage();
 }
 
 } // namespace composer_view_test

@@ -2,10 +2,15 @@
 
 #include "MetalGlobals/MetalGlobals.hpp"
 
+#include "KeptFrame.hpp"
+
 #include <platform/async/MainQueue.hpp>
 #include <platform/gpu/Application.hpp>
 #include <platform/gpu/CommandBuffer.hpp>
 #include <platform/gpu/CommandQueue.hpp>
+
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 
 namespace metal_globals {
 
@@ -21,9 +26,14 @@ RenderableMTKView::RenderableMTKView(QWidget* parent)
 
 RenderableMTKView::~RenderableMTKView()
 {
+    // The base class destroys the context after this part of the view is gone.
+    if (context() != nullptr) {
+        disconnect(context(), nullptr, this, nullptr);
+    }
     makeCurrent();
     multisampleTexture_.reset();
     seeThroughTexture_.reset();
+    keptFrame_.reset();
     doneCurrent();
 }
 
@@ -40,7 +50,8 @@ QSize RenderableMTKView::drawableSize() const
 
 void RenderableMTKView::draw()
 {
-    // Drawn at once into the view's framebuffer; Qt shows it with the window's next update.
+    // Drawn at once into the view's framebuffer (or the kept frame, which the paint puts there under the overlay);
+    // Qt shows it with the window's next update.
     frameCommitted_ = false;
     if (isValid() && isVisible()) {
         makeCurrent();
@@ -57,10 +68,36 @@ void RenderableMTKView::draw()
     }
 }
 
+void RenderableMTKView::setOverlayPainter(OverlayPainter painter)
+{
+    overlayPainter_ = std::move(painter);
+    setNeedsOverlayPaint();
+}
+
+void RenderableMTKView::setNeedsOverlayPaint()
+{
+    // Many requests in one turn of the event loop, and a frame drawn among them, paint the overlay once.
+    overlayNeedsPaint_ = true;
+    update();
+}
+
 void RenderableMTKView::initializeGL()
 {
     // The GPU state is made before the first frame so that no frame compiles a program.
     MetalGlobals::shared();
+    // The kept frame belongs to this context: a new one (the view moved to another window) keeps its own.
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &RenderableMTKView::releaseKeptFrame,
+        Qt::UniqueConnection);
+}
+
+void RenderableMTKView::releaseKeptFrame()
+{
+    if (!keptFrame_) {
+        return;
+    }
+    makeCurrent();
+    keptFrame_.reset();
+    doneCurrent();
 }
 
 void RenderableMTKView::resizeGL(int, int)
@@ -77,6 +114,39 @@ void RenderableMTKView::paintGL()
         drawableIsNew_ = false;
         drawFrame();
     }
+    if (overlayNeedsPaint_) {
+        overlayNeedsPaint_ = false;
+        paintOverlay();
+    }
+    // Qt shows what is in the framebuffer it bound for this paint.
+    context()->functions()->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+}
+
+bool RenderableMTKView::isSeeThrough() const
+{
+    return testAttribute(Qt::WA_AlwaysStackOnTop) && clearColor_.alpha < 1;
+}
+
+void RenderableMTKView::paintOverlay()
+{
+    const QSize pixels = drawableSize();
+    if (pixels.isEmpty() || isSeeThrough()) {
+        return;
+    }
+    if (!overlayPainter_) {
+        // Back to the frame alone, drawn straight into the framebuffer from now on.
+        if (keptFrame_ && keptFrame_->fits(pixels, devicePixelRatioF())) {
+            keptFrame_->paintOnto(defaultFramebufferObject(), {});
+        }
+        keptFrame_.reset();
+        return;
+    }
+    if (!keptFrame_ || !keptFrame_->fits(pixels, devicePixelRatioF())) {
+        // The last frame was drawn straight into the framebuffer, which shows nothing over it yet.
+        keptFrame_ = std::make_unique<KeptFrame>(pixels, devicePixelRatioF());
+        keptFrame_->copyFrom(defaultFramebufferObject());
+    }
+    keptFrame_->paintOnto(defaultFramebufferObject(), overlayPainter_);
 }
 
 std::shared_ptr<Texture> RenderableMTKView::makeTarget(QSize pixels, int sampleCount, unsigned usage)
@@ -118,11 +188,19 @@ void RenderableMTKView::drawFrame()
         return;
     }
     MetalGlobals& globals = MetalGlobals::shared();
-    const WindowFramebuffer drawable { defaultFramebufferObject(), pixels.width(), pixels.height() };
+    // An overlaid frame is kept without the overlay, which the view's next paint puts over a copy of it.
+    const bool overlaid = isOverlaid();
+    if (!overlaid) {
+        keptFrame_.reset();
+    } else if (!keptFrame_ || !keptFrame_->fits(pixels, devicePixelRatioF())) {
+        keptFrame_ = std::make_unique<KeptFrame>(pixels, devicePixelRatioF());
+    }
+    const WindowFramebuffer drawable { overlaid ? keptFrame_->framebuffer() : defaultFramebufferObject(),
+        pixels.width(), pixels.height() };
     // The window system blends a see-through view's pixels as straight colour, so such a view draws into a
     // texture and copies that onto its drawable made straight; drawn premultiplied directly, every pixel that is
     // not opaque would add its colour times its alpha twice over and darken what lies under it.
-    const bool seeThrough = testAttribute(Qt::WA_AlwaysStackOnTop) && clearColor_.alpha < 1;
+    const bool seeThrough = isSeeThrough();
     if (!seeThrough) {
         seeThroughTexture_.reset();
     } else if (!seeThroughTexture_ || seeThroughTexture_->width() != pixels.width()
@@ -197,6 +275,9 @@ void RenderableMTKView::drawFrame()
     });
     commandBuffer->commit();
     frameCommitted_ = true;
+    if (overlaid) {
+        overlayNeedsPaint_ = true;
+    }
 }
 
 } // namespace metal_globals

@@ -6,6 +6,7 @@
 #include <platform/testing/ImageCompare.hpp>
 #include <platform/testing/WindowActivation.hpp>
 
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 
@@ -135,6 +136,69 @@ TEST_F(RenderableMTKViewTest, DrawsSingleSampleOrThroughAMultisampledTarget)
     }
 }
 
+// The overlay is painted premultiplied over the frame in the view's own framebuffer, single-sample or
+// multisampled; painting it again, removing it or adding it to a frame drawn without it leaves the frame as it was
+// drawn, never drawing it again.
+TEST_F(RenderableMTKViewTest, OverlayIsPaintedOverTheFrameAndAgainWithoutDrawingTheFrame)
+{
+    const QColor blended(128, 0, 127); // red at alpha 128/255 over blue
+    const QColor blue(0, 0, 255);
+    for (const int sampleCount : { 1, 4 }) {
+        SCOPED_TRACE(testing::Message() << sampleCount << " samples");
+        view.setSampleCount(sampleCount);
+        view.setClearColor(platform::gpu::ClearColor { 0, 0, 1, 1 });
+        int frames = 0;
+        view.renderer = std::make_shared<MetalRenderer>([&](platform::gpu::RenderCommandEncoder&) { ++frames; });
+        QRect box(0, 0, 32, 48);
+        view.setOverlayPainter([&](QPainter& painter) { painter.fillRect(box, QColor(255, 0, 0, 128)); });
+        view.draw();
+        QImage image = shown();
+        EXPECT_TRUE(pixelMatches(image, 8, 24, blended, 3));
+        EXPECT_TRUE(pixelMatches(image, 48, 24, blue, 0));
+
+        const std::uint64_t frameId = view.rendererId();
+        box.moveLeft(32);
+        view.setNeedsOverlayPaint();
+        image = shown();
+        EXPECT_TRUE(pixelMatches(image, 8, 24, blue, 0)) << "where the overlay was";
+        EXPECT_TRUE(pixelMatches(image, 48, 24, blended, 3)) << "where it is now";
+
+        view.setOverlayPainter({});
+        image = shown();
+        EXPECT_TRUE(pixelMatches(image, 8, 24, blue, 0)) << "without the overlay";
+        EXPECT_TRUE(pixelMatches(image, 48, 24, blue, 0)) << "without the overlay";
+        EXPECT_EQ(view.rendererId(), frameId);
+        EXPECT_EQ(frames, 1);
+
+        view.draw();
+        box.moveLeft(0);
+        view.setOverlayPainter([&](QPainter& painter) { painter.fillRect(box, QColor(255, 0, 0, 128)); });
+        image = shown();
+        EXPECT_TRUE(pixelMatches(image, 8, 24, blended, 3)) << "over a frame drawn without the overlay";
+        EXPECT_TRUE(pixelMatches(image, 48, 24, blue, 0)) << "over a frame drawn without the overlay";
+        EXPECT_EQ(frames, 2);
+        view.setOverlayPainter({});
+        ASSERT_TRUE(platform::async::MainQueue::runUntil(
+            [&] { return view.pendingRendererCount() == 0; }, std::chrono::seconds(30)));
+    }
+}
+
+// A new drawable (the view resized) gets a frame of its own size with the overlay over it.
+TEST_F(RenderableMTKViewTest, OverlayFollowsTheViewToANewSize)
+{
+    view.setClearColor(platform::gpu::ClearColor { 0, 0, 1, 1 });
+    view.renderer = MetalRenderer::empty();
+    view.setOverlayPainter(
+        [this](QPainter& painter) { painter.fillRect(QRect(view.width() - 8, 0, 8, view.height()), Qt::red); });
+    view.draw();
+    view.resize(96, 40);
+    ASSERT_TRUE(platform::async::MainQueue::runUntil(
+        [&] { return shown().size() == QSize(96, 40); }, std::chrono::seconds(10)));
+    const QImage image = shown();
+    EXPECT_TRUE(pixelMatches(image, 92, 20, QColor(255, 0, 0), 0));
+    EXPECT_TRUE(pixelMatches(image, 60, 20, QColor(0, 0, 255), 0));
+}
+
 TEST_F(RenderableMTKViewTest, MirrorDrawsTheSameMainRenderer)
 {
     RenderableMTKView mirror;
@@ -171,8 +235,8 @@ TEST(SeeThroughRenderableMTKViewTest, PixelsNotOpaqueBlendOnceOverWhatLiesUnder)
         view->setSampleCount(sampleCount);
         view->setGeometry(window.rect());
         ASSERT_TRUE(platform::testing::showActive(window));
-        view->renderer = std::make_shared<MetalRenderer>(
-            layerBlock(QColor(255, 0, 0, 128), QTransform(0.5, 0, 0, 1, -0.5, 0)));
+        view->renderer
+            = std::make_shared<MetalRenderer>(layerBlock(QColor(255, 0, 0, 128), QTransform(0.5, 0, 0, 1, -0.5, 0)));
         view->draw();
         QImage shot;
         // The window system shows the window, then the view's frame with a later update: wait for both (a

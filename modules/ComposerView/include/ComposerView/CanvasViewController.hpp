@@ -34,8 +34,9 @@ class RenderableMTKView;
 namespace composer_view {
 
 // The editor's canvas: back to front a checkerboard, the GPU view that shows the composition, and the overlay the
-// transform tool draws on; its gesture recognizers, the camera's focus marker and lock badge, the backdrop and
-// shade buffers, and the frame guard. It decides nothing: the canvas manager drives it. Main thread.
+// transform tool draws on (painted into the GPU view's frames); its gesture recognizers, the camera's focus marker
+// and lock badge, the backdrop and shade buffers, and the frame guard. It decides nothing: the canvas manager drives
+// it. Main thread.
 class CanvasViewController : public platform::ui::ViewController {
     Q_OBJECT
 

@@ -109,13 +109,15 @@ TEST(OverlayViewTest, WidgetsOverTheCanvasStayAboveTheOverlay)
     EXPECT_TRUE(pixelMatches(shot, 8, 36, blended, 3)) << "the overlay beside the card";
 }
 
-// Each step changes only the overlay: the canvas shows the change, its picture drawn once at the start.
+// Each step changes only the overlay: the canvas shows the change, its picture not drawn again.
 TEST(OverlayViewTest, RedrawingHidingAndShowingLeaveTheCanvasPictureAsDrawn)
 {
     Canvas canvas;
     canvas.window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas.window));
     canvas.view->draw();
+    // The first paint of a new view draws a frame too.
+    const int frames = canvas.frames;
     struct Step {
         const char* name;
         std::function<void(Canvas&)> change;
@@ -150,7 +152,7 @@ TEST(OverlayViewTest, RedrawingHidingAndShowingLeaveTheCanvasPictureAsDrawn)
         const QImage image = canvas.view->grabFramebuffer();
         EXPECT_TRUE(pixelMatches(image, 8, 24, step.left, 3)) << step.name;
         EXPECT_TRUE(pixelMatches(image, 48, 24, step.right, 3)) << step.name;
-        EXPECT_EQ(canvas.frames, 1) << step.name;
+        EXPECT_EQ(canvas.frames, frames) << step.name;
     }
 }
 

@@ -73,6 +73,7 @@ struct GlAccess {
     static GLuint name(const Buffer& buffer) { return buffer.name_; }
     static GLuint name(const Texture& texture) { return texture.name_; }
     static GLenum target(const Texture& texture);
+    static const std::shared_ptr<Device>& device(const Texture& texture) { return texture.device_; }
     static GLuint name(const SamplerState& sampler) { return sampler.name_; }
     static GLuint program(const RenderPipelineState& pipeline) { return pipeline.program_; }
     static GLuint program(const ComputePipelineState& pipeline) { return pipeline.program_; }

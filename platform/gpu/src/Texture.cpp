@@ -4,6 +4,7 @@
 
 #include "platform/gpu/Device.hpp"
 #include "platform/gpu/GpuError.hpp"
+#include "platform/gpu/TextureRows.hpp"
 
 #include <QOpenGLFunctions_4_3_Core>
 
@@ -80,19 +81,28 @@ GLenum GlAccess::target(const Texture& texture)
 
 void Texture::replaceRegion(const void* bytes, int bytesPerRow)
 {
-    const int pixelSize = bytesPerPixel(descriptor_.pixelFormat);
-    if (descriptor_.textureType != TextureType::type2D || bytesPerRow % pixelSize != 0
-        || bytesPerRow < descriptor_.width * pixelSize) {
+    replaceTextureRows(*this, 0, descriptor_.height, bytes, bytesPerRow);
+}
+
+void replaceTextureRows(Texture& texture, int firstRow, int rowCount, const void* bytes, int bytesPerRow)
+{
+    const TextureDescriptor& descriptor = texture.descriptor();
+    const int pixelSize = bytesPerPixel(descriptor.pixelFormat);
+    if (descriptor.textureType != TextureType::type2D || bytesPerRow % pixelSize != 0
+        || bytesPerRow < descriptor.width * pixelSize) {
         throw GpuException(GpuError::invalidArgument, "texture upload with a bad row length");
     }
-    const Device::ContextScope scope(*device_);
+    if (firstRow < 0 || rowCount < 0 || rowCount > descriptor.height - firstRow) {
+        throw GpuException(GpuError::invalidArgument, "texture upload outside the texture's rows");
+    }
+    const Device::ContextScope scope(*GlAccess::device(texture));
     auto& gl = scope.gl();
     gl.glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
     gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, bytesPerRow / pixelSize);
-    gl.glBindTexture(GL_TEXTURE_2D, name_);
-    gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, descriptor_.width, descriptor_.height,
-        glTransferFormat(descriptor_.pixelFormat), GL_UNSIGNED_BYTE, bytes);
+    gl.glBindTexture(GL_TEXTURE_2D, GlAccess::name(texture));
+    gl.glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, descriptor.width, rowCount,
+        glTransferFormat(descriptor.pixelFormat), GL_UNSIGNED_BYTE, bytes);
     gl.glBindTexture(GL_TEXTURE_2D, 0);
     gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }

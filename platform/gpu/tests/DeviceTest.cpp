@@ -3,6 +3,7 @@
 
 #include <platform/gpu/Buffer.hpp>
 #include <platform/gpu/GpuError.hpp>
+#include <platform/gpu/TextureRows.hpp>
 
 #include <QOpenGLContext>
 
@@ -68,6 +69,28 @@ TEST_F(GpuTest, TextureBytesRoundTripInEveryFormat)
                 c.bytes.begin() + row * c.bytesPerRow))
                 << "format " << static_cast<int>(c.format) << " row " << row;
         }
+    }
+}
+
+// Frames are uploaded a band of rows at a time: each band lands on its rows and leaves the others as they were;
+// bands reaching outside the texture are refused.
+TEST_F(GpuTest, ReplacingRowsChangesOnlyThoseRows)
+{
+    const auto texture = gpu_test::makeTexture(PixelFormat::r8Unorm, 3, 4, TextureUsage::shaderRead);
+    const std::array<std::uint8_t, 12> zero {};
+    texture->replaceRegion(zero.data(), 3);
+    const std::array<std::uint8_t, 8> band { 1, 2, 3, 0, 4, 5, 6, 0 }; // two rows, padded to 4 bytes
+    replaceTextureRows(*texture, 1, 2, band.data(), 4);
+    std::array<std::uint8_t, 12> back {};
+    texture->getBytes(back.data(), 3);
+    EXPECT_EQ(back, (std::array<std::uint8_t, 12> { 0, 0, 0, 1, 2, 3, 4, 5, 6, 0, 0, 0 }));
+    const struct {
+        int first;
+        int count;
+    } outside[] = { { -1, 1 }, { 3, 2 }, { 0, 5 }, { 1, -1 } };
+    for (const auto& rows : outside) {
+        EXPECT_THROW(replaceTextureRows(*texture, rows.first, rows.count, band.data(), 4), GpuException)
+            << rows.first << " + " << rows.count;
     }
 }
 

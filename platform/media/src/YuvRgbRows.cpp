@@ -80,15 +80,19 @@ YuvToBgraRows::YuvToBgraRows(YuvColour colour)
 
 void YuvToBgraRows::convert(const AVFrame& source, AVFrame& destination, int firstRow, int endRow) const
 {
-    const int width = destination.width;
     for (int row = firstRow; row < endRow; ++row) {
-        const uint8_t* y = source.data[0] + static_cast<std::ptrdiff_t>(row) * source.linesize[0];
-        const uint8_t* u = source.data[1] + static_cast<std::ptrdiff_t>(row / 2) * source.linesize[1];
-        const uint8_t* v = source.data[2] + static_cast<std::ptrdiff_t>(row / 2) * source.linesize[2];
-        uint8_t* out = destination.data[0] + static_cast<std::ptrdiff_t>(row) * destination.linesize[0];
-        const int converted = kernel_ ? yuvToBgraRowVectorised(*kernel_, terms_, y, u, v, out, width) : 0;
-        yuvToBgraRowScalar(terms_, y, u, v, out, converted, width);
+        convertRow(source, row, destination.data[0] + static_cast<std::ptrdiff_t>(row) * destination.linesize[0]);
     }
+}
+
+void YuvToBgraRows::convertRow(const AVFrame& source, int row, uint8_t* out) const
+{
+    const int width = source.width;
+    const uint8_t* y = source.data[0] + static_cast<std::ptrdiff_t>(row) * source.linesize[0];
+    const uint8_t* u = source.data[1] + static_cast<std::ptrdiff_t>(row / 2) * source.linesize[1];
+    const uint8_t* v = source.data[2] + static_cast<std::ptrdiff_t>(row / 2) * source.linesize[2];
+    const int converted = kernel_ ? yuvToBgraRowVectorised(*kernel_, terms_, y, u, v, out, width) : 0;
+    yuvToBgraRowScalar(terms_, y, u, v, out, converted, width);
 }
 
 RgbToYuvRows::RgbToYuvRows(YuvColour colour, AVPixelFormat rgbFormat)

@@ -25,6 +25,8 @@ public:
     explicit YuvToBgraRows(YuvColour colour);
     // Rows [firstRow, endRow) of `destination`, of the width of both frames.
     void convert(const AVFrame& source, AVFrame& destination, int firstRow, int endRow) const;
+    // One row of `source` into `out`, `source`'s width of pixels.
+    void convertRow(const AVFrame& source, int row, uint8_t* out) const;
 
 private:
     YuvToBgraTerms terms_;

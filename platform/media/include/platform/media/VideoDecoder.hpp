@@ -6,10 +6,13 @@
 #include <memory>
 #include <optional>
 
+struct AVFrame;
+
 namespace platform::media {
 
 namespace detail {
-class FrameSource;
+class FramePicker;
+struct DecodedFrame;
 }
 
 // Random access to the frames of a movie's video track, decoded on the codec's own threads and converted to
@@ -40,9 +43,11 @@ public:
     std::optional<VideoFrame> frameAfterLast();
 
 private:
-    std::unique_ptr<detail::FrameSource> source_;
-    std::optional<double> position_; // time of the last frame taken from the source
-    std::optional<VideoFrame> lastReturned_; // still on screen until the next frame's time
+    std::optional<VideoFrame> converted(const std::optional<detail::DecodedFrame>& frame);
+
+    std::unique_ptr<detail::FramePicker> picker_;
+    std::weak_ptr<const AVFrame> lastConverted_; // the decoded frame `lastReturned_` was converted from
+    std::optional<VideoFrame> lastReturned_;
 };
 
 } // namespace platform::media

@@ -1,0 +1,66 @@
+#include "YuvTextureWriter.hpp"
+
+#include "BandPool.hpp"
+#include "FrameSource.hpp"
+#include "platform/media/MediaError.hpp"
+
+#include <platform/gpu/TextureRows.hpp>
+
+#include <algorithm>
+#include <thread>
+
+namespace platform::media::detail {
+
+namespace {
+// About 120 KB a band at 1920 pixels a row: well within a core's second-level cache.
+constexpr int bandBytes = 128 * 1024;
+// A few threads convert while the decoder's own threads keep decoding the frames after.
+constexpr unsigned maximumThreads = 4;
+// Bands a thread converts between two uploads: fewer hand-overs to the pool, still within the caches.
+constexpr int bandsPerThread = 2;
+} // namespace
+
+YuvTextureWriter::YuvTextureWriter()
+    : pool_(std::make_unique<BandPool>(
+          static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, maximumThreads))))
+{
+}
+
+YuvTextureWriter::~YuvTextureWriter() = default;
+
+bool YuvTextureWriter::accepts(const AVFrame& frame)
+{
+    return frame.format == AV_PIX_FMT_YUV420P && frame.width > 0 && frame.height > 0
+        && frame.width <= maximumFrameSide && frame.height <= maximumFrameSide && frame.linesize[0] > 0
+        && frame.linesize[1] > 0 && frame.linesize[2] > 0;
+}
+
+void YuvTextureWriter::write(const AVFrame& frame, gpu::Texture& texture)
+{
+    if (!accepts(frame) || texture.width() != frame.width || texture.height() != frame.height
+        || texture.pixelFormat() != gpu::PixelFormat::bgra8Unorm) {
+        throw MediaException(MediaError::invalidDimensions, "frame upload: a frame of another layout");
+    }
+    const YuvColour colour = yuvColour(frame);
+    if (!rows_ || colour != colour_) {
+        rows_.emplace(colour);
+        colour_ = colour;
+    }
+    const int bytesPerRow = frame.width * 4;
+    const int bandRows = std::clamp(bandBytes / bytesPerRow, 1, frame.height);
+    const int groupBands = pool_->threads() * bandsPerThread;
+    const int groupRows = std::min(frame.height, bandRows * groupBands);
+    bands_.resize(static_cast<std::size_t>(bytesPerRow) * static_cast<std::size_t>(groupRows));
+    for (int first = 0; first < frame.height; first += groupRows) {
+        const int count = std::min(groupRows, frame.height - first);
+        pool_->run((count + bandRows - 1) / bandRows, [&](int band) {
+            const int end = std::min(count, (band + 1) * bandRows);
+            for (int row = band * bandRows; row < end; ++row) {
+                rows_->convertRow(frame, first + row, bands_.data() + static_cast<std::ptrdiff_t>(row) * bytesPerRow);
+            }
+        });
+        gpu::replaceTextureRows(texture, first, count, bands_.data(), bytesPerRow);
+    }
+}
+
+} // namespace platform::media::detail

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "YuvRgbRows.hpp"
+
+#include <platform/gpu/Texture.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform::media::detail {
+
+// Fills a BGRA texture of a frame's size from its 8-bit 4:2:0 planes, a few bands of rows at a time: the bands
+// are converted together over a small pool into buffers that stay in the cache, then uploaded from there, so no
+// BGRA copy of the whole frame is written to memory and read back for the upload. The bytes are those of
+// YuvToBgraRows. GUI thread only.
+class YuvTextureWriter {
+public:
+    YuvTextureWriter();
+    ~YuvTextureWriter();
+    YuvTextureWriter(const YuvTextureWriter&) = delete;
+    YuvTextureWriter& operator=(const YuvTextureWriter&) = delete;
+
+    // Whether write() takes the frame: YUV 4:2:0 at 8 bits, of the texture's size.
+    static bool accepts(const AVFrame& frame);
+
+    void write(const AVFrame& frame, gpu::Texture& texture);
+
+private:
+    std::optional<YuvToBgraRows> rows_;
+    YuvColour colour_;
+    std::unique_ptr<BandPool> pool_;
+    std::vector<uint8_t> bands_; // the rows of one group of bands
+};
+
+} // namespace platform::media::detail

@@ -256,7 +256,11 @@ platform::async::Promise<bool> PausedPlayer::seek(double time, SeekTolerance tol
         state->prepareNext(generation, [shown](const Picture& ahead) {
             platform::async::MainQueue::async([shown, ahead] {
                 if (const auto target = shown.lock()) {
-                    target->preload(ahead);
+                    try {
+                        target->preload(ahead);
+                    } catch (const std::exception&) {
+                        // Nothing is lost: the seek that shows the frame uploads it again and reports the error.
+                    }
                 }
             });
         });

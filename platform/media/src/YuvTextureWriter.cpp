@@ -20,11 +20,7 @@ constexpr unsigned maximumThreads = 4;
 constexpr int bandsPerThread = 2;
 } // namespace
 
-YuvTextureWriter::YuvTextureWriter()
-    : pool_(std::make_unique<BandPool>(
-          static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, maximumThreads))))
-{
-}
+YuvTextureWriter::YuvTextureWriter() = default;
 
 YuvTextureWriter::~YuvTextureWriter() = default;
 
@@ -47,6 +43,11 @@ void YuvTextureWriter::write(const AVFrame& frame, gpu::Texture& texture)
         colour_ = colour;
     }
     const int bytesPerRow = frame.width * 4;
+    if (!pool_) {
+        // Made with the first frame: players that only ever show scaled frames keep no threads for it.
+        pool_ = std::make_unique<BandPool>(
+            static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1U, maximumThreads)));
+    }
     const int bandRows = std::clamp(bandBytes / bytesPerRow, 1, frame.height);
     const int groupBands = pool_->threads() * bandsPerThread;
     const int groupRows = std::min(frame.height, bandRows * groupBands);

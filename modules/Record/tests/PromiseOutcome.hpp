@@ -39,8 +39,10 @@ inline void settleQueuedWork()
     platform::async::MainQueue::drain();
 }
 
+// The bound only catches a hang: a whole offline recording under ThreadSanitizer on a loaded machine can take
+// longer than 20 s, and a passing wait ends as soon as its condition holds.
 inline bool waitUntil(
-    const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(20))
+    const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(90))
 {
     return platform::async::MainQueue::runUntil(condition, timeout);
 }

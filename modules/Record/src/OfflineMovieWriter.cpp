@@ -21,6 +21,7 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace record {
 
@@ -132,6 +133,19 @@ constexpr int appendAttempts = 2000;
 constexpr std::chrono::milliseconds appendInterval { 5 };
 
 constexpr int encoderQueueCapacity = 2;
+
+// The encoder sets the pace: x264 at preset medium spends several times a frame's decoding on encoding it. So a
+// clip read during a write decodes on one thread (each further frame thread would hold pictures of its own), and
+// one picture read ahead covers the read while the frame before is built.
+constexpr int readerDecodeThreads = 1;
+constexpr int readAheadDepth = 1;
+
+// One encoder thread a core: libx264's own choice, one and a half a core, holds frames for each thread beyond
+// the cores (about 100 MiB at 1080p) for little speed.
+int encoderThreads()
+{
+    return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+}
 
 // On the writer queue: the read-back frame goes to the encoder, converted straight from the read-back buffer.
 void writeFrame(Session& session, const metal_globals::OffscreenFrameQueue::Frame& frame)
@@ -272,6 +286,7 @@ void start(const std::shared_ptr<Session>& session)
     }
     // The encoder keeps the frames its look-ahead needs; a longer queue before it only holds more pictures.
     writerSettings.videoQueueCapacity = encoderQueueCapacity;
+    writerSettings.encoderThreads = encoderThreads();
     if (session->audio) {
         writerSettings.audio = platform::media::AudioTrackSettings {};
     }
@@ -295,7 +310,7 @@ platform::async::Promise<void> preparePassThrough(const std::shared_ptr<Session>
         .then(platform::async::globalQueue(),
             [path = *clip]() -> Reader {
                 try {
-                    return std::make_shared<platform::media::SequentialYuvReader>(path);
+                    return std::make_shared<platform::media::SequentialYuvReader>(path, readerDecodeThreads);
                 } catch (const std::exception&) {
                     return nullptr; // the layer's own reader meets the error, if it is one
                 }
@@ -333,7 +348,7 @@ platform::async::Promise<void> preparePassThrough(const std::shared_ptr<Session>
             }
             session->drawn = withoutFirstLayer(session->composition);
             session->passThrough = std::make_unique<ReadAhead<platform::media::YuvPicture>>(
-                [reader](double seconds) { return reader->picture(seconds); }, session->settings.framesInFlight);
+                [reader](double seconds) { return reader->picture(seconds); }, readAheadDepth);
         });
 }
 
@@ -367,7 +382,7 @@ Promise<std::filesystem::path> OfflineMovieWriter::write(
     }
 
     // Video layers read their frames in order while the movie is written, each clip decoded on a thread of its
-    // own, as many frames ahead as are drawn at once.
+    // own, a frame ahead of the drawing.
     // Layers given one reader (one clip at the same times) share its reads ahead and the textures of its frames.
     struct SharedReader {
         std::shared_ptr<ReadAheadProvider> frames;
@@ -379,7 +394,7 @@ Promise<std::filesystem::path> OfflineMovieWriter::write(
         if (auto video = std::dynamic_pointer_cast<worker::VideoElementWorker>(layer.worker)) {
             auto& shared = (*sharedReaders)[reader.get()];
             if (!shared.frames) {
-                shared.frames = std::make_shared<ReadAheadProvider>(std::move(reader), session->settings.framesInFlight);
+                shared.frames = std::make_shared<ReadAheadProvider>(std::move(reader), readAheadDepth);
                 shared.textures = platform::gpu::TextureCache::create(
                     metal_globals::MetalGlobals::shared().device(), platform::gpu::TextureUsage::shaderRead);
             }
@@ -393,7 +408,8 @@ Promise<std::filesystem::path> OfflineMovieWriter::write(
     preparePassThrough(session)
         .then([session, install] {
             session->memory.setComposition(session->drawn);
-            return sequential_video_reader::installReaders(session->drawn, 0, session->locate, install);
+            return sequential_video_reader::installReaders(
+                session->drawn, 0, session->locate, install, readerDecodeThreads);
         })
         .then([session] {
             return composition_audio_reader::CompositionAudioReader::make(session->composition, 0, false,

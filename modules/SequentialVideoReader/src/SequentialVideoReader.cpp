@@ -38,16 +38,16 @@ platform::async::ConcurrentQueue& openingQueue()
 } // namespace
 
 platform::async::Promise<std::shared_ptr<SequentialVideoReader>> SequentialVideoReader::make(
-    std::filesystem::path path, double primeTick, QSize maximumSize)
+    std::filesystem::path path, double primeTick, QSize maximumSize, int decodeThreads)
 {
     using Result = std::shared_ptr<SequentialVideoReader>;
     // Not a structured binding: lambdas below capture the resolver.
     auto pending = platform::async::Promise<Result>::pending();
     auto promise = std::move(pending.first);
     const auto resolver = pending.second;
-    openingQueue().async([path = std::move(path), primeTick, maximumSize, resolver] {
+    openingQueue().async([path = std::move(path), primeTick, maximumSize, decodeThreads, resolver] {
         try {
-            auto frames = std::make_unique<platform::media::SequentialFrameReader>(path, maximumSize);
+            auto frames = std::make_unique<platform::media::SequentialFrameReader>(path, maximumSize, decodeThreads);
             frames->frame(seconds(std::max(0.0, primeTick)));
             auto reader = std::make_shared<SequentialVideoReader>(std::move(frames));
             platform::async::MainQueue::async([resolver, reader] { resolver.fulfill(reader); });
@@ -114,7 +114,7 @@ double layerLocalTick(const model::VideoLayerPlacement& placement, std::int64_t 
 }
 
 platform::async::Promise<void> installReaders(const model::Composition& composition, std::int64_t startTick,
-    const VideoAssetLocator& locate, const ReaderInstaller& install)
+    const VideoAssetLocator& locate, const ReaderInstaller& install, int decodeThreads)
 {
     using ReaderPromise = platform::async::Promise<std::shared_ptr<SequentialVideoReader>>;
     // Layers that play one clip at the same times (same placement, start, trim and length) share one reader: one
@@ -138,7 +138,8 @@ platform::async::Promise<void> installReaders(const model::Composition& composit
             placement.layer.startTick, placement.layer.trimTick, video.duration };
         const auto [found, isNew] = shared.try_emplace(key, readers.size());
         if (isNew) {
-            readers.push_back(SequentialVideoReader::make(*path, layerLocalTick(placement, startTick)));
+            readers.push_back(
+                SequentialVideoReader::make(*path, layerLocalTick(placement, startTick), {}, decodeThreads));
         }
         layers.emplace_back(placement.layer, found->second);
     }

@@ -9,8 +9,8 @@ namespace {
 constexpr double timeEpsilon = 1e-6;
 } // namespace
 
-FrameCursor::FrameCursor(const std::filesystem::path& path, QSize maximumSize)
-    : source_(path, maximumSize)
+FrameCursor::FrameCursor(const std::filesystem::path& path, QSize maximumSize, int decodeThreads)
+    : source_(path, maximumSize, decodeThreads)
 {
 }
 

@@ -12,7 +12,7 @@ namespace platform::media::detail {
 // off; an earlier time or a jump far ahead (SequentialFrameReader::seekAheadThreshold) seeks. Not thread-safe.
 class FrameCursor {
 public:
-    FrameCursor(const std::filesystem::path& path, QSize maximumSize);
+    FrameCursor(const std::filesystem::path& path, QSize maximumSize, int decodeThreads = 0);
 
     struct Pick {
         const AVFrame* frame = nullptr; // null before the first frame; valid until the next call

@@ -27,17 +27,18 @@ QSize fittedSize(QSize natural, QSize maximum)
 
 namespace detail {
 
-FrameSource::FrameSource(const std::filesystem::path& path, QSize maximumSize)
-    : FrameSource(path, maximumSize, -1)
+FrameSource::FrameSource(const std::filesystem::path& path, QSize maximumSize, int decodeThreads)
+    : FrameSource(path, maximumSize, decodeThreads, -1)
 {
     if (const int alphaIndex = input_->alphaStream(streamIndex_); alphaIndex >= 0) {
-        alpha_ = std::make_unique<FrameSource>(path, QSize(), alphaIndex);
+        alpha_ = std::make_unique<FrameSource>(path, QSize(), decodeThreads, alphaIndex);
     }
 }
 
-FrameSource::FrameSource(const std::filesystem::path& path, QSize maximumSize, int streamIndex)
+FrameSource::FrameSource(const std::filesystem::path& path, QSize maximumSize, int decodeThreads, int streamIndex)
     : path_(path)
     , chosenStream_(streamIndex >= 0 ? std::optional<int>(streamIndex) : std::nullopt)
+    , decodeThreads_(decodeThreads)
     , packet_(makePacket())
 {
     open();
@@ -63,7 +64,7 @@ void FrameSource::open()
         throw MediaException(MediaError::noVideoTrack, path_.string());
     }
     stream_ = input_->context()->streams[streamIndex_];
-    decoder_ = openDecoder(*stream_);
+    decoder_ = openDecoder(*stream_, decodeThreads_);
     for (unsigned index = 0; index < input_->context()->nb_streams; ++index) {
         if (static_cast<int>(index) != streamIndex_) {
             input_->context()->streams[index]->discard = AVDISCARD_ALL;

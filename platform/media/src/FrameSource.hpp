@@ -20,9 +20,10 @@ namespace platform::media::detail {
 // the alpha frame of its time as its alpha plane.
 class FrameSource {
 public:
-    FrameSource(const std::filesystem::path& path, QSize maximumSize);
+    // `decodeThreads` as openDecoder's video threads (0: one per core).
+    FrameSource(const std::filesystem::path& path, QSize maximumSize, int decodeThreads = 0);
     // The frames of one chosen video stream, without an alpha track of their own.
-    FrameSource(const std::filesystem::path& path, QSize maximumSize, int streamIndex);
+    FrameSource(const std::filesystem::path& path, QSize maximumSize, int decodeThreads, int streamIndex);
 
     [[nodiscard]] QSize naturalSize() const { return naturalSize_; }
     [[nodiscard]] QSize outputSize() const { return outputSize_; }
@@ -61,6 +62,7 @@ private:
 
     std::filesystem::path path_;
     std::optional<int> chosenStream_;
+    int decodeThreads_ = 0;
     std::unique_ptr<InputFile> input_;
     int streamIndex_ = -1;
     const AVStream* stream_ = nullptr;

@@ -170,7 +170,7 @@ double measuredDuration(const std::filesystem::path& path)
     return lastPacketEnd(whole);
 }
 
-CodecContextPtr openDecoder(const AVStream& stream)
+CodecContextPtr openDecoder(const AVStream& stream, int videoThreads)
 {
     const AVCodec* codec = avcodec_find_decoder(stream.codecpar->codec_id);
     if (codec == nullptr) {
@@ -193,7 +193,7 @@ CodecContextPtr openDecoder(const AVStream& stream)
     }
     context->pkt_timebase = stream.time_base;
     if (stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO) {
-        context->thread_count = 0; // one per core
+        context->thread_count = std::max(0, videoThreads);
         context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     }
     if (const int result = avcodec_open2(context.get(), codec, nullptr); result < 0) {

@@ -51,8 +51,9 @@ private:
 // whole file when those hold no timestamp; 0 when no packet has one.
 double measuredDuration(const std::filesystem::path& path);
 
-// A decoder for one stream, with frame threads for video.
-CodecContextPtr openDecoder(const AVStream& stream);
+// A decoder for one stream, with `videoThreads` frame threads for video (0: one per core). Each frame thread
+// holds frames of its own, so a reader that need not decode faster than something else consumes asks for few.
+CodecContextPtr openDecoder(const AVStream& stream, int videoThreads = 0);
 
 // Largest frame side accepted from a header; beyond it the file is treated as hostile.
 constexpr int maximumFrameSide = 16384;

@@ -319,7 +319,7 @@ private:
         video_->colorspace = bt601 ? AVCOL_SPC_SMPTE170M : AVCOL_SPC_BT709;
         video_->color_primaries = bt601 ? AVCOL_PRI_SMPTE170M : AVCOL_PRI_BT709;
         video_->color_trc = bt601 ? AVCOL_TRC_SMPTE170M : AVCOL_TRC_BT709;
-        video_->thread_count = 0;
+        video_->thread_count = std::max(0, settings_.encoderThreads);
         if (container_.needsGlobalHeader()) {
             video_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         }

@@ -4,8 +4,8 @@
 
 namespace platform::media {
 
-SequentialFrameReader::SequentialFrameReader(const std::filesystem::path& path, QSize maximumSize)
-    : cursor_(std::make_unique<detail::FrameCursor>(path, maximumSize))
+SequentialFrameReader::SequentialFrameReader(const std::filesystem::path& path, QSize maximumSize, int decodeThreads)
+    : cursor_(std::make_unique<detail::FrameCursor>(path, maximumSize, decodeThreads))
 {
 }
 

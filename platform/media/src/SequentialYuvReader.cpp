@@ -9,8 +9,8 @@ extern "C" {
 
 namespace platform::media {
 
-SequentialYuvReader::SequentialYuvReader(const std::filesystem::path& path)
-    : cursor_(std::make_unique<detail::FrameCursor>(path, QSize()))
+SequentialYuvReader::SequentialYuvReader(const std::filesystem::path& path, int decodeThreads)
+    : cursor_(std::make_unique<detail::FrameCursor>(path, QSize(), decodeThreads))
 {
 }
 

@@ -24,8 +24,9 @@ struct OfflineMovieSettings {
     int framesPerSecond = 30;
     int crf = 20;
     std::string preset = "medium";
-    // Frames drawn and read back while the next ones are built.
-    int framesInFlight = 3;
+    // Frames drawn and read back while the next ones are built: two keep the render thread and the encoder
+    // busy; each more holds a target-sized read-back and the textures drawn into it.
+    int framesInFlight = 2;
 };
 
 // Writes a composition without a camera as a movie: every frame (30 a second) is built from the composition at

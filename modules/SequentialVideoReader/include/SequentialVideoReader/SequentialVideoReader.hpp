@@ -38,8 +38,9 @@ class SequentialVideoReader final : public PixelBufferProvider {
 public:
     // Opens the clip on a background queue and decodes the frame at `primeTick` (element ticks) there, so the
     // first request is served at once. Settles on the main queue; rejects with the media layer's error.
+    // `decodeThreads`: the decoder's frame threads, 0 for one per core.
     static platform::async::Promise<std::shared_ptr<SequentialVideoReader>> make(
-        std::filesystem::path path, double primeTick, QSize maximumSize = {});
+        std::filesystem::path path, double primeTick, QSize maximumSize = {}, int decodeThreads = 0);
 
     explicit SequentialVideoReader(std::unique_ptr<platform::media::SequentialFrameReader> reader);
     ~SequentialVideoReader() override;
@@ -72,8 +73,9 @@ double layerLocalTick(const model::VideoLayerPlacement& placement, std::int64_t 
 // movie, makes a reader primed at the layer's element time for `startTick` and installs it. Layers that play the
 // same movie at the same times (same placement, start, trim and element duration) are given the same reader, so
 // the movie is decoded once for all of them. Fulfils (on the main queue) when every reader is installed; rejects
-// with the first failure (assetNotFound for a clip without a file), installing none.
+// with the first failure (assetNotFound for a clip without a file), installing none. `decodeThreads` as in
+// SequentialVideoReader::make.
 platform::async::Promise<void> installReaders(const model::Composition& composition, std::int64_t startTick,
-    const VideoAssetLocator& locate, const ReaderInstaller& install);
+    const VideoAssetLocator& locate, const ReaderInstaller& install, int decodeThreads = 0);
 
 } // namespace sequential_video_reader

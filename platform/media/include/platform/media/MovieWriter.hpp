@@ -42,6 +42,9 @@ struct MovieWriterSettings {
     YuvMatrix matrix = YuvMatrix::bt709;
     std::optional<AudioTrackSettings> audio;
     int videoQueueCapacity = 8; // frames that may wait for the encoder before appends are refused
+    // The encoder's threads; 0 leaves them to the encoder (libx264 takes one and a half a core, each holding
+    // frames of its own).
+    int encoderThreads = 0;
 };
 
 // Writes a movie from BGRA frames, RGBA rows or YUV planes and interleaved float samples. Colour conversion and encoding run on the

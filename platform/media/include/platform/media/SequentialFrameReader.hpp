@@ -17,8 +17,8 @@ class FrameCursor;
 // an earlier time or a jump far ahead seeks. Not thread-safe.
 class SequentialFrameReader {
 public:
-    // Throws MediaException like VideoDecoder.
-    explicit SequentialFrameReader(const std::filesystem::path& path, QSize maximumSize = {});
+    // Throws MediaException like VideoDecoder. `decodeThreads`: the decoder's frame threads, 0 for one per core.
+    explicit SequentialFrameReader(const std::filesystem::path& path, QSize maximumSize = {}, int decodeThreads = 0);
     ~SequentialFrameReader();
     SequentialFrameReader(SequentialFrameReader&&) noexcept;
     SequentialFrameReader& operator=(SequentialFrameReader&&) noexcept;

@@ -27,8 +27,9 @@ struct YuvPicture {
 // share. Not thread-safe.
 class SequentialYuvReader {
 public:
-    // Throws MediaException like VideoDecoder.
-    explicit SequentialYuvReader(const std::filesystem::path& path);
+    // Throws MediaException like VideoDecoder. `decodeThreads`: the decoder's frame threads, 0 for one per core;
+    // each holds pictures of its own, so a reader consumed no faster than an encoder writes needs few.
+    explicit SequentialYuvReader(const std::filesystem::path& path, int decodeThreads = 0);
     ~SequentialYuvReader();
     SequentialYuvReader(const SequentialYuvReader&) = delete;
     SequentialYuvReader& operator=(const SequentialYuvReader&) = delete;

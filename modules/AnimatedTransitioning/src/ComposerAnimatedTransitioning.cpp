@@ -86,6 +86,9 @@ struct ComposerAnimatedTransitioning::Run {
         } else if (view) {
             view->render(progress);
         }
+        if (view) {
+            fade->frameDrawn();
+        }
         return !AnimatedTransitionSequence::isFinished(elapsed);
     }
 
@@ -161,9 +164,7 @@ void ComposerAnimatedTransitioning::animateTransition(platform::ui::TransitionCo
     run_ = run;
     QWidget* container = context.containerView();
     run->targetView = (isPresenting_ ? to : from)->view();
-    run->fade = std::make_unique<TargetFade>(run->targetView);
     if (isPresenting_) {
-        run->fade->setAlpha(0);
         layOutNow(run->targetView);
     }
 
@@ -180,6 +181,13 @@ void ComposerAnimatedTransitioning::animateTransition(platform::ui::TransitionCo
     if (run->view) {
         run->view->show();
         run->view->raise();
+    }
+    run->fade = std::make_unique<TargetFade>(run->targetView, run->view);
+    run->fade->setAlpha(isPresenting_ ? 0 : 1);
+    if (run->view) {
+        // A new GPU view makes its drawables on its first paint; painted now, before the clock starts, the
+        // flight's frames only draw.
+        QCoreApplication::sendPostedEvents(container->window(), QEvent::UpdateRequest);
     }
 
     run->startTime = clock_();

@@ -7,10 +7,12 @@
 
 #include <platform/async/Semaphore.hpp>
 
+#include <QImage>
 #include <QRect>
 #include <QTransform>
 
 #include <functional>
+#include <memory>
 
 namespace animated_transitioning {
 
@@ -33,6 +35,12 @@ public:
     // Returns once no draw is in progress.
     void waitForDraw();
 
+    // A picture of the screen that fades while the element flies, drawn under the element at `frame` (in this
+    // view's coordinates) with the given opacity from the next render on; a null picture draws none.
+    void setBackdrop(const QImage& picture, const QRect& frame);
+    void setBackdropOpacity(double opacity) { backdropOpacity_ = opacity; }
+    [[nodiscard]] bool hasBackdrop() const { return backdrop_ != nullptr; }
+
     [[nodiscard]] const TransitionPlacements& placements() const { return placements_; }
     // Element space onto normalised device coordinates at the progress.
     [[nodiscard]] QTransform frameTransform(double progress) const;
@@ -41,10 +49,16 @@ protected:
     [[nodiscard]] const model::ComposedElement& composedElement() const { return composedElement_; }
 
 private:
+    [[nodiscard]] std::shared_ptr<metal_globals::MetalRenderer> backdropRenderer() const;
+
     platform::async::Semaphore semaphore_ { 1 };
     model::ComposedElement composedElement_;
     TransitionPlacements placements_;
     QTransform viewToRendererTransform_;
+    std::shared_ptr<platform::gpu::Texture> backdrop_;
+    // The unit quad onto the backdrop's frame, in normalised device coordinates.
+    QTransform backdropTransform_;
+    double backdropOpacity_ = 1;
 };
 
 } // namespace animated_transitioning

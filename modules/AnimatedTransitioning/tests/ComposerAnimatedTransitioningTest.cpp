@@ -267,6 +267,49 @@ TEST(ComposerAnimatedTransitioningTest, ProgressOfEarlyAndLateFramesByDirection)
     }
 }
 
+TEST(ComposerAnimatedTransitioningTest, WithAFlyingElementTheToolScreenFadesAsAPictureInTheFlyingView)
+{
+    Stage stage(false, AnimatedTransitioningElement::composedElement(transition_test::colourLayer(Qt::red)));
+    QWidget* toolView = stage.tool.view();
+    QPalette palette = toolView->palette();
+    palette.setColor(QPalette::Window, Qt::blue);
+    toolView->setPalette(palette);
+    toolView->setAutoFillBackground(true);
+    // Away from the element's path, which a side hides once the flight has begun.
+    auto* copy = new QWidget(toolView);
+    palette.setColor(QPalette::Window, Qt::green);
+    copy->setPalette(palette);
+    copy->setAutoFillBackground(true);
+    copy->setGeometry(300, 200, 60, 60);
+    copy->show();
+    QApplication::processEvents();
+    const auto pixel = [&](QPoint point) {
+        ComposerAnimatedTransitioningView* view = stage.flyingView();
+        return view->grabFramebuffer()
+            .convertToFormat(QImage::Format_RGBA8888)
+            .pixelColor((QPointF(point) * view->devicePixelRatio()).toPoint());
+    };
+
+    stage.animator->animateTransition(*stage.context);
+    ASSERT_TRUE(stage.frameAt(0.0));
+    EXPECT_EQ(stage.toolAlpha(), 0.0) << "the tool screen's own widgets draw nothing";
+    EXPECT_GT(pixel({ 330, 230 }).green(), 200);
+    EXPECT_GT(pixel({ 100, 250 }).blue(), 200);
+    EXPECT_GT(pixel({ 100, 250 }).alpha(), 240) << "at full opacity when the dismissal starts";
+    stage.turn();
+    copy->hide();
+    ASSERT_TRUE(stage.frameAt(0.2));
+    const QColor hidden = pixel({ 330, 230 });
+    EXPECT_LT(hidden.green(), 60) << "the picture is taken again without the hidden child";
+    EXPECT_GT(hidden.blue(), 200);
+    EXPECT_NEAR(pixel({ 100, 250 }).alpha(), 128, 10) << "halfway";
+    EXPECT_EQ(stage.toolAlpha(), 0.0);
+    EXPECT_FALSE(stage.frameAt(0.4) && stage.frameAt(0.41));
+    stage.turn();
+    EXPECT_EQ(stage.log.back(), "completed");
+    EXPECT_EQ(toolView->graphicsEffect(), nullptr) << "the screen is left as it was, drawn live";
+}
+
 TEST(ComposerAnimatedTransitioningTest, LateFirstFrameStillBeginsBeforeItEnds)
 {
     Stage stage(false, AnimatedTransitioningElement::composableElement(imageElement()));

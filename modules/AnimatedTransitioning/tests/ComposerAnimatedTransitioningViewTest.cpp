@@ -74,6 +74,37 @@ TEST(ComposerAnimatedTransitioningViewTest, DrawsTheLayerAtEachEndAndHalfway)
     EXPECT_TRUE(stage.waitForGpu()) << "renderers are let go once the GPU is done with them";
 }
 
+TEST(ComposerAnimatedTransitioningViewTest, BackdropLiesUnderTheLayerAtItsFrameAndOpacity)
+{
+    // The layer's 40-point square about (350, 200) over a blue picture filling (300, 150) to (400, 250).
+    Stage stage(transition_test::colourLayer(Qt::red), QTransform::fromTranslate(350, 200),
+        QTransform::fromTranslate(350, 200));
+    const qreal ratio = stage.view->devicePixelRatio();
+    QImage picture((QSizeF(100, 100) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::blue);
+    stage.view->setBackdrop(picture, QRect(300, 150, 100, 100));
+    ASSERT_TRUE(stage.view->hasBackdrop());
+    auto pixel = [&](const QImage& image, QPointF point) { return image.pixelColor((point * ratio).toPoint()); };
+    const struct {
+        double opacity;
+        int alpha;
+    } cases[] = { { 1, 255 }, { 0.5, 128 }, { 0, 0 } };
+    for (const auto& each : cases) {
+        stage.view->setBackdropOpacity(each.opacity);
+        stage.view->render(0);
+        const QImage image = stage.frame();
+        EXPECT_TRUE(isRed(pixel(image, { 350, 200 }))) << each.opacity << ": the layer lies over the picture";
+        const QColor backdrop = pixel(image, { 390, 240 });
+        EXPECT_NEAR(backdrop.alpha(), each.alpha, 8) << each.opacity;
+        if (each.alpha > 0) {
+            EXPECT_GT(backdrop.blue(), 200) << each.opacity;
+            EXPECT_LT(backdrop.red(), 60) << each.opacity;
+        }
+        EXPECT_TRUE(isClear(pixel(image, { 290, 240 }))) << each.opacity << ": nothing outside the picture's frame";
+    }
+    EXPECT_TRUE(stage.waitForGpu());
+}
+
 TEST(ComposerAnimatedTransitioningViewTest, FirstFrameWaitsAndLaterFramesSkipWhileADrawHoldsTheView)
 {
     Stage stage(transition_test::colourLayer(Qt::red), QTransform(), QTransform());

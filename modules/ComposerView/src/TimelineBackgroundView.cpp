@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace composer_view {
@@ -16,26 +17,33 @@ TimelineBackgroundView::TimelineBackgroundView(QWidget* parent)
 
 void TimelineBackgroundView::update(const TimelineLayout& layout)
 {
-    if (stripes_.size() < layout.rows.size()) {
-        stripes_.resize(layout.rows.size());
+    std::vector<Stripe> stripes(std::max(stripes_.size(), layout.rows.size()));
+    for (std::size_t i = 0; i < stripes.size(); ++i) {
+        stripes[i] = i < layout.rows.size() ? Stripe { layout.rows[i].y, layout.rows[i].height }
+                                            : Stripe { static_cast<double>(height()), 0 };
     }
-    for (std::size_t i = 0; i < stripes_.size(); ++i) {
-        stripes_[i] = i < layout.rows.size() ? Stripe { layout.rows[i].y, layout.rows[i].height }
-                                             : Stripe { static_cast<double>(height()), 0 };
+    // Every state of a drag lays the timeline out again; the stripes behind the whole strip repaint only when
+    // they move.
+    if (stripes != stripes_) {
+        stripes_ = std::move(stripes);
+        QWidget::update();
     }
-    QWidget::update();
 }
 
 void TimelineBackgroundView::setHighlightedIndex(std::optional<std::int64_t> index)
 {
-    highlightedIndex_ = index;
-    QWidget::update();
+    if (highlightedIndex_ != index) {
+        highlightedIndex_ = index;
+        QWidget::update();
+    }
 }
 
 void TimelineBackgroundView::setYOffset(double offset)
 {
-    yOffset_ = offset;
-    QWidget::update();
+    if (yOffset_ != offset) {
+        yOffset_ = offset;
+        QWidget::update();
+    }
 }
 
 bool TimelineBackgroundView::isHighlighted(std::size_t stripe) const

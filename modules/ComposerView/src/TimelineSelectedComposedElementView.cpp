@@ -106,8 +106,11 @@ void TimelineSelectedComposedElementView::update(const model::CompositionDocumen
     const TimelineState* timelineState, double viewWidth, double viewHeight)
 {
     const auto permission = app_settings::AppSettings::shared().pathingPermission();
-    marks_ = selectedComposedElementMarks(document, timelineState, viewWidth, viewHeight, isSimpleUIStyle_,
+    auto marks = selectedComposedElementMarks(document, timelineState, viewWidth, viewHeight, isSimpleUIStyle_,
         [permission](model::ComposableElementType type) { return model::allowsPathing(permission, type); });
+    // Most states leave the marks as they are: those repaint nothing.
+    const bool changed = marks != marks_;
+    marks_ = std::move(marks);
     if (!marks_) {
         QWidget::setVisible(false);
         return;
@@ -115,7 +118,9 @@ void TimelineSelectedComposedElementView::update(const model::CompositionDocumen
     // The outline and the end markers reach past either end.
     setGeometry(marks_->frame.adjusted(-markerSize / 2, 0, markerSize / 2, 0).toAlignedRect());
     QWidget::setVisible(isEnabled_);
-    QWidget::update();
+    if (changed) {
+        QWidget::update();
+    }
 }
 
 void TimelineSelectedComposedElementView::paintEvent(QPaintEvent* /*event*/)

@@ -4,7 +4,12 @@
 #include <ComposerView/TimelineSelectedComposedElementView.hpp>
 #include <ComposerView/TimelineState.hpp>
 
+#include <QApplication>
+#include <QTest>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace composer_view_test {
 namespace {
@@ -35,6 +40,54 @@ TEST(TimelineBackgroundViewTest, StripesGrowAndCollapseAndOneIsHighlighted)
     background.setHighlightedIndex(std::nullopt);
     for (std::size_t i = 0; i < 5; ++i) {
         EXPECT_FALSE(background.isHighlighted(i));
+    }
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+TEST(TimelineBackgroundViewTest, RepaintsOnlyWhenItsLookChanges)
+{
+    TimelineBackgroundView background;
+    background.resize(400, 137);
+    composer_view::TimelineLayout layout;
+    layout.rows = { { 0, 45 }, { 46, 45 }, { 92, 45 } };
+    background.update(layout);
+    background.setHighlightedIndex(1);
+    background.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&background, 20000));
+    QApplication::processEvents();
+    const PaintCounter paints(background);
+    composer_view::TimelineLayout moved = layout;
+    moved.rows[1].y = 50;
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool repaints;
+    } cases[] = {
+        { "the same rows", [&] { background.update(layout); }, false },
+        { "a moved row", [&] { background.update(moved); }, true },
+        { "the same highlight", [&] { background.setHighlightedIndex(1); }, false },
+        { "another highlight", [&] { background.setHighlightedIndex(2); }, true },
+        { "the same offset", [&] { background.setYOffset(0); }, false },
+        { "another offset", [&] { background.setYOffset(12); }, true },
+    };
+    for (const auto& each : cases) {
+        const int before = paints.count;
+        each.change();
+        QApplication::processEvents();
+        EXPECT_EQ(paints.count > before, each.repaints) << each.name;
     }
 }
 

@@ -33,6 +33,8 @@ public:
     struct Stripe {
         double y = 0;
         double height = 0;
+
+        bool operator==(const Stripe&) const = default;
     };
     [[nodiscard]] const std::vector<Stripe>& stripes() const { return stripes_; }
     [[nodiscard]] bool isHighlighted(std::size_t stripe) const;

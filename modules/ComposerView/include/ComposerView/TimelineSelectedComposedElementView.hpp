@@ -29,6 +29,8 @@ struct SelectedComposedElementMarks {
     std::optional<QPointF> node1;
     // Every other node.
     std::vector<QPointF> keyframes;
+
+    bool operator==(const SelectedComposedElementMarks&) const = default;
 };
 
 // The marks of the document's selected layer in a strip of the given size; none without a selected layer with

@@ -8,7 +8,8 @@ namespace platform::gpu {
 QSurfaceFormat surfaceFormat(int samples = 0);
 
 // Must run before the QApplication is made: all contexts (offscreen and every view's) then share one global
-// context, so textures and buffers made anywhere are usable in every view.
+// context, so textures and buffers made anywhere are usable in every view. Large blocks freed by the process
+// stay in its heap for reuse (each window flush copies the window's raster into one).
 void prepareApplication();
 
 } // namespace platform::gpu

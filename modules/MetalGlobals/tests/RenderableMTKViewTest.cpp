@@ -240,14 +240,15 @@ TEST(SeeThroughRenderableMTKViewTest, PixelsNotOpaqueBlendOnceOverWhatLiesUnder)
         view->draw();
         QImage shot;
         // The window system shows the window, then the view's frame with a later update: wait for both (a
-        // screen not yet painted reads black).
+        // screen not yet painted reads black). The bound only catches a hang: under ThreadSanitizer on a loaded
+        // machine showing the window alone can take over 15 s.
         platform::async::MainQueue::runUntil(
             [&] {
                 shot = window.screen()->grabWindow(window.winId()).toImage();
                 return pixelMatches(shot, 8, 24, QColor(128, 0, 127), 3)
                     && pixelMatches(shot, 48, 24, QColor(0, 0, 255), 0);
             },
-            std::chrono::seconds(20));
+            std::chrono::seconds(90));
         EXPECT_TRUE(pixelMatches(shot, 8, 24, QColor(128, 0, 127), 3)) << sampleCount << " samples";
         EXPECT_TRUE(pixelMatches(shot, 48, 24, QColor(0, 0, 255), 0)) << sampleCount << " samples";
     }

@@ -2,6 +2,8 @@
 
 #include <QTcpSocket>
 
+#include <memory>
+
 namespace content_packs::testing {
 
 LoopbackServer::LoopbackServer()
@@ -9,7 +11,15 @@ LoopbackServer::LoopbackServer()
     server_.listen(QHostAddress::LocalHost);
     QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
         while (QTcpSocket* socket = server_.nextPendingConnection()) {
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(*socket); });
+            // A request may arrive in pieces, or several in one read: each is answered once its head is whole.
+            auto received = std::make_shared<QByteArray>();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, received] {
+                received->append(socket->readAll());
+                for (qsizetype end = received->indexOf("\r\n\r\n"); end >= 0; end = received->indexOf("\r\n\r\n")) {
+                    answer(*socket, received->left(end));
+                    received->remove(0, end + 4);
+                }
+            });
             QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
     });
@@ -36,12 +46,8 @@ int LoopbackServer::requestsFor(const QString& path) const
     return found == requests_.end() ? 0 : found->second;
 }
 
-void LoopbackServer::answer(QTcpSocket& socket)
+void LoopbackServer::answer(QTcpSocket& socket, const QByteArray& request)
 {
-    const QByteArray request = socket.readAll();
-    if (!request.contains("\r\n\r\n")) {
-        return;
-    }
     const QList<QByteArray> line = request.left(request.indexOf("\r\n")).split(' ');
     const QString path = line.size() > 1 ? QString::fromUtf8(line[1]) : QString();
     ++requests_[path];

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTcpServer>
 
+class QTcpSocket;
+
 #include <map>
 
 namespace content_packs::testing {
@@ -20,7 +22,7 @@ public:
     [[nodiscard]] int requestsFor(const QString& path) const;
 
 private:
-    void answer(QTcpSocket& socket);
+    void answer(QTcpSocket& socket, const QByteArray& request);
 
     QTcpServer server_;
     std::map<QString, std::pair<QByteArray, QByteArray>> files_;

@@ -1,4 +1,16 @@
 #include <platform/testing/BeforeGuiApplication.hpp>
+#include <platform/testing/PrivateStandardFolders.hpp>
 #include <platform/web/WebEngineSetup.hpp>
 
-const platform::testing::BeforeGuiApplication prepareWebEngine(&platform::web::prepareApplication);
+namespace {
+
+void prepare()
+{
+    // ctest runs the cases side by side, and they download files of the same names into the caches folder.
+    platform::testing::usePrivateStandardFolders();
+    platform::web::prepareApplication();
+}
+
+const platform::testing::BeforeGuiApplication prepareApplication(&prepare);
+
+} // namespace

@@ -86,7 +86,7 @@ std::filesystem::path writeGreenScreenClip(const QString& folder)
         }
         EXPECT_TRUE(writer.appendVideoFrameRetrying(std::move(buffer), frame / 30.0, 400));
     }
-    record::testing::appendTone(writer, 3);
+    media_test::appendStereoTone(writer, 3, 440, 0.3);
     return writer.finish();
 }
 

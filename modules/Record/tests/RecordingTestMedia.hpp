@@ -13,6 +13,7 @@
 #include <platform/media/MovieWriter.hpp>
 
 #include <ComposedElementTestSupport.hpp>
+#include <MediaTestClips.hpp>
 
 #include <QImage>
 #include <QString>
@@ -21,45 +22,13 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
-#include <numbers>
-#include <vector>
 
 namespace record::testing {
-
-// `seconds` of a 440 Hz tone on both channels at 44.1 kHz.
-inline void appendTone(platform::media::MovieWriter& writer, double seconds)
-{
-    std::vector<float> tone(static_cast<std::size_t>(44100 * seconds) * 2);
-    for (std::size_t i = 0; i < tone.size() / 2; ++i) {
-        const auto sample
-            = 0.3F * static_cast<float>(std::sin(2 * std::numbers::pi * 440.0 * static_cast<double>(i) / 44100));
-        tone[2 * i] = sample;
-        tone[2 * i + 1] = sample;
-    }
-    writer.appendAudioSamples(tone.data(), static_cast<int>(tone.size() / 2));
-}
 
 // A clip of `seconds` at 30 frames a second, red for its first half and blue after, with a 440 Hz tone.
 inline std::filesystem::path writeRedThenBlueClip(const QString& folder, QSize size = { 96, 64 }, double seconds = 3)
 {
-    platform::media::MovieWriterSettings settings;
-    settings.outputPath = (folder + "/redThenBlue.mov").toStdString();
-    settings.size = size;
-    settings.crf = 12;
-    settings.preset = "ultrafast";
-    settings.audio = platform::media::AudioTrackSettings {};
-    platform::media::MovieWriter writer(settings);
-    const int frames = static_cast<int>(seconds * 30);
-    for (int frame = 0; frame < frames; ++frame) {
-        auto buffer
-            = platform::gpu::PixelBuffer::create(size.width(), size.height(), platform::gpu::PixelBufferFormat::bgra32);
-        QImage picture(reinterpret_cast<uchar*>(buffer->baseAddress()), size.width(), size.height(),
-            static_cast<qsizetype>(buffer->bytesPerRow()), QImage::Format_ARGB32);
-        picture.fill(frame < frames / 2 ? Qt::red : Qt::blue);
-        writer.appendVideoFrameRetrying(std::move(buffer), frame / 30.0, 400);
-    }
-    appendTone(writer, seconds);
-    return writer.finish();
+    return media_test::writeRedThenBlueClip((folder + "/redThenBlue.mov").toStdString(), size, seconds);
 }
 
 // A looping GIF of `frames` frames, each a different grey, at 100 x 56 or 56 x 100.

@@ -91,15 +91,27 @@ std::filesystem::path writeClip(const std::filesystem::path& path, const ClipSpe
         }
     }
     if (spec.withTone) {
-        const int frames = 44100 * spec.frameCount / spec.frameRate;
-        std::vector<float> samples(static_cast<std::size_t>(frames) * 2);
-        for (int index = 0; index < frames; ++index) {
-            const auto value = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 1000.0 * index / 44100.0));
-            samples[static_cast<std::size_t>(index) * 2] = value;
-            samples[static_cast<std::size_t>(index) * 2 + 1] = value;
-        }
-        writer.appendAudioSamples(samples.data(), frames);
+        appendStereoTone(writer, static_cast<double>(spec.frameCount) / spec.frameRate, 1000, 0.5);
     }
+    return writer.finish();
+}
+
+std::filesystem::path writeRedThenBlueClip(const std::filesystem::path& path, QSize size, double seconds)
+{
+    platform::media::MovieWriterSettings settings;
+    settings.outputPath = path;
+    settings.size = size;
+    settings.crf = 12;
+    settings.preset = "ultrafast";
+    settings.audio = platform::media::AudioTrackSettings {};
+    platform::media::MovieWriter writer(settings);
+    const int frames = static_cast<int>(seconds * 30);
+    for (int frame = 0; frame < frames; ++frame) {
+        if (!writer.appendVideoFrameRetrying(solidFrame(size, frame < frames / 2 ? Qt::red : Qt::blue), frame / 30.0, 400)) {
+            throw std::runtime_error("frame dropped while writing a test clip");
+        }
+    }
+    appendStereoTone(writer, seconds, 440, 0.3);
     return writer.finish();
 }
 
@@ -166,6 +178,18 @@ std::filesystem::path writeToneWav(const std::filesystem::path& path, int sample
     }
     writeBytes(path, bytes);
     return path;
+}
+
+void appendStereoTone(platform::media::MovieWriter& writer, double seconds, double frequency, double amplitude)
+{
+    const auto frames = static_cast<int>(44100 * seconds);
+    std::vector<float> samples(static_cast<std::size_t>(frames) * 2);
+    for (int index = 0; index < frames; ++index) {
+        const auto value = static_cast<float>(amplitude * std::sin(2 * std::numbers::pi * frequency * index / 44100.0));
+        samples[static_cast<std::size_t>(index) * 2] = value;
+        samples[static_cast<std::size_t>(index) * 2 + 1] = value;
+    }
+    writer.appendAudioSamples(samples.data(), frames);
 }
 
 platform::media::AudioMixTrack mixTrack(

@@ -49,6 +49,9 @@ struct ClipSpec {
 // Writes a clip with the media layer's own writer and returns its path.
 std::filesystem::path writeClip(const std::filesystem::path& path, const ClipSpec& spec);
 
+// A clip of `seconds` at 30 frames a second, red for its first half and blue after, with a 440 Hz tone at 0.3.
+std::filesystem::path writeRedThenBlueClip(const std::filesystem::path& path, QSize size, double seconds);
+
 // Re-encodes `source` into `target` with the ffmpeg command line: `ffmpeg -i source <arguments> target`, or into
 // its standard output (a pipe, which the muxer cannot seek back into) when `throughPipe` is set. Makes the files
 // of other writers (their containers, codecs and quirks) from a clip of known frames. Throws when ffmpeg fails.
@@ -58,6 +61,9 @@ std::filesystem::path transcode(const std::filesystem::path& source, const std::
 // A 32-bit float WAV file of `seconds` of a sine of `frequency` Hz at `amplitude`, in every channel.
 std::filesystem::path writeToneWav(const std::filesystem::path& path, int sampleRate, int channelCount,
     double seconds, double frequency, float amplitude);
+
+// `seconds` of a sine of `frequency` Hz at `amplitude` on both channels at 44.1 kHz, appended to a movie's sound.
+void appendStereoTone(platform::media::MovieWriter& writer, double seconds, double frequency, double amplitude);
 
 // A sound of a mix, placed as AudioMixTrack describes.
 platform::media::AudioMixTrack mixTrack(const std::filesystem::path& path, float volume = 1, double timelineStart = 0,

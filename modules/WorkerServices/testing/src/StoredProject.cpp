@@ -8,10 +8,10 @@
 #include <MetalGlobals/GpuLayouts.hpp>
 #include <RenderingModel/SegmentedRenderingModel.hpp>
 
-#include <platform/gpu/PixelBuffer.hpp>
-#include <platform/media/MovieWriter.hpp>
 #include <platform/pdf/PdfDocument.hpp>
 #include <platform/text/Fonts.hpp>
+
+#include <MediaTestClips.hpp>
 
 #include <QDir>
 #include <QFile>
@@ -19,9 +19,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-#include <cmath>
 #include <map>
-#include <numbers>
 
 namespace stored_project {
 
@@ -230,37 +228,7 @@ ProjectMedia writeMedia()
     painter.fillRect(QRect(0, 0, 60, 40), Qt::blue);
     painter.end();
 
-    platform::media::MovieWriterSettings settings;
-    settings.outputPath = folder.filePath(movieFile).toStdString();
-    settings.size = QSize(64, 36);
-    settings.crf = 12;
-    settings.preset = "ultrafast";
-    settings.audio = platform::media::AudioTrackSettings {};
-    platform::media::MovieWriter movie(settings);
-    for (int frame = 0; frame < 90; ++frame) {
-        auto buffer = platform::gpu::PixelBuffer::create(64, 36, platform::gpu::PixelBufferFormat::bgra32);
-        const bool red = frame < 45;
-        for (int y = 0; y < 36; ++y) {
-            auto* row = reinterpret_cast<std::uint8_t*>(
-                buffer->baseAddress() + static_cast<std::ptrdiff_t>(y) * buffer->bytesPerRow());
-            for (int x = 0; x < 64; ++x) {
-                row[4 * x] = red ? 0 : 255;
-                row[4 * x + 1] = 0;
-                row[4 * x + 2] = red ? 255 : 0;
-                row[4 * x + 3] = 255;
-            }
-        }
-        movie.appendVideoFrameRetrying(std::move(buffer), frame / 30.0, 400);
-    }
-    std::vector<float> tone(static_cast<std::size_t>(44100) * 3 * 2);
-    for (std::size_t i = 0; i < tone.size() / 2; ++i) {
-        const auto sample
-            = 0.3F * static_cast<float>(std::sin(2 * std::numbers::pi * 440.0 * static_cast<double>(i) / 44100));
-        tone[2 * i] = sample;
-        tone[2 * i + 1] = sample;
-    }
-    movie.appendAudioSamples(tone.data(), static_cast<int>(tone.size() / 2));
-    movie.finish();
+    media_test::writeRedThenBlueClip(folder.filePath(movieFile).toStdString(), QSize(64, 36), 3);
     return media;
 }
 

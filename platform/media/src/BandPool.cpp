@@ -25,18 +25,26 @@ BandPool::~BandPool()
 
 void BandPool::run(int bands, const std::function<void(int)>& work)
 {
-    if (bands <= 0) {
-        return;
-    }
-    std::unique_lock lock(mutex_);
+    start(bands, work);
+    finish();
+}
+
+void BandPool::start(int bands, const std::function<void(int)>& work)
+{
+    const std::lock_guard lock(mutex_);
     work_ = &work;
-    bands_ = bands;
+    bands_ = std::max(bands, 0);
     next_ = 0;
-    unfinished_ = bands;
+    unfinished_ = bands_;
     ++round_;
-    if (!workers_.empty()) {
+    if (!workers_.empty() && bands_ > 0) {
         started_.notify_all();
     }
+}
+
+void BandPool::finish()
+{
+    std::unique_lock lock(mutex_);
     takeBands(lock);
     finished_.wait(lock, [this] { return unfinished_ == 0; });
     work_ = nullptr;

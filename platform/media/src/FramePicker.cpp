@@ -68,6 +68,15 @@ std::optional<DecodedFrame> FramePicker::frameAt(double time, SeekTolerance tole
 
 std::optional<DecodedFrame> FramePicker::frameAfterLast()
 {
+    std::optional<DecodedFrame> next = takeFrameAfterLast();
+    if (next) {
+        timeOfFrameAfterLast(); // frameAt needs it to know where this one ends: decoded now, not then
+    }
+    return next;
+}
+
+std::optional<DecodedFrame> FramePicker::takeFrameAfterLast()
+{
     if (!position_ || !lastReturned_) {
         return std::nullopt;
     }
@@ -76,12 +85,18 @@ std::optional<DecodedFrame> FramePicker::frameAfterLast()
         return std::nullopt;
     }
     position_ = source_.seconds(*frame);
-    const DecodedFrame next = keep(std::move(frame));
-    // The frame after it is decoded now too: frameAt needs it to know where this one ends.
-    if (FramePtr following = source_.next()) {
-        source_.putBack(std::move(following));
+    return keep(std::move(frame));
+}
+
+std::optional<double> FramePicker::timeOfFrameAfterLast()
+{
+    FramePtr following = source_.next();
+    if (!following) {
+        return std::nullopt;
     }
-    return next;
+    const double time = source_.seconds(*following);
+    source_.putBack(std::move(following));
+    return time;
 }
 
 } // namespace platform::media::detail

@@ -24,6 +24,10 @@ public:
 
     std::optional<DecodedFrame> frameAt(double time, SeekTolerance tolerance);
     std::optional<DecodedFrame> frameAfterLast();
+    // frameAfterLast in two steps, so that the frame can be handed on before the decoder is asked for more: the
+    // frame, then the time of the one after it (which is decoded and kept for the next request), none at the end.
+    std::optional<DecodedFrame> takeFrameAfterLast();
+    std::optional<double> timeOfFrameAfterLast();
 
     [[nodiscard]] FrameSource& source() { return source_; }
     [[nodiscard]] const FrameSource& source() const { return source_; }

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <deque>
 #include <functional>
+#include <limits>
 
 namespace platform::media {
 
@@ -30,6 +31,12 @@ struct Picture {
     }
     [[nodiscard]] int width() const { return planes ? planes->width : pixels->width(); }
     [[nodiscard]] int height() const { return planes ? planes->height : pixels->height(); }
+};
+
+// What the queue hands to the main queue while it steps on: the frame uploaded ahead, then where it ends.
+struct AheadMessages {
+    std::function<void(const Picture&)> preload;
+    std::function<void(const Picture&, double)> ends;
 };
 
 } // namespace
@@ -69,21 +76,48 @@ struct PausedPlayer::State {
 
     // While the main queue uploads the last frame, the next one is decoded (and converted where it must be),
     // unless a later seek already waits or it is prepared already. Frame by frame, the main queue also uploads it
-    // ahead, so that the seek for it finds its texture filled.
-    void prepareNext(unsigned long long forGeneration, const std::function<void(const Picture&)>& preload)
+    // ahead, and once it is on its way the decoder is fed on: the frame after it tells where it ends, so that the
+    // seek for it can be answered on the main queue at once.
+    void prepareNext(unsigned long long forGeneration, const AheadMessages& messages)
     {
         if (!last || ahead || forGeneration != generation) {
             return;
         }
         try {
-            ahead = picture(picker.frameAfterLast());
+            ahead = picture(picker.takeFrameAfterLast());
         } catch (...) {
             ahead.reset(); // the seek that wants it reports the decoder's error
         }
-        if (ahead && stepping) {
-            preload(*ahead);
+        if (!ahead) {
+            return;
+        }
+        if (stepping) {
+            messages.preload(*ahead);
+        }
+        try {
+            const std::optional<double> next = picker.timeOfFrameAfterLast();
+            if (stepping) {
+                messages.ends(*ahead, next ? *next : std::numeric_limits<double>::infinity());
+            }
+        } catch (...) {
+            // Left unknown: the seek for the frame goes through the queue, which reports the error.
         }
     }
+
+    // The main queue showed the prepared frame for a seek of `forGeneration` without asking here: it is the last
+    // frame now, and the one after it is prepared.
+    void advance(
+        unsigned long long forGeneration, const std::weak_ptr<const AVFrame>& shownFrame, const AheadMessages& messages)
+    {
+        if (forGeneration != generation || !ahead || !ahead->isFrom(shownFrame)) {
+            return;
+        }
+        last = std::move(ahead);
+        ahead.reset();
+        stepping = true;
+        prepareNext(forGeneration, messages);
+    }
+
     std::atomic<unsigned long long> generation { 0 };
 
 private:
@@ -117,18 +151,36 @@ private:
 struct PausedPlayer::Shown {
     std::shared_ptr<gpu::Texture> texture;
     std::shared_ptr<gpu::Texture> preloaded;
-    std::weak_ptr<const AVFrame> preloadedFrame; // what `preloaded` holds
     std::weak_ptr<const AVFrame> shownFrame; // what `texture` holds
     std::optional<double> time;
+    // The seek whose frame shows: while it is the latest, none waits on the queue.
+    unsigned long long answeredGeneration = 0;
+
+    // A time within the shown frame: it stays. The end of a frame is known once the decoder gave the one after.
+    [[nodiscard]] bool showsFrameFor(double at) const
+    {
+        return texture && time && shownEnd && *time <= at && at < *shownEnd;
+    }
+
+    // The frame uploaded ahead, when it is the one for the time and was prepared after the latest seek.
+    [[nodiscard]] std::optional<Picture> preloadedFor(double at, unsigned long long generation) const
+    {
+        if (preloaded && preloadedPicture && preloadedEnd && preloadedGeneration == generation
+            && preloadedPicture->time <= at && at < *preloadedEnd) {
+            return preloadedPicture;
+        }
+        return std::nullopt;
+    }
 
     void show(const Picture& picture)
     {
         if (texture && picture.isFrom(shownFrame)) {
             return; // the frame shows already, as playback asks for it at each tick within it
         }
-        if (preloaded && picture.isFrom(preloadedFrame)) {
+        if (preloaded && preloadedPicture && picture.isFrom(preloadedPicture->decoded)) {
             retire(std::move(texture));
             texture = std::move(preloaded);
+            shownEnd = preloadedEnd;
         } else {
             if (!fits(texture, picture)) {
                 std::shared_ptr<gpu::Texture> next = takeFree(picture);
@@ -136,25 +188,65 @@ struct PausedPlayer::Shown {
                 texture = std::move(next);
             }
             fill(*texture, picture);
+            shownEnd.reset();
         }
         shownFrame = picture.decoded;
-        preloadedFrame.reset(); // a texture left preloaded takes a later frame
+        preloadedPicture.reset(); // a texture left preloaded takes a later frame
+        preloadedEnd.reset();
         time = picture.time;
     }
 
-    void preload(const Picture& picture)
+    void preload(const Picture& picture, unsigned long long generation)
     {
         std::shared_ptr<gpu::Texture> target = takeFree(picture);
         fill(*target, picture);
         retire(std::move(preloaded));
         preloaded = std::move(target);
-        preloadedFrame = picture.decoded;
+        preloadedPicture = picture;
+        preloadedEnd.reset();
+        preloadedGeneration = generation;
+    }
+
+    void learnEnd(const Picture& picture, double end)
+    {
+        if (preloadedPicture && picture.isFrom(preloadedPicture->decoded)) {
+            preloadedEnd = end;
+        }
+    }
+
+    // The messages for the frames the queue prepares after the seek of `generation`, run on the main queue.
+    static AheadMessages messages(const std::weak_ptr<Shown>& shown, unsigned long long generation)
+    {
+        return {
+            [shown, generation](const Picture& ahead) {
+                platform::async::MainQueue::async([shown, generation, ahead] {
+                    if (const auto target = shown.lock()) {
+                        try {
+                            target->preload(ahead, generation);
+                        } catch (const std::exception&) {
+                            // Nothing is lost: the seek that shows the frame uploads it again and reports the error.
+                        }
+                    }
+                });
+            },
+            [shown](const Picture& ahead, double end) {
+                platform::async::MainQueue::async([shown, ahead, end] {
+                    if (const auto target = shown.lock()) {
+                        target->learnEnd(ahead, end);
+                    }
+                });
+            },
+        };
     }
 
 private:
     // Enough for the one the movie player still holds and one more; older ones go.
     static constexpr std::size_t keptTextures = 2;
 
+    std::optional<double> shownEnd;
+    std::optional<Picture> preloadedPicture; // what `preloaded` holds
+    std::optional<double> preloadedEnd;
+    unsigned long long preloadedGeneration = 0;
     std::deque<std::shared_ptr<gpu::Texture>> earlier; // textures shown or preloaded before, the oldest first
     detail::YuvTextureWriter writer;
 
@@ -214,11 +306,22 @@ PausedPlayer::PausedPlayer(const std::filesystem::path& path, QSize maximumSize)
 
 PausedPlayer::~PausedPlayer() = default;
 
-double PausedPlayer::duration() const { return state_->picker.source().duration(); }
-QSize PausedPlayer::outputSize() const { return state_->picker.source().outputSize(); }
+double PausedPlayer::duration() const
+{
+    return state_->picker.source().duration();
+}
+QSize PausedPlayer::outputSize() const
+{
+    return state_->picker.source().outputSize();
+}
 
 platform::async::Promise<bool> PausedPlayer::seek(double time, SeekTolerance tolerance)
 {
+    if (tolerance.isExact()) {
+        if (std::optional<bool> answer = answerAtOnce(time)) {
+            return platform::async::Promise<bool>::resolved(*answer);
+        }
+    }
     // Not a structured binding: lambdas below capture the resolver.
     auto pending = platform::async::Promise<bool>::pending();
     auto promise = std::move(pending.first);
@@ -247,28 +350,49 @@ platform::async::Promise<bool> PausedPlayer::seek(double time, SeekTolerance tol
             try {
                 if (frame) {
                     target->show(*frame);
+                    target->answeredGeneration = generation;
                 }
                 resolver.fulfill(true);
             } catch (...) {
                 resolver.reject(std::current_exception());
             }
         });
-        state->prepareNext(generation, [shown](const Picture& ahead) {
-            platform::async::MainQueue::async([shown, ahead] {
-                if (const auto target = shown.lock()) {
-                    try {
-                        target->preload(ahead);
-                    } catch (const std::exception&) {
-                        // Nothing is lost: the seek that shows the frame uploads it again and reports the error.
-                    }
-                }
-            });
-        });
+        state->prepareNext(generation, Shown::messages(shown, generation));
     });
     return promise;
 }
 
-std::shared_ptr<gpu::Texture> PausedPlayer::currentTexture() const { return shown_->texture; }
-std::optional<double> PausedPlayer::currentTime() const { return shown_->time; }
+// Exact seeks within the shown frame, or within the frame uploaded ahead as playback and stepping ask for it,
+// need nothing from the decoder: they settle here, and the decoder moves on to the frame after.
+std::optional<bool> PausedPlayer::answerAtOnce(double time)
+{
+    Shown& shown = *shown_;
+    const unsigned long long latest = state_->generation;
+    if (shown.answeredGeneration != latest) {
+        return std::nullopt; // a seek waits on the queue: its frame is to show after this one
+    }
+    if (shown.showsFrameFor(time)) {
+        return true;
+    }
+    const std::optional<Picture> ahead = shown.preloadedFor(time, latest);
+    if (!ahead) {
+        return std::nullopt;
+    }
+    const unsigned long long generation = ++state_->generation;
+    shown.show(*ahead); // a swap of textures: the frame is uploaded already
+    shown.answeredGeneration = generation;
+    state_->queue.async([state = state_, messages = Shown::messages(shown_, generation), generation,
+                            frame = ahead->decoded] { state->advance(generation, frame, messages); });
+    return true;
+}
+
+std::shared_ptr<gpu::Texture> PausedPlayer::currentTexture() const
+{
+    return shown_->texture;
+}
+std::optional<double> PausedPlayer::currentTime() const
+{
+    return shown_->time;
+}
 
 } // namespace platform::media

@@ -118,6 +118,44 @@ TEST_F(PausedPlayerTest, SeeksFrameByFrameAndBackShowTheFrameOfEachTime)
     }
 }
 
+// Stepping on, the next frame is uploaded ahead and a seek within it or within the shown frame may settle at once,
+// before the decoder hears of it; whether it does depends on how far the decoder got, never which frame shows. Each
+// row steps right after the seek before it settled, then again after the main queue ran what the decoder sent.
+TEST_F(PausedPlayerTest, StepsOnShowTheFrameOfEachTimeWhetherTheyWaitForTheDecoderOrNot)
+{
+    media_test::ClipSpec twenty;
+    twenty.frameCount = 20;
+    PausedPlayer player(media_test::writeClip(folder.file("twenty.mov"), twenty));
+    const auto seekTo = [&](double time) {
+        bool settled = false;
+        player.seek(time).then([&](bool) { settled = true; });
+        return MainQueue::runUntil([&] { return settled; }, patience);
+    };
+    const struct {
+        double time;
+        int frame;
+    } cases[] = { { 0.0, 0 }, { 1 / 30.0, 1 }, { 2 / 30.0, 2 }, { 0.07, 2 }, { 3 / 30.0, 3 }, { 0.11, 3 },
+        { 4 / 30.0, 4 }, { 5 / 30.0, 5 }, { 0.05, 1 }, { 2 / 30.0, 2 }, { 3 / 30.0, 3 }, { 9 / 30.0, 9 }, { 0.5, 15 },
+        { 16 / 30.0, 16 }, { 0.56, 16 }, { 17 / 30.0, 17 }, { 18 / 30.0, 18 }, { 19 / 30.0, 19 }, { 0.65, 19 },
+        { 0.9, 19 } };
+    for (const bool letTheDecoderRun : { false, true }) {
+        for (const auto& testCase : cases) {
+            ASSERT_TRUE(seekTo(testCase.time)) << testCase.time;
+            EXPECT_EQ(textureFrameIndex(player), testCase.frame) << testCase.time << (letTheDecoderRun ? " later" : "");
+            EXPECT_NEAR(*player.currentTime(), testCase.frame / 30.0, 1e-3) << testCase.time;
+            if (letTheDecoderRun) {
+                MainQueue::runUntil([] { return false; }, std::chrono::milliseconds(20));
+            }
+        }
+    }
+    // A seek waiting on the queue is not overtaken by a later one settled at once: the later frame stays.
+    int settled = 0;
+    player.seek(0.2).then([&](bool) { ++settled; });
+    player.seek(0.95).then([&](bool) { ++settled; });
+    ASSERT_TRUE(MainQueue::runUntil([&] { return settled == 2; }, patience));
+    EXPECT_EQ(textureFrameIndex(player), 19);
+}
+
 TEST_F(PausedPlayerTest, APlayerGoneDuringASeekSettlesItWithFalse)
 {
     std::optional<bool> outcome;

@@ -13,7 +13,8 @@ namespace platform::media {
 
 // One movie shown one frame at a time, as an editor shows a paused clip: seeks decode on the player's own
 // queue, and the new frame's texture replaces the current one on the main queue, where the seek's promise then
-// settles. Create, seek and read the texture on the main thread.
+// settles. Stepping on frame by frame (and playing), the next frame is uploaded ahead, so an exact seek within it
+// or within the shown frame settles at once. Create, seek and read the texture on the main thread.
 class PausedPlayer {
 public:
     // Opens the movie at once; throws MediaException like VideoDecoder.
@@ -37,6 +38,9 @@ public:
 private:
     struct State;
     struct Shown;
+    // Settles an exact seek without the decoder where the frame is on hand; none where it is not.
+    std::optional<bool> answerAtOnce(double time);
+
     std::shared_ptr<State> state_;
     std::shared_ptr<Shown> shown_;
 };

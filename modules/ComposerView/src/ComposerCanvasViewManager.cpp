@@ -399,7 +399,7 @@ void ComposerCanvasViewManager::drawView(QWidget& view, QPainter& painter)
         return;
     }
     drawTransformOverlay(view, painter, viewModel_->state(), canvasToViewTransform_, viewToCanvasTransform_,
-        settings_.value_or(TransformToolSettings::current()));
+        settings_.value_or(TransformToolSettings::current()), overlayColors_);
 }
 
 } // namespace composer_view

@@ -1,6 +1,5 @@
 #include <ComposerView/TimelineBackgroundView.hpp>
 
-#include <platform/ui/NamedAssets.hpp>
 
 #include <QPainter>
 
@@ -55,9 +54,8 @@ void TimelineBackgroundView::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     painter.fillRect(rect(), QColor::fromRgbF(0.4F, 0.4F, 0.4F));
-    const QColor normal = platform::ui::namedColor(QStringLiteral("composerTimelineBackgroundNormal")).value_or(Qt::gray);
-    const QColor selected
-        = platform::ui::namedColor(QStringLiteral("composerTimelineBackgroundSelected")).value_or(Qt::darkGray);
+    const QColor normal = colors_.color(QStringLiteral("composerTimelineBackgroundNormal"), Qt::gray);
+    const QColor selected = colors_.color(QStringLiteral("composerTimelineBackgroundSelected"), Qt::darkGray);
     painter.translate(0, -std::fmod(yOffset_, stripePeriod));
     for (std::size_t i = 0; i < stripes_.size(); ++i) {
         painter.fillRect(QRectF(0, stripes_[i].y, width(), stripes_[i].height), isHighlighted(i) ? selected : normal);

@@ -132,9 +132,7 @@ void TimelineSelectedComposedElementView::paintEvent(QPaintEvent* /*event*/)
     painter.setRenderHint(QPainter::Antialiasing);
     // Marks are given from the span's left end.
     painter.translate(marks_->frame.x() - geometry().x(), 0);
-    const auto color = [](const char* name) {
-        return platform::ui::namedColor(QString::fromLatin1(name)).value_or(Qt::yellow);
-    };
+    const auto color = [this](const char* name) { return colors_.color(QString::fromLatin1(name), Qt::yellow); };
     QPen outline(color(marks_->isMuted ? "composerTimelineMutedBorder" : "composerTimelineSelectedBorder"), outlineWidth);
     outline.setJoinStyle(Qt::MiterJoin);
     painter.setPen(outline);

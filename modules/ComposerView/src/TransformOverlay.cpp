@@ -4,7 +4,6 @@
 
 #include <Worker/ElementGeometry.hpp>
 
-#include <platform/ui/NamedAssets.hpp>
 
 #include <QPainterPath>
 
@@ -15,9 +14,9 @@ namespace composer_view {
 
 namespace {
 
-QColor named(const char* name)
+QColor named(NamedColorCache& colors, const char* name)
 {
-    return platform::ui::namedColor(QString::fromLatin1(name)).value_or(Qt::magenta);
+    return colors.color(QString::fromLatin1(name), Qt::magenta);
 }
 
 void circle(QPainter& painter, QPointF center, double diameter, const QColor& color, bool filled, double width = 2)
@@ -57,11 +56,11 @@ QPainterPath pill(QPointF center, double width, double height, double angle)
     return transform.map(path);
 }
 
-void drawHandles(
-    QPainter& painter, const CompositionBox& box, bool isText, bool isFilledText, bool cornerDots, bool outline)
+void drawHandles(QPainter& painter, NamedColorCache& colors, const CompositionBox& box, bool isText,
+    bool isFilledText, bool cornerDots, bool outline)
 {
-    const QColor fill = named("opaqueSeparatorColor");
-    const QColor stroke = named("drawingTransformBox");
+    const QColor fill = named(colors, "opaqueSeparatorColor");
+    const QColor stroke = named(colors, "drawingTransformBox");
     const double angle = std::atan2(box.rotation.y(), box.rotation.x());
     painter.save();
     if (!outline) {
@@ -213,7 +212,8 @@ QString formattedMeasure(double value)
 }
 
 void drawTransformOverlay(QWidget& view, QPainter& painter, const composer_view_model::ComposerState& state,
-    const QTransform& canvasToView, const QTransform& viewToCanvas, const TransformToolSettings& settings)
+    const QTransform& canvasToView, const QTransform& viewToCanvas, const TransformToolSettings& settings,
+    NamedColorCache& colors)
 {
     const model::CompositionDocument& document = state.document;
     if (!document.selectedComposedElement) {
@@ -258,7 +258,7 @@ void drawTransformOverlay(QWidget& view, QPainter& painter, const composer_view_
             path.moveTo(canvasToView.map(nodes[i]->location()));
             path.lineTo(canvasToView.map(nodes[i + 1]->location()));
         }
-        painter.setPen(QPen(named(i >= o && i < e ? "composerPath" : "composerInactivePath"), 2));
+        painter.setPen(QPen(named(colors, i >= o && i < e ? "composerPath" : "composerInactivePath"), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(path);
     }
@@ -267,18 +267,18 @@ void drawTransformOverlay(QWidget& view, QPainter& painter, const composer_view_
             continue;
         }
         const QPointF at = canvasToView.map(nodes[i]->location());
-        circle(painter, at, 10, named("composerInactiveNode"), false);
-        circle(painter, at, 6, named("composerInactiveNode"), true);
+        circle(painter, at, 10, named(colors, "composerInactiveNode"), false);
+        circle(painter, at, 6, named(colors, "composerInactiveNode"), true);
     }
     for (const auto& [index, color] : { std::pair { o, "composerStartNode" }, std::pair { e, "composerEndNode" } }) {
         if (index < nodes.size()) {
             const QPointF at = canvasToView.map(nodes[index]->location());
-            circle(painter, at, 14, named(color), false);
-            circle(painter, at, 10, named(color), true);
+            circle(painter, at, 14, named(colors, color), false);
+            circle(painter, at, 10, named(colors, color), true);
         }
     }
     if (!tracing) {
-        circle(painter, box->viewAnchor, 10, named("composerCurrentPoint"), true);
+        circle(painter, box->viewAnchor, 10, named(colors, "composerCurrentPoint"), true);
     }
 
     const QRectF bounds = worker::elementBounds(layer.element).value_or(QRectF());
@@ -290,15 +290,15 @@ void drawTransformOverlay(QWidget& view, QPainter& painter, const composer_view_
     const bool isFilledText = isText && layer.element.textElement()->fillColor.has_value();
     if (frameAllowed && !isText) {
         if (centred) {
-            drawHandles(painter, *box, false, false, true, false);
-            drawHandles(painter, *box, false, false, true, true);
+            drawHandles(painter, colors, *box, false, false, true, false);
+            drawHandles(painter, colors, *box, false, false, true, true);
         } else {
             drawRing(painter, *box);
         }
     } else if (isText) {
         const bool dots = frameAllowed && centred;
-        drawHandles(painter, *box, true, isFilledText, dots, false);
-        drawHandles(painter, *box, true, isFilledText, dots, true);
+        drawHandles(painter, colors, *box, true, isFilledText, dots, false);
+        drawHandles(painter, colors, *box, true, isFilledText, dots, true);
         if (frameAllowed && !centred) {
             drawRing(painter, *box);
         }

@@ -30,8 +30,9 @@ QImage paint(const composer_view_model::ComposerState& state)
     QFont font(QStringLiteral("DejaVu Sans"));
     painter.setFont(font);
     const FakeProvider provider;
-    composer_view::drawTransformOverlay(
-        view, painter, state, provider.canvasToViewTransform(), provider.viewToCanvasTransform(), advancedCanvas);
+    composer_view::NamedColorCache colors;
+    composer_view::drawTransformOverlay(view, painter, state, provider.canvasToViewTransform(),
+        provider.viewToCanvasTransform(), advancedCanvas, colors);
     return image;
 }
 

@@ -9,6 +9,8 @@
 #include <platform/gpu/CommandBuffer.hpp>
 #include <platform/gpu/CommandQueue.hpp>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 
@@ -48,16 +50,27 @@ QSize RenderableMTKView::drawableSize() const
     return size() * devicePixelRatio();
 }
 
+namespace {
+
+// Asks the view to paint its overlay again, after the other events of this turn.
+const QEvent::Type overlayPaintEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+} // namespace
+
 void RenderableMTKView::draw()
 {
-    // Drawn at once into the view's framebuffer (or the kept frame, which the paint puts there under the overlay);
-    // Qt shows it with the window's next update.
+    // Drawn at once into the view's framebuffer (or the kept frame, put there under the overlay at once too);
+    // Qt shows it with the window's next composition.
     frameCommitted_ = false;
     if (isValid() && isVisible()) {
         makeCurrent();
         drawFrame();
+        if (overlayNeedsPaint_) {
+            overlayNeedsPaint_ = false;
+            paintOverlay();
+        }
         doneCurrent();
-        update();
+        showFramebuffer();
     } else {
         ++rendererId_; // no drawable: the frame is skipped
     }
@@ -78,7 +91,45 @@ void RenderableMTKView::setNeedsOverlayPaint()
 {
     // Many requests in one turn of the event loop, and a frame drawn among them, paint the overlay once.
     overlayNeedsPaint_ = true;
-    update();
+    if (!overlayPaintPosted_) {
+        overlayPaintPosted_ = true;
+        QCoreApplication::postEvent(this, new QEvent(overlayPaintEvent), Qt::LowEventPriority);
+    }
+}
+
+bool RenderableMTKView::event(QEvent* event)
+{
+    if (event->type() != overlayPaintEvent) {
+        return QOpenGLWidget::event(event);
+    }
+    overlayPaintPosted_ = false;
+    if (!overlayNeedsPaint_) {
+        return true; // a frame drawn meanwhile painted it
+    }
+    if (!isValid() || !isVisible()) {
+        update(); // painted with the view's first paint
+        return true;
+    }
+    overlayNeedsPaint_ = false;
+    makeCurrent();
+    paintOverlay();
+    doneCurrent();
+    showFramebuffer();
+    return true;
+}
+
+void RenderableMTKView::showFramebuffer()
+{
+    // The framebuffer is the view's texture already: the window only has to compose it again. update() would also
+    // make Qt repaint and upload the view's whole area in the window's raster layer whenever any other widget is
+    // dirty in the same turn; a one-pixel update of the parent under the view asks for the same composition and
+    // joins the other widgets' updates. A see-through or top-level view updates itself.
+    QWidget* parent = parentWidget();
+    if (parent == nullptr || isSeeThrough()) {
+        update();
+        return;
+    }
+    parent->update(QRect(geometry().topLeft(), QSize(1, 1)));
 }
 
 void RenderableMTKView::initializeGL()

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPalette>
-#include <QRegularExpression>
 
 namespace platform::ui {
 
@@ -27,9 +26,12 @@ constexpr qint64 maximumColorFileSize = 256;
 QStringList candidatePaths(const char* kind, const QString& fileName)
 {
     QStringList paths { QLatin1String(kind) + QLatin1Char(':') + fileName };
-    const QStringList modules
-        = QDir(QStringLiteral(":/")).entryList({ QStringLiteral("Libraries_*") }, QDir::Dirs, QDir::Name);
-    for (const QString& module : modules) {
+    // Filtered by hand: a name filter compiles a pattern on every call, and colours are looked up while painting.
+    const QStringList entries = QDir(QStringLiteral(":/")).entryList(QDir::Dirs, QDir::Name);
+    for (const QString& module : entries) {
+        if (!module.startsWith(QLatin1String("Libraries_"))) {
+            continue;
+        }
         paths.append(
             QStringLiteral(":/") + module + QLatin1Char('/') + QLatin1String(kind) + QLatin1Char('/') + fileName);
     }
@@ -57,7 +59,8 @@ std::optional<QColor> namedColor(const QString& name, Appearance appearance)
             return std::nullopt;
         }
         const QStringList values = QString::fromUtf8(file.read(maximumColorFileSize))
-                                       .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+                                       .simplified()
+                                       .split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (values.isEmpty() || values.size() > 2) {
             return std::nullopt;
         }

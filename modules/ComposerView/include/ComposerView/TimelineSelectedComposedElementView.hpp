@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ComposerView/NamedColorCache.hpp>
 #include <Model/CompositionDocument.hpp>
 
 #include <QPointF>
@@ -70,6 +71,7 @@ private:
     QImage startImage_;
     QImage endImage_;
     QImage keyframeImage_;
+    NamedColorCache colors_;
 };
 
 } // namespace composer_view

@@ -28,7 +28,7 @@ class KeptFrame;
 // main renderer (clipped to clipScissorRect when set), the scratch renderer and the shade block, in that order,
 // straight into the widget's framebuffer (single-sample: the shaders smooth edges), or, for content that needs
 // multisampling, into a multisampled target resolved into it. With an overlay painter, the frame is drawn into a
-// kept copy instead, which the view's next paint puts onto the framebuffer and paints the overlay over. A
+// kept copy instead, which is put onto the framebuffer with the overlay painted over it. A
 // see-through view (stacked on top, clear colour not opaque) draws into a texture that is copied onto the
 // framebuffer as straight colour. Each frame's main renderer is kept until the GPU has finished the frame. A
 // mirror view (for an external display, usually another top-level window) draws the same main renderer right
@@ -61,11 +61,11 @@ public:
     // Draws a frame now (when the view is on screen).
     void draw();
 
-    // What is painted over every frame of an opaque view, premultiplied, into the view's own framebuffer, with the
-    // view's next paint: no surface above the view, so widgets placed over the view stay above what it paints.
+    // What is painted over every frame of an opaque view, premultiplied, into the view's own framebuffer, with each
+    // frame: no surface above the view, so widgets placed over the view stay above what it paints.
     // Empty (the default): nothing is painted over the frames.
     void setOverlayPainter(OverlayPainter painter);
-    // Paints the overlay again over the last frame with the view's next paint, without drawing the frame.
+    // Paints the overlay again over the last frame once the events of this turn are done, without drawing the frame.
     void setNeedsOverlayPaint();
 
     [[nodiscard]] std::uint64_t rendererId() const { return rendererId_; }
@@ -74,12 +74,15 @@ public:
     [[nodiscard]] QSize drawableSize() const;
 
 protected:
+    bool event(QEvent* event) override;
     void initializeGL() override;
     void paintGL() override;
     void resizeGL(int width, int height) override;
 
 private:
     void drawFrame();
+    // Has the window compose the framebuffer's content again.
+    void showFramebuffer();
     [[nodiscard]] bool isSeeThrough() const;
     [[nodiscard]] bool isOverlaid() const { return overlayPainter_ && !isSeeThrough(); }
     // The kept frame onto the framebuffer and the overlay over it; without an overlay, the kept frame is given up.
@@ -101,6 +104,7 @@ private:
     // The last frame without the overlay, while there is an overlay; of the current context.
     std::unique_ptr<KeptFrame> keptFrame_;
     bool overlayNeedsPaint_ = false;
+    bool overlayPaintPosted_ = false;
     bool frameCommitted_ = false;
     bool drawableIsNew_ = true;
 };

@@ -140,11 +140,16 @@ constexpr int encoderQueueCapacity = 2;
 constexpr int readerDecodeThreads = 1;
 constexpr int readAheadDepth = 1;
 
-// One encoder thread a core: libx264's own choice, one and a half a core, holds frames for each thread beyond
-// the cores (about 100 MiB at 1080p) for little speed.
-int encoderThreads()
+// One encoder thread a core for a 1080p movie or larger: libx264's own choice, one and a half a core, holds
+// frames for each thread beyond the cores (about 100 MiB at 1080p) for little speed. A smaller movie encodes in
+// less time a frame, so fewer threads, in proportion to its area, keep ahead of the drawing; each one less holds
+// a frame less (about 13 MiB at 720p, where four threads took no more time than eight).
+int encoderThreads(QSize movieSize)
 {
-    return static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+    constexpr double fullHdArea = 1920.0 * 1080.0;
+    const double share = std::min(1.0, movieSize.width() * static_cast<double>(movieSize.height()) / fullHdArea);
+    const auto cores = static_cast<double>(std::max(1U, std::thread::hardware_concurrency()));
+    return std::max(1, static_cast<int>(std::ceil(cores * share)));
 }
 
 // On the writer queue: the read-back frame goes to the encoder, converted straight from the read-back buffer.
@@ -286,7 +291,7 @@ void start(const std::shared_ptr<Session>& session)
     }
     // The encoder keeps the frames its look-ahead needs; a longer queue before it only holds more pictures.
     writerSettings.videoQueueCapacity = encoderQueueCapacity;
-    writerSettings.encoderThreads = encoderThreads();
+    writerSettings.encoderThreads = encoderThreads(settings.size);
     if (session->audio) {
         writerSettings.audio = platform::media::AudioTrackSettings {};
     }

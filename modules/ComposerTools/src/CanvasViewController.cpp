@@ -48,6 +48,9 @@ void CanvasViewController::viewDidLoad()
     metalView_->setAttribute(Qt::WA_TransparentForMouseEvents);
     metalView_->setSampleCount(4);
     metalView_->setClearColor({ 0, 0, 0, 0 });
+    // The tools draw on a widget over the whole view, which a composition through the parent would repaint with
+    // every frame.
+    metalView_->setComposedThroughParent(false);
     overlayView_ = new OverlayView(root);
     layout->addWidget(metalView_, 0, 0);
     layout->addWidget(overlayView_, 0, 0);

@@ -53,6 +53,9 @@ struct CanvasStage {
         canvas->overlayView()->drawingDelegate = delegate;
         canvas->setStore(store);
         settle();
+        // The overlay comes with the view's first paint, which a loaded display may deliver after the settling.
+        EXPECT_TRUE(waitFor([this] { return delegate->draws > 0; }));
+        settle();
     }
 
     // Through the window, as the pointer's events arrive.

@@ -123,9 +123,10 @@ void RenderableMTKView::showFramebuffer()
     // The framebuffer is the view's texture already: the window only has to compose it again. update() would also
     // make Qt repaint and upload the view's whole area in the window's raster layer whenever any other widget is
     // dirty in the same turn; a one-pixel update of the parent under the view asks for the same composition and
-    // joins the other widgets' updates. A see-through or top-level view updates itself.
+    // joins the other widgets' updates. A see-through or top-level view, or one under a painting widget, updates
+    // itself.
     QWidget* parent = parentWidget();
-    if (parent == nullptr || isSeeThrough()) {
+    if (parent == nullptr || isSeeThrough() || !composedThroughParent_) {
         update();
         return;
     }

@@ -67,6 +67,10 @@ public:
     void setOverlayPainter(OverlayPainter painter);
     // Paints the overlay again over the last frame once the events of this turn are done, without drawing the frame.
     void setNeedsOverlayPaint();
+    // A new frame is shown by asking the parent to compose a pixel under the view (the default), so that Qt does
+    // not repaint the view's whole area in the window's raster layer; that pixel repaints any painting widget over
+    // it, though. A view under such a widget turns this off and is updated itself.
+    void setComposedThroughParent(bool composedThroughParent) { composedThroughParent_ = composedThroughParent; }
 
     [[nodiscard]] std::uint64_t rendererId() const { return rendererId_; }
     // Main renderers of frames the GPU has not finished yet.
@@ -105,6 +109,7 @@ private:
     std::unique_ptr<KeptFrame> keptFrame_;
     bool overlayNeedsPaint_ = false;
     bool overlayPaintPosted_ = false;
+    bool composedThroughParent_ = true;
     bool frameCommitted_ = false;
     bool drawableIsNew_ = true;
 };

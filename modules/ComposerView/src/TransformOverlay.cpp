@@ -14,7 +14,7 @@ namespace composer_view {
 
 namespace {
 
-QColor named(NamedColorCache& colors, const char* name)
+QColor named(platform::ui::NamedColorCache& colors, const char* name)
 {
     return colors.color(QString::fromLatin1(name), Qt::magenta);
 }
@@ -56,7 +56,7 @@ QPainterPath pill(QPointF center, double width, double height, double angle)
     return transform.map(path);
 }
 
-void drawHandles(QPainter& painter, NamedColorCache& colors, const CompositionBox& box, bool isText,
+void drawHandles(QPainter& painter, platform::ui::NamedColorCache& colors, const CompositionBox& box, bool isText,
     bool isFilledText, bool cornerDots, bool outline)
 {
     const QColor fill = named(colors, "opaqueSeparatorColor");
@@ -213,7 +213,7 @@ QString formattedMeasure(double value)
 
 void drawTransformOverlay(QWidget& view, QPainter& painter, const composer_view_model::ComposerState& state,
     const QTransform& canvasToView, const QTransform& viewToCanvas, const TransformToolSettings& settings,
-    NamedColorCache& colors)
+    platform::ui::NamedColorCache& colors)
 {
     const model::CompositionDocument& document = state.document;
     if (!document.selectedComposedElement) {

@@ -1,4 +1,4 @@
-#include <ComposerView/NamedColorCache.hpp>
+#include <platform/ui/NamedColorCache.hpp>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ TEST(NamedColorCacheTest, FollowsTheAppearanceAndFallsBackForUnknownNames)
     const QPalette saved = QApplication::palette();
     const QString name = QStringLiteral("composerTimelineSelectedBorder");
     ASSERT_NE(platform::ui::namedColor(name, Appearance::light), platform::ui::namedColor(name, Appearance::dark));
-    composer_view::NamedColorCache colors;
+    platform::ui::NamedColorCache colors;
     for (const Appearance appearance : { Appearance::light, Appearance::dark, Appearance::light }) {
         QApplication::setPalette(QPalette(appearance == Appearance::dark ? QColor(30, 30, 30) : QColor(240, 240, 240)));
         ASSERT_EQ(platform::ui::currentAppearance(), appearance);

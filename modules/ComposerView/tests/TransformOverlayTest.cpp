@@ -30,7 +30,7 @@ QImage paint(const composer_view_model::ComposerState& state)
     QFont font(QStringLiteral("DejaVu Sans"));
     painter.setFont(font);
     const FakeProvider provider;
-    composer_view::NamedColorCache colors;
+    platform::ui::NamedColorCache colors;
     composer_view::drawTransformOverlay(view, painter, state, provider.canvasToViewTransform(),
         provider.viewToCanvasTransform(), advancedCanvas, colors);
     return image;

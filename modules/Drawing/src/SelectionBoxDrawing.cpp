@@ -133,16 +133,7 @@ QColor toolColor(const char* name)
 
 QColor ToolColors::operator()(const char* name) const
 {
-    const auto appearance = platform::ui::currentAppearance();
-    if (appearance_ != appearance) {
-        colors_.clear();
-        appearance_ = appearance;
-    }
-    auto found = colors_.find(std::string_view(name));
-    if (found == colors_.end()) {
-        found = colors_.emplace(name, toolColor(name)).first;
-    }
-    return found->second;
+    return colors_.color(QString::fromLatin1(name), QColor(Qt::gray));
 }
 
 void drawShapeOutlines(QPainter& painter, const std::vector<model::Shape>& shapes, const QTransform& canvasToView)

@@ -3,7 +3,7 @@
 #include <ComposerView/CanvasTouch.hpp>
 #include <ComposerView/CanvasViewController.hpp>
 #include <ComposerView/ComposerTransformTool.hpp>
-#include <ComposerView/NamedColorCache.hpp>
+#include <platform/ui/NamedColorCache.hpp>
 #include <ComposerView/ProjectLockManager.hpp>
 
 #include <ComposerViewModel/ComposerViewModel.hpp>
@@ -117,7 +117,7 @@ private:
     bool isEnabled_ = false;
     std::optional<std::vector<ActionStream>> stateObservables_;
     std::shared_ptr<composer_view_model::ComposerViewModel> viewModel_;
-    NamedColorCache overlayColors_;
+    platform::ui::NamedColorCache overlayColors_;
 };
 
 } // namespace composer_view

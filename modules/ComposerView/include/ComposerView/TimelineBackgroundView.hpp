@@ -1,6 +1,6 @@
 #pragma once
 
-#include <ComposerView/NamedColorCache.hpp>
+#include <platform/ui/NamedColorCache.hpp>
 #include <ComposerView/TimelineLayout.hpp>
 
 #include <QRectF>
@@ -47,7 +47,7 @@ private:
     std::vector<Stripe> stripes_;
     std::optional<std::int64_t> highlightedIndex_;
     double yOffset_ = 0;
-    NamedColorCache colors_;
+    platform::ui::NamedColorCache colors_;
 };
 
 } // namespace composer_view

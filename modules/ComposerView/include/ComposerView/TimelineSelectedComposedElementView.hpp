@@ -1,6 +1,6 @@
 #pragma once
 
-#include <ComposerView/NamedColorCache.hpp>
+#include <platform/ui/NamedColorCache.hpp>
 #include <Model/CompositionDocument.hpp>
 
 #include <QPointF>
@@ -71,7 +71,7 @@ private:
     QImage startImage_;
     QImage endImage_;
     QImage keyframeImage_;
-    NamedColorCache colors_;
+    platform::ui::NamedColorCache colors_;
 };
 
 } // namespace composer_view

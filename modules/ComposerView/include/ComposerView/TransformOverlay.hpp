@@ -1,7 +1,7 @@
 #pragma once
 
 #include <ComposerView/ComposerTransformTool.hpp>
-#include <ComposerView/NamedColorCache.hpp>
+#include <platform/ui/NamedColorCache.hpp>
 
 #include <QPainter>
 #include <QWidget>
@@ -13,7 +13,7 @@ namespace composer_view {
 // hands the fingers of a running gesture to the demo overlay, when one is shown. Its colours come from `colors`.
 void drawTransformOverlay(QWidget& view, QPainter& painter, const composer_view_model::ComposerState& state,
     const QTransform& canvasToView, const QTransform& viewToCanvas, const TransformToolSettings& settings,
-    NamedColorCache& colors);
+    platform::ui::NamedColorCache& colors);
 
 // A rotation in turns or a scale as the label shows it: two decimals below 10, one from there on.
 [[nodiscard]] QString formattedMeasure(double value);

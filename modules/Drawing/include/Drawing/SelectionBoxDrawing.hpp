@@ -4,14 +4,12 @@
 
 #include <Model/Shape.hpp>
 
-#include <platform/ui/Appearance.hpp>
+#include <platform/ui/NamedColorCache.hpp>
 
 #include <QColor>
 #include <QPainter>
 
-#include <map>
 #include <optional>
-#include <string>
 #include <vector>
 
 // The selection box with its handles, as the shape tools and the transform tool draw it over the canvas, in view
@@ -33,8 +31,7 @@ public:
     [[nodiscard]] QColor operator()(const char* name) const;
 
 private:
-    mutable std::optional<platform::ui::Appearance> appearance_;
-    mutable std::map<std::string, QColor, std::less<>> colors_;
+    mutable platform::ui::NamedColorCache colors_;
 };
 
 // The outlines of the shapes mapped through the transform, in "drawingShapeOutline" at width 2.

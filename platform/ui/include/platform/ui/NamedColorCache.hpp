@@ -8,7 +8,7 @@
 #include <map>
 #include <optional>
 
-namespace composer_view {
+namespace platform::ui {
 
 // Named colours of the current appearance for code that paints often: each name is read once while the appearance
 // stays (reading one opens resource files), and read again after the appearance changes.
@@ -18,8 +18,8 @@ public:
     [[nodiscard]] QColor color(const QString& name, const QColor& fallback);
 
 private:
-    std::optional<platform::ui::Appearance> appearance_;
+    std::optional<Appearance> appearance_;
     std::map<QString, std::optional<QColor>> colors_;
 };
 
-} // namespace composer_view
+} // namespace platform::ui

@@ -25,26 +25,18 @@ BandPool::~BandPool()
 
 void BandPool::run(int bands, const std::function<void(int)>& work)
 {
-    start(bands, work);
-    finish();
-}
-
-void BandPool::start(int bands, const std::function<void(int)>& work)
-{
-    const std::lock_guard lock(mutex_);
+    if (bands <= 0) {
+        return;
+    }
+    std::unique_lock lock(mutex_);
     work_ = &work;
-    bands_ = std::max(bands, 0);
+    bands_ = bands;
     next_ = 0;
-    unfinished_ = bands_;
+    unfinished_ = bands;
     ++round_;
-    if (!workers_.empty() && bands_ > 0) {
+    if (!workers_.empty()) {
         started_.notify_all();
     }
-}
-
-void BandPool::finish()
-{
-    std::unique_lock lock(mutex_);
     takeBands(lock);
     finished_.wait(lock, [this] { return unfinished_ == 0; });
     work_ = nullptr;

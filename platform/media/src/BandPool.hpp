@@ -10,9 +10,7 @@
 namespace platform::media::detail {
 
 // A few threads of its own that run the bands of one piece of work together with the calling thread: run(n, work)
-// calls work(0) ... work(n - 1), each once, and returns when all have ended. One caller at a time. run is start
-// then finish: between them the pool's threads work on while the caller does something else, and `work` must
-// live until finish returns.
+// calls work(0) ... work(n - 1), each once, and returns when all have ended. One caller at a time.
 class BandPool {
 public:
     // `threads` counts the caller: 1 runs every band on the calling thread.
@@ -23,9 +21,6 @@ public:
 
     [[nodiscard]] int threads() const { return static_cast<int>(workers_.size()) + 1; }
     void run(int bands, const std::function<void(int)>& work);
-    void start(int bands, const std::function<void(int)>& work);
-    // Runs the bands left on the caller and waits for the rest.
-    void finish();
 
 private:
     void serve();

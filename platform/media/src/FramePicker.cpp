@@ -69,8 +69,11 @@ std::optional<DecodedFrame> FramePicker::frameAt(double time, SeekTolerance tole
 std::optional<DecodedFrame> FramePicker::frameAfterLast()
 {
     std::optional<DecodedFrame> next = takeFrameAfterLast();
+    // The frame after it is decoded now too: frameAt needs it to know where this one ends.
     if (next) {
-        timeOfFrameAfterLast(); // frameAt needs it to know where this one ends: decoded now, not then
+        if (FramePtr following = source_.next()) {
+            source_.putBack(std::move(following));
+        }
     }
     return next;
 }
@@ -86,17 +89,6 @@ std::optional<DecodedFrame> FramePicker::takeFrameAfterLast()
     }
     position_ = source_.seconds(*frame);
     return keep(std::move(frame));
-}
-
-std::optional<double> FramePicker::timeOfFrameAfterLast()
-{
-    FramePtr following = source_.next();
-    if (!following) {
-        return std::nullopt;
-    }
-    const double time = source_.seconds(*following);
-    source_.putBack(std::move(following));
-    return time;
 }
 
 } // namespace platform::media::detail

@@ -24,10 +24,12 @@ public:
 
     std::optional<DecodedFrame> frameAt(double time, SeekTolerance tolerance);
     std::optional<DecodedFrame> frameAfterLast();
-    // frameAfterLast in two steps, so that the frame can be handed on before the decoder is asked for more: the
-    // frame, then the time of the one after it (which is decoded and kept for the next request), none at the end.
+    // The frame after the last one returned, without decoding the one after it as frameAfterLast does: for callers
+    // that decode on frame by frame and learn where each ends from the next.
     std::optional<DecodedFrame> takeFrameAfterLast();
-    std::optional<double> timeOfFrameAfterLast();
+    // Whether takeFrameAfterLast decodes on from the last frame returned: not before any, nor after a time before the
+    // first frame (the first frame then stands for it and comes again).
+    [[nodiscard]] bool decodesOn() const { return position_ && lastReturned_; }
 
     [[nodiscard]] FrameSource& source() { return source_; }
     [[nodiscard]] const FrameSource& source() const { return source_; }

@@ -268,9 +268,8 @@ int64_t FrameSource::frameTicks(const AVFrame& frame) const
     return std::max<int64_t>(1, av_rescale_q(1, av_inv_q(rate), stream_->time_base));
 }
 
-// Frames become BGRA here, on the decoding thread (split over the cores). The paused player converts 4:2:0 frames
-// of their own size as it uploads them instead (YuvTextureWriter), band by band from the cache. A shader
-// converting uploaded planes costs llvmpipe several times the CPU of these rows.
+// Frames become BGRA here, on the decoding thread (split over the cores). A shader converting uploaded planes
+// costs llvmpipe several times the CPU of these rows.
 VideoFrame FrameSource::convert(const AVFrame& frame)
 {
     if (frame.width <= 0 || frame.height <= 0 || frame.width > maximumFrameSide || frame.height > maximumFrameSide) {

@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <functional>
 #include <set>
 #include <thread>
 #include <vector>
@@ -34,30 +33,6 @@ TEST(BandPoolTest, EveryBandRunsOnceAndHasEndedWhenRunReturns)
                 }
                 ASSERT_EQ(wrong, 0) << threads << " threads, " << bands << " bands, round " << round;
             }
-        }
-    }
-}
-
-// Started bands go on while the caller does something else; finish runs what is left and waits for the rest, so
-// rounds started one after the other never mix.
-TEST(BandPoolTest, StartedBandsRunOnceWhileTheCallerWorksAndHaveEndedWhenFinishReturns)
-{
-    for (const int threads : { 1, 4 }) {
-        BandPool pool(threads);
-        for (int round = 0; round < 50; ++round) {
-            std::vector<std::atomic<int>> runs(9);
-            const std::function<void(int)> work = [&](int band) {
-                std::this_thread::sleep_for(std::chrono::microseconds(50));
-                runs[static_cast<std::size_t>(band)].fetch_add(1);
-            };
-            pool.start(static_cast<int>(runs.size()), work);
-            std::this_thread::sleep_for(std::chrono::microseconds(100)); // the caller's own work
-            pool.finish();
-            int wrong = 0;
-            for (const auto& count : runs) {
-                wrong += count.load() != 1 ? 1 : 0;
-            }
-            ASSERT_EQ(wrong, 0) << threads << " threads, round " << round;
         }
     }
 }

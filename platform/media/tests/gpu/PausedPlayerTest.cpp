@@ -156,6 +156,40 @@ TEST_F(PausedPlayerTest, StepsOnShowTheFrameOfEachTimeWhetherTheyWaitForTheDecod
     EXPECT_EQ(textureFrameIndex(player), 19);
 }
 
+// Once a frame shows, the decoder goes on a few frames by itself: stepping on, each step settles at once (its
+// promise fulfilled when it is returned) as soon as its frame has come, to the last frame and past the end. A
+// tolerant seek takes a frame decoded ahead within its tolerance; a seek back waits for the decoder.
+TEST_F(PausedPlayerTest, StepsOnSettleAtOnceWhenTheDecoderHasGoneAhead)
+{
+    media_test::ClipSpec twenty;
+    twenty.frameCount = 20;
+    PausedPlayer player(media_test::writeClip(folder.file("twenty.mov"), twenty));
+    const auto seekTo = [&](double time, SeekTolerance tolerance) {
+        bool settled = false;
+        player.seek(time, tolerance).then([&](bool) { settled = true; });
+        return MainQueue::runUntil([&] { return settled; }, patience);
+    };
+    const auto stepAtOnce = [&](double time, int frame) {
+        ASSERT_TRUE(MainQueue::runUntil([&] { return player.showsAtOnce(time); }, patience)) << time;
+        EXPECT_TRUE(player.seek(time).isFulfilled()) << time;
+        EXPECT_EQ(textureFrameIndex(player), frame) << time;
+        EXPECT_NEAR(*player.currentTime(), frame / 30.0, 1e-3) << time;
+    };
+    ASSERT_TRUE(seekTo(0, SeekTolerance::exact()));
+    for (int frame = 1; frame < 20; ++frame) {
+        stepAtOnce((frame + 0.5) / 30.0, frame);
+    }
+    stepAtOnce(0.9, 19);
+
+    EXPECT_FALSE(player.showsAtOnce(0.1));
+    ASSERT_TRUE(seekTo(0.1, SeekTolerance::exact()));
+    EXPECT_EQ(textureFrameIndex(player), 3);
+    stepAtOnce(4 / 30.0, 4); // decoded ahead after a seek too, though the player was not stepping
+    ASSERT_TRUE(MainQueue::runUntil([&] { return player.showsAtOnce(6 / 30.0); }, patience));
+    ASSERT_TRUE(seekTo(6 / 30.0 - 0.01, SeekTolerance { 0, 0.02 }));
+    EXPECT_EQ(textureFrameIndex(player), 6);
+}
+
 TEST_F(PausedPlayerTest, APlayerGoneDuringASeekSettlesItWithFalse)
 {
     std::optional<bool> outcome;

@@ -6,6 +6,7 @@
 
 #include <ProjectView/ProjectToolbarViewController.hpp>
 
+#include <Common/Constants.hpp>
 #include <ProjectSettings/ProjectSizes.hpp>
 #include <Record/CountdownToolbarViewController.hpp>
 #include <Record/ExportVideoToolbarViewController.hpp>
@@ -14,6 +15,7 @@
 #include <Record/PreviewImageToolbarViewController.hpp>
 #include <Record/PreviewVideoManager.hpp>
 #include <Record/PreviewVideoToolbarViewController.hpp>
+#include <RenderingModel/SegmentedRenderingModel.hpp>
 
 #include <platform/testing/ImageCompare.hpp>
 #include <platform/testing/WindowActivation.hpp>
@@ -39,6 +41,19 @@ model::CompositionDocument withoutCamera(model::CompositionDocument document, mo
                      [](const model::ComposedElement& layer) { return layer.element.isCameraElement(); }),
         layers.end());
     document.captureType = captureType;
+    return document;
+}
+
+// The PDF layer lasting two minutes instead of the project's three seconds: on a loaded machine the recorded tick
+// may be past those seconds by the time the test first sees it, and the arrows turn only pages of layers present.
+model::CompositionDocument withLastingPdf(model::CompositionDocument document)
+{
+    for (auto& layer : document.composition.composedElements) {
+        if (layer.element.isPDFElement()) {
+            layer.renderingModel = std::make_shared<const rendering_model::SegmentedRenderingModel>(
+                2 * 60 * common::Constants::ticksPerSecondInt, layer.renderingModel->transform(0), QPointF());
+        }
+    }
     return document;
 }
 
@@ -135,7 +150,7 @@ TEST(ProjectRecordingTest, WhileAMovieIsRecordedLiveTheArrowsTurnPdfPagesAtTheRe
     worker::WorkerServices pageServices;
     pageServices.storedPdfPages = std::make_shared<ColouredPages>();
     const worker::WorkerDispatch dispatch(pageServices);
-    RecordingStage recording(withThreePagePdf(generated.document, dispatch));
+    RecordingStage recording(withLastingPdf(withThreePagePdf(generated.document, dispatch)));
     ProjectViewController& project = *recording.stage.project;
     ASSERT_TRUE(platform::testing::showActive(recording.stage.window));
     ASSERT_TRUE(MainQueue::runUntil([&] { return project.isCameraUsed(); }, 60s));

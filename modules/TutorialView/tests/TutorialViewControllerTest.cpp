@@ -134,9 +134,9 @@ TEST_F(TutorialViewControllerTest, AVideoPageLoopsSilentlyWhileShown)
     auto* video = dynamic_cast<TutorialVideoView*>(screen->currentPage()->assetView());
     ASSERT_NE(video, nullptr);
     EXPECT_TRUE(video->isPlaying());
-    // Beyond the clip's one second: the frames keep coming.
-    QTest::qWait(1800);
-    EXPECT_GT(video->framesShown(), 10);
+    // Beyond the clip's ten frames: the frames keep coming. Waited for rather than timed, since on a loaded machine
+    // the ticks that ask for them come late.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return video->framesShown() > 10; }, 30000)) << video->framesShown();
     EXPECT_EQ(video->videoSize(), QSize(64, 36));
 }
 

@@ -80,7 +80,7 @@ std::optional<DecodedFrame> FramePicker::frameAfterLast()
 
 std::optional<DecodedFrame> FramePicker::takeFrameAfterLast()
 {
-    if (!position_ || !lastReturned_) {
+    if (!decodesOn()) {
         return std::nullopt;
     }
     FramePtr frame = source_.next();

@@ -37,8 +37,7 @@ QString standardActivityFile()
 
 SceneServices SceneServices::standard()
 {
-    SceneServices services;
-    services.galleryEnvironment = app_feature::standardGalleryEnvironment();
+    SceneServices services { .environment = app_feature::standardApplicationEnvironment() };
     services.store = &persistent_store::PersistentStore::shared();
     services.isNewAppVersion = [] { return app_settings::AppSettings::shared().isNewAppVersion(); };
     services.isDemoMode = [] { return app_settings::AppSettings::shared().isDemoMode(); };
@@ -62,7 +61,7 @@ SceneDelegate::~SceneDelegate() = default;
 
 void SceneDelegate::willConnect(const std::optional<app_feature::UserActivity>& connectionActivity)
 {
-    navigation_ = app_feature::MainNavigationController::make(services_.galleryEnvironment);
+    navigation_ = app_feature::MainNavigationController::make(services_.environment);
     window_ = std::make_unique<MainWindow>();
     window_->host().setRootViewController(navigation_);
     QObject::connect(window_.get(), &MainWindow::closing, this, [this] { saveStateRestorationActivity(); });

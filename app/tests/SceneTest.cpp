@@ -56,8 +56,7 @@ protected:
 
     app::SceneServices services()
     {
-        app::SceneServices made;
-        made.galleryEnvironment = app_feature::standardGalleryEnvironment();
+        app::SceneServices made { .environment = app_feature::standardApplicationEnvironment() };
         made.store = &PersistentStore::shared();
         made.isNewAppVersion = [this] { return newVersion; };
         made.isDemoMode = [this] { return demoMode; };
@@ -172,7 +171,7 @@ TEST_F(Scene, TheGalleryIsFlaggedForTheEarlierStoreBeforeTheWindowShows)
         // gallery then presents the migration screen.
         int migrationScreens = 0;
         app::SceneServices flagged = services();
-        flagged.galleryEnvironment.makeMigrationViewController = [&migrationScreens] {
+        flagged.environment.gallery.makeMigrationViewController = [&migrationScreens] {
             ++migrationScreens;
             return std::make_shared<platform::ui::ViewController>();
         };

@@ -1,6 +1,7 @@
 // The editor plays ten seconds of a keyed 1920 x 1080 movie over a picture in a 1280 x 720 window: the share of
 // display-link frames that drew the canvas, and how far the drawn tick lay from the sound handed out, in frame
 // periods.
+#include <AppFeature/ApplicationEnvironment.hpp>
 #include <ComposerView/CanvasViewController.hpp>
 #include <ComposerView/ComposerViewController.hpp>
 
@@ -93,8 +94,9 @@ struct Playback {
             std::nullopt, model::GifFrameRate::cs8, std::nullopt, std::nullopt, false, false, 1,
             model::Orientation::landscape, model::OutputResolution::high, 0, std::nullopt, 0, std::nullopt,
             std::nullopt, std::nullopt, std::nullopt, QPointF(), 1);
-        editor = std::make_shared<composer_view::ComposerViewController>(
-            document, persistent_store::PersistentStore::shared().mainStoreIdentifier());
+        editor = std::make_shared<composer_view::ComposerViewController>(document,
+            persistent_store::PersistentStore::shared().mainStoreIdentifier(),
+            app_feature::standardRecordingServices());
         editor->playbackServices.locateVideos = [this](const model::Composition&) {
             return Promise<sequential_video_reader::VideoAssetLocator>::resolved(
                 [paths = movies->paths](const model::VideoElement& element) -> std::optional<std::filesystem::path> {

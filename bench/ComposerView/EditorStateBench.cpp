@@ -1,6 +1,7 @@
 // The editor on a project of 50 keyed picture layers, one per row: one step of a layer dragged along the timeline,
 // its composedElementMoved state through every subscription of the screen (canvas, timeline, toolbars, panels, the
 // memory manager) until its frame is finished on the GPU, beside building and drawing that frame alone.
+#include <AppFeature/ApplicationEnvironment.hpp>
 #include <ComposerView/CanvasViewController.hpp>
 #include <ComposerView/ComposerCanvasViewManager.hpp>
 #include <ComposerView/ComposerViewController.hpp>
@@ -80,8 +81,9 @@ struct Editor {
     {
         worker::installStoredSources({ .images = std::make_shared<BandedPictures>() });
         app_settings::AppSettings::shared().setComposerUIStyle(style);
-        editor = std::make_shared<composer_view::ComposerViewController>(
-            fiftyLayers(), persistent_store::PersistentStore::shared().mainStoreIdentifier());
+        editor = std::make_shared<composer_view::ComposerViewController>(fiftyLayers(),
+            persistent_store::PersistentStore::shared().mainStoreIdentifier(),
+            app_feature::standardRecordingServices());
         editor->viewModel()->stateObservable()
             .subscribe([this](const ComposerState& state) {
                 ready = ready || state.lastMutation == ComposerStateMutation::editorReady;

@@ -1,6 +1,7 @@
 // The fly of a keyed 1920 x 1080 movie layer from the editor into the chroma key screen and back, on the editor's
 // own transitions: frames the flying view drew and frames that reached the window, per display-link frame of the
 // 0.4 s flight.
+#include <AppFeature/ApplicationEnvironment.hpp>
 #include <ComposerView/ComposerViewController.hpp>
 
 #include <AnimatedTransitioning/ComposerAnimatedTransitioning.hpp>
@@ -87,8 +88,9 @@ struct Editor {
                                            folder.filePath(QStringLiteral("keyed.mov")), movieSize, Qt::red,
                                            static_cast<int>(movieTicks / 60))) });
         app_settings::AppSettings::shared().setComposerUIStyle(model::ComposerUIStyle::advanced);
-        editor = std::make_shared<composer_view::ComposerViewController>(
-            keyedMovie(), persistent_store::PersistentStore::shared().mainStoreIdentifier());
+        editor = std::make_shared<composer_view::ComposerViewController>(keyedMovie(),
+            persistent_store::PersistentStore::shared().mainStoreIdentifier(),
+            app_feature::standardRecordingServices());
         bool ready = false;
         editor->viewModel()->stateObservable()
             .subscribe([&ready](const ComposerState& state) {

@@ -125,18 +125,18 @@ struct Project {
         screenServices.saveDocument = [](const model::CompositionDocument&) {};
         screenServices.galleryDocument = [](const model::CompositionDocument&) { return std::nullopt; };
         screenServices.notificationCenter = &center;
-        screenServices.locateVideos = [this](const model::Composition&) {
-            return Promise<sequential_video_reader::VideoAssetLocator>::resolved(
-                [paths = movies->paths](const model::VideoElement& video) -> std::optional<std::filesystem::path> {
-                    return paths.at(video.id());
-                });
-        };
         screenServices.makeAudioOutput = [this] { return std::make_unique<bench_support::CountedOutput>(&output); };
         screenServices.makeDisplayLink = [this] {
             return std::make_unique<bench_support::CountingDisplayLink>(
                 [this] { beforeFrame(); }, [this] { afterFrame(); });
         };
-        screen = std::make_shared<project_view::ProjectViewController>(document, screenServices);
+        const record::RecordingServices recording([this](const model::Composition&) {
+            return Promise<sequential_video_reader::VideoAssetLocator>::resolved(
+                [paths = movies->paths](const model::VideoElement& video) -> std::optional<std::filesystem::path> {
+                    return paths.at(video.id());
+                });
+        });
+        screen = std::make_shared<project_view::ProjectViewController>(document, recording, screenServices);
         navigation->setNavigationBarHidden(true);
         window.resize(1280, 900);
         window.setRootViewController(navigation);

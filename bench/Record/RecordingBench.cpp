@@ -96,6 +96,15 @@ public:
     bool previewShown = false;
 };
 
+// Every video layer's movie is the one file.
+record::VideoLocation movieAt(const std::filesystem::path& movie)
+{
+    return [movie](const model::Composition&) {
+        return Promise<sequential_video_reader::VideoAssetLocator>::resolved(
+            [movie](const model::VideoElement&) { return std::optional<std::filesystem::path>(movie); });
+    };
+}
+
 model::ComposedElement fullCanvasLayer(model::ComposableElementWrapper element, QSizeF size, std::int64_t duration,
     std::shared_ptr<model::Worker> worker, std::optional<common::ChromaFilter> key = std::nullopt)
 {
@@ -156,11 +165,9 @@ void BM_LiveRecording1080pFramesWrittenOverDelivered(benchmark::State& state)
             canvas, model::CaptureType::video);
         auto host = std::make_shared<BenchHost>();
         platform::reactive::VirtualTimeScheduler clock;
-        record::RecordingServices services;
+        record::RecordingServices services(movieAt(background));
         services.camera = &camera;
         services.scheduler = &clock;
-        services.locateVideo
-            = [background](const model::VideoElement&) { return std::optional<std::filesystem::path>(background); };
         services.temporaryFolder = scratch().path().toStdString();
         auto manager = record::RecordVideoManager::make(
             std::move(document), std::make_shared<memory_manager::MemoryManager>(), services);
@@ -212,9 +219,7 @@ void BM_OfflineGif480pBesideFfmpeg(benchmark::State& state)
                              worker::VideoElementWorker::create(QUuid::createUuid(), video, workerServices)) },
                 canvas, model::CaptureType::gif);
         auto host = std::make_shared<BenchHost>();
-        record::RecordingServices services;
-        services.locateVideo
-            = [source](const model::VideoElement&) { return std::optional<std::filesystem::path>(source); };
+        record::RecordingServices services(movieAt(source));
         services.temporaryFolder = scratch().path().toStdString();
         QElapsedTimer timer;
         timer.start();

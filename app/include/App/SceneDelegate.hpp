@@ -2,8 +2,8 @@
 
 #include "App/MainWindow.hpp"
 
+#include <AppFeature/ApplicationEnvironment.hpp>
 #include <AppFeature/UserActivity.hpp>
-#include <GalleryView/GalleryEnvironment.hpp>
 
 #include <QObject>
 #include <QString>
@@ -23,7 +23,8 @@ namespace app {
 
 // What the window is built from.
 struct SceneServices {
-    gallery_view::GalleryEnvironment galleryEnvironment;
+    // What the window's screens are built with.
+    app_feature::ApplicationEnvironment environment;
     // Asked whether the earlier generation's store waits to be converted.
     persistent_store::PersistentStore* store = nullptr;
     // The first run of a new version (or the very first run) restores nothing.
@@ -35,7 +36,7 @@ struct SceneServices {
     // Where the open screens are kept between runs.
     QString activityFile;
 
-    // The application's own: the gallery's standard environment, the shared store and settings, the folders.
+    // The application's own: the standard environment, the shared store and settings, the folders.
     [[nodiscard]] static SceneServices standard();
 };
 

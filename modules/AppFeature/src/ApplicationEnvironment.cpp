@@ -15,6 +15,7 @@
 #include <Worker/ComposableElementWrapperExtensions.hpp>
 #include <Worker/ElementThumbnails.hpp>
 #include <Worker/ProjectThumbnail.hpp>
+#include <WorkerServices/StoreSources.hpp>
 
 #include <platform/files/StandardFolders.hpp>
 #include <platform/photos/FolderPhotoLibrary.hpp>
@@ -75,6 +76,18 @@ gallery_view::GalleryEnvironment standardGalleryEnvironment()
     };
     environment.temporaryFolder = platform::files::temporaryFolder();
     return gallery_view::withApplicationScreens(std::move(environment));
+}
+
+record::RecordingServices standardRecordingServices()
+{
+    return record::RecordingServices([](const model::Composition& composition) {
+        return worker_services::storedVideoLocator(persistent_store::PersistentStore::shared(), composition);
+    });
+}
+
+ApplicationEnvironment standardApplicationEnvironment()
+{
+    return { standardGalleryEnvironment(), standardRecordingServices() };
 }
 
 } // namespace app_feature

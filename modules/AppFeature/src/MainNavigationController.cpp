@@ -44,8 +44,8 @@ template <typename Screen> bool holds(const std::vector<std::shared_ptr<platform
 
 } // namespace
 
-MainNavigationController::MainNavigationController(gallery_view::GalleryEnvironment environment)
-    : NavigationController(std::make_shared<gallery_view::GalleryViewController>(environment))
+MainNavigationController::MainNavigationController(ApplicationEnvironment environment)
+    : NavigationController(std::make_shared<gallery_view::GalleryViewController>(environment.gallery))
     , environment_(std::move(environment))
     , gallery_(std::static_pointer_cast<gallery_view::GalleryViewController>(viewControllers().front()))
 {
@@ -54,7 +54,7 @@ MainNavigationController::MainNavigationController(gallery_view::GalleryEnvironm
 
 MainNavigationController::~MainNavigationController() = default;
 
-std::shared_ptr<MainNavigationController> MainNavigationController::make(gallery_view::GalleryEnvironment environment)
+std::shared_ptr<MainNavigationController> MainNavigationController::make(ApplicationEnvironment environment)
 {
     auto controller = std::make_shared<MainNavigationController>(std::move(environment));
     controller->gallery_->appNavigationManager = controller;
@@ -64,13 +64,13 @@ std::shared_ptr<MainNavigationController> MainNavigationController::make(gallery
 std::shared_ptr<platform::ui::ViewController> MainNavigationController::makeComposer(
     const model::CompositionDocument& document, const QString& storeIdentifier) const
 {
-    return std::make_shared<composer_view::ComposerViewController>(document, storeIdentifier);
+    return std::make_shared<composer_view::ComposerViewController>(document, storeIdentifier, environment_.recording);
 }
 
 std::shared_ptr<platform::ui::ViewController> MainNavigationController::makeProjectView(
     const model::CompositionDocument& document)
 {
-    auto projectView = std::make_shared<project_view::ProjectViewController>(document);
+    auto projectView = std::make_shared<project_view::ProjectViewController>(document, environment_.recording);
     projectView->appNavigationManager
         = std::static_pointer_cast<MainNavigationController>(shared_from_this());
     return projectView;
@@ -85,7 +85,7 @@ void MainNavigationController::openComposer(const model::CompositionDocument& do
                 core_data_model::ManagedModelError::persistentStoreIdNotFound);
         }
         storeIdentifier = persistent_store::PersistentStore::storeIdentifier(*document.persistentStoreId());
-        if (!environment_.packageServices().store.isOpen(storeIdentifier)) {
+        if (!environment_.gallery.packageServices().store.isOpen(storeIdentifier)) {
             throw core_data_model::ManagedModelException(core_data_model::ManagedModelError::persistentStoreIdInvalid);
         }
     } catch (const std::exception& error) {
@@ -121,7 +121,7 @@ void MainNavigationController::restore(const UserActivity& activity)
         return;
     }
 
-    persistent_store::PersistentStore& store = environment_.packageServices().store;
+    persistent_store::PersistentStore& store = environment_.gallery.packageServices().store;
     QString storeIdentifier = store.mainStoreIdentifier();
     // A container opened only for this restore goes again when its project cannot be read from it.
     bool openedHere = false;
@@ -140,7 +140,7 @@ void MainNavigationController::restore(const UserActivity& activity)
     std::optional<model::CompositionDocument> document;
     try {
         const auto id = store.persistentStoreId(uri.toUrl().toString(), storeIdentifier);
-        const codable::ElementKindDispatch& dispatch = environment_.packageServices().dispatch;
+        const codable::ElementKindDispatch& dispatch = environment_.gallery.packageServices().dispatch;
         document = store.compositionDocument(
             *id, [&dispatch](const model::ComposableElementWrapper& element) { return dispatch.makeWorker(element); });
     } catch (const std::exception& error) {

@@ -74,7 +74,7 @@ protected:
 
     void SetUp() override
     {
-        navigation = MainNavigationController::make(app_feature::standardGalleryEnvironment());
+        navigation = MainNavigationController::make(app_feature::standardApplicationEnvironment());
         host.setRootViewController(navigation);
         host.resize(1024, 768);
     }
@@ -291,7 +291,7 @@ TEST_F(MainNavigation, ATutorialProjectInATemporaryStoreIsReopenedByItsContainer
     EXPECT_EQ(container, store.containerName(temporary));
     EXPECT_NE(container, QStringLiteral("plumo3"));
 
-    const auto restored = MainNavigationController::make(app_feature::standardGalleryEnvironment());
+    const auto restored = MainNavigationController::make(app_feature::standardApplicationEnvironment());
     restored->restore(UserActivity { QString(app_feature::mainActivityType), saved });
     ASSERT_EQ(restored->viewControllers().size(), 2U);
     const auto* editor = dynamic_cast<const composer_view::ComposerViewController*>(restored->topViewController());

@@ -166,6 +166,10 @@ We apologize for the inconvenience.</translation>
         <translation>Access to your photos and videos was denied. Allow access in the settings to add them to a project.</translation>
     </message>
     <message>
+        <source>record.failure.message</source>
+        <translation>The recording could not be finished. Please try again.</translation>
+    </message>
+    <message>
         <source>tutorial.continue.button</source>
         <translation>Continue</translation>
     </message>

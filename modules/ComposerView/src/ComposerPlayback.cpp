@@ -25,9 +25,6 @@
 #include <Worker/FrameRenderer.hpp>
 #include <Worker/PdfElementWorker.hpp>
 #include <Worker/VideoElementWorker.hpp>
-#include <WorkerServices/StoreSources.hpp>
-
-#include <PersistentStore/PersistentStore.hpp>
 
 #include <platform/media/HostClock.hpp>
 #include <platform/ui/NamedAssets.hpp>
@@ -70,13 +67,11 @@ void logDropped(const std::exception_ptr& error)
 
 } // namespace
 
-PlaybackServices PlaybackServices::resolved() const
+PlaybackServices PlaybackServices::resolved(const record::VideoLocation& locateVideos) const
 {
     PlaybackServices services = *this;
     if (!services.locateVideos) {
-        services.locateVideos = [](const model::Composition& composition) {
-            return worker_services::storedVideoLocator(persistent_store::PersistentStore::shared(), composition);
-        };
+        services.locateVideos = locateVideos;
     }
     if (!services.makeAudioOutput) {
         services.makeAudioOutput = &platform::media::makeDefaultAudioOutput;
@@ -154,7 +149,7 @@ Promise<ComposerViewController::PlaybackMedia> ComposerViewController::preparePl
     const model::CompositionDocument document = viewModel_->document();
     const model::Composition composition = document.composition;
     const std::int64_t startTick = document.playheadTick;
-    const PlaybackServices services = playbackServices.resolved();
+    const PlaybackServices services = playbackServices.resolved(recordingServices.locateVideos());
     return services.locateVideos(composition)
         .then([composition, startTick](const sequential_video_reader::VideoAssetLocator& locate) {
             return sequential_video_reader::installReaders(composition, startTick, locate,
@@ -202,7 +197,8 @@ Promise<void> ComposerViewController::startPlayback(const PlaybackMedia& media)
     // Tick 0 plays at the origin; the lead's frames show the ticks just before the playhead.
     auto playClock = std::make_shared<project_view::PlaybackClock>(
         audioStart - static_cast<double>(startTick) / common::Constants::ticksPerSecond, 0.0, composition.duration);
-    playRunner_ = std::make_unique<display_link::DisplayLinkRunner>(60, playbackServices.resolved().makeDisplayLink());
+    playRunner_ = std::make_unique<display_link::DisplayLinkRunner>(
+        60, playbackServices.resolved(recordingServices.locateVideos()).makeDisplayLink());
     const auto weak = weak_from_this();
     const std::shared_ptr<audio_player::AudioPlayer> player = media.player;
     return playRunner_

@@ -111,8 +111,10 @@ QString errorText(const std::exception_ptr& error)
 
 } // namespace
 
-ComposerViewController::ComposerViewController(model::CompositionDocument document, QString storeIdentifier)
-    : storeIdentifier_(std::move(storeIdentifier))
+ComposerViewController::ComposerViewController(
+    model::CompositionDocument document, QString storeIdentifier, record::RecordingServices recording)
+    : recordingServices(std::move(recording))
+    , storeIdentifier_(std::move(storeIdentifier))
 {
     isProjectTemporary_ = storeIdentifier_ != persistent_store::PersistentStore::shared().mainStoreIdentifier();
     isTutorial_ = document.isTutorial;

@@ -1,5 +1,8 @@
 #include "ComposerFixtures.hpp"
 
+#include <PersistentStore/PersistentStore.hpp>
+#include <WorkerServices/StoreSources.hpp>
+
 namespace composer_view_test {
 
 model::CompositionDocument emptyDocument(
@@ -22,6 +25,13 @@ std::shared_ptr<composer_view_model::ComposerViewModel> makeViewModel(const mode
         ComposerState { document, ComposerStateMutation::stateInitialized, scratchMarker(), {} }, std::move(actions),
         ViewModelEnvironment { mainQueueClock(),
             save ? std::move(save) : std::function<void(const model::CompositionDocument&)>([](const auto&) {}) });
+}
+
+record::RecordingServices storedRecordingServices()
+{
+    return record::RecordingServices([](const model::Composition& composition) {
+        return worker_services::storedVideoLocator(persistent_store::PersistentStore::shared(), composition);
+    });
 }
 
 } // namespace composer_view_test

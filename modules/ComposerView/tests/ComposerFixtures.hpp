@@ -4,6 +4,7 @@
 
 #include <Model/Composition.hpp>
 #include <Model/CompositionDocument.hpp>
+#include <Record/RecordingServices.hpp>
 
 #include <QRectF>
 #include <QUuid>
@@ -21,5 +22,9 @@ model::CompositionDocument emptyDocument(
 std::shared_ptr<composer_view_model::ComposerViewModel> makeViewModel(const model::CompositionDocument& document,
     std::vector<composer_view_model::ComposerViewModel::ActionStream> actions = {},
     std::function<void(const model::CompositionDocument&)> save = {});
+
+// The recordings' services as the application makes them: the movies of video layers where the shared store
+// keeps them.
+record::RecordingServices storedRecordingServices();
 
 } // namespace composer_view_test

@@ -157,7 +157,7 @@ QAbstractButton* discardButton()
 // The editor's recordings write into a folder of their own.
 struct RecordingStage {
     explicit RecordingStage(const model::CompositionDocument& document)
-        : stage(document, { 1024, 768 }, true)
+        : stage(document, { 1024, 768 }, true, record::RecordingServices(&composer_view_test::installedVideos))
     {
         // The generated project is not in the store: the saves of going inactive under the preview's sheets
         // succeed without it.
@@ -166,12 +166,7 @@ struct RecordingStage {
         saving.galleryDocument = [](const model::CompositionDocument&) { return std::optional<model::GalleryDocument>(); };
         saving.saveStore = [](const QString&) { return true; };
         stage.editor->recordingServices.temporaryFolder = temporary.path().toStdString();
-        composer_view_test::installedVideos(document.composition)
-            .then([this](const sequential_video_reader::VideoAssetLocator& locate) {
-                stage.editor->recordingServices.locateVideo = locate;
-            });
         EXPECT_TRUE(stage.reached(ComposerStateMutation::editorReady));
-        EXPECT_TRUE(waitFor([this] { return static_cast<bool>(stage.editor->recordingServices.locateVideo); }));
     }
 
     [[nodiscard]] record::PreviewViewController* preview() const

@@ -17,7 +17,8 @@ namespace keys = common::StateRestorationKey;
 
 QVariantMap entriesOf(const model::CompositionDocument& document, const QString& storeIdentifier)
 {
-    const auto editor = std::make_shared<composer_view::ComposerViewController>(document, storeIdentifier);
+    const auto editor = std::make_shared<composer_view::ComposerViewController>(
+        document, storeIdentifier, composer_view_test::storedRecordingServices());
     QVariantMap userInfo { { QString(keys::isComposerViewOpen), true } };
     editor->updateUserActivityState(userInfo);
     return userInfo;

@@ -1,6 +1,8 @@
 #pragma once
 
 // An editor on a generated project, shown in a window, its states recorded.
+#include "ComposerFixtures.hpp"
+
 #include <ComposerView/ComposerViewController.hpp>
 
 #include <AppSettings/AppSettings.hpp>
@@ -108,9 +110,10 @@ struct EditorStage {
 
     // In a navigation controller, as the application shows it, when `inNavigation`: a screen presented over the
     // editor then does not look like leaving it.
-    EditorStage(model::CompositionDocument document, QSize size = { 1024, 768 }, bool inNavigation = false)
-        : editor(std::make_shared<ComposerViewController>(
-            std::move(document), persistent_store::PersistentStore::shared().mainStoreIdentifier()))
+    EditorStage(model::CompositionDocument document, QSize size = { 1024, 768 }, bool inNavigation = false,
+        record::RecordingServices recording = storedRecordingServices())
+        : editor(std::make_shared<ComposerViewController>(std::move(document),
+            persistent_store::PersistentStore::shared().mainStoreIdentifier(), std::move(recording)))
     {
         editor->viewModel()->stateObservable()
             .subscribe([this](const ComposerState& state) { states.push_back(state); })

@@ -190,7 +190,8 @@ struct LeavingStage {
     std::shared_ptr<ComposerViewController> editor;
 
     LeavingStage(const model::CompositionDocument& document, const QString& storeIdentifier)
-        : editor(std::make_shared<ComposerViewController>(document, storeIdentifier))
+        : editor(std::make_shared<ComposerViewController>(
+            document, storeIdentifier, composer_view_test::storedRecordingServices()))
     {
         editor->savingServices = store.services();
         window.resize(1024, 768);

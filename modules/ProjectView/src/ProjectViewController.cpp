@@ -80,16 +80,27 @@ QColor translucentGrey()
     return { grey, grey, grey, translucentAlpha };
 }
 
+ProjectViewServices withCamera(ProjectViewServices services, camera::Camera* recordingCamera)
+{
+    if (services.camera == nullptr) {
+        services.camera = recordingCamera;
+    }
+    return services;
+}
+
 } // namespace
 
-ProjectViewController::ProjectViewController(
-    const model::CompositionDocument& compositionDocument, ProjectViewServices services)
+ProjectViewController::ProjectViewController(const model::CompositionDocument& compositionDocument,
+    record::RecordingServices recording, ProjectViewServices services)
     : _scrubberViewController(std::make_shared<ProjectScrubberViewController>())
     , _projectToolbarViewController(std::make_shared<ProjectToolbarViewController>())
     , _compositionDocument(compositionDocument)
-    , services_(services.resolved())
+    , services_(withCamera(std::move(services), recording.camera).resolved())
+    , recording_(std::move(recording))
     , _toolbarViewController(_projectToolbarViewController)
 {
+    // The screen and its recordings film with one camera.
+    recording_.camera = services_.camera;
     if (services_.screens == nullptr) {
         ownScreens_ = std::make_unique<ApplicationScreenSource>();
         services_.screens = ownScreens_.get();

@@ -112,7 +112,7 @@ Promise<std::optional<ProjectViewController::PlaybackMedia>> ProjectViewControll
     const model::Composition composition = _compositionDocument.composition;
     const std::int64_t startTick = playbackStartTick(_compositionDocument.playheadTick, composition.duration);
     const QPointer<ProjectViewController> weakSelf(this);
-    return services_.locateVideos(composition)
+    return recording_.locateVideos()(composition)
         .then([composition, startTick](const sequential_video_reader::VideoAssetLocator& locate) {
             return sequential_video_reader::installReaders(composition, startTick, locate,
                 [](const model::ComposedElement& layer,

@@ -47,35 +47,25 @@ void ProjectViewController::record()
             return;
         }
     }
-    const model::CompositionDocument document = _compositionDocument;
-    const QPointer<ProjectViewController> weakSelf(this);
-    services_.locateVideos(document.composition)
-        .then([weakSelf, document, type, gifSize](const sequential_video_reader::VideoAssetLocator& locate) {
-            if (!weakSelf) {
-                return Promise<void>::rejected(ProjectViewException(ProjectViewError::nilSelf));
-            }
-            ProjectViewController& self = *weakSelf;
-            record::RecordingServices services = self.services_.recording;
-            services.locateVideo = locate;
-            const std::weak_ptr<record::RecordAndCaptureClient> client
-                = std::static_pointer_cast<ProjectViewController>(self.shared_from_this());
-            if (type == model::CaptureType::gif) {
-                return record::recordGif(client, document, self._memoryManager, gifSize->width, gifSize->height,
-                    static_cast<int>(model::rawValue(document.gifFrameRate)), services);
-            }
-            auto manager = record::RecordVideoManager::make(
-                document, self._memoryManager, services, self.services_.makeAudioOutput);
-            manager->client = client;
-            self._recordVideoManager = manager;
-            return manager->recordVideo();
-        })
-        .catchError([](std::exception_ptr error) { printError(error); });
+    const std::weak_ptr<record::RecordAndCaptureClient> client
+        = std::static_pointer_cast<ProjectViewController>(shared_from_this());
+    const model::CompositionDocument& document = _compositionDocument;
+    if (type == model::CaptureType::gif) {
+        record::recordGif(client, document, _memoryManager, gifSize->width, gifSize->height,
+            static_cast<int>(model::rawValue(document.gifFrameRate)), recording_)
+            .catchError([](std::exception_ptr error) { printError(error); });
+        return;
+    }
+    auto manager = record::RecordVideoManager::make(document, _memoryManager, recording_, services_.makeAudioOutput);
+    manager->client = client;
+    _recordVideoManager = manager;
+    manager->recordVideo().catchError([](std::exception_ptr error) { printError(error); });
 }
 
 void ProjectViewController::captureImage()
 {
     auto manager = record::CaptureImageManager::make(
-        _compositionDocument, services_.recording, services_.makeImageSettingsPanel);
+        _compositionDocument, recording_, services_.makeImageSettingsPanel);
     manager->client = std::static_pointer_cast<ProjectViewController>(shared_from_this());
     _captureImageManager = manager;
     manager->captureImage().catchError([](std::exception_ptr error) { printError(error); });

@@ -1,9 +1,8 @@
 #include "ProjectView/ProjectViewServices.hpp"
 
-#include <CompositionLoader/CompositionLoader.hpp>
 #include <Camera/Camera.hpp>
+#include <CompositionLoader/CompositionLoader.hpp>
 #include <PersistentStore/PersistentStore.hpp>
-#include <WorkerServices/StoreSources.hpp>
 
 namespace project_view {
 
@@ -34,11 +33,6 @@ ProjectViewServices ProjectViewServices::resolved() const
     if (services.notificationCenter == nullptr) {
         services.notificationCenter = &common::NotificationCenter::defaultCenter();
     }
-    if (!services.locateVideos) {
-        services.locateVideos = [](const model::Composition& composition) {
-            return worker_services::storedVideoLocator(persistent_store::PersistentStore::shared(), composition);
-        };
-    }
     if (!services.makeAudioOutput) {
         services.makeAudioOutput = &platform::media::makeDefaultAudioOutput;
     }
@@ -46,9 +40,8 @@ ProjectViewServices ProjectViewServices::resolved() const
         services.makeDisplayLink = [] { return std::make_unique<metal_globals::TimerDisplayLink>(); };
     }
     if (services.camera == nullptr) {
-        services.camera = services.recording.camera != nullptr ? services.recording.camera : &camera::Camera::shared();
+        services.camera = &camera::Camera::shared();
     }
-    services.recording.camera = services.camera;
     return services;
 }
 

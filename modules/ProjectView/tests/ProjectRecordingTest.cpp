@@ -59,15 +59,15 @@ model::CompositionDocument withLastingPdf(model::CompositionDocument document)
 
 struct RecordingStage {
     explicit RecordingStage(const model::CompositionDocument& document)
-        : stage(document, services())
+        : stage(document, {}, { 480, 800 }, recording())
     {
     }
 
-    ProjectViewServices services()
+    record::RecordingServices recording()
     {
-        ProjectViewServices made;
-        made.recording.temporaryFolder = temporary.path().toStdString();
-        made.recording.presentAlert = [this](std::unique_ptr<QMessageBox> alert) { alerts.push_back(alert->text()); };
+        record::RecordingServices made(&installedVideoLocator);
+        made.temporaryFolder = temporary.path().toStdString();
+        made.presentAlert = [this](std::unique_ptr<QMessageBox> alert) { alerts.push_back(alert->text()); };
         return made;
     }
 

@@ -114,9 +114,6 @@ struct RecordingStore {
         if (!base.makeAudioOutput) {
             base.makeAudioOutput = &platform::media::makeNullAudioOutput;
         }
-        if (!base.locateVideos) {
-            base.locateVideos = &installedVideoLocator;
-        }
         return base;
     }
 };
@@ -124,8 +121,10 @@ struct RecordingStore {
 // The project screen pushed over a placeholder gallery in a window.
 struct ProjectStage {
     explicit ProjectStage(const model::CompositionDocument& document, ProjectViewServices services = {},
-        QSize size = { 480, 800 })
-        : project(std::make_shared<ProjectViewController>(document, store.services(std::move(services))))
+        QSize size = { 480, 800 },
+        record::RecordingServices recording = record::RecordingServices(&installedVideoLocator))
+        : project(std::make_shared<ProjectViewController>(
+            document, std::move(recording), store.services(std::move(services))))
     {
         gallery->setTitle(QStringLiteral("Gallery"));
         navigation->setNavigationBarHidden(true);

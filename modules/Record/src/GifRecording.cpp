@@ -108,7 +108,10 @@ private:
             .disposed(disposeBag_);
         return host()
             ->showToolbar(toolbar)
-            .then([self] { return installVideoReaders(self->document_.composition, 0, self->services_.locateVideo); })
+            .then([self] { return self->services_.locateVideos()(self->document_.composition); })
+            .then([self](const sequential_video_reader::VideoAssetLocator& locate) {
+                return installVideoReaders(self->document_.composition, 0, locate);
+            })
             .then([self] { return self->memory_->startPlaying(0); })
             .then([self] {
                 auto [promise, resolver] = Promise<std::filesystem::path>::pending();

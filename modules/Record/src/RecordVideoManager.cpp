@@ -100,9 +100,6 @@ RecordVideoManager::RecordVideoManager(model::CompositionDocument document,
     const auto size = project_settings::videoOutputSize(settings);
     // Encoders take even sizes only.
     outputSize_ = QSize(static_cast<int>(size.width) & ~1, static_cast<int>(size.height) & ~1);
-    if (!services_.locateVideo) {
-        services_.locateVideo = [](const model::VideoElement&) { return std::optional<std::filesystem::path>(); };
-    }
 }
 
 RecordVideoManager::~RecordVideoManager()
@@ -132,9 +129,10 @@ Promise<void> RecordVideoManager::recordVideo()
     auto self = shared_from_this();
     auto kept = std::make_shared<std::exception_ptr>();
     return Promise<void>::resolved()
-        .then([self] {
-            return composition_audio_reader::CompositionAudioReader::make(
-                self->document_.composition, 0, true, self->services_.locateVideo);
+        .then([self] { return self->services_.locateVideos()(self->document_.composition); })
+        .then([self](const sequential_video_reader::VideoAssetLocator& locate) {
+            self->locateVideo_ = locate;
+            return composition_audio_reader::CompositionAudioReader::make(self->document_.composition, 0, true, locate);
         })
         .then([self](std::shared_ptr<composition_audio_reader::CompositionAudioReader> reader) {
             self->audioReader_ = std::move(reader);
@@ -177,7 +175,7 @@ Promise<std::filesystem::path> RecordVideoManager::recordOffline()
             settings.codec = format.codec;
             settings.size = self->outputSize_;
             self->offlineWriter_ = std::make_unique<OfflineMovieWriter>(
-                self->document_.composition, std::move(settings), self->services_.locateVideo);
+                self->document_.composition, std::move(settings), self->locateVideo_);
             const std::weak_ptr<RecordVideoManager> weak = self;
             return self->offlineWriter_->write(self->canceler_, [weak](double progress) {
                 if (const auto manager = weak.lock()) {

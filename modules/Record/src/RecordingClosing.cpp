@@ -46,10 +46,14 @@ bool isCancellation(const std::exception_ptr& error)
 
 std::unique_ptr<QMessageBox> failureAlert(const std::exception_ptr& error)
 {
-    const QString message = QString::fromStdString(platform::errors::messageOf(error).value_or("Unknown error"));
+    // The error's own text names codes and files, which is for the console, not for the user.
+    if (const std::optional<std::string> reason = platform::errors::messageOf(error)) {
+        std::fprintf(stderr, "Recording failed: %s\n", reason->c_str());
+    }
     return common::okayAlert(common::localizedString(QStringLiteral("alert.failure.title"),
                                  QStringLiteral("Title of an alert that something failed")),
-        message);
+        common::localizedString(QStringLiteral("record.failure.message"),
+            QStringLiteral("Message of an alert that a movie, GIF or still could not be made")));
 }
 
 AlertPresenter keyWindowAlertPresenter()

@@ -6,7 +6,17 @@
 
 #include <platform/files/StandardFolders.hpp>
 
+#include <stdexcept>
+
 namespace record {
+
+RecordingServices::RecordingServices(VideoLocation locateVideos)
+    : locateVideos_(std::move(locateVideos))
+{
+    if (!locateVideos_) {
+        throw std::invalid_argument("recording services need the way to the movies of video layers");
+    }
+}
 
 camera::Camera& RecordingServices::cameraDevice() const
 {

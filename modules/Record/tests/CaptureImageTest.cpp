@@ -7,6 +7,7 @@
 #include <Record/CaptureImageManager.hpp>
 #include <Record/CountdownToolbarViewController.hpp>
 
+#include <Common/LocalizedString.hpp>
 #include <ProjectSettings/ProjectSettings.hpp>
 #include <ProjectSettings/ProjectSizes.hpp>
 
@@ -76,7 +77,7 @@ protected:
     worker::WorkerServices workerServices;
     platform::reactive::VirtualTimeScheduler clock;
     testing::ShownAlerts alerts;
-    RecordingServices services;
+    RecordingServices services { testing::fixedVideoLocation(std::nullopt) };
     std::shared_ptr<RecordingTestHost> host = std::make_shared<RecordingTestHost>();
     std::shared_ptr<CaptureImageManager> manager;
 };
@@ -158,7 +159,10 @@ TEST_F(CaptureImageTest, AHostGoneBeforeThePreviewEndsTheCapture)
     ASSERT_TRUE(waitUntil([&] { return outcome->settled; }));
     EXPECT_TRUE(outcome->fulfilled);
     ASSERT_EQ(alerts.messages.size(), 1U);
-    EXPECT_TRUE(alerts.messages.front().endsWith("RecordVideoError.nilClient"));
+    // In words from the translations, not the error's code.
+    EXPECT_EQ(alerts.messages.front(),
+        common::localizedString(QStringLiteral("alert.failure.title")) + QStringLiteral(": ")
+            + common::localizedString(QStringLiteral("record.failure.message")));
 }
 
 } // namespace

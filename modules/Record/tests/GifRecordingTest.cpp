@@ -221,7 +221,7 @@ TEST_F(GifRecordingTest, LiveFramesPilingUpForTheEncoderEndTheRecordingAsTooSlow
     EXPECT_EQ(host->count("recordingDidFinish"), 1);
     EXPECT_EQ(alerts.messages,
         std::vector<QString> { common::localizedString(QStringLiteral("alert.failure.title")) + QStringLiteral(": ")
-            + QStringLiteral("GifError.compilerTooSlow") });
+            + common::localizedString(QStringLiteral("record.failure.message")) });
     EXPECT_TRUE(waitUntil([&] { return temporaryFiles().empty(); }));
 }
 

@@ -91,9 +91,11 @@ public:
     std::shared_ptr<const platform::gpu::PixelBuffer> pixelBuffer(double) override { return nullptr; }
 };
 
-QString failed(const char* error)
+// The failure alert in English from the translations, whatever the error: never its code or what().
+QString failed()
 {
-    return common::localizedString(QStringLiteral("alert.failure.title")) + QStringLiteral(": ") + QLatin1String(error);
+    return common::localizedString(QStringLiteral("alert.failure.title")) + QStringLiteral(": ")
+        + common::localizedString(QStringLiteral("record.failure.message"));
 }
 
 struct Closing {
@@ -145,7 +147,7 @@ TEST(RecordingClosingTest, EachStepInOrderThenTheHostFinishesAndTheKeptErrorShow
     } cases[] = {
         { "clean", Failing::nothing, nullptr, allSteps, {} },
         { "kept error", Failing::nothing, std::make_exception_ptr(GifException(GifError::finalizeImageFailed)),
-            allSteps, { failed("GifError.finalizeImageFailed") } },
+            allSteps, { failed() } },
         { "cancelled GIF", Failing::nothing, std::make_exception_ptr(GifException(GifError::canceled)), allSteps, {} },
         { "cancelled export", Failing::nothing, std::make_exception_ptr(RecordException(RecordError::canceled)),
             allSteps, {} },
@@ -155,10 +157,10 @@ TEST(RecordingClosingTest, EachStepInOrderThenTheHostFinishesAndTheKeptErrorShow
         // A failing step skips the ones after it; the host still finishes, and only the kept error shows.
         { "reader cannot be detached", Failing::detach,
             std::make_exception_ptr(RecordVideoException(RecordVideoError::writerFailed)), { "recordingDidFinish" },
-            { failed("RecordVideoError.writerFailed") } },
+            { failed() } },
         { "memory cannot load", Failing::load, nullptr, { "recordingDidFinish" }, {} },
         { "seek fails", Failing::seek, std::make_exception_ptr(GifException(GifError::compilerTooSlow)),
-            { "recordingDidFinish" }, { failed("GifError.compilerTooSlow") } },
+            { "recordingDidFinish" }, { failed() } },
         { "host cannot restore", Failing::hidePreview, nullptr, allSteps, {} },
     };
     for (const auto& c : cases) {
@@ -189,7 +191,7 @@ TEST(RecordingClosingTest, AHostGoneBeforeTheEndHearsNothingButTheErrorStillShow
     closing.host.reset();
     EXPECT_TRUE(testing::waitUntil([&] { return outcome->settled; }));
     EXPECT_TRUE(outcome->fulfilled);
-    EXPECT_EQ(closing.alerts.messages, std::vector<QString> { failed("RecordVideoError.writerFailed") });
+    EXPECT_EQ(closing.alerts.messages, std::vector<QString> { failed() });
 }
 
 } // namespace

@@ -31,7 +31,6 @@ protected:
     {
         workerServices.storedVideos = std::make_shared<FixedVideo>(clip);
         workerServices.camera = camera.camera.get();
-        services.locateVideo = [this](const model::VideoElement&) { return std::optional(clip); };
         services.camera = camera.camera.get();
         services.scheduler = &clock;
         services.presentAlert = alerts.presenter();
@@ -54,7 +53,7 @@ protected:
     worker::WorkerServices workerServices;
     platform::reactive::VirtualTimeScheduler clock;
     ShownAlerts alerts;
-    RecordingServices services;
+    RecordingServices services { fixedVideoLocation(clip) };
     std::shared_ptr<RecordingTestHost> host = std::make_shared<RecordingTestHost>();
     std::shared_ptr<memory_manager::MemoryManager> memory = std::make_shared<memory_manager::MemoryManager>();
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Record/RecordingServices.hpp>
+
 #include <Camera/Camera.hpp>
 #include <ProjectSettings/CameraDevices.hpp>
 #include <Worker/CameraElementWorker.hpp>
@@ -26,6 +28,15 @@
 namespace record::testing {
 
 // A clip of `seconds` at 30 frames a second, red for its first half and blue after, with a 440 Hz tone.
+// Every video layer's movie is `movie` (none: no movie is found).
+inline record::VideoLocation fixedVideoLocation(std::optional<std::filesystem::path> movie)
+{
+    return [movie](const model::Composition&) {
+        return platform::async::Promise<sequential_video_reader::VideoAssetLocator>::resolved(
+            [movie](const model::VideoElement&) { return movie; });
+    };
+}
+
 inline std::filesystem::path writeRedThenBlueClip(const QString& folder, QSize size = { 96, 64 }, double seconds = 3)
 {
     return media_test::writeRedThenBlueClip((folder + "/redThenBlue.mov").toStdString(), size, seconds);

@@ -2,6 +2,7 @@
 
 #include <Corvale/PackageServices.hpp>
 #include <GalleryView/GalleryEnvironment.hpp>
+#include <Record/RecordingServices.hpp>
 
 namespace app_feature {
 
@@ -13,5 +14,19 @@ namespace app_feature {
 // The gallery's environment in the running application: the services above, the default notification centre,
 // the shared settings and help settings, the Documents folder and the application's own screens.
 [[nodiscard]] gallery_view::GalleryEnvironment standardGalleryEnvironment();
+
+// What every screen of the window is built with, made in one place so that no screen wires its own: the
+// gallery's environment, and the recordings' services, which also find the movies of video layers for playback.
+struct ApplicationEnvironment {
+    gallery_view::GalleryEnvironment gallery;
+    record::RecordingServices recording;
+};
+
+// The recordings' services in the running application: the movies of video layers where the shared store keeps
+// them, the application's camera, alerts over the key window and the temporary folder. Main thread.
+[[nodiscard]] record::RecordingServices standardRecordingServices();
+
+// The gallery's environment and the recordings' services above.
+[[nodiscard]] ApplicationEnvironment standardApplicationEnvironment();
 
 } // namespace app_feature

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <AppFeature/ApplicationEnvironment.hpp>
 #include <AppFeature/UserActivity.hpp>
 
 #include <AppNavigationManager/AppNavigationManager.hpp>
@@ -27,8 +28,9 @@ class MainNavigationController final : public platform::ui::NavigationController
     Q_OBJECT
 
 public:
-    // The gallery at the root, opening its projects through the controller; no navigation bar.
-    [[nodiscard]] static std::shared_ptr<MainNavigationController> make(gallery_view::GalleryEnvironment environment);
+    // The gallery at the root, opening its projects through the controller; no navigation bar. Every screen is
+    // built with the environment's services.
+    [[nodiscard]] static std::shared_ptr<MainNavigationController> make(ApplicationEnvironment environment);
 
     [[nodiscard]] gallery_view::GalleryViewController& gallery() const { return *gallery_; }
 
@@ -49,7 +51,7 @@ public:
     // The failure alert shown, if any.
     [[nodiscard]] QMessageBox* presentedAlert() const { return presentedAlert_; }
 
-    explicit MainNavigationController(gallery_view::GalleryEnvironment environment);
+    explicit MainNavigationController(ApplicationEnvironment environment);
     ~MainNavigationController() override;
 
 protected:
@@ -62,7 +64,7 @@ private:
         const model::CompositionDocument& document);
     void showFailure(const QString& message);
 
-    gallery_view::GalleryEnvironment environment_;
+    ApplicationEnvironment environment_;
     std::shared_ptr<gallery_view::GalleryViewController> gallery_;
     QPointer<QMessageBox> presentedAlert_;
 };

@@ -86,8 +86,10 @@ public:
     static constexpr int simpleAddButtonCount = 3;
     static constexpr double composedElementToolsHeight = 54;
 
-    // `storeIdentifier` names the object store that holds the project: the main store or a temporary one.
-    ComposerViewController(model::CompositionDocument document, QString storeIdentifier);
+    // `storeIdentifier` names the object store that holds the project: the main store or a temporary one. The
+    // recordings' services also find the movies of video layers for playback.
+    ComposerViewController(
+        model::CompositionDocument document, QString storeIdentifier, record::RecordingServices recording);
     ~ComposerViewController() override;
 
     [[nodiscard]] bool isAdvancedCanvas() const { return isAdvancedCanvas_; }
@@ -235,7 +237,8 @@ public:
     // The edit button's work: the text or drawing editor for the selected layer; nothing for other kinds.
     [[nodiscard]] platform::reactive::Observable<composer_view_model::ComposerStateAction> editSelectedLayer();
 
-    // Where playback finds its movies, sound output and frame clock; the application's where left empty.
+    // Where playback finds its movies (the recordings' way where left empty), sound output and frame clock (the
+    // application's where left empty).
     PlaybackServices playbackServices;
     // Play from the playhead, or stop the run that plays; a tap while a run is being prepared is ignored.
     void togglePlayback();
@@ -250,7 +253,7 @@ public:
     platform::async::Promise<void> setEditingChromeHidden(
         bool hidden, std::function<void(double)> progress = {}, std::function<void()> completion = {});
 
-    // What recordings take from the application; its own where left empty.
+    // What recordings take from the application.
     record::RecordingServices recordingServices;
     // The capture button: a still, a movie or a GIF by the project's capture type; nothing while one runs.
     void capture();

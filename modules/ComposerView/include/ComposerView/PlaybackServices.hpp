@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Model/Composition.hpp>
+#include <Record/RecordingServices.hpp>
 #include <SequentialVideoReader/SequentialVideoReader.hpp>
 
 #include <MetalGlobals/DisplayLink.hpp>
@@ -12,7 +13,7 @@
 
 namespace composer_view {
 
-// What the editor's playback takes from outside; an absent member means the application's own.
+// What the editor's playback takes from outside.
 struct PlaybackServices {
     // The movie files of the composition's video layers.
     std::function<platform::async::Promise<sequential_video_reader::VideoAssetLocator>(const model::Composition&)>
@@ -22,7 +23,9 @@ struct PlaybackServices {
     // The frame clock.
     std::function<std::unique_ptr<metal_globals::DisplayLink>()> makeDisplayLink;
 
-    [[nodiscard]] PlaybackServices resolved() const;
+    // The absent members filled in: the movies where `locateVideos` finds them, the application's sound device and
+    // a timer as the frame clock.
+    [[nodiscard]] PlaybackServices resolved(const record::VideoLocation& locateVideos) const;
 };
 
 } // namespace composer_view

@@ -7,6 +7,7 @@
 #include <ProjectView/ProjectScrubberViewController.hpp>
 #include <ProjectView/ProjectToolbarViewController.hpp>
 #include <ProjectView/ProjectViewServices.hpp>
+#include <Record/RecordingServices.hpp>
 
 #include <AppNavigationManager/AppNavigationManager.hpp>
 
@@ -72,8 +73,9 @@ public:
     static constexpr int expansionMilliseconds = 250;
     static constexpr double flashOpacity = 0.625;
 
-    explicit ProjectViewController(
-        const model::CompositionDocument& compositionDocument, ProjectViewServices services = {});
+    // The recordings' services also find the movies of video layers for playback.
+    ProjectViewController(const model::CompositionDocument& compositionDocument, record::RecordingServices recording,
+        ProjectViewServices services = {});
     ~ProjectViewController() override;
 
     [[nodiscard]] const model::CompositionDocument& compositionDocument() const { return _compositionDocument; }
@@ -292,6 +294,7 @@ private:
     std::shared_ptr<memory_manager::MemoryManager> _memoryManager = std::make_shared<memory_manager::MemoryManager>();
     model::CompositionDocument _compositionDocument;
     ProjectViewServices services_;
+    record::RecordingServices recording_;
     CompositionLoadSession loadSession_;
     ProjectCanvasTransforms transforms_;
     bool _needsUpdateTransforms = false;

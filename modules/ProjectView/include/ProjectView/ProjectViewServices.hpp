@@ -6,8 +6,6 @@
 #include <Model/GalleryDocument.hpp>
 
 #include <Record/ImageSettingsPanel.hpp>
-#include <Record/RecordingServices.hpp>
-#include <SequentialVideoReader/SequentialVideoReader.hpp>
 
 #include <MetalGlobals/DisplayLink.hpp>
 
@@ -39,24 +37,19 @@ struct ProjectViewServices {
     // The gallery entry of the stored document, if it has one; throws when the store cannot be read.
     std::function<std::optional<model::GalleryDocument>(const model::CompositionDocument&)> galleryDocument;
     common::NotificationCenter* notificationCenter = nullptr;
-    // The movie files of the composition's video layers, found before playback or a recording starts.
-    std::function<platform::async::Promise<sequential_video_reader::VideoAssetLocator>(const model::Composition&)>
-        locateVideos;
     // Where playback and the movie preview play their sound.
     std::function<std::unique_ptr<platform::media::AudioOutput>()> makeAudioOutput;
     // The frame clock of playback.
     std::function<std::unique_ptr<metal_globals::DisplayLink>()> makeDisplayLink;
-    // What the recordings take from the application (their video locator is filled in per recording).
-    record::RecordingServices recording;
     record::ImageSettingsPanelFactory makeImageSettingsPanel;
-    // Null: the application's camera (also the recordings' when they name none).
+    // Null: the recordings' camera, else the application's (the recordings then take it too).
     camera::Camera* camera = nullptr;
     // Null: the application's screens.
     ScreenSource* screens = nullptr;
 
     // The members left absent filled with the application's: the composition loader, the shared store, the
     // default notification centre, the default sound device, a timer display link, the shared camera and the
-    // application's screens.
+    // application's screens. The movies of video layers are where the recordings find them.
     [[nodiscard]] ProjectViewServices resolved() const;
 };
 

@@ -22,7 +22,7 @@ namespace record {
 class CaptureImageManager : public std::enable_shared_from_this<CaptureImageManager> {
 public:
     static std::shared_ptr<CaptureImageManager> make(model::CompositionDocument document,
-        RecordingServices services = {}, ImageSettingsPanelFactory makeSettingsPanel = {});
+        RecordingServices services, ImageSettingsPanelFactory makeSettingsPanel = {});
 
     std::weak_ptr<RecordAndCaptureClient> client;
 

@@ -19,6 +19,6 @@ namespace record {
 // shown. Fulfilled once all that is over.
 platform::async::Promise<void> recordGif(std::weak_ptr<RecordAndCaptureClient> client,
     model::CompositionDocument document, std::shared_ptr<memory_manager::MemoryManager> memoryManager, int width,
-    int height, int delayCentiseconds, RecordingServices services = {});
+    int height, int delayCentiseconds, RecordingServices services);
 
 } // namespace record

@@ -48,7 +48,7 @@ public:
     using AudioOutputFactory = std::function<std::unique_ptr<platform::media::AudioOutput>()>;
 
     static std::shared_ptr<RecordVideoManager> make(model::CompositionDocument document,
-        std::shared_ptr<memory_manager::MemoryManager> memoryManager, RecordingServices services = {},
+        std::shared_ptr<memory_manager::MemoryManager> memoryManager, RecordingServices services,
         AudioOutputFactory makeAudioOutput = &platform::media::makeDefaultAudioOutput);
     ~RecordVideoManager() override;
 
@@ -91,6 +91,8 @@ private:
     model::CompositionDocument document_;
     std::shared_ptr<memory_manager::MemoryManager> memory_;
     RecordingServices services_;
+    // The movies of the video layers, found as the recording starts.
+    sequential_video_reader::VideoAssetLocator locateVideo_;
     AudioOutputFactory makeAudioOutput_;
     QSize outputSize_;
     platform::reactive::DisposeBag disposeBag_;

@@ -42,7 +42,7 @@ platform::async::Promise<void> runClosingStage(std::weak_ptr<RecordAndCaptureCli
 
 // Whether the error only says that the user gave the recording up.
 [[nodiscard]] bool isCancellation(const std::exception_ptr& error);
-// The failure alert ("alert.failure.title") with the error's text.
+// The failure alert ("alert.failure.title", "record.failure.message"); the error's text goes to the console.
 [[nodiscard]] std::unique_ptr<QMessageBox> failureAlert(const std::exception_ptr& error);
 
 } // namespace record

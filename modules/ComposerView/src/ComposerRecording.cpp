@@ -66,7 +66,7 @@ void ComposerViewController::capture()
     case model::CaptureType::image: {
         isRecording_ = true;
         captureImageManager_ = record::CaptureImageManager::make(
-            document, recordingServices, image_settings_view::recordImageSettingsPanelFactory());
+            document, memoryManager_, recordingServices, image_settings_view::recordImageSettingsPanelFactory());
         captureImageManager_->client = client;
         captureImageManager_->captureImage().catchError([](std::exception_ptr error) { logFailure(error); }).then(finished);
         return;

@@ -14,6 +14,8 @@
 #include <Record/CountdownView.hpp>
 #include <Record/GifCanvasViewController.hpp>
 #include <Record/GifToolbarViewController.hpp>
+#include <Record/PreviewImageCanvasViewController.hpp>
+#include <Record/PreviewImageToolbarViewController.hpp>
 #include <Record/PreviewVideoToolbarViewController.hpp>
 #include <Record/PreviewViewController.hpp>
 #include <TimeLabelView/TimeLabelView.hpp>
@@ -223,6 +225,36 @@ TEST(ComposerRecordingTest, AGifIsRecordedAtTheOutputSizeWithTheDelayOfItsCaseAn
     EXPECT_EQ(reader.nextImageDelay(), 330) << "33 hundredths of a second, the number in the case's name";
 
     auto* toolbar = dynamic_cast<record::GifToolbarViewController*>(recording.preview()->toolbarViewController().get());
+    ASSERT_NE(toolbar, nullptr);
+    RecordingStage::leaveWithDone(*toolbar, toolbar->doneButton());
+    EXPECT_TRUE(waitFor([&] { return recording.isBack(); }));
+}
+
+TEST(ComposerRecordingTest, AStillHoldsEveryLayerAsItIsAtThePlayhead)
+{
+    GeneratedProject project;
+    auto document = project.document;
+    std::erase_if(document.composition.composedElements,
+        [](const model::ComposedElement& layer) { return layer.element.isCameraElement(); });
+    document.selectedComposedElement.reset();
+    document.captureType = model::CaptureType::image;
+    document.imageFormat = model::ImageFormat::png;
+    document.playheadTick = 90;
+    RecordingStage recording(document);
+    recording.stage.editor->capture();
+    ASSERT_TRUE(waitFor([&] { return recording.preview() != nullptr; }, 60s));
+    const auto* canvas
+        = dynamic_cast<record::PreviewImageCanvasViewController*>(recording.preview()->canvasViewController().get());
+    ASSERT_NE(canvas, nullptr);
+    const QImage& still = canvas->image();
+    const double scale = static_cast<double>(still.width()) / stored_project::canvasWidth;
+    for (const auto& probe : stored_project::probes()) {
+        EXPECT_TRUE(platform::testing::pixelMatches(still, static_cast<int>(probe.pixel.x() * scale),
+            static_cast<int>(probe.pixel.y() * scale), probe.atTick90, 40))
+            << probe.layer;
+    }
+    auto* toolbar
+        = dynamic_cast<record::PreviewImageToolbarViewController*>(recording.preview()->toolbarViewController().get());
     ASSERT_NE(toolbar, nullptr);
     RecordingStage::leaveWithDone(*toolbar, toolbar->doneButton());
     EXPECT_TRUE(waitFor([&] { return recording.isBack(); }));

@@ -65,7 +65,7 @@ void ProjectViewController::record()
 void ProjectViewController::captureImage()
 {
     auto manager = record::CaptureImageManager::make(
-        _compositionDocument, recording_, services_.makeImageSettingsPanel);
+        _compositionDocument, _memoryManager, recording_, services_.makeImageSettingsPanel);
     manager->client = std::static_pointer_cast<ProjectViewController>(shared_from_this());
     _captureImageManager = manager;
     manager->captureImage().catchError([](std::exception_ptr error) { printError(error); });

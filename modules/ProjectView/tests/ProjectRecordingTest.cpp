@@ -12,6 +12,7 @@
 #include <Record/ExportVideoToolbarViewController.hpp>
 #include <Record/GifCanvasViewController.hpp>
 #include <Record/GifToolbarViewController.hpp>
+#include <Record/PreviewImageCanvasViewController.hpp>
 #include <Record/PreviewImageToolbarViewController.hpp>
 #include <Record/PreviewVideoManager.hpp>
 #include <Record/PreviewVideoToolbarViewController.hpp>
@@ -246,6 +247,31 @@ TEST(ProjectRecordingTest, AnImageProjectRecordsNothingAndCapturesAStillWhoseSet
     EXPECT_EQ(project.compositionDocument().imageFormat, preview.format());
     EXPECT_EQ(project.compositionDocument().imageQuality, preview.quality());
     EXPECT_TRUE(recording.stage.shows(30));
+}
+
+TEST(ProjectRecordingTest, AStillHoldsEveryLayerAsTheScreenShowsItAtThePlayhead)
+{
+    GeneratedProject generated(90);
+    auto document = withoutCamera(generated.document, model::CaptureType::image);
+    document.imageFormat = model::ImageFormat::png;
+    RecordingStage recording(document);
+    ProjectViewController& project = *recording.stage.project;
+    ASSERT_TRUE(recording.stage.shows(90));
+
+    project.captureImage();
+    const auto manager = project.captureImageManager();
+    ASSERT_TRUE(MainQueue::runUntil([&] { return manager->previewImageManager() != nullptr; }, 60s));
+    const QImage& still = manager->previewImageManager()->canvasViewController()->image();
+    const double scale = static_cast<double>(still.width()) / stored_project::canvasWidth;
+    for (const auto& probe : stored_project::probes()) {
+        EXPECT_TRUE(platform::testing::pixelMatches(still, static_cast<int>(probe.pixel.x() * scale),
+            static_cast<int>(probe.pixel.y() * scale), probe.atTick90, 40))
+            << probe.layer;
+    }
+    const auto& preview = *manager->previewImageManager();
+    RecordingStage::leaveWithDone(*preview.toolbarViewController(), preview.toolbarViewController()->doneButton());
+    ASSERT_TRUE(MainQueue::runUntil([&] { return recording.isBackToItsOwnToolbar(); }, 60s));
+    EXPECT_TRUE(recording.alerts.empty());
 }
 
 TEST(ProjectRecordingTest, AsAHostTheScreenMirrorsFrontCameraFramesAndShowsTransparencyBehindTheCanvas)

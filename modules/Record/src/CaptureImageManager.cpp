@@ -18,16 +18,19 @@ namespace record {
 
 using platform::async::Promise;
 
-std::shared_ptr<CaptureImageManager> CaptureImageManager::make(
-    model::CompositionDocument document, RecordingServices services, ImageSettingsPanelFactory makeSettingsPanel)
+std::shared_ptr<CaptureImageManager> CaptureImageManager::make(model::CompositionDocument document,
+    std::shared_ptr<memory_manager::MemoryManager> memoryManager, RecordingServices services,
+    ImageSettingsPanelFactory makeSettingsPanel)
 {
-    return std::shared_ptr<CaptureImageManager>(
-        new CaptureImageManager(std::move(document), std::move(services), std::move(makeSettingsPanel)));
+    return std::shared_ptr<CaptureImageManager>(new CaptureImageManager(
+        std::move(document), std::move(memoryManager), std::move(services), std::move(makeSettingsPanel)));
 }
 
-CaptureImageManager::CaptureImageManager(
-    model::CompositionDocument document, RecordingServices services, ImageSettingsPanelFactory makeSettingsPanel)
+CaptureImageManager::CaptureImageManager(model::CompositionDocument document,
+    std::shared_ptr<memory_manager::MemoryManager> memoryManager, RecordingServices services,
+    ImageSettingsPanelFactory makeSettingsPanel)
     : document_(std::move(document))
+    , memory_(std::move(memoryManager))
     , services_(std::move(services))
     , makeSettingsPanel_(std::move(makeSettingsPanel))
 {
@@ -50,7 +53,8 @@ QSize CaptureImageManager::outputSize(bool withCamera) const
     return { static_cast<int>(still.width), static_cast<int>(still.height) };
 }
 
-QImage CaptureImageManager::renderStill(const model::Composition& composition, QSize size, const QImage& cameraPicture)
+QImage CaptureImageManager::renderStill(
+    const model::Composition& composition, double tick, QSize size, const QImage& cameraPicture)
 {
     worker::FrameRequest request;
     request.parentTransform = canvasToTarget(composition.canvasFrame);
@@ -58,7 +62,6 @@ QImage CaptureImageManager::renderStill(const model::Composition& composition, Q
         request.pictureTexture = platform::gpu::Texture::fromImage(
             metal_globals::MetalGlobals::shared().device(), cameraPicture.convertToFormat(QImage::Format_ARGB32));
     }
-    const auto tick = 0.0;
     return metal_globals::OffscreenRenderer::renderImage(
         size.width(), size.height(), worker::makeCompositionRenderer(composition, request, tick));
 }
@@ -91,28 +94,35 @@ Promise<void> CaptureImageManager::captureImage()
         });
 }
 
+QImage CaptureImageManager::stillAtPlayhead(QSize size, const QImage& cameraPicture) const
+{
+    return renderStill(document_.composition, static_cast<double>(document_.playheadTick), size, cameraPicture);
+}
+
 Promise<QImage> CaptureImageManager::capture()
 {
-    const auto& composition = document_.composition;
-    if (!worker::containsCameraElement(composition)) {
-        return Promise<QImage>::resolved(renderStill(composition, outputSize(false)));
-    }
-    if (services_.cameraDevice().activeCaptureDevicePosition() != model::CaptureDevicePosition::front) {
-        return takePhoto();
-    }
-    auto toolbar = std::make_shared<CountdownToolbarViewController>(*services_.scheduler);
-    countdownToolbar_ = toolbar;
     auto self = shared_from_this();
-    return countDownOnHost(*host(), toolbar, QStringLiteral("Capturing in:"), 3, false)
-        .then([self] { return self->takePhoto(); });
+    // A layer drawn before its picture is loaded, or its movie has reached the playhead, would be left out.
+    return settleAtPlayhead(*memory_, document_).then([self] {
+        if (!worker::containsCameraElement(self->document_.composition)) {
+            return Promise<QImage>::resolved(self->stillAtPlayhead(self->outputSize(false)));
+        }
+        if (self->services_.cameraDevice().activeCaptureDevicePosition() != model::CaptureDevicePosition::front) {
+            return self->takePhoto();
+        }
+        auto toolbar = std::make_shared<CountdownToolbarViewController>(*self->services_.scheduler);
+        self->countdownToolbar_ = toolbar;
+        return countDownOnHost(*self->host(), toolbar, QStringLiteral("Capturing in:"), 3, false).then([self] {
+            return self->takePhoto();
+        });
+    });
 }
 
 Promise<QImage> CaptureImageManager::takePhoto()
 {
     auto self = shared_from_this();
-    return services_.cameraDevice().capturePhoto().then([self](const QImage& photo) {
-        return renderStill(self->document_.composition, self->outputSize(true), photo);
-    });
+    return services_.cameraDevice().capturePhoto().then(
+        [self](const QImage& photo) { return self->stillAtPlayhead(self->outputSize(true), photo); });
 }
 
 Promise<ImageSettings> CaptureImageManager::preview(const QImage& still)

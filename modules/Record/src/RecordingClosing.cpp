@@ -75,6 +75,17 @@ Promise<std::vector<model::LoadResult>> prepareMemoryAtPlayhead(
     return memoryManager.prepare(static_cast<double>(document.playheadTick));
 }
 
+Promise<void> settleAtPlayhead(memory_manager::MemoryManager& memoryManager, const model::CompositionDocument& document)
+{
+    auto composition = std::make_shared<const model::Composition>(document.composition);
+    const auto playhead = static_cast<double>(document.playheadTick);
+    return prepareMemoryAtPlayhead(memoryManager, document)
+        .then([composition, playhead](const std::vector<model::LoadResult>&) {
+            auto worker = std::make_shared<worker::CompositionWorker>(*composition);
+            return worker->seekAsync(playhead, 0).then([worker] {});
+        });
+}
+
 void renderCompositionFrame(const model::CompositionDocument& document, RecordAndCaptureClient& host, double tick)
 {
     worker::FrameRequest request;
@@ -114,11 +125,7 @@ Promise<void> runClosingStage(std::weak_ptr<RecordAndCaptureClient> client, mode
         return host;
     };
     return detachPixelBufferProviders(shared->composition)
-        .then([memoryManager, shared] { return prepareMemoryAtPlayhead(*memoryManager, *shared); })
-        .then([shared](const std::vector<model::LoadResult>&) {
-            auto worker = std::make_shared<worker::CompositionWorker>(shared->composition);
-            return worker->seekAsync(static_cast<double>(shared->playheadTick), 0).then([worker] {});
-        })
+        .then([memoryManager, shared] { return settleAtPlayhead(*memoryManager, *shared); })
         .then([shared, hostOrThrow] {
             renderCompositionFrame(*shared, *hostOrThrow(), static_cast<double>(shared->playheadTick));
         })

@@ -11,6 +11,9 @@
 #include <ProjectSettings/ProjectSettings.hpp>
 #include <ProjectSettings/ProjectSizes.hpp>
 
+#include <platform/testing/ImageCompare.hpp>
+
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -49,7 +52,8 @@ protected:
 
     std::shared_ptr<testing::Outcome> start(model::CompositionDocument captured)
     {
-        manager = CaptureImageManager::make(std::move(captured), services);
+        memory->setComposition(captured.composition);
+        manager = CaptureImageManager::make(std::move(captured), memory, services);
         manager->client = host;
         return testing::watch(manager->captureImage());
     }
@@ -78,6 +82,7 @@ protected:
     platform::reactive::VirtualTimeScheduler clock;
     testing::ShownAlerts alerts;
     RecordingServices services { testing::fixedVideoLocation(std::nullopt) };
+    std::shared_ptr<memory_manager::MemoryManager> memory = std::make_shared<memory_manager::MemoryManager>();
     std::shared_ptr<RecordingTestHost> host = std::make_shared<RecordingTestHost>();
     std::shared_ptr<CaptureImageManager> manager;
 };
@@ -103,6 +108,28 @@ TEST_F(CaptureImageTest, WithoutACameraTheCompositionIsRenderedAtOnce)
     ASSERT_TRUE(host->imageSettings);
     EXPECT_EQ(host->imageSettings->first, model::ImageFormat::jpeg);
     EXPECT_DOUBLE_EQ(host->imageSettings->second, 0.6);
+    EXPECT_TRUE(alerts.messages.empty());
+}
+
+TEST_F(CaptureImageTest, TheStillShowsItsLayersAsTheyAreAtThePlayhead)
+{
+    // A movie red for its first second and a half, then blue; the playhead at two seconds. Its layer's worker is
+    // not loaded yet: the still waits for its frame there.
+    QTemporaryDir media;
+    workerServices.storedVideos = std::make_shared<testing::FixedVideo>(testing::writeRedThenBlueClip(media.path()));
+    const QSizeF canvas(96, 64);
+    const model::VideoElement video(QUuid::createUuid(), QRectF(QPointF(0, 0), canvas), 180, {});
+    auto captured
+        = testing::documentOf({ testing::fullCanvasLayer(video, 180,
+                                  worker::VideoElementWorker::create(QUuid::createUuid(), video, workerServices)) },
+            120, model::CaptureType::image, canvas);
+    captured.imageFormat = model::ImageFormat::png;
+    const auto outcome = start(captured);
+    ASSERT_TRUE(waitUntil([&] { return host->preview != nullptr; }));
+    const QImage& still = manager->previewImageManager()->canvasViewController()->image();
+    EXPECT_TRUE(platform::testing::pixelMatches(still, still.width() / 2, still.height() / 2, Qt::blue, 40))
+        << "the movie's frame at the playhead, opaque";
+    leave(outcome);
     EXPECT_TRUE(alerts.messages.empty());
 }
 

@@ -24,6 +24,9 @@ AlertPresenter keyWindowAlertPresenter();
 // Stops the memory manager's playback and loads what the playhead needs, unloading the rest.
 platform::async::Promise<std::vector<model::LoadResult>> prepareMemoryAtPlayhead(
     memory_manager::MemoryManager& memoryManager, const model::CompositionDocument& document);
+// Loads what the playhead needs (as above) and brings every layer's frame to the playhead exactly.
+platform::async::Promise<void> settleAtPlayhead(
+    memory_manager::MemoryManager& memoryManager, const model::CompositionDocument& document);
 // Hands the host the document's composition rendered at the tick through its canvas transform; a composition
 // that yields no renderer leaves the host as it is.
 void renderCompositionFrame(const model::CompositionDocument& document, RecordAndCaptureClient& host, double tick);

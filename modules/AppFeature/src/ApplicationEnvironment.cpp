@@ -52,11 +52,14 @@ corvale::PackageServices standardPackageServices()
         &compositionThumbnail,
         {},
     };
-    services.earlierGenerationReader = [readerServices = services](corvale::EarlierGenerationPackage package) {
-        const corvale::EarlierGenerationSettings settings {
-            app_settings::AppSettings::shared().cameraPosition(), drawing::drawingStoreDataProvider() };
-        return corvale::importEarlierGenerationPackage(readerServices, settings, package);
-    };
+    // The reader runs off the main thread, where the settings must not be read: they are read here, as the import
+    // that asks for these services starts.
+    const corvale::EarlierGenerationSettings settings { app_settings::AppSettings::shared().cameraPosition(),
+        drawing::drawingStoreDataProvider() };
+    services.earlierGenerationReader
+        = [readerServices = services, settings](const corvale::EarlierGenerationPackage& package) {
+              return corvale::importEarlierGenerationPackage(readerServices, settings, package);
+          };
     return services;
 }
 

@@ -8,20 +8,26 @@
 #include <LegacyMigration/MigrationViewController.hpp>
 #include <ProjectView/ProjectViewController.hpp>
 
+#include <AppSettings/AppSettings.hpp>
 #include <Common/LocalizedString.hpp>
 #include <Common/Names.hpp>
+#include <Corvale/ProjectPackages.hpp>
 #include <PersistentStore/PersistentStore.hpp>
 #include <WorkerServices/StoreSources.hpp>
 
+#include <platform/archive/KeyedArchiver.hpp>
 #include <platform/async/MainQueue.hpp>
 #include <platform/objectstore/ObjectId.hpp>
 #include <platform/ui/WindowHost.hpp>
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QUrl>
+
+#include <RawZip.hpp>
 
 #include <gtest/gtest.h>
 
@@ -310,6 +316,58 @@ TEST_F(MainNavigation, TheGalleryConvertsTheEarlierStoreWithTheMigrationScreen)
     ASSERT_TRUE(static_cast<bool>(environment.makeMigrationViewController));
     EXPECT_NE(dynamic_cast<legacy_migration::MigrationViewController*>(environment.makeMigrationViewController().get()),
         nullptr);
+}
+
+// An earlier-generation package of one empty layer.
+QByteArray earlierPackage()
+{
+    using platform::archive::ArchiveObject;
+    const auto dictionary = [](std::initializer_list<std::pair<const char*, ArchiveObject>> entries) {
+        platform::archive::ObjectDictionary made;
+        for (const auto& [key, value] : entries) {
+            made.entries.emplace_back(ArchiveObject::string(QString::fromLatin1(key)), value);
+        }
+        return ArchiveObject::dictionary(std::move(made));
+    };
+    const ArchiveObject layer = dictionary({ { "sources", ArchiveObject::array({}) } });
+    const ArchiveObject compositor = dictionary({ { "layers", ArchiveObject::array({ layer }) } });
+    const ArchiveObject project
+        = dictionary({ { "title", ArchiveObject::string(QStringLiteral("Old times")) }, { "compositor", compositor } });
+    platform::files::testing::RawZipEntry data;
+    data.name = QByteArrayLiteral("zqcy.data");
+    data.content = platform::archive::archivedData(project);
+    return platform::files::testing::rawZip({ data });
+}
+
+TEST_F(MainNavigation, AnEarlierPackageTakesTheSettingsAsTheyWereWhenItsImportStarted)
+{
+    app_settings::AppSettings& settings = app_settings::AppSettings::shared();
+    const model::CameraPosition saved = settings.cameraPosition();
+    settings.setCameraPosition(model::CameraPosition::back);
+    const corvale::PackageServices services = app_feature::standardPackageServices();
+    // The reader works off the main thread: a later change is not what it reads.
+    settings.setCameraPosition(model::CameraPosition::front);
+    const QString file
+        = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+              .filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".plumo-cy"));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write(earlierPackage());
+    written.close();
+
+    std::optional<model::GalleryDocument> imported;
+    bool failed = false;
+    corvale::importProjectPackage(services, file)
+        .then([&](const model::GalleryDocument& gallery) { imported = gallery; })
+        .catchError([&](std::exception_ptr) { failed = true; });
+    ASSERT_TRUE(
+        platform::async::MainQueue::runUntil([&] { return imported.has_value() || failed; }, std::chrono::seconds(60)));
+    settings.setCameraPosition(saved);
+    QFile::remove(file);
+    ASSERT_TRUE(imported.has_value());
+    const model::CompositionDocument document = PersistentStore::shared().compositionDocument(
+        *imported->elementDocumentPersistentStoreId(), [](const model::ComposableElementWrapper&) { return nullptr; });
+    EXPECT_EQ(document.cameraPosition, model::CameraPosition::back);
 }
 
 TEST_F(MainNavigation, PackageServicesDrawAProjectsGalleryPictureAndReadEarlierPackages)

@@ -369,7 +369,7 @@ TEST(ProjectViewControllerTest, StateRestorationNamesOnlyAProjectThatWasSaved)
         } else {
             generated.document.persistentStoreId()->setId({});
         }
-        const ProjectViewController project(generated.document);
+        const ProjectViewController project(generated.document, record::RecordingServices(&installedVideoLocator));
         QVariantMap userInfo;
         project.updateUserActivityState(userInfo);
         const QVariant key = userInfo.value(QStringLiteral("compositionDocumentURI"));

@@ -70,7 +70,8 @@ TEST(ComposerViewControllerTest, FirstStateCarriesAMarkerAndTheFlagsFollowSettin
     for (const auto& each : cases) {
         settings.setComposerCapability(each.capability);
         settings.setComposerUIStyle(each.style);
-        ComposerViewController editor(project.document, persistent_store::PersistentStore::shared().mainStoreIdentifier());
+        ComposerViewController editor(project.document, persistent_store::PersistentStore::shared().mainStoreIdentifier(),
+            composer_view_test::storedRecordingServices());
         EXPECT_EQ(editor.isAdvancedCanvas(), each.advancedCanvas);
         EXPECT_EQ(editor.isSimpleUIStyle(), each.simple);
         EXPECT_EQ(editor.composedElementToolsContainerView() != nullptr, each.simple);
@@ -83,7 +84,7 @@ TEST(ComposerViewControllerTest, FirstStateCarriesAMarkerAndTheFlagsFollowSettin
     }
     settings.setComposerCapability(capability);
     settings.setComposerUIStyle(style);
-    ComposerViewController temporary(project.document, QStringLiteral("tutorial-store"));
+    ComposerViewController temporary(project.document, QStringLiteral("tutorial-store"), composer_view_test::storedRecordingServices());
     EXPECT_TRUE(temporary.isProjectTemporary());
 }
 
@@ -104,7 +105,8 @@ TEST(ComposerViewControllerTest, AddButtonsStackTheProjectsRowsRowZeroAtTheBotto
     for (const auto& each : cases) {
         auto document = project.document;
         document.maxLayerCount = each.maxLayerCount;
-        ComposerViewController editor(document, persistent_store::PersistentStore::shared().mainStoreIdentifier());
+        ComposerViewController editor(
+            document, persistent_store::PersistentStore::shared().mainStoreIdentifier(), composer_view_test::storedRecordingServices());
         std::vector<int> tags;
         for (auto* button : editor.stackedAddButtons()) {
             tags.push_back(button->property("tag").toInt());

@@ -2,6 +2,8 @@
 
 #include "JsonObjectReader.hpp"
 
+#include <Model/TextElement.hpp>
+
 namespace codable {
 
 namespace {
@@ -57,7 +59,12 @@ QJsonObject CodableFontDescriptor::toJson() const
 CodableFontDescriptor CodableFontDescriptor::read(const JsonObjectReader& reader)
 {
     std::optional<QString> name = reader.optionalString(nameKey);
-    return { std::move(name), reader.optionalNumber(sizeKey) };
+    const std::optional<double> size = reader.optionalNumber(sizeKey);
+    if (size && *size > model::TextElement::largestFontSize) {
+        auto guard = reader.context().enter(sizeKey);
+        reader.context().fail(JsonCodingError::dataCorrupted);
+    }
+    return { std::move(name), size };
 }
 
 } // namespace codable

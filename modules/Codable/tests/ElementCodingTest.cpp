@@ -150,6 +150,25 @@ TEST(TextElementCoding, FontKeepsOnlyItsNameAndSize)
     }
 }
 
+// Sizes from 65536 points on crash the font engine when the text is laid out.
+TEST(TextElementCoding, FontSizesBeyondTheLargestAreRefused)
+{
+    auto withSize = [](const std::string& size) {
+        std::string json = textJson("0");
+        const std::string empty = R"("fontDescriptor": {})";
+        json.replace(
+            json.find(empty), empty.size(), R"("fontDescriptor": {"name": "DejaVu Sans", "size": )" + size + "}");
+        return QByteArray::fromStdString(json);
+    };
+    EXPECT_EQ(
+        decode<model::TextElement>(withSize("4096")).fontDescriptor.pointSizeF(), model::TextElement::largestFontSize);
+    for (const char* size : { "4096.5", "65535", "65536", "1e300" }) {
+        SCOPED_TRACE(size);
+        expectDecodingFailure<model::TextElement>(
+            withSize(size), { JsonCodingError::dataCorrupted, "fontDescriptor.size" });
+    }
+}
+
 TEST(TextElementCoding, ColoursComeBackAsTheirRgbComponents)
 {
     const QColor grey = QColor::fromRgbF(0.5f, 0.5f, 0.5f).toHsl();

@@ -1,5 +1,8 @@
 #include <CoreDataModel/FontDescriptorCoding.hpp>
 
+#include <Model/TextElement.hpp>
+
+#include <platform/archive/ArchiveError.hpp>
 #include <platform/archive/ClassNames.hpp>
 #include <platform/archive/ClassRegistry.hpp>
 #include <platform/archive/KeyedArchiver.hpp>
@@ -8,6 +11,7 @@
 #include <cmath>
 #include <mutex>
 #include <optional>
+#include <string>
 
 namespace core_data_model {
 
@@ -78,6 +82,18 @@ std::optional<QFont> fontFromDescription(QString description, const QString* fam
     return font;
 }
 
+// The font as read, refused as damaged when its size (from the size entry or the description) is beyond what a
+// text may be set at.
+std::shared_ptr<const FontDescriptorCoding> boundedCoding(const QFont& font)
+{
+    const double size = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize();
+    if (size > model::TextElement::largestFontSize) {
+        throw archive::ArchiveException(
+            archive::ArchiveError::invalidObject, "damaged font descriptor: size " + std::to_string(size));
+    }
+    return std::make_shared<FontDescriptorCoding>(font);
+}
+
 } // namespace
 
 FontDescriptorCoding::FontDescriptorCoding(QFont font)
@@ -128,7 +144,7 @@ std::shared_ptr<const FontDescriptorCoding> FontDescriptorCoding::decode(archive
             if (hasSize && described->pointSizeF() > 0) {
                 described->setPointSizeF(size->toDouble());
             }
-            return std::make_shared<FontDescriptorCoding>(*described);
+            return boundedCoding(*described);
         }
     }
     if (family == nullptr) {
@@ -153,7 +169,7 @@ std::shared_ptr<const FontDescriptorCoding> FontDescriptorCoding::decode(archive
             }
         }
     }
-    return std::make_shared<FontDescriptorCoding>(font);
+    return boundedCoding(font);
 }
 
 void FontDescriptorCoding::registerArchiveClass()

@@ -3,6 +3,7 @@
 #include <CoreDataModel/ValueTransformers.hpp>
 
 #include <Model/ColorSerializer.hpp>
+#include <Model/TextElement.hpp>
 
 #include <platform/archive/KeyedArchiver.hpp>
 #include <platform/archive/PropertyList.hpp>
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -249,6 +251,61 @@ TEST(FontDescriptorCoding, ArchivesWithOnlyTheStandardAttributesAreRead)
     const std::any nameless = decodeHandWritten(names::fontDescriptor, FontDescriptorCoding::className,
         attributes({ { entry("NSFontSizeAttribute", ArchiveObject::real(12)) } }));
     EXPECT_FALSE(nameless.has_value());
+}
+
+// Sizes from 65536 on crash the font engine when the text is laid out: an archive that carries one, in its size
+// entry or in its description, is damaged and reads as nothing.
+TEST(FontDescriptorCoding, SizesBeyondTheLargestAreRefused)
+{
+    auto sized = [](double points, int pixels) {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        if (pixels > 0) {
+            font.setPixelSize(pixels);
+        } else {
+            font.setPointSizeF(points);
+        }
+        return font;
+    };
+    auto entry = [](const char* key, ArchiveObject value) {
+        return std::pair { ArchiveObject::string(QString::fromUtf8(key)), std::move(value) };
+    };
+    struct Case {
+        const char* description;
+        QFont described;
+        std::optional<double> sizeEntry;
+        bool read;
+    };
+    const Case cases[] = {
+        { "largest size", sized(model::TextElement::largestFontSize, 0), model::TextElement::largestFontSize, true },
+        { "largest pixel size", sized(0, 4096), std::nullopt, true },
+        { "size entry of 65536", sized(12, 0), 65536, false },
+        { "size entry of 1e300", sized(12, 0), 1e300, false },
+        { "description of 65536 points", sized(65536, 0), std::nullopt, false },
+        { "description of 65536 pixels", sized(0, 65536), std::nullopt, false },
+        { "description of 4097 points without a size entry", sized(4097, 0), std::nullopt, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        archive::ObjectDictionary attributes { { entry("NSFontFamilyAttribute", ArchiveObject::string("DejaVu Sans")),
+            entry("com_plumo_fontDescription", ArchiveObject::string(c.described.toString())) } };
+        if (c.sizeEntry) {
+            attributes.entries.push_back(entry("NSFontSizeAttribute", ArchiveObject::real(*c.sizeEntry)));
+        }
+        const std::any decoded = decodeHandWritten(
+            names::fontDescriptor, FontDescriptorCoding::className, [&attributes](archive::KeyedEncoder& encoder) {
+                encoder.encodeObject(u"UIFontDescriptorAttributes", ArchiveObject::dictionary(attributes));
+            });
+        EXPECT_EQ(decoded.has_value(), c.read);
+    }
+
+    // Without a description the size entry alone is read.
+    const std::any plain = decodeHandWritten(
+        names::fontDescriptor, FontDescriptorCoding::className, [&entry](archive::KeyedEncoder& encoder) {
+            encoder.encodeObject(u"UIFontDescriptorAttributes",
+                ArchiveObject::dictionary({ { entry("NSFontFamilyAttribute", ArchiveObject::string("DejaVu Sans")),
+                    entry("NSFontSizeAttribute", ArchiveObject::real(65536)) } }));
+        });
+    EXPECT_FALSE(plain.has_value());
 }
 
 } // namespace

@@ -202,8 +202,12 @@ platform::async::Promise<model::GalleryDocument> CurrentPackageReader::read()
     if (!form) {
         throw CorvaleImportException(CorvaleImportError::unarchiveDataEntryFailed);
     }
-    // Masks come from the package, not from this machine's mask files.
-    const dictionary_representable::LayerReadingServices reading { services_.dispatch, services_.directories, false };
+    // Masks come from the package, not from this machine's mask files. The layers go to the store from this pool
+    // thread: they get no workers, whose GPU objects belong to the GUI thread.
+    const dictionary_representable::LayerReadingServices reading { .dispatch = services_.dispatch,
+        .directories = services_.directories,
+        .copiesLocalMasks = false,
+        .makesWorkers = false };
     std::optional<model::CompositionDocument> document;
     if (form->find(compositionKey) != nullptr) {
         document = dictionary_representable::compositionDocumentFromDictionary(*form, idMap_, reading);

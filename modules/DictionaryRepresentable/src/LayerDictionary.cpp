@@ -165,7 +165,7 @@ model::ComposedElement layer_reading::readLayer(const Dictionary& dictionary, Id
     std::shared_ptr<model::MaskLoadable> maskLoadable = isMasked ? session.maskFor(oldText, fresh) : nullptr;
 
     const codable::ElementKindDispatch& dispatch = session.services().dispatch;
-    std::shared_ptr<model::Worker> worker = dispatch.makeWorker(*element);
+    std::shared_ptr<model::Worker> worker = session.services().makesWorkers ? dispatch.makeWorker(*element) : nullptr;
     if (worker) {
         dispatch.setPersonSegmentationEnabled(*worker, isPersonSegmentationEnabled);
     }

@@ -6,9 +6,16 @@
 #include "platform/media/MediaError.hpp"
 #include "platform/media/PartialFiles.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+
+extern "C" {
+#include <libavutil/opt.h>
+}
 
 namespace platform::media {
 
@@ -72,6 +79,24 @@ private:
     std::size_t frameBytes_;
     std::unique_ptr<std::FILE, FileCloser> file_;
 };
+
+// True when a pixel of the mapped frame takes a palette entry whose alpha is below one half (transparent in the
+// GIF).
+bool hasTransparentPixels(const AVFrame& mapped)
+{
+    const auto* palette = reinterpret_cast<const std::uint32_t*>(mapped.data[1]);
+    std::array<bool, 256> transparent {};
+    for (std::size_t index = 0; index < transparent.size(); ++index) {
+        transparent[index] = (palette[index] >> 24) < 128;
+    }
+    for (int row = 0; row < mapped.height; ++row) {
+        const std::uint8_t* line = mapped.data[0] + static_cast<std::ptrdiff_t>(row) * mapped.linesize[0];
+        if (std::any_of(line, line + mapped.width, [&](std::uint8_t index) { return transparent[index]; })) {
+            return true;
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -202,11 +227,25 @@ private:
     {
         detail::FramePtr mapped = detail::makeFrame();
         while (graph.pull(*mapped)) {
+            writesOnlyChanges(!previousHadTransparency_);
+            previousHadTransparency_ = hasTransparentPixels(*mapped);
             if (const int sent = avcodec_send_frame(encoder_.get(), mapped.get()); sent < 0) {
                 throw MediaException(MediaError::encodeFailed, detail::errorText(sent));
             }
             av_frame_unref(mapped.get());
             container_->drainEncoder(*encoder_, *stream_);
+        }
+    }
+
+    // The encoder writes a frame as its changes over the previous one (cropped to them, unchanged pixels
+    // transparent) on the belief that the previous frame stays; but it clears a frame with transparent pixels to
+    // the background after showing it, so the frame after one is written whole, or its unchanged pixels would
+    // show the cleared background.
+    void writesOnlyChanges(bool changesOnly)
+    {
+        const char* flags = changesOnly ? "offsetting+transdiff" : "0";
+        if (const int set = av_opt_set(encoder_->priv_data, "gifflags", flags, 0); set < 0) {
+            throw MediaException(MediaError::encodeFailed, detail::errorText(set));
         }
     }
 
@@ -250,6 +289,7 @@ private:
     std::optional<FrameSpool> spool_;
     int count_ = 0;
     bool done_ = false;
+    bool previousHadTransparency_ = false;
 };
 
 GifWriter::GifWriter(GifWriterSettings settings)

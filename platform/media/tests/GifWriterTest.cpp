@@ -4,9 +4,15 @@
 #include <platform/media/MediaError.hpp>
 #include <platform/media/SequentialFrameReader.hpp>
 
+#include <QImage>
+#include <QImageReader>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using namespace platform::media;
+namespace gpu = platform::gpu;
 
 namespace {
 
@@ -47,6 +53,84 @@ TEST_P(GifWriterTest, WritesEveryFrameWithItsDelayAndLoopsForever)
         EXPECT_EQ(centiseconds, delay);
     }
     EXPECT_EQ(controlBlocks, 5);
+}
+
+// A colourful frame (hue across, saturation down) with an opaque yellow block of 3000 pixels; outside the block
+// the canvas is transparent when `clear`.
+std::shared_ptr<gpu::PixelBuffer> yellowBlockFrame(QSize size, const QRect& block, bool clear)
+{
+    auto frame = gpu::PixelBuffer::create(size.width(), size.height(), gpu::PixelBufferFormat::bgra32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<std::uint8_t*>(frame->baseAddress())
+            + static_cast<std::ptrdiff_t>(y) * frame->bytesPerRow();
+        for (int x = 0; x < size.width(); ++x) {
+            QColor color = QColor::fromHsvF(static_cast<float>(x) / static_cast<float>(size.width()),
+                0.3F + 0.7F * static_cast<float>(y) / static_cast<float>(size.height()), 0.9F);
+            if (block.contains(x, y)) {
+                color = QColor(255, 230, 0);
+            } else if (clear) {
+                color = QColor(0, 0, 0, 0);
+            }
+            row[x * 4] = static_cast<std::uint8_t>(color.blue());
+            row[x * 4 + 1] = static_cast<std::uint8_t>(color.green());
+            row[x * 4 + 2] = static_cast<std::uint8_t>(color.red());
+            row[x * 4 + 3] = static_cast<std::uint8_t>(color.alpha());
+        }
+    }
+    return frame;
+}
+
+// Pixels of the block, but for its edge (where dithering spreads the picture's errors), that are not opaque and
+// within a few levels of the block's yellow in every channel.
+int strayPixels(const QImage& image, const QRect& block)
+{
+    int stray = 0;
+    const QRect inner = block.adjusted(2, 2, -2, -2);
+    for (int y = inner.top(); y <= inner.bottom(); ++y) {
+        for (int x = inner.left(); x <= inner.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            const bool close = std::abs(pixel.red() - 255) <= 8 && std::abs(pixel.green() - 230) <= 8
+                && pixel.blue() <= 8 && pixel.alpha() == 255;
+            stray += close ? 0 : 1;
+        }
+    }
+    return stray;
+}
+
+// A yellow block over a transparent canvas, then over a colourful picture: the block stays yellow and the canvas
+// around it what it is in every frame, however the decoder composes the frames (the preview's reader and the movie
+// decoder).
+TEST_P(GifWriterTest, AFlatColourAndTheCanvasStayThemselvesWhenAPictureComesAroundThem)
+{
+    media_test::ScratchFolder folder;
+    const QSize size(160, 120);
+    const QRect block(40, 30, 60, 50);
+    GifWriter writer({ folder.file("block.gif"), size, 10, GetParam() });
+    constexpr int frames = 6;
+    auto clear = [](int index) { return index < 3; };
+    for (int index = 0; index < frames; ++index) {
+        writer.appendFrame(*yellowBlockFrame(size, block, clear(index)));
+    }
+    const auto path = writer.finish();
+
+    QImageReader reader(QString::fromStdString(path.string()));
+    SequentialFrameReader decoder(path);
+    for (int index = 0; index < frames; ++index) {
+        SCOPED_TRACE(index);
+        const QImage shown = reader.read().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(strayPixels(shown, block), 0) << "as the preview shows it";
+        const auto decoded = decoder.frame(index * 0.1 + 0.001);
+        ASSERT_TRUE(decoded);
+        const gpu::PixelBuffer& pixels = *decoded->pixels;
+        const QImage image(reinterpret_cast<const uchar*>(pixels.baseAddress()), pixels.width(), pixels.height(),
+            static_cast<qsizetype>(pixels.bytesPerRow()), QImage::Format_ARGB32);
+        EXPECT_EQ(strayPixels(image, block), 0) << "as a movie decoder composes it";
+        for (const QPoint outside : { QPoint(5, 5), QPoint(150, 110) }) {
+            EXPECT_EQ(shown.pixelColor(outside).alpha(), clear(index) ? 0 : 255) << "as the preview shows it";
+            EXPECT_EQ(image.pixelColor(outside).alpha(), clear(index) ? 0 : 255) << "as a movie decoder composes it";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, GifWriterTest, ::testing::Values(GifPalette::perFile, GifPalette::perFrame),

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace platform::text {
 
@@ -43,13 +44,14 @@ const QImage& layoutDevice()
 
 namespace {
 
-// QTextLayout breaks lines only at the Unicode line separator.
-QString withLineSeparators(QString text)
+// A paragraph ends at a line break or the paragraph separator; the line separator breaks a line within it.
+QStringList paragraphsOf(const QString& text)
 {
-    text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    text.replace(QLatin1Char('\r'), QChar::LineSeparator);
-    return text;
+    QString unified = text;
+    unified.replace(QLatin1String("\r\n"), QString(QChar::ParagraphSeparator));
+    unified.replace(QLatin1Char('\n'), QChar::ParagraphSeparator);
+    unified.replace(QLatin1Char('\r'), QChar::ParagraphSeparator);
+    return unified.split(QChar::ParagraphSeparator);
 }
 
 TextLine collectLine(const QTextLine& line, QPointF offset)
@@ -73,31 +75,60 @@ TextLine collectLine(const QTextLine& line, QPointF offset)
     return result;
 }
 
-// Breaks the text into lines of the width, stacked from y = 0 while they end no lower than maximumHeight; one
-// line breaking for drawing and for measuring.
-std::vector<QTextLine> breakLines(QTextLayout& textLayout, ParagraphAlignment alignment, bool wraps, double width,
-    double maximumHeight)
+// QTextLayout takes the leading edge as the left one whatever the direction, so natural alignment is resolved here.
+QTextOption paragraphOption(const QString& paragraph, ParagraphAlignment alignment, bool wraps)
 {
-    QTextOption option(qtAlignment(alignment));
-    option.setWrapMode(wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    textLayout.setTextOption(option);
-    textLayout.setCacheEnabled(true);
-
-    std::vector<QTextLine> placed;
-    textLayout.beginLayout();
-    double y = 0;
-    for (QTextLine line = textLayout.createLine(); line.isValid(); line = textLayout.createLine()) {
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
-        if (y + line.height() > maximumHeight) {
-            break;
-        }
-        y += line.height();
-        placed.push_back(line);
+    const bool rightToLeft = paragraph.isRightToLeft();
+    if (alignment == ParagraphAlignment::natural) {
+        alignment = rightToLeft ? ParagraphAlignment::right : ParagraphAlignment::left;
     }
-    textLayout.endLayout();
-    return placed;
+    QTextOption option(qtAlignment(alignment));
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(wraps ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    return option;
 }
+
+// The text broken into lines of the width, stacked from y = 0 while they end no lower than maximumHeight; one
+// line breaking for drawing and for measuring. Each paragraph is a layout of its own, so that it takes its own
+// direction from its first strong character: a right-to-left paragraph reads from the right, and its natural
+// alignment is the right edge.
+class BrokenLines {
+public:
+    BrokenLines(const QString& text, const QFont& font, ParagraphAlignment alignment, bool wraps, double width,
+        double maximumHeight)
+    {
+        double y = 0;
+        for (const QString& paragraph : paragraphsOf(text)) {
+            auto& textLayout = *layouts_.emplace_back(
+                std::make_unique<QTextLayout>(paragraph, font, const_cast<QImage*>(&layoutDevice())));
+            textLayout.setTextOption(paragraphOption(paragraph, alignment, wraps));
+            textLayout.setCacheEnabled(true);
+            textLayout.beginLayout();
+            bool full = false;
+            for (QTextLine line = textLayout.createLine(); line.isValid(); line = textLayout.createLine()) {
+                line.setLineWidth(width);
+                line.setPosition(QPointF(0, y));
+                if (y + line.height() > maximumHeight) {
+                    full = true;
+                    break;
+                }
+                y += line.height();
+                lines_.push_back(line);
+            }
+            textLayout.endLayout();
+            if (full) {
+                break;
+            }
+        }
+    }
+
+    // Valid while this object lives: each line belongs to one of its layouts.
+    [[nodiscard]] const std::vector<QTextLine>& lines() const { return lines_; }
+
+private:
+    std::vector<std::unique_ptr<QTextLayout>> layouts_;
+    std::vector<QTextLine> lines_;
+};
 
 std::vector<TextLine> layout(const QString& text, const QFont& font, ParagraphAlignment alignment,
     const QRectF* rect)
@@ -106,14 +137,13 @@ std::vector<TextLine> layout(const QString& text, const QFont& font, ParagraphAl
     if (text.isEmpty()) {
         return lines;
     }
-    QTextLayout textLayout(withLineSeparators(text), font, const_cast<QImage*>(&layoutDevice()));
-    const std::vector<QTextLine> placed = breakLines(textLayout, alignment, rect != nullptr,
+    const BrokenLines broken(text, font, alignment, rect != nullptr,
         rect != nullptr ? rect->width() : unboundedLineWidth,
         rect != nullptr ? rect->height() : std::numeric_limits<double>::infinity());
 
     const QPointF offset = rect != nullptr ? rect->topLeft() : QPointF();
-    lines.reserve(placed.size());
-    for (const QTextLine& line : placed) {
+    lines.reserve(broken.lines().size());
+    for (const QTextLine& line : broken.lines()) {
         lines.push_back(collectLine(line, offset));
     }
     return lines;
@@ -132,9 +162,9 @@ QSizeF fittingSize(const QString& text, const QFont& font, double maximumWidth)
     if (text.isEmpty()) {
         return {};
     }
-    QTextLayout textLayout(withLineSeparators(text), font, const_cast<QImage*>(&layoutDevice()));
-    const std::vector<QTextLine> lines = breakLines(textLayout, ParagraphAlignment::natural, true,
-        std::min(maximumWidth, unboundedLineWidth), std::numeric_limits<double>::max());
+    const BrokenLines broken(text, font, ParagraphAlignment::natural, true, std::min(maximumWidth, unboundedLineWidth),
+        std::numeric_limits<double>::max());
+    const std::vector<QTextLine>& lines = broken.lines();
     double width = 0;
     for (const QTextLine& line : lines) {
         width = std::max(width, line.naturalTextWidth());

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace platform::text {
 namespace {
@@ -24,6 +27,13 @@ std::vector<LaidOutGlyph> allGlyphs(const std::vector<TextLine>& lines)
         }
     }
     return glyphs;
+}
+
+double leftmostX(const std::vector<LaidOutGlyph>& glyphs)
+{
+    return std::min_element(glyphs.begin(), glyphs.end(), [](const LaidOutGlyph& a, const LaidOutGlyph& b) {
+        return a.position.x() < b.position.x();
+    })->position.x();
 }
 
 // Colour emoji are images without outlines (the emoji font that bootstrap installs).
@@ -85,6 +95,44 @@ TEST(TextLayoutTest, AlignmentPlacesTheLineInsideTheRectangle)
         EXPECT_GT(glyphs.front().position.y(), rect.top());
         EXPECT_LT(glyphs.front().position.y(), rect.bottom());
     }
+}
+
+// Natural alignment is the leading edge of each paragraph's own direction: the right edge for Hebrew and Arabic.
+TEST(TextLayoutTest, NaturalAlignmentFollowsEachParagraphsDirection)
+{
+    const QRectF rect(10, 20, 400, 300);
+    const QFont font = dejaVu(30);
+    const QString english = QStringLiteral("Hello");
+    const QString hebrew = QStringLiteral("\u05E9\u05DC\u05D5\u05DD");
+    const QString arabic = QStringLiteral("\u0633\u0644\u0627\u0645");
+    struct Case {
+        const char* name;
+        QString text;
+        std::vector<double> slacks; // of each line: 0 at the left edge, 1 at the right edge
+    };
+    const Case cases[] = {
+        { "English", english, { 0.0 } },
+        { "Hebrew", hebrew, { 1.0 } },
+        { "Arabic", arabic, { 1.0 } },
+        { "Hebrew after English", english + QLatin1Char('\n') + hebrew, { 0.0, 1.0 } },
+        { "English after Hebrew", hebrew + QStringLiteral("\r\n") + english, { 1.0, 0.0 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto lines = layoutText(c.text, font, ParagraphAlignment::natural, rect);
+        const QStringList paragraphs = c.text.split(QRegularExpression(QStringLiteral("\r?\n")));
+        ASSERT_EQ(lines.size(), c.slacks.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const auto glyphs = allGlyphs({ lines[i] });
+            ASSERT_FALSE(glyphs.empty());
+            const double width = advanceWidth(paragraphs[static_cast<qsizetype>(i)], font);
+            EXPECT_NEAR(leftmostX(glyphs), rect.left() + c.slacks[i] * (rect.width() - width), 1.0) << "line " << i;
+        }
+    }
+    // Left and right stay where they are whatever the direction.
+    const auto left = allGlyphs(layoutText(hebrew, font, ParagraphAlignment::left, rect));
+    ASSERT_FALSE(left.empty());
+    EXPECT_NEAR(leftmostX(left), rect.left(), 1.0);
 }
 
 TEST(TextLayoutTest, InkBoundsFollowTheGlyphShapeWithYDownwards)

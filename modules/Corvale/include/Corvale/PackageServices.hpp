@@ -38,7 +38,8 @@ using EarlierGenerationReader = std::function<platform::async::Promise<model::Ga
 struct PackageServices {
     persistent_store::PersistentStore& store;
     const common::Directories& directories;
-    // Workers for the elements of imported documents.
+    // Workers for the elements of earlier-generation documents (converted on the main queue); current packages
+    // are read without workers.
     const codable::ElementKindDispatch& dispatch;
     std::shared_ptr<platform::photos::PhotoLibrary> photoLibrary;
     // The sample projects' resource files by name.

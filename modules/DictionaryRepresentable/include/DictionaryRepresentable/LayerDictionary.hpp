@@ -17,6 +17,9 @@ struct LayerReadingServices {
     // Off for readers that bring every layer's mask file themselves (project packages): a masked layer then
     // names its own fresh mask file, which the reader writes, and no local file is looked at or copied.
     bool copiesLocalMasks = true;
+    // Off for readers whose layers go to the store unseen (project packages, read on a pool thread): a worker
+    // builds GPU objects, which only the GUI thread may, and nothing there draws the layers.
+    bool makesWorkers = true;
 };
 
 // The element's own form, which names its kind under "type".
@@ -29,11 +32,11 @@ struct LayerReadingServices {
 // {"canvasFrame", "composedElements", "uuid", "type": "composition", "propGuid" when set}.
 [[nodiscard]] Dictionary dictionary(const model::Composition& composition);
 
-// Reads a layer with fresh identifiers throughout and a new worker. A masked layer gets its own copy of the
-// mask file of the layer it was written from, named by its fresh identifier; copies are made only once the whole
-// read has succeeded, so a failed read leaves no file behind. Throws ComposedElementDictionaryException, the
-// errors of the nested readers (chroma filter, tool document, motion model, element), or
-// LayerMaskCopyException.
+// Reads a layer with fresh identifiers throughout and a new worker (none when the services make none). A masked
+// layer gets its own copy of the mask file of the layer it was written from, named by its fresh identifier; copies
+// are made only once the whole read has succeeded, so a failed read leaves no file behind. Throws
+// ComposedElementDictionaryException, the errors of the nested readers (chroma filter, tool document, motion model,
+// element), or LayerMaskCopyException.
 [[nodiscard]] model::ComposedElement composedElementFromDictionary(
     const Dictionary& dictionary, IdMap& idMap, const LayerReadingServices& services);
 

@@ -43,6 +43,10 @@ public:
     QString text;
     QColor textColor;
 
+    // The largest size of fontDescriptor (points or pixels), bounded like the atlas's: the text is laid out at
+    // it, and the font engine crashes on sizes from 65536 on. Readers refuse larger ones as damaged data.
+    static constexpr double largestFontSize = FontAtlas::largestFontSize;
+
     [[nodiscard]] static constexpr ComposableElementType elementType() { return ComposableElementType::textElement; }
 
     // A copy under a fresh id (recorded old -> new) with a new, empty store identifier.

@@ -38,7 +38,9 @@ struct TextLine {
 };
 
 // Sets the text in the font inside the rectangle: lines wrap at its width and a line that would reach below
-// its bottom is not set, like a frame of a framesetter. Lines in order, runs in order within a line.
+// its bottom is not set, like a frame of a framesetter. Lines in order, runs in order within a line. Each
+// paragraph takes its direction from its first strong character, and natural alignment follows it (a Hebrew or
+// Arabic paragraph is set against the right edge).
 std::vector<TextLine> layoutText(const QString& text, const QFont& font, ParagraphAlignment alignment,
     const QRectF& rect);
 

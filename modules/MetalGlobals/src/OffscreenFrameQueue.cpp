@@ -78,6 +78,8 @@ struct OffscreenFrameQueue::State : std::enable_shared_from_this<State> {
     std::uint64_t nextNumber = 0;
     // Counts completions posted to queues, so that a GUI thread waiting for a slot drains the main queue.
     std::uint64_t posted = 0;
+    // Fulfilled on the main queue once no frame is in flight.
+    std::vector<platform::async::Resolver<void>> idleWaiters;
 
     // The render thread's own: the target, the ring and the frames being read back.
     std::shared_ptr<Texture> target;
@@ -91,12 +93,19 @@ struct OffscreenFrameQueue::State : std::enable_shared_from_this<State> {
 
     void handBack(std::size_t slot)
     {
+        std::vector<platform::async::Resolver<void>> idle;
         {
             const std::lock_guard lock(mutex);
             --inFlight;
             slotLent[slot] = false;
+            if (inFlight == 0) {
+                idle.swap(idleWaiters);
+            }
         }
         changed.notify_all();
+        for (auto& waiter : idle) {
+            platform::async::MainQueue::async([waiter] { waiter.fulfill(); });
+        }
     }
 
     // Waits until `done` holds, running main-queue work meanwhile when on the GUI thread.
@@ -236,9 +245,6 @@ OffscreenFrameQueue::~OffscreenFrameQueue()
 void OffscreenFrameQueue::submit(
     std::shared_ptr<MetalRenderer> renderer, Completion completion, std::shared_ptr<platform::async::Queue> queue)
 {
-    if (!renderer) {
-        renderer = MetalRenderer::empty();
-    }
     std::uint64_t number = 0;
     {
         std::unique_lock lock(state_->mutex);
@@ -246,12 +252,51 @@ void OffscreenFrameQueue::submit(
         ++state_->inFlight;
         number = state_->nextNumber++;
     }
+    queueFrame(number, std::move(renderer), std::move(completion), std::move(queue));
+}
+
+bool OffscreenFrameQueue::trySubmit(
+    std::shared_ptr<MetalRenderer> renderer, Completion completion, std::shared_ptr<platform::async::Queue> queue)
+{
+    std::uint64_t number = 0;
+    {
+        const std::lock_guard lock(state_->mutex);
+        if (state_->inFlight >= state_->framesInFlight) {
+            return false;
+        }
+        ++state_->inFlight;
+        number = state_->nextNumber++;
+    }
+    queueFrame(number, std::move(renderer), std::move(completion), std::move(queue));
+    return true;
+}
+
+void OffscreenFrameQueue::queueFrame(std::uint64_t number, std::shared_ptr<MetalRenderer> renderer, Completion completion,
+    std::shared_ptr<platform::async::Queue> queue)
+{
+    if (!renderer) {
+        renderer = MetalRenderer::empty();
+    }
     // The render thread is joined before the state goes, so its work may use the state directly.
     State* state = state_.get();
     state_->renderThread->submit([state, number, renderer = std::move(renderer), completion = std::move(completion),
                                      queue = std::move(queue)]() mutable {
         state->draw(number, std::move(renderer), std::move(completion), std::move(queue));
     });
+}
+
+platform::async::Promise<void> OffscreenFrameQueue::whenIdle()
+{
+    auto [idle, resolver] = platform::async::Promise<void>::pending();
+    {
+        const std::lock_guard lock(state_->mutex);
+        if (state_->inFlight > 0) {
+            state_->idleWaiters.push_back(resolver);
+            return idle;
+        }
+    }
+    resolver.fulfill();
+    return idle;
 }
 
 void OffscreenFrameQueue::waitUntilIdle()

@@ -159,6 +159,40 @@ TEST(OffscreenFrameQueueTest, AtMostFramesInFlightAreOutAtOnce)
     EXPECT_GE(mostOut, 1);
 }
 
+// A caller that must not wait: trySubmit refuses at once while every frame is out (its completion never runs), and
+// whenIdle settles on the main queue only once the last frame out has been handed back.
+TEST(OffscreenFrameQueueTest, TrySubmitRefusesWhileEveryFrameIsOutAndWhenIdleFollowsTheLast)
+{
+    OffscreenFrameQueue frames(16, 16, 1);
+    bool idleAtFirst = false;
+    frames.whenIdle().then([&idleAtFirst] { idleAtFirst = true; });
+    EXPECT_TRUE(platform::async::MainQueue::runUntil([&] { return idleAtFirst; }, std::chrono::minutes(1)));
+
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    std::atomic<int> completed = 0;
+    EXPECT_TRUE(frames.trySubmit(halvesRenderer(), [released, &completed](const std::optional<OffscreenFrameQueue::Frame>&) {
+        released.wait();
+        ++completed;
+    }));
+    bool idle = false;
+    frames.whenIdle().then([&idle] { idle = true; });
+    EXPECT_FALSE(frames.trySubmit(
+        halvesRenderer(), [&completed](const std::optional<OffscreenFrameQueue::Frame>&) { completed += 100; }));
+    platform::async::MainQueue::drain();
+    EXPECT_FALSE(idle);
+
+    release.set_value();
+    EXPECT_TRUE(platform::async::MainQueue::runUntil([&] { return idle; }, std::chrono::minutes(1)));
+    EXPECT_EQ(completed.load(), 1);
+    EXPECT_TRUE(frames.trySubmit(halvesRenderer(), [&completed](const std::optional<OffscreenFrameQueue::Frame>& frame) {
+        EXPECT_TRUE(frame);
+        ++completed;
+    }));
+    frames.waitUntilIdle();
+    EXPECT_EQ(completed.load(), 2);
+}
+
 TEST(OffscreenFrameQueueTest, EmptySizesAndFrameCountsOutOfRangeAreRefused)
 {
     struct Case {

@@ -2,6 +2,8 @@
 
 #include <MetalGlobals/MetalRenderer.hpp>
 
+#include <platform/async/Promise.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -53,15 +55,25 @@ public:
     // thread when none is given.
     void submit(std::shared_ptr<MetalRenderer> renderer, Completion completion,
         std::shared_ptr<platform::async::Queue> queue = nullptr);
+    // On the GUI thread: queues the frame like submit() when fewer than framesInFlight frames are in flight, else
+    // returns false at once and the completion never runs. For callers that must not wait, such as a live source
+    // that would rather lose a frame.
+    [[nodiscard]] bool trySubmit(std::shared_ptr<MetalRenderer> renderer, Completion completion,
+        std::shared_ptr<platform::async::Queue> queue = nullptr);
     // On the GUI thread: waits until every submitted frame has been handed back. Main-queue work runs while it
     // waits, so completions on the main queue cannot stall it.
     void waitUntilIdle();
+    // Fulfilled on the main queue once no frame is in flight (after its completion returned), without waiting.
+    [[nodiscard]] platform::async::Promise<void> whenIdle();
 
     [[nodiscard]] int width() const;
     [[nodiscard]] int height() const;
     [[nodiscard]] int framesInFlight() const;
 
 private:
+    void queueFrame(std::uint64_t number, std::shared_ptr<MetalRenderer> renderer, Completion completion,
+        std::shared_ptr<platform::async::Queue> queue);
+
     struct State;
     std::shared_ptr<State> state_;
 };

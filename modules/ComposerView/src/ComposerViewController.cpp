@@ -35,6 +35,7 @@
 #include <ProjectSettingsView/ProjectSettingsChangeType.hpp>
 #include <Worker/PersonSegmentationProvider.hpp>
 #include <TimeLabelView/TimeLabelView.hpp>
+#include <Worker/CompositionWorker.hpp>
 #include <Worker/FrameRenderer.hpp>
 #include <Worker/TextElementWorker.hpp>
 
@@ -888,12 +889,25 @@ void ComposerViewController::refreshMemory(const ComposerState& state)
 
 void ComposerViewController::renderCurrentState()
 {
+    // A layer loaded just now shows its first frame, and one kept loaded the frame of the state it last drew: every
+    // layer is sought to the playhead before the frame is drawn.
     const model::CompositionDocument document = viewModel_->document();
-    auto* metalView = canvasViewController_->metalView();
-    // While the camera drives the canvas its next frame draws.
-    const bool drawNow = !camera::Camera::shared().isRenderableViewAttached(metalView);
-    canvasViewController_->presentFrame(
-        document.composition, static_cast<double>(document.playheadTick), *canvasViewManager_, {}, drawNow);
+    const auto weak = weak_from_this();
+    worker::CompositionWorker(document.composition)
+        .seekAsync(static_cast<double>(document.playheadTick), 0)
+        .recover([](std::exception_ptr) {})
+        .then([weak] {
+            const auto self = std::static_pointer_cast<ComposerViewController>(weak.lock());
+            if (!self) {
+                return;
+            }
+            const model::CompositionDocument current = self->viewModel_->document();
+            auto* metalView = self->canvasViewController_->metalView();
+            // While the camera drives the canvas its next frame draws.
+            const bool drawNow = !camera::Camera::shared().isRenderableViewAttached(metalView);
+            self->canvasViewController_->presentFrame(current.composition,
+                static_cast<double>(current.playheadTick), *self->canvasViewManager_, {}, drawNow);
+        });
 }
 
 void ComposerViewController::reloadThumbnails(const std::vector<QUuid>& loadableIds)

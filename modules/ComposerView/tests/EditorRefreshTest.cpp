@@ -64,6 +64,20 @@ model::CompositionDocument withoutCamera(model::CompositionDocument document)
     return document;
 }
 
+// Waits until a refresh has loaded what it loads and drawn its frame, and what that queued has run too (a video's
+// new frame draws the canvas once more).
+bool settled(const platform::async::Promise<void>& refresh)
+{
+    const auto done = std::make_shared<bool>(false);
+    refresh.recover([](std::exception_ptr) {}).then([done] { *done = true; });
+    if (!waitFor([&done] { return *done; })) {
+        return false;
+    }
+    platform::async::MainQueue::drain();
+    QApplication::processEvents();
+    return true;
+}
+
 TEST(EditorRefreshTest, ResourcesAndCanvasFollowTheKindOfChange)
 {
     GeneratedProject project;
@@ -132,9 +146,8 @@ TEST(EditorRefreshTest, ResourcesAndCanvasFollowTheKindOfChange)
             }
             SCOPED_TRACE(each.name);
             // Back to the project as it opened, everything loaded about tick 0 and drawn.
-            editor.refreshMemory({ document, Mutation::undo, {}, {} });
-            ASSERT_TRUE(waitFor([&] { return isFullyLoaded(picture) && isFullyLoaded(page); }));
-            QTest::qWait(150);
+            ASSERT_TRUE(settled(editor.refreshMemory({ document, Mutation::undo, {}, {} })));
+            ASSERT_TRUE(isFullyLoaded(picture) && isFullyLoaded(page));
             const std::uint64_t drawn = canvas.rendererId();
 
             model::CompositionDocument changed = document;
@@ -148,16 +161,10 @@ TEST(EditorRefreshTest, ResourcesAndCanvasFollowTheKindOfChange)
             }
             changed.playheadTick = each.tick;
             editor.canvasViewManager().setEnabled(each.canvasEnabled);
-            editor.refreshMemory({ changed, each.mutation, {}, {} });
-            if (each.draws) {
-                EXPECT_TRUE(waitFor([&] { return canvas.rendererId() != drawn; })) << "the canvas draws";
-            }
-            QTest::qWait(150);
+            ASSERT_TRUE(settled(editor.refreshMemory({ changed, each.mutation, {}, {} })));
+            EXPECT_EQ(canvas.rendererId() != drawn, each.draws) << "whether the canvas draws";
             EXPECT_EQ(isLoaded(picture), each.pictureLoaded) << "the moved picture";
             EXPECT_EQ(isLoaded(page), each.pageLoaded) << "the page that stays";
-            if (!each.draws) {
-                EXPECT_EQ(canvas.rendererId(), drawn) << "the canvas does not draw";
-            }
             editor.canvasViewManager().setEnabled(true);
         }
     }

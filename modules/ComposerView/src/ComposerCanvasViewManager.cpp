@@ -302,6 +302,7 @@ void ComposerCanvasViewManager::applyCanvasState(const ComposerState& state)
     std::optional<double> tolerance;
     switch (state.lastMutation) {
     case ComposerStateMutation::editorReady:
+    case ComposerStateMutation::undo:
     case ComposerStateMutation::composedElementOpEnded:
     case ComposerStateMutation::composedElementSplit:
     case ComposerStateMutation::elementEdited:

@@ -78,7 +78,8 @@ ComposerTimelineViewManager::ComposerTimelineViewManager(
             self->onScrollEvent(event);
         }
     }));
-    connect(&strip, &TimelineStripView::wheelScrolled, this, [this] { scrollActions_.onNext(scrollingEndedAction()); });
+    connect(&strip, &TimelineStripView::wheelScrollEnded, this,
+        [this] { scrollActions_.onNext(scrollingEndedAction()); });
 
     auto& tap = timelineViewController_->tapGestureRecognizer();
     connect(&tap, &platform::ui::GestureRecognizer::action, this, [this, &tap](GestureState state) {

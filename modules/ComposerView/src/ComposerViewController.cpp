@@ -35,6 +35,7 @@
 #include <ProjectSettingsView/ProjectSettingsChangeType.hpp>
 #include <Worker/PersonSegmentationProvider.hpp>
 #include <TimeLabelView/TimeLabelView.hpp>
+#include <Worker/CompositionWorker.hpp>
 #include <Worker/FrameRenderer.hpp>
 #include <Worker/TextElementWorker.hpp>
 
@@ -806,10 +807,11 @@ void ComposerViewController::hideComposedElementTools()
     }
 }
 
-void ComposerViewController::refreshMemory(const ComposerState& state)
+platform::async::Promise<void> ComposerViewController::refreshMemory(const ComposerState& state)
 {
+    using Done = platform::async::Promise<void>;
     if (!canvasViewManager_->isEnabled()) {
-        return;
+        return Done::resolved();
     }
     const model::CompositionDocument& document = state.document;
     const double tick = static_cast<double>(document.playheadTick);
@@ -824,25 +826,25 @@ void ComposerViewController::refreshMemory(const ComposerState& state)
     };
     const auto withEditor = [weak](auto then) {
         return [weak, then](const Results& results) {
-            if (const auto self = std::static_pointer_cast<ComposerViewController>(weak.lock())) {
-                then(*self, results);
-            }
+            const auto self = std::static_pointer_cast<ComposerViewController>(weak.lock());
+            return self ? then(*self, results) : Done::resolved();
         };
     };
     const auto drawThenThumbnails = withEditor([ids](ComposerViewController& self, const Results& results) {
         self.canvasViewController_->metalView()->draw();
         self.reloadThumbnails(ids(results));
+        return Done::resolved();
     });
     switch (state.lastMutation) {
     case ComposerStateMutation::undo:
     case ComposerStateMutation::composedElementSplit:
     case ComposerStateMutation::deleteSelectedElement:
         memoryManager_->setComposition(document.composition);
-        memoryManager_->prepare(tick).then(withEditor([ids](ComposerViewController& self, const Results& results) {
-            self.reloadThumbnails(ids(results));
-            self.renderCurrentState();
-        }));
-        break;
+        return memoryManager_->prepare(tick).then(
+            withEditor([ids](ComposerViewController& self, const Results& results) {
+                self.reloadThumbnails(ids(results));
+                return self.renderCurrentState();
+            }));
     case ComposerStateMutation::composedElementMoved:
     case ComposerStateMutation::composedElementTrimmed:
         if (isSimpleUIStyle_) {
@@ -850,7 +852,7 @@ void ComposerViewController::refreshMemory(const ComposerState& state)
         } else if (document.selectedComposedElement) {
             memoryManager_->updateComposedElements({ *document.selectedComposedElement });
         } else {
-            break;
+            return Done::resolved();
         }
     {
         // The canvas manager has drawn this state's frame already, unless the camera draws the canvas: a second
@@ -861,41 +863,51 @@ void ComposerViewController::refreshMemory(const ComposerState& state)
         if (camera::Camera::shared().isRenderableViewAttached(metalView) || loadStatuses(*memoryManager_) != before) {
             metalView->draw();
         }
-        break;
+        return Done::resolved();
     }
     case ComposerStateMutation::composedElementOpEnded:
-        memoryManager_->prepare(tick).then(drawThenThumbnails);
-        break;
+        return memoryManager_->prepare(tick).then(drawThenThumbnails);
     case ComposerStateMutation::elementEdited:
         memoryManager_->setComposition(document.composition);
-        memoryManager_->prepare(tick).then(drawThenThumbnails);
-        break;
+        return memoryManager_->prepare(tick).then(drawThenThumbnails);
     case ComposerStateMutation::addAsset:
         if (document.selectedComposedElement) {
             memoryManager_->updateComposedElements({ *document.selectedComposedElement });
-            memoryManager_->prepare(tick).then(drawThenThumbnails);
+            return memoryManager_->prepare(tick).then(drawThenThumbnails);
         }
-        break;
+        return Done::resolved();
     case ComposerStateMutation::timelineScrolled:
         memoryManager_->scrub(tick);
-        break;
+        return Done::resolved();
     case ComposerStateMutation::timelineScrollingEnded:
-        memoryManager_->prepare(tick).then(
-            withEditor([](ComposerViewController& self, const Results&) { self.renderCurrentState(); }));
-        break;
+        return memoryManager_->prepare(tick).then(
+            withEditor([](ComposerViewController& self, const Results&) { return self.renderCurrentState(); }));
     default:
-        break;
+        return Done::resolved();
     }
 }
 
-void ComposerViewController::renderCurrentState()
+platform::async::Promise<void> ComposerViewController::renderCurrentState()
 {
+    // A layer loaded just now shows its first frame, and one kept loaded the frame of the state it last drew: every
+    // layer is sought to the playhead before the frame is drawn.
     const model::CompositionDocument document = viewModel_->document();
-    auto* metalView = canvasViewController_->metalView();
-    // While the camera drives the canvas its next frame draws.
-    const bool drawNow = !camera::Camera::shared().isRenderableViewAttached(metalView);
-    canvasViewController_->presentFrame(
-        document.composition, static_cast<double>(document.playheadTick), *canvasViewManager_, {}, drawNow);
+    const auto weak = weak_from_this();
+    return worker::CompositionWorker(document.composition)
+        .seekAsync(static_cast<double>(document.playheadTick), 0)
+        .recover([](std::exception_ptr) {})
+        .then([weak] {
+            const auto self = std::static_pointer_cast<ComposerViewController>(weak.lock());
+            if (!self) {
+                return;
+            }
+            const model::CompositionDocument current = self->viewModel_->document();
+            auto* metalView = self->canvasViewController_->metalView();
+            // While the camera drives the canvas its next frame draws.
+            const bool drawNow = !camera::Camera::shared().isRenderableViewAttached(metalView);
+            self->canvasViewController_->presentFrame(current.composition,
+                static_cast<double>(current.playheadTick), *self->canvasViewManager_, {}, drawNow);
+        });
 }
 
 void ComposerViewController::reloadThumbnails(const std::vector<QUuid>& loadableIds)

@@ -128,29 +128,37 @@ platform::async::Promise<std::optional<QString>> saveProject(const model::Compos
     if (!gallery) {
         return platform::async::Promise<Outcome>::resolved(finish());
     }
-    if (postsNotifications) {
-        services.notificationCenter->post(common::NotificationName::elementDocumentEdited, nullptr,
-            { { QString::fromLatin1(common::NotificationName::galleryDocument.rawValue()), QVariant::fromValue(*gallery) } });
-    }
+    // The gallery hears of the edit and of the stored picture only once the store has committed them.
     return services.makeThumbnailData(document)
         .recover([](std::exception_ptr error) {
             qWarning().noquote() << "The project's picture could not be made:" << describe(error);
             return blankProjectThumbnailData();
         })
-        .then([services, summary = *gallery, postsNotifications](const QByteArray& data) {
+        .then([services, summary = *gallery](const QByteArray& data) -> std::optional<QByteArray> {
             model::GalleryDocument changed = summary;
             changed.thumbnailData = data;
             services.writeGalleryDocument(changed);
-            if (postsNotifications) {
+            return data;
+        })
+        .recover([](std::exception_ptr error) -> std::optional<QByteArray> {
+            qWarning().noquote() << "The project's picture was not stored:" << describe(error);
+            return std::nullopt;
+        })
+        .then([finish, services, summary = *gallery, postsNotifications](const std::optional<QByteArray>& picture) {
+            Outcome outcome = finish();
+            if (outcome || !postsNotifications) {
+                return outcome;
+            }
+            const QString galleryKey = QString::fromLatin1(common::NotificationName::galleryDocument.rawValue());
+            services.notificationCenter->post(common::NotificationName::elementDocumentEdited, nullptr,
+                { { galleryKey, QVariant::fromValue(summary) } });
+            if (picture) {
                 services.notificationCenter->post(common::NotificationName::galleryThumbnailUpdated, nullptr,
                     { { QString(common::galleryDocumentIdKey), summary.id() },
-                        { QString(common::galleryDocumentThumbnailDataKey), data } });
+                        { QString(common::galleryDocumentThumbnailDataKey), *picture } });
             }
-        })
-        .catchError([](std::exception_ptr error) {
-            qWarning().noquote() << "The project's picture was not stored:" << describe(error);
-        })
-        .then([finish] { return finish(); });
+            return outcome;
+        });
 }
 
 } // namespace composer_view

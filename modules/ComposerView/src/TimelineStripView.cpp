@@ -1,5 +1,8 @@
 #include <ComposerView/TimelineStripView.hpp>
 
+#include <platform/ui/StripScroller.hpp>
+
+#include <QApplication>
 #include <QKeyEvent>
 #include <QWheelEvent>
 
@@ -22,6 +25,9 @@ TimelineStripView::TimelineStripView(QWidget* parent)
             placeContent();
         }
     });
+    wheelEnd_.setSingleShot(true);
+    wheelEnd_.setInterval(platform::ui::wheelPauseMilliseconds);
+    connect(&wheelEnd_, &QTimer::timeout, this, &TimelineStripView::endWheelScroll);
 }
 
 TimelineStripView::~TimelineStripView()
@@ -53,8 +59,7 @@ void TimelineStripView::wheelEvent(QWheelEvent* event)
     if (!isScrollEnabled_) {
         return;
     }
-    // A notch is 120 units; a trackpad reports pixels.
-    QPointF delta = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) / 120.0 * 48.0 : QPointF(event->pixelDelta());
+    const QPointF delta = platform::ui::wheelScrollDelta(*event);
     const bool rows = event->modifiers().testFlag(Qt::ShiftModifier);
     const double along = rows ? delta.y() + delta.x() : (delta.x() != 0 ? delta.x() : delta.y());
     QPointF offset = model_.contentOffset();
@@ -67,11 +72,44 @@ void TimelineStripView::wheelEvent(QWheelEvent* event)
     const QPointF high = model_.maximumOffset();
     offset.setX(std::clamp(offset.x(), low.x(), std::max(low.x(), high.x())));
     offset.setY(std::clamp(offset.y(), low.y(), std::max(low.y(), high.y())));
+    if (!isInWheelScroll_) {
+        isInWheelScroll_ = true;
+        // Whatever the user does next ends the scroll first, so that its state never joins the scroll's.
+        qApp->installEventFilter(this);
+    }
     isWheelScrolling_ = true;
     model_.setContentOffset(offset, false);
     isWheelScrolling_ = false;
+    wheelEnd_.start();
     event->accept();
-    emit wheelScrolled();
+}
+
+void TimelineStripView::endWheelScroll()
+{
+    if (!isInWheelScroll_) {
+        return;
+    }
+    isInWheelScroll_ = false;
+    wheelEnd_.stop();
+    qApp->removeEventFilter(this);
+    emit wheelScrollEnded();
+}
+
+bool TimelineStripView::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::TouchBegin:
+    case QEvent::TabletPress:
+        endWheelScroll();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TimelineStripView::keyPressEvent(QKeyEvent* event)

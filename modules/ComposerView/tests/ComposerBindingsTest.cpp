@@ -4,6 +4,7 @@
 
 #include <ComposerView/ComposerLowerToolViewController.hpp>
 #include <ComposerView/ComposerUpperToolViewController.hpp>
+#include <ComposerView/TimelineViewController.hpp>
 
 #include <ComposedElementToolsView/ComposedElementToolsViewController.hpp>
 #include <ComposerTools/ComposerToolsViewController.hpp>
@@ -17,6 +18,8 @@
 #include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/NavigationController.hpp>
 #include <platform/ui/Switch.hpp>
+
+#include <QWheelEvent>
 
 namespace {
 
@@ -78,6 +81,41 @@ TEST(ComposerBindingsTest, UndoAndRedoKeysAndButtonsStepThroughTheProject)
     platform::testing::keyClickActive(root, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_TRUE(waitFor([&] { return editor.viewModel()->document().imageFormat == model::ImageFormat::png; }))
         << "Ctrl+Y redoes";
+}
+
+// A burst of wheel notches over the timeline is one scroll, undone at once as a finger's scroll is: whether the
+// wheel rested before the undo key or the key came straight after the last notch.
+TEST(ComposerBindingsTest, OneUndoTakesBackAWholeBurstOfWheelNotches)
+{
+    platform::testing::FocusLock focus;
+    GeneratedProject project;
+    EditorStage stage(project.document);
+    ASSERT_TRUE(platform::testing::showActive(stage.window));
+    ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+    auto& editor = *stage.editor;
+    QWidget* strip = &editor.timelineViewController().scrollView();
+    for (const bool restsFirst : { true, false }) {
+        SCOPED_TRACE(restsFirst ? "the wheel rests, then Ctrl+Z" : "Ctrl+Z right after the last notch");
+        // A change before the burst, which the undo must leave.
+        editor.imageSettingsSubject().onNext(std::pair(model::ImageFormat::png, 1.0));
+        ASSERT_EQ(editor.viewModel()->document().imageFormat, model::ImageFormat::png);
+        const auto before = editor.viewModel()->document();
+        for (int notch = 0; notch < 6; ++notch) {
+            QWheelEvent wheel(QPointF(200, 20), strip->mapToGlobal(QPointF(200, 20)), QPoint(), QPoint(0, -120),
+                Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(strip, &wheel);
+        }
+        ASSERT_GT(editor.viewModel()->document().playheadTick, before.playheadTick);
+        if (restsFirst) {
+            ASSERT_TRUE(waitFor([&] { return !editor.viewModel()->state().hasScratchState(); }));
+        }
+        platform::testing::keyClickActive(editor.view(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_TRUE(waitFor([&] { return editor.viewModel()->document().playheadTick == before.playheadTick; }))
+            << "one Ctrl+Z goes back to before the burst";
+        EXPECT_EQ(editor.viewModel()->document(), before);
+        editor.sendUndoOperation(UndoOperation::undo);
+        ASSERT_TRUE(waitFor([&] { return !editor.viewModel()->document().imageFormat; }));
+    }
 }
 
 TEST(ComposerBindingsTest, ALockedProjectSaysSoAndKeepsItsState)

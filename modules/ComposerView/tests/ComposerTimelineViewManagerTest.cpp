@@ -343,7 +343,8 @@ TEST(ComposerTimelineViewManagerTest, WorksWithMouseAndWheel)
 
     wheelOneNotchDown(strip);
     EXPECT_EQ(scene.viewModel->document().playheadTick, 40) << "a notch is 48 points";
-    EXPECT_FALSE(scene.viewModel->state().hasScratchState());
+    EXPECT_TRUE(scene.viewModel->state().hasScratchState()) << "the wheel's scroll goes on until the wheel rests";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !scene.viewModel->state().hasScratchState(); }, 20000));
 
     // Hold on the first layer (row 1), then drag it 120 points later and into the lowest quarter of row 0: it
     // becomes a row of its own under the second layer, which moves up.

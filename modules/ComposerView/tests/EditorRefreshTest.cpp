@@ -5,12 +5,16 @@
 #include <ComposerView/CanvasViewController.hpp>
 #include <ComposerView/ComposerCanvasViewManager.hpp>
 #include <ComposerView/EditorCamera.hpp>
+#include <ComposerView/TimelineViewController.hpp>
 
 #include <AppSettings/AppSettings.hpp>
 #include <MetalGlobals/RenderableMTKView.hpp>
 #include <ProjectSettings/CameraDevices.hpp>
 
 #include <platform/media/CaptureSource.hpp>
+#include <platform/testing/ImageCompare.hpp>
+
+#include <QWheelEvent>
 
 namespace {
 
@@ -58,6 +62,20 @@ model::CompositionDocument withoutCamera(model::CompositionDocument document)
         [](const model::ComposedElement& layer) { return layer.element.isCameraElement(); });
     document.selectedComposedElement.reset();
     return document;
+}
+
+// Waits until a refresh has loaded what it loads and drawn its frame, and what that queued has run too (a video's
+// new frame draws the canvas once more).
+bool settled(const platform::async::Promise<void>& refresh)
+{
+    const auto done = std::make_shared<bool>(false);
+    refresh.recover([](std::exception_ptr) {}).then([done] { *done = true; });
+    if (!waitFor([&done] { return *done; })) {
+        return false;
+    }
+    platform::async::MainQueue::drain();
+    QApplication::processEvents();
+    return true;
 }
 
 TEST(EditorRefreshTest, ResourcesAndCanvasFollowTheKindOfChange)
@@ -128,9 +146,8 @@ TEST(EditorRefreshTest, ResourcesAndCanvasFollowTheKindOfChange)
             }
             SCOPED_TRACE(each.name);
             // Back to the project as it opened, everything loaded about tick 0 and drawn.
-            editor.refreshMemory({ document, Mutation::undo, {}, {} });
-            ASSERT_TRUE(waitFor([&] { return isFullyLoaded(picture) && isFullyLoaded(page); }));
-            QTest::qWait(150);
+            ASSERT_TRUE(settled(editor.refreshMemory({ document, Mutation::undo, {}, {} })));
+            ASSERT_TRUE(isFullyLoaded(picture) && isFullyLoaded(page));
             const std::uint64_t drawn = canvas.rendererId();
 
             model::CompositionDocument changed = document;
@@ -144,20 +161,88 @@ TEST(EditorRefreshTest, ResourcesAndCanvasFollowTheKindOfChange)
             }
             changed.playheadTick = each.tick;
             editor.canvasViewManager().setEnabled(each.canvasEnabled);
-            editor.refreshMemory({ changed, each.mutation, {}, {} });
-            if (each.draws) {
-                EXPECT_TRUE(waitFor([&] { return canvas.rendererId() != drawn; })) << "the canvas draws";
-            }
-            QTest::qWait(150);
+            ASSERT_TRUE(settled(editor.refreshMemory({ changed, each.mutation, {}, {} })));
+            EXPECT_EQ(canvas.rendererId() != drawn, each.draws) << "whether the canvas draws";
             EXPECT_EQ(isLoaded(picture), each.pictureLoaded) << "the moved picture";
             EXPECT_EQ(isLoaded(page), each.pageLoaded) << "the page that stays";
-            if (!each.draws) {
-                EXPECT_EQ(canvas.rendererId(), drawn) << "the canvas does not draw";
-            }
             editor.canvasViewManager().setEnabled(true);
         }
     }
     settings.setComposerUIStyle(savedStyle);
+}
+
+// Where the project's video layers show on the canvas's framebuffer (the top one and the one inside the nested
+// composition).
+std::vector<QPoint> videoPixels(composer_view::ComposerViewController& editor)
+{
+    auto& canvas = editor.canvasViewController();
+    const auto* metalView = canvas.metalView();
+    const QTransform canvasToView = editor.canvasViewManager().canvasToViewTransform();
+    const double scale = static_cast<double>(metalView->drawableSize().width()) / metalView->width();
+    std::vector<QPoint> pixels;
+    for (const auto& probe : stored_project::probes()) {
+        if (!QString::fromLatin1(probe.layer).contains(QStringLiteral("video"))) {
+            continue;
+        }
+        // Probes are frame pixels; the canvas's coordinates have their origin at its centre.
+        const QPointF inCanvas
+            = QPointF(probe.pixel) - QPointF(stored_project::canvasWidth / 2.0, stored_project::canvasHeight / 2.0);
+        const QPointF inView = metalView->mapFrom(canvas.view(), canvasToView.map(inCanvas));
+        pixels.push_back((inView * scale).toPoint());
+    }
+    return pixels;
+}
+
+bool videosShow(composer_view::ComposerViewController& editor, const QColor& colour)
+{
+    const QImage frame = editor.canvasViewController().metalView()->grabFramebuffer();
+    const auto pixels = videoPixels(editor);
+    return !pixels.empty() && std::all_of(pixels.begin(), pixels.end(), [&](const QPoint& pixel) {
+        return platform::testing::pixelMatches(frame, pixel.x(), pixel.y(), colour, 60);
+    });
+}
+
+// The clip is red for 1.5 s, then blue: at tick 120 it shows blue. A wheel scroll moves the playhead away, to the
+// clip's first frame or so far past its end that it is unloaded; its undo must show the clip at tick 120 again.
+TEST(EditorRefreshTest, AfterUndoTheCanvasShowsEveryLayerAtThePlayhead)
+{
+    GeneratedProject project;
+    model::CompositionDocument document = withoutCamera(project.document);
+    document.playheadTick = 120;
+    const struct {
+        const char* name;
+        int notches;
+        std::int64_t scrolledTo;
+    } cases[] = {
+        { "back to the first frame, the clip kept loaded", 4, 0 },
+        { "past the clip's end, the clip unloaded", -7, 400 },
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        EditorStage stage(document);
+        ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+        auto& editor = *stage.editor;
+        ASSERT_TRUE(waitFor([&] { return videosShow(editor, Qt::blue); })) << "the project opens at tick 120";
+
+        QWidget* strip = &editor.timelineViewController().scrollView();
+        for (int notch = 0; notch < std::abs(each.notches); ++notch) {
+            QWheelEvent wheel(QPointF(200, 20), strip->mapToGlobal(QPointF(200, 20)), QPoint(),
+                QPoint(0, each.notches > 0 ? 120 : -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(strip, &wheel);
+        }
+        ASSERT_TRUE(waitFor([&] {
+            const auto state = editor.viewModel()->state();
+            return state.lastMutation == ComposerStateMutation::timelineScrollingEnded && !state.hasScratchState();
+        }));
+        ASSERT_EQ(editor.viewModel()->document().playheadTick, each.scrolledTo);
+        if (each.scrolledTo == 0) {
+            ASSERT_TRUE(waitFor([&] { return videosShow(editor, Qt::red); })) << "the first frame shows";
+        }
+
+        editor.sendUndoOperation(composer_view_model::UndoOperation::undo);
+        ASSERT_TRUE(waitFor([&] { return editor.viewModel()->document().playheadTick == 120; }));
+        EXPECT_TRUE(waitFor([&] { return videosShow(editor, Qt::blue); })) << "the clips' frames at tick 120";
+    }
 }
 
 // A camera of its own over the synthetic source, configured on its back camera at the preset the generated

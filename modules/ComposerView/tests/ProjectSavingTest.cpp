@@ -70,14 +70,19 @@ struct FakeStore {
 
 struct Posts {
     std::vector<common::Notification> received;
+    // The store's last step when each notice went out.
+    std::vector<QString> afterStep;
     platform::reactive::DisposeBag bag;
 
-    explicit Posts(common::NotificationCenter& center)
+    explicit Posts(FakeStore& store)
     {
         for (const auto* name :
             { &common::NotificationName::elementDocumentEdited, &common::NotificationName::galleryThumbnailUpdated }) {
-            center.notifications(*name)
-                .subscribe([this](const common::Notification& notification) { received.push_back(notification); })
+            store.center.notifications(*name)
+                .subscribe([this, &store](const common::Notification& notification) {
+                    received.push_back(notification);
+                    afterStep.push_back(store.steps.empty() ? QString() : store.steps.back());
+                })
                 .disposed(bag);
         }
     }
@@ -105,13 +110,15 @@ std::optional<QString> saved(FakeStore& store, bool postsNotifications)
 const QString edited = common::NotificationName::elementDocumentEdited.toString();
 const QString thumbnail = common::NotificationName::galleryThumbnailUpdated.toString();
 
-TEST(ProjectSavingTest, LeavingPostsTheEditFirstAndThePictureOnceStored)
+TEST(ProjectSavingTest, LeavingPostsTheEditFirstAndThePictureOnceSaved)
 {
     FakeStore store;
-    Posts posts(store.center);
+    Posts posts(store);
     EXPECT_EQ(saved(store, true), std::nullopt);
     EXPECT_EQ(store.steps, (std::vector<QString> { "write", "write gallery", "save main" }));
     ASSERT_EQ(posts.names(), (std::vector<QString> { edited, thumbnail }));
+    EXPECT_EQ(posts.afterStep, (std::vector<QString> { "save main", "save main" }))
+        << "the gallery hears of nothing the store has not committed";
     EXPECT_EQ(posts.received[1].userInfo.value(QString(common::galleryDocumentIdKey)).toUuid(), store.gallery->id());
     EXPECT_EQ(posts.received[1].userInfo.value(QString(common::galleryDocumentThumbnailDataKey)).toByteArray(),
         QByteArrayLiteral("picture"));
@@ -139,13 +146,13 @@ TEST(ProjectSavingTest, OutcomesByWhatFails)
             { "write", "write gallery", "save main" }, { edited, thumbnail } },
         { "write fails: reported, nothing posted", [](FakeStore& store) { store.failsWrite = true; }, true, true,
             { "write", "save main" }, {} },
-        { "store save fails: reported", [](FakeStore& store) { store.failsSave = true; }, true, true,
-            { "write", "write gallery", "save main" }, { edited, thumbnail } },
+        { "store save fails: reported, nothing posted", [](FakeStore& store) { store.failsSave = true; }, true, true,
+            { "write", "write gallery", "save main" }, {} },
     };
     for (const Case& each : cases) {
         FakeStore store;
         each.arrange(store);
-        Posts posts(store.center);
+        Posts posts(store);
         const auto failure = saved(store, each.posts);
         EXPECT_EQ(failure.has_value(), each.fails) << each.name;
         EXPECT_EQ(store.steps, each.steps) << each.name;
@@ -210,7 +217,7 @@ TEST(ProjectSavingTest, LeavingATemporaryProjectRemovesItsStoreAndPostsNothing)
 {
     GeneratedProject project;
     LeavingStage stage(project.document, QStringLiteral("tutorial-store"));
-    Posts posts(stage.store.center);
+    Posts posts(stage.store);
     stage.navigation->popViewController(false);
     platform::async::MainQueue::drain();
     QApplication::processEvents();
@@ -226,7 +233,7 @@ TEST(ProjectSavingTest, BackKeyLeavesAndPostsBothNotices)
     const QString main = persistent_store::PersistentStore::shared().mainStoreIdentifier();
     LeavingStage stage(project.document, main);
     ASSERT_TRUE(platform::testing::showActive(stage.window));
-    Posts posts(stage.store.center);
+    Posts posts(stage.store);
     platform::testing::keyClickActive(stage.editor->view(), Qt::Key_Left, Qt::AltModifier);
     EXPECT_TRUE(platform::async::MainQueue::runUntil([&posts] {
         QApplication::processEvents();
@@ -237,28 +244,42 @@ TEST(ProjectSavingTest, BackKeyLeavesAndPostsBothNotices)
     EXPECT_EQ(stage.store.steps.back(), QStringLiteral("save ") + main);
 }
 
-TEST(ProjectSavingTest, AFailedWriteOnLeavingIsShownOnce)
+TEST(ProjectSavingTest, AFailureOnLeavingIsShownOnceAndNothingIsPosted)
 {
-    GeneratedProject project;
-    LeavingStage stage(project.document, persistent_store::PersistentStore::shared().mainStoreIdentifier());
-    stage.store.failsWrite = true;
-    stage.editor->savingServices = stage.store.services();
-    Posts posts(stage.store.center);
-    stage.navigation->popViewController(false);
-    EXPECT_TRUE(platform::async::MainQueue::runUntil([] {
-        QApplication::processEvents();
-        return composer_view_test::openAlert() != nullptr;
-    }, std::chrono::seconds(20)));
-    int alerts = 0;
-    for (QWidget* widget : QApplication::allWidgets()) {
-        if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
-            ++alerts;
-            EXPECT_TRUE(box->text().contains(QStringLiteral("disk full")));
+    struct Case {
+        const char* name;
+        bool FakeStore::*fails;
+        QString shown;
+    };
+    const Case cases[] = {
+        { "write fails", &FakeStore::failsWrite, QStringLiteral("disk full") },
+        { "store save fails", &FakeStore::failsSave, QStringLiteral("could not be saved") },
+    };
+    for (const Case& each : cases) {
+        GeneratedProject project;
+        LeavingStage stage(project.document, persistent_store::PersistentStore::shared().mainStoreIdentifier());
+        stage.store.*each.fails = true;
+        stage.editor->savingServices = stage.store.services();
+        Posts posts(stage.store);
+        stage.navigation->popViewController(false);
+        EXPECT_TRUE(platform::async::MainQueue::runUntil([] {
+            QApplication::processEvents();
+            return composer_view_test::openAlert() != nullptr;
+        }, std::chrono::seconds(20))) << each.name;
+        platform::async::MainQueue::drain();
+        int alerts = 0;
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
+                ++alerts;
+                EXPECT_TRUE(box->text().contains(each.shown)) << each.name << ": " << box->text().toStdString();
+            }
+        }
+        EXPECT_EQ(alerts, 1) << each.name;
+        EXPECT_TRUE(posts.received.empty()) << each.name << ": an unsaved edit is not announced";
+        if (QWidget* alert = composer_view_test::openAlert(); alert != nullptr) {
+            alert->close();
         }
     }
-    EXPECT_EQ(alerts, 1);
-    EXPECT_TRUE(posts.received.empty()) << "an unsaved edit is not announced";
-    composer_view_test::openAlert()->close();
 }
 
 TEST(ProjectSavingTest, GoingInactiveWritesWithoutNoticesAndKeepsTheCamera)
@@ -267,7 +288,7 @@ TEST(ProjectSavingTest, GoingInactiveWritesWithoutNoticesAndKeepsTheCamera)
     EditorStage stage(project.document);
     ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
     FakeStore store;
-    Posts posts(store.center);
+    Posts posts(store);
     stage.editor->savingServices = store.services();
     const bool cameraRan = camera::Camera::shared().isRunning();
     stage.editor->saveOnResignActive();

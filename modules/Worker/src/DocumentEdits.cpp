@@ -121,7 +121,11 @@ std::optional<CompositionDocument> replacingSelectedComposedElement(
     if (!document.selectedComposedElement) {
         return std::nullopt;
     }
-    CompositionDocument copy = replacingSelection(document, edited);
+    // An edit may come back as a layer of its own (a rewritten text, a finished drawing): it takes the place of the
+    // selection, whatever its id.
+    CompositionDocument copy = document;
+    copy.composition = replacingComposedElement(document.composition, document.selectedComposedElement->id, { edited });
+    copy.selectedComposedElement = edited;
     copy.selectedLayerIndex = edited.layerIndex;
     return copy;
 }

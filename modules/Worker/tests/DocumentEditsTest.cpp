@@ -142,6 +142,28 @@ TEST_F(DocumentEditsTest, SelectionEditsNeedASelectionThatIsInTheProject)
     }
 }
 
+TEST_F(DocumentEditsTest, ReplacingPutsTheEditInTheSelectionsPlaceWhateverItsId)
+{
+    const ComposedElement b = layer("B", 0, 100, 1);
+    const CompositionDocument doc = document({ layer("A", 0, 100, 0), b, layer("C", 0, 100, 2) }, b, 1, 0);
+    ComposedElement moved = b;
+    moved.startTick = 10;
+    struct Case {
+        const char* name;
+        ComposedElement edited;
+    };
+    const Case cases[] = { { "the same layer edited", moved }, { "a layer of its own", layer("N", 0, 100, 1) } };
+    for (const Case& each : cases) {
+        const auto replaced = worker::replacingSelectedComposedElement(doc, each.edited);
+        ASSERT_TRUE(replaced.has_value()) << each.name;
+        const Placement edited { names.at(each.edited.id), 1, each.edited.startTick, each.edited.endTick() };
+        EXPECT_EQ(placements(*replaced), (std::vector<Placement> { { "A", 0, 0, 100 }, edited, { "C", 2, 0, 100 } }))
+            << each.name;
+        EXPECT_EQ(replaced->selectedComposedElement, each.edited) << each.name;
+        EXPECT_EQ(replaced->selectedLayerIndex, 1) << each.name;
+    }
+}
+
 TEST_F(DocumentEditsTest, TrimmingAtThePlayheadOnlyInsideTheSelection)
 {
     struct Case {

@@ -8,7 +8,6 @@ namespace platform::ui {
 
 namespace {
 
-constexpr int wheelPauseMilliseconds = 150;
 constexpr double pointsPerNotch = 48;
 
 } // namespace

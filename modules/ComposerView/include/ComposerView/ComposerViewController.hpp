@@ -151,8 +151,8 @@ public:
     // What a state of a capture or project-settings change refreshes: transforms, camera, checkerboard, by kind.
     void refreshForSettings(const composer_view_model::ComposerState& state);
     // What a state does to the layers' loaded resources, the canvas and the thumbnails, by the kind of change;
-    // nothing while the canvas is disabled.
-    void refreshMemory(const composer_view_model::ComposerState& state);
+    // nothing while the canvas is disabled. Settles once what it loads is loaded and its frame is drawn.
+    platform::async::Promise<void> refreshMemory(const composer_view_model::ComposerState& state);
 
     // The expand button: a press expands the timeline; a release collapses it again unless the press was a tap,
     // which latches the expansion until the next release.
@@ -358,7 +358,8 @@ private:
     void subscribeToStates();
     void refreshLayerStructure(const model::CompositionDocument& document);
     void updateCheckerboard(const model::CompositionDocument& document);
-    void renderCurrentState();
+    // Seeks every layer to the playhead, then draws; settles once drawn.
+    platform::async::Promise<void> renderCurrentState();
     void reloadThumbnails(const std::vector<QUuid>& loadableIds);
     void updateSimpleAddButtonsVisibility(const model::CompositionDocument& document, bool isTimelineCollapsed);
 

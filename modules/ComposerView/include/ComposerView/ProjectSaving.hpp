@@ -42,8 +42,8 @@ struct ProjectSavingServices {
 // without it.
 [[nodiscard]] QByteArray blankProjectThumbnailData();
 
-// Writes the project, its gallery picture and the store. When `postsNotifications`, the gallery hears of the edit at
-// once and of the new picture once it is stored. Settles when everything is done: with the text of the failure when
+// Writes the project, its gallery picture and the store. When `postsNotifications`, the gallery hears of the edit and
+// of the new picture once the store is saved. Settles when everything is done: with the text of the failure when
 // the project could not be written or the store not saved (nothing is then posted), else with none. A picture that
 // cannot be made or stored is logged and otherwise ignored.
 [[nodiscard]] platform::async::Promise<std::optional<QString>> saveProject(const model::CompositionDocument& document,

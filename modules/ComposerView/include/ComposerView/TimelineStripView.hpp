@@ -6,12 +6,15 @@
 #include <platform/ui/PanGestureRecognizer.hpp>
 #include <platform/ui/ScrollModel.hpp>
 
+#include <QTimer>
 #include <QWidget>
 
 namespace composer_view {
 
 // The timeline's scrolling strip: a content widget moved by a scroll model. A finger (or the mouse) drags it
-// once the recognizers in front of its pan have failed; the wheel scrolls time, Shift+wheel the rows.
+// once the recognizers in front of its pan have failed; the wheel scrolls time, Shift+wheel the rows. A burst of
+// wheel steps is one scroll, as a finger's drag is: it ends when the wheel rests a moment, or before any other
+// press of a key, button or touch reaches the application.
 class TimelineStripView final : public QWidget, public TimelineScrollView {
     Q_OBJECT
 
@@ -39,16 +42,21 @@ public:
     [[nodiscard]] double contentShift() const { return contentShift_; }
     // True while a wheel or trackpad event moves the offset.
     [[nodiscard]] bool isWheelScrolling() const { return isWheelScrolling_; }
+    // True from a wheel step until its scroll has ended.
+    [[nodiscard]] bool isInWheelScroll() const { return isInWheelScroll_; }
+    // Ends the wheel's scroll now, when one is going on.
+    void endWheelScroll();
 
 signals:
-    // A wheel or trackpad step has moved the offset.
-    void wheelScrolled();
+    // The wheel's scroll has ended.
+    void wheelScrollEnded();
     void escapePressed();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void placeContent();
@@ -59,6 +67,8 @@ private:
     platform::reactive::Disposable events_;
     bool isScrollEnabled_ = true;
     bool isWheelScrolling_ = false;
+    bool isInWheelScroll_ = false;
+    QTimer wheelEnd_;
     double contentShift_ = 0;
 };
 

@@ -36,6 +36,8 @@ struct PlacedInDocument {
 [[nodiscard]] PlacedInDocument insertingComposedElement(
     const model::CompositionDocument& document, model::ComposedElement layer);
 
+// The edited layer in the selection's place (by the selection's id, so a layer with a new id replaces it too),
+// selected, its row the selected row; none without a selection.
 [[nodiscard]] std::optional<model::CompositionDocument> replacingSelectedComposedElement(
     const model::CompositionDocument& document, const model::ComposedElement& edited);
 // Removes the selection, closes the gap in the rows and selects the layer at (or nearest to) the playhead.

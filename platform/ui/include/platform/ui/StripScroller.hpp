@@ -19,6 +19,9 @@ namespace platform::ui {
 // reports its pixels.
 [[nodiscard]] QPointF wheelScrollDelta(const QWheelEvent& event);
 
+// How long the wheel rests before its burst of steps counts as one finished scroll.
+inline constexpr int wheelPauseMilliseconds = 150;
+
 // The sideways scrolling of a strip view: a scroll model that a pan on the view drags and flings and that the
 // wheel moves (horizontal, else vertical). A wheel step counts as a drag; a pause of the wheel is reported as
 // the end of a drag without deceleration.

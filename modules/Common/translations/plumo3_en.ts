@@ -28,6 +28,10 @@
         <translation>Done</translation>
     </message>
     <message>
+        <source>drawing.frame-unreadable.message</source>
+        <translation>This frame could not be read, so it cannot be changed. Select another frame and then this one again to try once more.</translation>
+    </message>
+    <message>
         <source>editor.project-locked.message</source>
         <translation>This project is locked. Unlock it in the project settings to change it.</translation>
     </message>

@@ -28,6 +28,10 @@
         <translation>Done</translation>
     </message>
     <message>
+        <source>app.already-running.message</source>
+        <translation>plumo3 is already running. Use its window, or quit it before starting plumo3 again.</translation>
+    </message>
+    <message>
         <source>drawing.frame-unreadable.message</source>
         <translation>This frame could not be read, so it cannot be changed. Select another frame and then this one again to try once more.</translation>
     </message>

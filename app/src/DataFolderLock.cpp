@@ -44,8 +44,10 @@ std::optional<int> refuseStartUnlessHeld(const DataFolderLock& lock)
         message = common::localizedString(QStringLiteral("app.already-running.message"));
         break;
     case DataFolderLock::State::folderNotWritable:
-        qCritical("plumo3 cannot write to %s", qPrintable(lock.folder()));
-        return 1;
+        message = common::localizedString(QStringLiteral("app.data-folder-not-writable.message"))
+                      .arg(QDir::toNativeSeparators(lock.folder()));
+        exitCode = 1;
+        break;
     }
     common::installTranslations(*QCoreApplication::instance());
     const auto alert = common::okayAlert(common::localizedString(QStringLiteral("alert.failure.title")), message);

@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -112,6 +113,35 @@ TEST(DataFolderLockSecondStart, IsRefusedWithAnAlertBeforeTheCleanUps)
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(shown, common::localizedString(QStringLiteral("app.already-running.message")));
     EXPECT_TRUE(shown.startsWith(QStringLiteral("plumo3 is already running"))) << shown.toStdString();
+}
+
+TEST(DataFolderLock, AnUnwritableDataFolderIsNamedInAnAlertAndTheStartEndsWithCodeOne)
+{
+    QTemporaryDir home;
+    // A file where the data folders should be: nothing can be made under it, not even by root.
+    QFile blocker(home.filePath(QStringLiteral("XDG_DATA_HOME")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const auto [code, output]
+        = app_test::runInProcessOfItsOwn(QStringLiteral("DataFolderLockUnwritable.*"), home.path());
+    EXPECT_EQ(code, 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+}
+
+TEST(DataFolderLockUnwritable, SaysWhichFolderAndQuits)
+{
+    if (qEnvironmentVariableIsEmpty(app_test::homeVariable)) {
+        GTEST_SKIP() << "run by DataFolderLock.AnUnwritableDataFolderIsNamedInAnAlertAndTheStartEndsWithCodeOne";
+    }
+    const app::DataFolderLock lock;
+    EXPECT_EQ(lock.state(), app::DataFolderLock::State::folderNotWritable);
+    const auto [exitCode, shown] = refusalWithItsAlert(lock);
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(shown,
+        common::localizedString(QStringLiteral("app.data-folder-not-writable.message"))
+            .arg(QDir::toNativeSeparators(lock.folder())));
+    EXPECT_TRUE(shown.contains(platform::files::applicationSupportFolder())) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("plumo3 cannot write"))) << shown.toStdString();
 }
 
 TEST(DataFolderLock, TheHolderStartsAndReleasesTheFolderWhenItEnds)

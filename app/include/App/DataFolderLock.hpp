@@ -36,9 +36,9 @@ private:
     State state_ = State::folderNotWritable;
 };
 
-// When the lock is not held, says why (an alert for another running instance, until the user closes it) and
-// gives the exit code to quit with: 0 for a second instance, 1 for an unwritable folder. Nothing when the lock
-// is held.
+// When the lock is not held, shows the alert that says why (another instance is running, or which folder
+// cannot be written) until the user closes it, and gives the exit code to quit with: 0 for a second instance,
+// 1 for an unwritable folder. Nothing when the lock is held.
 [[nodiscard]] std::optional<int> refuseStartUnlessHeld(const DataFolderLock& lock);
 
 } // namespace app

@@ -3,6 +3,7 @@
 #include "App/ActivityFile.hpp"
 
 #include <Common/LocalizedString.hpp>
+#include <ComposerView/PickedDocument.hpp>
 #include <Model/MaskToolBuffers.hpp>
 #include <PersistentStore/PersistentStore.hpp>
 #include <Record/PreviewFiles.hpp>
@@ -37,6 +38,7 @@ void removeStaleExportFiles()
         const std::filesystem::path folder = platform::files::temporaryFolder().toStdString();
         platform::media::removeStalePartialFiles(folder);
         record::removeLeftoverPreviewFiles(folder);
+        composer_view::removeLeftoverPickedCopies(platform::files::temporaryFolder());
         // What the last run handed to other applications; they have had their chance to read it.
         const auto copies = QString::fromStdString(platform::ui::ShareSheet::sharedCopiesFolder().string());
         if (const std::error_code error = platform::files::removeItemIfExists(copies)) {

@@ -1,4 +1,5 @@
 #include "App/Application.hpp"
+#include "App/DataFolderLock.hpp"
 
 #include <platform/gpu/Application.hpp>
 #include <platform/web/WebEngineSetup.hpp>
@@ -15,6 +16,11 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     app::configureApplicationIdentity();
     try {
+        // Before the start-up clean-ups, which must not touch what a running instance uses.
+        const app::DataFolderLock lock;
+        if (const auto exitCode = app::refuseStartUnlessHeld(lock)) {
+            return *exitCode;
+        }
         const app::RunningApplication running(application, QCoreApplication::arguments());
         return QApplication::exec();
     } catch (const std::exception& error) {

@@ -47,11 +47,13 @@ TEST(ApplicationStartUp, EmptiesWhatThePreviousRunLeftInTheTemporaryFolder)
     const auto recording = temporary / (uuid + ".mov");
     const auto unrelated = temporary / "notes.mov";
     const auto opened = platform::ui::ShareSheet::sharedCopiesFolder() / uuid / "Movie.mov";
-    for (const auto& path : { recording, unrelated, opened }) {
+    const auto picked = temporary / ("picked-" + uuid) / "Holiday.mov";
+    for (const auto& path : { recording, unrelated, opened, picked }) {
         touch(path);
     }
     app::removeStaleExportFiles();
     EXPECT_FALSE(std::filesystem::exists(recording));
+    EXPECT_FALSE(std::filesystem::exists(picked.parent_path()));
     EXPECT_FALSE(std::filesystem::exists(platform::ui::ShareSheet::sharedCopiesFolder()));
     EXPECT_TRUE(std::filesystem::exists(unrelated));
     std::filesystem::remove(unrelated);

@@ -24,8 +24,9 @@ void configureApplicationIdentity();
 void removeMaskToolBuffers();
 
 // Removes what exports killed half-way, the recordings and exported movies of previews a previous run could not
-// clean up, and the copies its share sheets opened in other applications, from the temporary folder (after
-// configureApplicationIdentity).
+// clean up, the copies its share sheets opened in other applications and the copies of files picked for projects,
+// from the temporary folder (after configureApplicationIdentity, and only while holding the DataFolderLock: a
+// running instance may still be using them).
 void removeStaleExportFiles();
 
 // The services every screen stands on, once (after configureApplicationIdentity): the English texts, and the

@@ -22,6 +22,13 @@ QJsonArray assetMapJson(const std::map<QUuid, QString>& assetMap)
     return array;
 }
 
+// An asset is a file beside the document: its name may lead nowhere else, nor end early at a NUL.
+bool isPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(u'\0'));
+}
+
 std::map<QUuid, QString> assetMapFromJson(const JsonObjectReader& reader)
 {
     return reader.value(assetMapKey, [&](const QJsonValue& json) {
@@ -42,6 +49,9 @@ std::map<QUuid, QString> assetMapFromJson(const JsonObjectReader& reader)
             auto guard = context.enter(index + 1);
             if (!items[index + 1].isString()) {
                 context.fail(JsonCodingError::typeMismatch);
+            }
+            if (!isPlainFileName(items[index + 1].toString())) {
+                context.fail(JsonCodingError::dataCorrupted);
             }
             // A repeated key: the later value replaces the earlier one.
             assetMap.insert_or_assign(id, items[index + 1].toString());

@@ -43,6 +43,24 @@ std::int64_t JsonObjectReader::integer(const QString& key) const
     return keyed(key, model::jsonInt64);
 }
 
+double JsonObjectReader::numberWithin(const QString& key, double low, double high) const
+{
+    const double value = number(key);
+    if (!(value >= low && value <= high)) {
+        context_.fail(JsonCodingError::dataCorrupted, key);
+    }
+    return value;
+}
+
+std::int64_t JsonObjectReader::integerWithin(const QString& key, std::int64_t low, std::int64_t high) const
+{
+    const std::int64_t value = integer(key);
+    if (value < low || value > high) {
+        context_.fail(JsonCodingError::dataCorrupted, key);
+    }
+    return value;
+}
+
 bool JsonObjectReader::boolean(const QString& key) const
 {
     return keyed(key, model::jsonBool);

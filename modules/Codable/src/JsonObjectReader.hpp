@@ -33,6 +33,10 @@ public:
     [[nodiscard]] bool boolean(const QString& key) const;
     [[nodiscard]] QString string(const QString& key) const;
 
+    // Required values that must lie within [low, high]; dataCorrupted at the key for one outside.
+    [[nodiscard]] double numberWithin(const QString& key, double low, double high) const;
+    [[nodiscard]] std::int64_t integerWithin(const QString& key, std::int64_t low, std::int64_t high) const;
+
     [[nodiscard]] std::optional<double> optionalNumber(const QString& key) const;
     [[nodiscard]] std::optional<bool> optionalBoolean(const QString& key) const;
     [[nodiscard]] std::optional<QString> optionalString(const QString& key) const;

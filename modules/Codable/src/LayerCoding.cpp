@@ -3,6 +3,8 @@
 
 #include <Model/FloatJson.hpp>
 
+#include <limits>
+
 namespace codable {
 
 namespace rm = rendering_model;
@@ -85,7 +87,7 @@ template <> model::ComposedElement JsonCoding<model::ComposedElement>::read(cons
     model::ComposableElementWrapper element = reader.object(elementKey, readAs<model::ComposableElementWrapper>());
     const QUuid id = reader.value(idKey, value_forms::uuidFromJson);
     const bool isPersonSegmentationEnabled = reader.optionalBoolean(isPersonSegmentationEnabledKey).value_or(false);
-    const std::int64_t layerIndex = reader.integer(layerIndexKey);
+    const std::int64_t layerIndex = reader.integerWithin(layerIndexKey, 0, std::numeric_limits<int>::max());
     std::shared_ptr<const model::RenderingModel> renderingModel = readRenderingModel(reader);
     const std::int64_t startTick = reader.integer(startTickKey);
     std::optional<model::ToolDocument> toolDocument

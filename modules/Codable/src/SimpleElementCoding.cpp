@@ -1,6 +1,8 @@
 #include "JsonCoding.hpp"
 #include "JsonValueForms.hpp"
 
+#include <limits>
+
 namespace codable {
 
 namespace {
@@ -56,7 +58,7 @@ template <> model::PDFElement JsonCoding<model::PDFElement>::read(const JsonObje
 {
     const QUuid id = reader.value(idKey, value_forms::uuidFromJson);
     const QRectF bounds = reader.value(boundsKey, value_forms::rectFromJson);
-    const std::int64_t pageCount = reader.integer(pageCountKey);
+    const std::int64_t pageCount = reader.integerWithin(pageCountKey, 0, std::numeric_limits<int>::max());
     // The page count is not checked against the page ticks.
     return model::PDFElement(
         id, bounds, pageCount, reader.optionalModelObjectArray(pageTicksKey, model::PDFPageTick::fromJson));
@@ -73,7 +75,9 @@ template <> model::VideoElement JsonCoding<model::VideoElement>::read(const Json
 {
     const QUuid id = reader.value(idKey, value_forms::uuidFromJson);
     const QRectF bounds = reader.value(boundsKey, value_forms::rectFromJson);
-    const double duration = reader.number(durationKey);
+    // Whole ticks count exactly up to 2^53, and every later use of the length as a tick count fits.
+    constexpr double longestDuration = 9007199254740992.0;
+    const double duration = reader.numberWithin(durationKey, 0, longestDuration);
     return model::VideoElement(id, bounds, duration, reader.value(transformKey, value_forms::transformFromJson));
 }
 

@@ -77,7 +77,19 @@ TEST(CloudElementDocumentCoding, ReadingFailsWithoutADocumentOrAssetMap)
         { { { "assetMap", QJsonObject {} }, { "compositionDocument", compositionDocument() } },
             { JsonCodingError::typeMismatch, "assetMap" } },
     };
-    for (const auto& [json, expected] : cases) {
+    std::vector<std::pair<QJsonObject, Failure>> all(std::begin(cases), std::end(cases));
+    // An asset name is a file beside the document and nothing else.
+    for (const QString& name : { QStringLiteral("../../.bashrc"), QStringLiteral("a/b.png"),
+             QStringLiteral("..\\a.png"), QStringLiteral("a.png") + QChar(u'\0') + QStringLiteral(".mov"),
+             QStringLiteral(".."), QStringLiteral("."), QString() }) {
+        all.push_back({ { { "assetMap",
+                              QJsonArray { QStringLiteral("E0000000-0000-4000-8000-000000000001"),
+                                  QStringLiteral("a.png"), QStringLiteral("E0000000-0000-4000-8000-000000000002"),
+                                  name } },
+                            { "compositionDocument", compositionDocument() } },
+            { JsonCodingError::dataCorrupted, "assetMap[3]" } });
+    }
+    for (const auto& [json, expected] : all) {
         SCOPED_TRACE(text(json).left(120).toStdString());
         expectDecodingFailure<model::CloudKitElementDocument>(text(json), expected);
     }

@@ -123,14 +123,16 @@ TEST(JsonConventions, TheNullRectangleReadsBackEqualAndFiniteRectanglesStayNumbe
 TEST(JsonConventions, IntegersKeepAllSixtyFourBits)
 {
     constexpr std::int64_t aboveDoublePrecision = (std::int64_t { 1 } << 53) + 1;
-    const model::PDFElement element(QUuid::createUuid(), { 0, 0, 1, 1 }, std::numeric_limits<std::int64_t>::max(),
-        std::vector<model::PDFPageTick> { { aboveDoublePrecision, std::numeric_limits<std::int64_t>::min() } });
+    const model::PDFElement element(QUuid::createUuid(), { 0, 0, 1, 1 }, 2,
+        std::vector<model::PDFPageTick> { { aboveDoublePrecision, std::numeric_limits<std::int64_t>::min() },
+            { std::numeric_limits<std::int64_t>::max(), 1 } });
     const QByteArray json = encode(element);
     EXPECT_TRUE(json.contains("9007199254740993"));
     const model::PDFElement read = decode<model::PDFElement>(json);
-    EXPECT_EQ(read.pageCount, std::numeric_limits<std::int64_t>::max());
+    ASSERT_EQ(read.pageTicks->size(), 2U);
     EXPECT_EQ(read.pageTicks->front().tick, aboveDoublePrecision);
     EXPECT_EQ(read.pageTicks->front().pageIndex, std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(read.pageTicks->back().tick, std::numeric_limits<std::int64_t>::max());
 }
 
 TEST(JsonConventions, NumbersThatAreNotFiniteFailTheWriteNamingTheirKey)

@@ -131,6 +131,64 @@ TEST(LayerCoding, LayersAreReadInKeyOrderAndFailAtTheFirstBadKey)
     }
 }
 
+TEST(LayerCoding, CountsAndIndexesNoDocumentCanHoldAreRefusedAtTheirKey)
+{
+    const std::string motion = std::string(R"("segmentedRenderingModel": )") + segmentedJson;
+    const auto withElement = [&motion](const std::string& element) {
+        return layerJson(R"("element": )" + element + ", " + motion);
+    };
+    const auto video = [&withElement](const char* duration) {
+        return withElement(R"({"videoElement": {"id": "E0000000-0000-4000-8000-000000000003",
+            "bounds": [[0, 0], [4, 3]], "transform": [1, 0, 0, 1, 0, 0], "duration": )"
+            + std::string(duration) + "}}");
+    };
+    const auto pdf = [&withElement](const char* pageCount) {
+        return withElement(R"({"pdfElement": {"id": "E0000000-0000-4000-8000-000000000005",
+            "bounds": [[0, 0], [4, 3]], "pageCount": )"
+            + std::string(pageCount) + "}}");
+    };
+    const auto indexed = [&motion](const char* layerIndex) {
+        return QByteArray::fromStdString(
+            R"({"audioLevel": 1, "id": "A0000000-0000-4000-8000-000000000001", "startTick": 0, "trimTick": 0,
+            "element": {"cameraElement": {"id": "E0000000-0000-4000-8000-000000000001"}}, "layerIndex": )"
+            + std::string(layerIndex) + ", " + motion + "}");
+    };
+    const Failure duration { JsonCodingError::dataCorrupted, "element.videoElement.duration" };
+    const Failure pageCount { JsonCodingError::dataCorrupted, "element.pdfElement.pageCount" };
+    const Failure layerIndex { JsonCodingError::dataCorrupted, "layerIndex" };
+    const std::pair<QByteArray, Failure> cases[] = {
+        { video("1e308"), duration },
+        { video("18446744073709551616"), duration },
+        { video("-9223372036854775808"), duration },
+        { video("-0.5"), duration },
+        { video("9007199254740994"), duration },
+        { pdf("-9223372036854775808"), pageCount },
+        { pdf("-1"), pageCount },
+        { pdf("2147483648"), pageCount },
+        { indexed("-9223372036854775808"), layerIndex },
+        { indexed("-1"), layerIndex },
+        { indexed("2147483648"), layerIndex },
+    };
+    for (const auto& [json, expected] : cases) {
+        SCOPED_TRACE(json.toStdString());
+        expectDecodingFailure<model::ComposedElement>(json, expected);
+    }
+
+    // The ends of each range still read.
+    const auto durationOf = [&video](const char* duration) {
+        const auto layer = decode<model::ComposedElement>(video(duration));
+        const auto* element = layer.element.videoElement();
+        return element ? element->duration : -1;
+    };
+    EXPECT_EQ(durationOf("9007199254740992"), 9007199254740992.0);
+    EXPECT_EQ(durationOf("0"), 0);
+    const auto paged = decode<model::ComposedElement>(pdf("2147483647"));
+    ASSERT_TRUE(paged.element.pdfElement());
+    EXPECT_EQ(paged.element.pdfElement()->pageCount, 2147483647);
+    EXPECT_EQ(decode<model::ComposedElement>(indexed("2147483647")).layerIndex, 2147483647);
+    EXPECT_EQ(decode<model::ComposedElement>(indexed("0")).layerIndex, 0);
+}
+
 TEST(CompositionCoding, LayersComeBackInLayerOrderToAnyDepth)
 {
     const QUuid first = QUuid::createUuid();

@@ -1,5 +1,6 @@
 #include "CodableTestSupport.hpp"
 
+#include <limits>
 #include <random>
 
 namespace codable::testing {
@@ -40,6 +41,8 @@ public:
         return cases[static_cast<std::size_t>(integer(0, N - 1))];
     }
     QString text() { return QStringLiteral("text %1 \u00e9\u4e2d\"\\/").arg(integer(0, 1000)); }
+    // A name of a file beside the document.
+    QString fileName() { return QStringLiteral("asset %1 \u00e9\u4e2d\".png").arg(integer(0, 1000)); }
 
     // Colours in the sRGB range and beyond, as the colour object holds them.
     QColor color()
@@ -170,7 +173,7 @@ public:
                     ticks->push_back({ anyInteger(), anyInteger() });
                 }
             }
-            return model::PDFElement(id(), rect(), anyInteger(), std::move(ticks));
+            return model::PDFElement(id(), rect(), integer(0, std::numeric_limits<int>::max()), std::move(ticks));
         }
         case 4: {
             // Of the font, only the name and the size travel: give it nothing else.
@@ -195,7 +198,7 @@ public:
         }
         case 5:
             return model::VideoElement(
-                id(), rect(), number(), QTransform(number(), number(), number(), number(), number(), number()));
+                id(), rect(), std::abs(number()), QTransform(number(), number(), number(), number(), number(), number()));
         default:
             return composition(depth + 1);
         }
@@ -222,7 +225,7 @@ public:
             .chromaFilter = std::move(chroma),
             .cropInsets = maybe(geometry::EdgeInsets { number(), number(), number(), number() }),
             .isPersonSegmentationEnabled = chance(),
-            .layerIndex = integer(-3, 10),
+            .layerIndex = integer(0, 10),
             .renderingModel = renderingModel(),
             .startTick = integer(-1000, 1'000'000),
             .toolDocument = tools,
@@ -394,7 +397,7 @@ TEST(RoundTripProperty, CloudElementDocumentsComeBackEqual)
         RandomValues random(seed);
         std::map<QUuid, QString> assets;
         for (std::int64_t count = random.integer(0, 4); count > 0; --count) {
-            assets.emplace(random.id(), random.text());
+            assets.emplace(random.id(), random.fileName());
         }
         const bool isComposition = random.chance();
         const model::CloudKitElementDocument document { assets,

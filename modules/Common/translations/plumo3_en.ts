@@ -28,6 +28,20 @@
         <translation>Done</translation>
     </message>
     <message>
+        <source>app.already-running.message</source>
+        <translation>plumo3 is already running. Use its window, or quit it before starting plumo3 again.</translation>
+    </message>
+    <message>
+        <source>app.data-folder-not-writable.message</source>
+        <translation>plumo3 cannot write to its data folder, so it cannot keep your projects. Make this folder writable and start plumo3 again:
+
+%1</translation>
+    </message>
+    <message>
+        <source>drawing.frame-unreadable.message</source>
+        <translation>This frame could not be read, so it cannot be changed. Select another frame and then this one again to try once more.</translation>
+    </message>
+    <message>
         <source>editor.project-locked.message</source>
         <translation>This project is locked. Unlock it in the project settings to change it.</translation>
     </message>

@@ -14,13 +14,10 @@
 #include <platform/ui/NamedAssets.hpp>
 #include <platform/ui/NavigationController.hpp>
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QUuid>
 
 namespace composer_view {
 
@@ -84,19 +81,6 @@ protected:
 private:
     bool applying_ = false;
 };
-
-// A copy of the picked file in a folder of its own, so that reading or removing it never touches the original.
-std::optional<QString> copyIntoTemporaryFolder(const QString& source, const QString& temporaryFolder)
-{
-    const QString folder
-        = QDir(temporaryFolder).filePath(QStringLiteral("picked-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
-    const QString copy = QDir(folder).filePath(QFileInfo(source).fileName());
-    if (!QDir().mkpath(folder) || !QFile::copy(source, copy)) {
-        QDir(folder).removeRecursively();
-        return std::nullopt;
-    }
-    return copy;
-}
 
 } // namespace
 
@@ -355,9 +339,11 @@ void ChooserTableViewController::presentDocumentPicker()
     if (!chosen || QFileInfo(*chosen).fileName().isEmpty()) {
         return;
     }
-    const std::optional<QString> copy = copyIntoTemporaryFolder(*chosen, environment_.temporaryFolder);
+    const std::optional<QString> copy = copyPickedFile(*chosen, environment_.temporaryFolder);
     if (copy) {
+        // Adding it stores a copy of the store's own before the publishing returns.
         documentPicked(*copy);
+        removePickedCopy(*copy);
     }
 }
 

@@ -8,9 +8,12 @@
 
 #include <platform/media/AssetProbe.hpp>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPdfDocument>
 #include <QUrl>
+#include <QUuid>
 
 namespace composer_view {
 
@@ -19,6 +22,8 @@ using asset_info::AssetParameter;
 using asset_info::AssetType;
 
 namespace {
+
+const QString pickedFolderPrefix = QStringLiteral("picked-");
 
 bool isPlayableMovie(const QString& path)
 {
@@ -61,6 +66,32 @@ std::optional<PickedDocument> classifyPickedDocument(const QString& path)
             AssetInfo { AssetType::fnCanvasClip, { AssetParameter::fnCanvasClip(std::move(clip)) } }, true };
     } catch (const std::exception&) {
         return std::nullopt;
+    }
+}
+
+std::optional<QString> copyPickedFile(const QString& source, const QString& temporaryFolder)
+{
+    const QString folder
+        = QDir(temporaryFolder).filePath(pickedFolderPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    const QString copy = QDir(folder).filePath(QFileInfo(source).fileName());
+    if (!QDir().mkpath(folder) || !QFile::copy(source, copy)) {
+        QDir(folder).removeRecursively();
+        return std::nullopt;
+    }
+    return copy;
+}
+
+void removePickedCopy(const QString& copy)
+{
+    // One that cannot be removed now goes at the next start.
+    QDir(QFileInfo(copy).absolutePath()).removeRecursively();
+}
+
+void removeLeftoverPickedCopies(const QString& temporaryFolder)
+{
+    const QDir folder(temporaryFolder);
+    for (const QString& name : folder.entryList({ pickedFolderPrefix + QLatin1Char('*') }, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QDir(folder.filePath(name)).removeRecursively();
     }
 }
 

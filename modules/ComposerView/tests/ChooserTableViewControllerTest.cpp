@@ -432,23 +432,36 @@ TEST_F(ChooserMenu, PickedFilesArePublishedByWhatTheyHold)
 TEST_F(ChooserMenu, PickThroughTheFileDialogReadsACopyAndThePresentedMenuCloses)
 {
     environment.chooseDocument = chooseDocumentFile;
-    const QString original = samples::writeDrawingDocument(picks.path(), "scene.fn");
-    show(false);
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->grab().toImage().save(platform::testing::artifactPath("chooser-document-dialog.png"));
-        dialog->selectFile(original);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-    click("Open the Document Picker");
-    ASSERT_TRUE(waitFor([this] { return !published.empty() && !isPresented(); }));
-    EXPECT_EQ(published[0].assetType, AssetType::fnCanvasClip);
-    const auto* clip = published[0].parameters[0].payloadIf<asset_info::AssetObjectPointer>();
-    ASSERT_NE(clip, nullptr);
-    EXPECT_NE(dynamic_cast<const FennicCanvasClipAsset*>(clip->get()), nullptr);
-    EXPECT_TRUE(QFileInfo::exists(original)) << "only our copy is removed";
-    EXPECT_TRUE(QDir(temporary.path()).entryList(QStringList { "*.fn" }, QDir::Files).isEmpty());
+    const struct {
+        QString original;
+        AssetType type;
+    } cases[] = {
+        { samples::writeDrawingDocument(picks.path(), "scene.fn"), AssetType::fnCanvasClip },
+        { samples::writeJpeg(picks.path(), "picture.jpg", QSize(40, 30), Qt::red), AssetType::image },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.original.toStdString());
+        published.clear();
+        show(false);
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            dialog->grab().toImage().save(platform::testing::artifactPath("chooser-document-dialog.png"));
+            dialog->selectFile(test.original);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        click("Open the Document Picker");
+        ASSERT_TRUE(waitFor([this] { return !published.empty() && !isPresented(); }));
+        EXPECT_EQ(published[0].assetType, test.type);
+        if (test.type == AssetType::fnCanvasClip) {
+            const auto* clip = published[0].parameters[0].payloadIf<asset_info::AssetObjectPointer>();
+            ASSERT_NE(clip, nullptr);
+            EXPECT_NE(dynamic_cast<const FennicCanvasClipAsset*>(clip->get()), nullptr);
+        }
+        EXPECT_TRUE(QFileInfo::exists(test.original)) << "only our copy is removed";
+        // What was added was stored while it was published: the picked copy and its folder go.
+        EXPECT_EQ(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList {});
+    }
 
     // Cancelling leaves the menu as it was.
     show(false);

@@ -15,6 +15,8 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 
 namespace corvale {
@@ -28,6 +30,12 @@ const QString compositionKey = QStringLiteral("composition");
 const QString drawingSequenceKey = QStringLiteral("drawingSequence");
 // A gallery thumbnail is a few hundred points wide; anything far beyond is no thumbnail.
 constexpr int maximumThumbnailSide = 4096;
+
+// The folder holding the file or folder at `url`.
+QString parentFolder(const QUrl& url)
+{
+    return QFileInfo(QDir::cleanPath(url.toLocalFile())).absolutePath();
+}
 
 class CurrentPackageReader {
 public:
@@ -92,6 +100,9 @@ void CurrentPackageReader::readMedia(const model::ComposedElement& layer)
         throw CorvaleImportException(CorvaleImportError::missingAssetEntry, entryName);
     }
     const QString folderName = names::uuidText(element.id());
+    if (const auto folder = services_.directories.assetsDirectoryURL(folderName)) {
+        written_.addFolderIfMissing(parentFolder(*folder));
+    }
     const std::optional<QUrl> destination = services_.directories.assetsDirectoryURL(folderName, entryName, true);
     if (!destination) {
         throw CorvaleImportException(CorvaleImportError::nilAssetURL, entryName);
@@ -111,6 +122,9 @@ void CurrentPackageReader::readMask(const model::ComposedElement& layer, bool to
             throw CorvaleImportException(CorvaleImportError::missingMaskEntry, entryName);
         }
         return;
+    }
+    if (const auto file = services_.directories.maskImageURL(names::uuidText(layer.id), false)) {
+        written_.addFolderIfMissing(parentFolder(*file));
     }
     const std::optional<QUrl> destination = services_.directories.maskImageURL(names::uuidText(layer.id), true);
     if (!destination) {

@@ -15,11 +15,19 @@ public:
     ImportedFiles& operator=(const ImportedFiles&) = delete;
 
     void add(const QString& path) { paths_.push_back(path); }
+    // A folder the import is about to make when it is missing now: removed again if it is left empty (another
+    // import may have put its own files there meanwhile).
+    void addFolderIfMissing(const QString& folder);
     // The import succeeded: everything stays.
-    void keep() { paths_.clear(); }
+    void keep()
+    {
+        paths_.clear();
+        folders_.clear();
+    }
 
 private:
     std::vector<QString> paths_;
+    std::vector<QString> folders_;
 };
 
 } // namespace corvale

@@ -7,6 +7,7 @@
 #include <platform/archive/ArchiveError.hpp>
 #include <platform/archive/KeyedArchiver.hpp>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -226,9 +227,21 @@ TEST_F(Import, MissingEntriesFailAndRemoveWhatTheImportWrote)
         { "drawing without shapes", changed({ { text(drawingId), corvale::package_archives::archivedStringMap({}) } }),
             CorvaleImportError::nilDrawingShapesData },
     };
+    const QDir support(path(QStringLiteral("Application Support")));
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         expectRefused(QStringLiteral("missing.plumo-cy"), rawZip(test.entries), test.error);
+    }
+    // An import that made the media folders takes them away again.
+    for (const QString& folder : { QStringLiteral("Assets"), QStringLiteral("Masks") }) {
+        ASSERT_TRUE(QDir(support.filePath(folder)).removeRecursively());
+    }
+    mediaBefore = mediaFiles();
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        expectRefused(QStringLiteral("missing.plumo-cy"), rawZip(test.entries), test.error);
+        EXPECT_FALSE(support.exists(QStringLiteral("Assets")));
+        EXPECT_FALSE(support.exists(QStringLiteral("Masks")));
     }
 }
 

@@ -79,6 +79,12 @@ const model::Drawing* selectedDrawing(const Document& document)
     return &drawings[static_cast<std::size_t>(index)];
 }
 
+bool isSelectedDrawingUnloaded(const Document& document)
+{
+    const auto* drawing = selectedDrawing(document);
+    return drawing && !drawing->elements;
+}
+
 const Elements& elementsOf(const model::Drawing& drawing)
 {
     static const Elements empty;
@@ -170,16 +176,11 @@ Document addingElementToSelectedDrawing(const Document& document, const model::D
 Document addingElementsToSelectedDrawing(const Document& document, const Elements& elements)
 {
     const auto* drawing = selectedDrawing(document);
-    if (!drawing) {
+    if (!drawing || !drawing->elements) {
         return document;
     }
-    const auto oldCount = countOf(elementsOf(*drawing));
-    // An unloaded list is taken as empty, as everywhere here.
-    model::Drawing loaded = *drawing;
-    if (!loaded.elements) {
-        loaded.elements.emplace();
-    }
-    auto next = appendingElements(loaded, elements);
+    const auto oldCount = countOf(*drawing->elements);
+    auto next = appendingElements(*drawing, elements);
     return withSelections(
         replacingSelectedDrawing(document, std::move(*next)), range(oldCount, oldCount + countOf(elements)));
 }
@@ -187,7 +188,7 @@ Document addingElementsToSelectedDrawing(const Document& document, const Element
 Document settingSelectedDrawingElements(const Document& document, Elements elements)
 {
     const auto* drawing = selectedDrawing(document);
-    if (!drawing) {
+    if (!drawing || !drawing->elements) {
         return document;
     }
     return replacingSelectedDrawing(document, committingElements(*drawing, std::move(elements)));

@@ -207,6 +207,18 @@ DrawingViewController::DrawingViewController(const model::DrawingSequenceDocumen
             }
         })
         .disposed(disposeBag_);
+    store_->stateObservable()
+        .asObservable()
+        .filter([](const DrawingState& state) {
+            return state.action == DrawingAction::elementAddedOrRemoved
+                && isSelectedDrawingUnloaded(state.model.document);
+        })
+        .subscribe([weak](const DrawingState&) {
+            if (weak) {
+                weak->showUnreadableFrameAlert();
+            }
+        })
+        .disposed(disposeBag_);
 }
 
 DrawingViewController::~DrawingViewController() { pendingSynchronization_.dispose(); }
@@ -399,6 +411,18 @@ void DrawingViewController::finish(platform::reactive::Observer<SavedDrawingSequ
         alert->setAttribute(Qt::WA_DeleteOnClose);
         alert.release()->open();
     }
+}
+
+void DrawingViewController::showUnreadableFrameAlert()
+{
+    if (!isViewLoaded()) {
+        return;
+    }
+    auto alert = common::okayAlert(common::localizedString(QStringLiteral("alert.failure.title")),
+        common::localizedString(QStringLiteral("drawing.frame-unreadable.message")));
+    alert->setParent(view(), Qt::Dialog);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert.release()->open();
 }
 
 QTransform DrawingViewController::animatedTransitioningTransform() const

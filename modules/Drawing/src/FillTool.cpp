@@ -106,6 +106,10 @@ std::optional<DrawingState> fillModel(const DrawingModel& model, const QPointF& 
     if (!drawing) {
         return std::nullopt;
     }
+    if (!drawing->elements) {
+        // Refused and reported as an attempted edit, so that the editor says why nothing changed.
+        return DrawingState { DrawingModel { document, {}, std::nullopt }, DrawingAction::elementAddedOrRemoved };
+    }
     const auto hit = topmostShapeContaining(*drawing, point);
     const auto above = shapesAbove(*drawing, hit ? std::optional(hit->address) : std::nullopt);
     if (!hit && above.empty()) {

@@ -87,8 +87,7 @@ TEST_F(DocumentEditingTest, InsertingAndSelectingDrawings)
 
 TEST_F(DocumentEditingTest, AddingAndPastingSelectTheNewElements)
 {
-    auto unloaded = documentOf({ drawingOf(std::nullopt) });
-    const auto one = addingElementToSelectedDrawing(unloaded, element(0));
+    const auto one = addingElementToSelectedDrawing(documentWith({}), element(0));
     EXPECT_EQ(elementsOf(drawingAt(one)).size(), 1u);
     EXPECT_EQ(one.selectedElementIndexSet, IndexSet { 0 });
 

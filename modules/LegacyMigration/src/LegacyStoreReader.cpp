@@ -75,6 +75,36 @@ QByteArray blobOf(sqlite3_stmt* statement, int column)
     return QByteArray(static_cast<const char*>(sqlite3_column_blob(statement, column)), size);
 }
 
+// Text, data and archived values can be of any size; numbers and dates cannot.
+bool isOfAnySize(LegacyColumnKind kind)
+{
+    return kind == LegacyColumnKind::text || kind == LegacyColumnKind::blob || kind == LegacyColumnKind::archived;
+}
+
+// Refuses a row holding a value past the bound before the row itself is read: reading it would load every value
+// whole. length() takes a data value's size from the row's header alone.
+void requireValuesWithinBound(sqlite3* database, const QString& table, const QString& keyColumn, std::int64_t key,
+    const std::vector<LegacyAttributeColumn>& attributes)
+{
+    // The leading 0 keeps max() the function of several arguments: of one it would be the aggregate.
+    QStringList lengths { QStringLiteral("0") };
+    for (const auto& attribute : attributes) {
+        if (isOfAnySize(attribute.kind)) {
+            lengths << QStringLiteral("coalesce(length(%1), 0)").arg(quoted(attribute.column));
+        }
+    }
+    if (lengths.size() < 2) {
+        return;
+    }
+    Statement sizes(database,
+        QStringLiteral("SELECT max(%1) FROM %2 WHERE %3 = ?")
+            .arg(lengths.join(QStringLiteral(", ")), quoted(table), quoted(keyColumn)));
+    sizes.bind(1, key);
+    if (sizes.step() && sqlite3_column_int64(sizes.get(), 0) > maximumValueBytes) {
+        fail(QStringLiteral("value too large"));
+    }
+}
+
 const platform::archive::ClassSet& archivedValueClasses()
 {
     namespace n = platform::archive::class_names;
@@ -224,6 +254,7 @@ std::shared_ptr<const legacy_model::LegacyRecord> LegacyStoreReader::readRow(
     for (const auto& toOne : table.toOne) {
         columns << quoted(toOne.column);
     }
+    requireValuesWithinBound(database_.get(), table.table, schema_.keyColumn, key, table.attributes);
     Statement row(database_.get(),
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
             .arg(columns.join(QStringLiteral(", ")), quoted(table.table), quoted(schema_.keyColumn)));

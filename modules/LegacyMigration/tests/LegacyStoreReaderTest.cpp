@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 namespace legacy_migration {
 namespace {
 
@@ -138,6 +140,28 @@ TEST(LegacyStoreReader, StoresOfAnotherLayoutAreRefused)
             EXPECT_EQ(error.code(), MigrationError::nilLegacyContext);
         }
     }
+}
+
+TEST(LegacyStoreReader, AValuePastTheBoundIsRefusedWithoutBeingRead)
+{
+    constexpr std::int64_t bound = 64 * 1024 * 1024;
+    QTemporaryDir folder;
+    const QString store = folder.filePath(QStringLiteral("ZQCyclora.sqlite"));
+    LegacyStoreFixture fixture(store);
+    fixture.insert(QStringLiteral("ZCOMPOSITOR"), 1, {});
+    fixture.insert(QStringLiteral("ZCOMPOSITORDOCUMENT"), 1, { { "ZCOMPOSITORMODEL", std::int64_t { 1 } } });
+    fixture.execute(QStringLiteral("UPDATE ZCOMPOSITOR SET ZVIDEOSIZE = zeroblob(%1) WHERE Z_PK = 1").arg(bound + 1));
+    LegacyStoreReader reader(store);
+
+    ASSERT_GT(sqlite3_memory_used(), 0) << "SQLite counts what it allocates";
+    sqlite3_memory_highwater(1);
+    try {
+        (void)reader.projectRecord(1);
+        ADD_FAILURE() << "read";
+    } catch (const MigrationException& error) {
+        EXPECT_EQ(error.code(), MigrationError::nilLegacyContext);
+    }
+    EXPECT_LT(sqlite3_memory_highwater(0), bound / 4) << "the value was loaded";
 }
 
 TEST(LegacyStoreReader, AnUnknownSourceKindFailsItsProjectOnly)

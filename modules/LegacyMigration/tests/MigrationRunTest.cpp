@@ -140,6 +140,27 @@ TEST_F(MigrationRunTest, AProjectThatCannotBeReadIsLostAloneAndARerunConvertsNot
     EXPECT_FALSE(QFile::exists(box.legacyStorePath()));
 }
 
+TEST_F(MigrationRunTest, AnyNumberOfLossesKeepsTheEarlierStoreUntilTheUserCloses)
+{
+    for (const std::int64_t losses : { 1, 2 }) {
+        SCOPED_TRACE(losses);
+        MigrationSandbox on;
+        on.store().insertProject(1, { QStringLiteral("Beach"), uuidText(), std::int64_t { 0 }, true, { camera } });
+        for (std::int64_t key = 2; key < 2 + losses; ++key) {
+            on.store().insertProject(key, { QStringLiteral("Broken"), uuidText(), {}, true, { unknownKind } });
+        }
+        const QByteArray storeBefore = digest(on.legacyStorePath());
+
+        const Outcome outcome = run(on);
+        ASSERT_TRUE(outcome.results);
+        EXPECT_EQ(MigrationRun::lostCount(*outcome.results), static_cast<std::size_t>(losses));
+        EXPECT_EQ(on.sandbox.projectCount(), 1U);
+        EXPECT_FALSE(completed(on));
+        EXPECT_TRUE(QFile::exists(on.legacyStorePath()));
+        EXPECT_EQ(digest(on.legacyStorePath()), storeBefore);
+    }
+}
+
 TEST_F(MigrationRunTest, ARunEndedPartWayIsTakenUpWithoutDuplicates)
 {
     for (std::int64_t key = 1; key <= 4; ++key) {

@@ -138,8 +138,9 @@ TutorialBookState TutorialBookState::fromDictionary(const QJsonObject& dictionar
     const QJsonValue current = dictionary.value(QLatin1String("currentPageIndex"));
     if (current.isDouble()) {
         const double number = current.toDouble();
-        if (std::floor(number) == number && number >= 1 && number <= std::numeric_limits<int>::max()) {
-            index = static_cast<int>(number);
+        // Past the last page is the last page, however far past.
+        if (std::floor(number) == number && number >= 1) {
+            index = static_cast<int>(std::min(number, static_cast<double>(std::numeric_limits<int>::max())));
         }
     }
     book.title = text(dictionary, "title").value_or(QStringLiteral("Untitled"));

@@ -48,7 +48,8 @@ TEST(TutorialBookStateTest, TheCurrentPageIsClampedIntoTheBook)
     };
     const Case cases[] = { { ", \"currentPageIndex\": 5", 2 }, { ", \"currentPageIndex\": -3", 0 },
         { ", \"currentPageIndex\": \"2\"", 0 }, { "", 0 }, { ", \"currentPageIndex\": 1", 1 },
-        { ", \"currentPageIndex\": 1.5", 0 } };
+        { ", \"currentPageIndex\": 1.5", 0 }, { ", \"currentPageIndex\": 2147483647", 2 },
+        { ", \"currentPageIndex\": 2147483648", 2 }, { ", \"currentPageIndex\": 1e300", 2 } };
     for (const auto& [extra, index] : cases) {
         TutorialBookState state;
         ASSERT_EQ(decode(book(extra), &state), Outcome {}) << extra.constData();

@@ -20,4 +20,12 @@ struct PickedDocument {
 // name or a PDF without pages.
 [[nodiscard]] std::optional<PickedDocument> classifyPickedDocument(const QString& path);
 
+// A copy of the picked file in a folder of its own ("picked-<UUID>") in `temporaryFolder`, so that reading or
+// removing it never touches the original; none when it cannot be made.
+[[nodiscard]] std::optional<QString> copyPickedFile(const QString& source, const QString& temporaryFolder);
+// Removes a copy made by copyPickedFile with its folder, once the store holds its own copy of what was added.
+void removePickedCopy(const QString& copy);
+// Removes the folders of picked copies a previous run left in `temporaryFolder`; anything else stays.
+void removeLeftoverPickedCopies(const QString& temporaryFolder);
+
 } // namespace composer_view

@@ -23,6 +23,9 @@ using Elements = std::vector<model::DrawingElementWrapper>;
 [[nodiscard]] const model::Drawing* selectedDrawing(const Document& document);
 // The selected elements in index order, positions past the end skipped; nothing without drawing or selection.
 [[nodiscard]] std::optional<Elements> selectedElements(const Document& document);
+// True when the selected drawing's elements are not loaded: the editor loads the frame it selects, so they
+// could not be read. Such a frame refuses every edit until it loads; an edit on it would replace what is stored.
+[[nodiscard]] bool isSelectedDrawingUnloaded(const Document& document);
 // The elements of a drawing; an unloaded list counts as empty.
 [[nodiscard]] const Elements& elementsOf(const model::Drawing& drawing);
 // The document with `drawing` in place of the selected drawing, which must exist.
@@ -39,7 +42,8 @@ using Elements = std::vector<model::DrawingElementWrapper>;
 // Unchanged for an index outside the drawings or the selected one.
 [[nodiscard]] Document selectingDrawing(const Document& document, std::int64_t index);
 
-// Element edits; without a selected drawing the first three leave the input unchanged.
+// Element edits; without a selected drawing, or with one whose elements are not loaded, the first three leave the
+// input unchanged.
 [[nodiscard]] Document addingElementToSelectedDrawing(
     const Document& document, const model::DrawingElementWrapper& element);
 // Pasting: the pasted elements end up selected.

@@ -108,6 +108,8 @@ private:
     void finish(platform::reactive::Observer<SavedDrawingSequence> observer);
     void synchronize(const DrawingModel& model);
     void refreshRenderingCache(const DrawingModel& model);
+    // Says that the selected frame could not be read and so took no edit.
+    void showUnreadableFrameAlert();
     bool handleKey(const QKeyEvent& event);
     // Moves the tool panels' keys onto the window for the tool that is now active.
     void installToolShortcuts(model::DrawingToolType tool);

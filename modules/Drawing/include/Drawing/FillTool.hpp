@@ -12,7 +12,8 @@ namespace drawing {
 [[nodiscard]] DrawingReducer fillToolTapReducer(
     const platform::ui::TapGestureRecognizer& recognizer, const common::CanvasTransformProvider& provider);
 // The model with the filled region appended to the selected drawing and selected; nothing without a selected
-// drawing, or on empty canvas of a drawing without shapes.
+// drawing, or on empty canvas of a drawing without shapes; the model unchanged when the drawing's elements are not
+// loaded.
 [[nodiscard]] std::optional<DrawingState> fillModel(const DrawingModel& model, const QPointF& point);
 
 class FillTool : public Tool {

@@ -1,0 +1,159 @@
+// One running instance per data folder: a second start says so and quits without touching the first one's
+// files.
+#include "AppTestSupport.hpp"
+
+#include "App/Application.hpp"
+#include "App/DataFolderLock.hpp"
+
+#include <Common/LocalizedString.hpp>
+
+#include <platform/files/StandardFolders.hpp>
+#include <platform/ui/ShareSheet.hpp>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUuid>
+
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+const char* const folderVariables[] = { "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME" };
+
+// This process sees the folders a process started with `home` sees, until the scope ends.
+class FoldersOf {
+public:
+    explicit FoldersOf(const QString& home)
+    {
+        for (const char* variable : folderVariables) {
+            saved_.push_back(qgetenv(variable));
+            qputenv(variable, (home + QLatin1Char('/') + QLatin1String(variable)).toUtf8());
+        }
+    }
+    ~FoldersOf()
+    {
+        for (std::size_t index = 0; index < saved_.size(); ++index) {
+            qputenv(folderVariables[index], saved_[index]);
+        }
+    }
+    FoldersOf(const FoldersOf&) = delete;
+    FoldersOf& operator=(const FoldersOf&) = delete;
+
+private:
+    std::vector<QByteArray> saved_;
+};
+
+void touch(const std::filesystem::path& path)
+{
+    std::filesystem::create_directories(path.parent_path());
+    QFile file(QString::fromStdString(path.string()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+}
+
+// Runs the refusal, pressing the button of the alert it shows; gives its exit code and the alert's text.
+std::pair<std::optional<int>, QString> refusalWithItsAlert(const app::DataFolderLock& lock)
+{
+    QString shown;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+        if (auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = alert->text();
+            alert->buttons().front()->click();
+        }
+    });
+    closer.start();
+    const auto exitCode = app::refuseStartUnlessHeld(lock);
+    return { exitCode, shown };
+}
+
+TEST(DataFolderLock, ASecondStartSaysOneIsRunningAndLeavesTheFirstOnesFilesAlone)
+{
+    QTemporaryDir home;
+    const FoldersOf folders(home.path());
+    const app::DataFolderLock first;
+    ASSERT_EQ(first.state(), app::DataFolderLock::State::held);
+    const std::filesystem::path temporary = platform::files::temporaryFolder().toStdString();
+    const std::string uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString();
+    const auto recording = temporary / (uuid + ".mov");
+    const auto opened = platform::ui::ShareSheet::sharedCopiesFolder() / uuid / "Movie.mov";
+    for (const auto& path : { recording, opened }) {
+        touch(path);
+    }
+
+    const auto [code, output]
+        = app_test::runInProcessOfItsOwn(QStringLiteral("DataFolderLockSecondStart.*"), home.path());
+    EXPECT_EQ(code, 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    EXPECT_TRUE(std::filesystem::exists(recording));
+    EXPECT_TRUE(std::filesystem::exists(opened));
+}
+
+TEST(DataFolderLockSecondStart, IsRefusedWithAnAlertBeforeTheCleanUps)
+{
+    if (qEnvironmentVariableIsEmpty(app_test::homeVariable)) {
+        GTEST_SKIP() << "run by DataFolderLock.ASecondStartSaysOneIsRunningAndLeavesTheFirstOnesFilesAlone";
+    }
+    const app::DataFolderLock lock;
+    EXPECT_EQ(lock.state(), app::DataFolderLock::State::heldByAnotherInstance);
+    const auto [exitCode, shown] = refusalWithItsAlert(lock);
+    if (!exitCode) {
+        // The start would go on, with its clean-ups.
+        app::removeStaleExportFiles();
+    }
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(shown, common::localizedString(QStringLiteral("app.already-running.message")));
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("plumo3 is already running"))) << shown.toStdString();
+}
+
+TEST(DataFolderLock, AnUnwritableDataFolderIsNamedInAnAlertAndTheStartEndsWithCodeOne)
+{
+    QTemporaryDir home;
+    // A file where the data folders should be: nothing can be made under it, not even by root.
+    QFile blocker(home.filePath(QStringLiteral("XDG_DATA_HOME")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const auto [code, output]
+        = app_test::runInProcessOfItsOwn(QStringLiteral("DataFolderLockUnwritable.*"), home.path());
+    EXPECT_EQ(code, 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+}
+
+TEST(DataFolderLockUnwritable, SaysWhichFolderAndQuits)
+{
+    if (qEnvironmentVariableIsEmpty(app_test::homeVariable)) {
+        GTEST_SKIP() << "run by DataFolderLock.AnUnwritableDataFolderIsNamedInAnAlertAndTheStartEndsWithCodeOne";
+    }
+    const app::DataFolderLock lock;
+    EXPECT_EQ(lock.state(), app::DataFolderLock::State::folderNotWritable);
+    const auto [exitCode, shown] = refusalWithItsAlert(lock);
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(shown,
+        common::localizedString(QStringLiteral("app.data-folder-not-writable.message"))
+            .arg(QDir::toNativeSeparators(lock.folder())));
+    EXPECT_TRUE(shown.contains(platform::files::applicationSupportFolder())) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("plumo3 cannot write"))) << shown.toStdString();
+}
+
+TEST(DataFolderLock, TheHolderStartsAndReleasesTheFolderWhenItEnds)
+{
+    QTemporaryDir folder;
+    {
+        const app::DataFolderLock earlier(folder.path());
+        ASSERT_EQ(earlier.state(), app::DataFolderLock::State::held);
+        EXPECT_FALSE(refusalWithItsAlert(earlier).first.has_value());
+    }
+    const app::DataFolderLock later(folder.path());
+    EXPECT_EQ(later.state(), app::DataFolderLock::State::held);
+}
+
+} // namespace

@@ -142,12 +142,32 @@ TEST(RegionOracle, InputsOnceRefusedOrAnsweredWronglyAgreeWithRasterisedPaths)
             drawn(closedPath({ corner(34.4238968, -9.33714771), corner(-6.24811172, 46.9521637),
                 corner(18.6088352, 64.5323868), corner(-10, -10), corner(-10, -10) })),
             {} },
+        // A self-crossing star erased with a lens and an outline that runs along four of the star's edges through
+        // all five of its points before its curves cross them: a loop went out from the tip (9.1, 17.1) along the
+        // star's edges and straight back along the eraser's copies of them, and passed for a piece that filled the
+        // tip (seen on the grid, too thin for the pixels).
+        { RegionOperationKind::erase,
+            drawn(closedPath({ corner(40.4115358, 68.3025864), corner(9.14030671, 17.1494621),
+                corner(64.504921, 40.1533532), corner(6.19226368, 54.0860609), corner(45.179675, 8.53788052) })),
+            makeShape(
+                { closedPath({ corner(17.9624628, 6.95033188),
+                      smooth(79.3385214, 108.59556, { -6.87434195, 83.2826734 }, { -9.52208743, 87.1865415 }) }),
+                    closedPath({ corner(-9.63012131, 93.4616617), corner(-9.81689174, 21.668574),
+                        corner(-9.87548638, 22.0585946), corner(-9.86816205, 68.2842756),
+                        corner(40.4115358, 68.3025864), corner(9.14030671, 17.1494621), corner(64.504921, 40.1533532),
+                        corner(6.19226368, 54.0860609), corner(45.179675, 8.53788052),
+                        smooth(33.8635843, -9.42320897, { 6.95033188, 57.8489357 }, { 60.7768368, -9.99816892 }),
+                        smooth(-6.87434195, 83.2826734, { -7.27718013, 29.7509728 }, { 70.1574731, 85.091783 }),
+                        smooth(75.962005, -9.81689174, { 57.4973678, -9.87548638 }, { 22.0585946, 58.9274434 }) }) },
+                testing::red(), model::ShapeType::unknown),
+            {} },
     };
     for (const auto& input : inputs) {
         const auto outcome = testing::run(input);
         ASSERT_FALSE(outcome.refusal) << describe(input) << ": " << *outcome.refusal;
         EXPECT_FALSE(outcome.pieces.empty()) << describe(input);
         EXPECT_EQ(disagreeingPixels(input, outcome.pieces), 0) << describe(input);
+        EXPECT_EQ(testing::wrongPoints(input, outcome), 0) << describe(input);
     }
 }
 

@@ -134,7 +134,9 @@ CanvasViewController::CanvasViewController(SharedDrawingLoadableMap drawingLoada
 
 CanvasViewController::~CanvasViewController()
 {
-    overlayView_->setDrawingDelegate(nullptr);
+    if (overlayView_) {
+        overlayView_->setDrawingDelegate(nullptr);
+    }
     displayLink_.reset();
     if (pendingViews_) {
         pendingViews_->removeEventFilter(this);
@@ -405,7 +407,7 @@ void CanvasViewController::showSelectedFrameOnMetalView(const model::DrawingSequ
 
 void CanvasViewController::draw(QWidget& view, QPainter& painter)
 {
-    if (&view != overlayView_ || !store_) {
+    if (&view != overlayView_.data() || !store_) {
         return;
     }
     const auto model = store_->model();

@@ -1,6 +1,7 @@
 #include "CrossingWalk.hpp"
 
 #include "ChainMembers.hpp"
+#include "SharedStretches.hpp"
 #include <Graphics/KernelErrors.hpp>
 #include <Graphics/PathOperations.hpp>
 
@@ -30,7 +31,7 @@ std::vector<model::Path> walkLoops(std::vector<Chain::Member> crossings, std::si
             }
             current = next;
         }
-        if (auto path = pathFromSegments(loop, true)) {
+        if (auto path = pathFromSegments(withoutSpikes(loop, walkedStretchTolerance), true)) {
             loops.push_back(std::move(*path));
         }
     }

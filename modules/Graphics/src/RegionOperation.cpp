@@ -1,6 +1,7 @@
 #include "RegionOperation.hpp"
 #include "ChainMembers.hpp"
 #include "CrossingWalk.hpp"
+#include "SharedStretches.hpp"
 #include "SpuriousCrossings.hpp"
 
 #include "ChainSplitting.hpp"
@@ -174,23 +175,36 @@ RegionOperationResult combineRegions(const ChainList& a, const ChainList& b, con
             result.usedUntouchedB = true;
         }
     }
-    result.regions = makeRegions(outlines);
-
+    std::vector<model::Path> holes;
     for (const auto& loop : traced) {
         if (!hasPositiveArea(loop)) {
-            placeHole(loop, result.regions);
+            holes.push_back(loop);
         }
     }
     for (const auto& loop : untouchedA) {
         if (holeOfA(loop, b)) {
-            placeHole(loop, result.regions);
+            holes.push_back(loop);
         }
     }
     for (const auto& loop : untouchedB) {
         if (isHoleInside(loop, a)) {
-            placeHole(loop, result.regions);
+            holes.push_back(loop);
             result.usedUntouchedB = true;
         }
+    }
+    // Where the outlines run along each other, a hole (a notch cut at the edge) or a second outline can share a
+    // stretch with an outline; joined there, they are one boundary.
+    std::vector<model::Path> loops = outlines;
+    loops.insert(loops.end(), holes.begin(), holes.end());
+    loops = joinedAtSharedStretches(loops);
+    outlines.clear();
+    holes.clear();
+    for (auto& loop : loops) {
+        (hasPositiveArea(loop) ? outlines : holes).push_back(std::move(loop));
+    }
+    result.regions = makeRegions(outlines);
+    for (const auto& hole : holes) {
+        placeHole(hole, result.regions);
     }
     return result;
 }

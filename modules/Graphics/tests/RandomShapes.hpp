@@ -46,7 +46,11 @@ inline model::Path randomPolygon(ShapeRandom& random)
     path.isClosed = true;
     const int corners = 3 + random.below(5);
     for (int i = 0; i < corners; ++i) {
-        path.nodes.push_back(corner(random.between(10, 90), random.between(10, 90)));
+        // Each number is drawn in a statement of its own: the order in which a call's arguments are evaluated
+        // differs between compilers. y before x keeps the shapes the oracle tests were written against.
+        const double y = random.between(10, 90);
+        const double x = random.between(10, 90);
+        path.nodes.push_back(corner(x, y));
     }
     return path;
 }
@@ -101,7 +105,11 @@ inline model::Path randomPath(ShapeRandom& random, RandomShapeKind kind)
     case RandomShapeKind::circle:
         break;
     }
-    return circle(random.between(30, 70), random.between(30, 70), random.between(8, 35));
+    // Drawn in statements of their own, in the order the oracle tests' shapes were made with (see randomPolygon).
+    const double r = random.between(8, 35);
+    const double cy = random.between(30, 70);
+    const double cx = random.between(30, 70);
+    return circle(cx, cy, r);
 }
 
 inline RandomShapeKind randomKind(ShapeRandom& random)

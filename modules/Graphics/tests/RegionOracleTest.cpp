@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace graphics {
 namespace {
@@ -99,6 +102,29 @@ model::Shape drawn(model::Path path)
     return makeShape({ std::move(path) }, testing::red(), model::ShapeType::unknown);
 }
 
+// A self-crossing star, and an eraser of a lens and an outline that runs along four of the star's edges through
+// all five of its points before its curves cross them.
+model::Shape starAlongTheEraser()
+{
+    return drawn(closedPath({ corner(40.4115358, 68.3025864), corner(9.14030671, 17.1494621),
+        corner(64.504921, 40.1533532), corner(6.19226368, 54.0860609), corner(45.179675, 8.53788052) }));
+}
+
+model::Shape eraserAlongTheStar()
+{
+    return makeShape(
+        { closedPath({ corner(17.9624628, 6.95033188),
+              smooth(79.3385214, 108.59556, { -6.87434195, 83.2826734 }, { -9.52208743, 87.1865415 }) }),
+            closedPath(
+                { corner(-9.63012131, 93.4616617), corner(-9.81689174, 21.668574), corner(-9.87548638, 22.0585946),
+                    corner(-9.86816205, 68.2842756), corner(40.4115358, 68.3025864), corner(9.14030671, 17.1494621),
+                    corner(64.504921, 40.1533532), corner(6.19226368, 54.0860609), corner(45.179675, 8.53788052),
+                    smooth(33.8635843, -9.42320897, { 6.95033188, 57.8489357 }, { 60.7768368, -9.99816892 }),
+                    smooth(-6.87434195, 83.2826734, { -7.27718013, 29.7509728 }, { 70.1574731, 85.091783 }),
+                    smooth(75.962005, -9.81689174, { 57.4973678, -9.87548638 }, { 22.0585946, 58.9274434 }) }) },
+        testing::red(), model::ShapeType::unknown);
+}
+
 // Inputs that the operations once refused or answered wrongly, each kept with what went wrong.
 TEST(RegionOracle, InputsOnceRefusedOrAnsweredWronglyAgreeWithRasterisedPaths)
 {
@@ -142,13 +168,35 @@ TEST(RegionOracle, InputsOnceRefusedOrAnsweredWronglyAgreeWithRasterisedPaths)
             drawn(closedPath({ corner(34.4238968, -9.33714771), corner(-6.24811172, 46.9521637),
                 corner(18.6088352, 64.5323868), corner(-10, -10), corner(-10, -10) })),
             {} },
+        // The star erased along its own edges: a loop went out from the tip (9.1, 17.1) along the star's edges and
+        // straight back along the eraser's copies of them, and passed for a piece that filled the tip (seen on the
+        // grid, too thin for the pixels).
+        { RegionOperationKind::erase, starAlongTheEraser(), eraserAlongTheStar(), {} },
     };
     for (const auto& input : inputs) {
         const auto outcome = testing::run(input);
         ASSERT_FALSE(outcome.refusal) << describe(input) << ": " << *outcome.refusal;
         EXPECT_FALSE(outcome.pieces.empty()) << describe(input);
         EXPECT_EQ(disagreeingPixels(input, outcome.pieces), 0) << describe(input);
+        EXPECT_EQ(testing::wrongPoints(input, outcome), 0) << describe(input);
     }
+}
+
+// Where the eraser runs along the shape's edges, the result's outlines must not run along each other: a notch that
+// one of its curves cuts at such an edge came out as a hole of two nodes lying on the outline of its piece.
+TEST(RegionOracle, ErasingAlongTheShapesOwnEdgesLeavesNoHoleOnAnOutline)
+{
+    const auto pieces = subtracting(starAlongTheEraser(), eraserAlongTheStar());
+    std::vector<std::size_t> nodesPerPath;
+    for (const auto& piece : pieces) {
+        for (const auto& path : piece.paths) {
+            nodesPerPath.push_back(path.nodes.size());
+        }
+    }
+    // Two tips, and the body with the star's centre as its hole.
+    EXPECT_EQ(pieces.size(), 3U);
+    EXPECT_EQ(nodesPerPath.size(), 4U);
+    EXPECT_EQ(std::count(nodesPerPath.begin(), nodesPerPath.end(), 2U), 0);
 }
 
 // Inputs whose geometry the operations cannot make consistent: they must refuse them, never hand back a result

@@ -135,6 +135,9 @@ TutorialIndexCollectionViewController::TutorialIndexCollectionViewController(Tut
 
 TutorialIndexCollectionViewController::~TutorialIndexCollectionViewController()
 {
+    if (viewport_) {
+        viewport_->removeEventFilter(this);
+    }
     if (reachability_) {
         reachability_->stopNotifier();
     }
@@ -165,8 +168,9 @@ std::unique_ptr<QWidget> TutorialIndexCollectionViewController::loadView()
     grid_ = new QWidget;
     grid_->setAutoFillBackground(false);
     scrollArea_->setWidget(grid_);
-    scrollArea_->viewport()->setAutoFillBackground(false);
-    scrollArea_->viewport()->installEventFilter(this);
+    viewport_ = scrollArea_->viewport();
+    viewport_->setAutoFillBackground(false);
+    viewport_->installEventFilter(this);
     layout->addWidget(header_);
     layout->addWidget(scrollArea_, 1);
     return view;
@@ -218,7 +222,9 @@ void TutorialIndexCollectionViewController::viewWillDisappear(bool)
 
 bool TutorialIndexCollectionViewController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (scrollArea_ != nullptr && watched == scrollArea_->viewport() && event->type() == QEvent::Resize) {
+    // Compared with the pointer kept, not asked of the scroll area: the viewport's last events come while the scroll
+    // area is being destroyed around it.
+    if (event->type() == QEvent::Resize && watched != nullptr && watched == viewport_.data()) {
         layoutCells();
     }
     return ViewController::eventFilter(watched, event);

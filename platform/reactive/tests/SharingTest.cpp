@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace platform::reactive {
@@ -99,6 +102,39 @@ TEST(Share, AfterTheSourceEndsTheNextSubscriberStartsAFreshConnection)
     EXPECT_EQ(first.values(), std::vector { 1 });
     EXPECT_TRUE(first.completed());
     EXPECT_EQ(second.values(), std::vector { 2 });
+}
+
+// A shared stream's subscriptions hold the sharing state, and an operator downstream of it, or one that takes it
+// as a trigger, holds its subscription from inside its own observer. Once the source is gone and nothing is
+// disposed, every subscription's state must still be released.
+TEST(Share, SubscribersAreReleasedWhenTheSourceGoesWithoutDisposing)
+{
+    struct Case {
+        std::string name;
+        std::function<Observable<int>(const Observable<int>& source, const Observable<int>& other)> chain;
+    };
+    const Case cases[] = {
+        { "an operator after share",
+            [](const auto& source, const auto&) { return source.share().map([](int v) { return v; }); } },
+        { "a shared trigger of takeUntil",
+            [](const auto& source, const auto& other) { return source.takeUntil(other.share()); } },
+        { "a shared source of takeUntil",
+            [](const auto& source, const auto& other) { return source.share().takeUntil(other); } },
+    };
+    for (const auto& c : cases) {
+        auto token = std::make_shared<int>(0);
+        const std::weak_ptr<int> released = token;
+        Disposable subscription;
+        {
+            const PublishSubject<int> source;
+            const PublishSubject<int> other;
+            subscription = c.chain(source.asObservable(), other.asObservable()).subscribe([token](int) {});
+            token.reset();
+            source.onNext(1);
+            EXPECT_FALSE(released.expired()) << c.name;
+        }
+        EXPECT_TRUE(released.expired()) << c.name;
+    }
 }
 
 } // namespace

@@ -135,33 +135,42 @@ std::vector<GestureRecognizer*> GestureRouter::arenaMembers() const
 
 bool GestureRouter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (forwarding_ || byView_.empty() || !watched->isWidgetType()) {
+    if (forwarding_ || byView_.empty()) {
         return false;
     }
-    auto* widget = static_cast<QWidget*>(watched);
+    bool (GestureRouter::*handle)(QWidget*, QEvent*) = nullptr;
+    const bool isKey = event->type() == QEvent::KeyPress;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
-        return handleMouse(widget, event);
+        handle = &GestureRouter::handleMouse;
+        break;
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
     case QEvent::TouchCancel:
-        return handleTouch(widget, event);
+        handle = &GestureRouter::handleTouch;
+        break;
     case QEvent::TabletPress:
     case QEvent::TabletMove:
     case QEvent::TabletRelease:
-        return handleTablet(widget, event);
+        handle = &GestureRouter::handleTablet;
+        break;
     case QEvent::Wheel:
     case QEvent::NativeGesture:
-        return handleZoom(widget, event);
-    case QEvent::KeyPress:
-        return handleKey(event);
+        handle = &GestureRouter::handleZoom;
+        break;
     default:
+        break;
+    }
+    // Every object's events pass here, those it gets while it is being destroyed too: the object is asked nothing
+    // until the event is known to be input, which only a live widget or window receives.
+    if ((handle == nullptr && !isKey) || !watched->isWidgetType()) {
         return false;
     }
+    return isKey ? handleKey(event) : (this->*handle)(static_cast<QWidget*>(watched), event);
 }
 
 namespace {

@@ -21,6 +21,11 @@ ViewController::~ViewController()
     for (const auto& child : children_) {
         child->parent_ = nullptr;
     }
+    // The children's views sit in this view: the children go first, while their views still stand, so that none
+    // of them meets its own view already deleted with this one.
+    std::vector<std::shared_ptr<ViewController>> leaving;
+    leaving.swap(children_);
+    leaving.clear();
     for (const auto* items : { &leadingBarItems_, &trailingBarItems_ }) {
         for (const auto& item : *items) {
             delete item.data();

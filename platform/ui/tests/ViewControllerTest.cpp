@@ -417,4 +417,38 @@ TEST_F(ScreensTest, ACustomPushRunsTheProvidersAnimation)
     EXPECT_EQ(log->back(), "B.didAppear");
 }
 
+// A screen that notes, as it goes, whether its view still stands.
+class ScreenSeeingItsViewAtTheEnd : public ViewController {
+public:
+    explicit ScreenSeeingItsViewAtTheEnd(bool& viewStood)
+        : viewStood_(viewStood)
+    {
+    }
+    ~ScreenSeeingItsViewAtTheEnd() override { viewStood_ = isViewLoaded(); }
+
+private:
+    bool& viewStood_;
+};
+
+// A child's destructor may still reach into its view (to disconnect it); deleted with the parent's view first, it
+// would reach freed widgets.
+TEST(ViewControllerTeardown, EmbeddedChildrenGoWhileTheirViewsStillStand)
+{
+    for (const bool inNavigation : { false, true }) {
+        bool viewStood = false;
+        {
+            auto parent = std::make_shared<ViewController>();
+            auto child = std::make_shared<ScreenSeeingItsViewAtTheEnd>(viewStood);
+            parent->embedChild(child, parent->view());
+            child.reset();
+            if (inNavigation) {
+                const auto navigation = std::make_shared<NavigationController>(parent);
+                navigation->view();
+                parent.reset();
+            }
+        }
+        EXPECT_TRUE(viewStood) << (inNavigation ? "in a navigation controller" : "alone");
+    }
+}
+
 } // namespace

@@ -149,7 +149,8 @@ private:
     // Owned by the root view once it is loaded.
     DrawingView* drawingView_;
     metal_globals::RenderableMTKView* metalView_;
-    OverlayView* overlayView_;
+    // Watched: the controller may outlive the views (its destructor lets go of the overlay only if it still stands).
+    QPointer<OverlayView> overlayView_;
     std::unique_ptr<QWidget> pendingViews_;
 
     common::PanZoomGestureRecognizer panZoomGestureRecognizer_;

@@ -108,6 +108,8 @@ private:
     bool isHeaderVisible_ = false;
     UnreachableHeaderView* header_ = nullptr;
     QScrollArea* scrollArea_ = nullptr;
+    // The scroll area's viewport, whose resizes lay the cells out.
+    QPointer<QWidget> viewport_;
     QWidget* grid_ = nullptr;
     std::vector<TutorialIndexCollectionViewCell*> cells_;
 };

@@ -72,10 +72,13 @@ template <class T> ConnectableObservable<T> Observable<T>::replay(std::size_t bu
 template <class T> Observable<T> Observable<T>::share() const
 {
     // Each connection gets a fresh subject; it ends when the last subscriber leaves or the source ends, and the
-    // next subscriber then connects anew.
+    // next subscriber then connects anew. The subject is held by the source's observer, not by the state: every
+    // subscription's disposable holds the state, and the subject holds the subscribers, so a subscriber whose own
+    // disposables hold that disposable (an operator downstream) would otherwise keep itself alive once the source
+    // is gone.
     struct State {
         std::mutex mutex;
-        std::shared_ptr<detail::SubjectCore<T>> subject;
+        std::weak_ptr<detail::SubjectCore<T>> subject;
         SerialDisposable connection;
         std::uint64_t generation = 0;
         std::int64_t subscribers = 0;
@@ -87,15 +90,16 @@ template <class T> Observable<T> Observable<T>::share() const
         std::uint64_t generation = 0;
         {
             std::lock_guard lock(state->mutex);
-            if (!state->subject || state->subject->hasEnded()) {
-                state->subject = std::make_shared<detail::SubjectCore<T>>(0, false);
+            subject = state->subject.lock();
+            if (!subject || subject->hasEnded()) {
+                subject = std::make_shared<detail::SubjectCore<T>>(0, false);
+                state->subject = subject;
                 state->connection = SerialDisposable();
                 state->subscribers = 0;
                 ++state->generation;
                 newConnection = state->connection;
             }
             ++state->subscribers;
-            subject = state->subject;
             generation = state->generation;
         }
         const Disposable subscription = subject->subscribe(observer);
@@ -111,7 +115,7 @@ template <class T> Observable<T> Observable<T>::share() const
                     return;
                 }
                 ended = state->connection;
-                state->subject = nullptr;
+                state->subject.reset();
             }
             ended->dispose();
         });

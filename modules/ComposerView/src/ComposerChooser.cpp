@@ -13,7 +13,10 @@
 
 
 #include <AppSettings/AppSettings.hpp>
+#include <Common/LocalizedString.hpp>
 #include <HelpView/FloatingViewController.hpp>
+#include <ProjectSettings/ProjectSettings.hpp>
+#include <ProjectSettings/ProjectSizes.hpp>
 #include <TimeLabelView/TimeLabelView.hpp>
 
 #include <platform/ui/NamedAssets.hpp>
@@ -207,6 +210,13 @@ ComposerViewController::ActionStream ComposerViewController::makeAddAssetAction(
     };
     switch (asset.assetType) {
     case AssetType::camera:
+        // Without a camera the layer could not be made: say why instead of doing nothing.
+        if (!project_settings::resolvedVideoCameraResolution(
+                project_settings::CompositionDocumentSettings(viewModel_->document()), nullptr)) {
+            showNoCameraAlert();
+            return Observable<ComposerStateAction>::empty();
+        }
+        return adding(&addMediaLayer);
     case AssetType::video:
     case AssetType::image:
     case AssetType::pdf:
@@ -221,6 +231,12 @@ ComposerViewController::ActionStream ComposerViewController::makeAddAssetAction(
         return addDrawingSequenceAsset();
     }
     return Observable<ComposerStateAction>::empty();
+}
+
+void ComposerViewController::showNoCameraAlert()
+{
+    showSaveFailure(common::localizedString(QString::fromLatin1(noCameraMessageKey),
+        QStringLiteral("Message for an alert that there is no camera to add to the project")));
 }
 
 } // namespace composer_view

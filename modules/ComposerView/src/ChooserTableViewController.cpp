@@ -195,7 +195,7 @@ std::unique_ptr<QWidget> ChooserTableViewController::loadView()
             selectRow(item->data(0, sectionRole).toInt(), item->data(0, rowRole).toInt());
         }
     };
-    tree->didRequestClose = [this] { closeControl_.closeIfEmbedded(*this); };
+    tree->didRequestClose = [this] { closeControl_.closeFromKeys(*this); };
     tableView_ = tree.get();
     return tree;
 }

@@ -337,6 +337,7 @@ void DrawingViewController::presentSettings()
     }
     auto sheet = std::make_shared<DrawingSettingsTableViewController>(drawingLoadableMap_, std::move(activities));
     sheet->setStore(store_);
+    sheet->setProjectTitle(projectTitle_);
     auto navigation = std::make_shared<platform::ui::NavigationController>(sheet);
     navigation->setModalPresentationStyle(platform::ui::PresentationStyle::popover);
     navigation->popoverOptions().sourceView = upper_->settingsButton();

@@ -106,6 +106,8 @@ TEST_F(OperationsTest, ExportInBothModesSharesTheFileRemovesItAfterAndItImportsB
         const QString path = QString::fromStdString(sheet->item().path->string());
         ASSERT_TRUE(QFileInfo::exists(path));
         EXPECT_EQ(QFileInfo(path).suffix() == "plumo-cy", !demo) << path.toStdString();
+        EXPECT_EQ(sheet->item().suggestedFileName, QStringLiteral("Dog.") + QFileInfo(path).suffix())
+            << "saved under the project's title";
         EXPECT_EQ(sheet->popoverOptions().sourceView, cell->exportButton());
         ASSERT_TRUE(sheet->popoverOptions().adaptivePresentationStyle);
         EXPECT_EQ(sheet->popoverOptions().adaptivePresentationStyle(platform::ui::TraitCollection {}),

@@ -61,6 +61,8 @@ public:
     [[nodiscard]] platform::reactive::Observable<SavedDrawingSequence> observable() const { return observable_; }
     // For an editor made modal: the canvas follows the store from now on. Once.
     void connectCanvasStore();
+    // The title of the project the drawing belongs to, for the names of its exports.
+    void setProjectTitle(std::optional<QString> title) { projectTitle_ = std::move(title); }
     // Writes the document (with the gallery thumbnail when it can be drawn) and returns the sequence without
     // elements and a new worker sharing the editor's loadables. Throws the object store's error.
     [[nodiscard]] SavedDrawingSequence saveDrawingSequence();
@@ -121,6 +123,7 @@ private:
     std::shared_ptr<DrawingTimelineViewController> timeline_;
     SharedDrawingLoadableMap drawingLoadableMap_;
     std::shared_ptr<ExportActivitiesProvider> exportActivitiesProvider_;
+    std::optional<QString> projectTitle_;
     bool isNewAsset_;
     bool isModal_;
     platform::reactive::Scheduler& scheduler_;

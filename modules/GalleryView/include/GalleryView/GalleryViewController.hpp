@@ -107,7 +107,7 @@ private:
     void showFailureAlert(const QString& message);
     void showAlert(std::unique_ptr<QMessageBox> alert, std::function<void(bool accepted)> answered = {});
     void showExportFailure(const std::exception_ptr& error);
-    void showShareSheet(const QString& path, QPushButton* sourceButton);
+    void showShareSheet(const QString& path, const std::optional<QString>& title, QPushButton* sourceButton);
     void layoutHeader();
     void handleElementDocumentEdited(const QVariantMap& userInfo);
 

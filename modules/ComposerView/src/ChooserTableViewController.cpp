@@ -4,7 +4,6 @@
 #include <ComposerView/ChooserTableViewCell.hpp>
 #include <ComposerView/PickedDocument.hpp>
 
-#include <Common/Directories.hpp>
 #include <Common/LocalizedString.hpp>
 #include <PhotoLibraryViews/PhotoCollectionsTableViewController.hpp>
 #include <PhotoLibraryViews/PhotoLibraryCollectionViewController.hpp>
@@ -14,13 +13,10 @@
 #include <platform/ui/NamedAssets.hpp>
 #include <platform/ui/NavigationController.hpp>
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QUuid>
 
 namespace composer_view {
 
@@ -84,19 +80,6 @@ protected:
 private:
     bool applying_ = false;
 };
-
-// A copy of the picked file in a folder of its own, so that reading or removing it never touches the original.
-std::optional<QString> copyIntoTemporaryFolder(const QString& source, const QString& temporaryFolder)
-{
-    const QString folder
-        = QDir(temporaryFolder).filePath(QStringLiteral("picked-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
-    const QString copy = QDir(folder).filePath(QFileInfo(source).fileName());
-    if (!QDir().mkpath(folder) || !QFile::copy(source, copy)) {
-        QDir(folder).removeRecursively();
-        return std::nullopt;
-    }
-    return copy;
-}
 
 } // namespace
 
@@ -355,24 +338,14 @@ void ChooserTableViewController::presentDocumentPicker()
     if (!chosen || QFileInfo(*chosen).fileName().isEmpty()) {
         return;
     }
-    const std::optional<QString> copy = copyIntoTemporaryFolder(*chosen, environment_.temporaryFolder);
-    if (copy) {
-        documentPicked(*copy);
+    if (publishPickedFile(*chosen, environment_.temporaryFolder, addAssetSubject_) && shouldCloseAfterSelection_) {
+        dismiss(true);
     }
 }
 
 void ChooserTableViewController::documentPicked(const QString& path)
 {
-    std::optional<PickedDocument> picked = classifyPickedDocument(path);
-    if (!picked) {
-        return;
-    }
-    addAssetSubject_.onNext(picked->assetInfo);
-    if (picked->removesPickedCopy) {
-        // A copy that cannot be removed stays in the temporary folder, which is ours.
-        std::ignore = common::deleteFileIfExists(path);
-    }
-    if (shouldCloseAfterSelection_) {
+    if (publishPickedCopy(path, addAssetSubject_) && shouldCloseAfterSelection_) {
         dismiss(true);
     }
 }

@@ -7,6 +7,7 @@
 #include <ComposerView/ComposerCanvasViewManager.hpp>
 #include <ComposerView/ComposerError.hpp>
 #include <ComposerView/ComposerUpperToolViewController.hpp>
+#include <ComposerView/PickedDocument.hpp>
 #include <ComposerView/ProjectLockManager.hpp>
 
 #include "EditorColors.hpp"
@@ -19,6 +20,7 @@
 #include <ProjectSettings/ProjectSizes.hpp>
 #include <TimeLabelView/TimeLabelView.hpp>
 
+#include <platform/ui/FileDrops.hpp>
 #include <platform/ui/NamedAssets.hpp>
 #include <platform/ui/NavigationController.hpp>
 #include <platform/ui/PanGestureRecognizer.hpp>
@@ -231,6 +233,21 @@ ComposerViewController::ActionStream ComposerViewController::makeAddAssetAction(
         return addDrawingSequenceAsset();
     }
     return Observable<ComposerStateAction>::empty();
+}
+
+void ComposerViewController::acceptDroppedFiles()
+{
+    // A dropped file is added as the add-asset menu's file picker adds it.
+    platform::ui::acceptFileDrops(*view(), [weak = weak_from_this()](const QStringList& files) {
+        const auto self = std::static_pointer_cast<ComposerViewController>(weak.lock());
+        if (!self || (self->projectLockManager_ && self->projectLockManager_->alertIfLocked())) {
+            return;
+        }
+        const QString folder = ChooserEnvironment::standardTemporaryFolder();
+        for (const QString& file : files) {
+            publishPickedFile(file, folder, self->addAssetSubject_);
+        }
+    });
 }
 
 void ComposerViewController::showNoCameraAlert()

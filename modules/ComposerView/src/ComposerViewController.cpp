@@ -377,6 +377,7 @@ void ComposerViewController::viewDidLoad()
     installViews();
     bindControls();
     bindViewModel();
+    acceptDroppedFiles();
 }
 
 void ComposerViewController::installViews()

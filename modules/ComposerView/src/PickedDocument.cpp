@@ -3,14 +3,20 @@
 #include <ComposerView/FennicCanvasClipAsset.hpp>
 
 #include <Common/BoundedImageReader.hpp>
+#include <Common/Directories.hpp>
 #include <FennicImport/FennicDocumentReader.hpp>
 #include <PersistentStore/MediaAssets.hpp>
 
 #include <platform/media/AssetProbe.hpp>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPdfDocument>
 #include <QUrl>
+#include <QUuid>
+
+#include <tuple>
 
 namespace composer_view {
 
@@ -28,6 +34,19 @@ bool isPlayableMovie(const QString& path)
     } catch (const std::exception&) {
         return false;
     }
+}
+
+// A copy of the picked file in a folder of its own, so that reading or removing it never touches the original.
+std::optional<QString> copyIntoTemporaryFolder(const QString& source, const QString& temporaryFolder)
+{
+    const QString folder
+        = QDir(temporaryFolder).filePath(QStringLiteral("picked-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    const QString copy = QDir(folder).filePath(QFileInfo(source).fileName());
+    if (!QDir().mkpath(folder) || !QFile::copy(source, copy)) {
+        QDir(folder).removeRecursively();
+        return std::nullopt;
+    }
+    return copy;
 }
 
 } // namespace
@@ -62,6 +81,27 @@ std::optional<PickedDocument> classifyPickedDocument(const QString& path)
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+bool publishPickedCopy(const QString& copy, platform::reactive::PublishSubject<AssetInfo>& subject)
+{
+    const std::optional<PickedDocument> picked = classifyPickedDocument(copy);
+    if (!picked) {
+        return false;
+    }
+    subject.onNext(picked->assetInfo);
+    if (picked->removesPickedCopy) {
+        // A copy that cannot be removed stays in the temporary folder, which is ours.
+        std::ignore = common::deleteFileIfExists(copy);
+    }
+    return true;
+}
+
+bool publishPickedFile(const QString& source, const QString& temporaryFolder,
+    platform::reactive::PublishSubject<AssetInfo>& subject)
+{
+    const std::optional<QString> copy = copyIntoTemporaryFolder(source, temporaryFolder);
+    return copy && publishPickedCopy(*copy, subject);
 }
 
 } // namespace composer_view

@@ -17,7 +17,10 @@
 #include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/NavigationController.hpp>
 
+#include <FileDropping.hpp>
+
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -101,6 +104,22 @@ TEST(ComposerMenuPicksTest, APicturePickedThroughTheDocumentPickerBecomesALayer)
     EXPECT_EQ(layer->startTick, menu.stage.editor->viewModel()->document().playheadTick);
     EXPECT_EQ(menu.saved.size(), 1U);
     EXPECT_TRUE(menu.stage.editor->isEmbeddedChooserShown()) << "the side panel stays for the next pick";
+}
+
+TEST(ComposerMenuPicksTest, APictureDroppedOnTheEditorBecomesALayerAsThePickerMakesIt)
+{
+    QTemporaryDir folder;
+    const QString picture = composer_view::testing::writeJpeg(folder.path(), "drop.jpg", QSize(64, 36), Qt::red);
+    MenuStage menu;
+    ASSERT_TRUE(platform::ui::testing::dropFiles(*menu.stage.editor->view(), { picture }));
+    const auto layer = menu.added();
+    ASSERT_TRUE(layer);
+    const model::ImageElement* image = layer->element.imageElement();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->bounds.size(), QSizeF(64, 36));
+    EXPECT_EQ(layer->startTick, menu.stage.editor->viewModel()->document().playheadTick);
+    EXPECT_EQ(menu.saved.size(), 1U);
+    EXPECT_TRUE(QFileInfo::exists(picture)) << "the dropped file is only read";
 }
 
 TEST(ComposerMenuPicksTest, AnAnimationFromTheSharedFolderBecomesALayer)

@@ -259,17 +259,20 @@ void GalleryViewController::presentImportPicker()
     if (!environment_.chooseImportFile) {
         return;
     }
-    const std::optional<QString> chosen = environment_.chooseImportFile(view());
-    if (!chosen) {
-        return;
+    if (const std::optional<QString> chosen = environment_.chooseImportFile(view())) {
+        importChosenFile(*chosen);
     }
+}
+
+void GalleryViewController::importChosenFile(const QString& chosen)
+{
     // The import reads a copy in our own folder, removed once the import has settled.
     const QString folder = environment_.temporaryFolder + QStringLiteral("/import-")
         + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const QString copy = folder + QStringLiteral("/") + QFileInfo(*chosen).fileName();
-    if (!QDir().mkpath(folder) || !QFile::copy(*chosen, copy)) {
+    const QString copy = folder + QStringLiteral("/") + QFileInfo(chosen).fileName();
+    if (!QDir().mkpath(folder) || !QFile::copy(chosen, copy)) {
         QDir(folder).removeRecursively();
-        showFailureAlert(QStringLiteral("The file could not be read: ") + *chosen);
+        showFailureAlert(QStringLiteral("The file could not be read: ") + chosen);
         return;
     }
     importProject(copy, [folder] { QDir(folder).removeRecursively(); });

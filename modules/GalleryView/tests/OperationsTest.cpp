@@ -8,6 +8,8 @@
 #include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/ShareSheet.hpp>
 
+#include <FileDropping.hpp>
+
 #include <Model/ImageElement.hpp>
 
 #include <QContextMenuEvent>
@@ -126,6 +128,13 @@ TEST_F(OperationsTest, ExportInBothModesSharesTheFileRemovesItAfterAndItImportsB
             EXPECT_EQ(shownTitles().front(), "Dog");
             EXPECT_EQ(sandbox.projectCount(), 3U);
             EXPECT_TRUE(QFileInfo::exists(kept)) << "the chosen file is only read";
+            EXPECT_TRUE(QDir(sandbox.path(QStringLiteral("tmp"))).entryList({ "import-*" }, QDir::Dirs).isEmpty());
+
+            // Dropped from the file manager, it comes back the same way.
+            ASSERT_TRUE(platform::ui::testing::dropFiles(*gallery->view(), { kept }));
+            ASSERT_TRUE(settle([this] { return collection().galleryDocuments().size() == 4; }));
+            EXPECT_EQ(shownTitles().front(), "Dog");
+            EXPECT_TRUE(QFileInfo::exists(kept)) << "the dropped file is only read";
             EXPECT_TRUE(QDir(sandbox.path(QStringLiteral("tmp"))).entryList({ "import-*" }, QDir::Dirs).isEmpty());
         }
     }

@@ -314,6 +314,7 @@ private:
     void addEdgePan();
     [[nodiscard]] ActionStream makeAddAssetAction(const asset_info::AssetInfo& asset);
     void showNoCameraAlert();
+    void acceptDroppedFiles();
     [[nodiscard]] ActionStream editButtonStateActions();
     [[nodiscard]] ActionStream editDrawingSequenceLayer(const model::CompositionDocument& document);
     [[nodiscard]] ActionStream drawingEditorActions(const model::DrawingSequenceDocument& document, bool isNewAsset);

@@ -2,6 +2,8 @@
 
 #include <AssetInfo/AssetInfo.hpp>
 
+#include <platform/reactive/Subjects.hpp>
+
 #include <QString>
 
 #include <optional>
@@ -19,5 +21,14 @@ struct PickedDocument {
 // [pdfDocument, url]; a document of the drawing product [fnCanvasClip]. None for anything else, an empty file
 // name or a PDF without pages.
 [[nodiscard]] std::optional<PickedDocument> classifyPickedDocument(const QString& path);
+
+// Publishes what a copy of a picked file adds; the copy goes when it is no longer read. False when it adds nothing.
+bool publishPickedCopy(const QString& copy, platform::reactive::PublishSubject<asset_info::AssetInfo>& subject);
+
+// A file the user chose (in the add-asset menu's file picker or dropped on the editor): published from a copy in a
+// folder of its own inside `temporaryFolder`, so that reading or removing it never touches the original. False when
+// it cannot be copied or adds nothing.
+bool publishPickedFile(const QString& source, const QString& temporaryFolder,
+    platform::reactive::PublishSubject<asset_info::AssetInfo>& subject);
 
 } // namespace composer_view

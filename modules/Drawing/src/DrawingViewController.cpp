@@ -228,15 +228,13 @@ void DrawingViewController::viewDidLoad()
     embedChild(canvas_, root);
     embedChild(lower_, root);
     embedChild(timeline_, root);
-    const QColor background = platform::ui::namedColor(QStringLiteral("standardBackground")).value_or(Qt::white);
     for (int band = 0; band < 4; ++band) {
         auto* filler = new QWidget(root);
         filler->setAutoFillBackground(true);
-        QPalette palette = filler->palette();
-        palette.setColor(QPalette::Window, background);
-        filler->setPalette(palette);
+        bands_.emplace_back(filler);
         fillers_.emplace_back(filler);
     }
+    applyColors(platform::ui::currentAppearance());
     upper_->addShortcuts(*root);
     lower_->addShortcuts(*root);
     store_->stateObservable()
@@ -267,10 +265,24 @@ void DrawingViewController::installToolShortcuts(model::DrawingToolType tool)
 
 void DrawingViewController::viewWillAppear(bool) { updateLayout(traitCollection()); }
 
-void DrawingViewController::traitCollectionDidChange(const platform::ui::TraitCollection&)
+void DrawingViewController::traitCollectionDidChange(const platform::ui::TraitCollection& previous)
 {
     if (isViewLoaded()) {
+        if (traitCollection().appearance != previous.appearance) {
+            applyColors(traitCollection().appearance);
+        }
         updateLayout(traitCollection());
+    }
+}
+
+void DrawingViewController::applyColors(platform::ui::Appearance appearance)
+{
+    const QColor background
+        = platform::ui::namedColor(QStringLiteral("standardBackground"), appearance).value_or(Qt::white);
+    for (const auto& band : bands_) {
+        QPalette palette = band->palette();
+        palette.setColor(QPalette::Window, background);
+        band->setPalette(palette);
     }
 }
 

@@ -106,6 +106,7 @@ protected:
 
 private:
     void updateLayout(const platform::ui::TraitCollection& traits);
+    void applyColors(platform::ui::Appearance appearance);
     void layOut();
     void finish(platform::reactive::Observer<SavedDrawingSequence> observer);
     void synchronize(const DrawingModel& model);
@@ -132,6 +133,8 @@ private:
     platform::reactive::SerialDisposable pendingSynchronization_;
     platform::reactive::PublishSubject<DrawingReducer> settingsReducers_;
     std::vector<QPointer<QWidget>> fillers_;
+    // The bands of fillers_ that show the background colour around the canvas.
+    std::vector<QPointer<QWidget>> bands_;
     int upperBarHeight_ = 44;
     // The tool whose panel's keys are on the window.
     std::optional<model::DrawingToolType> shortcutsTool_;

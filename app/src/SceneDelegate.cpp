@@ -15,6 +15,7 @@
 #include <platform/files/FileRemoval.hpp>
 #include <platform/files/FilesError.hpp>
 #include <platform/files/StandardFolders.hpp>
+#include <platform/settings/UserDefaults.hpp>
 #include <platform/ui/WindowHost.hpp>
 
 #include <QDir>
@@ -22,6 +23,8 @@
 namespace app {
 
 namespace {
+
+const QString windowGeometryKey = QStringLiteral("windowGeometry");
 
 QString standardActivityFile()
 {
@@ -49,6 +52,7 @@ SceneServices SceneServices::standard()
         return std::nullopt;
     };
     services.activityFile = standardActivityFile();
+    services.windowSettings = &platform::settings::UserDefaults::standard();
     return services;
 }
 
@@ -78,6 +82,11 @@ void SceneDelegate::willConnect(const std::optional<app_feature::UserActivity>& 
     if (services_.store != nullptr && services_.store->needsLegacyMigration()) {
         navigation_->gallery().performMigration = true;
     }
+    if (services_.windowSettings != nullptr) {
+        if (const std::optional<QByteArray> geometry = services_.windowSettings->data(windowGeometryKey)) {
+            window_->restoreGeometry(*geometry);
+        }
+    }
     window_->show();
     window_->raise();
     window_->activateWindow();
@@ -90,10 +99,13 @@ app_feature::UserActivity SceneDelegate::stateRestorationActivity() const
 
 bool SceneDelegate::saveStateRestorationActivity() const
 {
-    if (!navigation_ || services_.activityFile.isEmpty()) {
+    if (!navigation_) {
         return false;
     }
-    return writeActivityFile(services_.activityFile, stateRestorationActivity());
+    if (services_.windowSettings != nullptr && window_) {
+        services_.windowSettings->setData(windowGeometryKey, window_->saveGeometry());
+    }
+    return !services_.activityFile.isEmpty() && writeActivityFile(services_.activityFile, stateRestorationActivity());
 }
 
 void SceneDelegate::sceneDidBecomeActive()

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,38 @@ TEST_F(Scene, ClosingTheWindowSavesTheOpenScreens)
     EXPECT_EQ(saved->userInfo->value(QString(keys::isComposerViewOpen)), QVariant(true));
     EXPECT_EQ(saved->userInfo->value(QString(keys::compositionDocumentURI)), editorOn(document).value(
         QString(keys::compositionDocumentURI)));
+}
+
+TEST_F(Scene, TheWindowComesBackWhereItWasAndAsLarge)
+{
+    platform::settings::UserDefaults settings(folder.filePath(QStringLiteral("settings.ini")));
+    app::SceneServices kept = services();
+    kept.windowSettings = &settings;
+    const platform::testing::FocusLock focus;
+    for (const bool maximised : { false, true }) {
+        QRect placed;
+        {
+            app::SceneDelegate first(kept);
+            first.willConnect(std::nullopt);
+            first.window()->setGeometry(QRect(first.window()->geometry().topLeft() + QPoint(13, 7), QSize(700, 500)));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return first.window()->size() == QSize(700, 500); }, 20000));
+            placed = first.window()->geometry();
+            if (maximised) {
+                first.window()->showMaximized();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return first.window()->isMaximized(); }, 20000));
+            }
+            first.window()->close();
+        }
+        app::SceneDelegate next(kept);
+        next.willConnect(std::nullopt);
+        EXPECT_EQ(next.window()->isMaximized(), maximised);
+        if (!maximised) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return next.window()->geometry() == placed; }, 20000))
+                << "placed at " << next.window()->geometry().x() << "," << next.window()->geometry().y() << " "
+                << next.window()->width() << "x" << next.window()->height();
+        }
+        next.window()->close();
+    }
 }
 
 // The earlier generation's store and what the gallery is told before the window first shows.

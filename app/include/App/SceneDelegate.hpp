@@ -18,6 +18,9 @@ class MainNavigationController;
 namespace persistent_store {
 class PersistentStore;
 }
+namespace platform::settings {
+class UserDefaults;
+}
 
 namespace app {
 
@@ -35,15 +38,18 @@ struct SceneServices {
     std::function<std::optional<QString>()> cachesFolder;
     // Where the open screens are kept between runs.
     QString activityFile;
+    // Where the window's size, position and maximised state are kept between runs; none keeps nothing.
+    platform::settings::UserDefaults* windowSettings = nullptr;
 
     // The application's own: the standard environment, the shared store and settings, the folders.
     [[nodiscard]] static SceneServices standard();
 };
 
-// The main window's life: built with the navigation at its root and the open screens of the last run restored
-// before it first shows; on every activation the demo overlay follows the setting and the prop library's
-// thumbnails go while the library is hidden; the open screens are saved whenever the application goes inactive,
-// the window closes or the application quits. Main thread.
+// The main window's life: built with the navigation at its root, the open screens of the last run restored and
+// its place and size of the last run given back before it first shows; on every activation the demo overlay
+// follows the setting and the prop library's thumbnails go while the library is hidden; the open screens and the
+// window's place are saved whenever the application goes inactive, the window closes or the application quits.
+// Main thread.
 class SceneDelegate : public QObject {
     Q_OBJECT
 
@@ -54,7 +60,8 @@ public:
     // Builds and shows the window. `connectionActivity` (given on the command line) wins over the saved one.
     void willConnect(const std::optional<app_feature::UserActivity>& connectionActivity);
     [[nodiscard]] app_feature::UserActivity stateRestorationActivity() const;
-    // Writes the activity to its file; false when there is no window yet or the file cannot be written.
+    // Writes the activity to its file and the window's place to the settings; false when there is no window yet
+    // or the activity's file cannot be written.
     bool saveStateRestorationActivity() const;
     void sceneDidBecomeActive();
 

@@ -30,10 +30,12 @@ void ChooserCloseControl::close() const
     }
 }
 
-void ChooserCloseControl::closeIfEmbedded(const platform::ui::ViewController& screen) const
+void ChooserCloseControl::closeFromKeys(platform::ui::ViewController& screen) const
 {
     if (settingOf(screen) == Setting::embedded) {
         close();
+    } else {
+        screen.dismiss(true);
     }
 }
 

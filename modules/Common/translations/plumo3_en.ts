@@ -42,6 +42,10 @@
         <translation>This frame could not be read, so it cannot be changed. Select another frame and then this one again to try once more.</translation>
     </message>
     <message>
+        <source>editor.no-camera.message</source>
+        <translation>No camera was found. Connect a camera to add it to the project.</translation>
+    </message>
+    <message>
         <source>editor.project-locked.message</source>
         <translation>This project is locked. Unlock it in the project settings to change it.</translation>
     </message>

@@ -34,9 +34,9 @@ constexpr double timelineToggleWidth = 60;
 constexpr double compactWidthPanelHeight = 102;
 constexpr double timelineHeld = 0.15;
 
-QColor requiredColor(const char* name)
+QColor requiredColor(const char* name, platform::ui::Appearance appearance)
 {
-    const auto color = platform::ui::namedColor(QString::fromLatin1(name));
+    const auto color = platform::ui::namedColor(QString::fromLatin1(name), appearance);
     if (!color) {
         qFatal("named colour %s is missing", name);
     }
@@ -118,18 +118,14 @@ platform::reactive::Observable<std::optional<model::ComposedElement>> ComposerTo
 void ComposerToolsViewController::viewDidLoad()
 {
     QWidget* root = view();
-    const QColor background = requiredColor("standardBackground");
-    fillWith(root, background);
     root->installEventFilter(this);
 
     upperToolContainerView_ = new QWidget(root);
     lowerToolContainerView_ = new QWidget(root);
-    fillWith(lowerToolContainerView_, background);
     lowerToolContainerView_->installEventFilter(this);
 
     timelineToggleButton_ = common::makeStandardButton(new platform::ui::Button(root), QStringLiteral("btn_caret_up"));
     timelineToggleButton_->setCheckable(false);
-    fillWith(timelineToggleButton_, background);
     timelineToggleButton_->installEventFilter(this);
 
     embedChild(upper_, upperToolContainerView_);
@@ -139,14 +135,11 @@ void ComposerToolsViewController::viewDidLoad()
     canvasContainerView_->installEventFilter(this);
 
     toolButtonBarView_ = new QWidget(root);
-    fillWith(toolButtonBarView_, requiredColor("composerLowerToolbarContainer"));
     toolButtonStackView_ = new QWidget(toolButtonBarView_);
-    const QColor tint = requiredColor("standardButton");
     for (std::size_t index = 0; index < composedElementTools_.size(); ++index) {
         auto* button = new ToolButton(
             QStringLiteral("img_tab_bkgd"), ToolButton::BackgroundShown::whenSelected, toolButtonStackView_);
         button->setImage(composedElementTools_[index]->buttonImage().pixmap(QSize(28, 28)).toImage());
-        button->setTintColor(tint);
         button->setProperty("tag", static_cast<qlonglong>(index));
         button->clicks()
             .subscribe([weak = weak_from_this(), this, index](platform::reactive::Unit) {
@@ -169,10 +162,9 @@ void ComposerToolsViewController::viewDidLoad()
         panel->view()->hide();
     }
     for (int fill = 0; fill < 4; ++fill) {
-        auto* view = new QWidget(root);
-        fillWith(view, background);
-        fillViews_.emplace_back(view);
+        fillViews_.emplace_back(new QWidget(root));
     }
+    applyColors(platform::ui::currentAppearance());
 
     upper_->undoButton()->clicks()
         .subscribe([weak = weak_from_this(), this](platform::reactive::Unit) {
@@ -234,10 +226,30 @@ void ComposerToolsViewController::viewDidAppear(bool)
     }
 }
 
-void ComposerToolsViewController::traitCollectionDidChange(const platform::ui::TraitCollection&)
+void ComposerToolsViewController::traitCollectionDidChange(const platform::ui::TraitCollection& previous)
 {
     if (isViewLoaded()) {
+        if (traitCollection().appearance != previous.appearance) {
+            applyColors(traitCollection().appearance);
+        }
         applySizeClass(traitCollection());
+    }
+}
+
+void ComposerToolsViewController::applyColors(platform::ui::Appearance appearance)
+{
+    const QColor background = requiredColor("standardBackground", appearance);
+    for (QWidget* filled : std::initializer_list<QWidget*> { view(), lowerToolContainerView_, timelineToggleButton_ }) {
+        fillWith(filled, background);
+    }
+    for (const auto& filler : fillViews_) {
+        fillWith(filler, background);
+    }
+    fillWith(toolButtonBarView_, requiredColor("composerLowerToolbarContainer", appearance));
+    const QColor tint = requiredColor("standardButton", appearance);
+    timelineToggleButton_->setTintColor(tint);
+    for (const auto& button : toolButtons_) {
+        button->setTintColor(tint);
     }
 }
 

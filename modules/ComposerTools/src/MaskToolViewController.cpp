@@ -32,9 +32,9 @@ constexpr int stackTop = 6;
 constexpr int stackHeight = 44;
 constexpr int propertiesHeight = 54;
 
-QColor requiredNamedColor(const QString& name)
+QColor requiredNamedColor(const QString& name, platform::ui::Appearance appearance)
 {
-    const auto color = platform::ui::namedColor(name);
+    const auto color = platform::ui::namedColor(name, appearance);
     if (!color) {
         throw std::logic_error("missing colour " + name.toStdString());
     }
@@ -184,7 +184,7 @@ MaskToolViewController::MaskToolViewController(const std::vector<std::shared_ptr
     peopleSpinner_ = people.spinner;
     subjectButton_ = subject.button;
 
-    const QColor standard = requiredNamedColor(QStringLiteral("standardButton"));
+    const QColor standard = requiredNamedColor(QStringLiteral("standardButton"), platform::ui::currentAppearance());
     for (const auto& subtool : subtools) {
         auto* button = new platform::ui::Button(toolButtonsStackView_);
         const auto [small, large] = subtool->buttonImage();
@@ -332,12 +332,19 @@ void MaskToolViewController::refresh(const MaskStoreState& state)
         return;
     }
     const int selected = static_cast<int>(state.model.state.document.selectedTool);
-    const QColor standard = requiredNamedColor(QStringLiteral("standardButton"));
-    const QColor unselected = platform::ui::namedColor(QStringLiteral("unselectedButton")).value_or(standard);
     for (const auto& button : toolButtons_) {
-        const bool isSelected = button->property("tag").toInt() == selected;
-        button->setSelected(isSelected);
-        button->setTintColor(isSelected ? standard : unselected);
+        button->setSelected(button->property("tag").toInt() == selected);
+    }
+    tintToolButtons(platform::ui::currentAppearance());
+}
+
+void MaskToolViewController::tintToolButtons(platform::ui::Appearance appearance)
+{
+    const QColor standard = requiredNamedColor(QStringLiteral("standardButton"), appearance);
+    const QColor unselected
+        = platform::ui::namedColor(QStringLiteral("unselectedButton"), appearance).value_or(standard);
+    for (const auto& button : toolButtons_) {
+        button->setTintColor(button->isSelected() ? standard : unselected);
     }
 }
 
@@ -352,8 +359,11 @@ void MaskToolViewController::viewWillAppear(bool)
     layoutViews();
 }
 
-void MaskToolViewController::traitCollectionDidChange(const platform::ui::TraitCollection&)
+void MaskToolViewController::traitCollectionDidChange(const platform::ui::TraitCollection& previous)
 {
+    if (traitCollection().appearance != previous.appearance) {
+        tintToolButtons(traitCollection().appearance);
+    }
     isCompactLayout_ = traitCollection().isCompactRegular();
     layoutViews();
 }

@@ -35,15 +35,27 @@ TimelineViewController::TimelineViewController(
 
 TimelineViewController::~TimelineViewController() = default;
 
+void TimelineViewController::applyColors(platform::ui::Appearance appearance)
+{
+    if (const auto color = platform::ui::namedColor(QStringLiteral("composerTimelineBackgroundNormal"), appearance)) {
+        QPalette palette = view()->palette();
+        palette.setColor(QPalette::Window, *color);
+        view()->setPalette(palette);
+    }
+}
+
+void TimelineViewController::traitCollectionDidChange(const platform::ui::TraitCollection& previous)
+{
+    if (isViewLoaded() && traitCollection().appearance != previous.appearance) {
+        applyColors(traitCollection().appearance);
+    }
+}
+
 void TimelineViewController::viewDidLoad()
 {
     QWidget* root = view();
     root->setAutoFillBackground(true);
-    if (const auto color = platform::ui::namedColor(QStringLiteral("composerTimelineBackgroundNormal"))) {
-        QPalette palette = root->palette();
-        palette.setColor(QPalette::Window, *color);
-        root->setPalette(palette);
-    }
+    applyColors(platform::ui::currentAppearance());
     scrollView_ = new StripScrollView(root);
     cursorView_ = new QWidget(root);
     cursorView_->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -19,9 +19,9 @@ namespace {
 constexpr double buttonWidth = 44;
 constexpr double trailingMargin = 8;
 
-QColor requiredColor(const char* name)
+QColor requiredColor(const char* name, platform::ui::Appearance appearance)
 {
-    const auto color = platform::ui::namedColor(QString::fromLatin1(name));
+    const auto color = platform::ui::namedColor(QString::fromLatin1(name), appearance);
     if (!color) {
         qFatal("named colour %s is missing", name);
     }
@@ -67,25 +67,19 @@ void UpperToolViewController::viewDidLoad()
 {
     QWidget* root = view();
     root->setAutoFillBackground(true);
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, requiredColor("standardBackground"));
-    root->setPalette(palette);
 
     resetViewButton_ = common::makeStandardButton(new platform::ui::Button(root), QStringLiteral("btn_scale_reset"));
     undoButton_ = common::makeStandardButton(new platform::ui::Button(root), QStringLiteral("btn_undo"));
     redoButton_ = common::makeStandardButton(new platform::ui::Button(root), QStringLiteral("btn_redo"));
-    const QColor tint = requiredColor("standardButton");
 
     helpButton_ = new ToolButton(QStringLiteral("img_help"), ToolButton::BackgroundShown::always, root);
     helpButton_->setText(QStringLiteral("?"));
-    helpButton_->setTitleColor(tint);
     QFont helpFont = platform::ui::systemFont(18);
     helpFont.setWeight(QFont::DemiBold);
     helpButton_->setFont(helpFont);
 
     doneButton_ = new platform::ui::Button(root);
     doneButton_->setText(QStringLiteral("Done"));
-    doneButton_->setTitleColor(tint);
     QFont doneFont = platform::ui::systemFont(17);
     doneFont.setWeight(QFont::Medium);
     doneButton_->setFont(doneFont);
@@ -98,7 +92,21 @@ void UpperToolViewController::viewDidLoad()
         })
         .disposed(disposeBag_);
     root->installEventFilter(this);
+    applyColors(platform::ui::currentAppearance());
     applySpacers(traitCollection());
+}
+
+void UpperToolViewController::applyColors(platform::ui::Appearance appearance)
+{
+    QPalette palette = view()->palette();
+    palette.setColor(QPalette::Window, requiredColor("standardBackground", appearance));
+    view()->setPalette(palette);
+    const QColor tint = requiredColor("standardButton", appearance);
+    for (platform::ui::Button* button : { resetViewButton_.data(), undoButton_.data(), redoButton_.data() }) {
+        button->setTintColor(tint);
+    }
+    helpButton_->setTitleColor(tint);
+    doneButton_->setTitleColor(tint);
 }
 
 const std::vector<ControllerMutationStream>& UpperToolViewController::stateObservables()
@@ -116,9 +124,12 @@ void UpperToolViewController::viewWillAppear(bool)
     applySpacers(traitCollection());
 }
 
-void UpperToolViewController::traitCollectionDidChange(const platform::ui::TraitCollection&)
+void UpperToolViewController::traitCollectionDidChange(const platform::ui::TraitCollection& previous)
 {
     if (isViewLoaded()) {
+        if (traitCollection().appearance != previous.appearance) {
+            applyColors(traitCollection().appearance);
+        }
         applySpacers(traitCollection());
     }
 }

@@ -14,6 +14,7 @@
 #include <platform/ui/Animation.hpp>
 #include <platform/ui/WindowHost.hpp>
 
+#include <AppearanceFollowing.hpp>
 #include <AppearanceScreenshots.hpp>
 #include <platform/testing/ImageCompare.hpp>
 #include <GestureDriving.hpp>
@@ -445,6 +446,21 @@ struct ShotCase {
     QSize size;
     std::optional<ComposedElementToolType> tool;
 };
+
+TEST(ComposerToolsViewControllerTest, TheBarsAndTheStripFollowTheAppearanceWhileOpen)
+{
+    EXPECT_TRUE(platform::ui::testing::followsAppearance([] {
+        auto stage = std::make_shared<HostStage>();
+        const HostStage* shown = stage.get();
+        return platform::ui::testing::OpenedScreen { stage, [shown] {
+            QWidget* toolBar = shown->host->toolButtons().front()->parentWidget()->parentWidget();
+            return std::vector<QImage> { shown->host->upperToolViewController()->view()->grab().toImage(),
+                toolBar->grab().toImage(), shown->host->timelineToggleButton()->grab().toImage(),
+                platform::ui::testing::swatch(
+                    shown->host->timelineViewController()->view()->palette().color(QPalette::Window)) };
+        } };
+    }));
+}
 
 TEST(ComposerToolsViewControllerTest, Screenshots)
 {

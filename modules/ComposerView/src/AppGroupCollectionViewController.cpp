@@ -71,7 +71,7 @@ void AppGroupCollectionViewController::viewDidLoad()
         {},
     });
     collectionView_->didSelectItem = [this](int index) { didSelectItem(index); };
-    collectionView_->didRequestClose = [this] { closeControl_.closeIfEmbedded(*this); };
+    collectionView_->didRequestClose = [this] { closeControl_.closeFromKeys(*this); };
     collectionView_->didResize = [this] { updateItemSize(); };
     if (appGroupManager_ && appGroupManager_->urls().empty()) {
         loadFileList();

@@ -59,6 +59,15 @@ std::optional<QString> chooseDocumentFile(QWidget* parent)
     return dialog.selectedFiles().front();
 }
 
+QString ChooserEnvironment::standardTemporaryFolder()
+{
+    try {
+        return platform::files::temporaryFolder();
+    } catch (const std::exception&) {
+        return QDir::temp().filePath(QStringLiteral("plumo3"));
+    }
+}
+
 ChooserEnvironment ChooserEnvironment::standard()
 {
     ChooserEnvironment environment;
@@ -67,11 +76,7 @@ ChooserEnvironment ChooserEnvironment::standard()
     environment.makeAppGroupManager = [] { return AppGroupManager::make(); };
     environment.resourceFile = sampleResourceFile;
     environment.chooseDocument = chooseDocumentFile;
-    try {
-        environment.temporaryFolder = platform::files::temporaryFolder();
-    } catch (const std::exception&) {
-        environment.temporaryFolder = QDir::temp().filePath(QStringLiteral("plumo3"));
-    }
+    environment.temporaryFolder = standardTemporaryFolder();
     // This desktop grants the photo library by its folders: "Go to Settings" shows them.
     environment.openPhotoLibrarySettings = [] {
         QDesktopServices::openUrl(

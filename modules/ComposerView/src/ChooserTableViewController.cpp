@@ -4,7 +4,6 @@
 #include <ComposerView/ChooserTableViewCell.hpp>
 #include <ComposerView/PickedDocument.hpp>
 
-#include <Common/Directories.hpp>
 #include <Common/LocalizedString.hpp>
 #include <PhotoLibraryViews/PhotoCollectionsTableViewController.hpp>
 #include <PhotoLibraryViews/PhotoLibraryCollectionViewController.hpp>
@@ -179,7 +178,7 @@ std::unique_ptr<QWidget> ChooserTableViewController::loadView()
             selectRow(item->data(0, sectionRole).toInt(), item->data(0, rowRole).toInt());
         }
     };
-    tree->didRequestClose = [this] { closeControl_.closeIfEmbedded(*this); };
+    tree->didRequestClose = [this] { closeControl_.closeFromKeys(*this); };
     tableView_ = tree.get();
     return tree;
 }
@@ -339,26 +338,14 @@ void ChooserTableViewController::presentDocumentPicker()
     if (!chosen || QFileInfo(*chosen).fileName().isEmpty()) {
         return;
     }
-    const std::optional<QString> copy = copyPickedFile(*chosen, environment_.temporaryFolder);
-    if (copy) {
-        // Adding it stores a copy of the store's own before the publishing returns.
-        documentPicked(*copy);
-        removePickedCopy(*copy);
+    if (publishPickedFile(*chosen, environment_.temporaryFolder, addAssetSubject_) && shouldCloseAfterSelection_) {
+        dismiss(true);
     }
 }
 
 void ChooserTableViewController::documentPicked(const QString& path)
 {
-    std::optional<PickedDocument> picked = classifyPickedDocument(path);
-    if (!picked) {
-        return;
-    }
-    addAssetSubject_.onNext(picked->assetInfo);
-    if (picked->removesPickedCopy) {
-        // A copy that cannot be removed stays in the temporary folder, which is ours.
-        std::ignore = common::deleteFileIfExists(path);
-    }
-    if (shouldCloseAfterSelection_) {
+    if (publishPickedCopy(path, addAssetSubject_) && shouldCloseAfterSelection_) {
         dismiss(true);
     }
 }

@@ -7,15 +7,20 @@
 #include <ComposerView/ComposerCanvasViewManager.hpp>
 #include <ComposerView/ComposerError.hpp>
 #include <ComposerView/ComposerUpperToolViewController.hpp>
+#include <ComposerView/PickedDocument.hpp>
 #include <ComposerView/ProjectLockManager.hpp>
 
 #include "EditorColors.hpp"
 
 
 #include <AppSettings/AppSettings.hpp>
+#include <Common/LocalizedString.hpp>
 #include <HelpView/FloatingViewController.hpp>
+#include <ProjectSettings/ProjectSettings.hpp>
+#include <ProjectSettings/ProjectSizes.hpp>
 #include <TimeLabelView/TimeLabelView.hpp>
 
+#include <platform/ui/FileDrops.hpp>
 #include <platform/ui/NamedAssets.hpp>
 #include <platform/ui/NavigationController.hpp>
 #include <platform/ui/PanGestureRecognizer.hpp>
@@ -207,6 +212,13 @@ ComposerViewController::ActionStream ComposerViewController::makeAddAssetAction(
     };
     switch (asset.assetType) {
     case AssetType::camera:
+        // Without a camera the layer could not be made: say why instead of doing nothing.
+        if (!project_settings::resolvedVideoCameraResolution(
+                project_settings::CompositionDocumentSettings(viewModel_->document()), nullptr)) {
+            showNoCameraAlert();
+            return Observable<ComposerStateAction>::empty();
+        }
+        return adding(&addMediaLayer);
     case AssetType::video:
     case AssetType::image:
     case AssetType::pdf:
@@ -221,6 +233,27 @@ ComposerViewController::ActionStream ComposerViewController::makeAddAssetAction(
         return addDrawingSequenceAsset();
     }
     return Observable<ComposerStateAction>::empty();
+}
+
+void ComposerViewController::acceptDroppedFiles()
+{
+    // A dropped file is added as the add-asset menu's file picker adds it.
+    platform::ui::acceptFileDrops(*view(), [weak = weak_from_this()](const QStringList& files) {
+        const auto self = std::static_pointer_cast<ComposerViewController>(weak.lock());
+        if (!self || (self->projectLockManager_ && self->projectLockManager_->alertIfLocked())) {
+            return;
+        }
+        const QString folder = ChooserEnvironment::standardTemporaryFolder();
+        for (const QString& file : files) {
+            publishPickedFile(file, folder, self->addAssetSubject_);
+        }
+    });
+}
+
+void ComposerViewController::showNoCameraAlert()
+{
+    showSaveFailure(common::localizedString(QString::fromLatin1(noCameraMessageKey),
+        QStringLiteral("Message for an alert that there is no camera to add to the project")));
 }
 
 } // namespace composer_view

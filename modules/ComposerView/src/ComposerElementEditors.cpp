@@ -130,6 +130,7 @@ Observable<ComposerViewController::DrawingSequenceResult> ComposerViewController
     if (!editor) {
         return Observable<DrawingSequenceResult>::empty();
     }
+    editor->setProjectTitle(viewModel_->document().title);
     const std::weak_ptr<drawing::DrawingViewController> weakEditor = editor;
     return presentEditor(editor, editor->observable(), [weakEditor] {
         if (const auto shown = weakEditor.lock()) {

@@ -380,6 +380,7 @@ void ComposerViewController::viewDidLoad()
     installViews();
     bindControls();
     bindViewModel();
+    acceptDroppedFiles();
 }
 
 void ComposerViewController::installViews()

@@ -130,7 +130,7 @@ void GraphicsChooserViewController::viewDidLoad()
     grid.searchString.reset();
     grid.filteredDocuments = grid.documents;
     connect(searchBar_, &QLineEdit::editingFinished, this, [this] { searchEditingEnded(); });
-    grid.collectionView()->didRequestClose = [this] { closeControl_.closeIfEmbedded(*this); };
+    grid.collectionView()->didRequestClose = [this] { closeControl_.closeFromKeys(*this); };
 }
 
 void GraphicsChooserViewController::searchEditingEnded()

@@ -3,6 +3,7 @@
 #include <ComposerView/FennicCanvasClipAsset.hpp>
 
 #include <Common/BoundedImageReader.hpp>
+#include <Common/Directories.hpp>
 #include <FennicImport/FennicDocumentReader.hpp>
 #include <PersistentStore/MediaAssets.hpp>
 
@@ -14,6 +15,8 @@
 #include <QPdfDocument>
 #include <QUrl>
 #include <QUuid>
+
+#include <tuple>
 
 namespace composer_view {
 
@@ -93,6 +96,33 @@ void removeLeftoverPickedCopies(const QString& temporaryFolder)
     for (const QString& name : folder.entryList({ pickedFolderPrefix + QLatin1Char('*') }, QDir::Dirs | QDir::NoDotAndDotDot)) {
         QDir(folder.filePath(name)).removeRecursively();
     }
+}
+
+bool publishPickedCopy(const QString& copy, platform::reactive::PublishSubject<AssetInfo>& subject)
+{
+    const std::optional<PickedDocument> picked = classifyPickedDocument(copy);
+    if (!picked) {
+        return false;
+    }
+    subject.onNext(picked->assetInfo);
+    if (picked->removesPickedCopy) {
+        // A copy that cannot be removed stays in the temporary folder, which is ours.
+        std::ignore = common::deleteFileIfExists(copy);
+    }
+    return true;
+}
+
+bool publishPickedFile(const QString& source, const QString& temporaryFolder,
+    platform::reactive::PublishSubject<AssetInfo>& subject)
+{
+    const std::optional<QString> copy = copyPickedFile(source, temporaryFolder);
+    if (!copy) {
+        return false;
+    }
+    // Adding it stores the store's own copy before the publishing returns.
+    const bool published = publishPickedCopy(*copy, subject);
+    removePickedCopy(*copy);
+    return published;
 }
 
 } // namespace composer_view

@@ -1,5 +1,5 @@
 // Assets picked with the mouse in the editor's side panel become layers: a picture through the document picker,
-// a drawing-product document from the shared folder.
+// a drawing-product document from the shared folder. The camera asked for on a machine without one is explained.
 #include "ChooserSamples.hpp"
 #include "EditorStage.hpp"
 
@@ -8,12 +8,21 @@
 #include <ComposerView/ChooserTableViewController.hpp>
 
 #include <Common/ChooserGridView.hpp>
+#include <Common/LocalizedString.hpp>
+#include <ProjectSettings/CameraDevices.hpp>
+
+#include <platform/media/CaptureSource.hpp>
 
 #include <platform/settings/UserDefaults.hpp>
 #include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/NavigationController.hpp>
 
+#include <FileDropping.hpp>
+
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -97,6 +106,22 @@ TEST(ComposerMenuPicksTest, APicturePickedThroughTheDocumentPickerBecomesALayer)
     EXPECT_TRUE(menu.stage.editor->isEmbeddedChooserShown()) << "the side panel stays for the next pick";
 }
 
+TEST(ComposerMenuPicksTest, APictureDroppedOnTheEditorBecomesALayerAsThePickerMakesIt)
+{
+    QTemporaryDir folder;
+    const QString picture = composer_view::testing::writeJpeg(folder.path(), "drop.jpg", QSize(64, 36), Qt::red);
+    MenuStage menu;
+    ASSERT_TRUE(platform::ui::testing::dropFiles(*menu.stage.editor->view(), { picture }));
+    const auto layer = menu.added();
+    ASSERT_TRUE(layer);
+    const model::ImageElement* image = layer->element.imageElement();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->bounds.size(), QSizeF(64, 36));
+    EXPECT_EQ(layer->startTick, menu.stage.editor->viewModel()->document().playheadTick);
+    EXPECT_EQ(menu.saved.size(), 1U);
+    EXPECT_TRUE(QFileInfo::exists(picture)) << "the dropped file is only read";
+}
+
 TEST(ComposerMenuPicksTest, AnAnimationFromTheSharedFolderBecomesALayer)
 {
     QTemporaryDir shared;
@@ -122,6 +147,35 @@ TEST(ComposerMenuPicksTest, AnAnimationFromTheSharedFolderBecomesALayer)
     EXPECT_EQ(layer->element.drawingSequence()->drawings.size(), 3U);
     EXPECT_EQ(layer->renderingModel->duration(), 300) << "a quarter of a second lasts five";
     EXPECT_EQ(menu.saved.size(), 1U);
+}
+
+TEST(ComposerMenuPicksTest, TheCameraAskedForWithoutOneSaysWhyAndAddsNothing)
+{
+    auto& cameras = project_settings::CameraDevices::shared();
+    cameras.discover(platform::media::SyntheticCaptureSource({}, true));
+    const std::shared_ptr<void> restore(nullptr, [&cameras](void*) { cameras.discover(); });
+    MenuStage menu;
+    const std::size_t layers = menu.stage.editor->viewModel()->document().composition.composedElements.size();
+    menu.click(QStringLiteral("Add the Camera"));
+    const QString message = common::localizedString(
+        QString::fromLatin1(composer_view::ComposerViewController::noCameraMessageKey));
+    QPointer<QMessageBox> alert;
+    ASSERT_TRUE(waitFor([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            const auto boxes = widget->findChildren<QMessageBox*>();
+            for (QMessageBox* box : boxes) {
+                if (box->isVisible() && box->text() == message) {
+                    alert = box;
+                }
+            }
+        }
+        return alert != nullptr;
+    }));
+    EXPECT_EQ(message, QStringLiteral("No camera was found. Connect a camera to add it to the project."));
+    QTest::keyClick(alert, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return !alert || !alert->isVisible(); }));
+    EXPECT_EQ(menu.stage.editor->viewModel()->document().composition.composedElements.size(), layers);
+    EXPECT_TRUE(menu.saved.empty());
 }
 
 } // namespace

@@ -288,14 +288,14 @@ void DrawingSettingsTableViewController::exportAnimatedSVG()
     file.close();
 
     auto activities = exportActivities_;
-    holder->dismiss(true, [presenting, sourceView, sourceRect, path, activities] {
+    holder->dismiss(true, [presenting, sourceView, sourceRect, path, activities, title = projectTitle_] {
         if (!presenting || !sourceView) {
             QFile::remove(path);
             return;
         }
         (void)activities;
         auto sheet = std::make_shared<platform::ui::ShareSheet>(
-            platform::ui::ShareItem::file(path.toStdString(), QStringLiteral("image/svg+xml")));
+            platform::ui::ShareItem::file(path.toStdString(), QStringLiteral("image/svg+xml")).titled(title));
         sheet->setModalPresentationStyle(platform::ui::PresentationStyle::popover);
         sheet->popoverOptions().sourceView = sourceView;
         sheet->popoverOptions().sourceRect = sourceRect;

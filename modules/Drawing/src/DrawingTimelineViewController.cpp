@@ -22,6 +22,30 @@ std::int64_t drawingCount(const DrawingModel& model)
 
 } // namespace
 
+void DrawingTimelineViewController::applyColors(platform::ui::Appearance appearance)
+{
+    QPalette palette = addDrawingButton_->palette();
+    palette.setColor(QPalette::Window,
+        platform::ui::namedColor(QStringLiteral("standardPanelBackground"), appearance).value_or(QColor(249, 249, 249)));
+    palette.setColor(QPalette::Button, palette.color(QPalette::Window));
+    addDrawingButton_->setPalette(palette);
+    if (const auto tint = platform::ui::namedColor(QStringLiteral("standardButton"), appearance)) {
+        addDrawingButton_->setTintColor(*tint);
+    }
+    QPalette labelPalette = framesLeftLabel_->palette();
+    labelPalette.setColor(QPalette::WindowText,
+        platform::ui::namedColor(QStringLiteral("standardLabelMedium"), appearance).value_or(QColor(108, 108, 112)));
+    framesLeftLabel_->setPalette(labelPalette);
+}
+
+void DrawingTimelineViewController::traitCollectionDidChange(const platform::ui::TraitCollection& previous)
+{
+    ViewController::traitCollectionDidChange(previous);
+    if (traitCollection().appearance != previous.appearance) {
+        applyColors(traitCollection().appearance);
+    }
+}
+
 DrawingTimelineViewController::DrawingTimelineViewController(SharedDrawingLoadableMap drawingLoadableMap)
     : strip_(std::make_shared<DrawingTimelineCollectionViewController>(std::move(drawingLoadableMap)))
     , pendingView_(std::make_unique<QWidget>())
@@ -29,11 +53,6 @@ DrawingTimelineViewController::DrawingTimelineViewController(SharedDrawingLoadab
     QWidget* root = pendingView_.get();
     addDrawingButton_ = common::makeStandardButton(new platform::ui::Button(root), QStringLiteral("btn_add"));
     addDrawingButton_->setAutoFillBackground(true);
-    QPalette palette = addDrawingButton_->palette();
-    palette.setColor(QPalette::Window,
-        platform::ui::namedColor(QStringLiteral("standardPanelBackground")).value_or(QColor(249, 249, 249)));
-    palette.setColor(QPalette::Button, palette.color(QPalette::Window));
-    addDrawingButton_->setPalette(palette);
     framesLeftLabel_ = new QLabel(root);
     QFont font = framesLeftLabel_->font();
     font.setPixelSize(14);
@@ -41,10 +60,7 @@ DrawingTimelineViewController::DrawingTimelineViewController(SharedDrawingLoadab
     framesLeftLabel_->setFont(font);
     framesLeftLabel_->setAlignment(Qt::AlignCenter);
     framesLeftLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPalette labelPalette = framesLeftLabel_->palette();
-    labelPalette.setColor(QPalette::WindowText,
-        platform::ui::namedColor(QStringLiteral("standardLabelMedium")).value_or(QColor(108, 108, 112)));
-    framesLeftLabel_->setPalette(labelPalette);
+    applyColors(platform::ui::currentAppearance());
     root->installEventFilter(this);
 
     stateObservables_ = strip_->stateObservables();

@@ -240,15 +240,13 @@ void DrawingViewController::viewDidLoad()
     embedChild(canvas_, root);
     embedChild(lower_, root);
     embedChild(timeline_, root);
-    const QColor background = platform::ui::namedColor(QStringLiteral("standardBackground")).value_or(Qt::white);
     for (int band = 0; band < 4; ++band) {
         auto* filler = new QWidget(root);
         filler->setAutoFillBackground(true);
-        QPalette palette = filler->palette();
-        palette.setColor(QPalette::Window, background);
-        filler->setPalette(palette);
+        bands_.emplace_back(filler);
         fillers_.emplace_back(filler);
     }
+    applyColors(platform::ui::currentAppearance());
     upper_->addShortcuts(*root);
     lower_->addShortcuts(*root);
     store_->stateObservable()
@@ -279,10 +277,24 @@ void DrawingViewController::installToolShortcuts(model::DrawingToolType tool)
 
 void DrawingViewController::viewWillAppear(bool) { updateLayout(traitCollection()); }
 
-void DrawingViewController::traitCollectionDidChange(const platform::ui::TraitCollection&)
+void DrawingViewController::traitCollectionDidChange(const platform::ui::TraitCollection& previous)
 {
     if (isViewLoaded()) {
+        if (traitCollection().appearance != previous.appearance) {
+            applyColors(traitCollection().appearance);
+        }
         updateLayout(traitCollection());
+    }
+}
+
+void DrawingViewController::applyColors(platform::ui::Appearance appearance)
+{
+    const QColor background
+        = platform::ui::namedColor(QStringLiteral("standardBackground"), appearance).value_or(Qt::white);
+    for (const auto& band : bands_) {
+        QPalette palette = band->palette();
+        palette.setColor(QPalette::Window, background);
+        band->setPalette(palette);
     }
 }
 
@@ -349,6 +361,7 @@ void DrawingViewController::presentSettings()
     }
     auto sheet = std::make_shared<DrawingSettingsTableViewController>(drawingLoadableMap_, std::move(activities));
     sheet->setStore(store_);
+    sheet->setProjectTitle(projectTitle_);
     auto navigation = std::make_shared<platform::ui::NavigationController>(sheet);
     navigation->setModalPresentationStyle(platform::ui::PresentationStyle::popover);
     navigation->popoverOptions().sourceView = upper_->settingsButton();

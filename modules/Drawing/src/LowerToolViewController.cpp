@@ -274,15 +274,36 @@ void LowerToolViewController::handleStoreUpdate(const DrawingState& state)
 void LowerToolViewController::updateToolButtons(DrawingToolType selectedTool)
 {
     const auto position = toolBarPosition(selectedTool);
-    const auto selectedColor = platform::ui::namedColor(QStringLiteral("standardButton"));
-    const auto unselectedColor = platform::ui::namedColor(QStringLiteral("unselectedButton"));
     for (std::size_t index = 0; index < toolButtons_.size(); ++index) {
-        const bool selected = position && *position == index;
-        toolButtons_[index]->setSelected(selected);
-        if (const auto& tint = selected ? selectedColor : unselectedColor) {
-            toolButtons_[index]->setTintColor(*tint);
+        toolButtons_[index]->setSelected(position && *position == index);
+    }
+    tintToolButtons(platform::ui::currentAppearance());
+}
+
+void LowerToolViewController::tintToolButtons(platform::ui::Appearance appearance)
+{
+    const auto selectedColor = platform::ui::namedColor(QStringLiteral("standardButton"), appearance);
+    const auto unselectedColor = platform::ui::namedColor(QStringLiteral("unselectedButton"), appearance);
+    for (platform::ui::Button* button : toolButtons_) {
+        if (const auto& tint = button->isSelected() ? selectedColor : unselectedColor) {
+            button->setTintColor(*tint);
         }
     }
+}
+
+void LowerToolViewController::applyColors(platform::ui::Appearance appearance)
+{
+    if (const auto background = platform::ui::namedColor(QStringLiteral("standardBackground"), appearance)) {
+        QPalette colors = view()->palette();
+        colors.setColor(QPalette::Window, *background);
+        view()->setPalette(colors);
+    }
+    if (const auto tint = platform::ui::namedColor(QStringLiteral("standardButton"), appearance)) {
+        for (platform::ui::Button* button : { toggleTimelineButton_, playButton_ }) {
+            button->setTintColor(*tint);
+        }
+    }
+    tintToolButtons(appearance);
 }
 
 void LowerToolViewController::setColorButtonImage(const model::Color& color)
@@ -313,11 +334,7 @@ void LowerToolViewController::viewDidLoad()
 {
     QWidget* bar = view();
     bar->setAutoFillBackground(true);
-    if (const auto background = platform::ui::namedColor(QStringLiteral("standardBackground"))) {
-        QPalette colors = bar->palette();
-        colors.setColor(QPalette::Window, *background);
-        bar->setPalette(colors);
-    }
+    applyColors(platform::ui::currentAppearance());
     bar->installEventFilter(this);
 }
 
@@ -330,6 +347,9 @@ void LowerToolViewController::viewWillAppear(bool animated)
 void LowerToolViewController::traitCollectionDidChange(const platform::ui::TraitCollection& previous)
 {
     ViewController::traitCollectionDidChange(previous);
+    if (isViewLoaded() && traitCollection().appearance != previous.appearance) {
+        applyColors(traitCollection().appearance);
+    }
     activateArrangement(traitCollection());
 }
 

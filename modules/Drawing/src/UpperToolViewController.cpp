@@ -23,11 +23,11 @@ namespace {
 constexpr int buttonSide = 44;
 constexpr int doneInset = 8;
 
-QColor standardButtonColor()
+QColor requiredColor(const char* name, platform::ui::Appearance appearance)
 {
-    const auto color = platform::ui::namedColor(QString::fromLatin1(common::standardButtonColorName));
+    const auto color = platform::ui::namedColor(QString::fromLatin1(name), appearance);
     if (!color) {
-        qFatal("missing named colour standardButton");
+        qFatal("missing named colour %s", name);
     }
     return *color;
 }
@@ -41,9 +41,14 @@ public:
         QFont font = platform::ui::systemFont(18);
         font.setWeight(QFont::DemiBold);
         setFont(font);
-        setTintColor(standardButtonColor());
-        setTitleColor(standardButtonColor());
-        background_ = platform::ui::tintedImage(platform::ui::namedImage(QStringLiteral("img_help")), tintColor());
+    }
+
+    void applyTint(const QColor& tint)
+    {
+        setTintColor(tint);
+        setTitleColor(tint);
+        background_ = platform::ui::tintedImage(platform::ui::namedImage(QStringLiteral("img_help")), tint);
+        update();
     }
 
 protected:
@@ -72,7 +77,6 @@ platform::ui::Button* makeDoneButton()
     QFont font = platform::ui::systemFont(17);
     font.setWeight(QFont::Medium);
     button->setFont(font);
-    button->setTitleColor(standardButtonColor());
     return button;
 }
 
@@ -192,15 +196,22 @@ std::unique_ptr<QWidget> UpperToolViewController::loadView()
 void UpperToolViewController::viewDidLoad()
 {
     QWidget* bar = view();
-    const auto background = platform::ui::namedColor(QStringLiteral("standardBackground"));
-    if (!background) {
-        qFatal("missing named colour standardBackground");
-    }
     bar->setAutoFillBackground(true);
-    QPalette colors = bar->palette();
-    colors.setColor(QPalette::Window, *background);
-    bar->setPalette(colors);
+    applyColors(platform::ui::currentAppearance());
     bar->installEventFilter(this);
+}
+
+void UpperToolViewController::applyColors(platform::ui::Appearance appearance)
+{
+    QPalette colors = view()->palette();
+    colors.setColor(QPalette::Window, requiredColor("standardBackground", appearance));
+    view()->setPalette(colors);
+    const QColor tint = requiredColor(common::standardButtonColorName, appearance);
+    for (auto* button : { resetViewButton_, undoButton_, redoButton_, settingsButton_ }) {
+        button->setTintColor(tint);
+    }
+    static_cast<HelpButton*>(helpButton_)->applyTint(tint);
+    doneButton_->setTitleColor(tint);
 }
 
 void UpperToolViewController::viewWillAppear(bool animated)
@@ -213,6 +224,9 @@ void UpperToolViewController::traitCollectionDidChange(const platform::ui::Trait
 {
     ViewController::traitCollectionDidChange(previous);
     if (isViewLoaded()) {
+        if (traitCollection().appearance != previous.appearance) {
+            applyColors(traitCollection().appearance);
+        }
         layOut();
     }
 }

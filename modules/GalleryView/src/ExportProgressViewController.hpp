@@ -14,6 +14,8 @@ public:
     ExportProgressViewController();
 
     [[nodiscard]] QProgressBar* activityIndicatorView() const { return activityIndicatorView_; }
+    // The sheet goes when the export ends, not before.
+    bool performEscape() override { return true; }
 
 protected:
     void viewDidLoad() override;

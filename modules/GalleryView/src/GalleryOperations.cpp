@@ -187,10 +187,10 @@ void GalleryViewController::exportProject(const QUuid& id, QPushButton* sourceBu
     finished();
     QPointer<GalleryViewController> weak(this);
     QPointer<QPushButton> button(sourceButton);
-    exported.then([weak, progress, button](const QString& path) {
-        progress->dismiss(true, [weak, button, path] {
+    exported.then([weak, progress, button, title = document->title](const QString& path) {
+        progress->dismiss(true, [weak, button, path, title] {
             if (weak) {
-                weak->showShareSheet(path, button);
+                weak->showShareSheet(path, title, button);
             } else {
                 removeExport(path);
             }
@@ -221,10 +221,11 @@ void GalleryViewController::showExportFailure(const std::exception_ptr& error)
     showFailureAlert(exportFailureMessage(error));
 }
 
-void GalleryViewController::showShareSheet(const QString& path, QPushButton* sourceButton)
+void GalleryViewController::showShareSheet(
+    const QString& path, const std::optional<QString>& title, QPushButton* sourceButton)
 {
     auto sheet = std::make_shared<platform::ui::ShareSheet>(
-        platform::ui::ShareItem::file(path.toStdString(), QStringLiteral("application/zip")));
+        platform::ui::ShareItem::file(path.toStdString(), QStringLiteral("application/zip")).titled(title));
     sheet->setModalPresentationStyle(platform::ui::PresentationStyle::popover);
     sheet->popoverOptions().sourceView = sourceButton != nullptr ? sourceButton : addButton_.data();
     // The gallery's popovers stay popovers in narrow windows too.
@@ -258,17 +259,20 @@ void GalleryViewController::presentImportPicker()
     if (!environment_.chooseImportFile) {
         return;
     }
-    const std::optional<QString> chosen = environment_.chooseImportFile(view());
-    if (!chosen) {
-        return;
+    if (const std::optional<QString> chosen = environment_.chooseImportFile(view())) {
+        importChosenFile(*chosen);
     }
+}
+
+void GalleryViewController::importChosenFile(const QString& chosen)
+{
     // The import reads a copy in our own folder, removed once the import has settled.
     const QString folder = environment_.temporaryFolder + QStringLiteral("/import-")
         + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const QString copy = folder + QStringLiteral("/") + QFileInfo(*chosen).fileName();
-    if (!QDir().mkpath(folder) || !QFile::copy(*chosen, copy)) {
+    const QString copy = folder + QStringLiteral("/") + QFileInfo(chosen).fileName();
+    if (!QDir().mkpath(folder) || !QFile::copy(chosen, copy)) {
         QDir(folder).removeRecursively();
-        showFailureAlert(QStringLiteral("The file could not be read: ") + *chosen);
+        showFailureAlert(QStringLiteral("The file could not be read: ") + chosen);
         return;
     }
     importProject(copy, [folder] { QDir(folder).removeRecursively(); });

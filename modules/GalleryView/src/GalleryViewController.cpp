@@ -10,6 +10,7 @@
 #include <PersistentStore/PersistentStore.hpp>
 #include <Worker/ProjectDocuments.hpp>
 
+#include <platform/ui/FileDrops.hpp>
 #include <platform/ui/Fonts.hpp>
 #include <platform/ui/NamedAssets.hpp>
 #include <platform/ui/NavigationController.hpp>
@@ -162,6 +163,14 @@ void GalleryViewController::viewDidLoad()
     };
     shortcut(QKeySequence::New, [this] { createNewProject(); });
     shortcut(QKeySequence::Open, [this] { presentImportPicker(); });
+    // Packages dropped from the file manager are imported as the Open shortcut's choice is.
+    platform::ui::acceptFileDrops(*root, [weak](const QStringList& files) {
+        for (const QString& file : files) {
+            if (weak) {
+                weak->importChosenFile(file);
+            }
+        }
+    });
     shortcut(QKeySequence::Find, [this] {
         searchBar_->setFocus(Qt::ShortcutFocusReason);
         searchBar_->selectAll();

@@ -250,6 +250,17 @@ TEST_F(WelcomeTest, StartDocksTheOnboardingPlayerAgainstTheReferenceViewAndLater
     QTest::mouseClick(again->laterButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return presented() == nullptr; }));
     EXPECT_EQ(onboardingDockedAt, nullptr);
+
+    // Escape, from where the screen put the keys, does what the later button does.
+    auto third = std::make_shared<help_view::WelcomeViewController>();
+    third->delegate = std::static_pointer_cast<GalleryViewController>(gallery);
+    screen.presentFromGallery(third, false);
+    QWidget* focused = third->view()->window()->focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(third->view()->isAncestorOf(focused));
+    QTest::keyClick(focused, Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return presented() == nullptr; }));
+    EXPECT_EQ(onboardingDockedAt, nullptr);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/ShareSheet.hpp>
 
+#include <FileDropping.hpp>
+
 #include <Model/ImageElement.hpp>
 
 #include <QContextMenuEvent>
@@ -106,6 +108,8 @@ TEST_F(OperationsTest, ExportInBothModesSharesTheFileRemovesItAfterAndItImportsB
         const QString path = QString::fromStdString(sheet->item().path->string());
         ASSERT_TRUE(QFileInfo::exists(path));
         EXPECT_EQ(QFileInfo(path).suffix() == "plumo-cy", !demo) << path.toStdString();
+        EXPECT_EQ(sheet->item().suggestedFileName, QStringLiteral("Dog.") + QFileInfo(path).suffix())
+            << "saved under the project's title";
         EXPECT_EQ(sheet->popoverOptions().sourceView, cell->exportButton());
         ASSERT_TRUE(sheet->popoverOptions().adaptivePresentationStyle);
         EXPECT_EQ(sheet->popoverOptions().adaptivePresentationStyle(platform::ui::TraitCollection {}),
@@ -124,6 +128,13 @@ TEST_F(OperationsTest, ExportInBothModesSharesTheFileRemovesItAfterAndItImportsB
             EXPECT_EQ(shownTitles().front(), "Dog");
             EXPECT_EQ(sandbox.projectCount(), 3U);
             EXPECT_TRUE(QFileInfo::exists(kept)) << "the chosen file is only read";
+            EXPECT_TRUE(QDir(sandbox.path(QStringLiteral("tmp"))).entryList({ "import-*" }, QDir::Dirs).isEmpty());
+
+            // Dropped from the file manager, it comes back the same way.
+            ASSERT_TRUE(platform::ui::testing::dropFiles(*gallery->view(), { kept }));
+            ASSERT_TRUE(settle([this] { return collection().galleryDocuments().size() == 4; }));
+            EXPECT_EQ(shownTitles().front(), "Dog");
+            EXPECT_TRUE(QFileInfo::exists(kept)) << "the dropped file is only read";
             EXPECT_TRUE(QDir(sandbox.path(QStringLiteral("tmp"))).entryList({ "import-*" }, QDir::Dirs).isEmpty());
         }
     }

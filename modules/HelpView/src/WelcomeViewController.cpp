@@ -113,4 +113,10 @@ void WelcomeViewController::laterButtonTapped()
     }
 }
 
+bool WelcomeViewController::performEscape()
+{
+    laterButtonTapped();
+    return true;
+}
+
 } // namespace help_view

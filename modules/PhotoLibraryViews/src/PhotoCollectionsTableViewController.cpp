@@ -105,6 +105,8 @@ std::unique_ptr<QWidget> PhotoCollectionsTableViewController::loadView()
     tree->didRequestClose = [this] {
         if (isEmbedded()) {
             closeChooser();
+        } else {
+            dismiss(true);
         }
     };
     tree->didChoose = [this](QTreeWidgetItem* item) {

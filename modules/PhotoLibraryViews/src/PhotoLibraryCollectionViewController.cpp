@@ -111,6 +111,8 @@ void PhotoLibraryCollectionViewController::viewDidLoad()
     gridView_->didRequestClose = [this] {
         if (isEmbedded()) {
             close();
+        } else {
+            dismiss(true);
         }
     };
 }

@@ -193,11 +193,16 @@ TEST_F(CollectionsFixture, APresentedListHasCancelAndNoSwipe)
     ASSERT_TRUE(waitFor([this] { return list->view()->isVisible() && list->closeButton() != nullptr; }));
     EXPECT_EQ(list->closeButton()->text(), QStringLiteral("Cancel"));
     EXPECT_TRUE(platform::ui::gestureRecognizers(list->view()).empty());
-    QTest::keyClick(list->tableView(), Qt::Key_Escape);
-    EXPECT_EQ(closeCalls, 0) << "Escape is the embedded list's swipe";
     QTest::mouseClick(list->closeButton(), Qt::LeftButton);
     EXPECT_TRUE(waitFor([this] { return chooser->presentedViewController() == nullptr; }));
     EXPECT_EQ(closeCalls, 0);
+
+    // Escape does what Cancel does.
+    show(375, false);
+    ASSERT_TRUE(waitFor([this] { return list->view()->isVisible(); }));
+    QTest::keyClick(list->tableView(), Qt::Key_Escape);
+    EXPECT_TRUE(waitFor([this] { return chooser->presentedViewController() == nullptr; }));
+    EXPECT_EQ(closeCalls, 0) << "the embedded list's close is not called";
 }
 
 TEST_F(CollectionsFixture, ARebuildOutlivingTheListStillCompletes)

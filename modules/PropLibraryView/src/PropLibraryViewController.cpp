@@ -54,7 +54,7 @@ void PropLibraryViewController::viewDidLoad()
     // Return, Enter or leaving the field ends editing; typing alone changes nothing.
     connect(searchBar_, &QLineEdit::editingFinished, this, [this] { updateSearchString(searchBar_->text()); });
     embedChild(propLibraryCollectionViewController_, containerView_);
-    propLibraryCollectionViewController_->didRequestClose = [this] { closeControl_.closeIfEmbedded(*this); };
+    propLibraryCollectionViewController_->didRequestClose = [this] { closeControl_.closeFromKeys(*this); };
 }
 
 void PropLibraryViewController::updateSearchString(const QString& text)

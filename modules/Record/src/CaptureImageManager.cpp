@@ -131,6 +131,7 @@ Promise<ImageSettings> CaptureImageManager::preview(const QImage& still)
     const auto format = document_.imageFormat.value_or(settings.imageFormat());
     const auto quality = document_.imageQuality.value_or(settings.imageQuality());
     previewImageManager_ = PreviewImageManager::make(still, format, quality, makeSettingsPanel_);
+    previewImageManager_->setProjectTitle(document_.title);
     auto manager = previewImageManager_;
     auto self = shared_from_this();
     return host()

@@ -19,7 +19,7 @@ namespace {
 
 void showGifReadyMessage(const std::shared_ptr<GifToolbarViewController>& toolbar,
     const std::shared_ptr<GifCanvasViewController>& canvas, const std::filesystem::path& fileUrl,
-    const SavedFlag& hasSavedGif, platform::reactive::DisposeBag& disposeBag)
+    const std::optional<QString>& title, const SavedFlag& hasSavedGif, platform::reactive::DisposeBag& disposeBag)
 {
     auto delegate = std::make_shared<WelcomeViewTransitioningDelegate>();
     auto panel = std::make_shared<PreviewWelcomeViewController>(
@@ -31,9 +31,10 @@ void showGifReadyMessage(const std::shared_ptr<GifToolbarViewController>& toolba
     toolbar->presentRaisingFloatingPlayer(panel, true, [delegate] {});
     if (const auto& save = panel->saveButtonObservable()) {
         save->take(1)
-            .subscribe([toolbar, canvas, fileUrl, hasSavedGif](Unit) {
-                toolbar->dismiss(
-                    true, [toolbar, canvas, fileUrl, hasSavedGif] { shareGif(canvas, fileUrl, toolbar, hasSavedGif); });
+            .subscribe([toolbar, canvas, fileUrl, title, hasSavedGif](Unit) {
+                toolbar->dismiss(true, [toolbar, canvas, fileUrl, title, hasSavedGif] {
+                    shareGif(canvas, fileUrl, title, toolbar, hasSavedGif);
+                });
             })
             .disposed(disposeBag);
     }
@@ -66,9 +67,9 @@ void handleGifDone(const std::shared_ptr<GifToolbarViewController>& toolbar, con
 
 Promise<void> runGifPreview(const std::shared_ptr<GifToolbarViewController>& toolbar,
     const std::shared_ptr<GifCanvasViewController>& canvas, const std::filesystem::path& fileUrl,
-    const SavedFlag& hasSavedGif, platform::reactive::DisposeBag& disposeBag)
+    const std::optional<QString>& title, const SavedFlag& hasSavedGif, platform::reactive::DisposeBag& disposeBag)
 {
-    showGifReadyMessage(toolbar, canvas, fileUrl, hasSavedGif, disposeBag);
+    showGifReadyMessage(toolbar, canvas, fileUrl, title, hasSavedGif, disposeBag);
     auto [promise, resolver] = Promise<void>::pending();
     toolbar->doneButtonObservable()
         .subscribe([toolbar, fileUrl, hasSavedGif, resolver = resolver](
@@ -78,12 +79,13 @@ Promise<void> runGifPreview(const std::shared_ptr<GifToolbarViewController>& too
 }
 
 void shareGif(const std::shared_ptr<GifCanvasViewController>& canvas, const std::filesystem::path& fileUrl,
-    const std::shared_ptr<GifToolbarViewController>& toolbar, const SavedFlag& hasSavedGif)
+    const std::optional<QString>& title, const std::shared_ptr<GifToolbarViewController>& toolbar,
+    const SavedFlag& hasSavedGif)
 {
     canvas->imageView()->stopAnimating();
     const bool moved = minimizeFloatingPlayer();
     auto sheet = std::make_shared<platform::ui::ShareSheet>(
-        platform::ui::ShareItem::file(fileUrl, QStringLiteral("image/gif")));
+        platform::ui::ShareItem::file(fileUrl, QStringLiteral("image/gif")).titled(title));
     const std::weak_ptr<GifCanvasViewController> weakCanvas = canvas;
     const std::weak_ptr<GifToolbarViewController> weakToolbar = toolbar;
     sheet->setCompletionWithItemsHandler(

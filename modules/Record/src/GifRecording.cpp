@@ -226,13 +226,14 @@ private:
         auto toolbar = std::make_shared<GifToolbarViewController>();
         auto hasSavedGif = std::make_shared<bool>(false);
         toolbar->activityButtonObservable()
-            .subscribe([canvas, gif, toolbar, hasSavedGif](Unit) { shareGif(canvas, gif, toolbar, hasSavedGif); })
+            .subscribe([canvas, gif, title = document_.title, toolbar, hasSavedGif](
+                           Unit) { shareGif(canvas, gif, title, toolbar, hasSavedGif); })
             .disposed(disposeBag_);
         auto self = shared_from_this();
         return host()
             ->showPreview(toolbar, canvas, static_cast<double>(size_.width()) / size_.height())
             .then([self, toolbar, canvas, gif, hasSavedGif] {
-                return runGifPreview(toolbar, canvas, gif, hasSavedGif, self->disposeBag_);
+                return runGifPreview(toolbar, canvas, gif, self->document_.title, hasSavedGif, self->disposeBag_);
             });
     }
 

@@ -222,8 +222,9 @@ void PreviewImageManager::shareImage()
         return;
     }
     const bool moved = minimizeFloatingPlayer();
-    auto sheet = std::make_shared<platform::ui::ShareSheet>(platform::ui::ShareItem::data(
-        *imageData_, mimeType(format_), QStringLiteral("Image.") + fileExtension(format_)));
+    auto sheet = std::make_shared<platform::ui::ShareSheet>(
+        platform::ui::ShareItem::data(*imageData_, mimeType(format_), QStringLiteral("Image.") + fileExtension(format_))
+            .titled(projectTitle_));
     const std::weak_ptr<PreviewImageManager> weak = weak_from_this();
     sheet->setCompletionWithItemsHandler(
         [weak, moved](std::optional<platform::ui::ShareActivityType>, bool completed, std::optional<QString> error) {

@@ -201,7 +201,8 @@ void PreviewVideoManager::presentShareSheet(const std::filesystem::path& url)
     const bool floatingPlayerMoved = minimizeFloatingPlayer();
     const QString mimeType
         = QMimeDatabase().mimeTypeForFile(QString::fromStdString(url.string()), QMimeDatabase::MatchExtension).name();
-    auto sheet = std::make_shared<platform::ui::ShareSheet>(platform::ui::ShareItem::file(url, mimeType));
+    auto sheet = std::make_shared<platform::ui::ShareSheet>(
+        platform::ui::ShareItem::file(url, mimeType).titled(_compositionDocument.title));
     sheet->popoverOptions().sourceView = _toolbarViewController->activityButton();
     sheet->popoverOptions().permittedArrowDirections = static_cast<int>(platform::ui::ArrowDirection::down);
     const std::weak_ptr<PreviewVideoManager> weak = weak_from_this();

@@ -73,12 +73,12 @@ protected:
         toolbar = std::make_shared<GifToolbarViewController>();
         canvas = std::make_shared<GifCanvasViewController>(gif);
         toolbar->activityButtonObservable()
-            .subscribe([this](platform::reactive::Unit) { shareGif(canvas, gif, toolbar, hasSavedGif); })
+            .subscribe([this](platform::reactive::Unit) { shareGif(canvas, gif, title, toolbar, hasSavedGif); })
             .disposed(bag);
         bool shown = false;
         host->showPreview(toolbar, canvas, 100.0 / 56).then([&] { shown = true; });
         ASSERT_TRUE(waitUntil([&] { return shown; }));
-        ended = testing::watch(runGifPreview(toolbar, canvas, gif, hasSavedGif, bag));
+        ended = testing::watch(runGifPreview(toolbar, canvas, gif, title, hasSavedGif, bag));
         ASSERT_TRUE(waitUntil([&] { return readyPanel() != nullptr; }));
         if (closeReadyPanel) {
             QTest::mouseClick(readyPanel()->closeButton(), Qt::LeftButton);
@@ -123,6 +123,7 @@ protected:
     std::shared_ptr<GifToolbarViewController> toolbar;
     std::shared_ptr<GifCanvasViewController> canvas;
     SavedFlag hasSavedGif = std::make_shared<bool>(false);
+    std::optional<QString> title = QStringLiteral("Beach Day");
     std::shared_ptr<testing::Outcome> ended;
     platform::reactive::DisposeBag bag;
 };
@@ -138,6 +139,7 @@ TEST_F(GifPreviewTest, TheReadyPanelOffersSaveOnlyAndItsSaveOpensTheShareSheet)
     EXPECT_FALSE(canvas->imageView()->isAnimating());
     EXPECT_EQ(shareSheet()->item().path, gif);
     EXPECT_EQ(shareSheet()->item().mimeType, "image/gif");
+    EXPECT_EQ(shareSheet()->item().suggestedFileName, QStringLiteral("Beach Day.gif")) << "saved under the title";
     toolbar->dismiss(false);
     ASSERT_TRUE(waitUntil([&] { return toolbar->presentedViewController() == nullptr; }));
 }

@@ -198,12 +198,14 @@ TEST_F(PreviewImageTest, DoneWarnsUntilDeleteThenEmitsTheFormatAndQuality)
 TEST_F(PreviewImageTest, ShareHandsOverTheEncodedBytesAndACompletedActivityCountsAsSaved)
 {
     show(model::ImageFormat::png);
+    manager->setProjectTitle(QStringLiteral("Beach Day"));
     QTest::mouseClick(toolbar().activityButton(), Qt::LeftButton);
     ASSERT_TRUE(
         waitUntil([&] { return dynamic_cast<platform::ui::ShareSheet*>(toolbar().presentedViewController()); }));
     auto* sheet = dynamic_cast<platform::ui::ShareSheet*>(toolbar().presentedViewController());
     EXPECT_EQ(sheet->item().bytes, *manager->imageData());
     EXPECT_EQ(sheet->item().mimeType, "image/png");
+    EXPECT_EQ(sheet->item().suggestedFileName, QStringLiteral("Beach Day.png")) << "saved under the title";
     EXPECT_FALSE(sheet->item().path.has_value());
     // Closed without an activity: nothing changes.
     toolbar().dismiss(false);

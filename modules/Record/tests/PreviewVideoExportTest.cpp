@@ -14,6 +14,8 @@
 #include <AppearanceScreenshots.hpp>
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,6 +37,7 @@ protected:
         auto project = document({ layer(model::CameraElement(QUuid::createUuid()), 0, 60),
             layer(model::VideoElement(QUuid::createUuid(), QRectF(0, 0, 64, 48), 60, {}), 0, 120) });
         project.videoFileFormat = format;
+        project.title = QStringLiteral("Beach Day");
         auto reader = std::make_shared<composition_audio_reader::CompositionAudioReader>(
             std::vector { media_test::mixTrack(prerecordedTone, 0.5F, 0, 0, 2.0) }, 0, false);
         open(movie, std::move(project), reader);
@@ -249,6 +252,9 @@ TEST_F(PreviewVideoExportTest, SaveShowsProgressThenTheShareSheetSavesAndDoneNee
 
     QTest::mouseClick(sheet->button(platform::ui::ShareActivityType::save), Qt::LeftButton);
     ASSERT_TRUE(MainQueue::runUntil([&] { return sheet->saveDialog() && sheet->saveDialog()->isVisible(); }, patience));
+    auto* proposed = sheet->saveDialog()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(proposed, nullptr);
+    EXPECT_EQ(QFileInfo(proposed->text()).completeBaseName(), QStringLiteral("Beach Day")) << "the project's title";
     // The user picks a file in a folder of their own and saves.
     QTemporaryDir sandbox;
     sheet->saveDialog()->selectFile(sandbox.filePath(QStringLiteral("My Movie.mov")));

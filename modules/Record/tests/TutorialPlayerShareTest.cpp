@@ -117,7 +117,7 @@ TEST(TutorialPlayerShareTest, TheGifPreview)
     const ShownTutorialPlayer tutorial(host->window);
     ASSERT_TRUE(tutorial.inWindow);
     expectMinimisedOnlyWhileSharing(host->window, *toolbar, tutorial,
-        [&] { shareGif(canvas, gif, toolbar, std::make_shared<bool>(false)); });
+        [&] { shareGif(canvas, gif, std::nullopt, toolbar, std::make_shared<bool>(false)); });
 }
 
 TEST(TutorialPlayerShareTest, TheImagePreview)

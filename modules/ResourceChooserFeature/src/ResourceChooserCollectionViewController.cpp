@@ -84,7 +84,7 @@ void ResourceChooserCollectionViewController::viewDidLoad()
         [this](int index) { return sizeForItem(index); },
     });
     collectionView_->didSelectItem = [this](int index) { didSelectItem(index); };
-    collectionView_->didRequestClose = [this] { closeControl_.closeIfEmbedded(*this); };
+    collectionView_->didRequestClose = [this] { closeControl_.closeFromKeys(*this); };
 }
 
 void ResourceChooserCollectionViewController::viewWillAppear(bool)

@@ -138,11 +138,7 @@ std::unique_ptr<QWidget> TextEditorViewController::loadView()
 void TextEditorViewController::viewDidLoad()
 {
     QWidget* root = view();
-    if (const auto background = platform::ui::namedColor(QStringLiteral("standardBackground"))) {
-        QPalette palette = root->palette();
-        palette.setColor(QPalette::Window, *background);
-        root->setPalette(palette);
-    }
+    applyColors(platform::ui::currentAppearance());
     addChild(_upperToolViewController);
     _upperToolViewController->view()->setParent(root);
     pendingTextView_.release()->setParent(root);
@@ -162,9 +158,21 @@ void TextEditorViewController::viewWillAppear(bool)
     activateConstraints(traitCollection());
 }
 
-void TextEditorViewController::traitCollectionDidChange(const platform::ui::TraitCollection&)
+void TextEditorViewController::traitCollectionDidChange(const platform::ui::TraitCollection& previous)
 {
+    if (isViewLoaded() && traitCollection().appearance != previous.appearance) {
+        applyColors(traitCollection().appearance);
+    }
     activateConstraints(traitCollection());
+}
+
+void TextEditorViewController::applyColors(platform::ui::Appearance appearance)
+{
+    if (const auto background = platform::ui::namedColor(QStringLiteral("standardBackground"), appearance)) {
+        QPalette palette = view()->palette();
+        palette.setColor(QPalette::Window, *background);
+        view()->setPalette(palette);
+    }
 }
 
 void TextEditorViewController::activateConstraints(const platform::ui::TraitCollection& traits)

@@ -28,9 +28,9 @@ namespace {
 
 constexpr int cornerRadius = 7;
 
-QColor requiredColor(const char* name)
+QColor requiredColor(const char* name, platform::ui::Appearance appearance)
 {
-    const auto color = platform::ui::namedColor(QString::fromLatin1(name));
+    const auto color = platform::ui::namedColor(QString::fromLatin1(name), appearance);
     if (!color) {
         qFatal("missing named colour %s", name);
     }
@@ -96,10 +96,6 @@ private:
 RoundedButton* makeFontButton()
 {
     auto* button = common::autoLayout(new RoundedButton);
-    button->setFill(requiredColor("standardPanelBackground"));
-    if (const auto label = platform::ui::namedColor(QStringLiteral("standardLabel"))) {
-        button->setTitleColor(*label);
-    }
     button->setFont(mediumSystemFont(17));
     button->setToolTip(QObject::tr("Font"));
     return button;
@@ -116,7 +112,6 @@ platform::ui::Label* makeSizeLabel()
 RoundedButton* makeTextColorButton()
 {
     auto* button = common::autoLayout(new RoundedButton);
-    button->setFill(requiredColor("secondarySystemFillColor"));
     button->setText(QStringLiteral("T"));
     QFont font = platform::ui::systemFont(32);
     font.setBold(true);
@@ -148,7 +143,6 @@ platform::ui::Button* makeDoneButton()
 {
     auto* button = common::makeStandardTextButton(new platform::ui::Button, QStringLiteral("Done"), 17);
     button->setFont(mediumSystemFont(17));
-    button->setTitleColor(requiredColor(common::standardButtonColorName));
     button->setToolTip(QObject::tr("Done (Ctrl+Return)"));
     return button;
 }
@@ -220,6 +214,7 @@ UpperToolViewController::UpperToolViewController(platform::ui::TextView* textVie
     const auto segment = std::find(alignmentSegments.begin(), alignmentSegments.end(), _alignment);
     _textAlignmentSegmentedControl->setSelectedIndex(
         segment == alignmentSegments.end() ? 0 : static_cast<int>(segment - alignmentSegments.begin()));
+    applyColors(platform::ui::currentAppearance());
     updateFont();
     updateFontSize();
     updateFillColor();
@@ -456,9 +451,20 @@ void UpperToolViewController::viewWillAppear(bool)
     activateConstraints(traitCollection());
 }
 
-void UpperToolViewController::traitCollectionDidChange(const platform::ui::TraitCollection&)
+void UpperToolViewController::traitCollectionDidChange(const platform::ui::TraitCollection& previous)
 {
+    if (traitCollection().appearance != previous.appearance) {
+        applyColors(traitCollection().appearance);
+    }
     activateConstraints(traitCollection());
+}
+
+void UpperToolViewController::applyColors(platform::ui::Appearance appearance)
+{
+    rounded(_fontButton)->setFill(requiredColor("standardPanelBackground", appearance));
+    _fontButton->setTitleColor(requiredColor("standardLabel", appearance));
+    rounded(_textColorButton)->setFill(requiredColor("secondarySystemFillColor", appearance));
+    _doneButton->setTitleColor(requiredColor(common::standardButtonColorName, appearance));
 }
 
 void UpperToolViewController::activateConstraints(const platform::ui::TraitCollection& traits)

@@ -1,5 +1,7 @@
 #include "TextEditorStage.hpp"
 
+#include <AppearanceFollowing.hpp>
+
 #include <Text/TextElementComposing.hpp>
 
 #include <AnimatedTransitioning/TextTransitionGlyphs.hpp>
@@ -186,6 +188,18 @@ TEST(TextEditorTest, RewritingKeepsWidthAndMarginUnderANewId)
     EXPECT_GT(element.layoutRect.height(), 60) << "more lines";
     EXPECT_EQ(element.alignment, TextAlignment::right);
     EXPECT_EQ(element.textColor, old.textColor);
+}
+
+TEST(TextEditorTest, TheEditorFollowsTheAppearanceWhileOpen)
+{
+    EXPECT_TRUE(platform::ui::testing::followsAppearance([] {
+        auto stage = std::make_shared<EditorStage>(std::nullopt, 400, true);
+        const EditorStage* shown = stage.get();
+        return platform::ui::testing::OpenedScreen { stage, [shown] {
+            return std::vector<QImage> { shown->bar().view()->grab().toImage(),
+                platform::ui::testing::swatch(shown->editor->view()->palette().color(QPalette::Window)) };
+        } };
+    }));
 }
 
 TEST(TextEditorTest, TheToolBarIsAsHighAsTheSizeClassesAsk)

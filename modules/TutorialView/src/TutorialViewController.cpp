@@ -3,13 +3,16 @@
 #include <Common/LocalizedString.hpp>
 
 #include <platform/settings/UserDefaults.hpp>
+#include <platform/ui/Focus.hpp>
 #include <platform/ui/NamedAssets.hpp>
 #include <platform/ui/NavigationController.hpp>
 #include <platform/ui/PanGestureRecognizer.hpp>
 
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
+
+#include <utility>
 #include <QVBoxLayout>
 
 namespace tutorial_view {
@@ -82,7 +85,17 @@ std::unique_ptr<QWidget> TutorialViewController::loadView()
     dots_->setFixedHeight(24);
     layout->addWidget(pageArea_, 1);
     layout->addWidget(dots_);
-    view->installEventFilter(this);
+    // The arrows page and Escape closes wherever the focus is in the book.
+    const std::pair<Qt::Key, void (TutorialViewController::*)()> keys[] = {
+        { Qt::Key_Right, &TutorialViewController::showNextPage },
+        { Qt::Key_Left, &TutorialViewController::showPreviousPage },
+        { Qt::Key_Escape, &TutorialViewController::done },
+    };
+    for (const auto& [key, action] : keys) {
+        auto* shortcut = new QShortcut(QKeySequence(key), view.get());
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+    }
     return view;
 }
 
@@ -145,11 +158,16 @@ void TutorialViewController::showPreviousPage()
 
 void TutorialViewController::show(std::shared_ptr<TutorialPageViewController> page)
 {
+    // The keys stay in the book when the page that held them goes.
+    const bool hadFocus = isViewLoaded() && platform::ui::holdsFocus(*view());
     if (page_) {
         page_->unembedFromParent();
     }
     page_ = std::move(page);
     embedChild(page_, pageArea_);
+    if (hadFocus && !platform::ui::holdsFocus(*view())) {
+        view()->setFocus(Qt::OtherFocusReason);
+    }
     dots_->current = page_->pageIndex();
     dots_->update();
 }
@@ -176,26 +194,6 @@ void TutorialViewController::viewWillDisappear(bool)
         defaults_->setString(QStringLiteral("tutorialKey"), bookState_.tutorialKey);
         defaults_->setInteger(QStringLiteral("tutorialPage"), presentationIndex());
     }
-}
-
-bool TutorialViewController::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == view() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Right) {
-            showNextPage();
-            return true;
-        }
-        if (key == Qt::Key_Left) {
-            showPreviousPage();
-            return true;
-        }
-        if (key == Qt::Key_Escape) {
-            done();
-            return true;
-        }
-    }
-    return ViewController::eventFilter(watched, event);
 }
 
 } // namespace tutorial_view

@@ -114,15 +114,23 @@ TEST_F(TutorialViewControllerTest, OpensAtTheCurrentPageAndPagesWithoutWrappingA
     EXPECT_EQ(screen->pageAfter(), nullptr);
     EXPECT_EQ(screen->currentPage()->titleLabel()->text(), QStringLiteral("Page 3"));
 
-    screen->view()->setFocus();
+    // The keys work from where the book put the focus when it came up, without a click, and stay in the book as
+    // the pages that may hold them come and go.
+    const auto focusInBook = [&screen] {
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_TRUE(focused != nullptr && (focused == screen->view() || screen->view()->isAncestorOf(focused)));
+        return focused != nullptr ? focused : screen->view();
+    };
     for (const int expected : { 1, 0, 0 }) {
-        QTest::keyClick(screen->view(), Qt::Key_Left);
+        platform::testing::keyClickActive(focusInBook(), Qt::Key_Left);
         EXPECT_EQ(screen->presentationIndex(), expected);
     }
     EXPECT_EQ(screen->pageBefore(), nullptr);
-    QTest::keyClick(screen->view(), Qt::Key_Right);
+    platform::testing::keyClickActive(focusInBook(), Qt::Key_Right);
     EXPECT_EQ(screen->presentationIndex(), 1);
-    QTest::keyClick(screen->view(), Qt::Key_Escape);
+    // From a page's own text too.
+    screen->currentPage()->bodyTextView()->setFocus();
+    platform::testing::keyClickActive(focusInBook(), Qt::Key_Escape);
     clock_.runUntilIdle();
     EXPECT_EQ(root_->presentedViewController(), nullptr);
 }

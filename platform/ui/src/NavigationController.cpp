@@ -1,5 +1,7 @@
 #include <platform/ui/NavigationController.hpp>
 
+#include <platform/ui/Focus.hpp>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -176,6 +178,12 @@ void NavigationController::updateNavigationBar()
     }
 }
 
+bool NavigationController::performEscape()
+{
+    ViewController* top = topViewController();
+    return top != nullptr && top->performEscape();
+}
+
 void NavigationController::setNavigationBarHidden(bool hidden)
 {
     barHidden_ = hidden;
@@ -325,11 +333,16 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
     std::weak_ptr<NavigationController> weakSelf = self;
     finishRunning_ = [weakSelf, from, to, leaving, onScreen] {
         const auto navigation = weakSelf.lock();
+        // The keys follow the screen that comes up when they were in the stack.
+        const bool hadFocus = navigation && holdsFocus(*navigation->view());
         if (from && from != to && from->isViewLoaded()) {
             from->view()->hide();
         }
         if (to && navigation) {
             to->view()->setGeometry(navigation->contentRect());
+            if (hadFocus) {
+                focusInto(*to->view());
+            }
         }
         if (onScreen) {
             if (from) {

@@ -2,6 +2,8 @@
 
 #include "PopoverFrame.hpp"
 
+#include <platform/ui/Focus.hpp>
+#include <platform/ui/NavigationController.hpp>
 #include <platform/ui/ViewController.hpp>
 #include <platform/ui/WindowHost.hpp>
 
@@ -13,6 +15,7 @@
 #include <QTouchEvent>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <iostream>
 #include <utility>
 #include <vector>
@@ -52,28 +55,92 @@ private:
     double level_ = 1.0;
 };
 
-// What a full-screen or sheet presentation stands on: the window colour, with rounded corners for sheets.
+// What a presented screen stands on: for full-screen and sheet presentations the window colour, with rounded
+// corners for sheets. Escape that nothing inside took comes here.
 class PresentationSurface : public QWidget {
 public:
-    PresentationSurface(QWidget* parent, int cornerRadius)
+    PresentationSurface(QWidget* parent, bool opaque, int cornerRadius, std::function<bool()> escape)
         : QWidget(parent)
+        , opaque_(opaque)
         , cornerRadius_(cornerRadius)
+        , escape_(std::move(escape))
     {
     }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        if (!opaque_) {
+            return;
+        }
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(palette().color(QPalette::Window));
         painter.drawRoundedRect(QRectF(rect()), cornerRadius_, cornerRadius_);
     }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && escape_()) {
+            event->accept();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
 
 private:
+    bool opaque_;
     int cornerRadius_;
+    std::function<bool()> escape_;
 };
+
+bool isSheet(PresentationStyle style)
+{
+    return style == PresentationStyle::pageSheet || style == PresentationStyle::formSheet;
+}
+
+// A sheet or a full screen takes the keys while it shows; popovers and custom presentations leave them where
+// they are.
+bool takesKeys(PresentationStyle style)
+{
+    return isSheet(style) || style == PresentationStyle::fullScreen;
+}
+
+// Escape asks the presented screen first; a sheet it leaves unanswered is dismissed.
+bool answerEscape(const std::weak_ptr<PresentationRecord>& weak)
+{
+    const auto record = weak.lock();
+    if (!record || record->finishing || record->presented->presentedViewController() != nullptr) {
+        return false;
+    }
+    if (record->presented->performEscape()) {
+        return true;
+    }
+    if (!isSheet(record->style)) {
+        return false;
+    }
+    // Not from inside the key event: dismissing removes the widget that receives it.
+    QMetaObject::invokeMethod(
+        qApp,
+        [weak] {
+            if (const auto current = weak.lock(); current && !current->finishing) {
+                Presenter::dismiss(*current->presented, true, Completion());
+            }
+        },
+        Qt::QueuedConnection);
+    return true;
+}
+
+// The view that takes the keys of a presented screen: the top screen of a stack, else the screen's own.
+QWidget* keyView(ViewController& presented)
+{
+    if (auto* navigation = dynamic_cast<NavigationController*>(&presented); navigation != nullptr) {
+        if (ViewController* top = navigation->topViewController()) {
+            return top->view();
+        }
+    }
+    return presented.view();
+}
 
 ViewController* rootAncestor(ViewController& controller)
 {
@@ -311,6 +378,11 @@ void Presenter::finishDismissal(const std::shared_ptr<PresentationRecord>& recor
     if (record->style == PresentationStyle::fullScreen) {
         presenter->endAppearanceTransition();
     }
+    // The keys go back where they were before a screen that took them came.
+    if (QWidget* previous = record->previousFocus.data(); previous != nullptr && previous->isVisible()
+        && takesKeys(record->style)) {
+        previous->setFocus(Qt::OtherFocusReason);
+    }
     // The record's destructor removes its widgets.
     for (auto& completion : completions) {
         completion();
@@ -351,6 +423,7 @@ void Presenter::present(
             : *answer == PresentationStyle::none ? PresentationStyle::popover
                                                  : *answer;
     }
+    record->previousFocus = host->window()->focusWidget();
     presenter->presentation_ = record;
     controller->presenting_ = presenter;
     controller->applyTraitCollection(host->traitCollection());
@@ -375,10 +448,10 @@ void Presenter::present(
         qApp->installEventFilter(filter.get());
         record->outsideClickFilter = std::move(filter);
     } else {
-        const bool sheet
-            = record->style == PresentationStyle::pageSheet || record->style == PresentationStyle::formSheet;
+        const bool sheet = isSheet(record->style);
         const bool opaque = sheet || record->style == PresentationStyle::fullScreen;
-        auto* container = opaque ? new PresentationSurface(host, sheet ? sheetCornerRadius : 0) : new QWidget(host);
+        auto* container = new PresentationSurface(host, opaque, sheet ? sheetCornerRadius : 0,
+            [weak = std::weak_ptr<PresentationRecord>(record)] { return answerEscape(weak); });
         auto* layout = new QVBoxLayout(container);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(view);
@@ -415,6 +488,9 @@ void Presenter::present(
             current->presenter->endAppearanceTransition();
         }
         current->layout();
+        if (takesKeys(current->style)) {
+            focusInto(*keyView(*current->presented));
+        }
         completion();
     };
 

@@ -41,6 +41,8 @@ struct PresentationRecord {
     // The context a custom transition works in; it lives as long as the presentation.
     std::unique_ptr<TransitionContext> transitionContext;
     bool finishing = false;
+    // Where the keyboard focus was before the presentation, to go back to after it.
+    QPointer<QWidget> previousFocus;
     // Completions of the dismissal under way.
     std::vector<Completion> pendingCompletions;
 };

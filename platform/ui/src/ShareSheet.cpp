@@ -40,8 +40,10 @@ QString activityTitle(ShareActivityType activity)
 // A bare name: whatever folders the suggestion names are dropped.
 QString fileName(const ShareItem& item)
 {
-    const QString name
-        = QFileInfo(item.path ? QString::fromStdString(item.path->string()) : item.suggestedFileName).fileName();
+    QString name = QFileInfo(item.suggestedFileName).fileName();
+    if (name.isEmpty() && item.path) {
+        name = QFileInfo(QString::fromStdString(item.path->string())).fileName();
+    }
     return name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ? QStringLiteral("Untitled")
                                                                                        : name;
 }
@@ -112,6 +114,29 @@ ShareItem ShareItem::data(QByteArray bytes, QString mimeType, QString suggestedF
     item.bytes = std::move(bytes);
     item.mimeType = std::move(mimeType);
     item.suggestedFileName = std::move(suggestedFileName);
+    return item;
+}
+
+ShareItem ShareItem::titled(const std::optional<QString>& title) const
+{
+    // No folders, no control characters, no leading dots that would hide the file.
+    QString stem = title.value_or(QString());
+    stem.replace(QLatin1Char('/'), QLatin1Char('-'));
+    stem.removeIf([](QChar character) { return character.category() == QChar::Other_Control; });
+    stem = stem.trimmed();
+    while (stem.startsWith(QLatin1Char('.'))) {
+        stem.remove(0, 1);
+    }
+    // Room for the extension within the file system's 255 bytes, cut at whole characters.
+    while (stem.toUtf8().size() > 200) {
+        stem.chop(stem.size() >= 2 && stem.back().isLowSurrogate() ? 2 : 1);
+    }
+    if (stem.isEmpty()) {
+        stem = QStringLiteral("Untitled");
+    }
+    const QString extension = QFileInfo(fileName(*this)).suffix();
+    ShareItem item = *this;
+    item.suggestedFileName = extension.isEmpty() ? stem : stem + QLatin1Char('.') + extension;
     return item;
 }
 

@@ -155,6 +155,42 @@ TEST_F(ShareSheetTest, SaveWritesTheFileWhereTheDialogSaysThenReportsAndCloses)
     EXPECT_EQ(QDir(sandbox.filePath("saved")).entryList(QDir::Files), QStringList { "kept.mov" }); // no leftovers
 }
 
+TEST(ShareItemTest, AProjectsItemIsNamedAfterItsTitleWithItsOwnExtension)
+{
+    const ShareItem movie = ShareItem::file("/tmp/3F2504E0-4F89-11D3-9A0C-0305E82C3301.mov", "video/quicktime");
+    const ShareItem still = ShareItem::data(QByteArray("x"), "image/png", "Image.png");
+    const QString longTitle(300, QChar(0x00E9));
+    const struct {
+        const char* name;
+        const ShareItem& item;
+        std::optional<QString> title;
+        QString expected;
+    } cases[] = {
+        { "a movie", movie, QStringLiteral("Beach Day"), QStringLiteral("Beach Day.mov") },
+        { "a still", still, QStringLiteral("Beach Day"), QStringLiteral("Beach Day.png") },
+        { "no title", movie, std::nullopt, QStringLiteral("Untitled.mov") },
+        { "a title of blanks", still, QStringLiteral("   "), QStringLiteral("Untitled.png") },
+        { "folders in the title", movie, QStringLiteral("Trips/2024"), QStringLiteral("Trips-2024.mov") },
+        { "a title that would hide the file", movie, QStringLiteral("..secret"), QStringLiteral("secret.mov") },
+        { "control characters", movie, QStringLiteral("Line\nbreak\t"), QStringLiteral("Linebreak.mov") },
+        { "a very long title", movie, longTitle, QString(100, QChar(0x00E9)) + QStringLiteral(".mov") },
+    };
+    for (const auto& each : cases) {
+        EXPECT_EQ(each.item.titled(each.title).suggestedFileName, each.expected) << each.name;
+    }
+}
+
+TEST_F(ShareSheetTest, SaveProposesTheTitledName)
+{
+    const auto sheet = present(ShareItem::file(movie, "video/quicktime").titled(QStringLiteral("Beach Day")));
+    QTest::mouseClick(sheet->button(ShareActivityType::save), Qt::LeftButton);
+    ASSERT_TRUE(MainQueue::runUntil([&] { return sheet->saveDialog() && sheet->saveDialog()->isVisible(); }, patience));
+    auto* name = sheet->saveDialog()->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("Beach Day.mov"));
+    sheet->saveDialog()->reject();
+}
+
 TEST_F(ShareSheetTest, CancellingTheDialogKeepsTheSheetAndAFailedSaveReportsWhy)
 {
     const auto sheet = present(ShareItem::data(pngBytes(), "image/png", "Image.png"));

@@ -120,6 +120,87 @@ TEST_F(ScreensTest, AFullScreenPresentationMakesThePresenterDisappearAndComeBack
     EXPECT_EQ(*log, (Log { "C.willDisappear", "A.willAppear", "C.didDisappear", "A.didAppear" }));
 }
 
+// A screen with a button that takes the focus, which may answer Escape itself.
+class KeyedScreen : public ViewController {
+public:
+    explicit KeyedScreen(bool answersEscape)
+        : answersEscape_(answersEscape)
+    {
+    }
+
+    int escapes = 0;
+    QPushButton* button() { return view()->findChild<QPushButton*>(); }
+
+    bool performEscape() override
+    {
+        ++escapes;
+        return answersEscape_;
+    }
+
+protected:
+    void viewDidLoad() override { (new QPushButton(QStringLiteral("Inside"), view()))->setGeometry(10, 10, 80, 30); }
+
+private:
+    bool answersEscape_;
+};
+
+TEST_F(ScreensTest, ASheetOrFullScreenTakesTheKeysAndEscapeDismissesASheetTheScreenLeavesUnanswered)
+{
+    auto* behind = new QPushButton(QStringLiteral("Behind"), root->view());
+    behind->show();
+    behind->setFocus();
+    ASSERT_EQ(host.focusWidget(), behind);
+    const auto dismissed = [&] {
+        return platform::async::MainQueue::runUntil(
+            [&] {
+                clock.advance(std::chrono::milliseconds(50));
+                return root->presentedViewController() == nullptr;
+            },
+            std::chrono::seconds(20));
+    };
+    const struct {
+        const char* name;
+        PresentationStyle style;
+        bool answers;
+        bool closes;
+    } cases[] = {
+        { "page sheet", PresentationStyle::pageSheet, false, true },
+        { "form sheet", PresentationStyle::formSheet, false, true },
+        { "a sheet that answers Escape itself", PresentationStyle::pageSheet, true, false },
+        { "full screen", PresentationStyle::fullScreen, false, false },
+    };
+    for (const auto& each : cases) {
+        auto screen = std::make_shared<KeyedScreen>(each.answers);
+        screen->setModalPresentationStyle(each.style);
+        root->present(screen, false);
+        EXPECT_EQ(host.focusWidget(), screen->button()) << each.name;
+        QTest::keyClick(screen->button(), Qt::Key_Escape);
+        EXPECT_EQ(screen->escapes, 1) << each.name;
+        if (each.closes) {
+            EXPECT_TRUE(dismissed()) << each.name;
+        } else {
+            platform::async::MainQueue::drain();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(root->presentedViewController(), screen.get()) << each.name;
+            screen->dismiss(false);
+        }
+        EXPECT_EQ(host.focusWidget(), behind) << each.name << ": the keys go back";
+    }
+
+    // In a presented stack the keys follow the top screen, and Escape is asked of it.
+    auto first = std::make_shared<KeyedScreen>(false);
+    auto stack = std::make_shared<NavigationController>(first);
+    root->present(stack, false);
+    EXPECT_EQ(host.focusWidget(), first->button());
+    auto second = std::make_shared<KeyedScreen>(false);
+    stack->pushViewController(second, false);
+    EXPECT_EQ(host.focusWidget(), second->button());
+    QTest::keyClick(second->button(), Qt::Key_Escape);
+    EXPECT_EQ(second->escapes, 1);
+    EXPECT_EQ(first->escapes, 0);
+    EXPECT_TRUE(dismissed());
+}
+
 TEST_F(ScreensTest, RebuildingTheStackShowsOnlyTheNewTop)
 {
     auto b = screen("B");

@@ -2,11 +2,22 @@
 
 #include <QCoreApplication>
 #include <QWebEngineUrlScheme>
+#include <QtGlobal>
+
+#include <unistd.h>
 
 namespace platform::web {
 
+bool runsWithoutSandbox(unsigned effectiveUserId)
+{
+    return effectiveUserId == 0;
+}
+
 void prepareApplication()
 {
+    if (runsWithoutSandbox(geteuid())) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
     if (QWebEngineUrlScheme::schemeByName(pageScheme).name() == pageScheme) {
         return;
     }

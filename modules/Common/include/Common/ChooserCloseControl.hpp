@@ -37,8 +37,8 @@ public:
     Setting install(platform::ui::ViewController& screen);
     // Calls the close callback, when there is one.
     void close() const;
-    // Escape or Alt+Left, the desktop's swipe right: closes the chooser when it is embedded.
-    void closeIfEmbedded(const platform::ui::ViewController& screen) const;
+    // Escape or Alt+Left, the desktop's swipe right: closes the chooser, embedded or presented, as its button does.
+    void closeFromKeys(platform::ui::ViewController& screen) const;
 
     [[nodiscard]] const ChooserCloseCallback& closeCallback() const { return closeCallback_; }
     [[nodiscard]] QPushButton* button() const { return button_; }

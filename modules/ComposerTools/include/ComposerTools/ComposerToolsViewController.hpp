@@ -93,6 +93,8 @@ protected:
 
 private:
     void applySizeClass(const platform::ui::TraitCollection& traits);
+    // The screen's own colours for the appearance.
+    void applyColors(platform::ui::Appearance appearance);
     void layoutViews();
     // Ctrl+Z and Ctrl+Shift+Z to the active tool, 1-3 select tools, Ctrl+0 resets the view, Return is Done.
     bool handleKey(const QKeyEvent& event);

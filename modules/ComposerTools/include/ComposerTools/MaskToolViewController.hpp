@@ -101,6 +101,8 @@ private:
     platform::reactive::Observable<MaskMutation> segmentationRequests(
         const SegmentationControl& control, const MaskSegmentationServices::Service& service);
     void refresh(const MaskStoreState& state);
+    // The selected subtool's button in the standard tint, the others in the unselected one.
+    void tintToolButtons(platform::ui::Appearance appearance);
     void layoutViews();
 
     platform::reactive::DisposeBag disposeBag_;

@@ -42,9 +42,11 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void traitCollectionDidChange(const platform::ui::TraitCollection& previous) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void applyColors(platform::ui::Appearance appearance);
     void subscribeIfNeeded();
     void recycle(TimelineThumbnailView* tile);
     TimelineThumbnailView* makeTile(std::int64_t index, double cursorX);

@@ -51,6 +51,7 @@ protected:
 
 private:
     void applySpacers(const platform::ui::TraitCollection& traits);
+    void applyColors(platform::ui::Appearance appearance);
     void layoutButtons();
     void presentHelp();
 

@@ -61,6 +61,8 @@ struct ChooserEnvironment {
         makePropLibrary;
 
     [[nodiscard]] static ChooserEnvironment standard();
+    // The application's folder for picked copies.
+    [[nodiscard]] static QString standardTemporaryFolder();
 };
 
 // The file dialog of the menu's document picker: any one existing file, or none when cancelled.

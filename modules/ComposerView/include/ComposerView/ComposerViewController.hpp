@@ -84,6 +84,8 @@ class ComposerViewController final : public platform::ui::ViewController,
                                      public record::RecordAndCaptureClient {
 public:
     static constexpr int simpleAddButtonCount = 3;
+    // The alert shown when the camera is asked for and there is none.
+    static constexpr const char* noCameraMessageKey = "editor.no-camera.message";
     static constexpr double composedElementToolsHeight = 54;
 
     // `storeIdentifier` names the object store that holds the project: the main store or a temporary one. The
@@ -314,6 +316,8 @@ private:
     void layOutChooser();
     void addEdgePan();
     [[nodiscard]] ActionStream makeAddAssetAction(const asset_info::AssetInfo& asset);
+    void showNoCameraAlert();
+    void acceptDroppedFiles();
     [[nodiscard]] ActionStream editButtonStateActions();
     [[nodiscard]] ActionStream editDrawingSequenceLayer(const model::CompositionDocument& document);
     [[nodiscard]] ActionStream drawingEditorActions(const model::DrawingSequenceDocument& document, bool isNewAsset);

@@ -2,6 +2,8 @@
 
 #include <AssetInfo/AssetInfo.hpp>
 
+#include <platform/reactive/Subjects.hpp>
+
 #include <QString>
 
 #include <optional>
@@ -27,5 +29,14 @@ struct PickedDocument {
 void removePickedCopy(const QString& copy);
 // Removes the folders of picked copies a previous run left in `temporaryFolder`; anything else stays.
 void removeLeftoverPickedCopies(const QString& temporaryFolder);
+
+// Publishes what a copy of a picked file adds; the copy goes when it is no longer read. False when it adds nothing.
+bool publishPickedCopy(const QString& copy, platform::reactive::PublishSubject<asset_info::AssetInfo>& subject);
+
+// A file the user chose (in the add-asset menu's file picker or dropped on the editor): published from a copy in a
+// folder of its own inside `temporaryFolder`, so that reading or removing it never touches the original. False when
+// it cannot be copied or adds nothing.
+bool publishPickedFile(const QString& source, const QString& temporaryFolder,
+    platform::reactive::PublishSubject<asset_info::AssetInfo>& subject);
 
 } // namespace composer_view

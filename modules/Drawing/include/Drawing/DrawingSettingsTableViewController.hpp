@@ -65,6 +65,8 @@ public:
 
     // Where the export writes and what time names it (the temporary folder and the local clock by default).
     void setExportFolder(QString folder) { exportFolder_ = std::move(folder); }
+    // The title of the project the drawing belongs to: the name the export is saved under.
+    void setProjectTitle(std::optional<QString> title) { projectTitle_ = std::move(title); }
     void setClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
 
     // Writes the sequence as an animated SVG, closes the sheet and offers the file in a share sheet anchored
@@ -96,6 +98,7 @@ private:
     platform::reactive::Observable<DrawingReducer> stateObservable_;
     std::shared_ptr<DrawingStore> store_;
     QString exportFolder_;
+    std::optional<QString> projectTitle_;
     std::function<QDateTime()> clock_;
 };
 

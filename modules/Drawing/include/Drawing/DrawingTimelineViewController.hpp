@@ -139,9 +139,11 @@ public:
 protected:
     std::unique_ptr<QWidget> loadView() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void traitCollectionDidChange(const platform::ui::TraitCollection& previous) override;
 
 private:
     void layOut();
+    void applyColors(platform::ui::Appearance appearance);
 
     platform::reactive::DisposeBag disposeBag_;
     std::shared_ptr<DrawingTimelineCollectionViewController> strip_;

@@ -61,6 +61,8 @@ public:
     [[nodiscard]] platform::reactive::Observable<SavedDrawingSequence> observable() const { return observable_; }
     // For an editor made modal: the canvas follows the store from now on. Once.
     void connectCanvasStore();
+    // The title of the project the drawing belongs to, for the names of its exports.
+    void setProjectTitle(std::optional<QString> title) { projectTitle_ = std::move(title); }
     // Writes the document (with the gallery thumbnail when it can be drawn) and returns the sequence without
     // elements and a new worker sharing the editor's loadables. Throws the object store's error.
     [[nodiscard]] SavedDrawingSequence saveDrawingSequence();
@@ -104,6 +106,7 @@ protected:
 
 private:
     void updateLayout(const platform::ui::TraitCollection& traits);
+    void applyColors(platform::ui::Appearance appearance);
     void layOut();
     void finish(platform::reactive::Observer<SavedDrawingSequence> observer);
     void synchronize(const DrawingModel& model);
@@ -123,6 +126,7 @@ private:
     std::shared_ptr<DrawingTimelineViewController> timeline_;
     SharedDrawingLoadableMap drawingLoadableMap_;
     std::shared_ptr<ExportActivitiesProvider> exportActivitiesProvider_;
+    std::optional<QString> projectTitle_;
     bool isNewAsset_;
     bool isModal_;
     platform::reactive::Scheduler& scheduler_;
@@ -131,6 +135,8 @@ private:
     platform::reactive::SerialDisposable pendingSynchronization_;
     platform::reactive::PublishSubject<DrawingReducer> settingsReducers_;
     std::vector<QPointer<QWidget>> fillers_;
+    // The bands of fillers_ that show the background colour around the canvas.
+    std::vector<QPointer<QWidget>> bands_;
     int upperBarHeight_ = 44;
     // The tool whose panel's keys are on the window.
     std::optional<model::DrawingToolType> shortcutsTool_;

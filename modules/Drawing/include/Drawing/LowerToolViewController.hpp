@@ -108,6 +108,9 @@ protected:
 private:
     void handleStoreUpdate(const DrawingState& state);
     void updateToolButtons(model::DrawingToolType selectedTool);
+    // The selected tool's button in the standard tint, the others in the unselected one.
+    void tintToolButtons(platform::ui::Appearance appearance);
+    void applyColors(platform::ui::Appearance appearance);
     void setColorButtonImage(const model::Color& color);
     void activateArrangement(const platform::ui::TraitCollection& traits);
     void layOut();

@@ -64,6 +64,7 @@ protected:
 private:
     void presentHelp();
     void layOut();
+    void applyColors(platform::ui::Appearance appearance);
 
     // The bar's buttons until its view takes them.
     std::unique_ptr<QWidget> barView_;

@@ -3,6 +3,8 @@
 // the shared store.
 #include "support/EditorFixture.hpp"
 
+#include <AppearanceFollowing.hpp>
+
 #include <Graphics/ShapeOperations.hpp>
 
 #include <MetalGlobals/RenderableMTKView.hpp>
@@ -40,6 +42,19 @@ protected:
         return qAlpha(pixel) > 0 && qRed(pixel) > 16 && qGreen(pixel) < 8 && qBlue(pixel) < 8;
     }
 };
+
+TEST_F(DrawingEditorTest, TheBarsFollowTheAppearanceWhileOpen)
+{
+    const auto document = storedDocument(2);
+    EXPECT_TRUE(platform::ui::testing::followsAppearance([&] {
+        const std::shared_ptr<DrawingViewController> editor = show(document);
+        const DrawingViewController* shown = editor.get();
+        return platform::ui::testing::OpenedScreen { editor, [shown] {
+            return std::vector<QImage> { shown->upperToolViewController()->view()->grab().toImage(),
+                shown->lowerToolViewController()->view()->grab().toImage() };
+        } };
+    }));
+}
 
 TEST_F(DrawingEditorTest, NoScreenWithoutASelectedFrame)
 {

@@ -97,6 +97,7 @@ TEST_F(DrawingSettingsSheetTest, ExportWritesTheFileNamedByTheClockAndSaveWrites
         auto document = storedDocument(2);
         auto editor = show(document);
         ASSERT_TRUE(editor);
+        editor->setProjectTitle(QStringLiteral("Beach Day"));
         auto* sheet = openSettings(*editor);
         ASSERT_TRUE(sheet);
         sheet->setExportFolder(folder.path());
@@ -113,6 +114,7 @@ TEST_F(DrawingSettingsSheetTest, ExportWritesTheFileNamedByTheClockAndSaveWrites
         auto* share
             = dynamic_cast<platform::ui::ShareSheet*>(editor->upperToolViewController()->presentedViewController());
         EXPECT_EQ(QString::fromStdString(share->item().path->string()), path);
+        EXPECT_EQ(share->item().suggestedFileName, QStringLiteral("Beach Day.svg")) << "saved under the project's title";
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(file.readAll().contains("<svg"));

@@ -65,6 +65,8 @@ public:
     void exportProject(const QUuid& id, QPushButton* sourceButton, std::function<void()> finished);
     void viewProject(const QUuid& id, std::function<void()> finished);
     void presentImportPicker();
+    // Imports a package the user chose (with the picker or by dropping it), read from a copy in our own folder.
+    void importChosenFile(const QString& chosen);
     void importProject(const QString& path);
     // As importProject, and `settled` runs once the import has ended either way.
     void importProject(const QString& path, std::function<void()> settled);
@@ -107,7 +109,7 @@ private:
     void showFailureAlert(const QString& message);
     void showAlert(std::unique_ptr<QMessageBox> alert, std::function<void(bool accepted)> answered = {});
     void showExportFailure(const std::exception_ptr& error);
-    void showShareSheet(const QString& path, QPushButton* sourceButton);
+    void showShareSheet(const QString& path, const std::optional<QString>& title, QPushButton* sourceButton);
     void layoutHeader();
     void handleElementDocumentEdited(const QVariantMap& userInfo);
 

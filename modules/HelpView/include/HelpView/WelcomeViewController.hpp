@@ -28,6 +28,8 @@ public:
 
     void startButtonTapped();
     void laterButtonTapped();
+    // Escape skips the tutorial, as the later button does.
+    bool performEscape() override;
 
     [[nodiscard]] QWidget* buttonView() const { return buttonView_; }
     [[nodiscard]] QPushButton* startButton() const { return startButton_; }

@@ -53,6 +53,9 @@ public:
         return *doneObservable_;
     }
 
+    // The title of the project the still was taken of: the name Save proposes.
+    void setProjectTitle(std::optional<QString> title) { projectTitle_ = std::move(title); }
+
     [[nodiscard]] model::ImageFormat format() const { return format_; }
     [[nodiscard]] double quality() const { return quality_; }
     [[nodiscard]] const std::optional<QByteArray>& imageData() const { return imageData_; }
@@ -87,6 +90,7 @@ private:
     model::ImageFormat format_;
     double quality_;
     std::optional<QByteArray> imageData_;
+    std::optional<QString> projectTitle_;
     bool hasSavedImage_ = false;
     std::optional<platform::reactive::Observable<ImageSettings>> doneObservable_;
     ImageSettingsPanelFactory makeSettingsPanel_;

@@ -82,6 +82,7 @@ protected:
 private:
     void activateConstraints(const platform::ui::TraitCollection& traits);
     void layOut();
+    void applyColors(platform::ui::Appearance appearance);
 
     // Until the view takes it.
     std::unique_ptr<platform::ui::TextView> pendingTextView_;

@@ -113,6 +113,8 @@ private:
     void handleColorChooserEvent(const color_view::ColorChooserEvent& event, TextEditorColorType colorType);
     void activateConstraints(const platform::ui::TraitCollection& traits);
     void layOut();
+    // The bar's own colours for the appearance.
+    void applyColors(platform::ui::Appearance appearance);
 
     platform::reactive::DisposeBag _disposeBag;
     QBrush _clearColor;

@@ -49,7 +49,6 @@ protected:
     std::unique_ptr<QWidget> loadView() override;
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     [[nodiscard]] std::shared_ptr<TutorialPageViewController> makePage(int index) const;

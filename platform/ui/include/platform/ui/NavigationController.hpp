@@ -49,6 +49,8 @@ public:
     QLabel* titleLabel() const { return titleLabel_; }
     // Shows the top screen's title and the back button when there is somewhere to go back to.
     void updateNavigationBar();
+    // The top screen answers.
+    bool performEscape() override;
 
 protected:
     std::unique_ptr<QWidget> loadView() override;

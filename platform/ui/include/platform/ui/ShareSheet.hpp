@@ -26,6 +26,10 @@ struct ShareItem {
     QString mimeType;
     QString suggestedFileName;
 
+    // The item as a project's: saved and opened under the project's title, with the suggested name's extension
+    // kept; "Untitled" when the title is missing or holds nothing a file name can.
+    [[nodiscard]] ShareItem titled(const std::optional<QString>& title) const;
+
     // Pictures (stills and GIFs) can go to the clipboard as they are; movies cannot.
     [[nodiscard]] bool isImage() const { return mimeType.startsWith(QLatin1String("image/")); }
 };

@@ -108,6 +108,10 @@ public:
     // The host of the window this screen's view is in, if any.
     WindowHost* windowHost() const;
 
+    // Escape was pressed in this presented screen and nothing inside took it. True: the screen answered it (closed
+    // its own way, or stays on purpose). The default answers false, and a presented sheet is then dismissed.
+    virtual bool performEscape() { return false; }
+
 signals:
     void preferredContentSizeChanged(QSize size);
 

@@ -1,0 +1,41 @@
+# Installs the build into a fresh PREFIX and checks what a desktop needs of it: the program, its menu entry (valid
+# by desktop-file-validate where that is installed) and its icon. Run with -DBUILD_DIR=... -DPREFIX=... -P.
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
+    RESULT_VARIABLE installed OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT installed EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed:\n${output}")
+endif()
+
+set(program "${PREFIX}/bin/plumo3")
+set(entry "${PREFIX}/share/applications/plumo3.desktop")
+set(icon "${PREFIX}/share/icons/hicolor/scalable/apps/plumo3.svg")
+foreach(path IN ITEMS "${program}" "${entry}" "${icon}")
+    if(NOT EXISTS "${path}")
+        message(FATAL_ERROR "not installed: ${path}")
+    endif()
+endforeach()
+execute_process(COMMAND test -x "${program}" RESULT_VARIABLE runnable)
+if(NOT runnable EQUAL 0)
+    message(FATAL_ERROR "not executable: ${program}")
+endif()
+
+# The entry starts the installed program and names the installed icon.
+file(STRINGS "${entry}" exec REGEX "^Exec=")
+file(STRINGS "${entry}" icon_name REGEX "^Icon=")
+if(NOT exec STREQUAL "Exec=plumo3" OR NOT icon_name STREQUAL "Icon=plumo3")
+    message(FATAL_ERROR "the entry names \"${exec}\" and \"${icon_name}\"")
+endif()
+file(READ "${icon}" svg LIMIT 200)
+if(NOT svg MATCHES "^<svg ")
+    message(FATAL_ERROR "the icon is no SVG: ${icon}")
+endif()
+
+find_program(validator desktop-file-validate)
+if(validator)
+    execute_process(COMMAND "${validator}" "${entry}" RESULT_VARIABLE valid OUTPUT_VARIABLE report ERROR_VARIABLE report)
+    if(NOT valid EQUAL 0 OR NOT report STREQUAL "")
+        message(FATAL_ERROR "desktop-file-validate:\n${report}")
+    endif()
+endif()
+file(REMOVE_RECURSE "${PREFIX}")

@@ -1,0 +1,35 @@
+#pragma once
+
+// Steps of the journeys in the editor, each as a user takes it.
+#include <QString>
+
+#include <optional>
+
+namespace composer_view {
+class ComposerViewController;
+}
+
+namespace journeys {
+
+class RunningJourneyApp;
+
+// The row's own add button (simple style), "Open the Document Picker" and the file typed into its dialog; the
+// new layer's row once it is there.
+bool addFileOnRow(RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row, const QString& file);
+
+// The row's own add button, "Add a New Text Element", the words typed into the text editor and its Done; true once
+// the text is a layer on that row.
+bool addTextOnRow(RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row, const QString& words);
+
+// The selected layer's chroma tool: keying on, then a click on the green of its picture at (x, y) (fractions of
+// the picture), then Done; true once the layer is keyed in the editor's project.
+bool keySelectedLayer(composer_view::ComposerViewController& editor, double x, double y);
+
+// The project's settings from the editor's toolbar, its media type (0 video, 1 still, 2 GIF) chosen, then closed.
+bool chooseCaptureType(composer_view::ComposerViewController& editor, int mediaType);
+
+// The capture button, then the preview's Save through the share sheet into `target`, then Done back to the
+// editor; true once the file is saved and the editor is back.
+bool exportFromEditor(composer_view::ComposerViewController& editor, const QString& target);
+
+} // namespace journeys

@@ -1,0 +1,293 @@
+// A project made from files and a text, keyed, exported every way from the editor and the project view, then carried through
+// a package into a second project that exports the same pictures; every alert on the way in English.
+#include "EditorJourney.hpp"
+#include "Journey.hpp"
+#include "JourneyMedia.hpp"
+#include "JourneyOutputs.hpp"
+
+#include <AppFeature/MainNavigationController.hpp>
+#include <ComposerView/ComposerUpperToolViewController.hpp>
+#include <ComposerView/ComposerViewController.hpp>
+#include <GalleryView/GalleryCollectionViewCell.hpp>
+#include <GalleryView/GalleryCollectionViewController.hpp>
+#include <GalleryView/GalleryViewController.hpp>
+#include <ProjectView/ProjectToolbarViewController.hpp>
+#include <ProjectView/ProjectViewController.hpp>
+#include <Record/PreviewVideoManager.hpp>
+#include <Record/PreviewVideoToolbarViewController.hpp>
+#include <Record/RecordVideoManager.hpp>
+
+#include <PreviewToolbarButton.hpp>
+
+#include <MediaTestClips.hpp>
+
+#include <platform/media/AssetProbe.hpp>
+#include <platform/testing/WindowActivation.hpp>
+#include <platform/ui/Animation.hpp>
+#include <platform/ui/Button.hpp>
+#include <platform/ui/ShareSheet.hpp>
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace journeys;
+
+// Flat areas through the H.264 encoder and the GIF palette stay this close to what the layers show.
+constexpr double movieTolerance = 8;
+constexpr double gifTolerance = 6;
+
+// Pixels of the text's colour across the middle of the canvas, where a new text is placed.
+int textPixels(const QImage& picture, const QColor& textColor)
+{
+    int count = 0;
+    for (int y = picture.height() * 2 / 5; y < picture.height() * 3 / 5; ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            count += deltaE(picture.pixelColor(x, y), textColor) < 15 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// The keyed clip over the backdrop at one moment: the subject in the middle, the backdrop where the green was.
+void expectKeyedClipOverBackdrop(
+    const QImage& picture, double tolerance, const QColor& textColor, const std::string& where)
+{
+    ASSERT_FALSE(picture.isNull()) << where;
+    EXPECT_GT(textPixels(picture, textColor), 20) << where << ": the text shows";
+    const QColor subject = meanColor(picture, subjectArea(picture.size()));
+    const QColor screen = meanColor(picture, screenArea(picture.size()));
+    EXPECT_LT(deltaE(subject, GreenScreenClip::subject), tolerance)
+        << where << ": the subject shows, " << subject.name().toStdString();
+    EXPECT_LT(deltaE(screen, BackdropPicture::color), tolerance)
+        << where << ": the backdrop shows through the keyed green, " << screen.name().toStdString();
+}
+
+// The backdrop and the text, after the clip has ended.
+void expectBackdropAndText(const QImage& picture, double tolerance, const QColor& textColor, const std::string& where)
+{
+    ASSERT_FALSE(picture.isNull()) << where;
+    EXPECT_GT(textPixels(picture, textColor), 20) << where << ": the text shows";
+    for (const QRect& area : { subjectArea(picture.size()), screenArea(picture.size()) }) {
+        const QColor seen = meanColor(picture, area);
+        EXPECT_LT(deltaE(seen, BackdropPicture::color), tolerance) << where << ": " << seen.name().toStdString();
+    }
+}
+
+// The project's movie: its length, the keyed clip with its sound while it lasts, the backdrop after it.
+void expectProjectMovie(const QString& movie, const QColor& textColor, const std::string& where)
+{
+    const platform::media::AssetProperties properties = platform::media::probeAsset(movie.toStdString());
+    ASSERT_TRUE(properties.playable) << where;
+    ASSERT_TRUE(properties.hasVideo) << where;
+    EXPECT_GT(properties.duration, GreenScreenClip::seconds + 0.5) << where << ": as long as the backdrop";
+    ASSERT_FALSE(properties.audioTracks.empty()) << where << ": the clip's sound is in the movie";
+    for (const double seconds : { 0.3, GreenScreenClip::seconds - 0.4 }) {
+        const auto frame = movieFrame(movie.toStdString(), seconds);
+        ASSERT_TRUE(frame) << where << " at " << seconds << " s";
+        expectKeyedClipOverBackdrop(*frame, movieTolerance, textColor, where + " at " + std::to_string(seconds) + " s");
+    }
+    const double afterClip = (GreenScreenClip::seconds + properties.duration) / 2;
+    const auto late = movieFrame(movie.toStdString(), afterClip);
+    ASSERT_TRUE(late) << where;
+    expectBackdropAndText(*late, movieTolerance, textColor, where + " after the clip");
+    EXPECT_GT(media_test::rootMeanSquare(movie.toStdString(), 0.2, GreenScreenClip::seconds - 0.2), 0.1)
+        << where << ": the clip's tone";
+    EXPECT_LT(media_test::rootMeanSquare(movie.toStdString(), GreenScreenClip::seconds + 0.2, properties.duration - 0.1),
+        0.01)
+        << where << ": silence after the clip";
+}
+
+void expectProjectGif(const QString& gif, const QColor& textColor)
+{
+    QImageReader reader(gif);
+    ASSERT_TRUE(reader.canRead()) << reader.errorString().toStdString();
+    ASSERT_GT(reader.imageCount(), 2) << "an animation";
+    expectKeyedClipOverBackdrop(reader.read(), gifTolerance, textColor, "the GIF's first frame");
+    QImage last;
+    for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read()) {
+        last = frame;
+    }
+    expectBackdropAndText(last, gifTolerance, textColor, "the GIF's last frame");
+}
+
+// A card's hidden buttons uncovered by its "more" button, once the card rests.
+gallery_view::GalleryCollectionViewCell* uncoverCard(gallery_view::GalleryViewController& gallery, int index)
+{
+    gallery_view::GalleryCollectionViewCell* cell = nullptr;
+    if (!waitFor([&] {
+            cell = gallery.galleryCollectionViewController().cellForItem(index);
+            return cell != nullptr && cell->moreButton()->isVisible();
+        })) {
+        return nullptr;
+    }
+    QTest::mouseClick(cell->moreButton(), Qt::LeftButton);
+    double lastOffset = 0;
+    const bool resting = waitFor([&] {
+        const double offset = cell->offset();
+        const bool still = offset != 0 && offset == lastOffset;
+        lastOffset = offset;
+        return still && platform::ui::Animator::runningCount() == 0;
+    });
+    return resting ? cell : nullptr;
+}
+
+project_view::ProjectViewController* openProjectView(RunningJourneyApp& app, int index)
+{
+    gallery_view::GalleryCollectionViewCell* cell = uncoverCard(app.gallery(), index);
+    if (cell == nullptr) {
+        ADD_FAILURE() << "no card " << index;
+        return nullptr;
+    }
+    QTest::mouseClick(cell->viewButton(), Qt::LeftButton);
+    project_view::ProjectViewController* project = nullptr;
+    waitFor([&] {
+        project = dynamic_cast<project_view::ProjectViewController*>(app.navigation().topViewController());
+        return project != nullptr && project->playButton()->isVisible() && project->playButton()->isEnabled()
+            && platform::ui::Animator::runningCount() == 0;
+    });
+    return project;
+}
+
+// Play for a moment and pause again: the project view's own playback.
+void playAndPause(project_view::ProjectViewController& project)
+{
+    QTest::mouseClick(project.playButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return project.isPlaying(); })) << "the project plays";
+    QTest::mouseClick(project.playButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitFor([&] { return !project.isPlaying(); }));
+}
+
+// The project view's movie export, saved through its preview's share sheet, and the screen back as it was.
+bool exportFromProjectView(project_view::ProjectViewController& project, const QString& target)
+{
+    QTest::mouseClick(project.projectToolbarViewController().recordVideoButton(), Qt::LeftButton);
+    std::shared_ptr<record::PreviewVideoManager> preview;
+    if (!waitFor(
+            [&] {
+                const auto& manager = project.recordVideoManager();
+                preview = manager ? manager->previewVideoManager() : nullptr;
+                return preview != nullptr && project.canvasViewController() != nullptr
+                    && platform::ui::Animator::runningCount() == 0;
+            },
+            5min)) {
+        ADD_FAILURE() << "no preview of the project view's export";
+        return false;
+    }
+    auto& toolbar = *preview->toolbarViewController();
+    if (!closeReadySheet(toolbar)) {
+        ADD_FAILURE() << "no ready sheet";
+        return false;
+    }
+    const bool saved = saveThroughShareSheet(toolbar.activityButton(), target);
+    EXPECT_TRUE(saved);
+    writeScreenshots(*project.view()->window(), QStringLiteral("journey-project-view-preview"));
+    const bool back = leavePreview(toolbar.doneButton(), [&] {
+        return project.toolbarViewController().get() == &project.projectToolbarViewController()
+            && project.canvasViewController() == nullptr;
+    });
+    EXPECT_TRUE(back) << "Done gives the project view back";
+    return saved && back;
+}
+
+void goBackTo(RunningJourneyApp& app, platform::ui::Button* back, std::size_t depth)
+{
+    ASSERT_TRUE(waitFor([&] { return back->isVisible() && back->isEnabled(); }));
+    QTest::mouseClick(back, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] {
+        return app.navigation().viewControllers().size() == depth && platform::ui::Animator::runningCount() == 0;
+    }));
+}
+
+TEST(ProjectJourney, AKeyedClipOverAPictureComesOutOfEveryExportAndBackThroughAPackage)
+{
+    const AlertLog alerts;
+    QTemporaryDir media;
+    QTemporaryDir outputs;
+    ASSERT_TRUE(media.isValid() && outputs.isValid());
+    const QString clip = GreenScreenClip::write(media.path());
+    const QString backdrop = BackdropPicture::write(media.path());
+    const auto output = [&outputs](const char* name) { return outputs.filePath(QString::fromLatin1(name)); };
+
+    RunningJourneyApp app;
+    composer_view::ComposerViewController* editor = app.newProject();
+    ASSERT_NE(editor, nullptr);
+    writeScreenshots(app.window(), QStringLiteral("journey-new-project"));
+
+    // The green-screen clip on the middle row, keyed by a click on its green; the backdrop on the row under it.
+    ASSERT_TRUE(addFileOnRow(app, *editor, 1, clip));
+    ASSERT_TRUE(keySelectedLayer(*editor, 0.1, 0.1));
+    ASSERT_TRUE(addFileOnRow(app, *editor, 0, backdrop));
+    // A text on the top row.
+    ASSERT_TRUE(addTextOnRow(app, *editor, 2, QStringLiteral("HELLO")));
+    const QColor textColor = editor->viewModel()->document().selectedComposedElement->element.textElement()->textColor;
+    writeScreenshots(app.window(), QStringLiteral("journey-keyed-clip-over-backdrop"));
+
+    // The editor's exports: a movie, a GIF and a still.
+    ASSERT_TRUE(exportFromEditor(*editor, output("editor.mov")));
+    expectProjectMovie(output("editor.mov"), textColor, "the editor's movie");
+    ASSERT_TRUE(chooseCaptureType(*editor, 2));
+    ASSERT_TRUE(exportFromEditor(*editor, output("editor.gif")));
+    expectProjectGif(output("editor.gif"), textColor);
+    ASSERT_TRUE(chooseCaptureType(*editor, 1));
+    ASSERT_TRUE(exportFromEditor(*editor, output("editor-still.png")));
+    expectKeyedClipOverBackdrop(QImage(output("editor-still.png")), movieTolerance, textColor, "the still at the playhead");
+    ASSERT_TRUE(chooseCaptureType(*editor, 0));
+
+    // The project view's movie.
+    goBackTo(app, editor->upperToolViewController().backButton(), 1);
+    project_view::ProjectViewController* project = openProjectView(app, 0);
+    ASSERT_NE(project, nullptr);
+    playAndPause(*project);
+    ASSERT_TRUE(exportFromProjectView(*project, output("project-view.mov")));
+    expectProjectMovie(output("project-view.mov"), textColor, "the project view's movie");
+    goBackTo(app, project->backButton(), 1);
+
+    // The project as a package, imported again (Ctrl+O) as a second project.
+    gallery_view::GalleryCollectionViewCell* card = uncoverCard(app.gallery(), 0);
+    ASSERT_NE(card, nullptr);
+    QTest::mouseClick(card->exportButton(), Qt::LeftButton);
+    const QString package = output("project.plumo-cy");
+    {
+        const auto answer = answerNextFileDialog(package);
+        ASSERT_TRUE(clickButtonWhenShown(QStringLiteral("Save…"))) << "the package is offered in the share sheet";
+        ASSERT_TRUE(waitFor([&] { return QFileInfo(package).size() > 0; })) << "the package is saved";
+    }
+    ASSERT_TRUE(waitFor([&] { return app.gallery().presentedViewController() == nullptr; }));
+    {
+        // A file that is no package first: the import fails with an alert, and the gallery stays as it was.
+        const auto answer = answerNextFileDialog(clip);
+        platform::testing::keyClickActive(app.gallery().view(), Qt::Key_O, Qt::ControlModifier);
+        QMessageBox* alert = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (alert = visibleAlert()) != nullptr; })) << "a failed import says so";
+        writeScreenshots(app.window(), QStringLiteral("journey-import-failure"));
+        ASSERT_FALSE(alert->buttons().isEmpty());
+        QTest::mouseClick(alert->buttons().front(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return visibleAlert() == nullptr; }));
+        EXPECT_EQ(app.gallery().galleryCollectionViewController().galleryDocuments().size(), 1U);
+    }
+    {
+        const auto answer = answerNextFileDialog(package);
+        platform::testing::keyClickActive(app.gallery().view(), Qt::Key_O, Qt::ControlModifier);
+        ASSERT_TRUE(waitFor([&] { return app.gallery().galleryCollectionViewController().galleryDocuments().size() == 2; }))
+            << "the package comes back as a second project";
+    }
+    writeScreenshots(app.window(), QStringLiteral("journey-gallery-after-import"));
+    project_view::ProjectViewController* imported = openProjectView(app, 0);
+    ASSERT_NE(imported, nullptr);
+    playAndPause(*imported);
+    ASSERT_TRUE(exportFromProjectView(*imported, output("imported.mov")));
+    expectProjectMovie(output("imported.mov"), textColor, "the imported project's movie");
+    goBackTo(app, imported->backButton(), 1);
+
+    const EnglishTexts english;
+    EXPECT_EQ(alerts.untranslated(english), QStringList());
+}
+
+} // namespace

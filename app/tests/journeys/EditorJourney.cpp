@@ -11,6 +11,12 @@
 #include <ComposerView/ComposerLowerToolViewController.hpp>
 #include <ComposerView/ComposerUpperToolViewController.hpp>
 #include <ComposerView/ComposerViewController.hpp>
+#include <ComposerView/TimelineStripView.hpp>
+#include <ComposerView/TimelineViewController.hpp>
+#include <Drawing/CanvasViewController.hpp>
+#include <Drawing/DrawingViewController.hpp>
+#include <Drawing/OverlayView.hpp>
+#include <Drawing/UpperToolViewController.hpp>
 #include <ProjectSettingsView/ProjectSettingsTableViewController.hpp>
 #include <Record/GifToolbarViewController.hpp>
 #include <Record/PreviewImageToolbarViewController.hpp>
@@ -21,6 +27,8 @@
 
 #include <PreviewToolbarButton.hpp>
 
+#include <GestureDriving.hpp>
+
 #include <platform/ui/Animation.hpp>
 #include <platform/ui/Button.hpp>
 #include <platform/ui/NavigationController.hpp>
@@ -29,6 +37,8 @@
 #include <platform/ui/TextView.hpp>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QWheelEvent>
 #include <QFileInfo>
 #include <QTest>
 
@@ -85,9 +95,9 @@ bool pickFromMenuOfRow(RunningJourneyApp& app, composer_view::ComposerViewContro
         return false;
     }
     QTest::mouseClick(add, Qt::LeftButton);
-    composer_view::ChooserTableViewController* menu = app.openAddMenu(editor);
+    composer_view::ChooserTableViewController* menu = RunningJourneyApp::shownAddMenu(editor);
     if (menu == nullptr) {
-        ADD_FAILURE() << "the add menu does not show";
+        ADD_FAILURE() << "the add menu does not show for row " << row;
         return false;
     }
     app.clickAddOption(*menu, option);
@@ -131,6 +141,45 @@ bool addTextOnRow(RunningJourneyApp& app, composer_view::ComposerViewController&
     writeScreenshots(*editor.view()->window(), QStringLiteral("journey-text-editor"));
     QTest::mouseClick(textEditor->upperToolViewController().doneButton(), Qt::LeftButton);
     return waitFor([&] { return editor.presentedViewController() == nullptr && addedOnRow(editor, layersBefore, row); });
+}
+
+bool addDrawingOnRow(RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row, double x0,
+    double y0, double x1, double y1)
+{
+    const std::size_t layersBefore = editor.viewModel()->document().composition.composedElements.size();
+    if (!pickFromMenuOfRow(app, editor, row, QStringLiteral("Create a New Animation"))) {
+        return false;
+    }
+    drawing::DrawingViewController* drawingEditor = nullptr;
+    if (!waitFor([&] {
+            drawingEditor = dynamic_cast<drawing::DrawingViewController*>(editor.presentedViewController());
+            return drawingEditor != nullptr && drawingEditor->canvasViewController() != nullptr
+                && drawingEditor->canvasViewController()->overlayView()->isVisible() && atRest();
+        })) {
+        ADD_FAILURE() << "the drawing editor does not open";
+        return false;
+    }
+    QWidget* canvas = drawingEditor->canvasViewController()->overlayView();
+    const auto at = [canvas](double x, double y) {
+        return QPoint(static_cast<int>(canvas->width() * x), static_cast<int>(canvas->height() * y));
+    };
+    platform::ui::testing::mouseDrag(canvas, at(x0, y0), at(x1, y1), Qt::LeftButton, 8);
+    writeScreenshots(*editor.view()->window(), QStringLiteral("journey-drawing-editor"));
+    QTest::mouseClick(drawingEditor->upperToolViewController()->doneButton(), Qt::LeftButton);
+    return waitFor([&] { return editor.presentedViewController() == nullptr && addedOnRow(editor, layersBefore, row); });
+}
+
+bool movePlayheadLater(composer_view::ComposerViewController& editor, int notches)
+{
+    QWidget* strip = &editor.timelineViewController().scrollView();
+    const std::int64_t before = editor.viewModel()->document().playheadTick;
+    const QPointF at(strip->width() / 2.0, strip->height() / 2.0);
+    for (int notch = 0; notch < notches; ++notch) {
+        QWheelEvent wheel(at, strip->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(strip, &wheel);
+    }
+    return waitFor([&] { return editor.viewModel()->document().playheadTick > before && atRest(); });
 }
 
 bool keySelectedLayer(composer_view::ComposerViewController& editor, double x, double y)

@@ -21,6 +21,14 @@ bool addFileOnRow(RunningJourneyApp& app, composer_view::ComposerViewController&
 // the text is a layer on that row.
 bool addTextOnRow(RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row, const QString& words);
 
+// The row's own add button, "Create a New Animation", a stroke dragged across the drawing editor's canvas from
+// (x0, y0) to (x1, y1) (fractions of the canvas view) and Done; true once the drawing is a layer on that row.
+bool addDrawingOnRow(RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row, double x0,
+    double y0, double x1, double y1);
+
+// The wheel turned over the timeline, each notch a step of the playhead later; true once the playhead has moved.
+bool movePlayheadLater(composer_view::ComposerViewController& editor, int notches);
+
 // The selected layer's chroma tool: keying on, then a click on the green of its picture at (x, y) (fractions of
 // the picture), then Done; true once the layer is keyed in the editor's project.
 bool keySelectedLayer(composer_view::ComposerViewController& editor, double x, double y);

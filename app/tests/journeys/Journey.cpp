@@ -230,6 +230,11 @@ composer_view::ChooserTableViewController* RunningJourneyApp::openAddMenu(compos
     if (!editor.isEmbeddedChooserShown()) {
         platform::testing::keyClickActive(editor.view(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
     }
+    return shownAddMenu(editor);
+}
+
+composer_view::ChooserTableViewController* RunningJourneyApp::shownAddMenu(composer_view::ComposerViewController& editor)
+{
     const bool shown = waitFor([&] {
         return editor.isEmbeddedChooserShown() && editor.embeddedChooserTableViewController() != nullptr
             && editor.embeddedChooserTableViewController()->tableView()->isVisible()

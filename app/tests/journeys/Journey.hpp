@@ -104,9 +104,13 @@ public:
 
     // Ctrl+N in the gallery: a new project in the editor.
     composer_view::ComposerViewController* newProject();
-    // The editor's add menu (Ctrl+Shift+A), the option of that title clicked.
+    // The option of that title clicked in the editor's add menu.
     void clickAddOption(composer_view::ChooserTableViewController& menu, const QString& title) const;
+    // The editor's add menu in its side panel (Ctrl+Shift+A); null when it does not show.
     [[nodiscard]] composer_view::ChooserTableViewController* openAddMenu(composer_view::ComposerViewController& editor);
+    // The add menu once it shows in the editor's side panel; null when it does not.
+    [[nodiscard]] static composer_view::ChooserTableViewController* shownAddMenu(
+        composer_view::ComposerViewController& editor);
 
 private:
     std::unique_ptr<app::RunningApplication> running_;

@@ -19,6 +19,8 @@
 
 #include <PreviewToolbarButton.hpp>
 
+#include <Common/Constants.hpp>
+
 #include <MediaTestClips.hpp>
 
 #include <platform/media/AssetProbe.hpp>
@@ -35,6 +37,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace journeys;
@@ -42,6 +46,22 @@ using namespace journeys;
 // Flat areas through the H.264 encoder and the GIF palette stay this close to what the layers show.
 constexpr double movieTolerance = 8;
 constexpr double gifTolerance = 6;
+
+// What the project shows over time: the keyed clip over the backdrop for the clip's length, the text on top for
+// five seconds, the drawing for five seconds from where the playhead stood when it was added.
+struct ProjectPictures {
+    QColor textColor;
+    double drawingStart = 0;
+    static constexpr double textSeconds = 5;
+    static constexpr double drawingSeconds = 5;
+
+    [[nodiscard]] bool showsClip(double seconds) const { return seconds < GreenScreenClip::seconds; }
+    [[nodiscard]] bool showsText(double seconds) const { return seconds < textSeconds; }
+    [[nodiscard]] bool showsDrawing(double seconds) const
+    {
+        return seconds >= drawingStart && seconds < drawingStart + drawingSeconds;
+    }
+};
 
 // Pixels of the text's colour across the middle of the canvas, where a new text is placed.
 int textPixels(const QImage& picture, const QColor& textColor)
@@ -55,66 +75,86 @@ int textPixels(const QImage& picture, const QColor& textColor)
     return count;
 }
 
-// The keyed clip over the backdrop at one moment: the subject in the middle, the backdrop where the green was.
-void expectKeyedClipOverBackdrop(
-    const QImage& picture, double tolerance, const QColor& textColor, const std::string& where)
+// Pixels of neither the backdrop nor the text in the band above the subject, where the stroke was drawn.
+int drawnPixels(const QImage& picture, const QColor& textColor)
 {
+    int count = 0;
+    for (int y = picture.height() / 20; y < picture.height() * 8 / 25; ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            count += deltaE(pixel, BackdropPicture::color) > 30 && deltaE(pixel, textColor) > 15 ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+// The layers a picture of the project at `seconds` must show, each where it is.
+void expectLayersAt(const QImage& picture, double seconds, const ProjectPictures& project, double tolerance,
+    const std::string& name)
+{
+    const std::string where = name + " at " + std::to_string(seconds) + " s";
     ASSERT_FALSE(picture.isNull()) << where;
-    EXPECT_GT(textPixels(picture, textColor), 20) << where << ": the text shows";
+    const int text = textPixels(picture, project.textColor);
+    EXPECT_EQ(text > 20, project.showsText(seconds)) << where << ": the text, " << text << " pixels";
+    const int drawn = drawnPixels(picture, project.textColor);
+    if (project.showsDrawing(seconds)) {
+        EXPECT_GT(drawn, 30) << where << ": the drawing";
+    } else {
+        EXPECT_LT(drawn, 10) << where << ": no drawing yet";
+    }
     const QColor subject = meanColor(picture, subjectArea(picture.size()));
     const QColor screen = meanColor(picture, screenArea(picture.size()));
-    EXPECT_LT(deltaE(subject, GreenScreenClip::subject), tolerance)
-        << where << ": the subject shows, " << subject.name().toStdString();
+    EXPECT_LT(deltaE(subject, project.showsClip(seconds) ? GreenScreenClip::subject : BackdropPicture::color), tolerance)
+        << where << ": the clip's subject or the backdrop after it, " << subject.name().toStdString();
     EXPECT_LT(deltaE(screen, BackdropPicture::color), tolerance)
-        << where << ": the backdrop shows through the keyed green, " << screen.name().toStdString();
+        << where << ": the backdrop, through the keyed green while the clip lasts, " << screen.name().toStdString();
 }
 
-// The backdrop and the text, after the clip has ended.
-void expectBackdropAndText(const QImage& picture, double tolerance, const QColor& textColor, const std::string& where)
-{
-    ASSERT_FALSE(picture.isNull()) << where;
-    EXPECT_GT(textPixels(picture, textColor), 20) << where << ": the text shows";
-    for (const QRect& area : { subjectArea(picture.size()), screenArea(picture.size()) }) {
-        const QColor seen = meanColor(picture, area);
-        EXPECT_LT(deltaE(seen, BackdropPicture::color), tolerance) << where << ": " << seen.name().toStdString();
-    }
-}
-
-// The project's movie: its length, the keyed clip with its sound while it lasts, the backdrop after it.
-void expectProjectMovie(const QString& movie, const QColor& textColor, const std::string& where)
+// The project's movie: its length, every layer at its times, the clip's sound while it lasts and silence after.
+void expectProjectMovie(const QString& movie, const ProjectPictures& project, const std::string& where)
 {
     const platform::media::AssetProperties properties = platform::media::probeAsset(movie.toStdString());
     ASSERT_TRUE(properties.playable) << where;
     ASSERT_TRUE(properties.hasVideo) << where;
-    EXPECT_GT(properties.duration, GreenScreenClip::seconds + 0.5) << where << ": as long as the backdrop";
+    const double length = project.drawingStart + ProjectPictures::drawingSeconds;
+    EXPECT_NEAR(properties.duration, length, 0.2) << where << ": as long as its layers";
     ASSERT_FALSE(properties.audioTracks.empty()) << where << ": the clip's sound is in the movie";
-    for (const double seconds : { 0.3, GreenScreenClip::seconds - 0.4 }) {
+    for (const double seconds : { 0.3, GreenScreenClip::seconds - 0.4, (project.drawingStart + 5) / 2, length - 0.5 }) {
         const auto frame = movieFrame(movie.toStdString(), seconds);
         ASSERT_TRUE(frame) << where << " at " << seconds << " s";
-        expectKeyedClipOverBackdrop(*frame, movieTolerance, textColor, where + " at " + std::to_string(seconds) + " s");
+        expectLayersAt(*frame, seconds, project, movieTolerance, where);
     }
-    const double afterClip = (GreenScreenClip::seconds + properties.duration) / 2;
-    const auto late = movieFrame(movie.toStdString(), afterClip);
-    ASSERT_TRUE(late) << where;
-    expectBackdropAndText(*late, movieTolerance, textColor, where + " after the clip");
     EXPECT_GT(media_test::rootMeanSquare(movie.toStdString(), 0.2, GreenScreenClip::seconds - 0.2), 0.1)
         << where << ": the clip's tone";
-    EXPECT_LT(media_test::rootMeanSquare(movie.toStdString(), GreenScreenClip::seconds + 0.2, properties.duration - 0.1),
-        0.01)
+    EXPECT_LT(media_test::rootMeanSquare(movie.toStdString(), GreenScreenClip::seconds + 0.2, length - 0.1), 0.01)
         << where << ": silence after the clip";
 }
 
-void expectProjectGif(const QString& gif, const QColor& textColor)
+// The GIF: every frame at its time (the sum of the delays before it) shows what the project shows then.
+void expectProjectGif(const QString& gif, const ProjectPictures& project)
 {
     QImageReader reader(gif);
     ASSERT_TRUE(reader.canRead()) << reader.errorString().toStdString();
     ASSERT_GT(reader.imageCount(), 2) << "an animation";
-    expectKeyedClipOverBackdrop(reader.read(), gifTolerance, textColor, "the GIF's first frame");
-    QImage last;
-    for (QImage frame = reader.read(); !frame.isNull(); frame = reader.read()) {
-        last = frame;
+    double seconds = 0;
+    for (int index = 0; index < reader.imageCount(); ++index) {
+        const QImage frame = reader.read();
+        const double delay = reader.nextImageDelay() / 1000.0;
+        // Frames that straddle a layer's start or end are left out.
+        const bool straddles = [&] {
+            for (const double edge : { GreenScreenClip::seconds, ProjectPictures::textSeconds, project.drawingStart }) {
+                if (std::abs(seconds - edge) < 0.3) {
+                    return true;
+                }
+            }
+            return false;
+        }();
+        if (!straddles) {
+            expectLayersAt(frame, seconds, project, gifTolerance, "the GIF");
+        }
+        seconds += delay;
     }
-    expectBackdropAndText(last, gifTolerance, textColor, "the GIF's last frame");
+    EXPECT_NEAR(seconds, project.drawingStart + ProjectPictures::drawingSeconds, 0.3) << "the GIF's length";
 }
 
 // A card's hidden buttons uncovered by its "more" button, once the card rests.
@@ -224,20 +264,27 @@ TEST(ProjectJourney, AKeyedClipOverAPictureComesOutOfEveryExportAndBackThroughAP
     ASSERT_TRUE(addFileOnRow(app, *editor, 1, clip));
     ASSERT_TRUE(keySelectedLayer(*editor, 0.1, 0.1));
     ASSERT_TRUE(addFileOnRow(app, *editor, 0, backdrop));
-    // A text on the top row.
+    // A text on the top row; after the clip, a drawing on its row.
     ASSERT_TRUE(addTextOnRow(app, *editor, 2, QStringLiteral("HELLO")));
-    const QColor textColor = editor->viewModel()->document().selectedComposedElement->element.textElement()->textColor;
+    ProjectPictures pictures;
+    pictures.textColor = editor->viewModel()->document().selectedComposedElement->element.textElement()->textColor;
+    ASSERT_TRUE(movePlayheadLater(*editor, 4));
+    pictures.drawingStart
+        = static_cast<double>(editor->viewModel()->document().playheadTick) / common::Constants::ticksPerSecond;
+    ASSERT_GT(pictures.drawingStart, GreenScreenClip::seconds) << "the playhead is past the clip";
+    ASSERT_TRUE(addDrawingOnRow(app, *editor, 1, 0.2, 0.2, 0.8, 0.25));
     writeScreenshots(app.window(), QStringLiteral("journey-keyed-clip-over-backdrop"));
 
     // The editor's exports: a movie, a GIF and a still.
     ASSERT_TRUE(exportFromEditor(*editor, output("editor.mov")));
-    expectProjectMovie(output("editor.mov"), textColor, "the editor's movie");
+    expectProjectMovie(output("editor.mov"), pictures, "the editor's movie");
     ASSERT_TRUE(chooseCaptureType(*editor, 2));
     ASSERT_TRUE(exportFromEditor(*editor, output("editor.gif")));
-    expectProjectGif(output("editor.gif"), textColor);
+    expectProjectGif(output("editor.gif"), pictures);
     ASSERT_TRUE(chooseCaptureType(*editor, 1));
     ASSERT_TRUE(exportFromEditor(*editor, output("editor-still.png")));
-    expectKeyedClipOverBackdrop(QImage(output("editor-still.png")), movieTolerance, textColor, "the still at the playhead");
+    expectLayersAt(QImage(output("editor-still.png")), pictures.drawingStart, pictures, movieTolerance,
+        "the still at the playhead");
     ASSERT_TRUE(chooseCaptureType(*editor, 0));
 
     // The project view's movie.
@@ -246,7 +293,7 @@ TEST(ProjectJourney, AKeyedClipOverAPictureComesOutOfEveryExportAndBackThroughAP
     ASSERT_NE(project, nullptr);
     playAndPause(*project);
     ASSERT_TRUE(exportFromProjectView(*project, output("project-view.mov")));
-    expectProjectMovie(output("project-view.mov"), textColor, "the project view's movie");
+    expectProjectMovie(output("project-view.mov"), pictures, "the project view's movie");
     goBackTo(app, project->backButton(), 1);
 
     // The project as a package, imported again (Ctrl+O) as a second project.
@@ -283,7 +330,7 @@ TEST(ProjectJourney, AKeyedClipOverAPictureComesOutOfEveryExportAndBackThroughAP
     ASSERT_NE(imported, nullptr);
     playAndPause(*imported);
     ASSERT_TRUE(exportFromProjectView(*imported, output("imported.mov")));
-    expectProjectMovie(output("imported.mov"), textColor, "the imported project's movie");
+    expectProjectMovie(output("imported.mov"), pictures, "the imported project's movie");
     goBackTo(app, imported->backButton(), 1);
 
     const EnglishTexts english;

@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace journeys {
@@ -100,6 +102,13 @@ QStringList AlertLog::untranslated(const EnglishTexts& english) const
         }
     }
     return faults;
+}
+
+EnglishAlertsExpected::~EnglishAlertsExpected()
+{
+    const QStringList untranslated = log_.untranslated(EnglishTexts());
+    EXPECT_TRUE(untranslated.isEmpty()) << "alerts not in the translations' English:\n"
+                                        << untranslated.join(QStringLiteral("\n")).toStdString();
 }
 
 QMessageBox* visibleAlert()

@@ -74,6 +74,19 @@ private:
     std::vector<Alert> shown_;
 };
 
+// Every alert shown while it lives is expected, when it goes (also after a failed assertion), to be in the
+// translations' English.
+class EnglishAlertsExpected {
+public:
+    EnglishAlertsExpected() = default;
+    ~EnglishAlertsExpected();
+    EnglishAlertsExpected(const EnglishAlertsExpected&) = delete;
+    EnglishAlertsExpected& operator=(const EnglishAlertsExpected&) = delete;
+
+private:
+    AlertLog log_;
+};
+
 // The visible message box, if one is shown.
 [[nodiscard]] QMessageBox* visibleAlert();
 

@@ -247,7 +247,7 @@ void goBackTo(RunningJourneyApp& app, platform::ui::Button* back, std::size_t de
 
 TEST(ProjectJourney, AKeyedClipOverAPictureComesOutOfEveryExportAndBackThroughAPackage)
 {
-    const AlertLog alerts;
+    const EnglishAlertsExpected alerts;
     QTemporaryDir media;
     QTemporaryDir outputs;
     ASSERT_TRUE(media.isValid() && outputs.isValid());
@@ -333,8 +333,6 @@ TEST(ProjectJourney, AKeyedClipOverAPictureComesOutOfEveryExportAndBackThroughAP
     expectProjectMovie(output("imported.mov"), pictures, "the imported project's movie");
     goBackTo(app, imported->backButton(), 1);
 
-    const EnglishTexts english;
-    EXPECT_EQ(alerts.untranslated(english), QStringList());
 }
 
 } // namespace

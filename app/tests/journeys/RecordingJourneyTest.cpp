@@ -100,7 +100,7 @@ ComposerViewController* startLiveRecording(RunningJourneyApp& app)
 
 TEST(RecordingJourney, StopEndsALiveRecordingUnderLoadAtOnceAndTheMoviePlays)
 {
-    const AlertLog alerts;
+    const EnglishAlertsExpected alerts;
     RunningJourneyApp app;
     const BusyThreads busy;
     ComposerViewController* editor = startLiveRecording(app);
@@ -142,8 +142,6 @@ TEST(RecordingJourney, StopEndsALiveRecordingUnderLoadAtOnceAndTheMoviePlays)
     EXPECT_TRUE(waitFor([&] { return editor->presentedViewController() == nullptr && !editor->isRecording(); }))
         << "Done after saving goes back to the editor";
     camera::Camera::shared().stopRunning();
-    const EnglishTexts english;
-    EXPECT_EQ(alerts.untranslated(english), QStringList());
 }
 
 // Where the recording child tells its parent that the recording runs.

@@ -1,5 +1,7 @@
 #include "Journey.hpp"
 
+#include "AppTestSupport.hpp"
+
 #include <AppFeature/MainNavigationController.hpp>
 #include <ComposerView/ChooserTableViewController.hpp>
 #include <ComposerView/ComposerUpperToolViewController.hpp>
@@ -34,6 +36,11 @@
 #include <cmath>
 
 namespace journeys {
+
+bool isNotAJourneyStep()
+{
+    return qEnvironmentVariableIsEmpty(app_test::homeVariable);
+}
 
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
 {
@@ -178,13 +185,16 @@ void writeScreenshots(QWidget& window, const QString& name)
     }
 }
 
-RunningJourneyApp::RunningJourneyApp()
+RunningJourneyApp::RunningJourneyApp(Start start)
 {
     // The file dialogs are the application's own widgets, which keys reach.
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     app::configureApplicationIdentity();
     running_ = std::make_unique<app::RunningApplication>(*QCoreApplication::instance(), QCoreApplication::arguments());
     EXPECT_TRUE(platform::testing::showActive(window()));
+    if (start == Start::again) {
+        return;
+    }
     // The very first start greets the user; "later" leaves the gallery.
     help_view::WelcomeViewController* welcome = nullptr;
     EXPECT_TRUE(waitFor([&] {

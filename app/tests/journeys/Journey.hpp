@@ -35,6 +35,10 @@ namespace journeys {
 
 using namespace std::chrono_literals;
 
+// Journeys that run parts of themselves in processes of their own (in the home they give them) skip those parts
+// when the test program runs them otherwise.
+[[nodiscard]] bool isNotAJourneyStep();
+
 // Runs the events and the main queue until `condition` holds; the limit only catches hangs.
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = 120s);
 
@@ -101,10 +105,13 @@ bool clickButtonWhenShown(const QString& text, std::chrono::milliseconds limit =
 // appearances, once the slides have come to rest: <name>-light.png and <name>-dark.png among the test artifacts.
 void writeScreenshots(QWidget& window, const QString& name);
 
-// The application started as `main` starts it, its window shown and the first start's greeting answered "later".
+// The application started as `main` starts it and its window shown; on the first start its greeting is answered
+// "later".
 class RunningJourneyApp {
 public:
-    RunningJourneyApp();
+    enum class Start { first, again };
+
+    explicit RunningJourneyApp(Start start = Start::first);
     ~RunningJourneyApp();
     RunningJourneyApp(const RunningJourneyApp&) = delete;
     RunningJourneyApp& operator=(const RunningJourneyApp&) = delete;

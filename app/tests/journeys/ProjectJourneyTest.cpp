@@ -1,5 +1,6 @@
 // A project made from files and a text, keyed, exported every way from the editor and the project view, then carried through
 // a package into a second project that exports the same pictures; every alert on the way in English.
+#include "AppTestSupport.hpp"
 #include "EditorJourney.hpp"
 #include "Journey.hpp"
 #include "JourneyMedia.hpp"
@@ -38,6 +39,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -245,8 +248,66 @@ void goBackTo(RunningJourneyApp& app, platform::ui::Button* back, std::size_t de
     }));
 }
 
+// The kinds of layer a project of this journey holds, and whether its clip is keyed.
+std::multiset<std::string> layerKinds(const model::CompositionDocument& document)
+{
+    std::multiset<std::string> kinds;
+    for (const model::ComposedElement& layer : document.composition.composedElements) {
+        const model::ComposableElementWrapper& element = layer.element;
+        if (element.isVideoElement()) {
+            kinds.insert(layer.chromaFilter && layer.chromaFilter->enabled() ? "keyed video" : "video");
+        } else if (element.isImageElement()) {
+            kinds.insert("picture");
+        } else if (element.isTextElement()) {
+            kinds.insert("text");
+        } else if (element.isDrawingSequence()) {
+            kinds.insert("drawing");
+        } else {
+            kinds.insert("other");
+        }
+    }
+    return kinds;
+}
+
+const std::multiset<std::string> journeyLayers { "drawing", "keyed video", "picture", "text" };
+
+// The journey in a process of its own, then the store it leaves read by the next start in another.
 TEST(ProjectJourney, AKeyedClipOverAPictureComesOutOfEveryExportAndBackThroughAPackage)
 {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const auto [code, output] = app_test::runInProcessOfItsOwn(
+        QStringLiteral("ProjectJourneySteps.MakeExportAndCarryTheProjectThroughAPackage"), home.path());
+    EXPECT_EQ(code, 0) << output.toStdString();
+    ASSERT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    const auto [reopenedCode, reopened]
+        = app_test::runInProcessOfItsOwn(QStringLiteral("ProjectJourneySteps.TheNextStartShowsBothProjects"), home.path());
+    EXPECT_EQ(reopenedCode, 0) << reopened.toStdString();
+    EXPECT_TRUE(reopened.contains(QStringLiteral("[  PASSED  ] 1 test"))) << reopened.toStdString();
+}
+
+TEST(ProjectJourneySteps, TheNextStartShowsBothProjects)
+{
+    if (isNotAJourneyStep()) {
+        GTEST_SKIP() << "run by ProjectJourney in a process of its own";
+    }
+    const EnglishAlertsExpected alerts;
+    RunningJourneyApp app(RunningJourneyApp::Start::again);
+    ASSERT_TRUE(waitFor([&] { return app.gallery().galleryCollectionViewController().galleryDocuments().size() == 2; }))
+        << "the project and its imported copy are in the store";
+    for (const int card : { 0, 1 }) {
+        project_view::ProjectViewController* project = openProjectView(app, card);
+        ASSERT_NE(project, nullptr) << "card " << card;
+        EXPECT_EQ(layerKinds(project->compositionDocument()), journeyLayers) << "card " << card;
+        goBackTo(app, project->backButton(), 1);
+    }
+}
+
+TEST(ProjectJourneySteps, MakeExportAndCarryTheProjectThroughAPackage)
+{
+    if (isNotAJourneyStep()) {
+        GTEST_SKIP() << "run by ProjectJourney in a process of its own";
+    }
     const EnglishAlertsExpected alerts;
     QTemporaryDir media;
     QTemporaryDir outputs;
@@ -273,6 +334,7 @@ TEST(ProjectJourney, AKeyedClipOverAPictureComesOutOfEveryExportAndBackThroughAP
         = static_cast<double>(editor->viewModel()->document().playheadTick) / common::Constants::ticksPerSecond;
     ASSERT_GT(pictures.drawingStart, GreenScreenClip::seconds) << "the playhead is past the clip";
     ASSERT_TRUE(addDrawingOnRow(app, *editor, 1, 0.2, 0.2, 0.8, 0.25));
+    ASSERT_EQ(layerKinds(editor->viewModel()->document()), journeyLayers);
     writeScreenshots(app.window(), QStringLiteral("journey-keyed-clip-over-backdrop"));
 
     // The editor's exports: a movie, a GIF and a still.
@@ -328,6 +390,7 @@ TEST(ProjectJourney, AKeyedClipOverAPictureComesOutOfEveryExportAndBackThroughAP
     writeScreenshots(app.window(), QStringLiteral("journey-gallery-after-import"));
     project_view::ProjectViewController* imported = openProjectView(app, 0);
     ASSERT_NE(imported, nullptr);
+    EXPECT_EQ(layerKinds(imported->compositionDocument()), journeyLayers) << "the package holds every layer";
     playAndPause(*imported);
     ASSERT_TRUE(exportFromProjectView(*imported, output("imported.mov")));
     expectProjectMovie(output("imported.mov"), pictures, "the imported project's movie");

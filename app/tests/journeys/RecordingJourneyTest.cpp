@@ -184,16 +184,12 @@ TEST(RecordingJourney, SigtermDuringALiveRecordingSavesAndQuitsWithinFiveSeconds
     EXPECT_TRUE(restarted.contains(QStringLiteral("[  PASSED  ] 1 test"))) << restarted.toStdString();
 }
 
-bool skipUnlessStartedByTheJourney()
-{
-    return qEnvironmentVariableIsEmpty(app_test::homeVariable);
-}
-
 TEST(RecordingJourneyChild, RecordsUntilTerminated)
 {
-    if (skipUnlessStartedByTheJourney()) {
+    if (isNotAJourneyStep()) {
         GTEST_SKIP() << "run by RecordingJourney in a process of its own";
     }
+    const EnglishAlertsExpected alerts;
     RunningJourneyApp app;
     ComposerViewController* editor = startLiveRecording(app);
     ASSERT_NE(editor, nullptr);
@@ -207,7 +203,7 @@ TEST(RecordingJourneyChild, RecordsUntilTerminated)
 
 TEST(RecordingJourneyChild, FindsTheProjectAgain)
 {
-    if (skipUnlessStartedByTheJourney()) {
+    if (isNotAJourneyStep()) {
         GTEST_SKIP() << "run by RecordingJourney in a process of its own";
     }
     app::configureApplicationIdentity();

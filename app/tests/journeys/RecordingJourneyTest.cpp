@@ -31,7 +31,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <optional>
 #include <csignal>
 #include <thread>
 
@@ -72,8 +72,8 @@ bool hasCameraLayer(const ComposerViewController& editor)
         layers.begin(), layers.end(), [](const model::ComposedElement& layer) { return layer.element.isCameraElement(); });
 }
 
-// A new project with the camera on it, recording live after the countdown.
-ComposerViewController* startLiveRecording(RunningJourneyApp& app)
+// A new project with the camera on it (added from the editor's menu, which Ctrl+Shift+A opens), the camera running.
+ComposerViewController* newProjectWithTheCamera(RunningJourneyApp& app)
 {
     ComposerViewController* editor = app.newProject();
     if (editor == nullptr) {
@@ -86,26 +86,35 @@ ComposerViewController* startLiveRecording(RunningJourneyApp& app)
         return nullptr;
     }
     app.clickAddOption(*menu, QStringLiteral("Add the Camera"));
-    EXPECT_TRUE(waitFor([&] { return hasCameraLayer(*editor) && camera::Camera::shared().isRunning(); }))
-        << "the camera is a layer and runs";
-    platform::ui::Button* capture = editor->upperToolViewController().captureButton();
-    EXPECT_TRUE(waitFor([&] { return capture->isVisible() && capture->isEnabled(); }));
-    QTest::mouseClick(capture, Qt::LeftButton);
-    EXPECT_TRUE(waitFor([&] {
-        const auto* toolbar = recordingToolbar(*editor);
-        return toolbar != nullptr && toolbar->stopButton()->isVisible() && toolbar->timeLabelView()->tick() > 30;
-    })) << "recording from the camera after the countdown";
+    if (!waitFor([&] { return hasCameraLayer(*editor) && camera::Camera::shared().isRunning(); })) {
+        ADD_FAILURE() << "the camera is no layer, or does not run";
+        return nullptr;
+    }
     return editor;
+}
+
+// The capture button, the countdown, then a second of the camera recorded live.
+bool recordLive(ComposerViewController& editor)
+{
+    platform::ui::Button* capture = editor.upperToolViewController().captureButton();
+    if (!waitFor([&] { return capture->isVisible() && capture->isEnabled(); })) {
+        return false;
+    }
+    QTest::mouseClick(capture, Qt::LeftButton);
+    return waitFor([&] {
+        const auto* toolbar = recordingToolbar(editor);
+        return toolbar != nullptr && toolbar->stopButton()->isVisible() && toolbar->timeLabelView()->tick() > 60;
+    });
 }
 
 TEST(RecordingJourney, StopEndsALiveRecordingUnderLoadAtOnceAndTheMoviePlays)
 {
     const EnglishAlertsExpected alerts;
     RunningJourneyApp app;
-    const BusyThreads busy;
-    ComposerViewController* editor = startLiveRecording(app);
+    ComposerViewController* editor = newProjectWithTheCamera(app);
     ASSERT_NE(editor, nullptr);
-    ASSERT_NE(recordingToolbar(*editor), nullptr);
+    std::optional<BusyThreads> busy(std::in_place);
+    ASSERT_TRUE(recordLive(*editor)) << "recording from the camera after the countdown";
     writeScreenshots(app.window(), QStringLiteral("journey-live-recording"));
 
     QElapsedTimer sinceStop;
@@ -127,6 +136,7 @@ TEST(RecordingJourney, StopEndsALiveRecordingUnderLoadAtOnceAndTheMoviePlays)
         << "the movie loads with the recorded second and more";
     ASSERT_TRUE(playFromReadySheet(*toolbar));
     EXPECT_TRUE(waitFor([&] { return canvas->player()->currentTime() > 0.3; })) << "the movie plays";
+    busy.reset();
     writeScreenshots(app.window(), QStringLiteral("journey-live-recording-preview"));
 
     const QTemporaryDir kept;
@@ -138,9 +148,9 @@ TEST(RecordingJourney, StopEndsALiveRecordingUnderLoadAtOnceAndTheMoviePlays)
     EXPECT_GT(properties.duration, 0.5);
     EXPECT_TRUE(hasPictureFrames(movie.toStdString(), properties.duration)) << "its frames decode";
 
-    QTest::mouseClick(toolbar->doneButton(), Qt::LeftButton);
-    EXPECT_TRUE(waitFor([&] { return editor->presentedViewController() == nullptr && !editor->isRecording(); }))
-        << "Done after saving goes back to the editor";
+    EXPECT_TRUE(leavePreview(
+        toolbar->doneButton(), [&] { return editor->presentedViewController() == nullptr && !editor->isRecording(); }))
+        << "Done goes back to the editor";
     camera::Camera::shared().stopRunning();
 }
 
@@ -191,9 +201,9 @@ TEST(RecordingJourneyChild, RecordsUntilTerminated)
     }
     const EnglishAlertsExpected alerts;
     RunningJourneyApp app;
-    ComposerViewController* editor = startLiveRecording(app);
+    ComposerViewController* editor = newProjectWithTheCamera(app);
     ASSERT_NE(editor, nullptr);
-    ASSERT_NE(recordingToolbar(*editor), nullptr);
+    ASSERT_TRUE(recordLive(*editor)) << "recording from the camera after the countdown";
     QFile marker(recordingMarker());
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     marker.close();

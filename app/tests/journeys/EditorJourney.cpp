@@ -24,6 +24,7 @@
 #include <Record/PreviewViewController.hpp>
 #include <Text/TextEditorViewController.hpp>
 #include <Text/UpperToolViewController.hpp>
+#include <TimeLabelView/TimeLabelView.hpp>
 
 #include <PreviewToolbarButton.hpp>
 

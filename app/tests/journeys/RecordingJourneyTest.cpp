@@ -132,10 +132,14 @@ TEST(RecordingJourney, StopEndsALiveRecordingUnderLoadAtOnceAndTheMoviePlays)
     auto* toolbar = dynamic_cast<record::PreviewVideoToolbarViewController*>(preview->toolbarViewController().get());
     ASSERT_NE(canvas, nullptr);
     ASSERT_NE(toolbar, nullptr);
-    ASSERT_TRUE(waitFor([&] { return canvas->player() != nullptr && canvas->player()->duration() > 0.5; }))
-        << "the movie loads with the recorded second and more";
+    const auto recordedSeconds = [canvas] {
+        const auto& player = canvas->playerView()->player();
+        const auto item = player ? player->currentItem().value() : nullptr;
+        return item ? item->duration() : 0.0;
+    };
+    ASSERT_TRUE(waitFor([&] { return recordedSeconds() > 0.5; })) << "the movie loads with the recorded second";
     ASSERT_TRUE(playFromReadySheet(*toolbar));
-    EXPECT_TRUE(waitFor([&] { return canvas->player()->currentTime() > 0.3; })) << "the movie plays";
+    EXPECT_TRUE(waitFor([&] { return canvas->playerView()->player()->currentTime() > 0.3; })) << "the movie plays";
     busy.reset();
     writeScreenshots(app.window(), QStringLiteral("journey-live-recording-preview"));
 

@@ -39,9 +39,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QWheelEvent>
 #include <QFileInfo>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -87,8 +87,8 @@ PreviewButtons previewButtons(const record::PreviewViewController& preview)
 }
 
 // The row's add button and, in its menu, the option of that title; true once the menu shows.
-bool pickFromMenuOfRow(RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row,
-    const QString& option)
+bool pickFromMenuOfRow(
+    RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row, const QString& option)
 {
     platform::ui::Button* add = addButtonOfRow(editor, row);
     if (add == nullptr || !waitFor([&] { return add->isVisible() && add->isEnabled() && atRest(); })) {
@@ -141,7 +141,8 @@ bool addTextOnRow(RunningJourneyApp& app, composer_view::ComposerViewController&
     QTest::keyClicks(textEditor->textView(), words);
     writeScreenshots(*editor.view()->window(), QStringLiteral("journey-text-editor"));
     QTest::mouseClick(textEditor->upperToolViewController().doneButton(), Qt::LeftButton);
-    return waitFor([&] { return editor.presentedViewController() == nullptr && addedOnRow(editor, layersBefore, row); });
+    return waitFor(
+        [&] { return editor.presentedViewController() == nullptr && addedOnRow(editor, layersBefore, row); });
 }
 
 bool addDrawingOnRow(RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row, double x0,
@@ -167,7 +168,8 @@ bool addDrawingOnRow(RunningJourneyApp& app, composer_view::ComposerViewControll
     platform::ui::testing::mouseDrag(canvas, at(x0, y0), at(x1, y1), Qt::LeftButton, 8);
     writeScreenshots(*editor.view()->window(), QStringLiteral("journey-drawing-editor"));
     QTest::mouseClick(drawingEditor->upperToolViewController()->doneButton(), Qt::LeftButton);
-    return waitFor([&] { return editor.presentedViewController() == nullptr && addedOnRow(editor, layersBefore, row); });
+    return waitFor(
+        [&] { return editor.presentedViewController() == nullptr && addedOnRow(editor, layersBefore, row); });
 }
 
 bool movePlayheadLater(composer_view::ComposerViewController& editor, int notches)
@@ -231,9 +233,9 @@ bool chooseCaptureType(composer_view::ComposerViewController& editor, int mediaT
     project_settings_view::ProjectSettingsTableViewController* settings = nullptr;
     if (!waitFor([&] {
             auto* navigation = dynamic_cast<platform::ui::NavigationController*>(editor.presentedViewController());
-            settings = navigation == nullptr
-                ? nullptr
-                : dynamic_cast<project_settings_view::ProjectSettingsTableViewController*>(navigation->topViewController());
+            settings = navigation == nullptr ? nullptr
+                                             : dynamic_cast<project_settings_view::ProjectSettingsTableViewController*>(
+                                                 navigation->topViewController());
             return settings != nullptr && settings->mediaTypeSegmentedControl() != nullptr && atRest();
         })) {
         ADD_FAILURE() << "the project settings do not open";

@@ -61,8 +61,8 @@ EnglishTexts::EnglishTexts()
             QString pattern = QRegularExpression::escape(reader.readElementText());
             // Escaping leaves "%1" as it is: an argument matches any text.
             pattern.replace(argument, QStringLiteral("(.+)"));
-            patterns_.emplace_back(QStringLiteral("^") + pattern + QStringLiteral("$"),
-                QRegularExpression::DotMatchesEverythingOption);
+            patterns_.emplace_back(
+                QStringLiteral("^") + pattern + QStringLiteral("$"), QRegularExpression::DotMatchesEverythingOption);
         }
     }
 }
@@ -252,7 +252,8 @@ composer_view::ChooserTableViewController* RunningJourneyApp::openAddMenu(compos
     return shownAddMenu(editor);
 }
 
-composer_view::ChooserTableViewController* RunningJourneyApp::shownAddMenu(composer_view::ComposerViewController& editor)
+composer_view::ChooserTableViewController* RunningJourneyApp::shownAddMenu(
+    composer_view::ComposerViewController& editor)
 {
     const bool shown = waitFor([&] {
         return editor.isEmbeddedChooserShown() && editor.embeddedChooserTableViewController() != nullptr
@@ -326,8 +327,8 @@ QColor meanColor(const QImage& image, const QRect& area)
     if (count == 0) {
         return {};
     }
-    return QColor::fromRgbF(static_cast<float>(red / count), static_cast<float>(green / count),
-        static_cast<float>(blue / count));
+    return QColor::fromRgbF(
+        static_cast<float>(red / count), static_cast<float>(green / count), static_cast<float>(blue / count));
 }
 
 } // namespace journeys

@@ -26,7 +26,7 @@ class MainNavigationController;
 namespace composer_view {
 class ChooserTableViewController;
 class ComposerViewController;
-}
+} // namespace composer_view
 namespace gallery_view {
 class GalleryViewController;
 }

@@ -1,5 +1,5 @@
-// A project made from files and a text, keyed, exported every way from the editor and the project view, then carried through
-// a package into a second project that exports the same pictures; every alert on the way in English.
+// A project made from files and a text, keyed, exported every way from the editor and the project view, then carried
+// through a package into a second project that exports the same pictures; every alert on the way in English.
 #include "AppTestSupport.hpp"
 #include "EditorJourney.hpp"
 #include "Journey.hpp"
@@ -92,8 +92,8 @@ int drawnPixels(const QImage& picture, const QColor& textColor)
 }
 
 // The layers a picture of the project at `seconds` must show, each where it is.
-void expectLayersAt(const QImage& picture, double seconds, const ProjectPictures& project, double tolerance,
-    const std::string& name)
+void expectLayersAt(
+    const QImage& picture, double seconds, const ProjectPictures& project, double tolerance, const std::string& name)
 {
     const std::string where = name + " at " + std::to_string(seconds) + " s";
     ASSERT_FALSE(picture.isNull()) << where;
@@ -107,7 +107,8 @@ void expectLayersAt(const QImage& picture, double seconds, const ProjectPictures
     }
     const QColor subject = meanColor(picture, subjectArea(picture.size()));
     const QColor screen = meanColor(picture, screenArea(picture.size()));
-    EXPECT_LT(deltaE(subject, project.showsClip(seconds) ? GreenScreenClip::subject : BackdropPicture::color), tolerance)
+    EXPECT_LT(
+        deltaE(subject, project.showsClip(seconds) ? GreenScreenClip::subject : BackdropPicture::color), tolerance)
         << where << ": the clip's subject or the backdrop after it, " << subject.name().toStdString();
     EXPECT_LT(deltaE(screen, BackdropPicture::color), tolerance)
         << where << ": the backdrop, through the keyed green while the clip lasts, " << screen.name().toStdString();
@@ -280,8 +281,8 @@ TEST(ProjectJourney, AKeyedClipOverAPictureComesOutOfEveryExportAndBackThroughAP
         QStringLiteral("ProjectJourneySteps.MakeExportAndCarryTheProjectThroughAPackage"), home.path());
     EXPECT_EQ(code, 0) << output.toStdString();
     ASSERT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
-    const auto [reopenedCode, reopened]
-        = app_test::runInProcessOfItsOwn(QStringLiteral("ProjectJourneySteps.TheNextStartShowsBothProjects"), home.path());
+    const auto [reopenedCode, reopened] = app_test::runInProcessOfItsOwn(
+        QStringLiteral("ProjectJourneySteps.TheNextStartShowsBothProjects"), home.path());
     EXPECT_EQ(reopenedCode, 0) << reopened.toStdString();
     EXPECT_TRUE(reopened.contains(QStringLiteral("[  PASSED  ] 1 test"))) << reopened.toStdString();
 }
@@ -384,8 +385,9 @@ TEST(ProjectJourneySteps, MakeExportAndCarryTheProjectThroughAPackage)
     {
         const auto answer = answerNextFileDialog(package);
         platform::testing::keyClickActive(app.gallery().view(), Qt::Key_O, Qt::ControlModifier);
-        ASSERT_TRUE(waitFor([&] { return app.gallery().galleryCollectionViewController().galleryDocuments().size() == 2; }))
-            << "the package comes back as a second project";
+        ASSERT_TRUE(waitFor([&] {
+            return app.gallery().galleryCollectionViewController().galleryDocuments().size() == 2;
+        })) << "the package comes back as a second project";
     }
     writeScreenshots(app.window(), QStringLiteral("journey-gallery-after-import"));
     project_view::ProjectViewController* imported = openProjectView(app, 0);
@@ -395,7 +397,6 @@ TEST(ProjectJourneySteps, MakeExportAndCarryTheProjectThroughAPackage)
     ASSERT_TRUE(exportFromProjectView(*imported, output("imported.mov")));
     expectProjectMovie(output("imported.mov"), pictures, "the imported project's movie");
     goBackTo(app, imported->backButton(), 1);
-
 }
 
 } // namespace

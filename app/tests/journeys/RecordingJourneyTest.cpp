@@ -31,8 +31,8 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <csignal>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -68,8 +68,8 @@ record::CountdownToolbarViewController* recordingToolbar(const ComposerViewContr
 bool hasCameraLayer(const ComposerViewController& editor)
 {
     const auto& layers = editor.viewModel()->document().composition.composedElements;
-    return std::any_of(
-        layers.begin(), layers.end(), [](const model::ComposedElement& layer) { return layer.element.isCameraElement(); });
+    return std::any_of(layers.begin(), layers.end(),
+        [](const model::ComposedElement& layer) { return layer.element.isCameraElement(); });
 }
 
 // A new project with the camera on it (added from the editor's menu, which Ctrl+Shift+A opens), the camera running.
@@ -152,9 +152,9 @@ TEST(RecordingJourney, StopEndsALiveRecordingUnderLoadAtOnceAndTheMoviePlays)
     EXPECT_GT(properties.duration, 0.5);
     EXPECT_TRUE(hasPictureFrames(movie.toStdString(), properties.duration)) << "its frames decode";
 
-    EXPECT_TRUE(leavePreview(
-        toolbar->doneButton(), [&] { return editor->presentedViewController() == nullptr && !editor->isRecording(); }))
-        << "Done goes back to the editor";
+    EXPECT_TRUE(leavePreview(toolbar->doneButton(), [&] {
+        return editor->presentedViewController() == nullptr && !editor->isRecording();
+    })) << "Done goes back to the editor";
     camera::Camera::shared().stopRunning();
 }
 
@@ -177,7 +177,8 @@ TEST(RecordingJourney, SigtermDuringALiveRecordingSavesAndQuitsWithinFiveSeconds
         { QStringLiteral("--gtest_filter=RecordingJourneyChild.RecordsUntilTerminated") });
     ASSERT_TRUE(child.waitForStarted());
     const QString marker = QDir(home.path()).filePath(QStringLiteral("recording"));
-    const bool recording = waitFor([&] { return QFile::exists(marker) || child.state() == QProcess::NotRunning; }, 5min);
+    const bool recording
+        = waitFor([&] { return QFile::exists(marker) || child.state() == QProcess::NotRunning; }, 5min);
     ASSERT_TRUE(recording && QFile::exists(marker)) << child.readAll().toStdString();
 
     ::kill(static_cast<pid_t>(child.processId()), SIGTERM);

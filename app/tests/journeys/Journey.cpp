@@ -100,7 +100,8 @@ QStringList AlertLog::untranslated(const EnglishTexts& english) const
     QStringList faults;
     for (const Alert& alert : shown_) {
         for (const QString& text : { alert.title, alert.text, alert.informativeText }) {
-            if (text.isEmpty()) {
+            // An alert without a title of its own shows the application's name.
+            if (text.isEmpty() || text == QApplication::applicationDisplayName()) {
                 continue;
             }
             if (!english.contains(text) || internalWords.match(text).hasMatch()) {

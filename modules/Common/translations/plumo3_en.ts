@@ -54,6 +54,10 @@
         <translation>Project Locked</translation>
     </message>
     <message>
+        <source>gallery.import-failure.message</source>
+        <translation>This file could not be imported as a project.</translation>
+    </message>
+    <message>
         <source>help.contents.button</source>
         <translation>Contents</translation>
     </message>

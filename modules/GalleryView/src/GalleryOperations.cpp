@@ -307,7 +307,8 @@ void GalleryViewController::importProject(const QString& path, std::function<voi
     imported.catchError([weak, settled](std::exception_ptr error) {
         log(QStringLiteral("ERROR: ") + describe(error));
         if (weak) {
-            weak->showFailureAlert(describe(error));
+            // The reason goes to the log; the user is told in words of the application's own.
+            weak->showFailureAlert(common::localizedString(QStringLiteral("gallery.import-failure.message")));
         }
         if (settled) {
             settled();

@@ -147,6 +147,8 @@ TEST_F(OperationsTest, AFailedImportShowsTheFailureAlert)
     gallery->presentImportPicker();
     ASSERT_TRUE(settle([this] { return gallery->presentedAlert() != nullptr; }));
     EXPECT_EQ(gallery->presentedAlert()->windowTitle(), "Something Went Wrong");
+    EXPECT_EQ(gallery->presentedAlert()->text(), "This file could not be imported as a project.")
+        << "the reason goes to the log, not into the alert";
     EXPECT_EQ(sandbox.projectCount(), 2U);
     gallery->presentedAlert()->close();
 }

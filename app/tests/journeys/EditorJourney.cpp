@@ -1,0 +1,281 @@
+#include "EditorJourney.hpp"
+
+#include "Journey.hpp"
+#include "JourneyOutputs.hpp"
+
+#include <ComposerTools/ComposerToolsViewController.hpp>
+#include <ComposerTools/ControllerStore.hpp>
+#include <ComposerTools/OverlayView.hpp>
+#include <ComposerTools/UpperToolViewController.hpp>
+#include <ComposerView/ChooserTableViewController.hpp>
+#include <ComposerView/ComposerLowerToolViewController.hpp>
+#include <ComposerView/ComposerUpperToolViewController.hpp>
+#include <ComposerView/ComposerViewController.hpp>
+#include <ComposerView/TimelineStripView.hpp>
+#include <ComposerView/TimelineViewController.hpp>
+#include <Drawing/CanvasViewController.hpp>
+#include <Drawing/DrawingViewController.hpp>
+#include <Drawing/OverlayView.hpp>
+#include <Drawing/UpperToolViewController.hpp>
+#include <ProjectSettingsView/ProjectSettingsTableViewController.hpp>
+#include <Record/GifToolbarViewController.hpp>
+#include <Record/PreviewImageToolbarViewController.hpp>
+#include <Record/PreviewVideoToolbarViewController.hpp>
+#include <Record/PreviewViewController.hpp>
+#include <Text/TextEditorViewController.hpp>
+#include <Text/UpperToolViewController.hpp>
+#include <TimeLabelView/TimeLabelView.hpp>
+
+#include <PreviewToolbarButton.hpp>
+
+#include <GestureDriving.hpp>
+
+#include <platform/ui/Animation.hpp>
+#include <platform/ui/Button.hpp>
+#include <platform/ui/NavigationController.hpp>
+#include <platform/ui/SegmentedControl.hpp>
+#include <platform/ui/Switch.hpp>
+#include <platform/ui/TextView.hpp>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileInfo>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace journeys {
+
+namespace {
+
+bool atRest()
+{
+    return platform::ui::Animator::runningCount() == 0;
+}
+
+platform::ui::Button* addButtonOfRow(const composer_view::ComposerViewController& editor, int row)
+{
+    for (const auto& button : editor.simpleAddButtons()) {
+        if (button && button->property("tag").toInt() == row) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+// The preview's share and Done buttons, whichever kind of preview it is.
+struct PreviewButtons {
+    platform::ui::ViewController* toolbar = nullptr;
+    QAbstractButton* share = nullptr;
+    QAbstractButton* done = nullptr;
+};
+
+PreviewButtons previewButtons(const record::PreviewViewController& preview)
+{
+    platform::ui::ViewController* toolbar = preview.toolbarViewController().get();
+    if (auto* video = dynamic_cast<record::PreviewVideoToolbarViewController*>(toolbar)) {
+        return { toolbar, video->activityButton(), video->doneButton() };
+    }
+    if (auto* gif = dynamic_cast<record::GifToolbarViewController*>(toolbar)) {
+        return { toolbar, gif->activityButton(), gif->doneButton() };
+    }
+    if (auto* still = dynamic_cast<record::PreviewImageToolbarViewController*>(toolbar)) {
+        return { toolbar, still->activityButton(), still->doneButton() };
+    }
+    return {};
+}
+
+// The row's add button and, in its menu, the option of that title; true once the menu shows.
+bool pickFromMenuOfRow(
+    RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row, const QString& option)
+{
+    platform::ui::Button* add = addButtonOfRow(editor, row);
+    if (add == nullptr || !waitFor([&] { return add->isVisible() && add->isEnabled() && atRest(); })) {
+        ADD_FAILURE() << "no add button on row " << row;
+        return false;
+    }
+    QTest::mouseClick(add, Qt::LeftButton);
+    composer_view::ChooserTableViewController* menu = RunningJourneyApp::shownAddMenu(editor);
+    if (menu == nullptr) {
+        ADD_FAILURE() << "the add menu does not show for row " << row;
+        return false;
+    }
+    app.clickAddOption(*menu, option);
+    return true;
+}
+
+// The selected layer is a new one on that row.
+bool addedOnRow(const composer_view::ComposerViewController& editor, std::size_t layersBefore, int row)
+{
+    const model::CompositionDocument document = editor.viewModel()->document();
+    return document.composition.composedElements.size() == layersBefore + 1 && document.selectedComposedElement
+        && document.selectedComposedElement->layerIndex == row;
+}
+
+} // namespace
+
+bool addFileOnRow(RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row, const QString& file)
+{
+    const std::size_t layersBefore = editor.viewModel()->document().composition.composedElements.size();
+    const auto answer = answerNextFileDialog(file);
+    return pickFromMenuOfRow(app, editor, row, QStringLiteral("Open the Document Picker"))
+        && waitFor([&] { return addedOnRow(editor, layersBefore, row); });
+}
+
+bool addTextOnRow(RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row, const QString& words)
+{
+    const std::size_t layersBefore = editor.viewModel()->document().composition.composedElements.size();
+    if (!pickFromMenuOfRow(app, editor, row, QStringLiteral("Add a New Text Element"))) {
+        return false;
+    }
+    text::TextEditorViewController* textEditor = nullptr;
+    if (!waitFor([&] {
+            textEditor = dynamic_cast<text::TextEditorViewController*>(editor.presentedViewController());
+            return textEditor != nullptr && textEditor->textView()->isVisible() && atRest();
+        })) {
+        ADD_FAILURE() << "the text editor does not open";
+        return false;
+    }
+    textEditor->textView()->setFocus();
+    QTest::keyClicks(textEditor->textView(), words);
+    writeScreenshots(*editor.view()->window(), QStringLiteral("journey-text-editor"));
+    QTest::mouseClick(textEditor->upperToolViewController().doneButton(), Qt::LeftButton);
+    return waitFor(
+        [&] { return editor.presentedViewController() == nullptr && addedOnRow(editor, layersBefore, row); });
+}
+
+bool addDrawingOnRow(RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row, double x0,
+    double y0, double x1, double y1)
+{
+    const std::size_t layersBefore = editor.viewModel()->document().composition.composedElements.size();
+    if (!pickFromMenuOfRow(app, editor, row, QStringLiteral("Create a New Animation"))) {
+        return false;
+    }
+    drawing::DrawingViewController* drawingEditor = nullptr;
+    if (!waitFor([&] {
+            drawingEditor = dynamic_cast<drawing::DrawingViewController*>(editor.presentedViewController());
+            return drawingEditor != nullptr && drawingEditor->canvasViewController() != nullptr
+                && drawingEditor->canvasViewController()->overlayView()->isVisible() && atRest();
+        })) {
+        ADD_FAILURE() << "the drawing editor does not open";
+        return false;
+    }
+    QWidget* canvas = drawingEditor->canvasViewController()->overlayView();
+    const auto at = [canvas](double x, double y) {
+        return QPoint(static_cast<int>(canvas->width() * x), static_cast<int>(canvas->height() * y));
+    };
+    platform::ui::testing::mouseDrag(canvas, at(x0, y0), at(x1, y1), Qt::LeftButton, 8);
+    writeScreenshots(*editor.view()->window(), QStringLiteral("journey-drawing-editor"));
+    QTest::mouseClick(drawingEditor->upperToolViewController()->doneButton(), Qt::LeftButton);
+    return waitFor(
+        [&] { return editor.presentedViewController() == nullptr && addedOnRow(editor, layersBefore, row); });
+}
+
+bool movePlayheadLater(composer_view::ComposerViewController& editor, int notches)
+{
+    QWidget* strip = &editor.timelineViewController().scrollView();
+    const std::int64_t before = editor.viewModel()->document().playheadTick;
+    const QPointF at(strip->width() / 2.0, strip->height() / 2.0);
+    for (int notch = 0; notch < notches; ++notch) {
+        QWheelEvent wheel(at, strip->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(strip, &wheel);
+    }
+    return waitFor([&] { return editor.viewModel()->document().playheadTick > before && atRest(); });
+}
+
+bool keySelectedLayer(composer_view::ComposerViewController& editor, double x, double y)
+{
+    const auto& buttons = editor.lowerToolViewController().toolButtons();
+    if (buttons.empty() || !waitFor([&] { return buttons[0]->isVisible() && buttons[0]->isEnabled() && atRest(); })) {
+        ADD_FAILURE() << "no chroma tool button";
+        return false;
+    }
+    QTest::mouseClick(buttons[0], Qt::LeftButton);
+    composer_tools::ComposerToolsViewController* tools = nullptr;
+    if (!waitFor([&] {
+            tools = dynamic_cast<composer_tools::ComposerToolsViewController*>(editor.presentedViewController());
+            return tools != nullptr && tools->canvasViewController() != nullptr && tools->activeToolType() && atRest();
+        })) {
+        ADD_FAILURE() << "the chroma tool does not open";
+        return false;
+    }
+    const auto filter = [tools] { return tools->store()->model().document.composedElement.chromaFilter; };
+    if (!filter() || !filter()->enabled()) {
+        // The keying switch is the only switch of the chroma tool's panel.
+        const auto switches = tools->view()->findChildren<platform::ui::Switch*>();
+        for (platform::ui::Switch* toggle : switches) {
+            if (toggle->isVisible()) {
+                QTest::mouseClick(toggle, Qt::LeftButton);
+                break;
+            }
+        }
+    }
+    QWidget* overlay = tools->canvasViewController()->overlayView();
+    const QPoint onGreen
+        = tools->canvasViewController()->viewToUntransformedImageTransform().inverted().map(QPointF(x, y)).toPoint();
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, onGreen);
+    const bool keyed = waitFor([&] { return filter() && filter()->enabled(); }, 10s);
+    EXPECT_TRUE(keyed) << "keying is on";
+    writeScreenshots(*editor.view()->window(), QStringLiteral("journey-chroma-tool"));
+    QTest::mouseClick(tools->upperToolViewController()->doneButton(), Qt::LeftButton);
+    return waitFor([&] {
+        const auto& selected = editor.viewModel()->document().selectedComposedElement;
+        return editor.presentedViewController() == nullptr && selected && selected->chromaFilter
+            && selected->chromaFilter->enabled() && atRest();
+    });
+}
+
+bool chooseCaptureType(composer_view::ComposerViewController& editor, int mediaType)
+{
+    QTest::mouseClick(editor.upperToolViewController().settingsButton(), Qt::LeftButton);
+    project_settings_view::ProjectSettingsTableViewController* settings = nullptr;
+    if (!waitFor([&] {
+            auto* navigation = dynamic_cast<platform::ui::NavigationController*>(editor.presentedViewController());
+            settings = navigation == nullptr ? nullptr
+                                             : dynamic_cast<project_settings_view::ProjectSettingsTableViewController*>(
+                                                 navigation->topViewController());
+            return settings != nullptr && settings->mediaTypeSegmentedControl() != nullptr && atRest();
+        })) {
+        ADD_FAILURE() << "the project settings do not open";
+        return false;
+    }
+    QTest::mouseClick(settings->mediaTypeSegmentedControl()->segmentButton(mediaType), Qt::LeftButton);
+    QTest::keyClick(settings->titleTextField(), Qt::Key_Escape);
+    return waitFor([&] { return editor.presentedViewController() == nullptr && atRest(); });
+}
+
+bool exportFromEditor(composer_view::ComposerViewController& editor, const QString& target)
+{
+    platform::ui::Button* capture = editor.upperToolViewController().captureButton();
+    if (!waitFor([&] { return capture->isVisible() && capture->isEnabled() && atRest(); })) {
+        ADD_FAILURE() << "the capture button is not there";
+        return false;
+    }
+    QTest::mouseClick(capture, Qt::LeftButton);
+    record::PreviewViewController* preview = nullptr;
+    if (!waitFor(
+            [&] {
+                preview = dynamic_cast<record::PreviewViewController*>(editor.presentedViewController());
+                return preview != nullptr && previewButtons(*preview).toolbar != nullptr;
+            },
+            5min)) {
+        ADD_FAILURE() << "no preview of the export";
+        return false;
+    }
+    const PreviewButtons buttons = previewButtons(*preview);
+    if (!closeReadySheet(*buttons.toolbar)) {
+        ADD_FAILURE() << "no ready sheet over the preview";
+        return false;
+    }
+    const bool saved = saveThroughShareSheet(buttons.share, target);
+    EXPECT_TRUE(saved) << "the export is saved through the share sheet";
+    writeScreenshots(*editor.view()->window(), QStringLiteral("journey-editor-preview-") + QFileInfo(target).suffix());
+    const bool back = leavePreview(
+        buttons.done, [&] { return editor.presentedViewController() == nullptr && !editor.isRecording(); });
+    EXPECT_TRUE(back) << "Done goes back to the editor";
+    return saved && back;
+}
+
+} // namespace journeys

@@ -1,0 +1,43 @@
+#pragma once
+
+// Steps of the journeys in the editor, each as a user takes it.
+#include <QString>
+
+#include <optional>
+
+namespace composer_view {
+class ComposerViewController;
+}
+
+namespace journeys {
+
+class RunningJourneyApp;
+
+// The row's own add button (simple style), "Open the Document Picker" and the file typed into its dialog; the
+// new layer's row once it is there.
+bool addFileOnRow(RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row, const QString& file);
+
+// The row's own add button, "Add a New Text Element", the words typed into the text editor and its Done; true once
+// the text is a layer on that row.
+bool addTextOnRow(RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row, const QString& words);
+
+// The row's own add button, "Create a New Animation", a stroke dragged across the drawing editor's canvas from
+// (x0, y0) to (x1, y1) (fractions of the canvas view) and Done; true once the drawing is a layer on that row.
+bool addDrawingOnRow(RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row, double x0,
+    double y0, double x1, double y1);
+
+// The wheel turned over the timeline, each notch a step of the playhead later; true once the playhead has moved.
+bool movePlayheadLater(composer_view::ComposerViewController& editor, int notches);
+
+// The selected layer's chroma tool: keying on, then a click on the green of its picture at (x, y) (fractions of
+// the picture), then Done; true once the layer is keyed in the editor's project.
+bool keySelectedLayer(composer_view::ComposerViewController& editor, double x, double y);
+
+// The project's settings from the editor's toolbar, its media type (0 video, 1 still, 2 GIF) chosen, then closed.
+bool chooseCaptureType(composer_view::ComposerViewController& editor, int mediaType);
+
+// The capture button, then the preview's Save through the share sheet into `target`, then Done back to the
+// editor; true once the file is saved and the editor is back.
+bool exportFromEditor(composer_view::ComposerViewController& editor, const QString& target);
+
+} // namespace journeys

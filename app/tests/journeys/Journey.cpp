@@ -1,0 +1,335 @@
+#include "Journey.hpp"
+
+#include "AppTestSupport.hpp"
+
+#include <AppFeature/MainNavigationController.hpp>
+#include <ComposerView/ChooserTableViewController.hpp>
+#include <ComposerView/ComposerUpperToolViewController.hpp>
+#include <ComposerView/ComposerViewController.hpp>
+#include <GalleryView/GalleryViewController.hpp>
+#include <HelpView/WelcomeViewController.hpp>
+
+#include <platform/async/MainQueue.hpp>
+#include <platform/testing/ImageCompare.hpp>
+#include <platform/testing/WindowActivation.hpp>
+#include <platform/ui/Animation.hpp>
+#include <platform/ui/Button.hpp>
+
+#include <AppearanceScreenshots.hpp>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace journeys {
+
+bool isNotAJourneyStep()
+{
+    return qEnvironmentVariableIsEmpty(app_test::homeVariable);
+}
+
+bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    return platform::async::MainQueue::runUntil(condition, limit);
+}
+
+EnglishTexts::EnglishTexts()
+{
+    QFile source(QStringLiteral(PLUMO_SOURCE_ROOT "/modules/Common/translations/plumo3_en.ts"));
+    if (!source.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "the translation source cannot be read";
+        return;
+    }
+    static const QRegularExpression argument(QStringLiteral("%L?\\d"));
+    QXmlStreamReader reader(&source);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QStringLiteral("translation")) {
+            QString pattern = QRegularExpression::escape(reader.readElementText());
+            // Escaping leaves "%1" as it is: an argument matches any text.
+            pattern.replace(argument, QStringLiteral("(.+)"));
+            patterns_.emplace_back(
+                QStringLiteral("^") + pattern + QStringLiteral("$"), QRegularExpression::DotMatchesEverythingOption);
+        }
+    }
+}
+
+bool EnglishTexts::contains(const QString& text) const
+{
+    return std::any_of(patterns_.begin(), patterns_.end(),
+        [&text](const QRegularExpression& pattern) { return pattern.match(text).hasMatch(); });
+}
+
+AlertLog::AlertLog()
+{
+    qApp->installEventFilter(this);
+}
+
+AlertLog::~AlertLog()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool AlertLog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Show) {
+        if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+            shown_.push_back({ box->windowTitle(), box->text(), box->informativeText() });
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QStringList AlertLog::untranslated(const EnglishTexts& english) const
+{
+    static const QRegularExpression internalWords(
+        QStringLiteral(R"(bad_function_call|std::|[A-Za-z]Error\.|Exception|what\(\)|\w+::\w+)"));
+    QStringList faults;
+    for (const Alert& alert : shown_) {
+        for (const QString& text : { alert.title, alert.text, alert.informativeText }) {
+            // An alert without a title of its own shows the application's name.
+            if (text.isEmpty() || text == QApplication::applicationDisplayName()) {
+                continue;
+            }
+            if (!english.contains(text) || internalWords.match(text).hasMatch()) {
+                faults << QStringLiteral("\"%1\" (alert \"%2\": \"%3\")").arg(text, alert.title, alert.text);
+            }
+        }
+    }
+    return faults;
+}
+
+EnglishAlertsExpected::~EnglishAlertsExpected()
+{
+    const QStringList untranslated = log_.untranslated(EnglishTexts());
+    EXPECT_TRUE(untranslated.isEmpty()) << "alerts not in the translations' English:\n"
+                                        << untranslated.join(QStringLiteral("\n")).toStdString();
+}
+
+QMessageBox* visibleAlert()
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+std::unique_ptr<QObject> answerNextFileDialog(const QString& path)
+{
+    auto timer = std::make_unique<QTimer>();
+    QTimer* poll = timer.get();
+    // The dialogs run their own event loop: looking for it on a timer finds it inside that loop.
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, path] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || !dialog->isVisible()) {
+            return;
+        }
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name == nullptr) {
+            return;
+        }
+        poll->stop();
+        name->selectAll();
+        QTest::keyClicks(name, path);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    poll->start(50);
+    return timer;
+}
+
+bool clickButtonWhenShown(const QString& text, std::chrono::milliseconds limit)
+{
+    QPushButton* found = nullptr;
+    const bool shown = waitFor(
+        [&] {
+            for (QWidget* widget : QApplication::allWidgets()) {
+                auto* button = qobject_cast<QPushButton*>(widget);
+                if (button != nullptr && button->isVisible() && button->isEnabled() && button->text() == text) {
+                    found = button;
+                    return true;
+                }
+            }
+            return false;
+        },
+        limit);
+    if (shown) {
+        QTest::mouseClick(found, Qt::LeftButton);
+    }
+    return shown;
+}
+
+void writeScreenshots(QWidget& window, const QString& name)
+{
+    for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
+        const platform::ui::testing::AppearanceScope scope(appearance);
+        EXPECT_TRUE(waitFor([] { return platform::ui::Animator::runningCount() == 0; }, 30s)) << "slides rest";
+        QCoreApplication::processEvents();
+        const QImage image = window.screen()->grabWindow(window.winId()).toImage();
+        EXPECT_FALSE(image.isNull());
+        const bool light = appearance == platform::ui::Appearance::light;
+        image.save(platform::testing::artifactPath(name + (light ? "-light.png" : "-dark.png")));
+    }
+}
+
+RunningJourneyApp::RunningJourneyApp(Start start)
+{
+    // The file dialogs are the application's own widgets, which keys reach.
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    app::configureApplicationIdentity();
+    running_ = std::make_unique<app::RunningApplication>(*QCoreApplication::instance(), QCoreApplication::arguments());
+    EXPECT_TRUE(platform::testing::showActive(window()));
+    if (start == Start::again) {
+        return;
+    }
+    // The very first start greets the user; "later" leaves the gallery.
+    help_view::WelcomeViewController* welcome = nullptr;
+    EXPECT_TRUE(waitFor([&] {
+        welcome = dynamic_cast<help_view::WelcomeViewController*>(gallery().presentedViewController());
+        return welcome != nullptr && welcome->laterButton()->isVisible();
+    }));
+    if (welcome != nullptr) {
+        QTest::mouseClick(welcome->laterButton(), Qt::LeftButton);
+    }
+    EXPECT_TRUE(waitFor([&] { return gallery().presentedViewController() == nullptr; }));
+}
+
+RunningJourneyApp::~RunningJourneyApp() = default;
+
+QWidget& RunningJourneyApp::window() const
+{
+    return *running_->scene().window();
+}
+
+app_feature::MainNavigationController& RunningJourneyApp::navigation() const
+{
+    return *running_->scene().navigationController();
+}
+
+gallery_view::GalleryViewController& RunningJourneyApp::gallery() const
+{
+    return navigation().gallery();
+}
+
+composer_view::ComposerViewController* RunningJourneyApp::readyEditor() const
+{
+    composer_view::ComposerViewController* editor = nullptr;
+    waitFor([&] {
+        editor = dynamic_cast<composer_view::ComposerViewController*>(navigation().topViewController());
+        if (editor == nullptr || editor->viewModel() == nullptr) {
+            return false;
+        }
+        platform::ui::Button* back = editor->upperToolViewController().backButton();
+        return back->isVisible() && back->isEnabled() && platform::ui::Animator::runningCount() == 0;
+    });
+    return editor;
+}
+
+composer_view::ComposerViewController* RunningJourneyApp::newProject()
+{
+    platform::testing::keyClickActive(gallery().view(), Qt::Key_N, Qt::ControlModifier);
+    return readyEditor();
+}
+
+composer_view::ChooserTableViewController* RunningJourneyApp::openAddMenu(composer_view::ComposerViewController& editor)
+{
+    if (!editor.isEmbeddedChooserShown()) {
+        platform::testing::keyClickActive(editor.view(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    return shownAddMenu(editor);
+}
+
+composer_view::ChooserTableViewController* RunningJourneyApp::shownAddMenu(
+    composer_view::ComposerViewController& editor)
+{
+    const bool shown = waitFor([&] {
+        return editor.isEmbeddedChooserShown() && editor.embeddedChooserTableViewController() != nullptr
+            && editor.embeddedChooserTableViewController()->tableView()->isVisible()
+            && platform::ui::Animator::runningCount() == 0;
+    });
+    return shown ? editor.embeddedChooserTableViewController().get() : nullptr;
+}
+
+void RunningJourneyApp::clickAddOption(composer_view::ChooserTableViewController& menu, const QString& title) const
+{
+    const auto& groups = menu.optionGroups();
+    for (std::size_t section = 0; section < groups.size(); ++section) {
+        for (std::size_t row = 0; row < groups[section].options.size(); ++row) {
+            if (groups[section].options[row].title == title) {
+                QTreeWidget* tree = menu.tableView();
+                QTreeWidgetItem* item = tree->topLevelItem(static_cast<int>(section))->child(static_cast<int>(row));
+                tree->scrollToItem(item);
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+                return;
+            }
+        }
+    }
+    ADD_FAILURE() << "the add menu has no option " << title.toStdString();
+}
+
+namespace {
+
+double linear(double channel)
+{
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+std::array<double, 3> lab(const QColor& color)
+{
+    const double r = linear(color.redF());
+    const double g = linear(color.greenF());
+    const double b = linear(color.blueF());
+    const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
+    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+    const auto f = [](double t) { return t > 216.0 / 24389 ? std::cbrt(t) : (24389.0 / 27 * t + 16) / 116; };
+    return { 116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z)) };
+}
+
+} // namespace
+
+double deltaE(const QColor& first, const QColor& second)
+{
+    const auto a = lab(first);
+    const auto b = lab(second);
+    return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+}
+
+QColor meanColor(const QImage& image, const QRect& area)
+{
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+    double count = 0;
+    const QRect inside = area & image.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            red += pixel.redF();
+            green += pixel.greenF();
+            blue += pixel.blueF();
+            ++count;
+        }
+    }
+    if (count == 0) {
+        return {};
+    }
+    return QColor::fromRgbF(
+        static_cast<float>(red / count), static_cast<float>(green / count), static_cast<float>(blue / count));
+}
+
+} // namespace journeys

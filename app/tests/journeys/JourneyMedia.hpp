@@ -1,0 +1,38 @@
+#pragma once
+
+// The small media the journeys pick from files, written on the spot.
+#include <QColor>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+namespace journeys {
+
+// A green screen with a red square in its middle third, as filmed in front of one.
+struct GreenScreenClip {
+    static constexpr QSize size { 320, 180 };
+    static constexpr double seconds = 2;
+    static constexpr double toneAmplitude = 0.3;
+    static inline const QColor screen { 0, 255, 0 };
+    static inline const QColor subject { 220, 30, 30 };
+    // The subject's part of the frame, as a fraction of each side.
+    static constexpr double subjectLeft = 1.0 / 3;
+    static constexpr double subjectTop = 1.0 / 3;
+
+    // Writes the clip (30 frames a second, H.264, with a 440 Hz tone) and gives its path.
+    static QString write(const QString& folder);
+};
+
+// A flat blue picture of the canvas's shape.
+struct BackdropPicture {
+    static constexpr QSize size { 160, 90 };
+    static inline const QColor color { 30, 60, 200 };
+
+    static QString write(const QString& folder);
+};
+
+// A part of the subject and a corner of the screen in a picture of `size` showing the whole canvas.
+[[nodiscard]] QRect subjectArea(QSize size);
+[[nodiscard]] QRect screenArea(QSize size);
+
+} // namespace journeys

@@ -1,0 +1,231 @@
+// A live recording from the synthetic camera while the machine is busy: Stop ends it at once and the movie plays;
+// SIGTERM in the middle of one saves the project and quits within five seconds, and the next start finds it.
+#include "AppTestSupport.hpp"
+#include "Journey.hpp"
+#include "JourneyOutputs.hpp"
+
+#include <AppFeature/MainNavigationController.hpp>
+#include <ComposerView/ChooserTableViewController.hpp>
+#include <ComposerView/ComposerUpperToolViewController.hpp>
+#include <ComposerView/ComposerViewController.hpp>
+
+#include <Camera/Camera.hpp>
+#include <Record/CountdownToolbarViewController.hpp>
+#include <Record/PreviewVideoCanvasViewController.hpp>
+#include <Record/PreviewVideoToolbarViewController.hpp>
+#include <Record/PreviewViewController.hpp>
+
+#include <PreviewToolbarButton.hpp>
+#include <TimeLabelView/TimeLabelView.hpp>
+
+#include <platform/media/AssetProbe.hpp>
+#include <platform/media/MoviePlayer.hpp>
+#include <platform/ui/Button.hpp>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <optional>
+#include <thread>
+
+namespace {
+
+using namespace journeys;
+using composer_view::ComposerViewController;
+
+// Eight threads that keep every core busy while they live.
+class BusyThreads {
+public:
+    BusyThreads()
+    {
+        for (int index = 0; index < 8; ++index) {
+            threads_.emplace_back([](const std::stop_token& stop) {
+                volatile std::uint64_t sum = 0;
+                while (!stop.stop_requested()) {
+                    sum = sum + 1;
+                }
+            });
+        }
+    }
+
+private:
+    std::vector<std::jthread> threads_;
+};
+
+// The editor's recording toolbar while the camera is being recorded.
+record::CountdownToolbarViewController* recordingToolbar(const ComposerViewController& editor)
+{
+    return dynamic_cast<record::CountdownToolbarViewController*>(editor.recordToolbarViewController().get());
+}
+
+bool hasCameraLayer(const ComposerViewController& editor)
+{
+    const auto& layers = editor.viewModel()->document().composition.composedElements;
+    return std::any_of(layers.begin(), layers.end(),
+        [](const model::ComposedElement& layer) { return layer.element.isCameraElement(); });
+}
+
+// A new project with the camera on it (added from the editor's menu, which Ctrl+Shift+A opens), the camera running.
+ComposerViewController* newProjectWithTheCamera(RunningJourneyApp& app)
+{
+    ComposerViewController* editor = app.newProject();
+    if (editor == nullptr) {
+        ADD_FAILURE() << "no editor for the new project";
+        return nullptr;
+    }
+    composer_view::ChooserTableViewController* menu = app.openAddMenu(*editor);
+    if (menu == nullptr) {
+        ADD_FAILURE() << "no add menu";
+        return nullptr;
+    }
+    app.clickAddOption(*menu, QStringLiteral("Add the Camera"));
+    if (!waitFor([&] { return hasCameraLayer(*editor) && camera::Camera::shared().isRunning(); })) {
+        ADD_FAILURE() << "the camera is no layer, or does not run";
+        return nullptr;
+    }
+    return editor;
+}
+
+// The capture button, the countdown, then a second of the camera recorded live.
+bool recordLive(ComposerViewController& editor)
+{
+    platform::ui::Button* capture = editor.upperToolViewController().captureButton();
+    if (!waitFor([&] { return capture->isVisible() && capture->isEnabled(); })) {
+        return false;
+    }
+    QTest::mouseClick(capture, Qt::LeftButton);
+    return waitFor([&] {
+        const auto* toolbar = recordingToolbar(editor);
+        return toolbar != nullptr && toolbar->stopButton()->isVisible() && toolbar->timeLabelView()->tick() > 60;
+    });
+}
+
+TEST(RecordingJourney, StopEndsALiveRecordingUnderLoadAtOnceAndTheMoviePlays)
+{
+    const EnglishAlertsExpected alerts;
+    RunningJourneyApp app;
+    ComposerViewController* editor = newProjectWithTheCamera(app);
+    ASSERT_NE(editor, nullptr);
+    std::optional<BusyThreads> busy(std::in_place);
+    ASSERT_TRUE(recordLive(*editor)) << "recording from the camera after the countdown";
+    writeScreenshots(app.window(), QStringLiteral("journey-live-recording"));
+
+    QElapsedTimer sinceStop;
+    sinceStop.start();
+    QTest::mouseClick(recordingToolbar(*editor)->stopButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return recordingToolbar(*editor) == nullptr; }, 60s)) << "the recording ends";
+    EXPECT_LT(sinceStop.elapsed(), 1000) << "Stop ends the recording within a second, busy as the machine is";
+
+    record::PreviewViewController* preview = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        preview = dynamic_cast<record::PreviewViewController*>(editor->presentedViewController());
+        return preview != nullptr;
+    })) << "the recorded movie is previewed";
+    auto* canvas = dynamic_cast<record::PreviewVideoCanvasViewController*>(preview->canvasViewController().get());
+    auto* toolbar = dynamic_cast<record::PreviewVideoToolbarViewController*>(preview->toolbarViewController().get());
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_NE(toolbar, nullptr);
+    const auto recordedSeconds = [canvas] {
+        const auto& player = canvas->playerView()->player();
+        const auto item = player ? player->currentItem().value() : nullptr;
+        return item ? item->duration() : 0.0;
+    };
+    ASSERT_TRUE(waitFor([&] { return recordedSeconds() > 0.5; })) << "the movie loads with the recorded second";
+    ASSERT_TRUE(playFromReadySheet(*toolbar));
+    EXPECT_TRUE(waitFor([&] { return canvas->playerView()->player()->currentTime() > 0.3; })) << "the movie plays";
+    busy.reset();
+    writeScreenshots(app.window(), QStringLiteral("journey-live-recording-preview"));
+
+    const QTemporaryDir kept;
+    const QString movie = kept.filePath(QStringLiteral("live.mov"));
+    ASSERT_TRUE(saveThroughShareSheet(toolbar->activityButton(), movie));
+    const platform::media::AssetProperties properties = platform::media::probeAsset(movie.toStdString());
+    EXPECT_TRUE(properties.playable);
+    EXPECT_TRUE(properties.hasVideo);
+    EXPECT_GT(properties.duration, 0.5);
+    EXPECT_TRUE(hasPictureFrames(movie.toStdString(), properties.duration)) << "its frames decode";
+
+    EXPECT_TRUE(leavePreview(toolbar->doneButton(), [&] {
+        return editor->presentedViewController() == nullptr && !editor->isRecording();
+    })) << "Done goes back to the editor";
+    camera::Camera::shared().stopRunning();
+}
+
+// Where the recording child tells its parent that the recording runs.
+QString recordingMarker()
+{
+    return QDir(qEnvironmentVariable(app_test::homeVariable)).filePath(QStringLiteral("recording"));
+}
+
+TEST(RecordingJourney, SigtermDuringALiveRecordingSavesAndQuitsWithinFiveSeconds)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(app_test::homeVariable), home.path());
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+        { QStringLiteral("--gtest_filter=RecordingJourneyChild.RecordsUntilTerminated") });
+    ASSERT_TRUE(child.waitForStarted());
+    const QString marker = QDir(home.path()).filePath(QStringLiteral("recording"));
+    const bool recording
+        = waitFor([&] { return QFile::exists(marker) || child.state() == QProcess::NotRunning; }, 5min);
+    ASSERT_TRUE(recording && QFile::exists(marker)) << child.readAll().toStdString();
+
+    ::kill(static_cast<pid_t>(child.processId()), SIGTERM);
+    const bool ended = child.waitForFinished(5000);
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+    }
+    const std::string output = child.readAll().toStdString();
+    EXPECT_TRUE(ended) << "SIGTERM quits within five seconds\n" << output;
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
+    EXPECT_EQ(child.exitCode(), 0) << output;
+
+    // The next start, in a process of its own, brings back the editor on the project with its camera layer.
+    const auto [code, restarted]
+        = app_test::runInProcessOfItsOwn(QStringLiteral("RecordingJourneyChild.FindsTheProjectAgain"), home.path());
+    EXPECT_EQ(code, 0) << restarted.toStdString();
+    EXPECT_TRUE(restarted.contains(QStringLiteral("[  PASSED  ] 1 test"))) << restarted.toStdString();
+}
+
+TEST(RecordingJourneyChild, RecordsUntilTerminated)
+{
+    if (isNotAJourneyStep()) {
+        GTEST_SKIP() << "run by RecordingJourney in a process of its own";
+    }
+    const EnglishAlertsExpected alerts;
+    RunningJourneyApp app;
+    ComposerViewController* editor = newProjectWithTheCamera(app);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(recordLive(*editor)) << "recording from the camera after the countdown";
+    QFile marker(recordingMarker());
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    // SIGTERM quits the event loop as it would quit `main`'s.
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+}
+
+TEST(RecordingJourneyChild, FindsTheProjectAgain)
+{
+    if (isNotAJourneyStep()) {
+        GTEST_SKIP() << "run by RecordingJourney in a process of its own";
+    }
+    app::configureApplicationIdentity();
+    app::RunningApplication running(*QCoreApplication::instance(), QCoreApplication::arguments());
+    auto* editor = dynamic_cast<ComposerViewController*>(running.scene().navigationController()->topViewController());
+    ASSERT_NE(editor, nullptr) << "the editor that was open comes back";
+    EXPECT_TRUE(hasCameraLayer(*editor)) << "with the project's camera layer, saved before quitting";
+}
+
+} // namespace

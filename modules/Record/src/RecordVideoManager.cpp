@@ -37,10 +37,10 @@ namespace {
 
 constexpr int liveFramesPerSecond = 30;
 constexpr int movieSampleRate = 44100;
-// A frame waits for room at the encoder (at most this long, should it stall)...
+// A frame waits on the writer's queue for room at the encoder (at most this long, should it stall)...
 constexpr int appendAttempts = 2000;
 constexpr std::chrono::milliseconds appendInterval { 5 };
-// ... and a camera frame is dropped only while a second of frames already waits.
+// ... and a camera frame is dropped before the main thread while a second of frames already waits for it.
 constexpr int maximumWaitingFrames = liveFramesPerSecond;
 
 // The samples of `audio` as interleaved stereo at the movie's rate (nearest sample where the rates differ).
@@ -237,7 +237,7 @@ Promise<std::filesystem::path> RecordVideoManager::startLiveRecording()
             MainQueue::async([weak, frame, queued] {
                 --*queued;
                 if (const auto self = weak.lock()) {
-                    self->liveVideoFrame(frame);
+                    self->drawLiveFrame(frame);
                 }
             });
         },
@@ -259,27 +259,6 @@ Promise<std::filesystem::path> RecordVideoManager::startLiveRecording()
         .disposed(disposeBag_);
     auto self = shared_from_this();
     return stopped.then([self] { return self->stopLiveRecording(); });
-}
-
-void RecordVideoManager::liveVideoFrame(const platform::media::CapturedVideoFrame& frame)
-{
-    // A full frame queue runs main-queue work while it waits: frames arriving then are drawn after this one.
-    if (isDrawingFrame_) {
-        if (static_cast<int>(framesWaitingToDraw_.size()) < maximumWaitingFrames) {
-            framesWaitingToDraw_.push_back(frame);
-        } else {
-            ++*framesDroppedBeforeMain_;
-        }
-        return;
-    }
-    isDrawingFrame_ = true;
-    drawLiveFrame(frame);
-    while (!framesWaitingToDraw_.empty()) {
-        const auto next = std::move(framesWaitingToDraw_.front());
-        framesWaitingToDraw_.pop_front();
-        drawLiveFrame(next);
-    }
-    isDrawingFrame_ = false;
 }
 
 void RecordVideoManager::drawLiveFrame(const platform::media::CapturedVideoFrame& frame)
@@ -306,9 +285,6 @@ void RecordVideoManager::drawLiveFrame(const platform::media::CapturedVideoFrame
         consumeTexture(cameraFrame.texture->texture());
     }
     countdownToolbar_->timeLabelView()->setTick(static_cast<int>(wholeTick));
-    if (waitingFrames_->load() >= maximumWaitingFrames) {
-        return;
-    }
     worker::FrameRequest request;
     request.parentTransform = canvasToTarget(document_.composition.canvasFrame);
     request.picturesAtBuildTime = true;
@@ -316,9 +292,11 @@ void RecordVideoManager::drawLiveFrame(const platform::media::CapturedVideoFrame
         request.pictureTexture = cameraFrame.texture->texture();
     }
     // The writer's queue takes the read-back frames in their order and waits for room at the encoder, so the main
-    // thread never does.
+    // thread never does; while every frame in flight is still drawing or waiting for the encoder, this one is lost
+    // (the next one's timestamp keeps the movie's clock).
     ++*waitingFrames_;
-    liveFrames_->submit(worker::makeCompositionRenderer(document_.composition, request, currentTick_),
+    const bool queued = liveFrames_->trySubmit(
+        worker::makeCompositionRenderer(document_.composition, request, currentTick_),
         [writer = liveWriter_, seconds, written = writtenFrames_, waiting = waitingFrames_](
             const std::optional<metal_globals::OffscreenFrameQueue::Frame>& drawn) {
             try {
@@ -333,6 +311,9 @@ void RecordVideoManager::drawLiveFrame(const platform::media::CapturedVideoFrame
             --*waiting;
         },
         writerQueue_);
+    if (!queued) {
+        --*waitingFrames_;
+    }
 }
 
 void RecordVideoManager::liveAudio(const platform::media::CapturedAudio& audio)
@@ -363,8 +344,13 @@ Promise<std::filesystem::path> RecordVideoManager::stopLiveRecording()
 {
     isRecordingLive_ = false;
     services_.cameraDevice().setSampleConsumers({}, {});
-    // Every frame drawn so far reaches the writer's queue before its finish.
-    liveFrames_->waitUntilIdle();
+    // Every frame drawn so far reaches the writer's queue before its finish; the main thread goes on meanwhile.
+    auto self = shared_from_this();
+    return liveFrames_->whenIdle().then([self] { return self->finishLiveMovie(); });
+}
+
+Promise<std::filesystem::path> RecordVideoManager::finishLiveMovie()
+{
     // One sound track over the whole picture.
     const auto end
         = static_cast<std::int64_t>(std::llround((currentTick_ / 60 + 1.0 / liveFramesPerSecond) * movieSampleRate));

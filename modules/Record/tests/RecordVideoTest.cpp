@@ -12,10 +12,17 @@
 #include <platform/media/AssetProbe.hpp>
 #include <platform/media/MixedAudioReader.hpp>
 #include <platform/media/VideoDecoder.hpp>
+#include <platform/testing/BusyThreads.hpp>
 #include <platform/testing/ImageCompare.hpp>
 
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <stop_token>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -28,8 +35,8 @@ using testing::waitUntil;
 
 class RecordVideoTest : public testing::RecordingFixture {
 protected:
-    RecordVideoTest()
-        : RecordingFixture({ 96, 64 }, 2)
+    explicit RecordVideoTest(bool manualCamera = true)
+        : RecordingFixture({ 96, 64 }, 2, manualCamera)
     {
     }
 
@@ -178,7 +185,7 @@ TEST_F(RecordVideoTest, LiveRecordsEveryCameraFrameFromTickZeroToStopWithOneSoun
     for (int frame = 0; frame < 60; ++frame) {
         camera.source->emitFrame(20.0 + frame / 30.0);
         platform::async::MainQueue::drain();
-        ASSERT_TRUE(waitUntil([&] { return manager->waitingFrameCount() < 10; }));
+        ASSERT_TRUE(waitUntil([&] { return manager->waitingFrameCount() == 0; }));
     }
     EXPECT_EQ(manager->deliveredFrameCount(), 60);
     EXPECT_EQ(host->shownTextures, 60);
@@ -230,6 +237,66 @@ TEST_F(RecordVideoTest, LiveRecordsEveryCameraFrameFromTickZeroToStopWithOneSoun
     leave(outcome);
     EXPECT_EQ(host->calls.front(), "prepareForRecording");
     EXPECT_EQ(host->count("recordingDidFinish"), 1);
+    EXPECT_TRUE(alerts.messages.empty());
+}
+
+// The camera delivers on its own thread at its own pace.
+class RecordVideoOnABusyMachineTest : public RecordVideoTest {
+protected:
+    RecordVideoOnABusyMachineTest()
+        : RecordVideoTest(false)
+    {
+    }
+};
+
+// With every core busy, a 1080-line HEVC movie is drawn and encoded slower than the camera delivers: the frames that
+// find no room are lost, and the main thread keeps answering while the camera runs, so Stop ends the recording and
+// the movie plays.
+TEST_F(RecordVideoOnABusyMachineTest, LosesFramesButAnswersAndStopsAndTheMoviePlays)
+{
+    camera.camera->preferredVideoPreset = model::VideoPreset::vga640x480;
+    ASSERT_TRUE(camera.open(model::CameraPosition::back));
+    auto recorded = document(true);
+    recorded.outputResolution = model::OutputResolution::high;
+    recorded.videoFileFormat = model::VideoFileFormat::hevc;
+    const platform::testing::BusyThreads busy(8);
+    // Catches a main thread that never comes back: the camera stops after a minute, which lets it out.
+    std::atomic<bool> cameraStoppedByTheWatchdog = false;
+    std::jthread watchdog([this, &cameraStoppedByTheWatchdog](const std::stop_token& stop) {
+        std::mutex mutex;
+        std::condition_variable_any never;
+        std::unique_lock lock(mutex);
+        never.wait_for(lock, stop, std::chrono::minutes(1), [] { return false; });
+        if (!stop.stop_requested()) {
+            cameraStoppedByTheWatchdog = true;
+            camera.source->stop();
+        }
+    });
+
+    const auto outcome = start(std::move(recorded));
+    ASSERT_TRUE(waitUntil([&] { return host->recordToolbar != nullptr; }));
+    auto* toolbar = dynamic_cast<CountdownToolbarViewController*>(host->recordToolbar.get());
+    ASSERT_NE(toolbar, nullptr);
+    clock.advanceBy(5s);
+    ASSERT_TRUE(waitUntil([&] { return manager->writtenFrameCount() >= 10; }));
+    EXPECT_FALSE(cameraStoppedByTheWatchdog.load()) << "the main thread did not answer while the camera ran";
+    watchdog.request_stop();
+    EXPECT_GT(toolbar->timeLabelView()->tick(), 0);
+    QTest::mouseClick(toolbar->stopButton(), Qt::LeftButton);
+    // The encoder still works through the frames it holds.
+    ASSERT_TRUE(waitUntil([&] { return host->preview != nullptr; }, std::chrono::minutes(3)));
+
+    const auto files = temporaryFiles();
+    ASSERT_EQ(files.size(), 1U);
+    const auto movie = platform::media::probeAsset(files.front());
+    EXPECT_EQ(manager->outputSize().height(), 1080);
+    EXPECT_EQ(movie.naturalSize, manager->outputSize());
+    EXPECT_GT(movie.duration, 0);
+    platform::media::VideoDecoder decoder(files.front());
+    EXPECT_TRUE(decoder.frameAt(0).has_value());
+    EXPECT_TRUE(decoder.frameAt(movie.duration / 2).has_value());
+    leave(outcome);
+    EXPECT_TRUE(outcome->fulfilled);
     EXPECT_TRUE(alerts.messages.empty());
 }
 

@@ -22,12 +22,13 @@
 namespace record::testing {
 
 // A recording engine's services in a test: a red-then-blue clip as the movie of every video layer, a synthetic
-// camera, a virtual clock for the countdowns and frame timers, alerts noted instead of shown and a temporary
-// folder of its own; the host notes what the engine asks of it.
+// camera (driven by the test unless `manualCamera` is false), a virtual clock for the countdowns and frame timers,
+// alerts noted instead of shown and a temporary folder of its own; the host notes what the engine asks of it.
 class RecordingFixture : public ::testing::Test {
 protected:
-    explicit RecordingFixture(QSize clipSize = { 96, 64 }, double clipSeconds = 3)
+    explicit RecordingFixture(QSize clipSize = { 96, 64 }, double clipSeconds = 3, bool manualCamera = true)
         : clip(writeRedThenBlueClip(media.path(), clipSize, clipSeconds))
+        , camera(manualCamera)
     {
         workerServices.storedVideos = std::make_shared<FixedVideo>(clip);
         workerServices.camera = camera.camera.get();

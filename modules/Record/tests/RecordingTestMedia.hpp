@@ -107,12 +107,13 @@ inline model::ComposedElement fullCanvasLayer(
         std::move(worker));
 }
 
-// A camera over a synthetic source that the test drives frame by frame.
+// A camera over a synthetic source that the test drives frame by frame, or that delivers on a thread of its own
+// at 30 frames a second of the host's clock once open when it is not `manual`.
 struct SyntheticCamera {
-    SyntheticCamera()
+    explicit SyntheticCamera(bool manual = true)
     {
         auto made = std::make_unique<platform::media::SyntheticCaptureSource>(
-            platform::media::SyntheticCaptureSource::defaultDevices(), true);
+            platform::media::SyntheticCaptureSource::defaultDevices(), manual);
         source = made.get();
         devices.discover(*made);
         camera = std::make_unique<camera::Camera>(std::move(made), devices);

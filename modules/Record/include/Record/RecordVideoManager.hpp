@@ -18,7 +18,6 @@
 #include <QSize>
 
 #include <atomic>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -66,7 +65,7 @@ public:
     // Camera frames that reached the recording after its start, and those the writer took.
     [[nodiscard]] int deliveredFrameCount() const { return deliveredFrames_ + framesDroppedBeforeMain_->load(); }
     [[nodiscard]] int writtenFrameCount() const { return writtenFrames_->load(); }
-    // Frames handed to the writer and not yet taken by it.
+    // Frames handed to the writer and not yet taken by it (at most the frame queue's frames in flight).
     [[nodiscard]] int waitingFrameCount() const { return waitingFrames_->load(); }
 
     // Shows the frame on the host, drawn with the host's transform for its size.
@@ -80,10 +79,10 @@ private:
     platform::async::Promise<std::filesystem::path> recordOffline();
     platform::async::Promise<std::filesystem::path> recordLive();
     platform::async::Promise<std::filesystem::path> startLiveRecording();
-    void liveVideoFrame(const platform::media::CapturedVideoFrame& frame);
     void drawLiveFrame(const platform::media::CapturedVideoFrame& frame);
     void liveAudio(const platform::media::CapturedAudio& audio);
     platform::async::Promise<std::filesystem::path> stopLiveRecording();
+    platform::async::Promise<std::filesystem::path> finishLiveMovie();
     void appendSilence(std::int64_t frames);
     platform::async::Promise<void> preview(const std::filesystem::path& movie);
     [[nodiscard]] std::filesystem::path newMovieFile() const;
@@ -108,9 +107,6 @@ private:
     std::shared_ptr<platform::media::MovieWriter> liveWriter_;
     // Draws and reads back on the render thread, so the main thread only builds each frame.
     std::unique_ptr<metal_globals::OffscreenFrameQueue> liveFrames_;
-    // Camera frames that came while a frame waited for room in the queue, drawn after it in their order.
-    std::deque<platform::media::CapturedVideoFrame> framesWaitingToDraw_;
-    bool isDrawingFrame_ = false;
     std::shared_ptr<platform::gpu::TextureCache> cameraTextures_;
     std::optional<double> startHostTime_;
     std::optional<platform::async::Resolver<void>> stopResolver_;

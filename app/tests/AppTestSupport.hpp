@@ -20,16 +20,23 @@ inline bool waitFor(const std::function<bool()>& condition)
     return platform::async::MainQueue::runUntil(condition, std::chrono::seconds(60));
 }
 
-// Runs the tests that `filter` names in a new process of this test program, with the data, settings and caches
-// folders under `home`; gives the exit code and the output.
-inline std::pair<int, QString> runInProcessOfItsOwn(const QString& filter, const QString& home)
+// Starts the tests that `filter` names in `process`, a new process of this test program, with the data, settings
+// and caches folders under `home`; its output and errors come on one channel.
+inline void startInProcessOfItsOwn(QProcess& process, const QString& filter, const QString& home)
 {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(homeVariable), home);
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=") + filter });
+}
+
+// Runs the tests that `filter` names in a new process of this test program, with the data, settings and caches
+// folders under `home`; gives the exit code and the output.
+inline std::pair<int, QString> runInProcessOfItsOwn(const QString& filter, const QString& home)
+{
+    QProcess process;
+    startInProcessOfItsOwn(process, filter, home);
     if (!process.waitForFinished(10 * 60 * 1000)) {
         process.kill();
         process.waitForFinished();

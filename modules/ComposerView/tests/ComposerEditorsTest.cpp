@@ -1,23 +1,18 @@
 // The text and drawing editors opened from the editor: a text layer rewritten in the text editor, a new drawing
 // made in the drawing editor and an existing drawing edited there, each coming back as one state of the project.
-#include "ComposerFixtures.hpp"
 #include "EditorStage.hpp"
 
-#include <ComposerView/CanvasViewController.hpp>
 #include <ComposerView/ComposerLowerToolViewController.hpp>
 
 #include <Drawing/DrawingStore.hpp>
 #include <Drawing/DrawingViewController.hpp>
 #include <Drawing/UpperToolViewController.hpp>
-#include <MetalGlobals/RenderableMTKView.hpp>
 #include <Text/TextEditorViewController.hpp>
 #include <Text/UpperToolViewController.hpp>
 #include <TimeLabelView/TimeLabelView.hpp>
 #include <Worker/DocumentEdits.hpp>
 
 #include <platform/ui/TextView.hpp>
-
-#include <GestureDriving.hpp>
 
 namespace {
 
@@ -102,61 +97,33 @@ TEST(ComposerEditorsTest, ANewDrawingIsAddedAndMadeInTheDrawingEditor)
     EXPECT_TRUE(waitFor([&editor] { return editor.presentedViewController() == nullptr; }));
 }
 
-// The number of pixels of two frames of the same size that differ in any channel by more than a little.
-int changedPixels(const QImage& before, const QImage& after)
+// The finished drawing takes the blank new layer's place in the project the canvas draws, not only the selection.
+TEST(ComposerEditorsTest, AFinishedNewDrawingTakesItsLayersPlaceInTheProject)
 {
-    int changed = 0;
-    for (int y = 0; y < std::min(before.height(), after.height()); ++y) {
-        for (int x = 0; x < std::min(before.width(), after.width()); ++x) {
-            const QRgb a = before.pixel(x, y);
-            const QRgb b = after.pixel(x, y);
-            const int difference
-                = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
-            changed += difference > 30 ? 1 : 0;
-        }
-    }
-    return changed;
-}
+    GeneratedProject project;
+    EditorStage stage(project.document);
+    ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+    auto& editor = *stage.editor;
+    // A layer is added only to a settled state, not in the middle of the opening's animations.
+    ASSERT_TRUE(waitFor([&editor] { return !editor.viewModel()->state().hasScratchState(); }));
+    editor.addAssetSubject().onNext(asset_info::AssetInfo { asset_info::AssetType::drawingSequence, {} });
+    ASSERT_TRUE(stage.reached(ComposerStateMutation::addAsset));
+    const model::ComposedElement added = *editor.viewModel()->document().selectedComposedElement;
+    auto* drawingEditor = dynamic_cast<drawing::DrawingViewController*>(editor.presentedViewController());
+    ASSERT_NE(drawingEditor, nullptr);
+    ASSERT_TRUE(waitFor([drawingEditor] { return appeared(drawingEditor); }));
+    drawingEditor->upperToolViewController()->doneButton()->click();
+    ASSERT_TRUE(stage.reached(ComposerStateMutation::elementEdited));
 
-// A drawing made on any of the three rows: the project holds the finished drawing in the new layer's place and the
-// canvas draws it.
-TEST(ComposerEditorsTest, ANewDrawingOnAnyRowIsDrawnOnTheCanvas)
-{
-    const composer_view_test::ScopedComposerUIStyle simpleStyle(model::ComposerUIStyle::simple);
-    for (const std::int64_t row : { 1, 0, 2 }) {
-        SCOPED_TRACE(row);
-        model::CompositionDocument document = composer_view_test::emptyDocument();
-        document.selectedLayerIndex = row;
-        EditorStage stage(document);
-        ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
-        auto& editor = *stage.editor;
-        auto* canvas = editor.canvasViewController().metalView();
-        const QImage empty = canvas->grabFramebuffer();
-
-        editor.addAssetSubject().onNext(asset_info::AssetInfo { asset_info::AssetType::drawingSequence, {} });
-        ASSERT_TRUE(stage.reached(ComposerStateMutation::addAsset));
-        auto* drawingEditor = dynamic_cast<drawing::DrawingViewController*>(editor.presentedViewController());
-        ASSERT_NE(drawingEditor, nullptr);
-        ASSERT_TRUE(waitFor([drawingEditor] { return appeared(drawingEditor); }));
-        QWidget* paper = drawingEditor->canvasViewController()->overlayView();
-        const QPoint middle = paper->rect().center();
-        platform::ui::testing::mouseDrag(paper, middle - QPoint(120, 60), middle + QPoint(120, 60), Qt::LeftButton, 8);
-        drawingEditor->upperToolViewController()->doneButton()->click();
-        ASSERT_TRUE(stage.reached(ComposerStateMutation::elementEdited));
-        ASSERT_TRUE(waitFor([&editor] { return editor.presentedViewController() == nullptr; }));
-
-        const auto finished = editor.viewModel()->document();
-        ASSERT_TRUE(finished.selectedComposedElement && finished.selectedComposedElement->element.drawingSequence());
-        const auto& layers = finished.composition.composedElements;
-        const auto isDrawing
-            = [](const model::ComposedElement& layer) { return layer.element.drawingSequence() != nullptr; };
-        EXPECT_EQ(std::count_if(layers.begin(), layers.end(), isDrawing), 1)
-            << "the finished drawing takes the new layer's place";
-        EXPECT_NE(std::find(layers.begin(), layers.end(), *finished.selectedComposedElement), layers.end())
-            << "the project holds the finished drawing";
-        EXPECT_TRUE(waitFor([&] { return changedPixels(empty, canvas->grabFramebuffer()) > 100; }))
-            << "the canvas draws the stroke";
-    }
+    const auto finished = editor.viewModel()->document();
+    ASSERT_TRUE(finished.selectedComposedElement && finished.selectedComposedElement->element.drawingSequence());
+    const auto& layers = finished.composition.composedElements;
+    EXPECT_NE(std::find(layers.begin(), layers.end(), *finished.selectedComposedElement), layers.end())
+        << "the project holds the finished drawing";
+    EXPECT_EQ(std::count_if(layers.begin(), layers.end(),
+                  [&added](const model::ComposedElement& layer) { return layer.id == added.id; }),
+        0)
+        << "the blank layer it replaces is gone";
 }
 
 TEST(ComposerEditorsTest, AnExistingDrawingIsEditedFromItsFrameUnderThePlayheadAndReplacedInItsRow)

@@ -31,13 +31,13 @@ struct SceneServices {
     // Asked whether the earlier generation's store waits to be converted.
     persistent_store::PersistentStore* store = nullptr;
     // The first run of a new version (or the very first run) restores nothing.
-    std::function<bool()> isNewAppVersion;
-    std::function<bool()> isDemoMode;
-    std::function<bool()> hidePropLibrary;
+    std::function<bool()> isNewAppVersion {};
+    std::function<bool()> isDemoMode {};
+    std::function<bool()> hidePropLibrary {};
     // Caches, where the prop library keeps its thumbnails; none when it cannot be worked out.
-    std::function<std::optional<QString>()> cachesFolder;
+    std::function<std::optional<QString>()> cachesFolder {};
     // Where the open screens are kept between runs.
-    QString activityFile;
+    QString activityFile {};
     // Where the window's size, position and maximised state are kept between runs; none keeps nothing.
     platform::settings::UserDefaults* windowSettings = nullptr;
 

@@ -428,14 +428,15 @@ void DrawingViewController::finish(platform::reactive::Observer<SavedDrawingSequ
 
 void DrawingViewController::showUnreadableFrameAlert()
 {
-    if (!isViewLoaded()) {
+    if (!isViewLoaded() || unreadableFrameAlert_) {
         return;
     }
     auto alert = common::okayAlert(common::localizedString(QStringLiteral("alert.failure.title")),
         common::localizedString(QStringLiteral("drawing.frame-unreadable.message")));
     alert->setParent(view(), Qt::Dialog);
     alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert.release()->open();
+    unreadableFrameAlert_ = alert.release();
+    unreadableFrameAlert_->open();
 }
 
 QTransform DrawingViewController::animatedTransitioningTransform() const

@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+class QMessageBox;
+
 namespace drawing {
 
 // Through it the editor's creator adds share activities to the drawing's export.
@@ -111,7 +113,8 @@ private:
     void finish(platform::reactive::Observer<SavedDrawingSequence> observer);
     void synchronize(const DrawingModel& model);
     void refreshRenderingCache(const DrawingModel& model);
-    // Says that the selected frame could not be read and so took no edit.
+    // Says that the selected frame could not be read and so took no edit; once while the alert is open, since
+    // every point of a stroke is refused.
     void showUnreadableFrameAlert();
     bool handleKey(const QKeyEvent& event);
     // Moves the tool panels' keys onto the window for the tool that is now active.
@@ -141,6 +144,7 @@ private:
     // The tool whose panel's keys are on the window.
     std::optional<model::DrawingToolType> shortcutsTool_;
     platform::reactive::Observable<SavedDrawingSequence> observable_;
+    QPointer<QMessageBox> unreadableFrameAlert_;
 };
 
 } // namespace drawing

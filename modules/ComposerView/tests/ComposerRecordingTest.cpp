@@ -92,7 +92,9 @@ TEST(ComposerRecordingTest, RecordToolbarScreenshots)
     document.captureType = model::CaptureType::video;
     for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
         const platform::ui::testing::AppearanceScope scope(appearance);
-        EditorStage stage(document, { 1024, 768 }, true);
+        // The generated project is not in the store: its movies are the installed ones.
+        EditorStage stage(document, { 1024, 768 }, true, record::RecordingServices(&composer_view_test::installedVideos));
+        composer_view_test::saveOutsideTheStore(*stage.editor);
         ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
         auto& editor = *stage.editor;
         ASSERT_TRUE(platform::async::MainQueue::runUntil([] {
@@ -161,12 +163,7 @@ struct RecordingStage {
     explicit RecordingStage(const model::CompositionDocument& document)
         : stage(document, { 1024, 768 }, true, record::RecordingServices(&composer_view_test::installedVideos))
     {
-        // The generated project is not in the store: the saves of going inactive under the preview's sheets
-        // succeed without it.
-        auto& saving = stage.editor->savingServices;
-        saving.writeDocument = [](const model::CompositionDocument&) {};
-        saving.galleryDocument = [](const model::CompositionDocument&) { return std::optional<model::GalleryDocument>(); };
-        saving.saveStore = [](const QString&) { return true; };
+        composer_view_test::saveOutsideTheStore(*stage.editor);
         stage.editor->recordingServices.temporaryFolder = temporary.path().toStdString();
         EXPECT_TRUE(stage.reached(ComposerStateMutation::editorReady));
     }

@@ -139,6 +139,16 @@ struct EditorStage {
     }
 };
 
+// For a generated project, which is not in the store: the editor's saves (going inactive under a sheet, say)
+// succeed without it.
+inline void saveOutsideTheStore(ComposerViewController& editor)
+{
+    auto& saving = editor.savingServices;
+    saving.writeDocument = [](const model::CompositionDocument&) {};
+    saving.galleryDocument = [](const model::CompositionDocument&) { return std::optional<model::GalleryDocument>(); };
+    saving.saveStore = [](const QString&) { return true; };
+}
+
 inline QMessageBox* openAlert()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {

@@ -31,9 +31,18 @@ void showGifReadyMessage(const std::shared_ptr<GifToolbarViewController>& toolba
     toolbar->presentRaisingFloatingPlayer(panel, true, [delegate] {});
     if (const auto& save = panel->saveButtonObservable()) {
         save->take(1)
-            .subscribe([toolbar, canvas, fileUrl, title, hasSavedGif](Unit) {
-                toolbar->dismiss(true, [toolbar, canvas, fileUrl, title, hasSavedGif] {
-                    shareGif(canvas, fileUrl, title, toolbar, hasSavedGif);
+            .subscribe([weakToolbar = std::weak_ptr(toolbar), weakCanvas = std::weak_ptr(canvas), fileUrl, title,
+                           hasSavedGif](Unit) {
+                const auto toolbar = weakToolbar.lock();
+                if (!toolbar) {
+                    return;
+                }
+                toolbar->dismiss(true, [weakToolbar, weakCanvas, fileUrl, title, hasSavedGif] {
+                    const auto toolbar = weakToolbar.lock();
+                    const auto canvas = weakCanvas.lock();
+                    if (toolbar && canvas) {
+                        shareGif(canvas, fileUrl, title, toolbar, hasSavedGif);
+                    }
                 });
             })
             .disposed(disposeBag);
@@ -71,9 +80,14 @@ Promise<void> runGifPreview(const std::shared_ptr<GifToolbarViewController>& too
 {
     showGifReadyMessage(toolbar, canvas, fileUrl, title, hasSavedGif, disposeBag);
     auto [promise, resolver] = Promise<void>::pending();
+    // The subscriptions hold the toolbar weakly: its own button's stream would otherwise keep it, and release it
+    // while the button's view tree is being destroyed.
     toolbar->doneButtonObservable()
-        .subscribe([toolbar, fileUrl, hasSavedGif, resolver = resolver](
-                       Unit) { handleGifDone(toolbar, fileUrl, hasSavedGif, resolver); })
+        .subscribe([weakToolbar = std::weak_ptr(toolbar), fileUrl, hasSavedGif, resolver = resolver](Unit) {
+            if (const auto toolbar = weakToolbar.lock()) {
+                handleGifDone(toolbar, fileUrl, hasSavedGif, resolver);
+            }
+        })
         .disposed(disposeBag);
     return promise;
 }

@@ -54,6 +54,10 @@ QWidget* ViewController::view()
     if (view_.isNull()) {
         std::unique_ptr<QWidget> made = loadView();
         view_ = made.release();
+        // A widget says it is being destroyed before it deletes its children: forget it then, so that a
+        // controller released from within that destruction does not delete its view a second time. The
+        // connection cannot outlive this controller, which deletes its view when it goes.
+        QObject::connect(view_.data(), &QObject::destroyed, [this] { view_.clear(); });
         viewDidLoad();
     }
     return view_.data();

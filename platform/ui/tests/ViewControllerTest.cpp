@@ -532,4 +532,18 @@ TEST(ViewControllerTeardown, EmbeddedChildrenGoWhileTheirViewsStillStand)
     }
 }
 
+// A stream of a button's signals completes when the button goes, and what its subscriber held goes with it: here
+// the last hold on the controller whose view the button is in, released while that view is being destroyed.
+TEST(ViewControllerTeardown, AControllerReleasedWhileItsViewIsBeingDestroyedLeavesTheViewToThatDestruction)
+{
+    auto parent = std::make_shared<ViewController>();
+    auto held = std::make_shared<ViewController>();
+    const std::weak_ptr<ViewController> watched = held;
+    held->view()->setParent(parent->view());
+    const auto* button = new QPushButton(held->view());
+    QObject::connect(button, &QObject::destroyed, [keeper = std::move(held)]() mutable { keeper.reset(); });
+    parent.reset();
+    EXPECT_TRUE(watched.expired());
+}
+
 } // namespace

@@ -37,15 +37,19 @@ endfunction()
 # NEEDS_DISPLAY: the tests open the display (a QApplication on the X server). DISPLAY_SOURCES: only these
 # tests need it; they are built into <name>_display_tests, and the SOURCES run without a display.
 # RESOURCE_LOCK names something all the tests share and no two may use at once (the display's clipboard ...):
-# ctest then never runs two of them side by side.
+# ctest then never runs two of them side by side. COST: a higher one starts first when ctest has no timings of
+# its own yet (a clean checkout).
 function(plumo_add_tests name)
     if(NOT PLUMO_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "NEEDS_DISPLAY" "RESOURCE_LOCK" "SOURCES;DISPLAY_SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "NEEDS_DISPLAY" "RESOURCE_LOCK;COST" "SOURCES;DISPLAY_SOURCES;LIBS" ${ARGN})
     set(props LABELS ${name})
     if(ARG_RESOURCE_LOCK)
         list(APPEND props RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+    endif()
+    if(ARG_COST)
+        list(APPEND props COST ${ARG_COST})
     endif()
     if(ARG_NEEDS_DISPLAY)
         plumo_add_test_executable(${name} ${name}_tests platform_testing_gui_main "${ARG_SOURCES}" "${ARG_LIBS}"

@@ -32,7 +32,9 @@ ViewController::~ViewController()
         }
     }
     // The view may sit in another screen's widget tree; take it out so nothing refers to it later.
-    delete view_.data();
+    if (!viewBeingDestroyed_) {
+        delete view_.data();
+    }
 }
 
 void ViewController::setNavigationBarItems(std::vector<QWidget*> leading, std::vector<QWidget*> trailing)
@@ -54,10 +56,9 @@ QWidget* ViewController::view()
     if (view_.isNull()) {
         std::unique_ptr<QWidget> made = loadView();
         view_ = made.release();
-        // A widget says it is being destroyed before it deletes its children: forget it then, so that a
-        // controller released from within that destruction does not delete its view a second time. The
-        // connection cannot outlive this controller, which deletes its view when it goes.
-        QObject::connect(view_.data(), &QObject::destroyed, [this] { view_.clear(); });
+        // The connection cannot outlive this controller, which deletes its view when it goes.
+        viewBeingDestroyed_ = false;
+        QObject::connect(view_.data(), &QObject::destroyed, [this] { viewBeingDestroyed_ = true; });
         viewDidLoad();
     }
     return view_.data();

@@ -142,6 +142,9 @@ private:
     void forwardAppearanceEnd();
 
     QPointer<QWidget> view_;
+    // Set when the view starts being destroyed (a widget says so before it deletes its children): a controller
+    // released from within that destruction leaves the view to it instead of deleting it a second time.
+    bool viewBeingDestroyed_ = false;
     QString title_;
     AppearanceState appearanceState_ = AppearanceState::disappeared;
     bool appearanceAnimated_ = false;

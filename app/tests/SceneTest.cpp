@@ -147,6 +147,8 @@ TEST_F(Scene, ClosingTheWindowSavesTheOpenScreens)
         QString(keys::compositionDocumentURI)));
 }
 
+// Compared as the platform reports the window once it shows: with no window manager there is no frame, so the
+// place asked for is the place given.
 TEST_F(Scene, TheWindowComesBackWhereItWasAndAsLarge)
 {
     platform::settings::UserDefaults settings(folder.filePath(QStringLiteral("settings.ini")));
@@ -158,8 +160,12 @@ TEST_F(Scene, TheWindowComesBackWhereItWasAndAsLarge)
         {
             app::SceneDelegate first(kept);
             first.willConnect(std::nullopt);
-            first.window()->setGeometry(QRect(first.window()->geometry().topLeft() + QPoint(13, 7), QSize(700, 500)));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return first.window()->size() == QSize(700, 500); }, 20000));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(first.window()));
+            // Near the screen's top, where a title bar would be if there were one.
+            const QRect asked(first.window()->geometry().topLeft() + QPoint(13, 7), QSize(700, 500));
+            first.window()->setGeometry(asked);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return first.window()->geometry() == asked; }, 20000))
+                << "the window was not placed where asked";
             placed = first.window()->geometry();
             if (maximised) {
                 first.window()->showMaximized();
@@ -169,9 +175,11 @@ TEST_F(Scene, TheWindowComesBackWhereItWasAndAsLarge)
         }
         app::SceneDelegate next(kept);
         next.willConnect(std::nullopt);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(next.window()));
         EXPECT_EQ(next.window()->isMaximized(), maximised);
+        EXPECT_EQ(next.window()->normalGeometry(), placed) << "un-maximising gives the earlier place back";
         if (!maximised) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return next.window()->geometry() == placed; }, 20000))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return next.window()->geometry() == placed; }, 20000))
                 << "placed at " << next.window()->geometry().x() << "," << next.window()->geometry().y() << " "
                 << next.window()->width() << "x" << next.window()->height();
         }

@@ -1,4 +1,5 @@
 #include "App/ActivityFile.hpp"
+#include "App/Application.hpp"
 #include "App/SceneDelegate.hpp"
 
 #include "AppTestSupport.hpp"
@@ -9,11 +10,9 @@
 #include <ComposerView/ComposerViewController.hpp>
 #include <GalleryView/GalleryViewController.hpp>
 
-#include <Common/LocalizedString.hpp>
 #include <Common/Names.hpp>
 #include <DemoOverlayView/DemoOverlayView.hpp>
 #include <PersistentStore/PersistentStore.hpp>
-#include <WorkerServices/StoreSources.hpp>
 
 #include <platform/files/StandardFolders.hpp>
 #include <platform/objectstore/ObjectId.hpp>
@@ -47,11 +46,8 @@ class Scene : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static const bool ready = [] {
-            common::installTranslations(*QCoreApplication::instance());
-            worker_services::installStoreSources(PersistentStore::shared());
-            return true;
-        }();
+        // As the application's start installs them, once for the process.
+        static const bool ready = (app::installServices(*QCoreApplication::instance()), true);
         static_cast<void>(ready);
     }
 

@@ -1,6 +1,7 @@
 #include "App/SceneDelegate.hpp"
 
 #include "App/ActivityFile.hpp"
+#include "App/WindowPlacement.hpp"
 
 #include <AppFeature/ApplicationEnvironment.hpp>
 #include <AppFeature/MainNavigationController.hpp>
@@ -83,8 +84,8 @@ void SceneDelegate::willConnect(const std::optional<app_feature::UserActivity>& 
         navigation_->gallery().performMigration = true;
     }
     if (services_.windowSettings != nullptr) {
-        if (const std::optional<QByteArray> geometry = services_.windowSettings->data(windowGeometryKey)) {
-            window_->restoreGeometry(*geometry);
+        if (const std::optional<QByteArray> placement = services_.windowSettings->data(windowGeometryKey)) {
+            restorePlacement(*window_, *placement);
         }
     }
     window_->show();
@@ -103,7 +104,7 @@ bool SceneDelegate::saveStateRestorationActivity() const
         return false;
     }
     if (services_.windowSettings != nullptr && window_) {
-        services_.windowSettings->setData(windowGeometryKey, window_->saveGeometry());
+        services_.windowSettings->setData(windowGeometryKey, savedPlacement(*window_));
     }
     return !services_.activityFile.isEmpty() && writeActivityFile(services_.activityFile, stateRestorationActivity());
 }

@@ -1,6 +1,7 @@
 // One running instance per data folder: a second start says so and quits without touching the first one's
 // files.
 #include "AppTestSupport.hpp"
+#include "ApplicationOfItsOwn.hpp"
 
 #include "App/Application.hpp"
 #include "App/DataFolderLock.hpp"
@@ -90,17 +91,14 @@ TEST(DataFolderLock, ASecondStartSaysOneIsRunningAndLeavesTheFirstOnesFilesAlone
         touch(path);
     }
 
-    const auto [code, output]
-        = app_test::runInProcessOfItsOwn(QStringLiteral("DataFolderLockSecondStart.*"), home.path());
-    EXPECT_EQ(code, 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    EXPECT_TRUE(app_test::passesInProcessOfItsOwn(QStringLiteral("DataFolderLockSecondStart.*"), home.path()));
     EXPECT_TRUE(std::filesystem::exists(recording));
     EXPECT_TRUE(std::filesystem::exists(opened));
 }
 
 TEST(DataFolderLockSecondStart, IsRefusedWithAnAlertBeforeTheCleanUps)
 {
-    if (qEnvironmentVariableIsEmpty(app_test::homeVariable)) {
+    if (!app_test::isProcessOfItsOwn()) {
         GTEST_SKIP() << "run by DataFolderLock.ASecondStartSaysOneIsRunningAndLeavesTheFirstOnesFilesAlone";
     }
     const app::DataFolderLock lock;
@@ -122,15 +120,12 @@ TEST(DataFolderLock, AnUnwritableDataFolderIsNamedInAnAlertAndTheStartEndsWithCo
     QFile blocker(home.filePath(QStringLiteral("XDG_DATA_HOME")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    const auto [code, output]
-        = app_test::runInProcessOfItsOwn(QStringLiteral("DataFolderLockUnwritable.*"), home.path());
-    EXPECT_EQ(code, 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    EXPECT_TRUE(app_test::passesInProcessOfItsOwn(QStringLiteral("DataFolderLockUnwritable.*"), home.path()));
 }
 
 TEST(DataFolderLockUnwritable, SaysWhichFolderAndQuits)
 {
-    if (qEnvironmentVariableIsEmpty(app_test::homeVariable)) {
+    if (!app_test::isProcessOfItsOwn()) {
         GTEST_SKIP() << "run by DataFolderLock.AnUnwritableDataFolderIsNamedInAnAlertAndTheStartEndsWithCodeOne";
     }
     const app::DataFolderLock lock;

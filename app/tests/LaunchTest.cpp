@@ -1,6 +1,7 @@
 #include "App/Application.hpp"
 
 #include "AppTestSupport.hpp"
+#include "ApplicationOfItsOwn.hpp"
 
 #include <AppFeature/MainNavigationController.hpp>
 #include <GalleryView/GalleryViewController.hpp>
@@ -77,14 +78,12 @@ TEST(Launch, AFailingAudioOutputStillFinishesEveryStepAndReturnsTrue)
 TEST(Launch, StepsRunInOrderAndTheTransformersBeforeTheStoreOpens)
 {
     QTemporaryDir home;
-    const auto [code, output] = app_test::runInProcessOfItsOwn(QStringLiteral("LaunchOfItsOwn.*"), home.path());
-    EXPECT_EQ(code, 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    EXPECT_TRUE(app_test::passesInProcessOfItsOwn(QStringLiteral("LaunchOfItsOwn.*"), home.path()));
 }
 
 TEST(LaunchOfItsOwn, RecordsEachStepAndWhetherTheStoreWasOpenThen)
 {
-    if (qEnvironmentVariableIsEmpty(app_test::homeVariable)) {
+    if (!app_test::isProcessOfItsOwn()) {
         GTEST_SKIP() << "run by Launch.StepsRunInOrderAndTheTransformersBeforeTheStoreOpens in a process of its own";
     }
     app::LaunchServices services = app::LaunchServices::standard();

@@ -1,15 +1,14 @@
 // SIGTERM while a live camera movie records on a busy machine: the application still answers, so it quits through
 // its event loop, saving the open screens, and the process exits.
 #include "App/ActivityFile.hpp"
-#include "App/Application.hpp"
 
 #include "AppTestSupport.hpp"
+#include "ApplicationOfItsOwn.hpp"
 
 #include <AppFeature/MainNavigationController.hpp>
 #include <ComposerView/ComposerUpperToolViewController.hpp>
 #include <ComposerView/ComposerViewController.hpp>
 #include <GalleryView/GalleryViewController.hpp>
-#include <HelpView/WelcomeViewController.hpp>
 #include <Record/CountdownToolbarViewController.hpp>
 
 #include <AssetInfo/AssetInfo.hpp>
@@ -80,21 +79,13 @@ TEST(RecordingTermination, SigtermDuringALiveRecordingOnABusyMachineSavesAndExit
 
 TEST(RecordingTerminationRun, RecordsLiveOnABusyMachineUntilSigterm)
 {
-    if (qEnvironmentVariableIsEmpty(app_test::homeVariable)) {
+    if (!app_test::isProcessOfItsOwn()) {
         GTEST_SKIP() << "run by RecordingTermination in a process of its own";
     }
-    app::configureApplicationIdentity();
-    app::RunningApplication running(*QCoreApplication::instance(), QCoreApplication::arguments());
-    app::MainWindow& window = *running.scene().window();
-    app_feature::MainNavigationController& navigation = *running.scene().navigationController();
-    gallery_view::GalleryViewController& gallery = navigation.gallery();
-    ASSERT_TRUE(platform::testing::showActive(window));
-    ASSERT_TRUE(app_test::waitFor(
-        [&] { return dynamic_cast<help_view::WelcomeViewController*>(gallery.presentedViewController()); }));
-    QTest::mouseClick(
-        dynamic_cast<help_view::WelcomeViewController*>(gallery.presentedViewController())->laterButton(),
-        Qt::LeftButton);
-    ASSERT_TRUE(app_test::waitFor([&] { return gallery.presentedViewController() == nullptr; }));
+    const app_test::ApplicationOfItsOwn application;
+    app_feature::MainNavigationController& navigation = application.navigation();
+    gallery_view::GalleryViewController& gallery = application.gallery();
+    ASSERT_TRUE(application.showPastTheWelcome());
 
     // A new project, the camera added to it, then Record Video.
     platform::testing::keyClickActive(gallery.view(), Qt::Key_N, Qt::ControlModifier);

@@ -1,14 +1,13 @@
 #include "App/ActivityFile.hpp"
-#include "App/Application.hpp"
 
 #include "AppTestSupport.hpp"
+#include "ApplicationOfItsOwn.hpp"
 #include "ProjectValues.hpp"
 
 #include <AppFeature/MainNavigationController.hpp>
 #include <ComposerView/ComposerUpperToolViewController.hpp>
 #include <ComposerView/ComposerViewController.hpp>
 #include <GalleryView/GalleryViewController.hpp>
-#include <HelpView/WelcomeViewController.hpp>
 #include <ProjectView/ProjectViewController.hpp>
 
 #include <AppSettings/AppSettings.hpp>
@@ -41,11 +40,6 @@ namespace keys = common::StateRestorationKey;
 QString expectedProjectFile()
 {
     return QDir(qEnvironmentVariable(app_test::homeVariable)).filePath(QStringLiteral("expected-project.txt"));
-}
-
-bool skipUnlessStartedByTheRestartTest()
-{
-    return qEnvironmentVariableIsEmpty(app_test::homeVariable);
 }
 
 // The window as the screen shows it (the editor's canvas is drawn on the GPU, which a widget grab leaves out), in
@@ -85,34 +79,21 @@ TEST(Restart, TheEditorOverTheProjectViewComesBackOnTheSameProjectAfterQuitting)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    const auto [firstCode, firstOutput] = app_test::runInProcessOfItsOwn(QStringLiteral("RestartFirstRun.*"), home.path());
-    ASSERT_EQ(firstCode, 0) << firstOutput.toStdString();
-    ASSERT_TRUE(firstOutput.contains(QStringLiteral("[  PASSED  ] 1 test"))) << firstOutput.toStdString();
-    const auto [secondCode, secondOutput]
-        = app_test::runInProcessOfItsOwn(QStringLiteral("RestartSecondRun.*"), home.path());
-    EXPECT_EQ(secondCode, 0) << secondOutput.toStdString();
-    EXPECT_TRUE(secondOutput.contains(QStringLiteral("[  PASSED  ] 1 test"))) << secondOutput.toStdString();
+    ASSERT_TRUE(app_test::passesInProcessOfItsOwn(QStringLiteral("RestartFirstRun.*"), home.path()));
+    EXPECT_TRUE(app_test::passesInProcessOfItsOwn(QStringLiteral("RestartSecondRun.*"), home.path()));
 }
 
 TEST(RestartFirstRun, OpensAProjectsEditorOverItsProjectViewAndQuitsWithCtrlQ)
 {
-    if (skipUnlessStartedByTheRestartTest()) {
+    if (!app_test::isProcessOfItsOwn()) {
         GTEST_SKIP() << "run by Restart in a process of its own";
     }
-    app::configureApplicationIdentity();
-    app::RunningApplication running(*QCoreApplication::instance(), QCoreApplication::arguments());
-    app::MainWindow& window = *running.scene().window();
-    app_feature::MainNavigationController& navigation = *running.scene().navigationController();
-    gallery_view::GalleryViewController& gallery = navigation.gallery();
-    ASSERT_TRUE(platform::testing::showActive(window));
-
+    const app_test::ApplicationOfItsOwn application;
+    app::MainWindow& window = application.window();
+    app_feature::MainNavigationController& navigation = application.navigation();
+    gallery_view::GalleryViewController& gallery = application.gallery();
     // The very first start greets the user; "later" leaves the gallery.
-    ASSERT_TRUE(app_test::waitFor(
-        [&] { return dynamic_cast<help_view::WelcomeViewController*>(gallery.presentedViewController()); }));
-    QTest::mouseClick(
-        dynamic_cast<help_view::WelcomeViewController*>(gallery.presentedViewController())->laterButton(),
-        Qt::LeftButton);
-    ASSERT_TRUE(app_test::waitFor([&] { return gallery.presentedViewController() == nullptr; }));
+    ASSERT_TRUE(application.showPastTheWelcome());
     writeScreenshots(window, QStringLiteral("app-gallery"));
 
     // A new project opens in the editor at once; going back shows the gallery again.
@@ -177,17 +158,16 @@ TEST(RestartFirstRun, OpensAProjectsEditorOverItsProjectViewAndQuitsWithCtrlQ)
 
 TEST(RestartSecondRun, ShowsTheSameStackOnTheSameProject)
 {
-    if (skipUnlessStartedByTheRestartTest()) {
+    if (!app_test::isProcessOfItsOwn()) {
         GTEST_SKIP() << "run by Restart in a process of its own";
     }
     QFile expected(expectedProjectFile());
     ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
     const QUuid compositionId(expected.readAll());
 
-    app::configureApplicationIdentity();
-    app::RunningApplication running(*QCoreApplication::instance(), QCoreApplication::arguments());
-    app::MainWindow& window = *running.scene().window();
-    app_feature::MainNavigationController& navigation = *running.scene().navigationController();
+    const app_test::ApplicationOfItsOwn application;
+    app::MainWindow& window = application.window();
+    app_feature::MainNavigationController& navigation = application.navigation();
     EXPECT_EQ(stackOf(navigation), (std::vector<std::string> { "gallery", "project view", "editor" }));
     const auto& stack = navigation.viewControllers();
     ASSERT_EQ(stack.size(), 3U);

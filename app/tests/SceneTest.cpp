@@ -1,4 +1,5 @@
 #include "App/ActivityFile.hpp"
+#include "App/Application.hpp"
 #include "App/SceneDelegate.hpp"
 
 #include "AppTestSupport.hpp"
@@ -9,11 +10,9 @@
 #include <ComposerView/ComposerViewController.hpp>
 #include <GalleryView/GalleryViewController.hpp>
 
-#include <Common/LocalizedString.hpp>
 #include <Common/Names.hpp>
 #include <DemoOverlayView/DemoOverlayView.hpp>
 #include <PersistentStore/PersistentStore.hpp>
-#include <WorkerServices/StoreSources.hpp>
 
 #include <platform/files/StandardFolders.hpp>
 #include <platform/objectstore/ObjectId.hpp>
@@ -47,11 +46,8 @@ class Scene : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        static const bool ready = [] {
-            common::installTranslations(*QCoreApplication::instance());
-            worker_services::installStoreSources(PersistentStore::shared());
-            return true;
-        }();
+        // As the application's start installs them, once for the process.
+        static const bool ready = (app::installServices(*QCoreApplication::instance()), true);
         static_cast<void>(ready);
     }
 
@@ -147,6 +143,8 @@ TEST_F(Scene, ClosingTheWindowSavesTheOpenScreens)
         QString(keys::compositionDocumentURI)));
 }
 
+// Compared as the platform reports the window once it shows: with no window manager there is no frame, so the
+// place asked for is the place given.
 TEST_F(Scene, TheWindowComesBackWhereItWasAndAsLarge)
 {
     platform::settings::UserDefaults settings(folder.filePath(QStringLiteral("settings.ini")));
@@ -158,8 +156,12 @@ TEST_F(Scene, TheWindowComesBackWhereItWasAndAsLarge)
         {
             app::SceneDelegate first(kept);
             first.willConnect(std::nullopt);
-            first.window()->setGeometry(QRect(first.window()->geometry().topLeft() + QPoint(13, 7), QSize(700, 500)));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return first.window()->size() == QSize(700, 500); }, 20000));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(first.window()));
+            // Near the screen's top, where a title bar would be if there were one.
+            const QRect asked(first.window()->geometry().topLeft() + QPoint(13, 7), QSize(700, 500));
+            first.window()->setGeometry(asked);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return first.window()->geometry() == asked; }, 20000))
+                << "the window was not placed where asked";
             placed = first.window()->geometry();
             if (maximised) {
                 first.window()->showMaximized();
@@ -169,9 +171,11 @@ TEST_F(Scene, TheWindowComesBackWhereItWasAndAsLarge)
         }
         app::SceneDelegate next(kept);
         next.willConnect(std::nullopt);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(next.window()));
         EXPECT_EQ(next.window()->isMaximized(), maximised);
+        EXPECT_EQ(next.window()->normalGeometry(), placed) << "un-maximising gives the earlier place back";
         if (!maximised) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return next.window()->geometry() == placed; }, 20000))
+            EXPECT_TRUE(QTest::qWaitFor([&] { return next.window()->geometry() == placed; }, 20000))
                 << "placed at " << next.window()->geometry().x() << "," << next.window()->geometry().y() << " "
                 << next.window()->width() << "x" << next.window()->height();
         }

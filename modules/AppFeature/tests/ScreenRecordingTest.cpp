@@ -5,6 +5,8 @@
 #include <AppFeature/MainNavigationController.hpp>
 
 #include <ComposerView/ComposerViewController.hpp>
+#include <GalleryView/GalleryViewController.hpp>
+#include <HelpView/WelcomeViewController.hpp>
 #include <ProjectView/ProjectViewController.hpp>
 
 #include <Codable/ElementKindDispatch.hpp>
@@ -23,6 +25,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -114,6 +117,14 @@ protected:
         host.resize(1024, 768);
         host.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&host, 20000));
+        // The test's settings are a new user's, whom the gallery greets with a sheet over the whole window; it is
+        // closed before a project opens, as the user must. (Left open, the editor's preview would be presented
+        // over it and the sheet would take the project view's clicks.)
+        ASSERT_TRUE(MainQueue::runUntil([&] { return navigation->gallery().isInitialized(); }, 30s));
+        if (auto* welcome = dynamic_cast<help_view::WelcomeViewController*>(navigation->presentedViewController())) {
+            welcome->laterButton()->click();
+        }
+        ASSERT_TRUE(MainQueue::runUntil([&] { return navigation->presentedViewController() == nullptr; }, 30s));
     }
 
     // Waits for the preview's toolbar (or a failure alert), then closes its ready sheet, leaves with Done and

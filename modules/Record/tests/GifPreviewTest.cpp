@@ -15,6 +15,7 @@
 #include <AppearanceScreenshots.hpp>
 
 #include <QApplication>
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,6 +58,28 @@ TEST(AnimatedImageViewTest, LoopsAndKeepsFramesOnlyWithinItsMemoryLimit)
     view.clear();
     EXPECT_FALSE(view.isAnimating());
     EXPECT_TRUE(view.currentImage().isNull());
+}
+
+TEST(AnimatedImageViewTest, AGifThatCannotBeReadAgainStopsInsteadOfRestartingWithoutEnd)
+{
+    QTemporaryDir folder;
+    // Not a GIF at all: the movie ends as soon as it starts.
+    const QString unreadable = folder.filePath(QStringLiteral("broken.gif"));
+    {
+        QFile file(unreadable);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("GIF89a and nothing more");
+    }
+    platform::ui::AnimatedImageView broken(unreadable.toStdString());
+    EXPECT_FALSE(broken.isAnimating());
+
+    // Frames not kept: the file is read again on every pass, and it is gone before the first pass ends (as the
+    // preview's GIF is deleted before the preview closes).
+    const auto gif = testing::writeGif(folder.path(), 4);
+    platform::ui::AnimatedImageView removed(gif, 0);
+    ASSERT_TRUE(removed.isAnimating());
+    ASSERT_TRUE(std::filesystem::remove(gif));
+    EXPECT_TRUE(waitUntil([&] { return !removed.isAnimating(); }));
 }
 
 class GifPreviewTest : public ::testing::Test {

@@ -14,10 +14,14 @@ AnimatedImageView::AnimatedImageView(const std::filesystem::path& file, std::int
     const bool fits = estimatedBytes(probe.imageCount(), probe.size()) <= memoryLimit;
     movie_->setCacheMode(fits ? QMovie::CacheAll : QMovie::CacheNone);
     connect(movie_.get(), &QMovie::frameChanged, this, [this] { update(); });
-    // QMovie plays the loop count the file names; the view loops forever whatever the file says.
+    // QMovie plays the loop count the file names; the view loops forever whatever the file says. A movie that
+    // cannot be read again (its file broken, or removed while frames are not kept) finishes within start() itself:
+    // it stops there instead of restarting within its own restart until the stack runs out.
     connect(movie_.get(), &QMovie::finished, this, [this] {
-        if (movie_) {
+        if (movie_ && !isRestarting_) {
+            isRestarting_ = true;
             movie_->start();
+            isRestarting_ = false;
         }
     });
     movie_->start();

@@ -40,6 +40,7 @@ protected:
 
 private:
     std::unique_ptr<QMovie> movie_;
+    bool isRestarting_ = false;
 };
 
 } // namespace platform::ui

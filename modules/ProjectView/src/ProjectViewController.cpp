@@ -700,6 +700,10 @@ void ProjectViewController::unloadForBackground()
     if (!isTopScreen()) {
         return;
     }
+    // Nothing may draw the camera into a window nobody sees, whichever of the window's events comes first.
+    if (camera().isRenderableViewAttached(_metalView)) {
+        camera().detachRenderableView(_metalView);
+    }
     _memoryManager->unloadAll();
 }
 

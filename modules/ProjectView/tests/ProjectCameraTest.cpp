@@ -177,6 +177,21 @@ TEST(ProjectCameraTest, TheFocusIndicatorsHideWhilePlaying)
     EXPECT_TRUE(CameraStage::camera().isRenderableViewAttached(project.metalView()));
 }
 
+TEST(ProjectCameraTest, MinimisingDetachesTheCanvasFromTheCameraAndRestoringAttachesItAgain)
+{
+    GeneratedProject generated(30);
+    CameraStage cameraStage(generated.document);
+    ProjectStage& stage = cameraStage.stage;
+    stage.window.setWindowState(Qt::WindowMinimized);
+    QApplication::processEvents();
+    EXPECT_FALSE(CameraStage::camera().isRenderableViewAttached(stage.project->metalView()));
+
+    stage.window.setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(MainQueue::runUntil(
+        [&] { return CameraStage::camera().isRenderableViewAttached(stage.project->metalView()); }, 60s));
+    EXPECT_TRUE(stage.shows(30));
+}
+
 TEST(ProjectCameraTest, WithoutACameraLayerClicksDoNothingAndTheCameraIsNotTouched)
 {
     GeneratedProject generated(30);

@@ -149,6 +149,8 @@ TEST_F(EarlierImport, WithoutAMapMediaIsFoundByTheSourceId)
 TEST_F(EarlierImport, RefusedPackagesStoreNothing)
 {
     const EarlierSource video { 2, QUuid::createUuid(), std::nullopt };
+    const EarlierSource image { 3, QUuid::createUuid(), std::nullopt };
+    const EarlierSource graphics { 4, QUuid::createUuid(), std::nullopt };
     const EarlierSource masked { 1, QUuid::createUuid(), QStringLiteral("m.png") };
     const EarlierSource escaping { 1, QUuid::createUuid(), QStringLiteral("../secret.png") };
     const std::size_t before = projectCount();
@@ -158,6 +160,10 @@ TEST_F(EarlierImport, RefusedPackagesStoreNothing)
         std::optional<CorvaleImportError> expected;
     } cases[] {
         { "video without media", { zipEntry(QStringLiteral("zqcy.data"), dataEntry({ video })) },
+            CorvaleImportError::nilAssetFilename },
+        { "image without media", { zipEntry(QStringLiteral("zqcy.data"), dataEntry({ image })) },
+            CorvaleImportError::nilAssetFilename },
+        { "graphics without media", { zipEntry(QStringLiteral("zqcy.data"), dataEntry({ graphics })) },
             CorvaleImportError::nilAssetFilename },
         { "missing mask", { zipEntry(QStringLiteral("zqcy.data"), dataEntry({ masked })) },
             CorvaleImportError::missingMaskEntry },

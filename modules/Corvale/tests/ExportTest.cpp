@@ -1,3 +1,4 @@
+#include "DrawingEntry.hpp"
 #include "PackageArchives.hpp"
 #include "PackageParser.hpp"
 #include "PackageSandbox.hpp"
@@ -251,6 +252,42 @@ TEST_F(Export, ADrawingSequenceDocumentExportsButDoesNotImport)
     EXPECT_EQ(codeOf<corvale::CorvaleImportError>(imported.error), corvale::CorvaleImportError::unknownElementDocument);
     EXPECT_EQ(mediaFiles(), before);
     EXPECT_EQ(projectCount(), projects);
+}
+
+TEST_F(Export, ADrawingWithoutShapesFailsThePackageButNotTheJsonArchive)
+{
+    const model::Drawing drawing(QUuid::createUuid(), { 0, 0, 5, 5 }, std::vector<model::DrawingElementWrapper> {}, 2);
+    const model::DrawingSequence sequence(QUuid::createUuid(), { drawing }, 12, std::nullopt, { 0, 0 });
+    const persistent_store::DrawingStoreDataProvider stored = drawingData();
+    store().insertDrawingSequence(
+        sequence,
+        [&stored](const model::Drawing& made) {
+            auto data = stored(made);
+            data.first.shapesData.reset();
+            return data;
+        },
+        store().mainStoreIdentifier());
+    const std::optional<model::DrawingSequenceDocument> document = store().drawingSequenceDocument(sequence, true);
+    ASSERT_TRUE(document);
+
+    const Outcome<QString> package = await(corvale::exportProjectPackage(
+        services(), model::makeElementDocument(*document), QByteArray("thumb")));
+    EXPECT_EQ(codeOf<CorvaleExportError>(package.error), CorvaleExportError::nilShapesData);
+
+    const Outcome<QString> archive
+        = await(corvale::exportJSONArchive(services(), model::makeElementDocument(*document), std::nullopt));
+    ASSERT_TRUE(archive.value);
+    const std::vector<ParsedEntry> entries = packageEntries(*archive.value);
+    const auto entry = std::ranges::find_if(entries, [&drawing](const ParsedEntry& parsed) {
+        return parsed.name == drawing.id.toString(QUuid::WithoutBraces).toUpper();
+    });
+    ASSERT_NE(entry, entries.end());
+    try {
+        static_cast<void>(corvale::drawing_entry::read(entry->data, drawing.version));
+        ADD_FAILURE() << "the entry has shapes";
+    } catch (const corvale::CorvaleImportException& error) {
+        EXPECT_EQ(error.code(), corvale::CorvaleImportError::nilDrawingShapesData);
+    }
 }
 
 } // namespace

@@ -54,6 +54,41 @@ std::vector<model::Path> closedContours(const FennicShape& shape)
     return contours;
 }
 
+// Whether `contour` lies inside `other`, two contours that cross nowhere, so that any point of it tells.
+bool liesInside(const model::Path& contour, const model::Path& other)
+{
+    if (contour.nodes.empty()) {
+        return false;
+    }
+    const model::Path outline = graphics::hasPositiveArea(other) ? other : graphics::reversed(other);
+    const model::Shape area = graphics::makeShape({ outline }, model::Color::clear(), model::ShapeType::normal);
+    return graphics::fills(area, graphics::Point::fromQPointF(contour.nodes.front().point.toPointF()));
+}
+
+// The analysis turns every loop the way its depth asks and folds a loop into an enclosing one of the same
+// direction, so a figure drawn with loops running the wrong way would still fill; such a figure is left out. As
+// drawn, an outline or an island (inside an even number of contours) runs positively and a hole does not. Where
+// contours cross, the analysis makes new loops and its own orientation is all there is to check.
+bool runsAgainstItsNesting(const std::vector<model::Path>& contours)
+{
+    for (std::size_t i = 0; i < contours.size(); ++i) {
+        if (graphics::isSelfIntersecting(contours[i])) {
+            return false;
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (graphics::intersects(contours[i], contours[j])) {
+                return false;
+            }
+        }
+    }
+    return std::any_of(contours.begin(), contours.end(), [&contours](const model::Path& contour) {
+        const auto enclosing = std::count_if(contours.begin(), contours.end(),
+            [&contour](const model::Path& other) { return &other != &contour && liesInside(contour, other); });
+        const bool isOutline = enclosing % 2 == 0;
+        return isOutline != (graphics::signedArea(contour) > 0);
+    });
+}
+
 // Steps 1 to 3 of an outline: the loop's path with its holes as one shape.
 model::Shape outlineShape(const graphics::LoopLeaf& loop, const model::Color& color)
 {
@@ -107,6 +142,9 @@ std::vector<model::Shape> convertShape(const FennicShape& shape)
     }
     const std::optional<model::Color> color = fillColor(shape.fillColor().get());
     if (!color) {
+        return {};
+    }
+    if (runsAgainstItsNesting(contours)) {
         return {};
     }
     const model::Shape analysed = graphics::makeShape(std::move(contours), *color, model::ShapeType::unknown);

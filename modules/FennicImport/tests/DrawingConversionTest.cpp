@@ -79,10 +79,11 @@ TEST(FennicDrawingConversion, ContoursBecomeOutlinesWithTheirHoles)
         { "two squares", { filled({ outer, square(20, 0, 5, true) }) }, { { 4 }, { 4 } } },
         { "ring", { filled({ outer, hole }) }, { { 4, 4 } } },
         { "island in the ring", { filled({ outer, hole, island }) }, { { 4, 4 }, { 4 } } },
-        // The analysis orients every loop by its depth, so a clockwise outline still fills, and a loop inside an
-        // outline of the same direction adds to the fill instead of cutting a hole.
-        { "negative outer", { filled({ square(0, 0, 10, false), square(20, 0, 5, true) }) }, { { 4 }, { 4 } } },
-        { "positive hole", { filled({ outer, square(2, 2, 6, true) }) }, { { 4 } } },
+        // A loop running the wrong way for its depth leaves the whole figure out, its valid loops too.
+        { "negative outer", { filled({ square(0, 0, 10, false), square(20, 0, 5, true) }) }, {} },
+        { "positive hole", { filled({ outer, square(2, 2, 6, true) }) }, {} },
+        { "negative island", { filled({ outer, hole, square(4, 4, 2, false) }) }, {} },
+        { "wrong figure beside a valid one", { filled({ square(0, 0, 10, false) }), filled({ outer }) }, { { 4 } } },
         { "quadratic contour skipped", { filled({ quadContour(), square(20, 0, 5, true) }) }, { { 4 } } },
     };
     for (const auto& row : cases) {

@@ -220,10 +220,8 @@ void ImageSettingsViewController::viewWillDisappear(bool)
     if (format != settings_.imageFormat()) {
         settings_.setImageFormat(format);
     }
-    // PNG has no quality: its slider stands at 1.0 only for show, and writing that would change the quality
-    // the lossy formats start from when the panel is merely looked at.
     const double quality = roundedQuality(_qualitySlider->currentValue());
-    if (isLossy(format) && quality != settings_.imageQuality()) {
+    if (quality != settings_.imageQuality()) {
         settings_.setImageQuality(quality);
     }
 }

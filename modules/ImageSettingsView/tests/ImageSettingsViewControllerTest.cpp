@@ -123,7 +123,7 @@ TEST_F(ImageSettingsPanelTest, ApplicationRoleWritesTheChoiceWhenItGoesAway)
     choose(ImageFormat::png);
     host.setRootViewController(nullptr);
     EXPECT_EQ(sandbox.settings.imageFormat(), ImageFormat::png);
-    EXPECT_DOUBLE_EQ(sandbox.settings.imageQuality(), 0.6) << "PNG has no quality to keep";
+    EXPECT_DOUBLE_EQ(sandbox.settings.imageQuality(), 1.0) << "PNG's slider stands at 1.0 and is written as it stands";
 
     // A lossy choice writes its quality.
     show(true);
@@ -133,9 +133,20 @@ TEST_F(ImageSettingsPanelTest, ApplicationRoleWritesTheChoiceWhenItGoesAway)
     EXPECT_DOUBLE_EQ(sandbox.settings.imageQuality(), 0.8);
 }
 
-TEST_F(ImageSettingsPanelTest, LeavingUnchangedWritesNothing)
+TEST_F(ImageSettingsPanelTest, LeavingUnchangedWritesOnlyWhatTheControlsChanged)
 {
+    // The first start's PNG puts the slider at 1.0, away from the stored 0.8: only that quality is written.
     ASSERT_FALSE(sandbox.defaults.contains("imageFormat"));
+    show(true);
+    host.setRootViewController(nullptr);
+    EXPECT_FALSE(sandbox.defaults.contains("imageFormat"));
+    EXPECT_DOUBLE_EQ(sandbox.settings.imageQuality(), 1.0);
+
+    // A stored lossy choice shows as it is and is not written again.
+    sandbox.settings.setImageFormat(ImageFormat::jpeg);
+    sandbox.settings.setImageQuality(0.6);
+    sandbox.defaults.remove("imageFormat");
+    sandbox.defaults.remove("imageQuality");
     show(true);
     host.setRootViewController(nullptr);
     EXPECT_FALSE(sandbox.defaults.contains("imageFormat"));

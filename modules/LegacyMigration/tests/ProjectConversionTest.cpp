@@ -102,6 +102,21 @@ TEST(LegacyProjectConversion, CanvasAndResolutionFollowTheEarlierFrame)
     }
 }
 
+TEST(LegacyProjectConversion, TheCanvasHeightIsRoundedToTheNearestPointHalvesUp)
+{
+    const struct {
+        QSizeF videoSize;
+        double height;
+    } cases[] {
+        { { 1280, 721 }, 577 }, // 576.8
+        { { 1280, 719 }, 575 }, // 575.2
+        { { 2048, 1001 }, 501 }, // 500.5
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(legacyCanvasFrame(c.videoSize), QRectF(-512, -c.height / 2, 1024, c.height)) << c.videoSize.height();
+    }
+}
+
 TEST(LegacyProjectConversion, EverySourceItsOwnLayerAndTheSelectionAtThePlayhead)
 {
     Sandbox sandbox;

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,36 @@ TEST(LegacySourceConversion, UnresolvableMediaFailsTheSourceAndTouchesNothingOut
                 .exists(QStringLiteral("passwd")))
             << c.name;
     }
+}
+
+dev_t deviceOf(const QString& path)
+{
+    struct stat info { };
+    return ::stat(path.toLocal8Bit().constData(), &info) == 0 ? info.st_dev : 0;
+}
+
+TEST(LegacySourceConversion, MediaOnAnotherFileSystemIsCopied)
+{
+    Sandbox sandbox;
+    QTemporaryDir elsewhere(QStringLiteral("/dev/shm/plumo-earlier-XXXXXX"));
+    if (!elsewhere.isValid() || deviceOf(elsewhere.path()) == deviceOf(sandbox.root.path())) {
+        GTEST_SKIP() << "/dev/shm is not a file system apart from the temporary folder's, so nothing can be linked "
+                        "across file systems";
+    }
+    const QString earlier = elsewhere.filePath(QStringLiteral("far.png"));
+    ASSERT_TRUE(QImage(6, 4, QImage::Format_RGB32).save(earlier));
+    const auto source = recordSource("ImageSource", { { "relativePath", textObject("far.png") } });
+    auto context = sandbox.context(elsewhere.path());
+    EXPECT_EQ(convertSource(*source, { 1280, 720 }, context).bounds, QRectF(-3, -2, 6, 4));
+
+    const QString destination = assetFile(sandbox, *source, QStringLiteral("far.png"));
+    QFile copied(destination);
+    QFile original(earlier);
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), original.readAll());
+    EXPECT_FALSE(QFile::exists(destination + QStringLiteral(".partial")));
+    EXPECT_EQ(sandbox.dataLocatorMap.at(source->composableElementId()),
+        model::DataLocator::assetDirectoryFilename(QStringLiteral("far.png")));
 }
 
 TEST(LegacySourceConversion, AnExistingDestinationFailsTheLink)

@@ -548,6 +548,7 @@ void ProjectViewController::viewDidAppear(bool animated)
     view()->setFocus(Qt::OtherFocusReason);
     watchWindow();
     scheduleScrubberFade();
+    services_.dockFloatingPlayer(_containerView);
 }
 
 void ProjectViewController::viewWillDisappear(bool animated)
@@ -562,6 +563,7 @@ void ProjectViewController::viewWillDisappear(bool animated)
     if (camera().isRenderableViewAttached(_metalView)) {
         camera().detachRenderableView(_metalView);
     }
+    services_.dockFloatingPlayer(nullptr);
     if (isLeaving()) {
         leave();
     }
@@ -699,6 +701,10 @@ void ProjectViewController::unloadForBackground()
 {
     if (!isTopScreen()) {
         return;
+    }
+    // Nothing may draw the camera into a window nobody sees, whichever of the window's events comes first.
+    if (camera().isRenderableViewAttached(_metalView)) {
+        camera().detachRenderableView(_metalView);
     }
     _memoryManager->unloadAll();
 }

@@ -2,6 +2,7 @@
 
 #include <Camera/Camera.hpp>
 #include <CompositionLoader/CompositionLoader.hpp>
+#include <HelpView/FloatingViewController.hpp>
 #include <PersistentStore/PersistentStore.hpp>
 
 namespace project_view {
@@ -38,6 +39,13 @@ ProjectViewServices ProjectViewServices::resolved() const
     }
     if (!services.makeDisplayLink) {
         services.makeDisplayLink = [] { return std::make_unique<metal_globals::TimerDisplayLink>(); };
+    }
+    if (!services.dockFloatingPlayer) {
+        services.dockFloatingPlayer = [](QWidget* referenceView) {
+            if (const auto player = help_view::FloatingViewController::current()) {
+                player->setReferenceView(referenceView);
+            }
+        };
     }
     if (services.camera == nullptr) {
         services.camera = &camera::Camera::shared();

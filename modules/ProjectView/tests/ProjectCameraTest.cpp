@@ -16,6 +16,39 @@
 namespace project_view {
 namespace {
 
+// What the tests change of the shared camera, put back as it was once the test's screens are gone.
+class SharedCameraState {
+public:
+    SharedCameraState()
+        : locked_(camera().isAutoFocusAndExposureLocked.value())
+        , pointOfInterest_(camera().pointOfInterest.value())
+        , segmentation_(camera().isPersonSegmentationEnabled())
+        , maskFactory_(camera().personMaskHandlerFactory())
+    {
+    }
+    ~SharedCameraState()
+    {
+        camera().setPersonMaskHandlerFactory(maskFactory_);
+        camera().setPersonSegmentationEnabled(segmentation_);
+        camera().setPointOfInterest(!locked_, pointOfInterest_);
+        camera().isAutoFocusAndExposureLocked.accept(locked_);
+    }
+    SharedCameraState(const SharedCameraState&) = delete;
+    SharedCameraState& operator=(const SharedCameraState&) = delete;
+
+private:
+    static camera::Camera& camera() { return camera::Camera::shared(); }
+
+    bool locked_;
+    QPointF pointOfInterest_;
+    bool segmentation_;
+    camera::PersonMaskHandlerFactory maskFactory_;
+};
+
+class ProjectCameraTest : public ::testing::Test {
+    SharedCameraState sharedCamera_;
+};
+
 struct CameraStage {
     explicit CameraStage(const model::CompositionDocument& document)
         : stage(document)
@@ -42,7 +75,7 @@ struct CameraStage {
 const QPointF cameraCentre(-40, 45);
 const QPointF imageCentre(-120, -55);
 
-TEST(ProjectCameraTest, ClicksFocusTheCameraLayerHoldingLocksAndOtherLayersClearTheFrame)
+TEST_F(ProjectCameraTest, ClicksFocusTheCameraLayerHoldingLocksAndOtherLayersClearTheFrame)
 {
     GeneratedProject generated(30);
     CameraStage cameraStage(generated.document);
@@ -91,7 +124,7 @@ TEST(ProjectCameraTest, ClicksFocusTheCameraLayerHoldingLocksAndOtherLayersClear
     EXPECT_EQ(camera.pointOfInterest.value(), before);
 }
 
-TEST(ProjectCameraTest, TheCameraButtonSwitchesToTheFrontCameraMirrorsReframesAndSaves)
+TEST_F(ProjectCameraTest, TheCameraButtonSwitchesToTheFrontCameraMirrorsReframesAndSaves)
 {
     GeneratedProject generated(30);
     CameraStage cameraStage(generated.document);
@@ -117,7 +150,7 @@ TEST(ProjectCameraTest, TheCameraButtonSwitchesToTheFrontCameraMirrorsReframesAn
     EXPECT_EQ(project.textureTransform(640, 480), QTransform::fromScale(-1, 1));
 }
 
-TEST(ProjectCameraTest, ANewSizeRefocusesTheCameraAtTheCentreAndRedrawsOnceItsSizeIsKnown)
+TEST_F(ProjectCameraTest, ANewSizeRefocusesTheCameraAtTheCentreAndRedrawsOnceItsSizeIsKnown)
 {
     GeneratedProject generated(30);
     CameraStage cameraStage(generated.document);
@@ -135,7 +168,7 @@ TEST(ProjectCameraTest, ANewSizeRefocusesTheCameraAtTheCentreAndRedrawsOnceItsSi
     EXPECT_TRUE(cameraStage.stage.shows(30));
 }
 
-TEST(ProjectCameraTest, PersonSegmentationFollowsTheCameraLayers)
+TEST_F(ProjectCameraTest, PersonSegmentationFollowsTheCameraLayers)
 {
     GeneratedProject generated(30);
     for (auto& layer : generated.document.composition.composedElements) {
@@ -154,7 +187,7 @@ TEST(ProjectCameraTest, PersonSegmentationFollowsTheCameraLayers)
     }
 }
 
-TEST(ProjectCameraTest, TheFocusIndicatorsHideWhilePlaying)
+TEST_F(ProjectCameraTest, TheFocusIndicatorsHideWhilePlaying)
 {
     GeneratedProject generated(0);
     CameraStage cameraStage(generated.document);
@@ -177,7 +210,22 @@ TEST(ProjectCameraTest, TheFocusIndicatorsHideWhilePlaying)
     EXPECT_TRUE(CameraStage::camera().isRenderableViewAttached(project.metalView()));
 }
 
-TEST(ProjectCameraTest, WithoutACameraLayerClicksDoNothingAndTheCameraIsNotTouched)
+TEST_F(ProjectCameraTest, MinimisingDetachesTheCanvasFromTheCameraAndRestoringAttachesItAgain)
+{
+    GeneratedProject generated(30);
+    CameraStage cameraStage(generated.document);
+    ProjectStage& stage = cameraStage.stage;
+    stage.window.setWindowState(Qt::WindowMinimized);
+    QApplication::processEvents();
+    EXPECT_FALSE(CameraStage::camera().isRenderableViewAttached(stage.project->metalView()));
+
+    stage.window.setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(MainQueue::runUntil(
+        [&] { return CameraStage::camera().isRenderableViewAttached(stage.project->metalView()); }, 60s));
+    EXPECT_TRUE(stage.shows(30));
+}
+
+TEST_F(ProjectCameraTest, WithoutACameraLayerClicksDoNothingAndTheCameraIsNotTouched)
 {
     GeneratedProject generated(30);
     auto document = generated.document;
@@ -200,7 +248,6 @@ TEST(ProjectCameraTest, WithoutACameraLayerClicksDoNothingAndTheCameraIsNotTouch
     stage.window.resize(stage.window.width() + 40, stage.window.height());
     QApplication::processEvents();
     EXPECT_TRUE(CameraStage::camera().isAutoFocusAndExposureLocked.value());
-    CameraStage::camera().isAutoFocusAndExposureLocked.accept(false);
 }
 
 } // namespace

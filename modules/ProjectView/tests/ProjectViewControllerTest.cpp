@@ -290,6 +290,29 @@ TEST(ProjectViewControllerTest, MinimisingUnloadsAndRestoringLoadsAgainOnlyWhenO
     EXPECT_EQ(loads, 2);
 }
 
+TEST(ProjectViewControllerTest, TheTutorialPlayerDocksWhileTheScreenIsShown)
+{
+    GeneratedProject generated(30);
+    std::vector<QWidget*> docked;
+    ProjectViewServices services;
+    services.dockFloatingPlayer = [&docked](QWidget* referenceView) { docked.push_back(referenceView); };
+    ProjectStage stage(generated.document, services);
+    ASSERT_TRUE(stage.shows(30));
+    QWidget* container = stage.project->canvasContainerView()->parentWidget();
+    EXPECT_EQ(docked, (std::vector<QWidget*> { container }));
+
+    // Covered and uncovered, then left.
+    stage.navigation->pushViewController(std::make_shared<PlaceholderScreen>(), false);
+    QApplication::processEvents();
+    EXPECT_EQ(docked, (std::vector<QWidget*> { container, nullptr }));
+    stage.navigation->popViewController(false);
+    QApplication::processEvents();
+    EXPECT_EQ(docked, (std::vector<QWidget*> { container, nullptr, container }));
+    stage.navigation->popViewController(false);
+    QApplication::processEvents();
+    EXPECT_EQ(docked, (std::vector<QWidget*> { container, nullptr, container, nullptr }));
+}
+
 TEST(ProjectViewControllerTest, FullScreenGrowsTheCanvasAndHidesTheTitle)
 {
     const platform::testing::FocusLock focus;

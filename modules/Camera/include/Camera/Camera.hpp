@@ -119,6 +119,7 @@ public:
     void setPersonSegmentationEnabled(bool enabled);
     // Replaces the system's person segmentation (tests give their own).
     void setPersonMaskHandlerFactory(PersonMaskHandlerFactory factory);
+    [[nodiscard]] const PersonMaskHandlerFactory& personMaskHandlerFactory() const { return maskFactory_; }
 
     // Frames per second of the frames stamped at or after `since` (host clock).
     [[nodiscard]] double measuredFrameRate(double since) const;

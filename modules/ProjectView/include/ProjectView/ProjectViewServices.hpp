@@ -42,14 +42,16 @@ struct ProjectViewServices {
     // The frame clock of playback.
     std::function<std::unique_ptr<metal_globals::DisplayLink>()> makeDisplayLink;
     record::ImageSettingsPanelFactory makeImageSettingsPanel;
+    // Attaches the floating tutorial player, when one is shown, to the view; none leaves it where it stands.
+    std::function<void(QWidget*)> dockFloatingPlayer;
     // Null: the recordings' camera, else the application's (the recordings then take it too).
     camera::Camera* camera = nullptr;
     // Null: the application's screens.
     ScreenSource* screens = nullptr;
 
     // The members left absent filled with the application's: the composition loader, the shared store, the
-    // default notification centre, the default sound device, a timer display link, the shared camera and the
-    // application's screens. The movies of video layers are where the recordings find them.
+    // default notification centre, the default sound device, a timer display link, the application's tutorial player,
+    // the shared camera and the application's screens. The movies of video layers are where the recordings find them.
     [[nodiscard]] ProjectViewServices resolved() const;
 };
 

@@ -3,6 +3,10 @@
 
 #include <Common/ColorConversions.hpp>
 
+#include <platform/gpu/GpuError.hpp>
+
+#include <QDebug>
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,15 +23,25 @@ double hueOfPixel(QRgb pixel)
 
 std::optional<QImage> renderChromaSampleBuffer(const platform::gpu::Texture& texture)
 {
-    const QImage picture = texture.toImage();
-    if (picture.isNull()) {
+    QImage buffer;
+    try {
+        const QImage picture = texture.toImage();
+        if (!picture.isNull()) {
+            buffer = picture
+                         .scaled(chromaSampleBufferSide, chromaSampleBufferSide, Qt::IgnoreAspectRatio,
+                             Qt::SmoothTransformation)
+                         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        }
+    } catch (const platform::gpu::GpuException& error) {
+        qWarning().noquote().nospace() << "ERROR CREATING PIXEL BUFFER: " << error.what();
         return std::nullopt;
     }
-    QImage buffer
-        = picture
-              .scaled(chromaSampleBufferSide, chromaSampleBufferSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-              .convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (buffer.isNull()) {
+        // A null picture is one whose memory could not be had.
+        const auto& size = texture.descriptor();
+        qWarning().noquote().nospace()
+            << "ERROR CREATING PIXEL BUFFER: "
+            << QStringLiteral("no memory for a %1 x %2 picture").arg(size.width).arg(size.height);
         return std::nullopt;
     }
     return buffer;

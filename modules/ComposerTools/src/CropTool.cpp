@@ -1,6 +1,7 @@
 #include <ComposerTools/CropTool.hpp>
 
 #include <ComposerTools/CanvasViewController.hpp>
+#include <ComposerTools/ChromaModel.hpp>
 #include <ComposerTools/CropFrame.hpp>
 #include <ComposerTools/CropToolViewController.hpp>
 #include <ComposerTools/ToolUndoReducer.hpp>
@@ -75,7 +76,7 @@ CropTool::CropTool(
         return CropMutation(toolUndoReducer<CropModel, CropAction>(undoStack, op, CropAction::Kind::undo));
     }));
 
-    store_ = std::make_shared<CropStore>("CETOOLS CROP",
+    store_ = std::make_shared<CropStore>(chromaStoreLabel,
         CropModel { initialCropState(composedElement.cropInsets, cropDocumentOf(composedElement)), {} },
         CropAction::Kind::initState, std::move(reducers), undoStack_);
     toolViewController_->setStore(store_);

@@ -1,6 +1,7 @@
 #include "PictureLayer.hpp"
 #include "ToolsStage.hpp"
 
+#include <ComposerTools/ChromaSampling.hpp>
 #include <ComposerTools/ChromaTool.hpp>
 #include <ComposerTools/ChromaToolViewController.hpp>
 #include <ComposerTools/ComposedElementTools.hpp>
@@ -10,6 +11,7 @@
 #include <Common/ColorConversions.hpp>
 
 #include <platform/async/MainQueue.hpp>
+#include <platform/gpu/Device.hpp>
 #include <platform/testing/ImageCompare.hpp>
 #include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/WindowHost.hpp>
@@ -50,6 +52,44 @@ double hueDistance(double a, double b)
 {
     const double d = std::abs(a - b);
     return std::min(d, 1 - d);
+}
+
+TEST(ChromaSamplingTest, TheSampleBufferStretchesTheTextureOrSaysWhyThereIsNone)
+{
+    const auto device = platform::gpu::Device::systemDefault();
+    QImage picture(2, 1, QImage::Format_RGBA8888);
+    picture.setPixelColor(0, 0, QColor(255, 0, 0));
+    picture.setPixelColor(1, 0, QColor(0, 0, 255));
+    const auto buffer = renderChromaSampleBuffer(*platform::gpu::Texture::fromImage(device, picture));
+    ASSERT_TRUE(buffer);
+    EXPECT_EQ(buffer->size(), QSize(chromaSampleBufferSide, chromaSampleBufferSide));
+    EXPECT_EQ(buffer->pixelColor(100, 900), QColor(255, 0, 0));
+    EXPECT_EQ(buffer->pixelColor(900, 100), QColor(0, 0, 255));
+
+    // A multisampled texture cannot be read back.
+    platform::gpu::TextureDescriptor descriptor;
+    descriptor.textureType = platform::gpu::TextureType::type2DMultisample;
+    descriptor.sampleCount = 4;
+    descriptor.width = 32;
+    descriptor.height = 32;
+    descriptor.usage = platform::gpu::TextureUsage::renderTarget;
+    const auto unreadable = device->makeTexture(descriptor);
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous
+        = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+              if (type == QtWarningMsg) {
+                  warnings.push_back(text);
+              }
+          });
+    std::optional<QImage> none;
+    EXPECT_NO_THROW(none = renderChromaSampleBuffer(*unreadable));
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(none);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.front().startsWith(QStringLiteral("ERROR CREATING PIXEL BUFFER: ")))
+        << warnings.front().toStdString();
+    EXPECT_GT(warnings.front().size(), 30) << "with the reason";
 }
 
 TEST(ChromaToolTest, KeyingByClickingTheGreenScreen)

@@ -1,9 +1,11 @@
 #include "PictureLayer.hpp"
 #include "ToolsStage.hpp"
 
+#include <ComposerTools/ChromaTool.hpp>
 #include <ComposerTools/CropFrame.hpp>
 #include <ComposerTools/CropTool.hpp>
 #include <ComposerTools/CropToolViewController.hpp>
+#include <ComposerTools/MaskTool.hpp>
 
 #include <Worker/ToolDocumentEdits.hpp>
 
@@ -34,6 +36,14 @@ struct CropStage : ToolsStage {
         return host->canvasViewController()->viewToTransformedImageTransform().inverted().map(imagePoint).toPoint();
     }
 };
+
+TEST(CropToolTest, TheChromaCropAndMaskStoresShareOneLabel)
+{
+    const CropStage stage(composer_tools_test::pictureLayer(quarters()));
+    EXPECT_EQ(stage.crop().store()->label(), chromaStoreLabel);
+    EXPECT_EQ(stage.tool<ChromaTool>().store()->label(), chromaStoreLabel);
+    EXPECT_EQ(stage.tool<MaskTool>().store()->label(), chromaStoreLabel);
+}
 
 TEST(CropToolTest, CropWithConstrainByDraggingACorner)
 {

@@ -151,11 +151,15 @@ void drawLabel(QPainter& painter, const ToolState& tool, const rendering_model::
     painter.setFont(font);
     const QFontMetricsF metrics(font);
 
+    // The rotation the user gave the layer, in turns: its element's own turn (a portrait movie's) taken out. The
+    // mark beside the number turns the way the number says.
+    double turns = 0;
     std::optional<QString> rotationText;
     if (rotates) {
         const QTransform own = worker::elementTransform(layer.element);
         const double ownAngle = std::atan2(own.m12(), own.m11());
-        rotationText = formattedMeasure((model.rotation(t) - ownAngle) / (2 * std::numbers::pi));
+        turns = (model.rotation(t) - ownAngle) / (2 * std::numbers::pi);
+        rotationText = formattedMeasure(turns);
     }
     std::optional<QString> scaleText;
     if (scales) {
@@ -177,13 +181,12 @@ void drawLabel(QPainter& painter, const ToolState& tool, const rendering_model::
         const QRectF bounds = metrics.boundingRect(*rotationText);
         const QPointF centre(p.x() - 8, p.y() + 22);
         painter.drawText(centre - QPointF(bounds.width() / 2, bounds.center().y()), *rotationText);
-        const double value = (model.rotation(t)) >= 0 ? 1 : -1;
         const QPointF m(centre.x() + bounds.width() / 2 + 2, p.y() + 22);
         const QColor blue(10, 132, 255);
         painter.setPen(QPen(blue, 1.5));
         painter.setBrush(Qt::NoBrush);
         const double d = 3.4641016151377544;
-        if (value >= 0) {
+        if (turns >= 0) {
             painter.drawArc(QRectF(m.x() - 5, m.y() - 5, 10, 10), 45 * 16, -67.5 * 16);
             const QPointF a = m + QPointF(d, -d);
             painter.setBrush(blue);

@@ -3,6 +3,7 @@
 #include <ComposerView/TransformOverlay.hpp>
 
 #include <Model/TextElement.hpp>
+#include <Model/VideoElement.hpp>
 
 #include <platform/testing/ImageCompare.hpp>
 
@@ -103,6 +104,59 @@ TEST(TransformOverlayTest, BoxRingTracingAndLabelsAgainstReferences)
         end.tick = 60;
         const auto state = stateWith(imageLayer(motion({ label.node, end })));
         expectMatchesReference(paint(withTool(state, measuring(state, label.operation))), label.name);
+    }
+}
+
+// Which way the label's rotation mark turns, read from its blue pixels in the label's bubble: the arrowhead of a
+// clockwise mark points up and to the right, so the topmost blue pixel lies right of the mark's middle; a
+// counterclockwise mark is its mirror image. None without a mark.
+std::optional<bool> markTurnsClockwise(const QImage& image, const QRect& bubble)
+{
+    int left = bubble.right();
+    int right = bubble.left() - 1;
+    std::optional<QPoint> topmost;
+    for (int y = bubble.top(); y <= bubble.bottom(); ++y) {
+        for (int x = bubble.left(); x <= bubble.right(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            if (colour.blue() - colour.red() < 60) {
+                continue;
+            }
+            left = std::min(left, x);
+            right = std::max(right, x);
+            if (!topmost) {
+                topmost = QPoint(x, y);
+            }
+        }
+    }
+    if (!topmost) {
+        return std::nullopt;
+    }
+    return 2 * topmost->x() > left + right;
+}
+
+TEST(TransformOverlayTest, TheRotationMarkTurnsTheWayTheNumberBesideItSays)
+{
+    using std::numbers::pi;
+    const struct {
+        double ownAngle; // a movie recorded turned
+        double rotation;
+        const char* number;
+        bool clockwise;
+    } cases[] = {
+        { 0, pi / 2, "0.25", true },
+        { 0, -pi / 2, "-0.25", false },
+        { pi / 2, pi / 4, "-0.12", false },
+        { -pi / 2, -pi / 4, "0.12", true },
+    };
+    for (const auto& c : cases) {
+        model::ComposedElement layer = imageLayer(motion({ { 0, {}, c.rotation }, { 60, {}, c.rotation } }));
+        layer.element = model::ComposableElementWrapper(model::VideoElement(
+            QUuid::createUuid(), QRectF(-20, -10, 40, 20), 60, QTransform().rotateRadians(c.ownAngle)));
+        const auto state = stateWith(layer);
+        const QImage image = paint(withTool(state, measuring(state, Operation::rotate)));
+        image.save(platform::testing::artifactPath(QStringLiteral("TransformOverlay-mark-%1.png").arg(c.number)));
+        // The bubble below the finger at (300, 200).
+        EXPECT_EQ(markTurnsClockwise(image, QRect(200, 211, 200, 22)), c.clockwise) << c.number;
     }
 }
 

@@ -28,6 +28,8 @@ constexpr double startUpForceChange = 0.1;
 constexpr double startUpSeconds = 0.25;
 // The outline bitmap is scaled so that its thinnest line is this many pixels wide.
 constexpr double thinnestTracedWidth = 4;
+// How far past the view's edges, in view points, a stroke's outline still reaches.
+constexpr double visibleMargin = 4;
 
 double widthAt(double scaledBrushSize, double force)
 {
@@ -93,6 +95,20 @@ std::shared_ptr<QImage> previewBitmap(const StrokeView& view)
     image->setDevicePixelRatio(view.pixelRatio);
     image->fill(Qt::transparent);
     return image;
+}
+
+// The tracer closes an outline only where the paint ends: a stroke cut at the bitmap's edge ends one pixel in.
+void clearFrame(QImage& bitmap)
+{
+    const int last = bitmap.height() - 1;
+    for (const int y : { 0, last }) {
+        std::fill_n(bitmap.scanLine(y), bitmap.width(), std::uint8_t { 0 });
+    }
+    for (int y = 1; y < last; ++y) {
+        std::uint8_t* row = bitmap.scanLine(y);
+        row[0] = 0;
+        row[bitmap.width() - 1] = 0;
+    }
 }
 
 // What the outline bitmap paints: the (scaled) centre line with its widths, its box before scaling, the scale
@@ -166,6 +182,9 @@ BrushToolState::BrushToolState(const model::DrawingSequenceDocument& document, S
     , brushToolType(strokeToolType)
     , startViewPoint(startViewPoint)
 {
+    if (view) {
+        visibleRect = QRectF(QPointF(0, 0), view->size);
+    }
     if (strokeToolType != StrokeToolType::brush || !touch || !document.isPressureEnabled) {
         path = std::make_shared<QPainterPath>(startViewPoint);
         path->lineTo(startViewPoint);
@@ -312,10 +331,16 @@ std::optional<model::Shape> BrushToolState::strokeShape(const QTransform& viewTo
     if (!plan) {
         return std::nullopt;
     }
-    const double d = plan->margin;
     const double k = plan->k;
-    const double width = std::ceil(2 * d + k * plan->box.width());
-    const double height = std::ceil(2 * d + k * plan->box.height());
+    const double d = plan->margin;
+    // The painted area in view points; a stroke wider than the view is traced only as far as the view shows it, a
+    // little beyond its edges so that the cut stays out of sight.
+    const QRectF painted = plan->box.adjusted(-d / k, -d / k, d / k, d / k);
+    const QRectF area = visibleRect
+        ? painted.intersected(visibleRect->adjusted(-visibleMargin, -visibleMargin, visibleMargin, visibleMargin))
+        : painted;
+    const double width = std::ceil(k * area.width());
+    const double height = std::ceil(k * area.height());
     if (!(width >= 1 && height >= 1 && width <= std::numeric_limits<int>::max()
             && height <= std::numeric_limits<int>::max())) {
         return std::nullopt;
@@ -326,11 +351,11 @@ std::optional<model::Shape> BrushToolState::strokeShape(const QTransform& viewTo
     }
     bitmap.fill(0);
     {
-        // Rows run upwards, as the tracer's orientation expects; the stroke's box sits inside the margin.
+        // Rows run upwards, as the tracer's orientation expects.
         QPainter painter(&bitmap);
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setTransform(QTransform(1, 0, 0, -1, 0, height));
-        painter.translate(d - k * plan->box.x(), d - k * plan->box.y());
+        painter.translate(-k * area.x(), -k * area.y());
         const auto pen
             = [](double lineWidth) { return QPen(Qt::white, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); };
         if (!plan->points.empty()) {
@@ -342,6 +367,9 @@ std::optional<model::Shape> BrushToolState::strokeShape(const QTransform& viewTo
             strokePath(painter, *plan->path, pen(plan->pathWidth));
         }
     }
+    if (area != painted) {
+        clearFrame(bitmap);
+    }
     std::vector<std::uint8_t> bytes;
     bytes.reserve(static_cast<std::size_t>(width * height));
     for (int y = 0; y < bitmap.height(); ++y) {
@@ -349,7 +377,7 @@ std::optional<model::Shape> BrushToolState::strokeShape(const QTransform& viewTo
         bytes.insert(bytes.end(), row, row + bitmap.width());
     }
     // Bitmap pixels to view points, then to the canvas.
-    const QTransform toView(1 / k, 0, 0, -1 / k, plan->box.x() - d / k, plan->box.y() + (height - d) / k);
+    const QTransform toView(1 / k, 0, 0, -1 / k, area.x(), area.y() + height / k);
     auto paths = traceStrokeBitmap(bytes, bitmap.width(), bitmap.height(), toView * viewToCanvasTransform);
     if (paths.empty()) {
         return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "Drawing/DrawingTool.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -24,14 +25,15 @@ namespace {
 bool isFinite(const QPointF& point) { return std::isfinite(point.x()) && std::isfinite(point.y()); }
 
 // The gesture's start document with the canvas point first touched moved under `location` at the start scale
-// times `scale`; none when that scale or centre is not a usable number.
+// times `scale`, no larger than largestViewScale; none when that scale or centre is not a usable number.
 std::optional<model::DrawingSequenceDocument> zoomedDocument(
     const PanZoomToolState& gesture, const QPointF& location, double scale)
 {
-    const double viewScale = scale * gesture.startViewScale;
-    if (!std::isfinite(viewScale) || !(viewScale > 0)) {
+    const double pinched = scale * gesture.startViewScale;
+    if (!std::isfinite(pinched) || !(pinched > 0)) {
         return std::nullopt;
     }
+    const double viewScale = std::min(pinched, largestViewScale);
     const QPointF center = gesture.startCanvasPoint - (location - gesture.viewOffset) / viewScale;
     if (!isFinite(center)) {
         return std::nullopt;

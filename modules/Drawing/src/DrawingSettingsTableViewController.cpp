@@ -293,9 +293,9 @@ void DrawingSettingsTableViewController::exportAnimatedSVG()
             QFile::remove(path);
             return;
         }
-        (void)activities;
         auto sheet = std::make_shared<platform::ui::ShareSheet>(
             platform::ui::ShareItem::file(path.toStdString(), QStringLiteral("image/svg+xml")).titled(title));
+        sheet->setApplicationActivities(activities.value_or(std::vector<platform::ui::ShareActivityType> {}));
         sheet->setModalPresentationStyle(platform::ui::PresentationStyle::popover);
         sheet->popoverOptions().sourceView = sourceView;
         sheet->popoverOptions().sourceRect = sourceRect;

@@ -86,10 +86,15 @@ void ShapeModifyTool::draw(
     const QTransform canvasToView = provider.canvasToViewTransform();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    drawShapeOutlines(painter, shapes, canvasToView);
-    painter.setBrush(toolColor("opaqueSeparatorColor"));
-    painter.setPen(QPen(toolColor("drawingNodeStroke"), lineWidth));
+    // Shape by shape, its outline then its nodes: a later shape covers an earlier one's nodes as it covers the
+    // shape itself.
+    const ToolColors colors;
+    const QColor nodeFill = colors("opaqueSeparatorColor");
+    const QColor nodeStroke = colors("drawingNodeStroke");
     for (const auto& shape : shapes) {
+        drawShapeOutlines(painter, { shape }, canvasToView, colors);
+        painter.setBrush(nodeFill);
+        painter.setPen(QPen(nodeStroke, lineWidth));
         for (const auto& node : graphics::allNodes(shape)) {
             painter.drawEllipse(circle(viewPoint(node.point, canvasToView), nodeDiameter));
         }

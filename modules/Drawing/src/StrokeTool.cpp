@@ -75,12 +75,13 @@ DrawingReducer strokeToolTapReducer(const platform::ui::TapGestureRecognizer& re
     if (recognizer.state() != GestureState::ended) {
         return noChangeReducer();
     }
-    return [type, location = recognizer.location(recognizer.view()), viewToCanvas = provider.viewToCanvasTransform()](
-               const DrawingModel& model) -> std::optional<DrawingState> {
-        const auto finished
-            = BrushToolState(model.document, type, std::nullopt, location, std::nullopt).finishing(viewToCanvas);
-        return publishingGesture(finished.document, {}, DrawingAction::elementAddedOrRemoved);
-    };
+    return
+        [type, location = recognizer.location(recognizer.view()), view = strokeViewOf(recognizer.view()),
+            viewToCanvas = provider.viewToCanvasTransform()](const DrawingModel& model) -> std::optional<DrawingState> {
+            const auto finished
+                = BrushToolState(model.document, type, std::nullopt, location, view).finishing(viewToCanvas);
+            return publishingGesture(finished.document, {}, DrawingAction::elementAddedOrRemoved);
+        };
 }
 
 StrokeTool::StrokeTool(StrokeToolType type)

@@ -114,7 +114,7 @@ TEST(CanvasPanZoomTest, ThePointUnderThePointerStaysUnderIt)
         { { 0, 0 }, 1, { 100, 100 }, { 160, 90 }, 1 },
         { { 0, 0 }, 1, { 320, 240 }, { 320, 240 }, 3 },
         { { -250, 80 }, 0.3, { 10, 470 }, { 600, 20 }, 0.1 },
-        { { 1e4, -3e3 }, 12, { 500, 100 }, { 120, 300 }, 7.5 },
+        { { 1e4, -3e3 }, 12, { 500, 100 }, { 120, 300 }, 1.6 },
     };
     for (const auto& c : cases) {
         DrawingModel model { documentWith({}).setViewCenterScale(c.center, c.scale), {}, std::nullopt };
@@ -129,6 +129,36 @@ TEST(CanvasPanZoomTest, ThePointUnderThePointerStaysUnderIt)
         const QPointF landed = shown.canvasToView.map(anchor);
         EXPECT_NEAR(landed.x(), c.end.x(), 1e-6 * std::max(1.0, std::abs(c.center.x()) * c.scale));
         EXPECT_NEAR(landed.y(), c.end.y(), 1e-6 * std::max(1.0, std::abs(c.center.y()) * c.scale));
+    }
+}
+
+TEST(CanvasPanZoomTest, TheZoomStopsAtTwentyTimesWithThePointStillUnderThePointer)
+{
+    const QSizeF view(640, 480);
+    const QPointF start(500, 100);
+    const QPointF end(120, 300);
+    const struct {
+        double scale;
+        double pinch;
+        double zoom;
+    } cases[] = {
+        { 1, 100, 20 },
+        { 12, 7.5, 20 },
+        { 19, 1.2, 20 },
+        { 20, 0.5, 10 },
+        { 100, 1, 20 }, // a document kept from before the limit comes back within it
+        { 0.01, 1e6, 20 },
+    };
+    for (const auto& c : cases) {
+        const DrawingModel model { documentWith({}).setViewCenterScale({ 40, -30 }, c.scale), {}, std::nullopt };
+        const auto before = canvasViewTransforms(view, { 40, -30 }, c.scale);
+        const QPointF anchor = before.viewToCanvas.map(start);
+        const auto after = runPanZoom(model, before, start, { { end, c.pinch } }, platform::ui::GestureState::ended);
+        EXPECT_DOUBLE_EQ(after.document.viewScale, c.zoom) << c.scale << " x " << c.pinch;
+        const QPointF landed
+            = canvasViewTransforms(view, after.document.viewCenter, after.document.viewScale).canvasToView.map(anchor);
+        EXPECT_NEAR(landed.x(), end.x(), 1e-6) << c.scale << " x " << c.pinch;
+        EXPECT_NEAR(landed.y(), end.y(), 1e-6) << c.scale << " x " << c.pinch;
     }
 }
 

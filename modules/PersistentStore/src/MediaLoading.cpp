@@ -2,6 +2,7 @@
 
 #include <PersistentStore/MediaElementErrors.hpp>
 #include <PersistentStore/MediaElementRecords.hpp>
+#include <PersistentStore/PdfPageRendering.hpp>
 #include <PersistentStore/PhotoLocators.hpp>
 
 #include "RecordSupport.hpp"
@@ -20,7 +21,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace persistent_store {
 
@@ -299,23 +299,15 @@ QImage PersistentStore::pdfPageImage(const model::PDFElement& element, int pageI
         throw PDFElementPersistentStoreException(Error::unableToLoadPage);
     }
     const QSize points = thumbnail ? coveringSize(*pageSize, thumbnailBox) : pageSize->toSize();
-    // Drawn no larger than a texture can be, the aspect kept: a huge page would take seconds and gigabytes to
-    // draw before the GPU refused it.
-    double scale = screenScale();
     const int largestSide = configuration_.largestTextureSide ? configuration_.largestTextureSide() : 0;
-    const double longestSide = std::max(points.width(), points.height()) * scale;
-    if (largestSide > 0 && longestSide > largestSide) {
-        scale *= largestSide / longestSide;
-    }
-    const long bound = largestSide > 0 ? largestSide : std::numeric_limits<int>::max();
-    const auto pixels = [&](int length) { return static_cast<int>(std::min(std::lround(length * scale), bound)); };
+    const PdfPageRendering rendering = pdfPageRendering(points, screenScale(), largestSide);
     QImage page;
     try {
-        page = document->render(pageIndex, QSize(pixels(points.width()), pixels(points.height())));
+        page = document->render(pageIndex, rendering.pixels);
     } catch (const platform::pdf::PdfException&) {
         throw PDFElementPersistentStoreException(Error::unableToLoadPage);
     }
-    page.setDevicePixelRatio(scale);
+    page.setDevicePixelRatio(rendering.scale);
     return page;
 }
 

@@ -18,6 +18,7 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <system_error>
 
 namespace platform::ui {
@@ -169,6 +170,17 @@ std::vector<ShareActivityType> ShareSheet::activities(const ShareItem& item)
     return { ShareActivityType::save, ShareActivityType::openWith };
 }
 
+std::vector<ShareActivityType> ShareSheet::offeredActivities() const
+{
+    std::vector<ShareActivityType> offered = activities(item_);
+    for (const ShareActivityType activity : applicationActivities_) {
+        if (std::ranges::find(offered, activity) == offered.end()) {
+            offered.push_back(activity);
+        }
+    }
+    return offered;
+}
+
 std::filesystem::path ShareSheet::sharedCopiesFolder()
 {
     return std::filesystem::path(files::temporaryFolder().toStdString()) / "Shared";
@@ -189,7 +201,7 @@ void ShareSheet::viewDidLoad()
     auto* layout = new QVBoxLayout(view());
     layout->setContentsMargins(12, 12, 12, 12);
     layout->setSpacing(8);
-    for (const ShareActivityType activity : activities(item_)) {
+    for (const ShareActivityType activity : offeredActivities()) {
         auto* button = new QPushButton(activityTitle(activity), view());
         button->setMinimumHeight(36);
         layout->addWidget(button);

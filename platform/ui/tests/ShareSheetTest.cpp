@@ -131,6 +131,38 @@ TEST_F(ShareSheetTest, PicturesCanBeCopiedMoviesCannot)
     }
 }
 
+TEST_F(ShareSheetTest, ThePresentersActivitiesFollowTheItemsOwnOnce)
+{
+    struct Case {
+        ShareItem item;
+        std::vector<ShareActivityType> extra;
+        std::vector<ShareActivityType> offered;
+    };
+    const std::vector<Case> cases {
+        { ShareItem::file(movie, "video/quicktime"), { ShareActivityType::openWith, ShareActivityType::copy },
+            { ShareActivityType::save, ShareActivityType::openWith, ShareActivityType::copy } },
+        { ShareItem::data(pngBytes(), "image/png", "Image.png"), { ShareActivityType::save },
+            { ShareActivityType::save, ShareActivityType::copy, ShareActivityType::openWith } },
+        { ShareItem::file(movie, "video/quicktime"), {}, { ShareActivityType::save, ShareActivityType::openWith } },
+    };
+    for (const auto& [item, extra, offered] : cases) {
+        auto sheet = std::make_shared<ShareSheet>(item, copies());
+        sheet->setApplicationActivities(extra);
+        EXPECT_EQ(sheet->offeredActivities(), offered) << item.mimeType.toStdString();
+        sheet->popoverOptions().sourceView = source;
+        bool shown = false;
+        anchor->present(sheet, false, [&] { shown = true; });
+        ASSERT_TRUE(MainQueue::runUntil([&] { return shown; }, patience));
+        const auto buttons = sheet->view()->findChildren<QPushButton*>();
+        ASSERT_EQ(buttons.size(), static_cast<qsizetype>(offered.size())) << item.mimeType.toStdString();
+        for (std::size_t index = 0; index < offered.size(); ++index) {
+            EXPECT_EQ(buttons[static_cast<qsizetype>(index)], sheet->button(offered[index])) << index;
+        }
+        anchor->dismiss(false);
+        MainQueue::drain();
+    }
+}
+
 TEST_F(ShareSheetTest, SaveWritesTheFileWhereTheDialogSaysThenReportsAndCloses)
 {
     const auto sheet = present(ShareItem::file(movie, "video/quicktime"));

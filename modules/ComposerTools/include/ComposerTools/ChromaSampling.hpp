@@ -14,8 +14,8 @@ inline constexpr int chromaSampleBufferSide = 1024;
 inline constexpr int chromaSampleWindowRadius = 12;
 inline constexpr double chromaHueTolerance = 0.2;
 
-// The texture stretched upright over a 1024 x 1024 32-bit BGRA picture (its first row first); none when it
-// cannot be read.
+// The texture stretched upright over a 1024 x 1024 32-bit BGRA picture (its first row first); none, with
+// "ERROR CREATING PIXEL BUFFER: " and the reason in the log, when it cannot be read or made.
 std::optional<QImage> renderChromaSampleBuffer(const platform::gpu::Texture& texture);
 
 // The hue of the area about a point of a normalised image (0...1, top left origin, both ends included) as a

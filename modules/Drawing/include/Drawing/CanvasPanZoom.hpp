@@ -21,6 +21,10 @@ struct CanvasViewTransforms {
 };
 [[nodiscard]] CanvasViewTransforms canvasViewTransforms(const QSizeF& viewSize, const QPointF& center, double scale);
 
+// The closest the canvas zooms in, view points per canvas unit: further in, a brush's outline and the frame's
+// layers would grow with the square of the zoom while showing nothing new.
+inline constexpr double largestViewScale = 20;
+
 // A pan-zoom gesture's working state in the model's scratch state.
 struct PanZoomToolState {
     model::DrawingSequenceDocument document;
@@ -33,8 +37,9 @@ struct PanZoomToolState {
 };
 
 // The reducer of one pan-zoom event at `location` (view coordinates) with the gesture's `scale` since it began.
-// The canvas point under the gesture's start stays under it. A change whose scale is not finite and above 0, or
-// whose centre is not finite, changes nothing. Ended and cancelled keep the last centre and scale.
+// The canvas point under the gesture's start stays under it, also when the zoom stops at largestViewScale. A
+// change whose scale is not finite and above 0, or whose centre is not finite, changes nothing. Ended and
+// cancelled keep the last centre and scale.
 [[nodiscard]] DrawingReducer panZoomReducer(platform::ui::GestureState state, const QPointF& location,
     double scale, const common::CanvasTransformProvider& transforms);
 

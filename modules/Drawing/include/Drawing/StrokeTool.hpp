@@ -71,6 +71,8 @@ struct BrushToolState : DrawingScratchState {
     QPointF startViewPoint;
     std::shared_ptr<QPainterPath> path;
     std::optional<std::vector<PencilPoint>> pencilPoints;
+    // The view's bounds, when the stroke knows its view: the outline is traced no further than the view shows.
+    std::optional<QRectF> visibleRect;
 
     [[nodiscard]] DrawingAction action() const override { return stateAction; }
     [[nodiscard]] const model::DrawingSequenceDocument& drawingSequenceDocument() const override { return document; }

@@ -240,13 +240,14 @@ TEST_F(DrawingEditorTest, SettledEditsReachTheObjectStoreOneSecondAfterTheLast)
 
     // A stroke held for three seconds is written only after it is lifted.
     QWidget* target = overlay(*editor);
-    QTest::mousePress(target, Qt::LeftButton, {}, QPoint(100, 500));
+    const int y = target->height() - 20; // below the others, inside the view
+    QTest::mousePress(target, Qt::LeftButton, {}, QPoint(100, y));
     for (int step = 1; step <= 30; ++step) {
-        QTest::mouseMove(target, QPoint(100 + 10 * step, 500));
+        QTest::mouseMove(target, QPoint(100 + 10 * step, y));
         clock.advanceBy(std::chrono::milliseconds(100));
     }
     EXPECT_EQ(storedElementCount(first), 10U);
-    QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(400, 500));
+    QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(400, y));
     clock.advanceBy(std::chrono::seconds(1));
     EXPECT_EQ(storedElementCount(first), 11U);
 }

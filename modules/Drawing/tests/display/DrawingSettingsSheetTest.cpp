@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 
 namespace {
@@ -39,6 +40,39 @@ protected:
         const QPoint at(static_cast<int>(fraction * (slider->width() - 1)), slider->height() / 2);
         QTest::mousePress(slider, Qt::LeftButton, {}, at);
         QTest::mouseRelease(slider, Qt::LeftButton, {}, at);
+    }
+
+    // A window of its own with an anchor at its top left for a sheet to pop over.
+    struct AnchorWindow {
+        AnchorWindow()
+        {
+            window.setRootViewController(host);
+            window.resize(400, 300);
+            anchor = new QWidget(host->view());
+            anchor->setGeometry(10, 10, 40, 40);
+        }
+        std::shared_ptr<platform::ui::ViewController> host = std::make_shared<platform::ui::ViewController>();
+        platform::ui::WindowHost window;
+        QPointer<QWidget> anchor;
+    };
+
+    // A settings sheet over the editor's store, exporting into `folder`, popped over the window's anchor.
+    static std::shared_ptr<DrawingSettingsTableViewController> presentSettings(AnchorWindow& window,
+        DrawingViewController& editor, const QString& folder,
+        std::optional<std::vector<platform::ui::ShareActivityType>> activities = std::nullopt)
+    {
+        auto settings
+            = std::make_shared<DrawingSettingsTableViewController>(editor.drawingLoadableMap(), std::move(activities));
+        settings->setStore(editor.store());
+        settings->setExportFolder(folder);
+        auto navigation = std::make_shared<platform::ui::NavigationController>(settings);
+        navigation->setModalPresentationStyle(platform::ui::PresentationStyle::popover);
+        navigation->popoverOptions().sourceView = window.anchor;
+        bool presented = false;
+        window.host->present(navigation, false, [&] { presented = true; });
+        EXPECT_TRUE(platform::async::MainQueue::runUntil([&] { return presented; }, std::chrono::seconds(20)));
+        EXPECT_EQ(window.host->presentedViewController(), navigation.get());
+        return settings;
     }
 };
 
@@ -137,30 +171,40 @@ TEST_F(DrawingSettingsSheetTest, ExportWritesTheFileNamedByTheClockAndSaveWrites
         EXPECT_TRUE(savedFile.readAll().contains("<svg"));
 
         // The same second again replaces the file; with the anchor gone no sheet shows and the file goes.
-        auto host = std::make_shared<platform::ui::ViewController>();
-        platform::ui::WindowHost otherWindow;
-        otherWindow.setRootViewController(host);
-        otherWindow.resize(400, 300);
-        ASSERT_TRUE(platform::testing::showActive(otherWindow));
-        auto* anchor = new QWidget(host->view());
-        anchor->setGeometry(10, 10, 40, 40);
-        auto second = std::make_shared<DrawingSettingsTableViewController>(editor->drawingLoadableMap(), std::nullopt);
-        second->setStore(editor->store());
-        second->setExportFolder(folder.path());
+        AnchorWindow other;
+        ASSERT_TRUE(platform::testing::showActive(other.window));
+        const auto second = presentSettings(other, *editor, folder.path());
         second->setClock([] { return QDateTime(QDate(2024, 1, 31), QTime(14, 25, 1)); });
-        auto navigation = std::make_shared<platform::ui::NavigationController>(second);
-        navigation->setModalPresentationStyle(platform::ui::PresentationStyle::popover);
-        navigation->popoverOptions().sourceView = anchor;
-        bool presented = false;
-        host->present(navigation, false, [&] { presented = true; });
-        ASSERT_TRUE(platform::async::MainQueue::runUntil([&] { return presented; }, std::chrono::seconds(20)));
-        ASSERT_EQ(host->presentedViewController(), navigation.get());
-        delete anchor;
+        delete other.anchor.data();
         second->handleExport();
         ASSERT_TRUE(platform::async::MainQueue::runUntil(
-            [&] { return host->presentedViewController() == nullptr; }, std::chrono::seconds(20)));
+            [&] { return other.host->presentedViewController() == nullptr; }, std::chrono::seconds(20)));
         platform::async::MainQueue::drain();
         EXPECT_FALSE(QFile::exists(path)) << "removed: nothing to share it from";
+    }
+}
+
+TEST_F(DrawingSettingsSheetTest, TheExportOffersTheActivitiesTheEditorsCreatorAdds)
+{
+    using platform::ui::ShareActivityType;
+    QTemporaryDir folder;
+    auto editor = show(storedDocument(2));
+    ASSERT_TRUE(editor);
+    AnchorWindow window;
+    ASSERT_TRUE(platform::testing::showActive(window.window));
+    const auto& host = window.host;
+    const std::optional<std::vector<ShareActivityType>> cases[] = { std::vector { ShareActivityType::openWith },
+        std::nullopt };
+    for (const auto& activities : cases) {
+        presentSettings(window, *editor, folder.path(), activities)->handleExport();
+        ASSERT_TRUE(platform::async::MainQueue::runUntil(
+            [&] { return dynamic_cast<platform::ui::ShareSheet*>(host->presentedViewController()) != nullptr; },
+            std::chrono::seconds(20)));
+        auto* share = dynamic_cast<platform::ui::ShareSheet*>(host->presentedViewController());
+        EXPECT_EQ(share->applicationActivities(), activities.value_or(std::vector<ShareActivityType> {}));
+        bool gone = false;
+        host->dismiss(false, [&] { gone = true; });
+        ASSERT_TRUE(platform::async::MainQueue::runUntil([&] { return gone; }, std::chrono::seconds(20)));
     }
 }
 

@@ -202,6 +202,26 @@ TEST(OverlayRaster, TheNodesAndTheSelectedNodesHandlesKeepTheirSizeAtEveryZoom)
     }
 }
 
+TEST(OverlayRaster, EachShapesOutlineComesWithItsNodesSoALaterShapeCoversAnEarliersNodes)
+{
+    const ShapeModifyTool tool;
+    const FixedCanvas canvas(1, { 40, 40 });
+    for (const auto appearance : { Appearance::light, Appearance::dark }) {
+        const platform::ui::testing::AppearanceScope scope(appearance);
+        const auto outline = named("drawingShapeOutline", appearance);
+        const auto separator = named("opaqueSeparatorColor", appearance);
+        // The second square's left side runs through the first one's node at (40, 0), shown at (80, 40).
+        const auto both = documentWith({ square(0, 0, 40), square(40, -20, 40) }, IndexSet { 0, 1 });
+        const auto image = render(tool, { both, {}, std::nullopt }, canvas);
+        EXPECT_TRUE(platform::testing::pixelMatches(image, 80, 40, outline, 40)) << "covered by the later outline";
+        EXPECT_TRUE(platform::testing::pixelMatches(image, 120, 20, separator, 24)) << "the later shape's own node";
+        const auto reversed = documentWith({ square(40, -20, 40), square(0, 0, 40) }, IndexSet { 0, 1 });
+        EXPECT_TRUE(platform::testing::pixelMatches(
+            render(tool, { reversed, {}, std::nullopt }, canvas), 80, 40, separator, 24))
+            << "on top when its shape comes later";
+    }
+}
+
 TEST(OverlayRaster, TheNodeOverlayNeedsASelectionAndSkipsAddressesThatDoNotResolve)
 {
     const ShapeModifyTool tool;

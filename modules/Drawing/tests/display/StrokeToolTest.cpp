@@ -111,6 +111,47 @@ TEST_F(StrokeToolTest, ATapWithTheEraserCutsADotOutOfTheSelectedDrawing)
         withoutDrawing);
 }
 
+TEST_F(StrokeToolTest, AStrokeWiderThanTheViewIsOutlinedOnlyAsFarAsTheViewShows)
+{
+    // A size-60 brush at 100 times: a dot 6000 view points across on a view of 300 by 200.
+    auto document = documentWith({});
+    document.brushSize = 60;
+    document.eraserSize = 60;
+    document.viewScale = 100;
+    document.isPressureEnabled = true;
+    const StrokeView view { { 300, 200 }, 2 };
+    const QRectF shown = QRectF(0, 0, 300, 200).adjusted(-8, -8, 8, 8);
+    const struct {
+        const char* name;
+        StrokeToolType type;
+        std::optional<Touch> touch;
+    } cases[] = {
+        { "brush", StrokeToolType::brush, std::nullopt },
+        { "pen", StrokeToolType::brush, pen(1, 0) },
+    };
+    for (const auto& c : cases) {
+        auto state = BrushToolState(document, c.type, c.touch, { 150, 100 }, view);
+        state = state.addingPoint({ 160, 100 }, c.touch ? std::optional(pen(1, 0.01)) : std::nullopt);
+        const auto finished = state.finishing(QTransform::fromScale(0.01, 0.01));
+        ASSERT_EQ(elementsOf(drawingAt(finished.document)).size(), 1u) << c.name;
+        const QRectF box = shapeBox(lastShape(finished.document));
+        const QRectF canvasShown(shown.topLeft() / 100, shown.bottomRight() / 100);
+        EXPECT_TRUE(canvasShown.contains(box)) << c.name << ": " << box.width() << " x " << box.height();
+        EXPECT_GT(box.width(), 3) << c.name << ": the whole view covered";
+        EXPECT_GT(box.height(), 2) << c.name;
+    }
+
+    // The eraser's cut is bounded the same way: what lies beyond the view stays.
+    auto withSquares = documentWith({ square(1, 1, 1), square(-20, 1, 2) });
+    withSquares.eraserSize = 60;
+    withSquares.viewScale = 100;
+    const auto erased = BrushToolState(withSquares, StrokeToolType::eraser, std::nullopt, { 150, 100 }, view)
+                            .finishing(QTransform::fromScale(0.01, 0.01));
+    const auto& left = elementsOf(drawingAt(erased.document));
+    ASSERT_EQ(left.size(), 1u) << "the square in view erased";
+    EXPECT_EQ(shapeBox(*left[0].shape()), QRectF(-20, 1, 2, 2));
+}
+
 TEST_F(StrokeToolTest, APenStrokeStartsUpBeforeItVariesItsWidth)
 {
     const auto document = pressureDocument();

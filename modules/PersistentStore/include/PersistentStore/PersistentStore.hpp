@@ -237,7 +237,8 @@ public:
     // checked join: a locator that would leave its folder is refused (nilAssetURL, nilResourceURL).
     // The image upright at scale 1: full size, or as a thumbnail that covers the timeline thumbnail box.
     [[nodiscard]] platform::async::Promise<QImage> loadImage(const model::ImageElement& element, bool thumbnail);
-    // One page at the screen's scale, or a thumbnail covering the timeline box. Throws
+    // One page at the screen's scale (smaller for a page too large to draw whole, see pdfPageRendering), or a
+    // thumbnail covering the timeline box. Throws
     // PDFElementPersistentStoreException (pageIndexOutOfRange before anything else, unimplementedLocatorType,
     // nilAssetURL, unableToLoadPDF, unableToLoadPage) and the lookup errors.
     [[nodiscard]] QImage pdfPageImage(const model::PDFElement& element, int pageIndex, bool thumbnail);

@@ -2,6 +2,7 @@
 
 #include <PersistentStore/MediaAssets.hpp>
 #include <PersistentStore/MediaElementErrors.hpp>
+#include <PersistentStore/PdfPageRendering.hpp>
 #include <PersistentStore/MediaElementRecords.hpp>
 #include <PersistentStore/PhotoLocators.hpp>
 
@@ -86,20 +87,39 @@ protected:
         return path;
     }
 
-    QString writePdf() const
+    // A PDF with one page of each size, each filled with its colour.
+    QString writePdf(const QString& name, const std::vector<std::pair<QSizeF, QColor>>& pages) const
     {
-        const QString path = QDir(scratch.path()).filePath(QStringLiteral("pages.pdf"));
+        const QString path = QDir(scratch.path()).filePath(name);
         QPdfWriter writer(path);
         writer.setResolution(72);
-        writer.setPageSize(QPageSize(QSizeF(612, 792), QPageSize::Point));
         writer.setPageMargins({});
+        writer.setPageSize(QPageSize(pages.front().first, QPageSize::Point));
         QPainter painter(&writer);
-        painter.fillRect(QRect(0, 0, 612, 792), Qt::red);
-        writer.setPageSize(QPageSize(QSizeF(50, 40), QPageSize::Point));
-        writer.newPage();
-        painter.fillRect(QRect(0, 0, 50, 40), Qt::blue);
-        painter.end();
+        for (std::size_t index = 0; index < pages.size(); ++index) {
+            if (index > 0) {
+                writer.setPageSize(QPageSize(pages[index].first, QPageSize::Point));
+                writer.newPage();
+            }
+            painter.fillRect(QRectF(QPointF(), pages[index].first), pages[index].second);
+        }
         return path;
+    }
+
+    // A letter page in red, then a 50 by 40 one in blue.
+    QString writePdf() const
+    {
+        return writePdf(QStringLiteral("pages.pdf"), { { { 612, 792 }, Qt::red }, { { 50, 40 }, Qt::blue } });
+    }
+
+    model::PDFElement insertPdf(const QString& path)
+    {
+        auto document = std::make_shared<QPdfDocument>();
+        EXPECT_EQ(document->load(path), QPdfDocument::Error::None);
+        return store().insertPDFElement(AssetInfo { AssetType::pdf,
+                                            { AssetParameter::pdfDocument(document),
+                                                AssetParameter::url(QUrl::fromLocalFile(path)) } },
+            store().mainStoreIdentifier());
     }
 
     // 75 frames at 30 per second: 2.5 s.
@@ -168,25 +188,11 @@ TEST_F(MediaElements, ImagesAreStoredAsPngsCopiesOrPhotoLocators)
 
 TEST_F(MediaElements, PdfPagesRenderNoLargerThanTheLargestTextureAspectKept)
 {
-    const QString path = QDir(scratch.path()).filePath(QStringLiteral("large.pdf"));
-    {
-        QPdfWriter writer(path);
-        writer.setResolution(72);
-        writer.setPageMargins({});
-        writer.setPageSize(QPageSize(QSizeF(2000, 1000), QPageSize::Point));
-        QPainter painter(&writer);
-        painter.fillRect(QRect(0, 0, 2000, 1000), Qt::red);
-        writer.setPageSize(QPageSize(QSizeF(100, 400), QPageSize::Point));
-        writer.newPage();
-        painter.fillRect(QRect(0, 0, 100, 400), Qt::blue);
-    }
+    const QString path
+        = writePdf(QStringLiteral("large.pdf"), { { { 2000, 1000 }, Qt::red }, { { 100, 400 }, Qt::blue } });
     largestTextureSide = 512;
     reopen();
-    auto document = std::make_shared<QPdfDocument>();
-    ASSERT_EQ(document->load(path), QPdfDocument::Error::None);
-    const model::PDFElement element = store().insertPDFElement(
-        AssetInfo { AssetType::pdf, { AssetParameter::pdfDocument(document), AssetParameter::url(QUrl::fromLocalFile(path)) } },
-        store().mainStoreIdentifier());
+    const model::PDFElement element = insertPdf(path);
     const struct {
         int page;
         QSize pixels;
@@ -203,14 +209,34 @@ TEST_F(MediaElements, PdfPagesRenderNoLargerThanTheLargestTextureAspectKept)
     }
 }
 
+TEST_F(MediaElements, HugePdfPagesRenderWithinThePixelBudgetAspectKept)
+{
+    const std::vector<std::pair<QSizeF, QColor>> pages { { { 14400, 14400 }, Qt::green }, { { 6000, 1000 }, Qt::green },
+        { { 700, 5000 }, Qt::green }, { { 1500, 1000 }, Qt::green } };
+    const QString path = writePdf(QStringLiteral("huge.pdf"), pages);
+    largestTextureSide = 16384; // llvmpipe's
+    reopen();
+    const model::PDFElement element = insertPdf(path);
+
+    for (std::size_t index = 0; index < pages.size(); ++index) {
+        const QSizeF points = pages[index].first;
+        const QImage image = store().pdfPageImage(element, static_cast<int>(index), false);
+        const qint64 pixels = qint64(image.width()) * image.height();
+        EXPECT_LE(pixels, largestPdfPagePixels) << points.width() << " x " << points.height();
+        const double wanted = points.width() * points.height() * screenScale * screenScale;
+        EXPECT_GE(pixels, std::min(wanted, double(largestPdfPagePixels)) * 0.99)
+            << "no smaller than the budget needs";
+        EXPECT_NEAR(image.width() / double(image.height()), points.width() / points.height(),
+            points.width() / points.height() / std::min(image.width(), image.height()) * 1.5)
+            << "the aspect, to a pixel";
+        EXPECT_NEAR(image.devicePixelRatio(), image.width() / points.width(), 1e-2);
+        EXPECT_EQ(image.pixelColor(image.width() / 2, image.height() / 2), QColor(Qt::green));
+    }
+}
+
 TEST_F(MediaElements, APdfKeepsItsFirstPageBoxAndPageCountAndRendersPages)
 {
-    const QString source = writePdf();
-    auto document = std::make_shared<QPdfDocument>();
-    ASSERT_EQ(document->load(source), QPdfDocument::Error::None);
-    const model::PDFElement element = store().insertPDFElement(
-        AssetInfo { AssetType::pdf, { AssetParameter::pdfDocument(document), AssetParameter::url(QUrl::fromLocalFile(source)) } },
-        store().mainStoreIdentifier());
+    const model::PDFElement element = insertPdf(writePdf());
     EXPECT_EQ(element.bounds, QRectF(-306, -396, 612, 792));
     EXPECT_EQ(element.pageCount, 2);
     EXPECT_EQ(element.pageTicks, std::nullopt);

@@ -60,6 +60,15 @@ public:
     [[nodiscard]] static std::filesystem::path sharedCopiesFolder();
 
     void setCompletionWithItemsHandler(Completion completion) { completion_ = std::move(completion); }
+    // Activities the presenter offers besides the item's own, set before the sheet shows; one the item offers
+    // already is not repeated.
+    void setApplicationActivities(std::vector<ShareActivityType> activities)
+    {
+        applicationActivities_ = std::move(activities);
+    }
+    [[nodiscard]] const std::vector<ShareActivityType>& applicationActivities() const { return applicationActivities_; }
+    // What the sheet offers, in its order: the item's own activities, then the presenter's.
+    [[nodiscard]] std::vector<ShareActivityType> offeredActivities() const;
     [[nodiscard]] const ShareItem& item() const { return item_; }
     // The button of an activity; null when the item does not offer it.
     [[nodiscard]] QPushButton* button(ShareActivityType activity) const;
@@ -81,6 +90,7 @@ private:
     std::filesystem::path copiesFolder_;
     UrlOpener openUrl_;
     Completion completion_;
+    std::vector<ShareActivityType> applicationActivities_;
     std::vector<std::pair<ShareActivityType, QPointer<QPushButton>>> buttons_;
     QPointer<QFileDialog> saveDialog_;
     bool finished_ = false;

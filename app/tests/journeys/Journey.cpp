@@ -18,6 +18,7 @@
 #include <AppearanceScreenshots.hpp>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -133,20 +134,33 @@ std::unique_ptr<QObject> answerNextFileDialog(const QString& path)
 {
     auto timer = std::make_unique<QTimer>();
     QTimer* poll = timer.get();
-    // The dialogs run their own event loop: looking for it on a timer finds it inside that loop.
+    // The dialogs run their own event loop: looking for it on a timer finds it inside that loop. Typing the path
+    // would open the name field's completion list, which takes the Return for itself (and an early "/" accepts
+    // the root folder instead); the whole path is put in the name field as a paste would, then the accept button
+    // is clicked.
     QObject::connect(poll, &QTimer::timeout, poll, [poll, path] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr || !dialog->isVisible()) {
             return;
         }
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (name == nullptr) {
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        if (name == nullptr || buttons == nullptr) {
+            return;
+        }
+        if (name->text() != path) {
+            name->setText(path);
+            return;
+        }
+        const auto accepts = buttons->buttons();
+        const auto accept = std::find_if(accepts.begin(), accepts.end(), [buttons](QAbstractButton* button) {
+            return buttons->buttonRole(button) == QDialogButtonBox::AcceptRole;
+        });
+        if (accept == accepts.end() || !(*accept)->isEnabled()) {
             return;
         }
         poll->stop();
-        name->selectAll();
-        QTest::keyClicks(name, path);
-        QTest::keyClick(name, Qt::Key_Return);
+        QTest::mouseClick(*accept, Qt::LeftButton);
     });
     poll->start(50);
     return timer;

@@ -54,6 +54,12 @@ bool atRest()
     return platform::ui::Animator::runningCount() == 0;
 }
 
+// A presented screen whose transition has ended: one that is still flying in clears what is typed into it.
+bool appeared(const platform::ui::ViewController& screen)
+{
+    return screen.appearanceState() == platform::ui::ViewController::AppearanceState::appeared && atRest();
+}
+
 platform::ui::Button* addButtonOfRow(const composer_view::ComposerViewController& editor, int row)
 {
     for (const auto& button : editor.simpleAddButtons()) {
@@ -132,7 +138,7 @@ bool addTextOnRow(RunningJourneyApp& app, composer_view::ComposerViewController&
     text::TextEditorViewController* textEditor = nullptr;
     if (!waitFor([&] {
             textEditor = dynamic_cast<text::TextEditorViewController*>(editor.presentedViewController());
-            return textEditor != nullptr && textEditor->textView()->isVisible() && atRest();
+            return textEditor != nullptr && textEditor->textView()->isVisible() && appeared(*textEditor);
         })) {
         ADD_FAILURE() << "the text editor does not open";
         return false;
@@ -156,7 +162,7 @@ bool addDrawingOnRow(RunningJourneyApp& app, composer_view::ComposerViewControll
     if (!waitFor([&] {
             drawingEditor = dynamic_cast<drawing::DrawingViewController*>(editor.presentedViewController());
             return drawingEditor != nullptr && drawingEditor->canvasViewController() != nullptr
-                && drawingEditor->canvasViewController()->overlayView()->isVisible() && atRest();
+                && drawingEditor->canvasViewController()->overlayView()->isVisible() && appeared(*drawingEditor);
         })) {
         ADD_FAILURE() << "the drawing editor does not open";
         return false;

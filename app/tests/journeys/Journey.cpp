@@ -59,11 +59,13 @@ EnglishTexts::EnglishTexts()
     QXmlStreamReader reader(&source);
     while (!reader.atEnd()) {
         if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QStringLiteral("translation")) {
-            QString pattern = QRegularExpression::escape(reader.readElementText());
-            // Escaping leaves "%1" as it is: an argument matches any text.
-            pattern.replace(argument, QStringLiteral("(.+)"));
-            patterns_.emplace_back(
-                QStringLiteral("^") + pattern + QStringLiteral("$"), QRegularExpression::DotMatchesEverythingOption);
+            // The words between the arguments are escaped; an argument ("%1") matches any text.
+            QStringList words = reader.readElementText().split(argument);
+            for (QString& part : words) {
+                part = QRegularExpression::escape(part);
+            }
+            patterns_.emplace_back(QStringLiteral("^") + words.join(QStringLiteral("(.+)")) + QStringLiteral("$"),
+                QRegularExpression::DotMatchesEverythingOption);
         }
     }
 }

@@ -8,6 +8,7 @@
 #include <ComposerTools/OverlayView.hpp>
 #include <ComposerTools/UpperToolViewController.hpp>
 #include <ComposerView/ChooserTableViewController.hpp>
+#include <ComposerView/ComposedElementDurationViewController.hpp>
 #include <ComposerView/ComposerLowerToolViewController.hpp>
 #include <ComposerView/ComposerUpperToolViewController.hpp>
 #include <ComposerView/ComposerViewController.hpp>
@@ -36,6 +37,8 @@
 #include <platform/ui/SegmentedControl.hpp>
 #include <platform/ui/Switch.hpp>
 #include <platform/ui/TextView.hpp>
+
+#include <Common/Constants.hpp>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -176,6 +179,30 @@ bool addDrawingOnRow(RunningJourneyApp& app, composer_view::ComposerViewControll
     QTest::mouseClick(drawingEditor->upperToolViewController()->doneButton(), Qt::LeftButton);
     return waitFor(
         [&] { return editor.presentedViewController() == nullptr && addedOnRow(editor, layersBefore, row); });
+}
+
+bool shortenSelectedLayer(composer_view::ComposerViewController& editor, int seconds)
+{
+    const auto duration = [&editor] {
+        const auto& selected = editor.viewModel()->document().selectedComposedElement;
+        return selected ? selected->duration() : 0;
+    };
+    const std::int64_t target = seconds * static_cast<std::int64_t>(common::Constants::ticksPerSecond);
+    composer_view::ComposedElementDurationViewController& panel = editor.durationViewController();
+    platform::ui::Button* minus = panel.durationLabeledSlider().decrementButton();
+    while (duration() > target) {
+        const std::int64_t before = duration();
+        if (!waitFor([&] { return panel.isVisible() && minus->isVisible() && minus->isEnabled() && atRest(); })) {
+            ADD_FAILURE() << "no duration panel for the selected layer";
+            return false;
+        }
+        QTest::mouseClick(minus, Qt::LeftButton);
+        if (!waitFor([&] { return duration() < before; })) {
+            ADD_FAILURE() << "the layer does not get shorter";
+            return false;
+        }
+    }
+    return duration() == target;
 }
 
 bool movePlayheadLater(composer_view::ComposerViewController& editor, int notches)

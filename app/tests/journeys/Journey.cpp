@@ -23,6 +23,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -130,6 +131,16 @@ QMessageBox* visibleAlert()
         }
     }
     return nullptr;
+}
+
+bool answerAlert()
+{
+    QPointer<QMessageBox> alert;
+    if (!waitFor([&] { return (alert = visibleAlert()) != nullptr && alert->defaultButton() != nullptr; })) {
+        return false;
+    }
+    QTest::mouseClick(alert->defaultButton(), Qt::LeftButton);
+    return waitFor([&] { return alert == nullptr || !alert->isVisible(); });
 }
 
 std::unique_ptr<QObject> answerNextFileDialog(const QString& path)

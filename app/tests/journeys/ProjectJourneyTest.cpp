@@ -387,13 +387,9 @@ TEST(ProjectJourneySteps, MakeExportAndCarryTheProjectThroughAPackage)
         // A file that is no package first: the import fails with an alert, and the gallery stays as it was.
         const auto answer = answerNextFileDialog(clip);
         platform::testing::keyClickActive(app.gallery().view(), Qt::Key_O, Qt::ControlModifier);
-        QMessageBox* alert = nullptr;
-        ASSERT_TRUE(waitFor([&] { return (alert = visibleAlert()) != nullptr; })) << "a failed import says so";
+        ASSERT_TRUE(waitFor([] { return visibleAlert() != nullptr; })) << "a failed import says so";
         writeScreenshots(app.window(), QStringLiteral("journey-import-failure"));
-        QAbstractButton* ok = alert->defaultButton();
-        ASSERT_NE(ok, nullptr);
-        QTest::mouseClick(ok, Qt::LeftButton);
-        ASSERT_TRUE(waitFor([&] { return visibleAlert() == nullptr; }));
+        ASSERT_TRUE(answerAlert());
         EXPECT_EQ(app.gallery().galleryCollectionViewController().galleryDocuments().size(), 1U);
     }
     {

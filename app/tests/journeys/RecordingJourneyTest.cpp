@@ -117,8 +117,8 @@ TEST(RecordingJourney, StopEndsALiveRecordingUnderLoadAtOnceAndTheMoviePlays)
     ASSERT_TRUE(recordLive(*editor)) << "recording from the camera after the countdown";
     writeScreenshots(app.window(), QStringLiteral("journey-live-recording"));
 
-    // Stop lets the camera go at the tap: the movie ends where the time label stood, not where a main thread a
-    // second behind the camera would have got to.
+    // Stop ends the recording at the tap: the button goes dead at once and the movie ends within a second of the
+    // time the label showed, however long the finishing and the preview then take on a busy machine.
     const double secondsAtStop = recordingToolbar(*editor)->timeLabelView()->tick() / common::Constants::ticksPerSecond;
     QTest::mouseClick(recordingToolbar(*editor)->stopButton(), Qt::LeftButton);
     EXPECT_FALSE(recordingToolbar(*editor)->stopButton()->isEnabled()) << "the recording is over at the tap";

@@ -8,6 +8,7 @@
 #include <ComposerTools/OverlayView.hpp>
 #include <ComposerTools/UpperToolViewController.hpp>
 #include <ComposerView/ChooserTableViewController.hpp>
+#include <ComposerView/ComposedElementDurationViewController.hpp>
 #include <ComposerView/ComposerLowerToolViewController.hpp>
 #include <ComposerView/ComposerUpperToolViewController.hpp>
 #include <ComposerView/ComposerViewController.hpp>
@@ -37,6 +38,8 @@
 #include <platform/ui/Switch.hpp>
 #include <platform/ui/TextView.hpp>
 
+#include <Common/Constants.hpp>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
@@ -52,6 +55,12 @@ namespace {
 bool atRest()
 {
     return platform::ui::Animator::runningCount() == 0;
+}
+
+// A presented screen whose transition has ended: one that is still flying in clears what is typed into it.
+bool appeared(const platform::ui::ViewController& screen)
+{
+    return screen.appearanceState() == platform::ui::ViewController::AppearanceState::appeared && atRest();
 }
 
 platform::ui::Button* addButtonOfRow(const composer_view::ComposerViewController& editor, int row)
@@ -132,7 +141,7 @@ bool addTextOnRow(RunningJourneyApp& app, composer_view::ComposerViewController&
     text::TextEditorViewController* textEditor = nullptr;
     if (!waitFor([&] {
             textEditor = dynamic_cast<text::TextEditorViewController*>(editor.presentedViewController());
-            return textEditor != nullptr && textEditor->textView()->isVisible() && atRest();
+            return textEditor != nullptr && textEditor->textView()->isVisible() && appeared(*textEditor);
         })) {
         ADD_FAILURE() << "the text editor does not open";
         return false;
@@ -156,7 +165,7 @@ bool addDrawingOnRow(RunningJourneyApp& app, composer_view::ComposerViewControll
     if (!waitFor([&] {
             drawingEditor = dynamic_cast<drawing::DrawingViewController*>(editor.presentedViewController());
             return drawingEditor != nullptr && drawingEditor->canvasViewController() != nullptr
-                && drawingEditor->canvasViewController()->overlayView()->isVisible() && atRest();
+                && drawingEditor->canvasViewController()->overlayView()->isVisible() && appeared(*drawingEditor);
         })) {
         ADD_FAILURE() << "the drawing editor does not open";
         return false;
@@ -170,6 +179,30 @@ bool addDrawingOnRow(RunningJourneyApp& app, composer_view::ComposerViewControll
     QTest::mouseClick(drawingEditor->upperToolViewController()->doneButton(), Qt::LeftButton);
     return waitFor(
         [&] { return editor.presentedViewController() == nullptr && addedOnRow(editor, layersBefore, row); });
+}
+
+bool shortenSelectedLayer(composer_view::ComposerViewController& editor, int seconds)
+{
+    const auto duration = [&editor] {
+        const auto& selected = editor.viewModel()->document().selectedComposedElement;
+        return selected ? selected->duration() : 0;
+    };
+    const std::int64_t target = seconds * static_cast<std::int64_t>(common::Constants::ticksPerSecond);
+    composer_view::ComposedElementDurationViewController& panel = editor.durationViewController();
+    platform::ui::Button* minus = panel.durationLabeledSlider().decrementButton();
+    while (duration() > target) {
+        const std::int64_t before = duration();
+        if (!waitFor([&] { return panel.isVisible() && minus->isVisible() && minus->isEnabled() && atRest(); })) {
+            ADD_FAILURE() << "no duration panel for the selected layer";
+            return false;
+        }
+        QTest::mouseClick(minus, Qt::LeftButton);
+        if (!waitFor([&] { return duration() < before; })) {
+            ADD_FAILURE() << "the layer does not get shorter";
+            return false;
+        }
+    }
+    return duration() == target;
 }
 
 bool movePlayheadLater(composer_view::ComposerViewController& editor, int notches)

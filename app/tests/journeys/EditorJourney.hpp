@@ -26,6 +26,10 @@ bool addTextOnRow(RunningJourneyApp& app, composer_view::ComposerViewController&
 bool addDrawingOnRow(RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row, double x0,
     double y0, double x1, double y1);
 
+// The selected layer's duration panel, shown once a layer is added, stepped down with its "−" button to `seconds`;
+// true once the layer lasts that long.
+bool shortenSelectedLayer(composer_view::ComposerViewController& editor, int seconds);
+
 // The wheel turned over the timeline, each notch a step of the playhead later; true once the playhead has moved.
 bool movePlayheadLater(composer_view::ComposerViewController& editor, int notches);
 

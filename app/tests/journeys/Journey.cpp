@@ -18,10 +18,12 @@
 #include <AppearanceScreenshots.hpp>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -58,11 +60,13 @@ EnglishTexts::EnglishTexts()
     QXmlStreamReader reader(&source);
     while (!reader.atEnd()) {
         if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QStringLiteral("translation")) {
-            QString pattern = QRegularExpression::escape(reader.readElementText());
-            // Escaping leaves "%1" as it is: an argument matches any text.
-            pattern.replace(argument, QStringLiteral("(.+)"));
-            patterns_.emplace_back(
-                QStringLiteral("^") + pattern + QStringLiteral("$"), QRegularExpression::DotMatchesEverythingOption);
+            // The words between the arguments are escaped; an argument ("%1") matches any text.
+            QStringList words = reader.readElementText().split(argument);
+            for (QString& part : words) {
+                part = QRegularExpression::escape(part);
+            }
+            patterns_.emplace_back(QStringLiteral("^") + words.join(QStringLiteral("(.+)")) + QStringLiteral("$"),
+                QRegularExpression::DotMatchesEverythingOption);
         }
     }
 }
@@ -129,24 +133,47 @@ QMessageBox* visibleAlert()
     return nullptr;
 }
 
+bool answerAlert()
+{
+    QPointer<QMessageBox> alert;
+    if (!waitFor([&] { return (alert = visibleAlert()) != nullptr && alert->defaultButton() != nullptr; })) {
+        return false;
+    }
+    QTest::mouseClick(alert->defaultButton(), Qt::LeftButton);
+    return waitFor([&] { return alert == nullptr || !alert->isVisible(); });
+}
+
 std::unique_ptr<QObject> answerNextFileDialog(const QString& path)
 {
     auto timer = std::make_unique<QTimer>();
     QTimer* poll = timer.get();
-    // The dialogs run their own event loop: looking for it on a timer finds it inside that loop.
+    // The dialogs run their own event loop: looking for it on a timer finds it inside that loop. Typing the path
+    // would open the name field's completion list, which takes the Return for itself (and an early "/" accepts
+    // the root folder instead); the whole path is put in the name field as a paste would, then the accept button
+    // is clicked.
     QObject::connect(poll, &QTimer::timeout, poll, [poll, path] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (dialog == nullptr || !dialog->isVisible()) {
             return;
         }
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (name == nullptr) {
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        if (name == nullptr || buttons == nullptr) {
+            return;
+        }
+        if (name->text() != path) {
+            name->setText(path);
+            return;
+        }
+        const auto accepts = buttons->buttons();
+        const auto accept = std::find_if(accepts.begin(), accepts.end(), [buttons](QAbstractButton* button) {
+            return buttons->buttonRole(button) == QDialogButtonBox::AcceptRole;
+        });
+        if (accept == accepts.end() || !(*accept)->isEnabled()) {
             return;
         }
         poll->stop();
-        name->selectAll();
-        QTest::keyClicks(name, path);
-        QTest::keyClick(name, Qt::Key_Return);
+        QTest::mouseClick(*accept, Qt::LeftButton);
     });
     poll->start(50);
     return timer;

@@ -94,7 +94,10 @@ private:
 // The visible message box, if one is shown.
 [[nodiscard]] QMessageBox* visibleAlert();
 
-// Answers the next file dialog that opens by typing `path` into its file name and pressing Enter, as a user would.
+// Clicks the default button of the message box shown, once one shows; true once it has gone.
+bool answerAlert();
+
+// Answers the next file dialog that opens with `path` in its file name and a click on its Open or Save button.
 // The answer waits for the dialog on the event loop; keep the returned object until the dialog has been answered.
 [[nodiscard]] std::unique_ptr<QObject> answerNextFileDialog(const QString& path);
 

@@ -11,7 +11,7 @@ namespace journeys {
 // A green screen with a red square in its middle third, as filmed in front of one.
 struct GreenScreenClip {
     static constexpr QSize size { 320, 180 };
-    static constexpr double seconds = 2;
+    static constexpr double seconds = 1;
     static constexpr double toneAmplitude = 0.3;
     static inline const QColor screen { 0, 255, 0 };
     static inline const QColor subject { 220, 30, 30 };
@@ -23,10 +23,10 @@ struct GreenScreenClip {
     static QString write(const QString& folder);
 };
 
-// A flat blue picture of the canvas's shape.
+// A flat yellow picture of the canvas's shape: far from the red subject, the black text and the blue stroke.
 struct BackdropPicture {
     static constexpr QSize size { 160, 90 };
-    static inline const QColor color { 30, 60, 200 };
+    static inline const QColor color { 240, 200, 40 };
 
     static QString write(const QString& folder);
 };

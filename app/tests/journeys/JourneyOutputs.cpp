@@ -69,7 +69,8 @@ bool saveThroughShareSheet(QAbstractButton* shareButton, const QString& target)
     if (!clickButtonWhenShown(QStringLiteral("Save…"))) {
         return false;
     }
-    return waitFor([&] { return QFileInfo(target).size() > 0; });
+    // The preview says the export went well; its OK closes the word.
+    return waitFor([&] { return QFileInfo(target).size() > 0; }) && answerAlert();
 }
 
 std::optional<QImage> movieFrame(const std::filesystem::path& movie, double seconds)

@@ -27,7 +27,7 @@ bool closeReadySheet(platform::ui::ViewController& toolbar);
 bool leavePreview(QAbstractButton* done, const std::function<bool()>& isBack);
 
 // Taps `shareButton`, then the share sheet's "Save…", and saves to `target` in its file dialog; true once the file
-// is there.
+// is there and the alert that says so is answered.
 bool saveThroughShareSheet(QAbstractButton* shareButton, const QString& target);
 
 // The movie's picture at `seconds` (the frame on screen then), decoded by the media layer; none without one.

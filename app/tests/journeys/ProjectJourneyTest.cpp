@@ -30,6 +30,7 @@
 #include <platform/ui/Button.hpp>
 #include <platform/ui/ShareSheet.hpp>
 
+#include <QAbstractButton>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMessageBox>
@@ -41,6 +42,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,19 +52,25 @@ using namespace journeys;
 constexpr double movieTolerance = 8;
 constexpr double gifTolerance = 6;
 
-// What the project shows over time: the keyed clip over the backdrop for the clip's length, the text on top for
-// five seconds, the drawing for five seconds from where the playhead stood when it was added.
+// What the project shows over time: the backdrop and the text for five seconds (a new layer's length), the keyed
+// clip over them for the clip's length, and the drawing, shortened to two seconds, from where the playhead stood
+// when it was added.
 struct ProjectPictures {
     QColor textColor;
     double drawingStart = 0;
-    static constexpr double textSeconds = 5;
-    static constexpr double drawingSeconds = 5;
+    static constexpr double length = 5;
+    static constexpr double drawingSeconds = 2;
 
     [[nodiscard]] bool showsClip(double seconds) const { return seconds < GreenScreenClip::seconds; }
-    [[nodiscard]] bool showsText(double seconds) const { return seconds < textSeconds; }
+    [[nodiscard]] bool showsText(double seconds) const { return seconds < length; }
     [[nodiscard]] bool showsDrawing(double seconds) const
     {
         return seconds >= drawingStart && seconds < drawingStart + drawingSeconds;
+    }
+    // The times at which a layer comes or goes.
+    [[nodiscard]] std::vector<double> edges() const
+    {
+        return { GreenScreenClip::seconds, drawingStart, drawingStart + drawingSeconds, length };
     }
 };
 
@@ -120,15 +128,17 @@ void expectProjectMovie(const QString& movie, const ProjectPictures& project, co
     const platform::media::AssetProperties properties = platform::media::probeAsset(movie.toStdString());
     ASSERT_TRUE(properties.playable) << where;
     ASSERT_TRUE(properties.hasVideo) << where;
-    const double length = project.drawingStart + ProjectPictures::drawingSeconds;
+    const double length = ProjectPictures::length;
     EXPECT_NEAR(properties.duration, length, 0.2) << where << ": as long as its layers";
     ASSERT_FALSE(properties.audioTracks.empty()) << where << ": the clip's sound is in the movie";
-    for (const double seconds : { 0.3, GreenScreenClip::seconds - 0.4, (project.drawingStart + 5) / 2, length - 0.5 }) {
+    // Each layer shown and not: the clip with no drawing yet, the drawing after the clip, and both gone.
+    const double drawingMiddle = project.drawingStart + ProjectPictures::drawingSeconds / 2;
+    for (const double seconds : { GreenScreenClip::seconds / 2, drawingMiddle, length - 0.4 }) {
         const auto frame = movieFrame(movie.toStdString(), seconds);
         ASSERT_TRUE(frame) << where << " at " << seconds << " s";
         expectLayersAt(*frame, seconds, project, movieTolerance, where);
     }
-    EXPECT_GT(media_test::rootMeanSquare(movie.toStdString(), 0.2, GreenScreenClip::seconds - 0.2), 0.1)
+    EXPECT_GT(media_test::rootMeanSquare(movie.toStdString(), 0.1, GreenScreenClip::seconds - 0.1), 0.1)
         << where << ": the clip's tone";
     EXPECT_LT(media_test::rootMeanSquare(movie.toStdString(), GreenScreenClip::seconds + 0.2, length - 0.1), 0.01)
         << where << ": silence after the clip";
@@ -146,7 +156,7 @@ void expectProjectGif(const QString& gif, const ProjectPictures& project)
         const double delay = reader.nextImageDelay() / 1000.0;
         // Frames that straddle a layer's start or end are left out.
         const bool straddles = [&] {
-            for (const double edge : { GreenScreenClip::seconds, ProjectPictures::textSeconds, project.drawingStart }) {
+            for (const double edge : project.edges()) {
                 if (std::abs(seconds - edge) < 0.3) {
                     return true;
                 }
@@ -158,7 +168,7 @@ void expectProjectGif(const QString& gif, const ProjectPictures& project)
         }
         seconds += delay;
     }
-    EXPECT_NEAR(seconds, project.drawingStart + ProjectPictures::drawingSeconds, 0.3) << "the GIF's length";
+    EXPECT_NEAR(seconds, ProjectPictures::length, 0.3) << "the GIF's length";
 }
 
 // A card's hidden buttons uncovered by its "more" button, once the card rests.
@@ -330,11 +340,14 @@ TEST(ProjectJourneySteps, MakeExportAndCarryTheProjectThroughAPackage)
     ASSERT_TRUE(addTextOnRow(app, *editor, 2, QStringLiteral("HELLO")));
     ProjectPictures pictures;
     pictures.textColor = editor->viewModel()->document().selectedComposedElement->element.textElement()->textColor;
-    ASSERT_TRUE(movePlayheadLater(*editor, 4));
+    ASSERT_TRUE(movePlayheadLater(*editor, 2));
     pictures.drawingStart
         = static_cast<double>(editor->viewModel()->document().playheadTick) / common::Constants::ticksPerSecond;
     ASSERT_GT(pictures.drawingStart, GreenScreenClip::seconds) << "the playhead is past the clip";
     ASSERT_TRUE(addDrawingOnRow(app, *editor, 1, 0.2, 0.2, 0.8, 0.25));
+    ASSERT_TRUE(shortenSelectedLayer(*editor, static_cast<int>(ProjectPictures::drawingSeconds)));
+    ASSERT_LT(pictures.drawingStart + ProjectPictures::drawingSeconds, ProjectPictures::length - 0.5)
+        << "the drawing ends before the other layers";
     ASSERT_EQ(layerKinds(editor->viewModel()->document()), journeyLayers);
     writeScreenshots(app.window(), QStringLiteral("journey-keyed-clip-over-backdrop"));
 
@@ -374,12 +387,9 @@ TEST(ProjectJourneySteps, MakeExportAndCarryTheProjectThroughAPackage)
         // A file that is no package first: the import fails with an alert, and the gallery stays as it was.
         const auto answer = answerNextFileDialog(clip);
         platform::testing::keyClickActive(app.gallery().view(), Qt::Key_O, Qt::ControlModifier);
-        QMessageBox* alert = nullptr;
-        ASSERT_TRUE(waitFor([&] { return (alert = visibleAlert()) != nullptr; })) << "a failed import says so";
+        ASSERT_TRUE(waitFor([] { return visibleAlert() != nullptr; })) << "a failed import says so";
         writeScreenshots(app.window(), QStringLiteral("journey-import-failure"));
-        ASSERT_FALSE(alert->buttons().isEmpty());
-        QTest::mouseClick(alert->buttons().front(), Qt::LeftButton);
-        ASSERT_TRUE(waitFor([&] { return visibleAlert() == nullptr; }));
+        ASSERT_TRUE(answerAlert());
         EXPECT_EQ(app.gallery().galleryCollectionViewController().galleryDocuments().size(), 1U);
     }
     {

@@ -144,8 +144,7 @@ Promise<void> RecordVideoManager::recordVideo()
         .recover([kept](std::exception_ptr error) { *kept = std::move(error); })
         .then([self, kept] {
             if (self->isRecordingLive_) {
-                self->isRecordingLive_ = false;
-                self->services_.cameraDevice().setSampleConsumers({}, {});
+                self->endLiveCapture();
             }
             return runClosingStage(self->client, self->document_, self->memory_, *kept, self->services_.presentAlert);
         })
@@ -252,6 +251,10 @@ Promise<std::filesystem::path> RecordVideoManager::startLiveRecording()
         .take(1)
         .subscribe([weak](Unit) {
             if (const auto self = weak.lock(); self && self->stopResolver_) {
+                // The camera is let go at the tap: the frames still queued for the main thread are not drawn, and
+                // the finishing waits behind none of them.
+                self->endLiveCapture();
+                self->countdownToolbar_->stopButton()->setEnabled(false);
                 self->stopResolver_->fulfill();
                 self->stopResolver_.reset();
             }
@@ -340,10 +343,15 @@ void RecordVideoManager::liveAudio(const platform::media::CapturedAudio& audio)
     }
 }
 
-Promise<std::filesystem::path> RecordVideoManager::stopLiveRecording()
+void RecordVideoManager::endLiveCapture()
 {
     isRecordingLive_ = false;
     services_.cameraDevice().setSampleConsumers({}, {});
+}
+
+Promise<std::filesystem::path> RecordVideoManager::stopLiveRecording()
+{
+    endLiveCapture();
     // Every frame drawn so far reaches the writer's queue before its finish; the main thread goes on meanwhile.
     auto self = shared_from_this();
     return liveFrames_->whenIdle().then([self] { return self->finishLiveMovie(); });

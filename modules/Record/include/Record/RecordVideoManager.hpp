@@ -81,6 +81,8 @@ private:
     platform::async::Promise<std::filesystem::path> startLiveRecording();
     void drawLiveFrame(const platform::media::CapturedVideoFrame& frame);
     void liveAudio(const platform::media::CapturedAudio& audio);
+    // No more camera samples are taken, and those already queued are not drawn.
+    void endLiveCapture();
     platform::async::Promise<std::filesystem::path> stopLiveRecording();
     platform::async::Promise<std::filesystem::path> finishLiveMovie();
     void appendSilence(std::int64_t frames);

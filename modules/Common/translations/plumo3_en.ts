@@ -54,8 +54,28 @@
         <translation>Project Locked</translation>
     </message>
     <message>
+        <source>gallery.delete-failure.message</source>
+        <translation>This project could not be deleted. Please try again.</translation>
+    </message>
+    <message>
+        <source>gallery.duplicate-failure.message</source>
+        <translation>This project could not be duplicated. Please try again.</translation>
+    </message>
+    <message>
         <source>gallery.import-failure.message</source>
         <translation>This file could not be imported as a project.</translation>
+    </message>
+    <message>
+        <source>gallery.import-unreadable.message</source>
+        <translation>The file could not be read: %1</translation>
+    </message>
+    <message>
+        <source>gallery.new-project-failure.message</source>
+        <translation>A new project could not be made. Please try again.</translation>
+    </message>
+    <message>
+        <source>gallery.open-failure.message</source>
+        <translation>This project could not be opened.</translation>
     </message>
     <message>
         <source>help.contents.button</source>

@@ -140,7 +140,7 @@ void GalleryViewController::deleteProject(const QUuid& id, std::function<void()>
                 weak->galleryCollectionViewController_->removeGalleryDocument(document.id());
             } catch (const std::exception& error) {
                 log(QString::fromStdString(error.what()));
-                weak->showFailureAlert(QString::fromStdString(error.what()));
+                weak->showFailureAlert(common::localizedString(QStringLiteral("gallery.delete-failure.message")));
             }
         }
         finished();
@@ -156,7 +156,7 @@ void GalleryViewController::duplicateProject(const QUuid& id, std::function<void
                 *document, DuplicationServices { services.store, services.directories, services.dispatch }));
         } catch (const std::exception& error) {
             log(QString::fromStdString(error.what()));
-            showFailureAlert(QString::fromStdString(error.what()));
+            showFailureAlert(common::localizedString(QStringLiteral("gallery.duplicate-failure.message")));
         }
     }
     finished();
@@ -245,7 +245,7 @@ void GalleryViewController::viewProject(const QUuid& id, std::function<void()> f
             stampLastEdited(*document);
         } catch (const std::exception& error) {
             log(QString::fromStdString(error.what()));
-            showFailureAlert(QString::fromStdString(error.what()));
+            showFailureAlert(common::localizedString(QStringLiteral("gallery.open-failure.message")));
         }
         if (const auto navigation = appNavigationManager.lock(); project && navigation) {
             navigation->openProjectView(*project);
@@ -272,7 +272,7 @@ void GalleryViewController::importChosenFile(const QString& chosen)
     const QString copy = folder + QStringLiteral("/") + QFileInfo(chosen).fileName();
     if (!QDir().mkpath(folder) || !QFile::copy(chosen, copy)) {
         QDir(folder).removeRecursively();
-        showFailureAlert(QStringLiteral("The file could not be read: ") + chosen);
+        showFailureAlert(common::localizedString(QStringLiteral("gallery.import-unreadable.message")).arg(chosen));
         return;
     }
     importProject(copy, [folder] { QDir(folder).removeRecursively(); });

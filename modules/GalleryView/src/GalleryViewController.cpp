@@ -3,6 +3,7 @@
 
 #include <AppSettings/AppSettings.hpp>
 #include <Common/DebugLog.hpp>
+#include <Common/LocalizedString.hpp>
 #include <Common/Names.hpp>
 #include <Common/NotificationCenter.hpp>
 #include <Drawing/DrawingStoreData.hpp>
@@ -351,7 +352,7 @@ void GalleryViewController::openGalleryDocument(const model::GalleryDocument& do
         stampLastEdited(document);
     } catch (const std::exception& error) {
         common::debugLog(common::DLogWarningLevel::error, QString::fromStdString(error.what()));
-        showFailureAlert(QString::fromStdString(error.what()));
+        showFailureAlert(common::localizedString(QStringLiteral("gallery.open-failure.message")));
         return;
     }
     if (const auto navigation = appNavigationManager.lock()) {
@@ -370,7 +371,7 @@ void GalleryViewController::createNewProject()
             store.mainStoreIdentifier());
     } catch (const std::exception& error) {
         common::debugLog(common::DLogWarningLevel::error, QStringLiteral("ERROR: ") + QString::fromStdString(error.what()));
-        showFailureAlert(QString::fromStdString(error.what()));
+        showFailureAlert(common::localizedString(QStringLiteral("gallery.new-project-failure.message")));
         return;
     }
     if (const auto navigation = appNavigationManager.lock()) {

@@ -93,7 +93,8 @@ TEST_F(GalleryScreenTest, AProjectThatCannotBeLoadedShowsTheFailureAlertAndOpens
         }
         ASSERT_NE(screen.presentedAlert(), nullptr);
         EXPECT_EQ(screen.presentedAlert()->windowTitle(), "Something Went Wrong");
-        EXPECT_FALSE(screen.presentedAlert()->text().isEmpty());
+        // Said in words of the translations; the error itself goes to the log.
+        EXPECT_EQ(screen.presentedAlert()->text(), "This project could not be opened.");
         screen.presentedAlert()->close();
         waitFor([&] { return screen.presentedAlert() == nullptr; });
     }

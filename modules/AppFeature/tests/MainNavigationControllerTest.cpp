@@ -2,6 +2,7 @@
 #include <AppFeature/MainNavigationController.hpp>
 
 #include "ProjectValues.hpp"
+#include "ApplicationServicesOnce.hpp"
 
 #include <ComposerView/ComposerViewController.hpp>
 #include <GalleryView/GalleryViewController.hpp>
@@ -13,7 +14,6 @@
 #include <Common/Names.hpp>
 #include <Corvale/ProjectPackages.hpp>
 #include <PersistentStore/PersistentStore.hpp>
-#include <WorkerServices/StoreSources.hpp>
 
 #include <platform/archive/KeyedArchiver.hpp>
 #include <platform/async/MainQueue.hpp>
@@ -68,15 +68,7 @@ QStringList storeFiles()
 
 class MainNavigation : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static const bool ready = [] {
-            common::installTranslations(*QCoreApplication::instance());
-            worker_services::installStoreSources(PersistentStore::shared());
-            return true;
-        }();
-        static_cast<void>(ready);
-    }
+    static void SetUpTestSuite() { app_feature_test::installApplicationServicesOnce(); }
 
     void SetUp() override
     {

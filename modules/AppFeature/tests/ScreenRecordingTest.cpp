@@ -4,6 +4,8 @@
 #include <AppFeature/ApplicationEnvironment.hpp>
 #include <AppFeature/MainNavigationController.hpp>
 
+#include "ApplicationServicesOnce.hpp"
+
 #include <ComposerView/ComposerViewController.hpp>
 #include <GalleryView/GalleryViewController.hpp>
 #include <HelpView/WelcomeViewController.hpp>
@@ -17,7 +19,6 @@
 #include <Record/PreviewVideoToolbarViewController.hpp>
 #include <Record/PreviewViewController.hpp>
 #include <StoredProject/StoredProject.hpp>
-#include <WorkerServices/StoreSources.hpp>
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/ui/WindowHost.hpp>
@@ -100,15 +101,7 @@ QAbstractButton* doneButton(platform::ui::ViewController& toolbar)
 
 class ScreenRecording : public ::testing::TestWithParam<model::CaptureType> {
 protected:
-    static void SetUpTestSuite()
-    {
-        static const bool ready = [] {
-            common::installTranslations(*QCoreApplication::instance());
-            worker_services::installStoreSources(PersistentStore::shared());
-            return true;
-        }();
-        static_cast<void>(ready);
-    }
+    static void SetUpTestSuite() { app_feature_test::installApplicationServicesOnce(); }
 
     void SetUp() override
     {

@@ -74,11 +74,13 @@ QString writePdf(const QString& folder, const QString& name, int pages)
 
 namespace {
 
-QString writeDocument(const QString& folder, const QString& name, const fennic_model::testing::Fixture& root)
+// The main clip is the last of `roots`.
+QString writeDocument(
+    const QString& folder, const QString& name, const std::vector<fennic_model::testing::Fixture>& roots)
 {
     const QString path = QDir(folder).filePath(name);
     platform::files::ZipWriter writer(path);
-    writer.addBytes(QStringLiteral("plumo.data"), fennic_model::testing::documentArchive({ root }));
+    writer.addBytes(QStringLiteral("plumo.data"), fennic_model::testing::documentArchive(roots));
     writer.close();
     return path;
 }
@@ -87,7 +89,7 @@ QString writeDocument(const QString& folder, const QString& name, const fennic_m
 
 QString writeDrawingDocument(const QString& folder, const QString& name, bool disguised)
 {
-    const QString path = writeDocument(folder, name, fennic_model::testing::imageClip(QStringLiteral("A")));
+    const QString path = writeDocument(folder, name, { fennic_model::testing::imageClip(QStringLiteral("A")) });
     if (disguised) {
         QFile file(path);
         if (!file.open(QIODevice::ReadWrite) || file.write(QByteArray::fromHex("6E66515A")) != 4) {
@@ -101,9 +103,19 @@ QString writeAnimationDocument(const QString& folder, const QString& name)
 {
     using namespace fennic_model::testing;
     return writeDocument(folder, name,
-        drawingSequence(QStringLiteral("S"),
+        { drawingSequence(QStringLiteral("S"),
             { drawing(QStringLiteral("1"), {}), drawing(QStringLiteral("2"), {}), drawing(QStringLiteral("3"), {}) },
-            12));
+            12) });
+}
+
+QString writeCompositionDocument(const QString& folder, const QString& name)
+{
+    using namespace fennic_model::testing;
+    Fixture scene = composition(QStringLiteral("C"), { composedClip(QStringLiteral("S"), 30, 0, { 0, 150 }) });
+    scene.with(QStringLiteral("bounds"), rectValue({ 0, 0, 64, 48 }));
+    return writeDocument(folder, name,
+        { drawingSequence(QStringLiteral("S"), { drawing(QStringLiteral("1"), {}), drawing(QStringLiteral("2"), {}) }, 12),
+            scene });
 }
 
 std::optional<QString> exifSample(const QString& name)

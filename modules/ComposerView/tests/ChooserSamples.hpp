@@ -17,6 +17,9 @@ QString writePdf(const QString& folder, const QString& name, int pages);
 QString writeDrawingDocument(const QString& folder, const QString& name, bool disguised = false);
 // A document of the drawing product holding an animation of three frames at 12 a second.
 QString writeAnimationDocument(const QString& folder, const QString& name);
+// A document of the drawing product whose main clip is a 640 x 480 scene (its drawn bounds 64 x 48) placing a
+// two-frame animation from its 30th tick to its 180th.
+QString writeCompositionDocument(const QString& folder, const QString& name);
 QString writeBytes(const QString& folder, const QString& name, const QByteArray& bytes);
 // An npm package's file (scripts/fetch-exif-samples, scripts/fetch-document-samples), when it was fetched.
 std::optional<QString> exifSample(const QString& name);

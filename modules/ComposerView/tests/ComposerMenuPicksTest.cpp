@@ -1,11 +1,14 @@
-// Assets picked with the mouse in the editor's side panel become layers: a picture through the document picker,
-// a drawing-product document from the shared folder. The camera asked for on a machine without one is explained.
+// Assets picked with the mouse in the editor's side panel become layers: a picture and a drawing-product scene
+// through the document picker, a drawing-product document from the shared folder. The camera asked for on a machine
+// without one is explained.
 #include "ChooserSamples.hpp"
 #include "EditorStage.hpp"
 
 #include <ComposerView/AppGroupCollectionViewController.hpp>
 #include <ComposerView/AppGroupManager.hpp>
 #include <ComposerView/ChooserTableViewController.hpp>
+#include <ComposerView/ComposerTransformTool.hpp>
+#include <ComposerView/ComposerUpperToolViewController.hpp>
 
 #include <Common/ChooserGridView.hpp>
 #include <Common/LocalizedString.hpp>
@@ -26,6 +29,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -147,6 +152,53 @@ TEST(ComposerMenuPicksTest, AnAnimationFromTheSharedFolderBecomesALayer)
     EXPECT_EQ(layer->element.drawingSequence()->drawings.size(), 3U);
     EXPECT_EQ(layer->renderingModel->duration(), 300) << "a quarter of a second lasts five";
     EXPECT_EQ(menu.saved.size(), 1U);
+}
+
+TEST(ComposerMenuPicksTest, APickedDrawingProductSceneBecomesANestedCompositionUntilUndone)
+{
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QTemporaryDir folder;
+    const QString picked = composer_view::testing::writeCompositionDocument(folder.path(), "scene.fn");
+    MenuStage menu;
+    auto& editor = *menu.stage.editor;
+    const model::CompositionDocument before = editor.viewModel()->document();
+    QTimer::singleShot(0, [&picked] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(picked);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    menu.click(QStringLiteral("Open the Document Picker"));
+    const auto layer = menu.added();
+    ASSERT_TRUE(layer);
+    const model::Composition* scene = layer->element.composition();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->canvasFrame, QRectF(0, 0, 640, 480));
+    ASSERT_EQ(scene->composedElements.size(), 1U);
+    const model::ComposedElement& placed = scene->composedElements.front();
+    ASSERT_NE(placed.element.drawingSequence(), nullptr);
+    EXPECT_EQ(placed.element.drawingSequence()->drawings.size(), 2U);
+    EXPECT_EQ(placed.startTick, 60) << "the product counts 30 ticks a second";
+
+    EXPECT_EQ(layer->startTick, before.playheadTick);
+    EXPECT_EQ(layer->renderingModel->duration(), 360);
+    const QSizeF canvas = before.composition.canvasFrame.size();
+    EXPECT_NEAR(layer->renderingModel->transform(0).m11(), std::min(canvas.width() / 640, canvas.height() / 480), 1e-9)
+        << "a scene is fitted by its frame, not its drawn bounds";
+    EXPECT_EQ(composer_view::segmentedModel(*layer)->anchor(), QPointF(320, 240));
+    ASSERT_EQ(menu.saved.size(), 1U);
+    EXPECT_EQ(menu.saved.front().selectedComposedElement->id, layer->id) << "saved with its new layer";
+    EXPECT_TRUE(QFileInfo::exists(picked)) << "only the picked copy goes";
+
+    QTest::mouseClick(editor.upperToolViewController().undoButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] {
+        return editor.viewModel()->document().composition.composedElements.size()
+            == before.composition.composedElements.size();
+    }));
+    const auto& layers = editor.viewModel()->document().composition.composedElements;
+    EXPECT_TRUE(std::none_of(layers.begin(), layers.end(),
+        [&layer](const model::ComposedElement& each) { return each.id == layer->id; }))
+        << "undo takes the scene away";
 }
 
 TEST(ComposerMenuPicksTest, TheCameraAskedForWithoutOneSaysWhyAndAddsNothing)

@@ -182,4 +182,70 @@ TEST(RestartSecondRun, ShowsTheSameStackOnTheSameProject)
     writeScreenshots(window, QStringLiteral("app-restored"));
 }
 
+// A tutorial project lives in a temporary store of its own; quitting with it open keeps that store for the restart.
+TEST(Restart, ATutorialProjectsEditorComesBackOnItsTemporaryStoreAfterQuitting)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ASSERT_TRUE(app_test::passesInProcessOfItsOwn(QStringLiteral("RestartTutorialFirstRun.*"), home.path()));
+    EXPECT_TRUE(app_test::passesInProcessOfItsOwn(QStringLiteral("RestartTutorialSecondRun.*"), home.path()));
+}
+
+TEST(RestartTutorialFirstRun, OpensATemporaryProjectsEditorAndQuitsWithCtrlQ)
+{
+    if (!app_test::isProcessOfItsOwn()) {
+        GTEST_SKIP() << "run by Restart in a process of its own";
+    }
+    const app_test::ApplicationOfItsOwn application;
+    app::MainWindow& window = application.window();
+    app_feature::MainNavigationController& navigation = application.navigation();
+    ASSERT_TRUE(application.showPastTheWelcome());
+
+    persistent_store::PersistentStore& store = persistent_store::PersistentStore::shared();
+    const QString temporary = store.openStore();
+    model::CompositionDocument document = worker::newProject(app_settings::AppSettings::shared());
+    document.title = QStringLiteral("Tutorial");
+    store.insertCompositionDocument(document, persistent_store_test::inputsFor(document.composition), temporary);
+    navigation.openComposer(document);
+    ASSERT_TRUE(app_test::waitFor([&] { return stackOf(navigation) == std::vector<std::string> { "gallery", "editor" }; }))
+        << ::testing::PrintToString(stackOf(navigation));
+    const QString container = store.containerName(temporary);
+
+    QFile expected(expectedProjectFile());
+    ASSERT_TRUE(expected.open(QIODevice::WriteOnly));
+    expected.write(document.composition.id().toByteArray() + '\n' + container.toUtf8());
+    expected.close();
+
+    QTimer::singleShot(0, &window, [&window] { platform::testing::keyClickActive(&window, Qt::Key_Q, Qt::ControlModifier); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    const std::optional<app_feature::UserActivity> saved = app::readActivityFile(
+        QDir(platform::files::applicationSupportFolder()).filePath(QStringLiteral("activity.json")));
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->userInfo->value(QString(keys::persistentContainerName)), QVariant(container));
+}
+
+TEST(RestartTutorialSecondRun, ShowsTheEditorOnTheReopenedTemporaryStore)
+{
+    if (!app_test::isProcessOfItsOwn()) {
+        GTEST_SKIP() << "run by Restart in a process of its own";
+    }
+    QFile expected(expectedProjectFile());
+    ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = expected.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    const QUuid compositionId(lines[0]);
+    const QString container = QString::fromUtf8(lines[1]);
+
+    const app_test::ApplicationOfItsOwn application;
+    app_feature::MainNavigationController& navigation = application.navigation();
+    EXPECT_EQ(stackOf(navigation), (std::vector<std::string> { "gallery", "editor" }));
+    const auto* editor = dynamic_cast<const composer_view::ComposerViewController*>(navigation.topViewController());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->viewModel()->document().composition.id(), compositionId);
+    EXPECT_TRUE(editor->isProjectTemporary());
+    persistent_store::PersistentStore& store = persistent_store::PersistentStore::shared();
+    EXPECT_NE(editor->storeIdentifier(), store.mainStoreIdentifier());
+    EXPECT_EQ(store.containerName(editor->storeIdentifier()), container) << "the same container, reopened by its name";
+}
+
 } // namespace

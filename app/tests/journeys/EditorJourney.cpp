@@ -5,6 +5,7 @@
 
 #include <ComposerTools/ComposerToolsViewController.hpp>
 #include <ComposerTools/ControllerStore.hpp>
+#include <ComposerTools/MaskToolViewController.hpp>
 #include <ComposerTools/OverlayView.hpp>
 #include <ComposerTools/UpperToolViewController.hpp>
 #include <ComposerView/ChooserTableViewController.hpp>
@@ -18,6 +19,7 @@
 #include <Drawing/DrawingViewController.hpp>
 #include <Drawing/OverlayView.hpp>
 #include <Drawing/UpperToolViewController.hpp>
+#include <Model/ToolType.hpp>
 #include <ProjectSettingsView/ProjectSettingsTableViewController.hpp>
 #include <Record/GifToolbarViewController.hpp>
 #include <Record/PreviewImageToolbarViewController.hpp>
@@ -47,6 +49,9 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
 
 namespace journeys {
 
@@ -205,6 +210,16 @@ bool shortenSelectedLayer(composer_view::ComposerViewController& editor, int sec
     return duration() == target;
 }
 
+bool movePlayheadPast(composer_view::ComposerViewController& editor, std::int64_t tick)
+{
+    while (editor.viewModel()->document().playheadTick < tick) {
+        if (!movePlayheadLater(editor, 1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool movePlayheadLater(composer_view::ComposerViewController& editor, int notches)
 {
     QWidget* strip = &editor.timelineViewController().scrollView();
@@ -218,20 +233,69 @@ bool movePlayheadLater(composer_view::ComposerViewController& editor, int notche
     return waitFor([&] { return editor.viewModel()->document().playheadTick > before && atRest(); });
 }
 
-bool keySelectedLayer(composer_view::ComposerViewController& editor, double x, double y)
+namespace {
+
+// The selected layer's element tools screen, opened from the editor's tool button of that tool.
+composer_tools::ComposerToolsViewController* openElementTool(
+    composer_view::ComposerViewController& editor, composer_tools::ComposedElementToolType type)
 {
     const auto& buttons = editor.lowerToolViewController().toolButtons();
-    if (buttons.empty() || !waitFor([&] { return buttons[0]->isVisible() && buttons[0]->isEnabled() && atRest(); })) {
-        ADD_FAILURE() << "no chroma tool button";
-        return false;
+    const auto index = static_cast<std::size_t>(composer_tools::rawValue(type));
+    if (buttons.size() <= index
+        || !waitFor([&] { return buttons[index]->isVisible() && buttons[index]->isEnabled() && atRest(); })) {
+        ADD_FAILURE() << "no tool button " << index;
+        return nullptr;
     }
-    QTest::mouseClick(buttons[0], Qt::LeftButton);
+    QTest::mouseClick(buttons[index], Qt::LeftButton);
     composer_tools::ComposerToolsViewController* tools = nullptr;
     if (!waitFor([&] {
             tools = dynamic_cast<composer_tools::ComposerToolsViewController*>(editor.presentedViewController());
-            return tools != nullptr && tools->canvasViewController() != nullptr && tools->activeToolType() && atRest();
+            return tools != nullptr && tools->canvasViewController() != nullptr && tools->activeToolType() == type
+                && appeared(*tools);
         })) {
-        ADD_FAILURE() << "the chroma tool does not open";
+        ADD_FAILURE() << "the element tool " << index << " does not open";
+        return nullptr;
+    }
+    return tools;
+}
+
+// The tools screen's Done; true once the editor is back and its selected layer shows the edit.
+bool finishElementTool(composer_view::ComposerViewController& editor, composer_tools::ComposerToolsViewController& tools,
+    const std::function<bool(const model::ComposedElement&)>& edited)
+{
+    QTest::mouseClick(tools.upperToolViewController()->doneButton(), Qt::LeftButton);
+    return waitFor([&] {
+        const auto& selected = editor.viewModel()->document().selectedComposedElement;
+        return editor.presentedViewController() == nullptr && selected && edited(*selected) && atRest();
+    });
+}
+
+// A point of the layer's picture (fractions of it) on the tools screen's canvas.
+QPoint onPicture(const composer_tools::ComposerToolsViewController& tools, QPointF point)
+{
+    return tools.canvasViewController()->viewToUntransformedImageTransform().inverted().map(point).toPoint();
+}
+
+template <class Screen> Screen* childScreen(const platform::ui::ViewController& parent)
+{
+    for (const auto& child : parent.children()) {
+        if (auto* found = dynamic_cast<Screen*>(child.get())) {
+            return found;
+        }
+        if (auto* found = childScreen<Screen>(*child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool keySelectedLayer(composer_view::ComposerViewController& editor, double x, double y)
+{
+    composer_tools::ComposerToolsViewController* tools
+        = openElementTool(editor, composer_tools::ComposedElementToolType::chroma);
+    if (tools == nullptr) {
         return false;
     }
     const auto filter = [tools] { return tools->store()->model().document.composedElement.chromaFilter; };
@@ -245,18 +309,57 @@ bool keySelectedLayer(composer_view::ComposerViewController& editor, double x, d
             }
         }
     }
-    QWidget* overlay = tools->canvasViewController()->overlayView();
-    const QPoint onGreen
-        = tools->canvasViewController()->viewToUntransformedImageTransform().inverted().map(QPointF(x, y)).toPoint();
-    QTest::mouseClick(overlay, Qt::LeftButton, {}, onGreen);
+    QTest::mouseClick(tools->canvasViewController()->overlayView(), Qt::LeftButton, {}, onPicture(*tools, { x, y }));
     const bool keyed = waitFor([&] { return filter() && filter()->enabled(); }, 10s);
     EXPECT_TRUE(keyed) << "keying is on";
     writeScreenshots(*editor.view()->window(), QStringLiteral("journey-chroma-tool"));
-    QTest::mouseClick(tools->upperToolViewController()->doneButton(), Qt::LeftButton);
-    return waitFor([&] {
-        const auto& selected = editor.viewModel()->document().selectedComposedElement;
-        return editor.presentedViewController() == nullptr && selected && selected->chromaFilter
-            && selected->chromaFilter->enabled() && atRest();
+    return finishElementTool(editor, *tools, [](const model::ComposedElement& layer) {
+        return layer.chromaFilter && layer.chromaFilter->enabled();
+    });
+}
+
+bool cropSelectedLayerRight(composer_view::ComposerViewController& editor, double right)
+{
+    composer_tools::ComposerToolsViewController* tools
+        = openElementTool(editor, composer_tools::ComposedElementToolType::crop);
+    if (tools == nullptr) {
+        return false;
+    }
+    // The frame's bottom right corner, dragged left along the picture's bottom edge.
+    const QTransform toView = tools->canvasViewController()->viewToTransformedImageTransform().inverted();
+    platform::ui::testing::mouseDrag(tools->canvasViewController()->overlayView(),
+        toView.map(QPointF(1, 1)).toPoint(), toView.map(QPointF(right, 1)).toPoint(), Qt::LeftButton, 8);
+    const auto insets = [tools] { return tools->store()->model().document.composedElement.cropInsets; };
+    const bool cropped = waitFor([&] { return insets() && std::abs(insets()->right - right) < 0.02; }, 10s);
+    EXPECT_TRUE(cropped) << "the crop's right edge follows the drag";
+    writeScreenshots(*editor.view()->window(), QStringLiteral("journey-crop-tool"));
+    return cropped && finishElementTool(editor, *tools, [](const model::ComposedElement& layer) {
+        return layer.cropInsets.has_value();
+    });
+}
+
+bool maskRectangleOfSelectedLayer(composer_view::ComposerViewController& editor, const QRectF& area)
+{
+    composer_tools::ComposerToolsViewController* tools
+        = openElementTool(editor, composer_tools::ComposedElementToolType::mask);
+    if (tools == nullptr) {
+        return false;
+    }
+    auto* panel = childScreen<composer_tools::MaskToolViewController>(*tools);
+    const auto rectangle = static_cast<std::size_t>(model::MaskToolType::rectangle);
+    if (panel == nullptr || panel->toolButtons().size() <= rectangle) {
+        ADD_FAILURE() << "no rectangle in the mask tool's panel";
+        return false;
+    }
+    QTest::mouseClick(panel->toolButtons()[rectangle], Qt::LeftButton);
+    platform::ui::testing::mouseDrag(tools->canvasViewController()->overlayView(), onPicture(*tools, area.topLeft()),
+        onPicture(*tools, area.bottomRight()), Qt::LeftButton, 8);
+    const bool masked = waitFor(
+        [&] { return tools->store()->model().document.composedElement.maskLoadable != nullptr; }, 30s);
+    EXPECT_TRUE(masked) << "the rectangle is cut out of the layer";
+    writeScreenshots(*editor.view()->window(), QStringLiteral("journey-mask-tool"));
+    return masked && finishElementTool(editor, *tools, [](const model::ComposedElement& layer) {
+        return layer.maskLoadable != nullptr;
     });
 }
 

@@ -2,6 +2,9 @@
 
 #include <MediaTestClips.hpp>
 
+#include <TestArchives.hpp>
+
+#include <platform/files/Zip.hpp>
 #include <platform/gpu/PixelBuffer.hpp>
 #include <platform/media/MovieWriter.hpp>
 
@@ -51,10 +54,35 @@ QString BackdropPicture::write(const QString& folder)
     return path;
 }
 
-QRect subjectArea(QSize size)
+QString NestedProjectDocument::write(const QString& folder)
 {
-    // The subject's lower left, clear of its edges and of a text line across the middle of the canvas.
-    return { size.width() * 36 / 100, size.height() * 58 / 100, size.width() * 6 / 100, size.height() * 6 / 100 };
+    using namespace fennic_model::testing;
+    // Keyframes without a path place the drawing as it is drawn, in the composition's points; the product counts
+    // 30 ticks a second.
+    const auto still = [](double tick) {
+        return keyframe(tick)
+            .with(QStringLiteral("anchor"), pointValue({ 0, 0 }))
+            .with(QStringLiteral("rotation"), floatValue(0))
+            .with(QStringLiteral("scale"), pointValue({ 1, 1 }))
+            .with(QStringLiteral("opacity"), floatValue(1))
+            .with(QStringLiteral("rotationStyle"), intValue(0))
+            .with(QStringLiteral("extraRotations"), intValue(0));
+    };
+    Fixture motion { "ZQMutableKeyframeRenderingModel", {} };
+    motion.with(QStringLiteral("keyframes"), objectValue(array({ still(0), still(seconds * 30) })));
+    const Fixture placed = composedClip(QStringLiteral("S"), 0, 0).with(QStringLiteral("renderingModel"),
+        objectValue(motion.object()));
+    const Fixture squareShape
+        = shape({ path(fennic_model::testing::square(square.x(), square.y(), square.width(), true), true) },
+            solidColor(color));
+    const Fixture sequence
+        = drawingSequence(QStringLiteral("S"), { drawing(QStringLiteral("D"), { drawingLayer({ squareShape }) }) }, 12);
+    const QString path = QDir(folder).filePath(QStringLiteral("nested-project.fn"));
+    platform::files::ZipWriter zip(path);
+    zip.addBytes(QStringLiteral("plumo.data"),
+        documentArchive({ sequence, composition(QStringLiteral("C"), { placed }) }));
+    zip.close();
+    return path;
 }
 
 QRect screenArea(QSize size)

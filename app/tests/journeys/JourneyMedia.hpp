@@ -3,6 +3,7 @@
 // The small media the journeys pick from files, written on the spot.
 #include <QColor>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
@@ -31,8 +32,19 @@ struct BackdropPicture {
     static QString write(const QString& folder);
 };
 
-// A part of the subject and a corner of the screen in a picture of `size` showing the whole canvas.
-[[nodiscard]] QRect subjectArea(QSize size);
+// A document of the drawing product holding a composition that places one drawing: a magenta square in its lower
+// left, which the application adds as a nested project.
+struct NestedProjectDocument {
+    static inline const QColor color { 210, 40, 200 };
+    // The composition's canvas and the square on it, in its points.
+    static constexpr QRectF canvas { 0, 0, 640, 480 };
+    static constexpr QRectF square { 20, 340, 120, 120 };
+    static constexpr double seconds = 5;
+
+    static QString write(const QString& folder);
+};
+
+// A corner of the screen in a picture of `size` showing the whole canvas.
 [[nodiscard]] QRect screenArea(QSize size);
 
 } // namespace journeys

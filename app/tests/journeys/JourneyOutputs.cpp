@@ -73,21 +73,21 @@ bool saveThroughShareSheet(QAbstractButton* shareButton, const QString& target)
     return waitFor([&] { return QFileInfo(target).size() > 0; }) && answerAlert();
 }
 
-std::optional<QImage> movieFrame(const std::filesystem::path& movie, double seconds)
+std::optional<MovieFrame> movieFrame(const std::filesystem::path& movie, double seconds)
 {
     platform::media::VideoDecoder decoder(movie);
     const std::optional<platform::media::VideoFrame> frame = decoder.frameAt(seconds);
     if (!frame || !frame->pixels) {
         return std::nullopt;
     }
-    return frame->pixels->toImage().copy();
+    return MovieFrame { frame->pixels->toImage().copy(), frame->time };
 }
 
 bool hasPictureFrames(const std::filesystem::path& movie, double duration)
 {
     for (const double part : { 0.25, 0.5, 0.75 }) {
-        const std::optional<QImage> frame = movieFrame(movie, duration * part);
-        if (!frame || frame->isNull()) {
+        const std::optional<MovieFrame> frame = movieFrame(movie, duration * part);
+        if (!frame || frame->picture.isNull()) {
             return false;
         }
     }

@@ -30,8 +30,14 @@ bool leavePreview(QAbstractButton* done, const std::function<bool()>& isBack);
 // is there and the alert that says so is answered.
 bool saveThroughShareSheet(QAbstractButton* shareButton, const QString& target);
 
+// A decoded picture and the time it shows from.
+struct MovieFrame {
+    QImage picture;
+    double seconds = 0;
+};
+
 // The movie's picture at `seconds` (the frame on screen then), decoded by the media layer; none without one.
-[[nodiscard]] std::optional<QImage> movieFrame(const std::filesystem::path& movie, double seconds);
+[[nodiscard]] std::optional<MovieFrame> movieFrame(const std::filesystem::path& movie, double seconds);
 
 // Whether the frames at a quarter, half and three quarters of the movie decode.
 [[nodiscard]] bool hasPictureFrames(const std::filesystem::path& movie, double duration);

@@ -1,8 +1,10 @@
-// A project made from files and a text, keyed, exported every way from the editor and the project view, then carried
-// through a package into a second project that exports the same pictures; every alert on the way in English.
+// A project made from files, a text, a drawing and a nested project, keyed, cropped and masked, exported every way
+// from the editor and the project view and held against the project drawn offscreen, then carried through a package
+// into a second project that exports the same pictures; every alert on the way in English.
 #include "AppTestSupport.hpp"
 #include "EditorJourney.hpp"
 #include "Journey.hpp"
+#include "JourneyFrames.hpp"
 #include "JourneyMedia.hpp"
 #include "JourneyOutputs.hpp"
 
@@ -34,11 +36,13 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMessageBox>
+#include <QRectF>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -48,39 +52,101 @@ namespace {
 
 using namespace journeys;
 
-// Flat areas through the H.264 encoder and the GIF palette stay this close to what the layers show.
-constexpr double movieTolerance = 8;
-constexpr double gifTolerance = 6;
+// Outputs against the project drawn offscreen: H.264 and GIF palettes smear and dither edges; a still is lossless.
+constexpr FrameTolerance movieTolerance { 8, 20 };
+constexpr FrameTolerance gifTolerance { 6, 25 };
+constexpr FrameTolerance stillTolerance { 3, 10 };
+// Flat areas of known colours through the H.264 encoder.
+constexpr double colorTolerance = 8;
 
-// What the project shows over time: the backdrop and the text for five seconds (a new layer's length), the keyed
-// clip over them for the clip's length, and the drawing, shortened to two seconds, from where the playhead stood
-// when it was added.
+// The canvas's lower right corner, cut out of the backdrop with the mask tool (fractions of the picture, which fills
+// the canvas), and where the crop tool puts the clip's right edge, through its subject.
+const QRectF maskedCorner(0.72, 0.7, 0.22, 0.24);
+constexpr double cropRight = 0.55;
+
+double seconds(std::int64_t ticks)
+{
+    return static_cast<double>(ticks) / common::Constants::ticksPerSecond;
+}
+
+// The part of the timeline a layer takes, in seconds.
+struct Span {
+    double start = 0;
+    double end = 0;
+    [[nodiscard]] bool contains(double at) const { return at >= start && at < end; }
+};
+
+// What the project shows over time and where, read from its layers: the backdrop with a corner cut out, the keyed
+// clip cropped through its subject, a text, a drawing after the clip and a nested project after the text.
 struct ProjectPictures {
     QColor textColor;
-    double drawingStart = 0;
-    static constexpr double length = 5;
-    static constexpr double drawingSeconds = 2;
+    Span backdrop;
+    Span clip;
+    Span text;
+    Span drawing;
+    Span nested;
+    double length = 0;
 
-    [[nodiscard]] bool showsClip(double seconds) const { return seconds < GreenScreenClip::seconds; }
-    [[nodiscard]] bool showsText(double seconds) const { return seconds < length; }
-    [[nodiscard]] bool showsDrawing(double seconds) const
+    static ProjectPictures of(const model::CompositionDocument& document)
     {
-        return seconds >= drawingStart && seconds < drawingStart + drawingSeconds;
+        ProjectPictures project;
+        for (const model::ComposedElement& layer : document.composition.composedElements) {
+            const Span span { seconds(layer.startTick), seconds(layer.endTick()) };
+            const model::ComposableElementWrapper& element = layer.element;
+            if (element.isImageElement()) {
+                project.backdrop = span;
+            } else if (element.isVideoElement()) {
+                project.clip = span;
+            } else if (element.isTextElement()) {
+                project.text = span;
+                project.textColor = element.textElement()->textColor;
+            } else if (element.isDrawingSequence()) {
+                project.drawing = span;
+            } else if (element.isComposition()) {
+                project.nested = span;
+            }
+            project.length = std::max(project.length, span.end);
+        }
+        return project;
     }
-    // The times at which a layer comes or goes.
-    [[nodiscard]] std::vector<double> edges() const
+
+    // The middle of every stretch between a layer's start or end and the next that lasts long enough for a GIF
+    // frame: each combination of layers the project shows.
+    [[nodiscard]] std::vector<double> moments() const
     {
-        return { GreenScreenClip::seconds, drawingStart, drawingStart + drawingSeconds, length };
+        std::vector<double> edges { 0, length };
+        for (const Span& span : { backdrop, clip, text, drawing, nested }) {
+            edges.push_back(span.start);
+            edges.push_back(span.end);
+        }
+        std::sort(edges.begin(), edges.end());
+        std::vector<double> middles;
+        for (std::size_t index = 1; index < edges.size(); ++index) {
+            if (edges[index] - edges[index - 1] >= 0.4) {
+                middles.push_back((edges[index] + edges[index - 1]) / 2);
+            }
+        }
+        return middles;
     }
 };
 
-// Pixels of the text's colour across the middle of the canvas, where a new text is placed.
-int textPixels(const QImage& picture, const QColor& textColor)
+// An area given in fractions of the picture, in its pixels.
+QRect partOf(const QImage& picture, const QRectF& fractions)
 {
+    return QRectF(fractions.x() * picture.width(), fractions.y() * picture.height(), fractions.width() * picture.width(),
+        fractions.height() * picture.height())
+               .toRect()
+        & picture.rect();
+}
+
+// Pixels within `distance` of a colour in an area given in fractions of the picture.
+int pixelsNear(const QImage& picture, const QRectF& fractions, const QColor& color, double distance)
+{
+    const QRect area = partOf(picture, fractions);
     int count = 0;
-    for (int y = picture.height() * 2 / 5; y < picture.height() * 3 / 5; ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            count += deltaE(picture.pixelColor(x, y), textColor) < 15 ? 1 : 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            count += deltaE(picture.pixelColor(x, y), color) < distance ? 1 : 0;
         }
     }
     return count;
@@ -99,76 +165,131 @@ int drawnPixels(const QImage& picture, const QColor& textColor)
     return count;
 }
 
-// The layers a picture of the project at `seconds` must show, each where it is.
-void expectLayersAt(
-    const QImage& picture, double seconds, const ProjectPictures& project, double tolerance, const std::string& name)
+// The nested project's square on the canvas: its composition fitted into the canvas's height and centred.
+QRectF nestedSquare(QSize canvas)
 {
-    const std::string where = name + " at " + std::to_string(seconds) + " s";
-    ASSERT_FALSE(picture.isNull()) << where;
-    const int text = textPixels(picture, project.textColor);
-    EXPECT_EQ(text > 20, project.showsText(seconds)) << where << ": the text, " << text << " pixels";
-    const int drawn = drawnPixels(picture, project.textColor);
-    if (project.showsDrawing(seconds)) {
-        EXPECT_GT(drawn, 30) << where << ": the drawing";
-    } else {
-        EXPECT_LT(drawn, 10) << where << ": no drawing yet";
-    }
-    const QColor subject = meanColor(picture, subjectArea(picture.size()));
-    const QColor screen = meanColor(picture, screenArea(picture.size()));
-    EXPECT_LT(
-        deltaE(subject, project.showsClip(seconds) ? GreenScreenClip::subject : BackdropPicture::color), tolerance)
-        << where << ": the clip's subject or the backdrop after it, " << subject.name().toStdString();
-    EXPECT_LT(deltaE(screen, BackdropPicture::color), tolerance)
-        << where << ": the backdrop, through the keyed green while the clip lasts, " << screen.name().toStdString();
+    const double scale = canvas.height() / NestedProjectDocument::canvas.height();
+    const double left = (canvas.width() - NestedProjectDocument::canvas.width() * scale) / 2;
+    const QRectF square = NestedProjectDocument::square;
+    return { (left + square.x() * scale) / canvas.width(), square.y() * scale / canvas.height(),
+        square.width() * scale / canvas.width(), square.height() * scale / canvas.height() };
 }
 
-// The project's movie: its length, every layer at its times, the clip's sound while it lasts and silence after.
-void expectProjectMovie(const QString& movie, const ProjectPictures& project, const std::string& where)
+// How much of the width the subject's red spans along a row through its lower part.
+double subjectWidth(const QImage& picture)
 {
+    const int y = picture.height() * 62 / 100;
+    int red = 0;
+    for (int x = 0; x < picture.width(); ++x) {
+        red += deltaE(picture.pixelColor(x, y), GreenScreenClip::subject) < 40 ? 1 : 0;
+    }
+    return static_cast<double>(red) / picture.width();
+}
+
+// Each layer a picture of the project at `at` seconds must show, where it is, and only then.
+void expectLayersShown(const QImage& picture, double at, const ProjectPictures& project, const std::string& name)
+{
+    const std::string where = name + " at " + std::to_string(at) + " s";
+    ASSERT_FALSE(picture.isNull()) << where;
+    const int drawn = drawnPixels(picture, project.textColor);
+    EXPECT_EQ(drawn > 30, project.drawing.contains(at)) << where << ": the drawing, " << drawn << " pixels";
+    const QRectF square = nestedSquare(picture.size()).adjusted(0.01, 0.01, -0.01, -0.01);
+    const double squareShare = pixelsNear(picture, square, NestedProjectDocument::color, 15)
+        / (square.width() * picture.width() * square.height() * picture.height());
+    EXPECT_EQ(squareShare > 0.8, project.nested.contains(at)) << where << ": the nested project's square, "
+                                                              << squareShare * 100 << " %";
+    if (!project.backdrop.contains(at)) {
+        return;
+    }
+    // Over the backdrop, as the text's black is the black of nothing.
+    const int text = pixelsNear(picture, QRectF(0, 0.4, 1, 0.2), project.textColor, 15);
+    EXPECT_EQ(text > 20, project.text.contains(at)) << where << ": the text, " << text << " pixels";
+    // The backdrop, through the keyed green while the clip lasts, with its corner cut out to nothing.
+    const QColor screen = meanColor(picture, screenArea(picture.size()));
+    EXPECT_LT(deltaE(screen, BackdropPicture::color), colorTolerance)
+        << where << ": the backdrop, " << screen.name().toStdString();
+    const QColor corner = meanColor(picture, partOf(picture, maskedCorner.adjusted(0.02, 0.02, -0.02, -0.02)));
+    EXPECT_LT(deltaE(corner, Qt::black), colorTolerance)
+        << where << ": the backdrop's masked corner, " << corner.name().toStdString();
+    // The clip's subject, cut at the crop's edge (the kept part is drawn about the layer's centre), then gone.
+    const double subject = project.clip.contains(at) ? cropRight - GreenScreenClip::subjectLeft : 0;
+    EXPECT_NEAR(subjectWidth(picture), subject, 0.015) << where << ": the subject up to the crop's edge";
+}
+
+// The tick an export drew a frame of its movie at: frames fall on whole steps of the frame rate.
+double tickOf(const MovieFrame& frame)
+{
+    return std::round(frame.seconds * common::Constants::ticksPerSecond * 1000) / 1000;
+}
+
+// The project's movie: its length, the clip's sound while it lasts and silence after, and at each moment the
+// layers shown then and the picture the project draws offscreen at that frame's tick.
+void expectProjectMovie(
+    const QString& movie, const ProjectPictures& project, OffscreenProject& offscreen, const QString& name)
+{
+    const std::string where = name.toStdString();
     const platform::media::AssetProperties properties = platform::media::probeAsset(movie.toStdString());
     ASSERT_TRUE(properties.playable) << where;
     ASSERT_TRUE(properties.hasVideo) << where;
-    const double length = ProjectPictures::length;
-    EXPECT_NEAR(properties.duration, length, 0.2) << where << ": as long as its layers";
+    EXPECT_NEAR(properties.duration, project.length, 0.2) << where << ": as long as its layers";
     ASSERT_FALSE(properties.audioTracks.empty()) << where << ": the clip's sound is in the movie";
-    // Each layer shown and not: the clip with no drawing yet, the drawing after the clip, and both gone.
-    const double drawingMiddle = project.drawingStart + ProjectPictures::drawingSeconds / 2;
-    for (const double seconds : { GreenScreenClip::seconds / 2, drawingMiddle, length - 0.4 }) {
-        const auto frame = movieFrame(movie.toStdString(), seconds);
-        ASSERT_TRUE(frame) << where << " at " << seconds << " s";
-        expectLayersAt(*frame, seconds, project, movieTolerance, where);
+    for (const double at : project.moments()) {
+        const auto frame = movieFrame(movie.toStdString(), at);
+        ASSERT_TRUE(frame) << where << " at " << at << " s";
+        expectLayersShown(frame->picture, at, project, where);
+        EXPECT_TRUE(picturesAlike(frame->picture, offscreen.at(tickOf(*frame), frame->picture.size()),
+            movieTolerance, name + QStringLiteral("-%1").arg(at)));
     }
-    EXPECT_GT(media_test::rootMeanSquare(movie.toStdString(), 0.1, GreenScreenClip::seconds - 0.1), 0.1)
+    EXPECT_GT(media_test::rootMeanSquare(movie.toStdString(), 0.1, project.clip.end - 0.1), 0.1)
         << where << ": the clip's tone";
-    EXPECT_LT(media_test::rootMeanSquare(movie.toStdString(), GreenScreenClip::seconds + 0.2, length - 0.1), 0.01)
+    EXPECT_LT(media_test::rootMeanSquare(movie.toStdString(), project.clip.end + 0.2, project.length - 0.1), 0.01)
         << where << ": silence after the clip";
 }
 
-// The GIF: every frame at its time (the sum of the delays before it) shows what the project shows then.
-void expectProjectGif(const QString& gif, const ProjectPictures& project)
+// The imported project's movie shows what the original's showed, picture for picture.
+void expectSameMovie(const QString& movie, const QString& original, const ProjectPictures& project)
+{
+    const platform::media::AssetProperties properties = platform::media::probeAsset(movie.toStdString());
+    ASSERT_TRUE(properties.playable && properties.hasVideo);
+    EXPECT_NEAR(properties.duration, project.length, 0.2) << "the imported project's movie is as long";
+    for (const double at : project.moments()) {
+        const auto frame = movieFrame(movie.toStdString(), at);
+        const auto originalFrame = movieFrame(original.toStdString(), at);
+        ASSERT_TRUE(frame && originalFrame) << at << " s";
+        expectLayersShown(frame->picture, at, project, "the imported project's movie");
+        EXPECT_TRUE(picturesAlike(frame->picture, originalFrame->picture, movieTolerance,
+            QStringLiteral("imported-against-original-%1").arg(at)));
+    }
+}
+
+// The GIF: as long as the project, and the frame on show at each moment (its tick the sum of the delays before it,
+// as the GIF was drawn) like the project drawn offscreen then.
+void expectProjectGif(const QString& gif, const ProjectPictures& project, OffscreenProject& offscreen)
 {
     QImageReader reader(gif);
     ASSERT_TRUE(reader.canRead()) << reader.errorString().toStdString();
     ASSERT_GT(reader.imageCount(), 2) << "an animation";
-    double seconds = 0;
+    struct Shown {
+        QImage picture;
+        double start = 0;
+        double tick = 0;
+    };
+    std::vector<Shown> frames;
+    double start = 0;
     for (int index = 0; index < reader.imageCount(); ++index) {
-        const QImage frame = reader.read();
-        const double delay = reader.nextImageDelay() / 1000.0;
-        // Frames that straddle a layer's start or end are left out.
-        const bool straddles = [&] {
-            for (const double edge : project.edges()) {
-                if (std::abs(seconds - edge) < 0.3) {
-                    return true;
-                }
-            }
-            return false;
-        }();
-        if (!straddles) {
-            expectLayersAt(frame, seconds, project, gifTolerance, "the GIF");
-        }
-        seconds += delay;
+        const QImage picture = reader.read();
+        const int hundredths = reader.nextImageDelay() / 10;
+        frames.push_back({ picture, start, static_cast<double>(index) * (0.6 * hundredths) });
+        start += hundredths / 100.0;
     }
-    EXPECT_NEAR(seconds, ProjectPictures::length, 0.3) << "the GIF's length";
+    EXPECT_NEAR(start, project.length, 0.3) << "the GIF's length";
+    for (const double at : project.moments()) {
+        const auto shown = std::find_if(
+            frames.rbegin(), frames.rend(), [at](const Shown& frame) { return frame.start <= at; });
+        ASSERT_NE(shown, frames.rend());
+        EXPECT_TRUE(picturesAlike(shown->picture, offscreen.at(shown->tick, shown->picture.size()), gifTolerance,
+            QStringLiteral("gif-%1").arg(at)));
+    }
 }
 
 // A card's hidden buttons uncovered by its "more" button, once the card rests.
@@ -259,28 +380,34 @@ void goBackTo(RunningJourneyApp& app, platform::ui::Button* back, std::size_t de
     }));
 }
 
-// The kinds of layer a project of this journey holds, and whether its clip is keyed.
+// The kinds of layer a project of this journey holds, with the tools' edits each carries.
 std::multiset<std::string> layerKinds(const model::CompositionDocument& document)
 {
     std::multiset<std::string> kinds;
     for (const model::ComposedElement& layer : document.composition.composedElements) {
         const model::ComposableElementWrapper& element = layer.element;
-        if (element.isVideoElement()) {
-            kinds.insert(layer.chromaFilter && layer.chromaFilter->enabled() ? "keyed video" : "video");
-        } else if (element.isImageElement()) {
-            kinds.insert("picture");
-        } else if (element.isTextElement()) {
-            kinds.insert("text");
-        } else if (element.isDrawingSequence()) {
-            kinds.insert("drawing");
-        } else {
-            kinds.insert("other");
+        std::string kind = element.isVideoElement() ? "video"
+            : element.isImageElement()              ? "picture"
+            : element.isTextElement()               ? "text"
+            : element.isDrawingSequence()           ? "drawing"
+            : element.isComposition()               ? "nested project"
+                                                    : "other";
+        if (layer.chromaFilter && layer.chromaFilter->enabled()) {
+            kind += ", keyed";
         }
+        if (layer.cropInsets) {
+            kind += ", cropped";
+        }
+        if (layer.maskLoadable) {
+            kind += ", masked";
+        }
+        kinds.insert(kind);
     }
     return kinds;
 }
 
-const std::multiset<std::string> journeyLayers { "drawing", "keyed video", "picture", "text" };
+const std::multiset<std::string> journeyLayers { "drawing", "nested project", "picture, masked", "text",
+    "video, keyed, cropped" };
 
 // The journey in a process of its own, then the store it leaves read by the next start in another.
 TEST(ProjectJourney, AKeyedClipOverAPictureComesOutOfEveryExportAndBackThroughAPackage)
@@ -325,6 +452,7 @@ TEST(ProjectJourneySteps, MakeExportAndCarryTheProjectThroughAPackage)
     ASSERT_TRUE(media.isValid() && outputs.isValid());
     const QString clip = GreenScreenClip::write(media.path());
     const QString backdrop = BackdropPicture::write(media.path());
+    const QString nestedProject = NestedProjectDocument::write(media.path());
     const auto output = [&outputs](const char* name) { return outputs.filePath(QString::fromLatin1(name)); };
 
     RunningJourneyApp app;
@@ -332,44 +460,53 @@ TEST(ProjectJourneySteps, MakeExportAndCarryTheProjectThroughAPackage)
     ASSERT_NE(editor, nullptr);
     writeScreenshots(app.window(), QStringLiteral("journey-new-project"));
 
-    // The green-screen clip on the middle row, keyed by a click on its green; the backdrop on the row under it.
+    // The green-screen clip on the middle row, keyed by a click on its green and cropped through its subject; the
+    // backdrop on the row under it, its corner cut out.
     ASSERT_TRUE(addFileOnRow(app, *editor, 1, clip));
     ASSERT_TRUE(keySelectedLayer(*editor, 0.1, 0.1));
+    ASSERT_TRUE(cropSelectedLayerRight(*editor, cropRight));
     ASSERT_TRUE(addFileOnRow(app, *editor, 0, backdrop));
-    // A text on the top row; after the clip, a drawing on its row.
+    ASSERT_TRUE(maskRectangleOfSelectedLayer(*editor, maskedCorner));
+    // A text on the top row, shortened; after the clip, a drawing on its row; after the text, on its row, a project
+    // of the drawing product, which comes in nested and outlasts the rest.
     ASSERT_TRUE(addTextOnRow(app, *editor, 2, QStringLiteral("HELLO")));
-    ProjectPictures pictures;
-    pictures.textColor = editor->viewModel()->document().selectedComposedElement->element.textElement()->textColor;
+    ASSERT_TRUE(shortenSelectedLayer(*editor, 2));
     ASSERT_TRUE(movePlayheadLater(*editor, 2));
-    pictures.drawingStart
-        = static_cast<double>(editor->viewModel()->document().playheadTick) / common::Constants::ticksPerSecond;
-    ASSERT_GT(pictures.drawingStart, GreenScreenClip::seconds) << "the playhead is past the clip";
+    ASSERT_GT(editor->viewModel()->document().playheadTick, common::Constants::ticksPerSecondInt)
+        << "the playhead is past the clip";
     ASSERT_TRUE(addDrawingOnRow(app, *editor, 1, 0.2, 0.2, 0.8, 0.25));
-    ASSERT_TRUE(shortenSelectedLayer(*editor, static_cast<int>(ProjectPictures::drawingSeconds)));
-    ASSERT_LT(pictures.drawingStart + ProjectPictures::drawingSeconds, ProjectPictures::length - 0.5)
-        << "the drawing ends before the other layers";
+    ASSERT_TRUE(shortenSelectedLayer(*editor, 2));
+    // The nested project keeps its five seconds: the duration panel is not offered for it.
+    ASSERT_TRUE(movePlayheadPast(*editor, 2 * common::Constants::ticksPerSecondInt));
+    ASSERT_TRUE(addFileOnRow(app, *editor, 2, nestedProject));
     ASSERT_EQ(layerKinds(editor->viewModel()->document()), journeyLayers);
+    const ProjectPictures pictures = ProjectPictures::of(editor->viewModel()->document());
+    const std::int64_t stillTick = editor->viewModel()->document().playheadTick;
     writeScreenshots(app.window(), QStringLiteral("journey-keyed-clip-over-backdrop"));
 
-    // The editor's exports: a movie, a GIF and a still.
+    // The editor's exports: a movie, a GIF and a still at the playhead.
     ASSERT_TRUE(exportFromEditor(*editor, output("editor.mov")));
-    expectProjectMovie(output("editor.mov"), pictures, "the editor's movie");
     ASSERT_TRUE(chooseCaptureType(*editor, 2));
     ASSERT_TRUE(exportFromEditor(*editor, output("editor.gif")));
-    expectProjectGif(output("editor.gif"), pictures);
     ASSERT_TRUE(chooseCaptureType(*editor, 1));
     ASSERT_TRUE(exportFromEditor(*editor, output("editor-still.png")));
-    expectLayersAt(QImage(output("editor-still.png")), pictures.drawingStart, pictures, movieTolerance,
-        "the still at the playhead");
     ASSERT_TRUE(chooseCaptureType(*editor, 0));
+    goBackTo(app, editor->upperToolViewController().backButton(), 1);
+
+    // Each against the project as stored, drawn offscreen at the same ticks.
+    OffscreenProject original(app.gallery().galleryCollectionViewController().galleryDocuments().front());
+    expectProjectMovie(output("editor.mov"), pictures, original, QStringLiteral("editor-movie"));
+    expectProjectGif(output("editor.gif"), pictures, original);
+    const QImage still(output("editor-still.png"));
+    EXPECT_TRUE(picturesAlike(still, original.at(static_cast<double>(stillTick), still.size()), stillTolerance,
+        QStringLiteral("editor-still")));
 
     // The project view's movie.
-    goBackTo(app, editor->upperToolViewController().backButton(), 1);
     project_view::ProjectViewController* project = openProjectView(app, 0);
     ASSERT_NE(project, nullptr);
     playAndPause(*project);
     ASSERT_TRUE(exportFromProjectView(*project, output("project-view.mov")));
-    expectProjectMovie(output("project-view.mov"), pictures, "the project view's movie");
+    expectProjectMovie(output("project-view.mov"), pictures, original, QStringLiteral("project-view-movie"));
     goBackTo(app, project->backButton(), 1);
 
     // The project as a package, imported again (Ctrl+O) as a second project.
@@ -402,10 +539,10 @@ TEST(ProjectJourneySteps, MakeExportAndCarryTheProjectThroughAPackage)
     writeScreenshots(app.window(), QStringLiteral("journey-gallery-after-import"));
     project_view::ProjectViewController* imported = openProjectView(app, 0);
     ASSERT_NE(imported, nullptr);
-    EXPECT_EQ(layerKinds(imported->compositionDocument()), journeyLayers) << "the package holds every layer";
+    EXPECT_EQ(layerKinds(imported->compositionDocument()), journeyLayers) << "the package holds every layer and edit";
     playAndPause(*imported);
     ASSERT_TRUE(exportFromProjectView(*imported, output("imported.mov")));
-    expectProjectMovie(output("imported.mov"), pictures, "the imported project's movie");
+    expectSameMovie(output("imported.mov"), output("project-view.mov"), pictures);
     goBackTo(app, imported->backButton(), 1);
 }
 

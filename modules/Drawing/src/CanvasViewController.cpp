@@ -237,16 +237,18 @@ void CanvasViewController::ghostStep(const DrawingModel& model)
 void CanvasViewController::update(const DrawingModel& model, DrawingAction action)
 {
     const auto& document = model.document;
+    const bool choosesTool = choosesActiveTool(action, document, activeTool_->toolType());
+    if (choosesTool) {
+        setActiveTool(document.selectedTool);
+    }
     switch (action.value()) {
     case DrawingAction::initState:
-        setActiveTool(document.selectedTool);
         needsUpdateTransforms_ = true;
         render(model, action);
         ghostStep(model);
         return;
     case DrawingAction::undo:
-        if (activeTool_->toolType() != document.selectedTool) {
-            setActiveTool(document.selectedTool);
+        if (choosesTool) {
             showToolPropertiesPanelForSelectedTool(document);
         }
         needsUpdateTransforms_ = true;
@@ -274,11 +276,9 @@ void CanvasViewController::update(const DrawingModel& model, DrawingAction actio
         return;
     }
     case DrawingAction::fillColorPicked:
-        setActiveTool(document.selectedTool);
         render(model, action);
         return;
     case DrawingAction::selectedToolModified:
-        setActiveTool(document.selectedTool);
         showToolPropertiesPanelForSelectedTool(document);
         render(model, action);
         return;

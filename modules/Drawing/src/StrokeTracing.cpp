@@ -190,21 +190,6 @@ bool tightening(LoopInfo& loop, const LoopInfo& other)
     return changed;
 }
 
-// Of two loops that still cross, the one to drop: never a closed loop of positive area when the other is not
-// one, else the smaller signed area, the later loop on a tie.
-LoopInfo& loser(LoopInfo& a, LoopInfo& b)
-{
-    const double areaA = graphics::signedArea(*a.path);
-    const double areaB = graphics::signedArea(*b.path);
-    if (a.path->isClosed && areaA > 0) {
-        return b;
-    }
-    if (b.path->isClosed && areaB > 0) {
-        return a;
-    }
-    return areaA < areaB ? a : b;
-}
-
 void resolveCrossings(std::vector<LoopInfo>& loops)
 {
     bool startOver = true;
@@ -220,7 +205,7 @@ void resolveCrossings(std::vector<LoopInfo>& loops)
                 bool changed = tightening(a, b);
                 changed = tightening(b, a) || changed;
                 if (cross(a, b)) {
-                    loser(a, b).path = std::nullopt;
+                    loopToDrop(a, b).path = std::nullopt;
                 }
                 startOver = changed;
             }
@@ -229,6 +214,19 @@ void resolveCrossings(std::vector<LoopInfo>& loops)
 }
 
 } // namespace
+
+LoopInfo& loopToDrop(LoopInfo& a, LoopInfo& b)
+{
+    const double areaA = graphics::signedArea(*a.path);
+    const double areaB = graphics::signedArea(*b.path);
+    if (a.path->isClosed && areaA > 0) {
+        return b;
+    }
+    if (b.path->isClosed && areaB > 0) {
+        return a;
+    }
+    return areaA < areaB ? a : b;
+}
 
 LoopInfo::LoopInfo(std::vector<QPointF> vectors, bool isOuter)
     : vectors(std::move(vectors))

@@ -114,6 +114,26 @@ TEST_F(DocumentEditingTest, SelectionQueriesSkipMissingElements)
     EXPECT_EQ(picked.fillColor, model::Color::solid(Qt::green));
 }
 
+TEST_F(DocumentEditingTest, TheFillColourComesFromTheTopmostSelectedShape)
+{
+    const model::Symbol group { { square(0, 0, 1, Qt::green), square(2, 0, 1, Qt::blue) } };
+    const struct {
+        const char* name;
+        Wrappers elements;
+        IndexSet selection;
+        QColor expected;
+    } cases[] = {
+        { "the last selected element", { square(0, 0, 1, Qt::green), square(2, 0, 1, Qt::red),
+              square(4, 0, 1, Qt::blue) }, IndexSet { 0, 2 }, Qt::blue },
+        { "a group's last shape", { square(0, 0, 1, Qt::red), group }, IndexSet { 1 }, Qt::blue },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(settingFillColorFromSelection(documentWith(c.elements, c.selection)).fillColor,
+            model::Color::solid(c.expected))
+            << c.name;
+    }
+}
+
 TEST_F(DocumentEditingTest, ArrangeTargets)
 {
     using Arrange = std::optional<model::DrawingSequenceDocument> (*)(const model::DrawingSequenceDocument&);

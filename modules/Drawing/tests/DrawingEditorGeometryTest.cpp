@@ -39,6 +39,8 @@ TEST(DrawingLayerSpansTest, TheSelectionSplitsTheFrameIntoThreeLayers)
             ElementSpan { 6, 8 } },
         { "first selected", 8, std::set<std::int64_t> { 0 }, 0, std::nullopt, ElementSpan { 0, 1 },
             ElementSpan { 1, 8 } },
+        { "second selected", 8, std::set<std::int64_t> { 1, 3 }, 0, ElementSpan { 0, 1 }, ElementSpan { 1, 4 },
+            ElementSpan { 4, 8 } },
         { "last selected", 8, std::set<std::int64_t> { 7 }, 0, ElementSpan { 0, 7 }, ElementSpan { 7, 8 },
             std::nullopt },
         { "empty set", 8, std::set<std::int64_t> {}, 0, std::nullopt, ElementSpan { 0, 8 }, std::nullopt },

@@ -204,6 +204,10 @@ TEST_F(SVGDocuments, TheFrameRateComesFromTheLastFramesTimeline)
             .framesPerSecond;
     };
     EXPECT_EQ(withDur("none;inline;none", "0.250000s"), 12);
+    // Three frames over the duration, to the nearest whole rate.
+    EXPECT_EQ(withDur("none;inline;none", "0.260000s"), 12) << "11.54 rounds up";
+    EXPECT_EQ(withDur("none;inline;none", "0.235000s"), 13) << "12.77 rounds up";
+    EXPECT_EQ(withDur("none;inline;none", "0.245000s"), 12) << "12.24 rounds down";
     EXPECT_EQ(withDur("none;inline;none;none", "0.250000s"), 0);
     EXPECT_EQ(withDur("none;inline;none ", "0.250000s"), 0);
     EXPECT_EQ(withDur("none;inline;none", "0.5"), 0);

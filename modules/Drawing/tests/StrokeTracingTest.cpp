@@ -3,6 +3,8 @@
 
 #include <Graphics/PathOperations.hpp>
 
+#include "ShapeFixtures.hpp"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -10,6 +12,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -149,6 +152,71 @@ TEST(StrokeTracing, HolesThatCrossTheOutlineOrEachOtherAreResolved)
     }));
     ASSERT_FALSE(thin.empty());
     expectSoundOutline(thin);
+}
+
+// The boundary of a strip 4 pixels long and `height` high as the tracer gives it, with points every eighth of a
+// side, closed by its start point.
+std::vector<QPointF> stripBoundary(double height)
+{
+    std::vector<QPointF> points;
+    const std::array<QPointF, 4> corners { QPointF(0, 0), QPointF(4, 0), QPointF(4, height), QPointF(0, height) };
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        const QPointF from = corners[k];
+        const QPointF to = corners[(k + 1) % corners.size()];
+        for (int step = 0; step < 8; ++step) {
+            points.push_back(from + (to - from) * step / 8.0);
+        }
+    }
+    points.push_back(corners[0]);
+    return points;
+}
+
+TEST(StrokeTracing, ALoopOfATenthOfASquarePixelOrLessFitsToNoPath)
+{
+    // The tightest fit of such a strip encloses about 3.45 times its height.
+    const struct {
+        double height;
+        bool fitted;
+    } cases[] = { { 0.02, false }, { 0.04, true }, { 0.1, true } };
+    for (const auto& c : cases) {
+        LoopInfo loop(stripBoundary(c.height), true);
+        loop.errorLevel = 0.25;
+        loop.fitPath();
+        EXPECT_EQ(loop.path.has_value(), c.fitted) << c.height;
+        if (loop.path) {
+            EXPECT_GT(graphics::signedArea(*loop.path), 0.1);
+        }
+    }
+}
+
+TEST(StrokeTracing, OfTwoCrossingLoopsTheOutlineStaysThenTheLargerThenTheFirst)
+{
+    using graphics::testing::rectangle;
+    const auto loop = [](model::Path path) {
+        LoopInfo info({}, false);
+        info.path = std::move(path);
+        return info;
+    };
+    const struct {
+        const char* name;
+        model::Path a;
+        model::Path b;
+        bool dropsA;
+    } cases[] = {
+        { "the outline stays", rectangle(0, 0, 2, 2), rectangle(0, 0, 9, 9, false), false },
+        { "the outline stays, second", rectangle(0, 0, 9, 9, false), rectangle(0, 0, 2, 2), true },
+        { "an open loop is no outline", graphics::testing::polygon({ { 0, 0 }, { 9, 0 }, { 9, 9 } }, false),
+            rectangle(0, 0, 2, 2), true },
+        { "the smaller signed area goes", rectangle(0, 0, 3, 3, false), rectangle(0, 0, 2, 2, false), true },
+        { "the smaller signed area goes, second", rectangle(0, 0, 2, 2, false), rectangle(0, 0, 3, 3, false),
+            false },
+        { "on a tie the later goes", rectangle(0, 0, 3, 3, false), rectangle(5, 0, 3, 3, false), false },
+    };
+    for (const auto& c : cases) {
+        auto a = loop(c.a);
+        auto b = loop(c.b);
+        EXPECT_EQ(&loopToDrop(a, b), c.dropsA ? &a : &b) << c.name;
+    }
 }
 
 TEST(StrokeTracing, NothingUsableGivesNoPaths)

@@ -4,6 +4,7 @@
 #include "DocumentFixtures.hpp"
 
 #include <Drawing/DocumentEditing.hpp>
+#include <Drawing/HandleGeometry.hpp>
 #include <Drawing/TransformHandles.hpp>
 
 #include <Graphics/ShapeOperations.hpp>
@@ -224,6 +225,24 @@ TEST(TransformHandles, OnlyTheSelectedElementsAreTransformedAndIndexesPastTheEnd
     EXPECT_FALSE(TransformToolState::make(unloaded, 0, {}, FixedCanvas()));
     EXPECT_FALSE(transform_tool::transformTypeFromRawValue(5));
     EXPECT_EQ(transform_tool::transformTypeFromRawValue(4), TransformType::transform);
+}
+
+// With the alternate rotation a square's half-side w follows the finger's distance r from the centre through
+// 2w² + 40w + 128 = r², so the outer corner (10 out along both edges, which would give 200) stays a little
+// beyond the finger.
+TEST(TransformHandles, TheAlternateRotationSolvesForTheFingersDistance)
+{
+    const QPointF startCorner(20, 20); // corner 2 of a square with half-side 20, from the centre
+    const struct {
+        double halfSide;
+        double angle;
+    } cases[] = { { 30, 0.3 }, { 20, -1.2 }, { 45, 2.0 } };
+    for (const auto& c : cases) {
+        const double r = std::sqrt(2 * c.halfSide * c.halfSide + 40 * c.halfSide + 128);
+        const QPointF finger(r * std::cos(c.angle), r * std::sin(c.angle));
+        const auto turn = alternateRotation(finger, startCorner, 2, 1.0);
+        EXPECT_NEAR(turn.scale, c.halfSide / 20, 1e-9) << c.halfSide;
+    }
 }
 
 } // namespace

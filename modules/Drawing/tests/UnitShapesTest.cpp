@@ -122,8 +122,11 @@ TEST(UnitShapes, APetalRunsOuterVertexInnerVertexOuterVertexAndTheLastEndsExactl
         const double r = 0.4;
         const auto points = vertices(makeFlowerUnitPath(n, r, 0.5, 0.5));
         ASSERT_EQ(points.size(), static_cast<std::size_t>(2 * n + 1));
-        EXPECT_EQ(points.front(), QPointF(0, -1));
-        EXPECT_EQ(points.back(), QPointF(0, -1)) << "exactly, no rounding";
+        // QPointF's own comparison forgives rounding; the coordinates must be exact.
+        EXPECT_EQ(points.front().x(), 0.0);
+        EXPECT_EQ(points.front().y(), -1.0);
+        EXPECT_EQ(points.back().x(), 0.0) << "exactly, no rounding";
+        EXPECT_EQ(points.back().y(), -1.0) << "exactly, no rounding";
         const auto star = vertices(makePolygonUnitPath(n, r));
         for (std::size_t i = 0; i + 1 < points.size(); ++i) {
             EXPECT_NEAR(points[i].x(), star[i].x(), 1e-12) << n << " " << i;

@@ -65,6 +65,11 @@ TEST(FillMerging, Results)
             rectangle(10, -5, 10, 20), { 25, 5 }, 100.0 },
         { "curved chain", Merge::inside, { rectangle(0, 0, 100, 100) }, circle(105, 50, 20), { 95, 50 },
             400 * std::acos(0.25) - 5 * std::sqrt(375.0) },
+        // The removed chain lies in an island inside the region's hole: it is a hole of the island, the smallest
+        // outline around it, not of the region's outline.
+        { "a hole in an island in a hole", Merge::removingInside,
+            { rectangle(0, 0, 100, 100), rectangle(20, 20, 60, 60, false), rectangle(40, 40, 20, 20) },
+            rectangle(48, 48, 4, 4), { 45, 45 }, 384.0, 2 },
         { "a copy of the region, merged", Merge::inside, { circle(50, 50, 20) }, circle(50, 50, 20), { 50, 50 },
             std::numbers::pi * 400 },
         { "a copy of the region, removed", Merge::removingInside, { circle(50, 50, 20) }, circle(50, 50, 20),

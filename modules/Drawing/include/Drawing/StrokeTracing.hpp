@@ -34,6 +34,10 @@ public:
     bool fitPath();
 };
 
+// Of two fitted loops that still cross, the one to drop: never a closed loop of positive area when the other is
+// not one, else the smaller signed area, the later loop (b) on a tie.
+[[nodiscard]] LoopInfo& loopToDrop(LoopInfo& a, LoopInfo& b);
+
 // The loops of a mask of width x height bytes (non-zero is painted), mapped through `transform` (bitmap pixels,
 // row 0 first in memory, to canvas) and reversed; the outer loop first. Loops that still cross after the
 // tightest fit are dropped. Empty when there is no usable outline: nothing painted, a painted byte on the

@@ -1,5 +1,6 @@
 // The brush and eraser panel: the size slider and its dot, the pressure switch, the width a pen brings, refreshes.
 #include "support/PanelHost.hpp"
+#include "support/ShotChecks.hpp"
 
 #include <Drawing/BrushToolPropertiesViewController.hpp>
 
@@ -63,6 +64,32 @@ TEST_F(BrushPanel, DraggingStoresWholeSizesAndShowsTheDotOnlyWhileTheDragLasts)
         EXPECT_EQ(panel->sampleView(), nullptr);
         EXPECT_EQ(host.actions.back(),
             type == StrokeToolType::brush ? DrawingAction::brushSizeModified : DrawingAction::eraserSizeModified);
+    }
+}
+
+// The slider rests between whole sizes after a drag; a step from there stores the nearest whole size.
+TEST_F(BrushPanel, StepsFromBetweenWholeSizesStoreTheNearest)
+{
+    const struct {
+        float sliderValue;
+        bool plus;
+        double stored;
+    } cases[] = {
+        { 6.6F, true, 8.0 }, // 7.6
+        { 6.4F, true, 7.0 }, // 7.4
+        { 9.5F, false, 9.0 }, // 8.5, halves away from zero
+        { 9.25F, false, 8.0 }, // 8.25
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sliderValue);
+        PanelHost host;
+        auto panel = std::make_shared<BrushToolPropertiesViewController>(StrokeToolType::brush);
+        const auto store = host.storeFor(*panel, sizedDocument());
+        host.show(*panel);
+        panel->sizeLabeledSlider().setValue(c.sliderValue);
+        auto& slider = panel->sizeLabeledSlider();
+        QTest::mouseClick(c.plus ? slider.incrementButton() : slider.decrementButton(), Qt::LeftButton);
+        EXPECT_EQ(store->model().document.brushSize, c.stored);
     }
 }
 
@@ -202,10 +229,11 @@ TEST_F(BrushPanel, Screenshots)
     for (const auto& shot : { Shot { "drawing-brush-panel", StrokeToolType::brush, false },
              Shot { "drawing-brush-panel-pen", StrokeToolType::brush, true },
              Shot { "drawing-eraser-panel", StrokeToolType::eraser, false } }) {
+        SCOPED_TRACE(shot.name);
         // The windows took the earlier panels' views with them.
         panels.clear();
         pencilDetectedRelay().accept(shot.pen);
-        platform::ui::testing::writeScreenshots(
+        const auto shots = platform::ui::testing::writeScreenshots(
             shot.name,
             [&](QWidget& window) {
                 auto panel = panels.emplace_back(std::make_shared<BrushToolPropertiesViewController>(shot.type));
@@ -219,6 +247,39 @@ TEST_F(BrushPanel, Screenshots)
                 return panel->view();
             },
             QSize(332, 210));
+        // The panel is wider by the pressure column with a pen; its bottom strip is free of controls.
+        const int width
+            = shot.pen ? BrushToolPropertiesViewController::penWidth : BrushToolPropertiesViewController::narrowWidth;
+        const QRect frame(16, 124, width, BrushToolPropertiesViewController::panelHeight);
+        expectPanelShot(shots, frame, QPoint(frame.center().x(), frame.bottom() - 2), QRect(0, 120, 332, 90));
+        // The pressure switch, below its label at the right end of the pen's panel.
+        if (shot.pen) {
+            const QRect switchArea(frame.left() + 232, frame.top() + 27, 47, 31);
+            for (const auto& [image, appearance] : { std::pair { shots.first, platform::ui::Appearance::light },
+                     std::pair { shots.second, platform::ui::Appearance::dark } }) {
+                EXPECT_FALSE(paintedBounds(image, panelSurface(appearance), switchArea).isEmpty());
+                EXPECT_TRUE(paintedBounds(image, panelSurface(appearance),
+                    QRect(frame.left() + 220, switchArea.bottom() + 3, 72, frame.bottom() - switchArea.bottom() - 4))
+                        .isEmpty());
+            }
+        }
+        // The sample's dot, 24 across on the panel's surface: the brush's fill colour or the eraser's checkerboard.
+        const QPoint dot(frame.center().x() + 1, 66);
+        for (const auto& [image, appearance] : { std::pair { shots.first, platform::ui::Appearance::light },
+                 std::pair { shots.second, platform::ui::Appearance::dark } }) {
+            const QColor surface = panelSurface(appearance);
+            EXPECT_TRUE(platform::testing::pixelMatches(image, dot.x() + 15, dot.y(), surface, 3));
+            EXPECT_TRUE(platform::testing::pixelMatches(image, dot.x(), dot.y() - 15, surface, 3));
+            if (shot.type == StrokeToolType::brush) {
+                EXPECT_TRUE(platform::testing::pixelMatches(image, dot.x(), dot.y(), Qt::red, 3));
+                EXPECT_TRUE(platform::testing::pixelMatches(image, dot.x() + 10, dot.y(), Qt::red, 3));
+                EXPECT_TRUE(platform::testing::pixelMatches(image, dot.x(), dot.y() - 10, Qt::red, 3));
+            } else {
+                EXPECT_EQ(paintedBounds(image, surface, QRect(dot.x() - 10, dot.y() - 10, 21, 21)),
+                    QRect(dot.x() - 10, dot.y() - 10, 21, 21))
+                    << "checkered to the dot's edge";
+            }
+        }
     }
 }
 

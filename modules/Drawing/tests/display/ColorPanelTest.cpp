@@ -6,7 +6,11 @@
 
 #include <Common/ColorPalette.hpp>
 
+#include <ColorView/ColorViewController.hpp>
+
 #include <AppearanceScreenshots.hpp>
+
+#include "support/ShotChecks.hpp"
 
 #include <platform/reactive/Relays.hpp>
 
@@ -98,7 +102,7 @@ TEST(ColorPanel, Screenshots)
 {
     MemoryColorSettings settings;
     std::vector<std::shared_ptr<ColorToolPropertiesViewController>> panels;
-    platform::ui::testing::writeScreenshots(
+    const auto shots = platform::ui::testing::writeScreenshots(
         "drawing-color-panel",
         [&](QWidget& window) {
             auto panel
@@ -108,6 +112,22 @@ TEST(ColorPanel, Screenshots)
             return panel->view();
         },
         QSize(352, 570));
+    // The expanded chooser fills the panel, the current colour in its sample at the top left, its own background
+    // below the palettes.
+    const QRect frame(16, 16, color_view::ColorViewController::width, color_view::ColorViewController::expandedHeight);
+    for (const auto& [image, appearance] : { std::pair { shots.first, platform::ui::Appearance::light },
+             std::pair { shots.second, platform::ui::Appearance::dark } }) {
+        const QRect painted = paintedBounds(image, shotBackground(appearance));
+        EXPECT_TRUE(frame.contains(painted)) << painted.x() << ", " << painted.y();
+        EXPECT_TRUE(platform::testing::pixelMatches(image, frame.left() + 24, frame.top() + 24, Qt::red, 3));
+        const QColor chooser = image.pixelColor(frame.center().x(), frame.bottom() - 80);
+        EXPECT_NE(chooser, QColor(Qt::red));
+        EXPECT_TRUE(platform::testing::pixelMatches(image, frame.left() + 20, frame.bottom() - 20, chooser, 2));
+        EXPECT_TRUE(platform::testing::pixelMatches(image, frame.right() - 20, frame.bottom() - 140, chooser, 2));
+    }
+    EXPECT_NE(shots.first.pixelColor(frame.center().x(), frame.bottom() - 80),
+        shots.second.pixelColor(frame.center().x(), frame.bottom() - 80))
+        << "the chooser follows the appearance";
 }
 
 } // namespace

@@ -356,6 +356,14 @@ TEST_F(DrawingTimelineTest, TheAddButtonStopsAtThirtyFramesWithAnAlert)
     ASSERT_EQ(alerts.size(), 1);
     EXPECT_EQ(alerts.front()->text(), QStringLiteral("Animations can't have more than 30 frames!"));
     alerts.front()->close();
+    delete alerts.front();
+
+    // A sequence that already holds more is refused without the alert, which names 30.
+    auto over = show(storedDocument(31));
+    ASSERT_TRUE(over);
+    QTest::mouseClick(over->timelineViewController()->addDrawingButton(), Qt::LeftButton);
+    EXPECT_EQ(over->store()->model().document.drawingSequence.drawings.size(), 31U);
+    EXPECT_TRUE(over->view()->window()->findChildren<QMessageBox*>().empty());
 
     auto single = show(storedDocument(1));
     const auto& one = *single->timelineViewController()->strip();

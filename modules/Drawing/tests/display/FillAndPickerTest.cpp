@@ -154,7 +154,8 @@ protected:
 TEST_F(ColorPickerTest, TheRingFollowsTheTopmostShapeAndReleaseTakesItsColour)
 {
     auto document = documentWith(
-        { square(0, 0, 100, Qt::red), square(50, 50, 20, Qt::blue), square(200, 0, 10) }, IndexSet { 0, 2 });
+        { square(0, 0, 100, Qt::red), square(50, 50, 20, Qt::blue), square(200, 0, 10, Qt::green) },
+        IndexSet { 0, 2 });
     document.selectedTool = model::DrawingToolType::transform;
     const auto began = handlePickerBegan(modelOf(document), identity, { 55, 55 });
     EXPECT_EQ(began.action, DrawingAction::fillColorPicked);
@@ -174,12 +175,22 @@ TEST_F(ColorPickerTest, TheRingFollowsTheTopmostShapeAndReleaseTakesItsColour)
     EXPECT_EQ(elements[2].shape()->color, model::Color::solid(Qt::red)) << "selected elements recoloured";
     EXPECT_EQ(elements[1].shape()->color, model::Color::solid(Qt::blue));
 
-    document.selectedTool = model::DrawingToolType::brush;
-    const auto brush = handlePickerEnded(handlePickerBegan(modelOf(document), identity, { 10, 10 }).model);
-    EXPECT_EQ(brush->model.document.fillColor, model::Color::solid(Qt::red));
-    EXPECT_EQ(elementsOf(drawingAt(brush->model.document))[2].shape()->color,
-        elementsOf(drawingAt(document))[2].shape()->color)
-        << "with the brush only the fill colour changes";
+    // The tools that select elements recolour them; with the others only the fill colour changes.
+    const struct {
+        model::DrawingToolType tool;
+        bool recolours;
+    } tools[] = { { model::DrawingToolType::modify, true }, { model::DrawingToolType::transform, true },
+        { model::DrawingToolType::brush, false }, { model::DrawingToolType::fill, false } };
+    for (const auto& c : tools) {
+        document.selectedTool = c.tool;
+        const auto picked = handlePickerEnded(handlePickerBegan(modelOf(document), identity, { 10, 10 }).model);
+        ASSERT_TRUE(picked);
+        EXPECT_EQ(picked->model.document.fillColor, model::Color::solid(Qt::red));
+        const auto before = elementsOf(drawingAt(document))[2].shape()->color;
+        EXPECT_EQ(elementsOf(drawingAt(picked->model.document))[2].shape()->color,
+            c.recolours ? model::Color::solid(Qt::red) : before)
+            << static_cast<int>(c.tool);
+    }
 
     // Released over nothing: the fill colour stays.
     const auto nothing = handlePickerEnded(handlePickerBegan(modelOf(document), identity, { 150, 150 }).model);

@@ -5,6 +5,8 @@
 #include <Drawing/ShapeToolPropertiesViewController.hpp>
 
 #include <AppearanceScreenshots.hpp>
+
+#include "support/ShotChecks.hpp"
 #include <SliderGestures.hpp>
 
 #include <platform/reactive/Relays.hpp>
@@ -163,8 +165,9 @@ TEST(ShapePanels, Screenshots)
 {
     std::vector<std::shared_ptr<ShapeToolPropertiesViewController>> panels;
     for (const bool isFlower : { false, true }) {
+        SCOPED_TRACE(isFlower ? "flower" : "polygon");
         panels.clear();
-        platform::ui::testing::writeScreenshots(
+        const auto shots = platform::ui::testing::writeScreenshots(
             isFlower ? "drawing-flower-panel" : "drawing-polygon-panel",
             [&](QWidget& window) {
                 std::shared_ptr<ShapeToolPropertiesViewController> panel;
@@ -181,6 +184,23 @@ TEST(ShapePanels, Screenshots)
                 return panel->view();
             },
             QSize(isFlower ? 516 : 332, 152));
+        // The polygon's sample right of its sliders, the flower's between its two columns; the surface shows in
+        // the polygon's trailing inset and under the flower's sample.
+        const QRect frame(QPoint(16, 16),
+            isFlower ? FlowerToolPropertiesViewController::panelSize : PolygonToolPropertiesViewController::panelSize);
+        const QRect sample = isFlower ? QRect(16 + 194, 16 + 12, 96, 96) : QRect(16 + 198, 16 + 15, 90, 90);
+        expectPanelShot(shots, frame,
+            isFlower ? QPoint(sample.center().x(), frame.bottom() - 4) : QPoint(frame.right() - 6, frame.center().y()));
+        for (const auto& [image, appearance] : { std::pair { shots.first, platform::ui::Appearance::light },
+                 std::pair { shots.second, platform::ui::Appearance::dark } }) {
+            const QColor ink = over(
+                *platform::ui::namedColor(QStringLiteral("drawingToolSampleColor"), appearance), panelSurface(appearance));
+            EXPECT_TRUE(platform::testing::pixelMatches(image, sample.center().x(), sample.center().y(), ink, 3));
+            // The shape's first vertex at the top middle of the sample.
+            EXPECT_TRUE(platform::testing::pixelMatches(image, sample.center().x(), sample.top() + 6, ink, 40));
+            EXPECT_TRUE(platform::testing::pixelMatches(
+                image, sample.left() + 3, sample.top() + 3, panelSurface(appearance), 3));
+        }
     }
 }
 

@@ -188,6 +188,18 @@ TEST_F(StrokeToolTest, APenStrokeStartsUpBeforeItVariesItsWidth)
     EXPECT_TRUE(slow.addingPoint({ 20, 10 }, pen(0.5, 1.3)).isPressureAdjusted);
 }
 
+TEST_F(StrokeToolTest, APressureChangeOfMoreThanATenthEndsTheStartUp)
+{
+    const struct {
+        double force;
+        bool adjusted;
+    } cases[] = { { 0.5, false }, { 0.54, false }, { 0.56, true }, { 0.44, true }, { 0.46, false } };
+    for (const auto& c : cases) {
+        BrushToolState state(pressureDocument(), StrokeToolType::brush, pen(0.5, 10), { 10, 10 }, std::nullopt);
+        EXPECT_EQ(state.addingPoint({ 20, 10 }, pen(c.force, 10.05)).isPressureAdjusted, c.adjusted) << c.force;
+    }
+}
+
 TEST_F(StrokeToolTest, WhoUsesPressure)
 {
     auto document = pressureDocument();

@@ -7,6 +7,8 @@
 
 #include <AppearanceScreenshots.hpp>
 
+#include "support/ShotChecks.hpp"
+
 #include <platform/reactive/Relays.hpp>
 #include <platform/ui/NamedPasteboard.hpp>
 
@@ -282,10 +284,11 @@ TEST_F(TransformPanel, TakesTheSuperviewsWidthLessSixteenUpToItsOwnAndLaysEveryB
 TEST_F(TransformPanel, Screenshots)
 {
     std::vector<std::shared_ptr<TransformToolPropertiesViewController>> panels;
+    std::vector<std::pair<QImage, QImage>> shots;
     for (const auto& shot : { std::pair { "drawing-transform-panel", std::set<std::int64_t> { 0, 2 } },
              std::pair { "drawing-transform-panel-nothing-selected", std::set<std::int64_t> {} } }) {
         const auto& selection = shot.second;
-        platform::ui::testing::writeScreenshots(
+        shots.push_back(platform::ui::testing::writeScreenshots(
             shot.first,
             [&](QWidget& window) {
                 auto shown = panels.emplace_back(std::make_shared<TransformToolPropertiesViewController>());
@@ -294,7 +297,17 @@ TEST_F(TransformPanel, Screenshots)
                 shown->view()->move(16, 16);
                 return shown->view();
             },
-            QSize(392, 164));
+            QSize(392, 164)));
+        // The panel's surface shows between the two rows of buttons.
+        const QRect frame(QPoint(16, 16), TransformToolPropertiesViewController::panelSize);
+        expectPanelShot(shots.back(), frame, QPoint(frame.center().x(), frame.top() + 72));
+    }
+    // Without a selection the commands on it are dimmed; the buttons stay where the layout puts them.
+    const auto layout = transformPanelLayout(TransformToolPropertiesViewController::panelSize.width());
+    for (const QRect& button : { layout.duplicate, layout.remove }) {
+        const QRect at = button.translated(16, 16);
+        EXPECT_TRUE(shots[0].first.copy(at) != shots[1].first.copy(at)) << button.x();
+        EXPECT_TRUE(shots[0].second.copy(at) != shots[1].second.copy(at)) << button.x();
     }
 }
 

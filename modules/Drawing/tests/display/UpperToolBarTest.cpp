@@ -1,7 +1,10 @@
 // The upper tool bar: reset view, the spacers of its two arrangements, help in a page sheet, presentation and keys.
 #include "support/PanelHost.hpp"
+#include "support/ShotChecks.hpp"
 
 #include <Drawing/UpperToolViewController.hpp>
+
+#include <Common/ControlBuilders.hpp>
 
 #include <AppearanceScreenshots.hpp>
 
@@ -222,14 +225,15 @@ TEST(UpperToolBar, Screenshots)
 {
     std::vector<std::shared_ptr<void>> kept;
     for (const QSize window : { QSize(1024, 768), QSize(390, 700) }) {
-        platform::ui::testing::writeScreenshots(
+        const auto shots = platform::ui::testing::writeScreenshots(
             QStringLiteral("drawing-upper-tool-bar-%1x%2").arg(window.width()).arg(window.height()),
             [&](QWidget& shot) {
                 auto bar = std::make_shared<UpperToolViewController>();
                 auto host = std::make_shared<platform::ui::ViewController>();
                 host->view()->setParent(&shot);
                 host->view()->setGeometry(shot.rect());
-                host->applyTraitCollection(traitsOf(window));
+                host->applyTraitCollection(
+                    platform::ui::traitsForWindowSize(window, platform::ui::currentAppearance()));
                 host->embedChild(bar, host->view());
                 host->beginAppearanceTransition(true, false);
                 host->endAppearanceTransition();
@@ -238,6 +242,32 @@ TEST(UpperToolBar, Screenshots)
                 return bar->view();
             },
             QSize(window.width(), 44));
+        // The bar's background from edge to edge, the buttons in the tint where the arrangement puts them, and
+        // nothing in the spacers between them.
+        const auto layout = upperToolBarLayout(QSize(window.width(), 44), traitsOf(window));
+        for (const auto& [image, appearance] : { std::pair { shots.first, platform::ui::Appearance::light },
+                 std::pair { shots.second, platform::ui::Appearance::dark } }) {
+            SCOPED_TRACE(appearance == platform::ui::Appearance::light ? "light" : "dark");
+            const QColor background = *platform::ui::namedColor(QStringLiteral("standardBackground"), appearance);
+            const QColor tint = *platform::ui::namedColor(QString::fromLatin1(common::standardButtonColorName), appearance);
+            EXPECT_TRUE(platform::testing::pixelMatches(image, 0, 0, background, 2));
+            EXPECT_TRUE(platform::testing::pixelMatches(image, window.width() - 1, 43, background, 2));
+            for (const QRect& button : { layout.resetView, layout.undo, layout.redo, layout.settings, layout.done }) {
+                const QRect ink = paintedBounds(image, background, button);
+                EXPECT_FALSE(ink.isEmpty()) << button.x();
+                EXPECT_LE(std::abs(ink.center().x() - button.center().x()), 2) << button.x();
+                bool tinted = false;
+                for (int y = ink.top(); y <= ink.bottom() && !tinted; ++y) {
+                    for (int x = ink.left(); x <= ink.right() && !tinted; ++x) {
+                        tinted = static_cast<bool>(platform::testing::pixelMatches(image, x, y, tint, 24));
+                    }
+                }
+                EXPECT_TRUE(tinted) << button.x();
+            }
+            EXPECT_FALSE(paintedBounds(image, background, layout.help).isEmpty());
+            const QRect spacer(layout.redo.right() + 1, 0, layout.settings.left() - layout.redo.right() - 1, 44);
+            EXPECT_TRUE(paintedBounds(image, background, spacer).isEmpty());
+        }
     }
 }
 

@@ -76,8 +76,8 @@ private:
         static const QPointingDevice pen(QStringLiteral("canvas pen"), 4243, QInputDevice::DeviceType::Stylus,
             QPointingDevice::PointerType::Pen, QInputDevice::Capability::Position | QInputDevice::Capability::Pressure,
             1, 3);
-        QTabletEvent event(type, &pen, at, view_->mapToGlobal(at), 0.5, 0, 0, 0, 0, 0, Qt::NoModifier, Qt::LeftButton,
-            buttons);
+        QTabletEvent event(
+            type, &pen, at, view_->mapToGlobal(at), 0.5, 0, 0, 0, 0, 0, Qt::NoModifier, Qt::LeftButton, buttons);
         event.setTimestamp(time_ += 16);
         QApplication::sendEvent(view_, &event);
     }
@@ -127,8 +127,8 @@ model::CompositionDocument withPictureSelected(model::CompositionDocument docume
     for (auto& layer : document.composition.composedElements) {
         if (layer.element.isImageElement()) {
             const auto model = composer_view::segmentedModel(layer);
-            layer.renderingModel = std::make_shared<const SegmentedRenderingModel>(
-                model->withAnchor(model->anchor() + anchorShift));
+            layer.renderingModel
+                = std::make_shared<const SegmentedRenderingModel>(model->withAnchor(model->anchor() + anchorShift));
             return worker::selectingComposedElement(document, layer.id);
         }
     }
@@ -204,8 +204,9 @@ TEST(CanvasHandleDragTest, CornersScaleRingsTurnAndTheBodyMovesWithTheMouseOrAPe
         EXPECT_NEAR(after.location.y(), before.location.y(), 1e-6);
     };
     const QPointF shift(40, 25);
-    const auto acrossTheBody
-        = [shift](const composer_view::CompositionBox& box) { return straight(box.viewCenter, box.viewCenter + shift); };
+    const auto acrossTheBody = [shift](const composer_view::CompositionBox& box) {
+        return straight(box.viewCenter, box.viewCenter + shift);
+    };
     const auto moved = [shift](const Placement& before, const Placement& after, double viewScale) {
         EXPECT_NEAR(after.location.x(), before.location.x() + shift.x() / viewScale, 0.5);
         EXPECT_NEAR(after.location.y(), before.location.y() + shift.y() / viewScale, 0.5);

@@ -31,9 +31,11 @@ bool isNear(QPointF a, QPointF b)
     return offset.x() * offset.x() + offset.y() * offset.y() < 1e-6;
 }
 
+// The centre of the part of the element the layer shows.
 QPointF croppedCentre(const model::ComposedElement& layer)
 {
-    return common::applyingNormalizedCrop(worker::elementBounds(layer.element).value_or(QRectF()), layer.cropInsets)
+    return common::applyingNormalizedCropUnflipped(
+        worker::elementBounds(layer.element).value_or(QRectF()), layer.cropInsets)
         .center();
 }
 

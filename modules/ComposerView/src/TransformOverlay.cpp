@@ -57,7 +57,7 @@ QPainterPath pill(QPointF center, double width, double height, double angle)
 }
 
 void drawHandles(QPainter& painter, platform::ui::NamedColorCache& colors, const CompositionBox& box, bool isText,
-    bool isFilledText, bool cornerDots, bool outline)
+    bool isFilledText, bool cornerDots, bool sideDots, bool outline)
 {
     const QColor fill = named(colors, "opaqueSeparatorColor");
     const QColor stroke = named(colors, "drawingTransformBox");
@@ -87,6 +87,9 @@ void drawHandles(QPainter& painter, platform::ui::NamedColorCache& colors, const
     for (std::size_t i = 0; i < 4; ++i) {
         const QPointF mid = box.outerViewMidpoints[i];
         if (!isText) {
+            if (!sideDots) {
+                continue;
+            }
             QPainterPath shape;
             shape.addEllipse(mid, dot / 2, dot / 2);
             handle(shape);
@@ -135,6 +138,40 @@ void drawRing(QPainter& painter, const CompositionBox& box)
     arrow(QPointF(78, 0), 180);
     arrow(QPointF(114, 0), 0);
     painter.restore();
+}
+
+// The motion path and its nodes; the segment from node o to node e is the active one.
+void drawMotion(QPainter& painter, platform::ui::NamedColorCache& colors,
+    const rendering_model::SegmentedRenderingModel& model, const QTransform& canvasToView, std::size_t o, std::size_t e)
+{
+    const auto& nodes = model.nodes();
+    for (std::size_t i = 0; i + 1 < nodes.size(); ++i) {
+        QPainterPath path;
+        if (nodes[i]->path()) {
+            path = canvasToView.map(nodes[i]->path()->toPainterPath());
+        } else {
+            path.moveTo(canvasToView.map(nodes[i]->location()));
+            path.lineTo(canvasToView.map(nodes[i + 1]->location()));
+        }
+        painter.setPen(QPen(named(colors, i >= o && i < e ? "composerPath" : "composerInactivePath"), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(path);
+    }
+    for (std::size_t i = nodes.size(); i-- > 0;) {
+        if (i == o || i == e) {
+            continue;
+        }
+        const QPointF at = canvasToView.map(nodes[i]->location());
+        circle(painter, at, 10, named(colors, "composerInactiveNode"), false);
+        circle(painter, at, 6, named(colors, "composerInactiveNode"), true);
+    }
+    for (const auto& [index, color] : { std::pair { o, "composerStartNode" }, std::pair { e, "composerEndNode" } }) {
+        if (index < nodes.size()) {
+            const QPointF at = canvasToView.map(nodes[index]->location());
+            circle(painter, at, 14, named(colors, color), false);
+            circle(painter, at, 10, named(colors, color), true);
+        }
+    }
 }
 
 void drawLabel(QPainter& painter, const ToolState& tool, const rendering_model::SegmentedRenderingModel& model,
@@ -237,9 +274,9 @@ void drawTransformOverlay(QWidget& view, QPainter& painter, const composer_view_
         }
         demo->setTouchLocations(std::move(fingers));
     }
-    if (!settings.isAdvancedCanvas() && !model::allowsPathing(settings.pathingPermission, layer.element)) {
-        return;
-    }
+    // A plain canvas without motion paths shows the frame alone.
+    const bool showsMotion
+        = settings.isAdvancedCanvas() || model::allowsPathing(settings.pathingPermission, layer.element);
     const double t = static_cast<double>(document.playheadTick - layer.startTick);
     const auto box = ComposerTransformTool::compositionBoxWithTransforms(layer, canvasToView, viewToCanvas, t);
     const auto segment = model->segmentInfo(t);
@@ -250,58 +287,35 @@ void drawTransformOverlay(QWidget& view, QPainter& painter, const composer_view_
     const std::size_t o = tracing ? static_cast<std::size_t>(tool->trackPathNodeIdx) : segment->nodeIndex;
     const std::size_t e = o + (tracing ? 2 : 1);
     const bool atNode = segment->percent == 0 || segment->percent == 1;
-    const auto& nodes = model->nodes();
 
     painter.save();
-    for (std::size_t i = 0; i + 1 < nodes.size(); ++i) {
-        QPainterPath path;
-        if (nodes[i]->path()) {
-            path = canvasToView.map(nodes[i]->path()->toPainterPath());
-        } else {
-            path.moveTo(canvasToView.map(nodes[i]->location()));
-            path.lineTo(canvasToView.map(nodes[i + 1]->location()));
+    if (showsMotion) {
+        drawMotion(painter, colors, *model, canvasToView, o, e);
+        if (!tracing) {
+            circle(painter, box->viewAnchor, 10, named(colors, "composerCurrentPoint"), true);
         }
-        painter.setPen(QPen(named(colors, i >= o && i < e ? "composerPath" : "composerInactivePath"), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(path);
-    }
-    for (std::size_t i = nodes.size(); i-- > 0;) {
-        if (i == o || i == e) {
-            continue;
-        }
-        const QPointF at = canvasToView.map(nodes[i]->location());
-        circle(painter, at, 10, named(colors, "composerInactiveNode"), false);
-        circle(painter, at, 6, named(colors, "composerInactiveNode"), true);
-    }
-    for (const auto& [index, color] : { std::pair { o, "composerStartNode" }, std::pair { e, "composerEndNode" } }) {
-        if (index < nodes.size()) {
-            const QPointF at = canvasToView.map(nodes[index]->location());
-            circle(painter, at, 14, named(colors, color), false);
-            circle(painter, at, 10, named(colors, color), true);
-        }
-    }
-    if (!tracing) {
-        circle(painter, box->viewAnchor, 10, named(colors, "composerCurrentPoint"), true);
     }
 
     const QRectF bounds = worker::elementBounds(layer.element).value_or(QRectF());
     const QPointF offset = model->anchor() - bounds.center();
     const bool centred = offset.x() * offset.x() + offset.y() * offset.y() < 1e-6;
-    const bool frameAllowed = settings.isAdvancedCanvas() && (centred || tool == nullptr || tool->operation.isEmpty())
-        && (atNode || segment->isSimpleEndSegment);
+    // Inside a path segment the layer has no frame; a plain canvas scales both axes only (no side dots).
+    const bool frameAllowed = (centred || tool == nullptr || tool->operation.isEmpty())
+        && (atNode || segment->isSimpleEndSegment || !showsMotion);
+    const bool sideDots = settings.isAdvancedCanvas();
     const bool isText = layer.element.isTextElement();
     const bool isFilledText = isText && layer.element.textElement()->fillColor.has_value();
     if (frameAllowed && !isText) {
         if (centred) {
-            drawHandles(painter, colors, *box, false, false, true, false);
-            drawHandles(painter, colors, *box, false, false, true, true);
+            drawHandles(painter, colors, *box, false, false, true, sideDots, false);
+            drawHandles(painter, colors, *box, false, false, true, sideDots, true);
         } else {
             drawRing(painter, *box);
         }
     } else if (isText) {
         const bool dots = frameAllowed && centred;
-        drawHandles(painter, colors, *box, true, isFilledText, dots, false);
-        drawHandles(painter, colors, *box, true, isFilledText, dots, true);
+        drawHandles(painter, colors, *box, true, isFilledText, dots, true, false);
+        drawHandles(painter, colors, *box, true, isFilledText, dots, true, true);
         if (frameAllowed && !centred) {
             drawRing(painter, *box);
         }

@@ -84,6 +84,36 @@ void rebaseTouchInfos(ToolState& tool, const std::vector<QPointF>& locations, QP
     tool.scale = tool.scaleMultiplier;
 }
 
+// The handles one finger or the pointer can take, in the order that settles ties: corners, then side midpoints.
+// A plain canvas scales both axes only, as a pinch does; a text layer keeps its width and margin handles.
+std::vector<HandleType> offeredHandles(const ToolState& tool)
+{
+    const bool box = tool.transformType == TransformType::box;
+    const bool advancedBox = box && tool.isAdvancedCanvas;
+    std::vector<HandleType> handles;
+    for (std::int64_t raw = 0; raw < 8; ++raw) {
+        const bool corner = raw < 4;
+        bool offered = false;
+        if (corner) {
+            offered = box;
+        } else if (tool.isTextElement) {
+            offered = !advancedBox || raw % 2 == 1 || tool.isFilledTextElement;
+        } else {
+            offered = advancedBox;
+        }
+        if (offered) {
+            handles.push_back(static_cast<HandleType>(raw));
+        }
+    }
+    return handles;
+}
+
+QPointF handlePoint(const CompositionBox& box, HandleType handle)
+{
+    const auto raw = static_cast<std::size_t>(handle);
+    return raw < 4 ? box.outerViewCorners[raw] : box.outerViewMidpoints[raw - 4];
+}
+
 // The first touch of a gesture: what the finger landed on decides the candidate operations. False when the layer
 // cannot be edited here (the gesture then stays inert).
 bool setUpFirstTouch(ToolState& tool, QPointF& centroid, const std::vector<QPointF>& locations,
@@ -137,11 +167,11 @@ bool setUpFirstTouch(ToolState& tool, QPointF& centroid, const std::vector<QPoin
     tool.pivotCanvasPoint = box->canvasAnchor;
     tool.pivotSourcePoint = inverse.map(tool.pivotCanvasPoint);
 
+    // A plain canvas shows the frame too: its corners and ring scale and turn the layer with one finger or the
+    // mouse, as a pinch does with two.
     const QPointF anchorOffset = model->anchor() - bounds.center();
     if (!hasFrame) {
         tool.transformType = TransformType::none;
-    } else if (!tool.isAdvancedCanvas) {
-        tool.transformType = TransformType::simple;
     } else {
         tool.transformType = squaredLength(anchorOffset) < 1e-6 ? TransformType::box : TransformType::ring;
     }
@@ -160,63 +190,56 @@ bool setUpFirstTouch(ToolState& tool, QPointF& centroid, const std::vector<QPoin
             tool.operation.insert(Operation::path);
         }
         if (tool.operation.isEmpty()) {
-            std::vector<QPointF> handles;
-            if (tool.transformType == TransformType::box) {
-                handles.assign(box->outerViewCorners.begin(), box->outerViewCorners.end());
-                handles.insert(handles.end(), box->outerViewMidpoints.begin(), box->outerViewMidpoints.end());
-            } else if (tool.isTextElement) {
-                handles.assign(box->outerViewMidpoints.begin(), box->outerViewMidpoints.end());
-            }
-            std::optional<std::size_t> nearest;
-            for (std::size_t i = 0; i < handles.size(); ++i) {
-                const bool candidate = i < 4 || !tool.isTextElement || i % 2 == 1 || tool.isFilledTextElement;
-                if (candidate && (!nearest || distance(handles[i], centroid) < distance(handles[*nearest], centroid))) {
-                    nearest = i;
+            const std::vector<HandleType> offered = offeredHandles(tool);
+            std::optional<HandleType> nearest;
+            QPointF nearestPoint;
+            for (const HandleType handle : offered) {
+                const QPointF point = handlePoint(*box, handle);
+                if (!nearest || distance(point, centroid) < distance(nearestPoint, centroid)) {
+                    nearest = handle;
+                    nearestPoint = point;
                 }
             }
-            if (nearest && distance(handles[*nearest], centroid) <= Tool::hitRadius) {
-                // In the four-midpoint list of a text layer, index i stands for the midpoint handle i + 4.
-                const std::size_t index = handles.size() == 4 ? *nearest + 4 : *nearest;
-                if (index < 8) {
-                    const auto handle = static_cast<HandleType>(index);
-                    tool.trackHandleType = handle;
-                    tool.trackHandleOffset = handles[*nearest] - centroid;
-                    tool.adjustedStartViewPoint
-                        = Tool::innerHandlePoint(handle, handles[*nearest], tool.startViewLocation, tool.startRotation);
-                    const bool isCorner = index < 4;
-                    if (tool.transformType == TransformType::box && isCorner) {
-                        centroid = tool.startViewLocation;
-                        tool.lockedCentroid = centroid;
-                        tool.useDetents = true;
-                        tool.operation.insert(Operation::rotate);
-                        tool.operation.insert(Operation::scale);
-                        tool.scaleConstraint = ScaleConstraint::none;
-                    } else if (tool.isTextElement) {
-                        const model::TextElement& text = *layer->element.textElement();
-                        const std::size_t side = index - 4;
-                        tool.startTextElement = text;
-                        tool.trackTextScale = columnScale(transform);
-                        const QTransform& viewToCanvas = provider.viewToCanvasTransform();
-                        const QPointF before = viewToCanvas.map(box->outerViewMidpoints[(side + 3) % 4]);
-                        const QPointF after = viewToCanvas.map(box->outerViewMidpoints[(side + 1) % 4]);
-                        tool.trackTextLine = graphics::Line::from(
-                            graphics::Point::fromQPointF(before), graphics::Point::fromQPointF(after));
-                        tool.startTextDist
-                            = tool.trackTextLine->signedDistance(graphics::Point::fromQPointF(tool.startCanvasPoint));
-                        if (side % 2 == 1) {
-                            tool.trackTextFont = text.fontDescriptor;
-                            tool.startTextWidth = text.layoutRect.width();
-                            tool.operation.insert(Operation::textWidth);
-                        } else {
-                            tool.operation.insert(Operation::textMargin);
-                        }
-                    } else if (tool.transformType == TransformType::box) {
-                        centroid = tool.startViewLocation;
-                        tool.lockedCentroid = centroid;
-                        tool.useDetents = false;
-                        tool.operation.insert(Operation::scale);
-                        tool.scaleConstraint = index % 2 == 1 ? ScaleConstraint::horizontal : ScaleConstraint::vertical;
+            if (nearest && distance(nearestPoint, centroid) <= Tool::hitRadius) {
+                const HandleType handle = *nearest;
+                const auto index = static_cast<std::size_t>(handle);
+                tool.trackHandleType = handle;
+                tool.trackHandleOffset = nearestPoint - centroid;
+                tool.adjustedStartViewPoint
+                    = Tool::innerHandlePoint(handle, nearestPoint, tool.startViewLocation, tool.startRotation);
+                const bool isCorner = index < 4;
+                if (tool.transformType == TransformType::box && isCorner) {
+                    centroid = tool.startViewLocation;
+                    tool.lockedCentroid = centroid;
+                    tool.useDetents = true;
+                    tool.operation.insert(Operation::rotate);
+                    tool.operation.insert(Operation::scale);
+                    tool.scaleConstraint = ScaleConstraint::none;
+                } else if (tool.isTextElement) {
+                    const model::TextElement& text = *layer->element.textElement();
+                    const std::size_t side = index - 4;
+                    tool.startTextElement = text;
+                    tool.trackTextScale = columnScale(transform);
+                    const QTransform& viewToCanvas = provider.viewToCanvasTransform();
+                    const QPointF before = viewToCanvas.map(box->outerViewMidpoints[(side + 3) % 4]);
+                    const QPointF after = viewToCanvas.map(box->outerViewMidpoints[(side + 1) % 4]);
+                    tool.trackTextLine = graphics::Line::from(
+                        graphics::Point::fromQPointF(before), graphics::Point::fromQPointF(after));
+                    tool.startTextDist
+                        = tool.trackTextLine->signedDistance(graphics::Point::fromQPointF(tool.startCanvasPoint));
+                    if (side % 2 == 1) {
+                        tool.trackTextFont = text.fontDescriptor;
+                        tool.startTextWidth = text.layoutRect.width();
+                        tool.operation.insert(Operation::textWidth);
+                    } else {
+                        tool.operation.insert(Operation::textMargin);
                     }
+                } else if (tool.transformType == TransformType::box) {
+                    centroid = tool.startViewLocation;
+                    tool.lockedCentroid = centroid;
+                    tool.useDetents = false;
+                    tool.operation.insert(Operation::scale);
+                    tool.scaleConstraint = index % 2 == 1 ? ScaleConstraint::horizontal : ScaleConstraint::vertical;
                 }
             }
         }
@@ -354,9 +377,8 @@ ToolState ComposerTransformTool::handleTouchSetChanged(ToolState tool, const std
         }
     } else if (tool.isOperationResolved) {
         if (!gesture) {
-            const bool turnsIntoPinch = tool.operation.is(Operation::move)
-                || (tool.isAdvancedCanvas
-                    && (tool.operation.is(Operation::rotate) || tool.operation.is(Operation::scale)));
+            const bool turnsIntoPinch = tool.operation.is(Operation::move) || tool.operation.is(Operation::rotate)
+                || tool.operation.is(Operation::scale);
             if (turnsIntoPinch) {
                 tool = rebaseForPinch(std::move(tool), tool.operation.rawValue, provider, centroid);
                 tool.operation = Operation { Operation::pinch };

@@ -32,7 +32,9 @@ TEST(ComposerTransformToolTest, WhereTheFingerLandsChoosesTheOperation)
     };
     const Case cases[] = {
         { "plain body", plainCanvas, still, { { 350, 300 } }, Operation::move, true },
-        { "plain corner", plainCanvas, still, { { 290, 240 } }, Operation::move, true },
+        { "plain corner", plainCanvas, still, { { 290, 240 } }, Operation::rotate | Operation::scale, false },
+        { "plain side", plainCanvas, still, { { 510, 300 } }, Operation::move, true },
+        { "plain ring", plainCanvas, offCentre, { { 490, 300 } }, Operation::rotate | Operation::scale, false },
         { "plain two fingers at a node", plainCanvas, still, { { 350, 300 }, { 450, 300 } }, Operation::pinch, true },
         { "advanced body", advancedCanvas, still, { { 350, 300 } }, Operation::move, true },
         { "advanced corner", advancedCanvas, still, { { 290, 240 } }, Operation::rotate | Operation::scale, false },

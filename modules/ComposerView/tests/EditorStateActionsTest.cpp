@@ -5,7 +5,6 @@
 #include <ComposerView/ComposerScreenLayout.hpp>
 #include <ComposerView/EditorStateActions.hpp>
 
-#include <Common/GeometryRects.hpp>
 #include <Worker/ToolDocumentEdits.hpp>
 
 #include <gtest/gtest.h>
@@ -114,15 +113,43 @@ TEST(EditorStateActionsTest, ToolsResultKeepsTheMotionAndACustomAnchor)
             each.oldCrop);
         // The tools hand back the still layer with a new crop.
         model::ComposedElement edited = composer_view::layerForElementTools(original);
-        edited.cropInsets = platform::geometry::EdgeInsets { 0.25, 0, 0, 0 };
+        edited.cropInsets = platform::geometry::EdgeInsets { 0.25, 0, 1, 1 };
         const model::ComposedElement back = composer_view::layerFromElementTools(original, edited);
         const auto model = composer_view::segmentedModel(back);
         ASSERT_TRUE(model) << each.name;
         EXPECT_EQ(model->nodes().size(), 2U) << each.name << ": the original motion comes back";
-        const QPointF newCentre
-            = common::applyingNormalizedCrop(QRectF(-100, -50, 200, 100), edited.cropInsets).center();
+        // The top quarter of the 200 by 100 picture about its origin is cut: the rest runs from y -25 to 50.
+        const QPointF newCentre(0, 12.5);
         EXPECT_EQ(model->anchor(), each.recentres ? newCentre : each.anchor) << each.name;
         EXPECT_EQ(back.cropInsets, edited.cropInsets) << each.name;
+    }
+}
+
+TEST(EditorStateActionsTest, ACropBringsTheKeptPartsMiddleToTheLayersPlace)
+{
+    // The 200 by 100 picture about its origin, its anchor at its middle, placed at (100, 50).
+    const QPointF place(100, 50);
+    const struct {
+        const char* name;
+        platform::geometry::EdgeInsets crop;
+        QRectF kept;
+    } cases[] = {
+        { "top quarter cut", { 0.25, 0, 1, 1 }, QRectF(-100, -25, 200, 75) },
+        { "bottom half cut", { 0, 0, 0.5, 1 }, QRectF(-100, -50, 200, 50) },
+        { "left quarter cut", { 0, 0.25, 1, 1 }, QRectF(-50, -50, 150, 100) },
+        { "top right corner kept", { 0, 0.5, 0.5, 1 }, QRectF(0, -50, 100, 50) },
+    };
+    for (const auto& c : cases) {
+        const auto original
+            = composer_view_test::imageLayer(composer_view_test::motion({ { 0, place }, { 600, place } }));
+        model::ComposedElement edited = composer_view::layerForElementTools(original);
+        edited.cropInsets = c.crop;
+        const auto model = composer_view::segmentedModel(composer_view::layerFromElementTools(original, edited));
+        ASSERT_TRUE(model) << c.name;
+        EXPECT_EQ(model->anchor(), c.kept.center()) << c.name;
+        const QPointF middle = model->transform(0).map(c.kept.center());
+        EXPECT_NEAR(middle.x(), place.x(), 1e-9) << c.name;
+        EXPECT_NEAR(middle.y(), place.y(), 1e-9) << c.name;
     }
 }
 

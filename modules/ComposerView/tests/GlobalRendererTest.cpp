@@ -62,7 +62,7 @@ TEST(GlobalRendererTest, AttachRendersTheProjectWithTheEditedLayerAndDetachGives
     EXPECT_EQ(selected.cropInsets, edited.cropInsets);
     const auto model = composer_view::segmentedModel(selected);
     EXPECT_EQ(model->location(0), QPointF(10, 20)) << "the project's motion, not the tools' still one";
-    EXPECT_EQ(model->anchor(), QPointF(0, 25)) << "a centred anchor follows the new crop's centre";
+    EXPECT_EQ(model->anchor(), QPointF(0, -25)) << "a centred anchor follows the new crop to the kept top half";
     EXPECT_TRUE(f.view.canvasRenderBlock);
     EXPECT_TRUE(f.view.shadeRenderBlock);
     // The canvas frame's centre (the origin) lies at the middle of the view.

@@ -20,7 +20,8 @@ using composer_view::Operation;
 using composer_view::ToolState;
 using namespace composer_view_test;
 
-QImage paint(const composer_view_model::ComposerState& state)
+QImage paint(const composer_view_model::ComposerState& state,
+    const composer_view::TransformToolSettings& settings = advancedCanvas)
 {
     QWidget view;
     view.resize(800, 600);
@@ -33,7 +34,7 @@ QImage paint(const composer_view_model::ComposerState& state)
     const FakeProvider provider;
     platform::ui::NamedColorCache colors;
     composer_view::drawTransformOverlay(view, painter, state, provider.canvasToViewTransform(),
-        provider.viewToCanvasTransform(), advancedCanvas, colors);
+        provider.viewToCanvasTransform(), settings, colors);
     return image;
 }
 
@@ -203,6 +204,40 @@ TEST(TransformOverlayTest, WhatTheOverlayLeavesOut)
     const QImage labelled = paint(withTool(still, measuring(still, Operation::pinch)));
     EXPECT_TRUE(drawnAt(labelled, QPoint(300, 225)));
     EXPECT_FALSE(drawnAt(unlabelled, QPoint(300, 225)));
+}
+
+TEST(TransformOverlayTest, APlainCanvasShowsTheCornersOrTheRingAlone)
+{
+    // The 200 by 100 layer's outer box runs from (290, 240) to (510, 360) around the view's middle.
+    const QPoint corner(290, 240);
+    const QPoint rightSideDot(515, 300);
+    const QPoint anchor(400, 300);
+    const QPoint ringEdge(400, 420);
+    const auto still = motion({ { 0, {} }, { 60, {} } });
+    const auto offCentre = motion({ { 0, {} }, { 60, {} } }, QPointF(50, 0));
+    const struct {
+        const char* name;
+        composer_view::TransformToolSettings settings;
+        std::shared_ptr<const rendering_model::SegmentedRenderingModel> model;
+        bool corner;
+        std::optional<bool> side; // none where the ring covers it
+        bool anchor;
+        bool ring;
+    } cases[] = {
+        { "plain, centred", plainCanvas, still, true, false, false, false },
+        { "plain, off centre", plainCanvas, offCentre, false, std::nullopt, false, true },
+        { "advanced, centred", advancedCanvas, still, true, true, true, false },
+        { "advanced, off centre", advancedCanvas, offCentre, false, std::nullopt, true, true },
+    };
+    for (const auto& c : cases) {
+        const QImage image = paint(stateWith(imageLayer(c.model)), c.settings);
+        EXPECT_EQ(drawnAt(image, corner), c.corner) << c.name;
+        if (c.side) {
+            EXPECT_EQ(drawnAt(image, rightSideDot), *c.side) << c.name;
+        }
+        EXPECT_EQ(drawnAt(image, anchor), c.anchor) << c.name;
+        EXPECT_EQ(drawnAt(image, ringEdge), c.ring) << c.name;
+    }
 }
 
 } // namespace

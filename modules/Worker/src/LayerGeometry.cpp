@@ -38,7 +38,9 @@ bool containsPoint(const model::ComposedElement& layer, QPointF canvasPoint, dou
         return false;
     }
     constexpr platform::geometry::EdgeInsets whole { 0, 0, 1, 1 };
-    const QRectF cropped = common::applyingNormalizedCrop(*bounds, layer.cropInsets.value_or(whole)).normalized();
+    // The part the layer shows: the crop's top and bottom run downwards as the picture's rows do.
+    const QRectF cropped
+        = common::applyingNormalizedCropUnflipped(*bounds, layer.cropInsets.value_or(whole)).normalized();
     bool invertible = false;
     const QTransform inverse = layer.renderingModel->transform(localTick).inverted(&invertible);
     if (!invertible) {

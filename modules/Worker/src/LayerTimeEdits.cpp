@@ -17,9 +17,10 @@ const rendering_model::SegmentedRenderingModel* segmentedModel(const model::Comp
     return dynamic_cast<const rendering_model::SegmentedRenderingModel*>(layer.renderingModel.get());
 }
 
+// The part of the element the layer shows: its picture's rows run downwards, as the crop's top and bottom do.
 QRectF croppedBounds(const model::ComposedElement& layer)
 {
-    return common::applyingNormalizedCrop(elementBounds(layer.element).value_or(QRectF()), layer.cropInsets);
+    return common::applyingNormalizedCropUnflipped(elementBounds(layer.element).value_or(QRectF()), layer.cropInsets);
 }
 
 bool keepsItsOwnSize(const model::ComposableElementWrapper& element)

@@ -28,6 +28,7 @@ TEST(LayerGeometry, HitTest)
 {
     const QTransform moved = QTransform::fromTranslate(10, 20);
     const platform::geometry::EdgeInsets leftHalf { 0, 0, 1, 0.5 };
+    const platform::geometry::EdgeInsets withoutTopQuarter { 0.25, 0, 1, 1 };
     struct Case {
         const char* what;
         ComposedElement layer;
@@ -44,6 +45,8 @@ TEST(LayerGeometry, HitTest)
         { "after the layer", placedImage(moved), QPointF(15, 25), 61, false },
         { "cropped away", placedImage(moved, leftHalf), QPointF(80, 25), 0, false },
         { "kept by the crop", placedImage(moved, leftHalf), QPointF(40, 25), 0, true },
+        { "top cropped away", placedImage(moved, withoutTopQuarter), QPointF(15, 25), 0, false },
+        { "bottom kept below a top crop", placedImage(moved, withoutTopQuarter), QPointF(15, 65), 0, true },
         { "scaled up", placedImage(QTransform::fromScale(2, 2)), QPointF(150, 90), 0, true },
         { "collapsed motion hits nothing", placedImage(QTransform::fromScale(0, 0)), QPointF(0, 0), 0, false },
     };

@@ -237,6 +237,15 @@ TEST(LayerReset, CroppedPictureDecidesTheScaleAndTheAnchorIsItsCentre)
 
     const ComposedElement centred = worker::centeringAnchor(layer);
     EXPECT_EQ(dynamic_cast<const SegmentedRenderingModel&>(*centred.renderingModel).anchor(), QPointF(128, 128));
+
+    // Keeping the bottom half: the picture's rows run downwards, so the kept part's middle is below the picture's.
+    layer.cropInsets = platform::geometry::EdgeInsets { 0.5, 0, 1, 1 };
+    const auto bottomReset = worker::resettingRenderingModel(layer, QRectF(-512, -384, 1024, 768));
+    ASSERT_TRUE(bottomReset);
+    EXPECT_EQ(dynamic_cast<const SegmentedRenderingModel&>(*bottomReset->renderingModel).anchor(), QPointF(256, 192));
+    const ComposedElement bottomCentred = worker::centeringAnchor(layer);
+    EXPECT_EQ(
+        dynamic_cast<const SegmentedRenderingModel&>(*bottomCentred.renderingModel).anchor(), QPointF(256, 192));
 }
 
 TEST(LayerDuplicate, NewIdsForTheLayerAndItsOwnRecordsSharedIdsForStoredMedia)

@@ -27,7 +27,9 @@ class TextElementWorker;
 
 namespace composer_view {
 
-// Which frame the transform tool offers for the selected layer.
+// Which frame the transform tool offers for the selected layer: none inside a path segment, simple until the first
+// touch sets it up, box (corners, and sides on an advanced canvas) for an anchor at the layer's middle, ring for an
+// anchor elsewhere.
 enum class TransformType : std::int64_t { none = 0, simple = 1, box = 2, ring = 3 };
 
 enum class HandleType : std::int64_t {

@@ -216,6 +216,10 @@ We apologize for the inconvenience.</translation>
         <translation>Continue</translation>
     </message>
     <message>
+        <source>tutorial.open-failure.message</source>
+        <translation>The tutorial's project could not be opened.</translation>
+    </message>
+    <message>
         <source>tutorial.requires-version.message</source>
         <translation>This tutorial requires version %1 or newer.</translation>
     </message>

@@ -3,6 +3,7 @@
 #include <HelpView/TutorialUtilities.hpp>
 
 #include <CloudKitFacade/CloudKitFacade.hpp>
+#include <Common/Alert.hpp>
 #include <Common/LocalizedString.hpp>
 #include <SampleProjects/SampleProjects.hpp>
 
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -206,6 +208,7 @@ void TutorialDescriptionViewController::openDownloaded(const QString& folder, co
         print("the tutorial's project could not be set up:", std::current_exception());
         // A folder that cannot be set up would fail the same way every time: download it again next time.
         removeFolder(folder);
+        showOpenFailure();
         return;
     }
     start(*document, QUrl::fromLocalFile(folder + QStringLiteral("/index.html")));
@@ -216,22 +219,29 @@ void TutorialDescriptionViewController::openSample()
     if (!tutorial_.sampleId) {
         return;
     }
-    const auto project = setUp_->sampleFile(*tutorial_.sampleId, QStringLiteral("json"));
-    if (!project) {
-        return;
-    }
     std::optional<model::CompositionDocument> document;
     try {
-        const auto sampleFile = setUp_->sampleFile;
-        document = TutorialUtilities::sampleDocument(
-            *project, [](const QString& name) { return model::DataLocator::resourceName(name); },
-            [sampleFile](const QString& name) { return sampleFile(name, std::nullopt); }, *setUp_->dispatch,
-            *setUp_->store);
+        document = TutorialUtilities::catalogueSampleDocument(
+            *tutorial_.sampleId, setUp_->sampleFile, *setUp_->dispatch, *setUp_->store);
     } catch (...) {
         print("the sample project could not be set up:", std::current_exception());
+        showOpenFailure();
         return;
     }
     start(*document, *tutorial_.htmlUrl);
+}
+
+void TutorialDescriptionViewController::showOpenFailure()
+{
+    std::unique_ptr<QMessageBox> alert
+        = common::okayAlert(common::localizedString(QStringLiteral("alert.failure.title")),
+            common::localizedString(QStringLiteral("tutorial.open-failure.message")));
+    QMessageBox* shown = alert.release();
+    shown->setParent(view(), Qt::Dialog);
+    shown->setWindowModality(Qt::WindowModal);
+    shown->setAttribute(Qt::WA_DeleteOnClose);
+    currentAlert_ = shown;
+    shown->open();
 }
 
 void TutorialDescriptionViewController::start(const model::CompositionDocument& document, const QUrl& page)

@@ -38,7 +38,7 @@ std::string describe(TutorialUtilitiesError error)
     case Error::jsonDocumentNotFound:
         return "the tutorial's document is missing";
     case Error::sampleDataNotFound:
-        return "the sample's data is missing";
+        return "a media file the project names is missing";
     case Error::unarchiveDrawingEntryFailed:
         return "a drawing's data archive holds no dictionary";
     }
@@ -79,6 +79,10 @@ model::CompositionDocument setUp(const QString& projectFile,
     persistent_store::RecordCreationInputs inputs;
     for (const auto& [id, name] : transfer.assetMap) {
         inputs.dataLocators.emplace(id, locate(name));
+        // Without its file the layer would open empty.
+        if (!assetFile(name)) {
+            throw TutorialUtilitiesException(Error::sampleDataNotFound, name);
+        }
     }
     inputs.storeDataProvider = [assetMap = transfer.assetMap, assetFile](const model::Drawing& drawing) {
         return TutorialUtilities::drawingStoreData(drawing, assetMap, assetFile);
@@ -120,6 +124,18 @@ model::CompositionDocument TutorialUtilities::sampleDocument(const QString& proj
     persistent_store::PersistentStore& store)
 {
     return setUp(projectFile, assetLocator, assetFile, dispatch, store);
+}
+
+model::CompositionDocument TutorialUtilities::catalogueSampleDocument(const QString& sampleId,
+    const SampleFile& sampleFile, const codable::ElementKindDispatch& dispatch, persistent_store::PersistentStore& store)
+{
+    const std::optional<QString> project = sampleFile(sampleId, QStringLiteral("json"));
+    if (!project) {
+        throw TutorialUtilitiesException(Error::jsonDocumentNotFound, sampleId);
+    }
+    return sampleDocument(
+        *project, [](const QString& name) { return model::DataLocator::resourceName(name); },
+        [sampleFile](const QString& name) { return sampleFile(name, std::nullopt); }, dispatch, store);
 }
 
 TutorialUtilities::DrawingStoreData TutorialUtilities::drawingStoreData(

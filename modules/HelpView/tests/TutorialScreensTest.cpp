@@ -329,6 +329,39 @@ TEST_F(TutorialScreensTest, TheShippedSampleTutorialOpensItsProjectBesideItsPage
     EXPECT_EQ(FloatingViewController::current()->position(), FloatingViewPosition::dockedLeft());
 }
 
+// A project whose file or one of whose media files is missing is not opened half: the editor stays closed and an
+// alert says in the translations' words that the project could not be opened.
+TEST_F(TutorialScreensTest, ASampleTutorialThatCannotBeReadiedSaysSoAndOpensNothing)
+{
+    const Tutorial noProject = builtIn(QStringLiteral("gone"), 1, true);
+    const Tutorial noPicture = builtIn(QStringLiteral("broken"), 2, true);
+    QFile project(files_.filePath(QStringLiteral("broken.json")));
+    ASSERT_TRUE(project.open(QIODevice::WriteOnly));
+    project.write(testing::projectJson(QStringLiteral("missing.png"), QStringLiteral("drawing.data")));
+    project.close();
+    QFile drawing(files_.filePath(QStringLiteral("drawing.data")));
+    ASSERT_TRUE(drawing.open(QIODevice::WriteOnly));
+    drawing.write(testing::drawingData());
+    drawing.close();
+    for (const Tutorial& tutorial : { noProject, noPicture }) {
+        const auto index = presentIndex({ tutorial });
+        auto description
+            = std::make_shared<TutorialDescriptionViewController>(tutorial, std::make_shared<TutorialSetUp>(setUp({})));
+        description->appNavigationManager = navigation_;
+        index->navigationController()->pushViewController(description, false);
+        clock_.runUntilIdle();
+        click(description->continueButton());
+        ASSERT_TRUE(waitFor([&] { return description->currentAlert() != nullptr; })) << tutorial.id.toStdString();
+        EXPECT_EQ(description->currentAlert()->text(),
+            common::localizedString(QStringLiteral("tutorial.open-failure.message")));
+        EXPECT_TRUE(navigation_->opened.empty()) << tutorial.id.toStdString();
+        EXPECT_FALSE(FloatingViewController::current()) << tutorial.id.toStdString();
+        description->currentAlert()->close();
+        root_->dismiss(false);
+        clock_.runUntilIdle();
+    }
+}
+
 class CloudTutorialTest : public TutorialScreensTest {
 protected:
     // A cloud store with the tutorial "abc" version 3, its project and two asset records.

@@ -133,6 +133,21 @@ TEST_F(TutorialUtilitiesTest, ADownloadedTutorialBecomesAProjectInANewStore)
     EXPECT_NE(document.persistentStoreId()->objectIdentifier<platform::objectstore::ObjectId>(), nullptr);
 }
 
+TEST_F(TutorialUtilitiesTest, AProjectWithoutOneOfItsMediaFilesIsNotSetUp)
+{
+    write(QStringLiteral("drawing.data"), testing::drawingData());
+    ASSERT_TRUE(QFile::remove(folder_ + QStringLiteral("/picture.png")));
+    const int before = storeFiles();
+    try {
+        std::ignore = setUp(projectJson(QStringLiteral("picture.png"), QStringLiteral("drawing.data")));
+        ADD_FAILURE() << "set up without its picture";
+    } catch (const TutorialUtilitiesException& error) {
+        EXPECT_EQ(error.code(), TutorialUtilitiesError::sampleDataNotFound);
+        EXPECT_EQ(error.detail(), "picture.png");
+    }
+    EXPECT_EQ(storeFiles(), before);
+}
+
 TEST_F(TutorialUtilitiesTest, AFailedSetUpRemovesItsStore)
 {
     const int before = storeFiles();

@@ -112,6 +112,9 @@ RecordVideoManager::~RecordVideoManager()
 std::shared_ptr<RecordAndCaptureClient> RecordVideoManager::host() const
 {
     auto host = client.lock();
+    if (!host && canceler_->canceled()) {
+        throw RecordException(RecordError::canceled);
+    }
     if (!host) {
         throw RecordVideoException(RecordVideoError::nilClient);
     }
@@ -136,7 +139,21 @@ Promise<void> RecordVideoManager::recordVideo()
         })
         .then([self](std::shared_ptr<composition_audio_reader::CompositionAudioReader> reader) {
             self->audioReader_ = std::move(reader);
-            self->host()->prepareForRecording();
+            const auto host = self->host();
+            const std::weak_ptr<RecordVideoManager> weak = self;
+            host->goingAwayObservable()
+                .subscribe([weak](Unit) {
+                    // Heard from the host's destructor, which nothing may leave by an exception.
+                    try {
+                        if (const auto manager = weak.lock()) {
+                            manager->hostGoingAway();
+                        }
+                    } catch (const std::exception& error) {
+                        std::fprintf(stderr, "Ending a recording with its host: %s\n", error.what());
+                    }
+                })
+                .disposed(self->disposeBag_);
+            host->prepareForRecording();
             return worker::containsCameraElement(self->document_.composition) ? self->recordLive()
                                                                               : self->recordOffline();
         })
@@ -150,6 +167,7 @@ Promise<void> RecordVideoManager::recordVideo()
         })
         .then([self] {
             self->disposeBag_.dispose();
+            self->previewDoneResolver_.reset();
             self->previewVideoManager_.reset();
         });
 }
@@ -199,6 +217,9 @@ Promise<std::filesystem::path> RecordVideoManager::recordLive()
 
 Promise<std::filesystem::path> RecordVideoManager::startLiveRecording()
 {
+    if (canceler_->canceled()) {
+        throw RecordException(RecordError::canceled);
+    }
     const auto format
         = movieExportFormat(document_.videoFileFormat.value_or(app_settings::AppSettings::shared().videoFileFormat()));
     platform::media::MovieWriterSettings settings;
@@ -300,10 +321,11 @@ void RecordVideoManager::drawLiveFrame(const platform::media::CapturedVideoFrame
     ++*waitingFrames_;
     const bool queued = liveFrames_->trySubmit(
         worker::makeCompositionRenderer(document_.composition, request, currentTick_),
-        [writer = liveWriter_, seconds, written = writtenFrames_, waiting = waitingFrames_](
+        [writer = liveWriter_, seconds, written = writtenFrames_, waiting = waitingFrames_, canceler = canceler_](
             const std::optional<metal_globals::OffscreenFrameQueue::Frame>& drawn) {
             try {
-                if (drawn
+                // A cancelled writer takes nothing more.
+                if (drawn && !canceler->canceled()
                     && writer->appendRGBAVideoFrameRetrying(
                         drawn->rgba, drawn->bytesPerRow, seconds, appendAttempts, appendInterval)) {
                     ++*written;
@@ -347,6 +369,27 @@ void RecordVideoManager::endLiveCapture()
 {
     isRecordingLive_ = false;
     services_.cameraDevice().setSampleConsumers({}, {});
+}
+
+void RecordVideoManager::hostGoingAway()
+{
+    // The offline writer and a countdown that has yet to end see the flag; so do the frames still on their way to
+    // the live writer.
+    canceler_->cancel();
+    if (isRecordingLive_) {
+        endLiveCapture();
+    }
+    if (stopResolver_) {
+        // Behind every sample already queued, so that nothing is appended after it.
+        writerQueue_->async([writer = liveWriter_] { writer->cancel(); });
+        stopResolver_->reject(RecordException(RecordError::canceled));
+        stopResolver_.reset();
+    }
+    // A preview left open ends with its host too.
+    if (previewDoneResolver_) {
+        previewDoneResolver_->reject(RecordException(RecordError::canceled));
+        previewDoneResolver_.reset();
+    }
 }
 
 Promise<std::filesystem::path> RecordVideoManager::stopLiveRecording()
@@ -419,6 +462,7 @@ Promise<void> RecordVideoManager::preview(const std::filesystem::path& movie)
             }
             manager->showReadyMessage();
             auto [done, resolver] = Promise<void>::pending();
+            self->previewDoneResolver_ = resolver;
             manager->doneObservable()
                 .take(1)
                 .subscribe([resolver = resolver](Unit) { resolver.fulfill(); })

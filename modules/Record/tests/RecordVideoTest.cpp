@@ -240,6 +240,55 @@ TEST_F(RecordVideoTest, LiveRecordsEveryCameraFrameFromTickZeroToStopWithOneSoun
     EXPECT_TRUE(alerts.messages.empty());
 }
 
+// The editor closed, or the application quitting, in the middle of a live recording: the recording ends with its
+// host, the unfinished movie is removed and nothing keeps the recording alive.
+TEST_F(RecordVideoTest, LiveRecordingEndsWithItsHostAndLeavesNoPartialMovie)
+{
+    ASSERT_TRUE(camera.open(model::CameraPosition::back));
+    const auto outcome = start(document(true));
+    ASSERT_TRUE(waitUntil([&] { return host->recordToolbar != nullptr; }));
+    auto* toolbar = dynamic_cast<CountdownToolbarViewController*>(host->recordToolbar.get());
+    ASSERT_NE(toolbar, nullptr);
+    clock.advanceBy(5s);
+    ASSERT_TRUE(waitUntil([&] { return toolbar->stopButton()->isVisibleTo(toolbar->view()); }));
+    testing::settleQueuedWork();
+    for (int frame = 0; frame < 10; ++frame) {
+        camera.source->emitFrame(20.0 + frame / 30.0);
+        platform::async::MainQueue::drain();
+        ASSERT_TRUE(waitUntil([&] { return manager->waitingFrameCount() == 0; }));
+    }
+    ASSERT_EQ(manager->writtenFrameCount(), 10);
+    ASSERT_FALSE(temporaryFiles().empty()) << "the movie is being written";
+
+    const std::weak_ptr<RecordVideoManager> recording = manager;
+    // The host held the recording, as the editor does.
+    manager.reset();
+    host.reset();
+    camera.source->emitFrame(21.0);
+    ASSERT_TRUE(waitUntil([&] { return outcome->settled && recording.expired(); }))
+        << "the recording outlived its host";
+    EXPECT_TRUE(outcome->fulfilled);
+    EXPECT_TRUE(waitUntil([&] { return temporaryFiles().empty(); })) << "the unfinished movie is left behind";
+    EXPECT_TRUE(alerts.messages.empty());
+}
+
+TEST_F(RecordVideoTest, AHostGoneDuringTheCountdownRecordsNothing)
+{
+    ASSERT_TRUE(camera.open(model::CameraPosition::back));
+    const auto outcome = start(document(true));
+    ASSERT_TRUE(waitUntil([&] { return host->recordToolbar != nullptr; }));
+    const std::weak_ptr<RecordVideoManager> recording = manager;
+    manager.reset();
+    host.reset();
+    clock.advanceBy(5s);
+    camera.source->emitFrame(20.0);
+    ASSERT_TRUE(waitUntil([&] { return outcome->settled && recording.expired(); }))
+        << "the recording outlived its host";
+    EXPECT_TRUE(outcome->fulfilled);
+    EXPECT_TRUE(temporaryFiles().empty());
+    EXPECT_TRUE(alerts.messages.empty());
+}
+
 // The camera delivers on its own thread at its own pace.
 class RecordVideoOnABusyMachineTest : public RecordVideoTest {
 protected:

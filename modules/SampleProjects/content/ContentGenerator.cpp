@@ -1,13 +1,8 @@
 // Makes the media of the content that ships with the application, at build time, so that nothing binary is
-// kept in the sources: pictures drawn with QPainter, short WebM clips for tutorial pages and drawing-data
-// archives.
+// kept in the sources: pictures drawn with QPainter and short WebM clips for tutorial pages.
 //
 //   plumo3_content picture <out.png|out.jpg> <width> <height> <hue 0-359> <title>
 //   plumo3_content clip <out.webm|out.mov> <width> <height> <hue 0-359> <seconds>
-//   plumo3_content drawing <out.data>
-
-#include <platform/archive/ArchiveObject.hpp>
-#include <platform/archive/KeyedArchiver.hpp>
 
 #include <QFile>
 #include <QFont>
@@ -15,7 +10,6 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QSaveFile>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -161,29 +155,6 @@ int writeClip(const char* path, int width, int height, int hue, double seconds)
     return 0;
 }
 
-// The geometry of one filled square as a stored drawing keeps it: four 12-byte vertices (x, y as floats, then
-// premultiplied RGBA bytes) and two triangles of 16-bit indices.
-int writeDrawing(const char* path)
-{
-    using platform::archive::ArchiveObject;
-    QByteArray vertices;
-    const float corners[4][2] = { { 0, 0 }, { 100, 0 }, { 100, 80 }, { 0, 80 } };
-    for (const auto& corner : corners) {
-        vertices.append(reinterpret_cast<const char*>(corner), sizeof(corner));
-        const unsigned char rgba[4] = { 230, 26, 128, 255 };
-        vertices.append(reinterpret_cast<const char*>(rgba), 4);
-    }
-    const uint16_t indices[6] = { 0, 1, 2, 0, 2, 3 };
-    platform::archive::ObjectDictionary dictionary;
-    dictionary.entries.emplace_back(ArchiveObject::string(QStringLiteral("indexType")), ArchiveObject::integer(0));
-    dictionary.entries.emplace_back(ArchiveObject::string(QStringLiteral("indexData")),
-        ArchiveObject::data(QByteArray(reinterpret_cast<const char*>(indices), sizeof(indices))));
-    dictionary.entries.emplace_back(ArchiveObject::string(QStringLiteral("vertexData")), ArchiveObject::data(vertices));
-    QSaveFile file(QString::fromLocal8Bit(path));
-    const QByteArray bytes = platform::archive::archivedData(ArchiveObject::dictionary(std::move(dictionary)));
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit() ? 0 : 1;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -198,9 +169,6 @@ int main(int argc, char** argv)
     if (is("clip") && argc == 7) {
         return writeClip(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atof(argv[6]));
     }
-    if (is("drawing") && argc == 3) {
-        return writeDrawing(argv[2]);
-    }
-    std::fprintf(stderr, "usage: plumo3_content picture|clip|drawing <out> ...\n");
+    std::fprintf(stderr, "usage: plumo3_content picture|clip <out> ...\n");
     return 2;
 }

@@ -7,6 +7,9 @@
 
 #include <platform/ui/ViewController.hpp>
 
+#include <QMessageBox>
+#include <QPointer>
+
 #include <memory>
 #include <optional>
 
@@ -20,7 +23,8 @@ namespace help_view {
 // version of the application, and Continue. Continue readies the project (from the sample catalogue, or
 // downloaded once into Application Support's "Tutorials/<id>-<version>"), closes the tutorial index, shows the
 // tutorial's page in the floating player and asks the navigation to open the project in the editor. A
-// download goes to "<folder>.partial" first and takes the folder's name only when complete. Main thread.
+// download goes to "<folder>.partial" first and takes the folder's name only when complete. A project that cannot
+// be readied (its file or one of its media files missing, say) stays closed and an alert says so. Main thread.
 class TutorialDescriptionViewController : public platform::ui::ViewController {
     Q_OBJECT
 
@@ -35,6 +39,8 @@ public:
     [[nodiscard]] QPushButton* continueButton() const { return continueButton_; }
     [[nodiscard]] QProgressBar* progressView() const { return progressView_; }
     [[nodiscard]] QLabel* requiredVersionLabel() const { return requiredVersionLabel_; }
+    // The alert shown last, while it shows.
+    [[nodiscard]] QMessageBox* currentAlert() const { return currentAlert_; }
     // The folder of a cloud tutorial, relative to Application Support; none when its id or version cannot
     // name a folder.
     [[nodiscard]] std::optional<QString> folderPath() const;
@@ -48,6 +54,7 @@ private:
     void openDownloaded(const QString& folder, const QString& relativeFolder);
     void start(const model::CompositionDocument& document, const QUrl& page);
     void download(const QString& folder, const QString& relativeFolder);
+    void showOpenFailure();
 
     Tutorial tutorial_;
     std::shared_ptr<const TutorialSetUp> setUp_;
@@ -58,6 +65,7 @@ private:
     QLabel* requiredVersionLabel_ = nullptr;
     QProgressBar* progressView_ = nullptr;
     QPushButton* continueButton_ = nullptr;
+    QPointer<QMessageBox> currentAlert_;
 };
 
 } // namespace help_view

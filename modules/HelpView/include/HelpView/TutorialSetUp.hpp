@@ -1,5 +1,7 @@
 #pragma once
 
+#include <HelpView/TutorialUtilities.hpp>
+
 #include <QString>
 
 #include <functional>
@@ -30,7 +32,7 @@ struct TutorialSetUp {
     // None when it cannot be worked out: cloud tutorials then cannot be downloaded.
     std::optional<QString> applicationSupportDirectory;
     // A file of the sample catalogue by name and optional extension.
-    std::function<std::optional<QString>(const QString& name, const std::optional<QString>& extension)> sampleFile;
+    TutorialUtilities::SampleFile sampleFile;
 
     // The application's own.
     [[nodiscard]] static TutorialSetUp standard();

@@ -43,13 +43,17 @@ using TutorialUtilitiesException = platform::errors::CodedException<TutorialUtil
 
 // Turns a tutorial's project (the JSON form of a transfer document beside its media files) into a project
 // stored in a new temporary store, so that it never mixes with the user's own projects. Drawings take their
-// geometry from archived drawing-data files instead of being tessellated again. A failed set-up removes the
-// store it opened. Main thread.
+// geometry from archived drawing-data files instead of being tessellated again. Every media file the project
+// names must be there (sampleDataNotFound with its name otherwise). A failed set-up removes the store it opened.
+// Main thread.
 class TutorialUtilities {
 public:
     // The file of an asset by its name, or nothing.
     using AssetFile = std::function<std::optional<QString>(const QString& name)>;
     using AssetLocator = std::function<model::DataLocator(const QString& name)>;
+    // A file of the sample catalogue by name and optional extension, or nothing.
+    using SampleFile
+        = std::function<std::optional<QString>(const QString& name, const std::optional<QString>& extension)>;
     using DrawingStoreData = std::pair<core_data_model::DrawingGraphicsData, core_data_model::DrawingRenderingData>;
 
     // A downloaded tutorial: each asset's locator is Application Support's `assetDirectoryPath` + "/" + name.
@@ -60,6 +64,11 @@ public:
     // A built-in tutorial: the locators come from the caller.
     [[nodiscard]] static model::CompositionDocument sampleDocument(const QString& projectFile,
         const AssetLocator& assetLocator, const AssetFile& assetFile, const codable::ElementKindDispatch& dispatch,
+        persistent_store::PersistentStore& store);
+    // A project of the sample catalogue, as its tutorial opens it: "<sampleId>.json", its media the catalogue's
+    // resources by name. Throws jsonDocumentNotFound when the catalogue has no such project.
+    [[nodiscard]] static model::CompositionDocument catalogueSampleDocument(const QString& sampleId,
+        const SampleFile& sampleFile, const codable::ElementKindDispatch& dispatch,
         persistent_store::PersistentStore& store);
     // The stored data of one drawing, read from its drawing-data archive.
     [[nodiscard]] static DrawingStoreData drawingStoreData(

@@ -6,6 +6,7 @@
 
 #include <platform/async/Promise.hpp>
 #include <platform/gpu/Texture.hpp>
+#include <platform/reactive/Subjects.hpp>
 #include <platform/ui/ViewController.hpp>
 
 #include <QTransform>
@@ -19,7 +20,14 @@ namespace record {
 // through these requirements and holds it weakly; all run on the main thread.
 class RecordAndCaptureClient {
 public:
-    virtual ~RecordAndCaptureClient() = default;
+    // Tells a recording still bound to the host that it goes away, so that the recording ends with it.
+    virtual ~RecordAndCaptureClient() { goingAway_.onNext(platform::reactive::Unit {}); }
+
+    // Fires once, as the host is destroyed (it can no longer be locked then).
+    [[nodiscard]] platform::reactive::Observable<platform::reactive::Unit> goingAwayObservable() const
+    {
+        return goingAway_.asObservable();
+    }
 
     // Canvas to view to renderer coordinates, for drawing the composition into the host's view.
     [[nodiscard]] virtual QTransform canvasToViewToRendererTransform() const = 0;
@@ -47,6 +55,9 @@ public:
     virtual void setRenderer(std::shared_ptr<metal_globals::MetalRenderer> renderer) = 0;
     // Draws the texture over the host's whole canvas with the transform.
     virtual void showTexture(std::shared_ptr<platform::gpu::Texture> texture, QTransform transform) = 0;
+
+private:
+    platform::reactive::PublishSubject<platform::reactive::Unit> goingAway_;
 };
 
 } // namespace record

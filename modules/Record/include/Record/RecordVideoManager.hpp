@@ -40,7 +40,8 @@ class PreviewVideoManager;
 // a five-second countdown when a camera layer is anywhere in it (each camera frame drawn into the composition and
 // written at its own timestamp, with the microphone, until Stop), otherwise written offline with the mixed sound
 // of its video layers under the export toolbar (until Cancel). The movie then shows in the movie preview; the
-// host is handed back in every case and a failure other than a cancellation shown.
+// host is handed back in every case and a failure other than a cancellation shown. A host that goes away during the
+// recording cancels it: the camera is let go, the unfinished movie removed, and the manager is released.
 class RecordVideoManager : public std::enable_shared_from_this<RecordVideoManager>, public TextureConsumer {
 public:
     // What the movie preview plays its sound through.
@@ -83,6 +84,8 @@ private:
     void liveAudio(const platform::media::CapturedAudio& audio);
     // No more camera samples are taken, and those already queued are not drawn.
     void endLiveCapture();
+    // The host is being destroyed: whatever stage runs ends as cancelled, and an unfinished movie is removed.
+    void hostGoingAway();
     platform::async::Promise<std::filesystem::path> stopLiveRecording();
     platform::async::Promise<std::filesystem::path> finishLiveMovie();
     void appendSilence(std::int64_t frames);
@@ -112,6 +115,8 @@ private:
     std::shared_ptr<platform::gpu::TextureCache> cameraTextures_;
     std::optional<double> startHostTime_;
     std::optional<platform::async::Resolver<void>> stopResolver_;
+    // Settled as the movie preview is left.
+    std::optional<platform::async::Resolver<void>> previewDoneResolver_;
     bool isRecordingLive_ = false;
     std::int64_t audioFramesWritten_ = 0;
     int deliveredFrames_ = 0;

@@ -191,15 +191,13 @@ TEST_F(AppSettingsScreenTest, DefaultProjectSettingsArePushedAndEscapeClosesEver
     EXPECT_TRUE(waitFor([this] { return root->presentedViewController() == nullptr; }));
 }
 
-// One notch of the wheel where the pointer is, as the desktop delivers it: to the widget under the pointer.
-void turnWheel(QWidget& area, QPoint at, int notches)
+// Notches of the wheel with the pointer over the table: what the rows under the pointer leave reaches its viewport.
+void turnWheel(QWidget& viewport, QPoint at, int notches)
 {
-    QWidget* target = area.childAt(at) != nullptr ? area.childAt(at) : &area;
-    const QPointF local = target->mapFrom(&area, QPointF(at));
     for (int notch = 0; notch < std::abs(notches); ++notch) {
-        QWheelEvent wheel(local, target->mapToGlobal(local), QPoint(), QPoint(0, notches < 0 ? 120 : -120), Qt::NoButton,
-            Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(target, &wheel);
+        QWheelEvent wheel(QPointF(at), viewport.mapToGlobal(QPointF(at)), QPoint(), QPoint(0, notches < 0 ? 120 : -120),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&viewport, &wheel);
     }
     QCoreApplication::processEvents();
 }

@@ -93,7 +93,11 @@ void fitAlertToTitle(QMessageBox& alert)
     const QMargins margins = alert.layout() != nullptr ? alert.layout()->contentsMargins() : QMargins();
     const int width = QFontMetrics(titleFont).horizontalAdvance(alert.windowTitle()) + alertTitleBarRoom
         - margins.left() - margins.right();
-    label->setMinimumWidth(std::max(label->minimumWidth(), width));
+    // A message wider than that already makes the box wide enough (and wraps in it); a minimum would stop the box
+    // from growing to the message.
+    if (QFontMetrics(label->font()).size(0, label->text()).width() < width) {
+        label->setMinimumWidth(std::max(label->minimumWidth(), width));
+    }
 }
 
 AlertEnvironment AlertEnvironment::standard()

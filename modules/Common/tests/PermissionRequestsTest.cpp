@@ -247,6 +247,9 @@ TEST(OkayAlert, IsWideEnoughForItsWholeTitleAndShowsItsWholeMessage)
             QStringLiteral("This project could not be opened because one of its movies is missing. Put the movie back "
                            "where it was, or remove its layer, and open the project again.") },
         { "no message", localizedString(QStringLiteral("alert.failure.title")), QString() },
+        { "one long line", QStringLiteral("Permission Needed"),
+            QStringLiteral("Access to the camera and microphone was denied. Allow access in the settings to record "
+                           "with the camera.") },
     };
     for (const AlertTextCase& c : cases) {
         const auto alert = okayAlert(c.title, c.message);
@@ -262,6 +265,9 @@ TEST(OkayAlert, IsWideEnoughForItsWholeTitleAndShowsItsWholeMessage)
         const int needed = label->wordWrap() ? label->heightForWidth(label->contentsRect().width())
                                              : label->sizeHint().height();
         EXPECT_GE(label->height(), needed) << c.name;
+        if (!label->wordWrap()) {
+            EXPECT_LE(label->fontMetrics().size(0, c.message).width(), label->contentsRect().width()) << c.name;
+        }
         EXPECT_TRUE(alert->rect().contains(QRect(label->mapTo(alert.get(), QPoint()), label->size()))) << c.name;
         alert->close();
     }

@@ -109,6 +109,25 @@ OutputResolutionLabels outputResolutionLabels(
     return result;
 }
 
+std::vector<OutputResolutionLabel> distinctOutputResolutionLabels(const OutputResolutionLabels& labels)
+{
+    // The long label is the short one followed by the size, when there is one.
+    const auto sizeText = [](const OutputResolutionLabel& label) { return label.longLabel().mid(label.shortLabel().size()); };
+    std::vector<OutputResolutionLabel> shown;
+    for (const OutputResolutionLabel& label : labels.labels) {
+        const QString size = sizeText(label);
+        const auto same = size.isEmpty() ? shown.end() : std::find_if(shown.begin(), shown.end(), [&](const auto& kept) {
+            return sizeText(kept) == size;
+        });
+        if (same == shown.end()) {
+            shown.push_back(label);
+        } else if (labels.selected && label == *labels.selected) {
+            *same = label;
+        }
+    }
+    return shown;
+}
+
 QString rawValue(AspectRatioOption value)
 {
     return aspectRatioOptionTexts()[positionOf(allAspectRatioOptions, value)].rawValue;

@@ -72,6 +72,31 @@ TEST(SettingsOptionLabels, FourLabelsWithTheProvidersSelected)
     EXPECT_EQ(labels.selected->longLabel(), "Medium (1280×720)");
 }
 
+TEST(SettingsOptionLabels, AChooserListsEachSizeOnceKeepingTheSelectedResolution)
+{
+    struct Case {
+        const char* name;
+        ProjectSettings project;
+        std::vector<const char*> shown;
+    };
+    // Without a 4K camera Highest and High both give 1920×1080.
+    const std::vector<Case> cases {
+        { "medium selected", settings(CaptureType::video, AspectRatio::ar16x9, Orientation::landscape,
+              OutputResolution::medium), { "Highest (1920×1080)", "Medium (1280×720)", "Low (854×480)" } },
+        { "high selected", settings(CaptureType::video, AspectRatio::ar16x9, Orientation::landscape,
+              OutputResolution::high), { "High (1920×1080)", "Medium (1280×720)", "Low (854×480)" } },
+        { "no sizes", settings(CaptureType::gif, std::nullopt, Orientation::landscape, OutputResolution::high),
+            { "Highest", "High", "Medium", "Low" } },
+    };
+    for (const Case& c : cases) {
+        const auto shown = distinctOutputResolutionLabels(outputResolutionLabels(c.project, noCameras));
+        ASSERT_EQ(shown.size(), c.shown.size()) << c.name;
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i].longLabel(), QString::fromUtf8(c.shown[i])) << c.name;
+        }
+    }
+}
+
 TEST(SettingsOptionLabels, AutomaticGifLabelsHaveNoSizeEvenForADocument)
 {
     const CompositionDocument document(Composition(QRectF(-512, -288, 1024, 576), {}, QUuid::createUuid()),

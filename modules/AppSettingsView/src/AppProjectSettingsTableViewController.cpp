@@ -246,7 +246,8 @@ std::shared_ptr<OptionsTableViewController> AppProjectSettingsTableViewControlle
     }
     case AppProjectSettingsChangeType::outputResolution: {
         list->setTitle(QStringLiteral("Output Resolution"));
-        const auto labels = app_settings::outputResolutionLabels(settings, *environment_.cameras).labels;
+        const auto labels
+            = app_settings::distinctOutputResolutionLabels(app_settings::outputResolutionLabels(settings, *environment_.cameras));
         std::vector<model::OutputResolution> resolutions;
         for (const auto& label : labels) {
             list->options.push_back(label.longLabel());

@@ -123,6 +123,26 @@ TEST_F(DefaultProjectSettingsTest, AspectRatioByKeyboardAndBackToAutomatic)
     EXPECT_EQ(screen->aspectRatioLabel()->text(), "Automatic");
 }
 
+TEST_F(DefaultProjectSettingsTest, TheOutputResolutionListShowsEachSizeOnce)
+{
+    // Without a 4K camera Highest and High give the same size: the list shows the stored one.
+    cameras = oneWebcam();
+    sandbox.settings.setCaptureType(model::CaptureType::video);
+    sandbox.settings.setAspectRatio(model::AspectRatio::ar16x9);
+    sandbox.settings.setOrientation(model::Orientation::landscape);
+    sandbox.settings.setOutputResolution(model::OutputResolution::high);
+    Screen* screen = open();
+    auto* list = openList(*screen->tableView(), Screen::outputSection, 0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->title(), "Output Resolution");
+    EXPECT_EQ(shownOptions(*list), (QStringList { "High (1920×1080)", "Medium (1280×720)", "Low (854×480)" }));
+    EXPECT_EQ(list->selectedIndex, 0);
+    QTest::mouseClick(list->cellAt(1), Qt::LeftButton);
+    ASSERT_EQ(waitForTop<Screen>(), screen);
+    EXPECT_EQ(sandbox.settings.outputResolution(), model::OutputResolution::medium);
+    EXPECT_EQ(screen->outputResolutionLabel()->text(), "Medium (1280×720)");
+}
+
 TEST_F(DefaultProjectSettingsTest, TheCameraResolutionListOffersWhatTheCameraHas)
 {
     // The front camera delivers 1080p at most.

@@ -10,7 +10,12 @@
 #include <platform/ui/Animation.hpp>
 
 #include <QAbstractButton>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -184,6 +189,51 @@ TEST_F(AppSettingsScreenTest, DefaultProjectSettingsArePushedAndEscapeClosesEver
     screen = open();
     QTest::mouseClick(options_view::doneButton(*screen), Qt::LeftButton);
     EXPECT_TRUE(waitFor([this] { return root->presentedViewController() == nullptr; }));
+}
+
+// Notches of the wheel with the pointer over the table: what the rows under the pointer leave reaches its viewport.
+void turnWheel(QWidget& viewport, QPoint at, int notches)
+{
+    for (int notch = 0; notch < std::abs(notches); ++notch) {
+        QWheelEvent wheel(QPointF(at), viewport.mapToGlobal(QPointF(at)), QPoint(), QPoint(0, notches < 0 ? 120 : -120),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&viewport, &wheel);
+    }
+    QCoreApplication::processEvents();
+}
+
+TEST_F(AppSettingsScreenTest, AWheelNotchScrollsThreeRowsAndTheBarKeepsStepWithTheRows)
+{
+    host.resize(900, 520);
+    Screen* screen = open();
+    ASSERT_NE(screen, nullptr);
+    options_view::SettingsTable& table = *screen->tableView();
+    QScrollBar& bar = *table.verticalScrollBar();
+    ASSERT_TRUE(waitFor([&bar] { return bar.maximum() > 0; })) << "more rows than the sheet shows";
+    QWidget& rows = *table.widget();
+    QWidget& viewport = *table.viewport();
+    const QPoint middle = viewport.rect().center();
+    const int rowsPerNotch = QApplication::wheelScrollLines();
+    turnWheel(viewport, middle, 1);
+    EXPECT_EQ(bar.value(), std::min(bar.maximum(), rowsPerNotch * options_view::SettingsTable::standardRowHeight));
+    EXPECT_EQ(rows.y(), -bar.value()) << "the rows stand where the bar says";
+    turnWheel(viewport, middle, 40);
+    EXPECT_EQ(bar.value(), bar.maximum());
+    EXPECT_EQ(rows.y(), -bar.value());
+    // At the end the last row shows whole at the bottom.
+    const options_view::SettingsTableRow* last = nullptr;
+    for (int section = 0; section < table.sectionCount(); ++section) {
+        for (int row = 0; row < table.rowCount(section); ++row) {
+            if (table.isRowShown(section, row)) {
+                last = table.row(section, row);
+            }
+        }
+    }
+    ASSERT_NE(last, nullptr);
+    EXPECT_LE(last->mapTo(&viewport, QPoint(0, last->height())).y(), viewport.height());
+    turnWheel(viewport, middle, -40);
+    EXPECT_EQ(bar.value(), 0);
+    EXPECT_EQ(rows.y(), 0);
 }
 
 TEST_F(AppSettingsScreenTest, Screenshots)

@@ -6,9 +6,15 @@
 
 #include <platform/async/MainQueue.hpp>
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace common {
 namespace {
@@ -47,6 +53,7 @@ void presentPermissionAlert(
     alert->setTextFormat(Qt::PlainText);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
+    fitAlertToTitle(*alert);
     QPushButton* okay = alert->addButton(localizedString(alert_keys::okayButton), QMessageBox::AcceptRole);
     alert->setDefaultButton(okay);
     alert->setEscapeButton(okay);
@@ -73,6 +80,26 @@ void presentPermissionAlert(
 
 } // namespace
 
+void fitAlertToTitle(QMessageBox& alert)
+{
+    // The message box sizes itself around its text label when it shows; a wide enough label makes room for the
+    // title, which title bars draw in a bold font.
+    auto* label = alert.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (label == nullptr || alert.windowTitle().isEmpty()) {
+        return;
+    }
+    QFont titleFont = QApplication::font();
+    titleFont.setBold(true);
+    const QMargins margins = alert.layout() != nullptr ? alert.layout()->contentsMargins() : QMargins();
+    const int width = QFontMetrics(titleFont).horizontalAdvance(alert.windowTitle()) + alertTitleBarRoom
+        - margins.left() - margins.right();
+    // A message wider than that already makes the box wide enough (and wraps in it); a minimum would stop the box
+    // from growing to the message.
+    if (QFontMetrics(label->font()).size(0, label->text()).width() < width) {
+        label->setMinimumWidth(std::max(label->minimumWidth(), width));
+    }
+}
+
 AlertEnvironment AlertEnvironment::standard()
 {
     return { [] { return currentKeyWindow(); }, std::nullopt, [](const QUrl& url) { QDesktopServices::openUrl(url); } };
@@ -91,6 +118,7 @@ std::unique_ptr<QMessageBox> okayAlert(const std::optional<QString>& title, cons
     if (message) {
         alert->setText(*message);
     }
+    fitAlertToTitle(*alert);
     QPushButton* okay = alert->addButton(localizedString(alert_keys::okayButton), QMessageBox::AcceptRole);
     alert->setDefaultButton(okay);
     alert->setEscapeButton(okay);

@@ -26,6 +26,11 @@ ChooserGridView::SquareColumns ChooserGridView::squareColumns(int width)
     return layout;
 }
 
+int ChooserGridView::itemAreaWidth() const
+{
+    return viewport()->width();
+}
+
 ChooserGridView::ChooserGridView(QWidget* parent)
     : QAbstractScrollArea(parent)
 {

@@ -53,12 +53,8 @@ void LabeledImageButtonView::resizeEvent(QResizeEvent* event)
 void LabeledImageButtonView::layoutContents()
 {
     const int titleWidth = std::max(width() - 2 * titleInset, 0);
-    int size = titleSize;
-    while (size > smallestTitleSize
-        && QFontMetrics(platform::ui::systemFont(size)).horizontalAdvance(titleLabel_->text()) > titleWidth) {
-        --size;
-    }
-    const QFont font = platform::ui::systemFont(size);
+    const QFont font = platform::ui::fittingFont(
+        platform::ui::systemFont(titleSize), titleLabel_->text(), titleWidth, titleSize, smallestTitleSize);
     titleLabel_->setFont(font);
     const int titleHeight = std::min(QFontMetrics(font).height(), height());
     titleLabel_->setGeometry(titleInset, height() - titleHeight, titleWidth, titleHeight);

@@ -7,6 +7,9 @@
 #include <Common/PermissionRequests.hpp>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -226,6 +229,48 @@ TEST(OkayAlert, RunsTheHandlerWithThePressedButton)
     EXPECT_EQ(alert->text(), QStringLiteral("Message"));
     alert->buttons().first()->click();
     EXPECT_EQ(pressed, alert->buttons().first());
+}
+
+struct AlertTextCase {
+    const char* name;
+    QString title;
+    QString message;
+};
+
+// A window manager draws the title in a bold font beside its buttons: the alert leaves it that room, and its message
+// shows whole however long.
+TEST(OkayAlert, IsWideEnoughForItsWholeTitleAndShowsItsWholeMessage)
+{
+    const std::vector<AlertTextCase> cases {
+        { "long title, short message", localizedString(QStringLiteral("alert.failure.title")), QStringLiteral("No.") },
+        { "long message", QStringLiteral("Done"),
+            QStringLiteral("This project could not be opened because one of its movies is missing. Put the movie back "
+                           "where it was, or remove its layer, and open the project again.") },
+        { "no message", localizedString(QStringLiteral("alert.failure.title")), QString() },
+        { "one long line", QStringLiteral("Permission Needed"),
+            QStringLiteral("Access to the camera and microphone was denied. Allow access in the settings to record "
+                           "with the camera.") },
+    };
+    for (const AlertTextCase& c : cases) {
+        const auto alert = okayAlert(c.title, c.message);
+        alert->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(alert.get(), 20000)) << c.name;
+        QFont titleFont = QApplication::font();
+        titleFont.setBold(true);
+        EXPECT_GE(alert->width(), QFontMetrics(titleFont).horizontalAdvance(c.title) + alertTitleBarRoom) << c.name;
+        EXPECT_EQ(alert->windowTitle(), c.title) << c.name;
+        const auto* label = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr) << c.name;
+        EXPECT_EQ(label->text(), c.message) << c.name;
+        const int needed = label->wordWrap() ? label->heightForWidth(label->contentsRect().width())
+                                             : label->sizeHint().height();
+        EXPECT_GE(label->height(), needed) << c.name;
+        if (!label->wordWrap()) {
+            EXPECT_LE(label->fontMetrics().size(0, c.message).width(), label->contentsRect().width()) << c.name;
+        }
+        EXPECT_TRUE(alert->rect().contains(QRect(label->mapTo(alert.get(), QPoint()), label->size()))) << c.name;
+        alert->close();
+    }
 }
 
 TEST_F(PermissionAlertTest, ShowsItsEnglishTextsNeverItsKeys)

@@ -5,6 +5,7 @@
 #include "ui_ComposedElementToolsSimple.h"
 
 #include <AppSettings/AppSettings.hpp>
+#include <Common/Alert.hpp>
 #include <Camera/Camera.hpp>
 #include <PersistentStore/PersistentStore.hpp>
 #include <PersistentStore/StoredElementCopies.hpp>
@@ -22,6 +23,7 @@
 #include <platform/ui/SafeArea.hpp>
 #include <platform/ui/SwipeGestureRecognizer.hpp>
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <QGuiApplication>
 
@@ -441,6 +443,7 @@ void ComposedElementToolsViewController::showWarning()
     QWidget* window = view()->window();
     auto* alert = new QMessageBox(QMessageBox::NoIcon, personMaskingWarningTitle, personMaskingWarningMessage,
         QMessageBox::NoButton, window != view() ? window : nullptr);
+    common::fitAlertToTitle(*alert);
     alert->addButton(personMaskingWarningButton, QMessageBox::AcceptRole);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     warning_ = alert;
@@ -521,7 +524,25 @@ void ComposedElementToolsViewController::refreshControls(const model::Compositio
     o.editPasteLabel->setEnabled(canPaste);
     if (!isSimpleUIStyle_) {
         animateHeight(panelHeight(document));
+    } else {
+        arrangeSimpleRows();
     }
+}
+
+void ComposedElementToolsViewController::arrangeSimpleRows()
+{
+    // The editor's strip for this panel is one row high, two in a narrow window: the buttons and the groups stand
+    // side by side where they fit and one above the other where they do not.
+    auto* rows = qobject_cast<QBoxLayout*>(view()->layout());
+    if (rows == nullptr || rows->count() < 2) {
+        return;
+    }
+    const QMargins margins = rows->contentsMargins();
+    const int oneRowWidth = margins.left() + margins.right() + simpleColumnSpacing
+        + rows->itemAt(0)->minimumSize().width() + rows->itemAt(1)->minimumSize().width();
+    const bool oneRow = view()->width() >= oneRowWidth;
+    rows->setDirection(oneRow ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    rows->setSpacing(oneRow ? simpleColumnSpacing : simpleRowSpacing);
 }
 
 int ComposedElementToolsViewController::panelHeight(const std::optional<model::CompositionDocument>& document) const
@@ -718,6 +739,9 @@ bool ComposedElementToolsViewController::eventFilter(QObject* watched, QEvent* e
     if (event->type() == QEvent::KeyPress && isViewLoaded() && watched == view()
         && handleKey(*static_cast<QKeyEvent*>(event))) {
         return true;
+    }
+    if (event->type() == QEvent::Resize && isSimpleUIStyle_ && isViewLoaded() && watched == view()) {
+        arrangeSimpleRows();
     }
     if (event->type() == QEvent::Resize && isViewLoaded() && watched == view()->parentWidget()) {
         if (touchReportingView_) {

@@ -533,3 +533,92 @@ TEST(ComposedElementToolsViewControllerTest, Screenshots)
 
 } // namespace
 } // namespace composed_element_tools_view
+
+namespace composed_element_tools_view {
+namespace {
+
+QRect frameIn(const QWidget& widget, const QWidget& panel)
+{
+    return QRect(widget.mapTo(&panel, QPoint(0, 0)), widget.size());
+}
+
+// Where the user meets the panel: the simple style fills the editor's strip under the timeline (54 points high, 108
+// in a narrow window), the advanced style floats above the lower tool bar at its own size.
+struct FitCase {
+    const char* name;
+    bool simple;
+    QSize strip;
+    std::function<model::ComposedElement()> layer;
+};
+
+TEST(ComposedElementToolsViewControllerTest, EveryControlShowsWholeInsideThePanelBelowNoOtherControl)
+{
+    const std::vector<FitCase> cases {
+        { "simple video, wide", true, { 1024, 54 }, [] { return videoLayer(); } },
+        { "simple video, full HD", true, { 1920, 54 }, [] { return videoLayer(); } },
+        { "simple camera", true, { 1024, 54 }, cameraLayer },
+        { "simple video, narrow", true, { 420, 108 }, [] { return videoLayer(); } },
+        { "advanced video", false, {}, [] { return videoLayer(); } },
+        { "advanced camera", false, {}, cameraLayer },
+        { "advanced image", false, {}, imageLayer },
+    };
+    for (const FitCase& c : cases) {
+        PanelStage stage(c.simple, { c.layer() });
+        QWidget strip;
+        QWidget* panel = stage.panel->view();
+        HostStage host;
+        if (c.simple) {
+            strip.resize(c.strip);
+            panel->setParent(&strip);
+            panel->setGeometry(strip.rect());
+            strip.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&strip, 20000));
+        } else {
+            stage.panel->show(*host.host, host.toolbar, host.toolbar);
+        }
+        ASSERT_TRUE(idle());
+        stage.panel->refreshControls(stage.document());
+        ASSERT_TRUE(idle());
+        const auto& o = stage.o();
+        const QRect bounds = panel->rect();
+        const std::pair<platform::ui::Button*, QLabel*> columns[] = { { o.editCutButton, o.editCutLabel },
+            { o.editCopyButton, o.editCopyLabel }, { o.editPasteButton, o.editPasteLabel },
+            { o.editDeleteButton, o.editDeleteLabel }, { o.editTrimButton, o.editTrimLabel },
+            { o.editSplitButton, o.editSplitLabel } };
+        for (const auto& [button, label] : columns) {
+            const QRect icon = frameIn(*button, *panel);
+            const QRect title = frameIn(*label, *panel);
+            EXPECT_GE(title.top(), icon.bottom() + 1) << c.name << ": " << label->text().toStdString();
+            EXPECT_TRUE(bounds.contains(icon)) << c.name << ": " << label->text().toStdString();
+            EXPECT_TRUE(bounds.contains(title)) << c.name << ": " << label->text().toStdString();
+        }
+        std::vector<QLabel*> texts { o.editCutLabel, o.editCopyLabel, o.editPasteLabel, o.editDeleteLabel,
+            o.editTrimLabel, o.editSplitLabel, o.audioLevelGroupLabel, o.audioLevelLabel };
+        if (o.personMaskingView->isVisibleTo(panel)) {
+            texts.push_back(o.personMaskingGroupLabel);
+        }
+        for (const QLabel* label : texts) {
+            const QFontMetrics metrics(label->font());
+            EXPECT_LE(metrics.horizontalAdvance(label->text()), label->contentsRect().width())
+                << c.name << ": " << label->text().toStdString();
+            EXPECT_GE(label->contentsRect().height(), metrics.height()) << c.name << ": " << label->text().toStdString();
+        }
+        // The audio level of a video layer can be reached.
+        if (c.layer().element.isVideoElement()) {
+            ASSERT_TRUE(o.audioLevelSlider->isVisibleTo(panel)) << c.name;
+            EXPECT_TRUE(bounds.contains(frameIn(*o.audioLevelSlider, *panel))) << c.name;
+            EXPECT_TRUE(bounds.contains(frameIn(*o.audioLevelGroupLabel, *panel))) << c.name;
+            EXPECT_GE(frameIn(*o.audioLevelSlider, *panel).top(), frameIn(*o.audioLevelGroupLabel, *panel).bottom() + 1)
+                << c.name;
+        }
+        if (o.personMaskingView->isVisibleTo(panel)) {
+            EXPECT_TRUE(bounds.contains(frameIn(*o.personMaskingSwitch, *panel))) << c.name;
+        }
+        if (c.simple) {
+            panel->setParent(nullptr);
+        }
+    }
+}
+
+} // namespace
+} // namespace composed_element_tools_view

@@ -122,7 +122,7 @@ void AppGroupCollectionViewController::updateItemSize()
     if (parent == nullptr || !parent->isViewLoaded() || !collectionView_) {
         return;
     }
-    const auto layout = common::ChooserGridView::squareColumns(const_cast<ViewController*>(parent)->view()->width());
+    const auto layout = common::ChooserGridView::squareColumns(collectionView_->itemAreaWidth());
     common::ChooserGridView::Layout grid = collectionView_->layout();
     if (grid.itemSize.width() == layout.side) {
         return;

@@ -1,12 +1,18 @@
 #include <ComposerView/ChooserTableViewCell.hpp>
 
+#include <platform/ui/Fonts.hpp>
+
 #include <QHBoxLayout>
 
 namespace composer_view {
 
-// The title shown in full where it fits, else cut short with an ellipsis, so the chevron keeps its place.
+// The title shown in full where it fits, in a smaller font where that makes it fit (the narrow side panel), else
+// cut short with an ellipsis, so the chevron keeps its place.
 class ChooserTableViewCell::TitleLabel final : public QLabel {
 public:
+    static constexpr int titlePixelSize = 17;
+    static constexpr int smallestTitlePixelSize = 13;
+
     using QLabel::QLabel;
 
     void setTitle(const QString& title)
@@ -19,7 +25,8 @@ public:
     [[nodiscard]] QSize sizeHint() const override
     {
         const QMargins margins = contentsMargins();
-        return { fontMetrics().horizontalAdvance(title_) + margins.left() + margins.right(), QLabel::sizeHint().height() };
+        const QFontMetrics metrics(platform::ui::fittingFont(font(), title_, 0, titlePixelSize, titlePixelSize));
+        return { metrics.horizontalAdvance(title_) + margins.left() + margins.right(), QLabel::sizeHint().height() };
     }
     [[nodiscard]] QSize minimumSizeHint() const override { return { 0, QLabel::minimumSizeHint().height() }; }
 
@@ -31,7 +38,12 @@ protected:
     }
 
 private:
-    void elide() { setText(fontMetrics().elidedText(title_, Qt::ElideRight, contentsRect().width())); }
+    void elide()
+    {
+        const int width = contentsRect().width();
+        setFont(platform::ui::fittingFont(font(), title_, width, titlePixelSize, smallestTitlePixelSize));
+        setText(fontMetrics().elidedText(title_, Qt::ElideRight, width));
+    }
 
     QString title_;
 };
@@ -48,7 +60,7 @@ ChooserTableViewCell::ChooserTableViewCell(QWidget* parent)
     imageView_->setFixedWidth(imageColumnWidth);
     imageView_->setAlignment(Qt::AlignCenter);
     QFont font = textLabel_->font();
-    font.setPixelSize(17);
+    font.setPixelSize(TitleLabel::titlePixelSize);
     textLabel_->setFont(font);
     textLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     accessoryView_->setText(QStringLiteral("\u203A"));

@@ -4,6 +4,7 @@
 #include <ComposerView/ChooserTableViewCell.hpp>
 #include <ComposerView/PickedDocument.hpp>
 
+#include <Common/Alert.hpp>
 #include <Common/LocalizedString.hpp>
 #include <PhotoLibraryViews/PhotoCollectionsTableViewController.hpp>
 #include <PhotoLibraryViews/PhotoLibraryCollectionViewController.hpp>
@@ -361,6 +362,7 @@ void ChooserTableViewController::showPhotosPermissionAlert()
     alert->setWindowTitle(QStringLiteral("Permission Denied"));
     alert->setText(QStringLiteral("Permission Denied"));
     alert->setInformativeText(common::localizedString(QStringLiteral("privacy.photos-permission-failure.message")));
+    common::fitAlertToTitle(*alert);
     QPushButton* settings = alert->addButton(QStringLiteral("Go to Settings"), QMessageBox::AcceptRole);
     alert->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     alert->setDefaultButton(settings);

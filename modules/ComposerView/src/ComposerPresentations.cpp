@@ -274,7 +274,8 @@ Observable<std::shared_ptr<platform::ui::ViewController>> ComposerViewController
         return Observable<Screen>::empty();
     }
     navigation->setModalPresentationStyle(PresentationStyle::popover);
-    navigation->popoverOptions().sourceView = upperToolViewController_->view();
+    // The popover points at the button that opened it.
+    navigation->popoverOptions().sourceView = upperToolViewController_->settingsButton();
     settings->viewModel = viewModel_;
     const Screen screen = settings->shared_from_this();
     const auto weak = weak_from_this();

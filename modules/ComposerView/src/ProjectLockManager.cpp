@@ -1,5 +1,6 @@
 #include <ComposerView/ProjectLockManager.hpp>
 
+#include <Common/Alert.hpp>
 #include <Common/AlertTexts.hpp>
 #include <Common/LocalizedString.hpp>
 
@@ -48,6 +49,7 @@ bool ProjectLockManager::alertIfLocked()
         QString::fromLatin1(titleKey), QStringLiteral("Title for an alert telling the user the project is locked")));
     alert->setText(common::localizedString(QString::fromLatin1(messageKey),
         QStringLiteral("Message for an alert telling the user the project is locked")));
+    common::fitAlertToTitle(*alert);
     QPushButton* okay = alert->addButton(common::localizedString(QString::fromLatin1(common::alert_keys::okayButton),
                                              QStringLiteral("Button title used to dismiss an alert (without "
                                                             "signifying any other action)")),

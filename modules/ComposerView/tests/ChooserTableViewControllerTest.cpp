@@ -270,35 +270,42 @@ TEST_F(ChooserMenu, RowsShowTheirPictureTitleAndIndicatorAtTheirHeights)
     EXPECT_EQ(menu->rectOfRow(1, -1).height(), ChooserTableViewController::sectionHeaderHeight);
     EXPECT_EQ(menu->closeButton()->text(), QStringLiteral("Done"));
 
-    // Narrower than the editor's side panel: long titles give way, every chevron stays in its row.
-    host.resize(230, 720);
-    ASSERT_TRUE(waitFor([this] { return menu->tableView()->viewport()->width() <= 230; }));
-    QCoreApplication::processEvents();
-    const auto& groups = menu->optionGroups();
-    int shortened = 0;
-    for (std::size_t section = 0; section < groups.size(); ++section) {
-        for (std::size_t row = 0; row < groups[section].options.size(); ++row) {
-            ChooserTableViewCell* cell = menu->cellAt(static_cast<int>(section), static_cast<int>(row));
-            ASSERT_NE(cell, nullptr);
-            const std::string title = groups[section].options[row].title.toStdString();
-            QWidget* viewport = menu->tableView()->viewport();
-            const auto rightEdge = [viewport](QWidget* part) {
-                return part->mapTo(viewport, QPoint(part->width(), 0)).x();
-            };
-            EXPECT_LE(rightEdge(cell->textLabel()), viewport->width()) << title;
-            QLabel* label = cell->textLabel();
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width()) << title;
-            if (label->text() != cell->title()) {
-                EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << title << ": cut short with an ellipsis";
-                ++shortened;
-            }
-            if (cell->accessoryView()->isVisible()) {
-                EXPECT_LE(cell->textLabel()->geometry().right(), cell->accessoryView()->geometry().left()) << title;
-                EXPECT_LE(rightEdge(cell->accessoryView()), viewport->width()) << title;
+    // In the editor's side panel (278 points beside a window up to 1024 wide) every title shows whole, in a smaller
+    // font where it must; narrower, long titles give way. Every chevron stays in its row.
+    for (const int width : { 278, 160 }) {
+        host.resize(width, 720);
+        ASSERT_TRUE(waitFor([this, width] { return menu->tableView()->viewport()->width() <= width; }));
+        QCoreApplication::processEvents();
+        const auto& groups = menu->optionGroups();
+        int shortened = 0;
+        for (std::size_t section = 0; section < groups.size(); ++section) {
+            for (std::size_t row = 0; row < groups[section].options.size(); ++row) {
+                ChooserTableViewCell* cell = menu->cellAt(static_cast<int>(section), static_cast<int>(row));
+                ASSERT_NE(cell, nullptr);
+                const std::string title = groups[section].options[row].title.toStdString();
+                QWidget* viewport = menu->tableView()->viewport();
+                const auto rightEdge = [viewport](QWidget* part) {
+                    return part->mapTo(viewport, QPoint(part->width(), 0)).x();
+                };
+                EXPECT_LE(rightEdge(cell->textLabel()), viewport->width()) << title;
+                QLabel* label = cell->textLabel();
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width()) << title;
+                if (label->text() != cell->title()) {
+                    EXPECT_TRUE(label->text().endsWith(QChar(0x2026))) << title << ": cut short with an ellipsis";
+                    ++shortened;
+                }
+                if (cell->accessoryView()->isVisible()) {
+                    EXPECT_LE(cell->textLabel()->geometry().right(), cell->accessoryView()->geometry().left()) << title;
+                    EXPECT_LE(rightEdge(cell->accessoryView()), viewport->width()) << title;
+                }
             }
         }
+        if (width == 278) {
+            EXPECT_EQ(shortened, 0) << "every title fits the side panel";
+        } else {
+            EXPECT_GT(shortened, 0) << "the longest titles do not fit";
+        }
     }
-    EXPECT_GT(shortened, 0) << "the longest titles do not fit";
     host.resize(375, 720);
     ASSERT_TRUE(waitFor([this] { return menu->tableView()->viewport()->width() > 300; }));
 

@@ -291,6 +291,18 @@ TEST(ComposerBindingsTest, ProjectSettingsOpenInAPopoverAndFeedTheProject)
     auto* settings = dynamic_cast<project_settings_view::ProjectSettingsTableViewController*>(navigation->topViewController());
     ASSERT_NE(settings, nullptr);
     ASSERT_TRUE(waitFor([settings] { return settings->stateObservable().has_value(); }));
+    // The bubble hangs under the settings button, its arrow on that button rather than mid-bar.
+    QWidget* bubble = navigation->view()->parentWidget();
+    ASSERT_NE(bubble, nullptr);
+    const QWidget* button = editor.upperToolViewController().settingsButton();
+    const QWidget* window = editor.view()->window();
+    const QRect source(button->mapTo(window, QPoint()), button->size());
+    const QRect frame(bubble->mapTo(window, QPoint()), bubble->size());
+    EXPECT_EQ(navigation->popoverArrowDirection(), platform::ui::ArrowDirection::up);
+    EXPECT_GE(frame.top(), source.bottom());
+    EXPECT_LT(frame.left(), source.center().x());
+    EXPECT_GT(frame.right(), source.center().x());
+    EXPECT_TRUE(window->rect().contains(frame)) << "inside the window";
     settings->projectLockedSwitch()->click();
     EXPECT_TRUE(waitFor([&editor] { return editor.viewModel()->document().isLocked; }))
         << "the panel's edits reach the editor's project";

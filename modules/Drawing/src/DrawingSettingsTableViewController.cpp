@@ -8,6 +8,7 @@
 #include <HelpView/FloatingPlayerPresentation.hpp>
 
 #include <platform/files/StandardFolders.hpp>
+#include <platform/ui/Fonts.hpp>
 #include <platform/ui/NamedAssets.hpp>
 #include <platform/ui/NavigationController.hpp>
 
@@ -63,12 +64,42 @@ platform::reactive::Observable<float> values(platform::ui::Slider* slider)
     });
 }
 
+constexpr int valuePixelSize = 15;
+constexpr int smallestValuePixelSize = 11;
+
+// The value in the standard size where it fits beside its slider, else a little smaller: never cut short.
+void fitValueFont(QLabel& label)
+{
+    const int width = label.contentsRect().width();
+    if (width > 0) {
+        label.setFont(platform::ui::fittingFont(label.font(), label.text(), width, valuePixelSize, smallestValuePixelSize));
+    }
+}
+
+void showValue(QLabel& label, std::int64_t value, const Row& row)
+{
+    label.setText(rowText(value, row));
+    fitValueFont(label);
+}
+
+class ValueLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        fitValueFont(*this);
+    }
+};
+
 QLabel* makeValueLabel()
 {
-    auto* label = new QLabel;
+    auto* label = new ValueLabel;
     label->setTextFormat(Qt::RichText);
     QFont font = label->font();
-    font.setPixelSize(15);
+    font.setPixelSize(valuePixelSize);
     label->setFont(font);
     label->setFixedHeight(21);
     return label;
@@ -173,7 +204,7 @@ DrawingSettingsTableViewController::DrawingSettingsTableViewController(SharedDra
         values(slider)
             .subscribe([label = QPointer(target.first), row = target.second](float value) {
                 if (label) {
-                    label->setText(rowText(settingsValue(value), row));
+                    showValue(*label, settingsValue(value), row);
                 }
             })
             .disposed(disposeBag_);
@@ -229,7 +260,7 @@ void DrawingSettingsTableViewController::viewDidLoad()
         };
         for (const auto& [slider, label, row, value] : rows) {
             slider->setCurrentValue(static_cast<float>(value));
-            label->setText(rowText(value, row));
+            showValue(*label, value, row);
         }
     }
 }

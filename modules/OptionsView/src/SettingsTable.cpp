@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -25,6 +26,9 @@ SettingsTable::SettingsTable(QWidget* parent)
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A wheel notch moves as many rows as the desktop's wheel setting has lines (three unless the user changed it),
+    // as desktop lists do; the scroll area's own step is 20 pixels, under half a row.
+    verticalScrollBar()->setSingleStep(standardRowHeight);
     setBackgroundRole(QPalette::Window);
     body_->setBackgroundRole(QPalette::Window);
 }

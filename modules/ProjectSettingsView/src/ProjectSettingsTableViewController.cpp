@@ -368,16 +368,17 @@ std::shared_ptr<options_view::OptionsTableViewController> ProjectSettingsTableVi
         break;
     }
     case List::outputResolution: {
-        const auto labels = app_settings::outputResolutionLabels(CompositionDocumentSettings(document), *environment_.cameras);
+        const auto labels = app_settings::distinctOutputResolutionLabels(
+            app_settings::outputResolutionLabels(CompositionDocumentSettings(document), *environment_.cameras));
         QStringList texts;
         int selected = -1;
-        for (std::size_t i = 0; i < labels.labels.size(); ++i) {
-            texts.push_back(labels.labels[i].longLabel());
-            if (labels.labels[i].outputResolution() == document.outputResolution) {
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            texts.push_back(labels[i].longLabel());
+            if (labels[i].outputResolution() == document.outputResolution) {
                 selected = static_cast<int>(i);
             }
         }
-        configure(QStringLiteral("Output Resolution"), labels.labels, texts, selected,
+        configure(QStringLiteral("Output Resolution"), labels, texts, selected,
             ProjectSettingsChangeType::outputResolution);
         break;
     }

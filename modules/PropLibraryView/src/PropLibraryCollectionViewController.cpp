@@ -54,6 +54,7 @@ void PropLibraryCollectionViewController::viewDidLoad()
         {},
     });
     collectionView_->didSelectItem = [this](int index) { didSelectItem(index); };
+    collectionView_->didResize = [this] { updateItemSize(); };
     collectionView_->didRequestClose = [this] {
         if (didRequestClose) {
             didRequestClose();
@@ -85,7 +86,7 @@ void PropLibraryCollectionViewController::updateItemSize()
     if (parent == nullptr || !parent->isViewLoaded() || !collectionView_) {
         return;
     }
-    const auto columns = common::ChooserGridView::squareColumns(parent->view()->width());
+    const auto columns = common::ChooserGridView::squareColumns(collectionView_->itemAreaWidth());
     common::ChooserGridView::Layout layout = collectionView_->layout();
     if (layout.itemSize.width() == columns.side) {
         return;

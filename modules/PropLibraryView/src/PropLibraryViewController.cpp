@@ -38,6 +38,9 @@ std::unique_ptr<QWidget> PropLibraryViewController::loadView()
     searchBar_->setFixedHeight(searchBarHeight);
     searchBar_->setClearButtonEnabled(true);
     containerView_ = new QWidget;
+    // The grid fills the container at every size, not only at the size it was put in with.
+    auto* container = new QVBoxLayout(containerView_);
+    container->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(searchBar_);
     layout->addWidget(containerView_, 1);
     return view;

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -201,19 +202,41 @@ TEST_F(PropLibraryScreen, EmbeddedPicksStayOpenAndTheRememberedSearchComesBack)
     EXPECT_FALSE(defaults.string(PropLibraryViewController::searchStringKey));
 }
 
-TEST_F(PropLibraryScreen, OnlyATraitChangeLaysTheColumnsOutAgain)
+TEST_F(PropLibraryScreen, TheColumnsFitTheWidthTheItemsHaveWheneverItChanges)
 {
+    const auto everyItemShowsWhole = [this] {
+        const auto* view = grid()->collectionView();
+        for (int index = 0; index < view->numberOfItems(); ++index) {
+            const QRect frame = view->frameOfItem(index);
+            EXPECT_GE(frame.left(), 0) << index;
+            EXPECT_LE(frame.right(), view->viewport()->width() - 1) << index << " under the scroll bar or cut off";
+        }
+    };
     show(true, 375);
     EXPECT_EQ(grid()->collectionView()->layout().itemSize, QSize(91, 91));
+    everyItemShowsWhole();
     host.resize(420, 640);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(grid()->collectionView()->layout().itemSize, QSize(91, 91)) << "a size change alone keeps it";
-    // Wide enough for the regular width class: the traits change and the columns follow.
+    ASSERT_TRUE(waitFor([this] { return grid()->collectionView()->layout().itemSize == QSize(102, 102); }));
+    everyItemShowsWhole();
     host.resize(768, 640);
     QCoreApplication::processEvents();
     EXPECT_EQ(grid()->traitCollection().horizontalSizeClass, platform::ui::SizeClass::regular);
     EXPECT_EQ(grid()->collectionView()->layout().itemSize, QSize(93, 93)) << "768 points: eight columns of 93";
     EXPECT_EQ(grid()->collectionView()->layout().sectionInsets.left(), 5);
+    // Narrower again within the same size class (the side panel of a window that shrank): the columns follow.
+    host.resize(640, 640);
+    ASSERT_TRUE(waitFor([this] { return grid()->collectionView()->layout().itemSize == QSize(104, 104); }));
+    everyItemShowsWhole();
+    // Low enough that the items run past the bottom: the columns leave room for the scroll bar.
+    host.resize(375, 300);
+    ASSERT_TRUE(waitFor([this] {
+        const auto* view = grid()->collectionView();
+        const int side = common::ChooserGridView::squareColumns(view->viewport()->width()).side;
+        return view->verticalScrollBar()->isVisible() && view->viewport()->width() < 375
+            && view->layout().itemSize == QSize(side, side);
+    }));
+    everyItemShowsWhole();
+    saveScreenshots(QStringLiteral("prop-library-scrolling"));
 }
 
 // The starter set that comes with the application, seeded into an empty data folder: a fresh machine.

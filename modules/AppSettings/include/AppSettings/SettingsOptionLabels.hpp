@@ -57,6 +57,11 @@ struct OutputResolutionLabels {
 [[nodiscard]] OutputResolutionLabels outputResolutionLabels(const project_settings::ProjectSettingsProvider& settings,
     const project_settings::CameraDevices& cameras = project_settings::CameraDevices::shared());
 
+// What a chooser of output resolutions lists: each size once, since two resolutions give the same size where the
+// camera has no larger one ("Highest (1920×1080)" and "High (1920×1080)"). Of resolutions with the same size the
+// selected one stays, else the first; resolutions shown without a size all stay. In order.
+[[nodiscard]] std::vector<OutputResolutionLabel> distinctOutputResolutionLabels(const OutputResolutionLabels& labels);
+
 // The aspect ratios, and the camera's own (an aspect ratio of none).
 enum class AspectRatioOption { ar16x9, ar8x5, ar4x3, ar5x4, ar1x1, sameAsCamera };
 inline constexpr std::array allAspectRatioOptions { AspectRatioOption::ar16x9, AspectRatioOption::ar8x5,

@@ -37,6 +37,13 @@ struct AlertEnvironment {
     [[nodiscard]] static AlertEnvironment standard();
 };
 
+// Room an alert keeps beside its title in the window's title bar: the window manager's buttons and edges.
+inline constexpr int alertTitleBarRoom = 160;
+
+// Makes the alert at least as wide as its title needs in a window manager's title bar, which otherwise cuts a title
+// longer than the message short. Call once the title is set.
+void fitAlertToTitle(QMessageBox& alert);
+
 // An alert with the given title and message (either may be absent) and one okay button that runs the
 // handler, when given, with the pressed button. Not yet presented: the caller presents it. GUI thread only.
 [[nodiscard]] std::unique_ptr<QMessageBox> okayAlert(const std::optional<QString>& title,

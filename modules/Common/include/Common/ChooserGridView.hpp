@@ -46,6 +46,9 @@ public:
         int horizontalInset = 0;
     };
     [[nodiscard]] static SquareColumns squareColumns(int width);
+    // The width items can take: the grid's less its scroll bar's while the bar shows, so that no column is under
+    // the bar. Fewer columns never make the bar go again, so the columns settle.
+    [[nodiscard]] int itemAreaWidth() const;
 
     explicit ChooserGridView(QWidget* parent = nullptr);
     ~ChooserGridView() override;

@@ -62,6 +62,9 @@ public:
     static constexpr int compactHeight = 84;
     static constexpr int restingGap = 8;
     static constexpr int sideMargin = 6;
+    // The simple style's room between the buttons and the groups, side by side or one above the other.
+    static constexpr int simpleColumnSpacing = 16;
+    static constexpr int simpleRowSpacing = 4;
     static constexpr std::chrono::milliseconds animationDuration { 250 };
     static constexpr std::chrono::milliseconds blinkStep { 125 };
     static constexpr std::chrono::milliseconds frameRateCheckDelay { 2000 };
@@ -143,6 +146,7 @@ private:
     // False when nothing could be copied or the copy failed.
     bool copySelection(platform::ui::Button* blinking);
     void place(double offset);
+    void arrangeSimpleRows();
     void animateHeight(int height);
     [[nodiscard]] Action deleteAction() const;
     void hideAndReport();

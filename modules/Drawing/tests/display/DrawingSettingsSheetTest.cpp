@@ -11,11 +11,24 @@
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTextDocument>
+
+#include <cmath>
 
 namespace {
 
 using namespace drawing;
 using namespace drawing_test;
+
+// How wide a label's rich text is on one line, as the label lays it out.
+int shownTextWidth(const QLabel& label)
+{
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setDefaultFont(label.font());
+    document.setHtml(label.text());
+    return static_cast<int>(std::ceil(document.idealWidth()));
+}
 
 class DrawingSettingsSheetTest : public EditorFixture {
 protected:
@@ -103,6 +116,12 @@ TEST_F(DrawingSettingsSheetTest, SlidersChangeTheDocumentLiveAndClosingClearsThe
         dragSliderTo(sheet->frameRateSlider(), 1.0);
         EXPECT_EQ(editor->store()->model().document.drawingSequence.framesPerSecond, 30);
         EXPECT_EQ(sheet->frameRateLabel()->text(), QStringLiteral("<b>30</b> frames per second"));
+        // The widest value shows whole beside its slider, inside the sheet; so do the others.
+        for (const QLabel* label : { sheet->frameRateLabel(), sheet->ghostBeforeLabel(), sheet->ghostAfterLabel() }) {
+            EXPECT_LE(shownTextWidth(*label), label->contentsRect().width()) << label->text().toStdString();
+            EXPECT_TRUE(sheet->view()->rect().contains(QRect(label->mapTo(sheet->view(), QPoint()), label->size())))
+                << label->text().toStdString();
+        }
         dragSliderTo(sheet->frameRateSlider(), 0.0);
         EXPECT_EQ(editor->store()->model().document.drawingSequence.framesPerSecond, 1);
 

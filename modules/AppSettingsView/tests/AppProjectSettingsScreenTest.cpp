@@ -2,6 +2,7 @@
 
 #include "AppearanceScreenshots.hpp"
 #include "SettingsScreenDriving.hpp"
+#include "SettingsTableShown.hpp"
 
 #include <AppSettings/SettingsOptionLabels.hpp>
 
@@ -260,13 +261,18 @@ TEST_F(DefaultProjectSettingsTest, EveryChangeRefreshesTheOutputRowAndEqualChoic
 
 TEST_F(DefaultProjectSettingsTest, Screenshots)
 {
-    for (const auto& [name, set] : std::vector<std::pair<QString, project_settings::CameraDevices>> {
-             { "DefaultProjectSettings-front-back", frontAndBack() },
-             { "DefaultProjectSettings-three-cameras", frontBackAndTelephoto() } }) {
-        cameras = set;
+    struct Case {
+        QString name;
+        project_settings::CameraDevices cameras;
+        // Two cameras, one at each side, are chosen by side; three or more by name.
+        bool positionShown;
+    };
+    for (const auto& c : std::vector<Case> { { "DefaultProjectSettings-front-back", frontAndBack(), true },
+             { "DefaultProjectSettings-three-cameras", frontBackAndTelephoto(), false } }) {
+        cameras = c.cameras;
         std::vector<std::shared_ptr<platform::ui::ViewController>> kept;
         platform::ui::testing::writeScreenshots(
-            name,
+            c.name,
             [&](QWidget& window) {
                 auto screen = std::make_shared<Screen>(environment());
                 auto stack = std::make_shared<platform::ui::NavigationController>(screen);
@@ -276,7 +282,15 @@ TEST_F(DefaultProjectSettingsTest, Screenshots)
                 kept = { screen, stack };
                 return windowHost;
             },
-            QSize(540, 560));
+            QSize(540, 560),
+            [&kept, &c](const QImage& image, platform::ui::Appearance) {
+                const auto& screen = dynamic_cast<const Screen&>(*kept.front());
+                const auto& table = *screen.tableView();
+                EXPECT_EQ(table.isRowShown(Screen::cameraSection, Screen::cameraPositionRow), c.positionShown);
+                EXPECT_EQ(table.isRowShown(Screen::cameraSection, Screen::cameraDeviceRow), !c.positionShown);
+                settings_screens_testing::expectTableShown(
+                    table, image, [&screen](int section, int row) { return screen.rowHeight(section, row); });
+            });
     }
 }
 

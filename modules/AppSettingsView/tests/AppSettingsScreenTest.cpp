@@ -3,6 +3,7 @@
 
 #include "AppearanceScreenshots.hpp"
 #include "SettingsScreenDriving.hpp"
+#include "SettingsTableShown.hpp"
 
 #include <ImageSettingsView/ImageSettingsViewController.hpp>
 #include <OptionsView/DoneButton.hpp>
@@ -256,7 +257,17 @@ TEST_F(AppSettingsScreenTest, Screenshots)
                 kept = { screen, stack };
                 return windowHost;
             },
-            QSize(540, 900));
+            QSize(540, 900),
+            [&kept, expanded](const QImage& image, platform::ui::Appearance) {
+                const auto& screen = dynamic_cast<const Screen&>(*kept.front());
+                EXPECT_EQ(screen.isHeaderExpanded(), expanded);
+                EXPECT_EQ(screen.tableView()->row(Screen::headerSection, 0)->height(),
+                    expanded ? Screen::expandedHeaderHeight : Screen::collapsedHeaderHeight);
+                EXPECT_EQ(screen.expandView()->isVisible(), !expanded) << "the way to expand shows while collapsed";
+                EXPECT_TRUE(screen.versionLabel()->isVisible());
+                settings_screens_testing::expectTableShown(*screen.tableView(), image,
+                    [&screen](int section, int row) { return screen.rowHeight(section, row); });
+            });
     }
 }
 

@@ -95,14 +95,47 @@ TEST(MaskBrushToolViewTest, SlidersAndSwitchEditTheirSubtoolsSettings)
     }
 }
 
+// How many pixels of `area` differ from its top-left pixel by more than `by` in red, green or blue.
+int pixelsStandingOut(const QImage& image, const QRect& area, int by)
+{
+    const QColor behind = image.pixelColor(area.topLeft());
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            count += platform::ui::testing::colourDistance(image.pixelColor(x, y), behind) > by ? 1 : 0;
+        }
+    }
+    return count;
+}
+
 TEST(MaskBrushToolViewTest, Screenshots)
 {
+    using platform::ui::testing::placedInWindow;
     for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
         const platform::ui::testing::AppearanceScope scope(appearance);
         BrushStage stage(MaskToolType::paint);
         const bool light = appearance == platform::ui::Appearance::light;
-        stage.window.grab().toImage().save(platform::testing::artifactPath(
+        SCOPED_TRACE(light ? "light" : "dark");
+        const QImage image = stage.window.grab().toImage();
+        image.save(platform::testing::artifactPath(
             light ? QStringLiteral("mask-brush-view-light.png") : QStringLiteral("mask-brush-view-dark.png")));
+        // Size, then opacity, then the inset switch from left to right, inside the 480 x 56 bar.
+        const MaskBrushToolView& view = *stage.view;
+        const QWidget* parts[] = { view.sizeSlider(), view.opacitySlider(), view.insetSwitch() };
+        int right = -1;
+        for (const QWidget* part : parts) {
+            const QRect placed = placedInWindow(*part);
+            EXPECT_TRUE(part->isVisible());
+            EXPECT_TRUE(image.rect().contains(placed)) << part->metaObject()->className();
+            EXPECT_GT(placed.left(), right) << part->metaObject()->className();
+            right = placed.right();
+        }
+        // The values are written legibly against what is behind them.
+        EXPECT_EQ(view.sizeValueLabel()->text(), QStringLiteral("40"));
+        EXPECT_EQ(view.opacityValueLabel()->text(), QStringLiteral("100%"));
+        for (const QLabel* label : { view.sizeValueLabel(), view.opacityValueLabel() }) {
+            EXPECT_GT(pixelsStandingOut(image, placedInWindow(*label), 80), 10) << label->text().toStdString();
+        }
     }
 }
 

@@ -129,17 +129,32 @@ TEST_F(DemoOverlayViewTest, ClicksReachTheViewsBeneathAndThePointerIsShownWhileH
 
 TEST(DemoOverlayViewScreenshots, CirclesOverAScreenInBothAppearances)
 {
-    platform::ui::testing::writeScreenshots(
+    const std::vector<QPointF> touches { { 120, 140 }, { 260, 150 } };
+    const auto [light, dark] = platform::ui::testing::writeScreenshots(
         "DemoOverlayView-touches",
-        [](QWidget& window) {
+        [&touches](QWidget& window) {
             auto* button = new QPushButton("Beneath", &window);
             button->setGeometry(150, 120, 100, 40);
             auto* overlay = new DemoOverlayView(&window);
             overlay->setGeometry(0, 0, 400, 300);
-            overlay->setTouchLocations({ { 120, 140 }, { 260, 150 } });
+            overlay->setTouchLocations(touches);
             return overlay;
         },
         QSize(400, 300));
+    const struct {
+        const char* name;
+        const QImage& image;
+        QColor background;
+    } appearances[] = { { "light", light, QColor(242, 242, 247) }, { "dark", dark, QColor(28, 28, 30) } };
+    for (const auto& shown : appearances) {
+        SCOPED_TRACE(shown.name);
+        for (const QPointF& touch : touches) {
+            EXPECT_TRUE(isRed(shown.image.pixel((touch + QPointF(22, 0)).toPoint()))) << "a red ring round the touch";
+            EXPECT_NEAR(qRed(shown.image.pixel(touch.toPoint())), shown.background.red() / 2, 3)
+                << "its middle darkened by half";
+        }
+        EXPECT_EQ(shown.image.pixelColor(20, 20), shown.background) << "nothing away from the touches";
+    }
 }
 
 } // namespace

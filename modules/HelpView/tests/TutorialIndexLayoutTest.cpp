@@ -18,6 +18,13 @@ TEST(TutorialIndexLayoutTest, ColumnsCellsAndGapsFollowTheWidth)
         { 768, 3, 213, 32.25 },
         { 390, 1, 326, 32 },
         { 300, 1, 236, 32 },
+        // A column more at every 192 points past 128.
+        { 511, 1, 447, 32 },
+        { 512, 2, 208, 32 },
+        { 703, 2, 303, 97.0 / 3 },
+        { 704, 3, 192, 32 },
+        { 895, 3, 255, 32.5 },
+        { 896, 4, 184, 32 },
     };
     for (const auto& c : cases) {
         const auto layout = TutorialIndexLayout::forWidth(c.width, false);

@@ -205,6 +205,9 @@ TEST_F(ImageSettingsPanelTest, TheSizeShowsOnceItIsKnown)
 
 TEST_F(ImageSettingsPanelTest, Screenshots)
 {
+    using platform::ui::testing::averageColour;
+    using platform::ui::testing::colourDistance;
+    using platform::ui::testing::placedInWindow;
     std::vector<std::shared_ptr<ImageSettingsViewController>> kept;
     platform::ui::testing::writeScreenshots(
         "ImageSettingsPanel",
@@ -218,7 +221,31 @@ TEST_F(ImageSettingsPanelTest, Screenshots)
             kept.push_back(shown);
             return windowHost;
         },
-        QSize(320, 203));
+        QSize(320, 203),
+        [&kept](const QImage& image, platform::ui::Appearance) {
+            const ImageSettingsViewController& shown = *kept.back();
+            // The formats, the quality and the size one under another, each inside the panel.
+            int above = -1;
+            for (const QWidget* part :
+                { static_cast<QWidget*>(shown.formatSegmentedControl()), shown.qualityView(), shown.sizeView() }) {
+                ASSERT_TRUE(part->isVisible());
+                const QRect placed = placedInWindow(*part);
+                EXPECT_TRUE(image.rect().contains(placed)) << part->metaObject()->className();
+                EXPECT_GT(placed.top(), above) << part->metaObject()->className();
+                above = placed.bottom();
+            }
+            EXPECT_EQ(shown.sizeLabel()->text(), common::DiskStatus::fileByteCountText(482'113));
+            EXPECT_TRUE(shown.bestLabel()->isVisible()) << "JPEG's best end";
+            // JPEG, the second of HEIF, JPEG and PNG, is drawn apart from the other two.
+            const auto* formats = shown.formatSegmentedControl();
+            const auto segment = [&](int index) {
+                const QRect placed = placedInWindow(*formats->segmentButton(index));
+                return averageColour(image, placed.adjusted(2, 2, -2, -2));
+            };
+            EXPECT_LT(colourDistance(segment(0), segment(2)), 8);
+            EXPECT_GE(colourDistance(segment(1), segment(0)), 8);
+            EXPECT_GE(colourDistance(segment(1), segment(2)), 8);
+        });
 }
 
 } // namespace

@@ -94,7 +94,12 @@ protected:
             QCoreApplication::processEvents();
             const QString suffix = appearance == platform::ui::Appearance::light ? QStringLiteral("-light.png")
                                                                                   : QStringLiteral("-dark.png");
-            ASSERT_TRUE(host.grab().toImage().save(platform::testing::artifactPath(name + suffix)));
+            const QImage shown = host.grab().toImage();
+            ASSERT_TRUE(shown.save(platform::testing::artifactPath(name + suffix)));
+            // The screen's own blue in either appearance, from corner to corner.
+            for (const QPoint corner : { QPoint(1, 1), QPoint(shown.width() - 2, shown.height() - 2) }) {
+                EXPECT_EQ(shown.pixelColor(corner), QColor(0, 122, 255)) << name.toStdString() << suffix.toStdString();
+            }
             if (QMessageBox* alert = screen->presentedAlert()) {
                 ASSERT_TRUE(alert->grab().toImage().save(platform::testing::artifactPath(name + "-alert" + suffix)));
             }

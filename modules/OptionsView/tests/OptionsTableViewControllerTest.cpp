@@ -204,16 +204,31 @@ TEST_F(OptionListTest, InAnArrowedPopoverThereIsNoDone)
     EXPECT_TRUE(list->trailingBarItems().empty());
 }
 
+// How many pixels of `area` stand out from the colour at `background`.
+int standingOut(const QImage& image, const QRect& area, QPoint background)
+{
+    const QColor behind = image.pixelColor(background);
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            count += platform::ui::testing::colourDistance(image.pixelColor(x, y), behind) > 40;
+        }
+    }
+    return count;
+}
+
 TEST_F(OptionListTest, Screenshots)
 {
     root->dismiss(false);
+    const QStringList options { "16:9", "8:5", "4:3", "5:4", "1:1", "Automatic (use camera aspect ratio)" };
+    std::shared_ptr<OptionsTableViewController> current;
     platform::ui::testing::writeScreenshots(
         "OptionList",
-        [this](QWidget& window) {
+        [this, &options, &current](QWidget& window) {
             auto caller = std::make_shared<platform::ui::ViewController>();
             auto shown = std::make_shared<OptionsTableViewController>();
             shown->setTitle("Canvas Aspect Ratio");
-            shown->options = { "16:9", "8:5", "4:3", "5:4", "1:1", "Automatic (use camera aspect ratio)" };
+            shown->options = options;
             shown->selectedIndex = 2;
             auto stack = std::make_shared<platform::ui::NavigationController>(caller);
             auto* windowHost = new platform::ui::WindowHost(&window);
@@ -221,9 +236,35 @@ TEST_F(OptionListTest, Screenshots)
             windowHost->setRootViewController(stack);
             stack->pushViewController(shown, false);
             kept = { stack, shown };
+            current = shown;
             return windowHost;
         },
-        QSize(420, 420));
+        QSize(420, 420),
+        [&options, &current](const QImage& image, platform::ui::Appearance) {
+            // The rows one under another across the window, each with its option; the check only on the third.
+            int nextTop = 0;
+            for (int row = 0; row < static_cast<int>(options.size()); ++row) {
+                SCOPED_TRACE(row);
+                OptionsTableViewCell* cell = current->cellAt(row);
+                ASSERT_NE(cell, nullptr);
+                EXPECT_EQ(cell->label()->text(), options[row]);
+                const QRect placed = platform::ui::testing::placedInWindow(*cell);
+                EXPECT_GE(placed.top(), nextTop);
+                EXPECT_LE(placed.bottom(), image.height() - 1) << "every option shows";
+                EXPECT_EQ(placed.width(), image.width());
+                EXPECT_GE(placed.height(), 40);
+                nextTop = placed.bottom();
+                const int middle = placed.center().y();
+                const QRect accessory(placed.right() - OptionsTableViewCell::accessoryWidth - 8, middle - 8,
+                    OptionsTableViewCell::accessoryWidth + 4, 16);
+                const int marked = standingOut(image, accessory, QPoint(placed.left() + 4, middle));
+                if (row == 2) {
+                    EXPECT_GT(marked, 8) << "the chosen option's checkmark";
+                } else {
+                    EXPECT_EQ(marked, 0);
+                }
+            }
+        });
 }
 
 } // namespace

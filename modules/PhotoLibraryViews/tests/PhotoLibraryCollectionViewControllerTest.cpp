@@ -46,7 +46,9 @@ TEST(PhotoGridColumns, WholeColumnsFitTheWidth)
         int inset;
     };
     const Case cases[] { { 320, 3, 104, 2 }, { 375, 4, 91, 2 }, { 414, 4, 101, 2 }, { 768, 8, 93, 5 },
-        { 834, 9, 90, 4 }, { 1024, 11, 90, 7 }, { 93, 1, 89, 2 }, { 0, 1, 1, 0 } };
+        { 834, 9, 90, 4 }, { 1024, 11, 90, 7 }, { 93, 1, 89, 2 }, { 0, 1, 1, 0 },
+        // A column more at every 92 points past the outer gap.
+        { 185, 1, 181, 2 }, { 186, 2, 90, 2 }, { 369, 3, 120, 2 }, { 370, 4, 90, 2 } };
     for (const Case& testCase : cases) {
         const auto layout = PhotoLibraryCollectionViewController::itemLayout(testCase.width);
         EXPECT_EQ(layout.columns, testCase.columns) << testCase.width;

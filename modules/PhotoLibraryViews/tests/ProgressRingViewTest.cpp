@@ -3,6 +3,8 @@
 
 #include "AppearanceScreenshots.hpp"
 
+#include <platform/testing/ImageCompare.hpp>
+
 #include <QPainter>
 
 #include <cmath>
@@ -100,16 +102,19 @@ TEST(ProgressRingViewTest, ReusedCellsHideTheRingAndKeepItWherePlaced)
 
 TEST(ProgressRingViewTest, Screenshots)
 {
-    platform::ui::testing::writeScreenshots(
+    const std::vector<float> progresses { 0.0F, 0.25F, 0.5F, 0.75F, 1.0F };
+    const QColor top(40, 110, 160);
+    const QColor bottom(200, 150, 60);
+    const auto [light, dark] = platform::ui::testing::writeScreenshots(
         QStringLiteral("photo-library-rings"),
-        [](QWidget& window) {
+        [&](QWidget& window) {
             int x = 10;
-            for (const float progress : { 0.0F, 0.25F, 0.5F, 0.75F, 1.0F }) {
+            for (const float progress : progresses) {
                 auto* cell = new PhotoLibraryAssetCollectionViewCell(QRect(x, 10, 90, 90), &window);
                 QImage thumbnail(90, 90, QImage::Format_RGB32);
                 QPainter painter(&thumbnail);
-                painter.fillRect(thumbnail.rect(), QColor(40, 110, 160));
-                painter.fillRect(QRect(0, 45, 90, 45), QColor(200, 150, 60));
+                painter.fillRect(thumbnail.rect(), top);
+                painter.fillRect(QRect(0, 45, 90, 45), bottom);
                 painter.end();
                 cell->contentView()->setContents(thumbnail);
                 cell->progressView()->progress = progress;
@@ -119,6 +124,22 @@ TEST(ProgressRingViewTest, Screenshots)
             return &window;
         },
         QSize(480, 110));
+    for (const QImage* shown : { &light, &dark }) {
+        for (std::size_t i = 0; i < progresses.size(); ++i) {
+            SCOPED_TRACE(progresses[i]);
+            // The ring's middle in the middle of its cell.
+            const int x = 10 + 92 * static_cast<int>(i) + 45;
+            const int y = 55;
+            EXPECT_TRUE(platform::testing::pixelMatches(*shown, x, y - 19, Qt::white, 10)) << "the ring";
+            // An eighth of a turn past twelve o'clock and five eighths, inside the ring: white once done,
+            // the thumbnail before.
+            EXPECT_TRUE(platform::testing::pixelMatches(
+                *shown, x + 7, y - 7, progresses[i] >= 0.25F ? QColor(Qt::white) : top, 10));
+            EXPECT_TRUE(platform::testing::pixelMatches(
+                *shown, x - 8, y + 7, progresses[i] >= 0.75F ? QColor(Qt::white) : bottom, 10));
+            EXPECT_TRUE(platform::testing::pixelMatches(*shown, x - 40, y - 40, top, 10)) << "the thumbnail";
+        }
+    }
 }
 
 } // namespace

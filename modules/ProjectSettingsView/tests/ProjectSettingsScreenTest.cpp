@@ -4,6 +4,7 @@
 #include "CameraSets.hpp"
 #include "ProjectSettingsTestDocuments.hpp"
 #include "SandboxedSettings.hpp"
+#include "SettingsTableShown.hpp"
 #include "SliderGestures.hpp"
 
 #include <ComposerViewModel/UndoOperation.hpp>
@@ -310,12 +311,16 @@ TEST_F(ProjectSettingsScreenTest, InAnArrowedPopoverThereIsNoDone)
 
 TEST_F(ProjectSettingsScreenTest, Screenshots)
 {
-    for (const auto& [name, captureType] : std::vector<std::pair<QString, model::CaptureType>> {
-             { "ProjectSettings-video", model::CaptureType::video },
-             { "ProjectSettings-image", model::CaptureType::image },
-             { "ProjectSettings-gif", model::CaptureType::gif } }) {
+    struct Case {
+        QString name;
+        model::CaptureType captureType;
+        int segment;
+    };
+    for (const auto& c : std::vector<Case> { { "ProjectSettings-video", model::CaptureType::video, 0 },
+             { "ProjectSettings-image", model::CaptureType::image, 1 },
+             { "ProjectSettings-gif", model::CaptureType::gif, 2 } }) {
         model::CompositionDocument document = projectDocument();
-        document.captureType = captureType;
+        document.captureType = c.captureType;
         document.tags = QString("beach, summer");
         viewModel = ComposerViewModel::create(composer_view_model::mainViewModelLabel,
             ComposerState { document, ComposerStateMutation::stateInitialized, {}, {} }, {},
@@ -323,7 +328,7 @@ TEST_F(ProjectSettingsScreenTest, Screenshots)
                 [](const model::CompositionDocument&) { } });
         std::shared_ptr<platform::ui::NavigationController> kept;
         platform::ui::testing::writeScreenshots(
-            name,
+            c.name,
             [&](QWidget& window) {
                 kept = Screen::makeNavigationController(environment());
                 dynamic_cast<Screen*>(kept->topViewController())->viewModel = viewModel;
@@ -332,7 +337,16 @@ TEST_F(ProjectSettingsScreenTest, Screenshots)
                 windowHost->setRootViewController(kept);
                 return windowHost;
             },
-            QSize(540, 860));
+            QSize(540, 860),
+            [this, &kept, &c](const QImage& image, platform::ui::Appearance) {
+                const auto& screen = dynamic_cast<const Screen&>(*kept->topViewController());
+                EXPECT_EQ(screen.mediaTypeSegmentedControl()->selectedIndex(), c.segment);
+                EXPECT_EQ(isShown(screen, Screen::gifFrameRateIndexPath), c.captureType == model::CaptureType::gif);
+                EXPECT_EQ(screen.titleTextField()->text(), "Beach");
+                settings_screens_testing::expectTableShown(*screen.tableView(), image, [&screen](int section, int row) {
+                    return screen.rowHeight(IndexPath { section, row });
+                });
+            });
     }
 }
 

@@ -128,9 +128,6 @@ TEST(ProjectPlaybackTest, ArrowsTurnThePagesOfAPdfOnlyWhilePlayingAndThePagesCom
 {
     const platform::testing::FocusLock focus;
     GeneratedProject generated(30);
-    worker::WorkerServices pageServices;
-    pageServices.storedPdfPages = std::make_shared<ColouredPages>();
-    const worker::WorkerDispatch dispatch(pageServices);
     FakeDisplayLink* link = nullptr;
     ProjectViewServices services;
     services.makeDisplayLink = [&link] {
@@ -138,7 +135,7 @@ TEST(ProjectPlaybackTest, ArrowsTurnThePagesOfAPdfOnlyWhilePlayingAndThePagesCom
         link = made.get();
         return made;
     };
-    ProjectStage stage(withThreePagePdf(generated.document, dispatch), services);
+    ProjectStage stage(stored_project::withThreePagePdf(generated.document), services);
     ASSERT_TRUE(platform::testing::showActive(stage.window));
     ASSERT_TRUE(stage.shows(30));
     ProjectViewController& project = *stage.project;

@@ -45,19 +45,6 @@ model::CompositionDocument withoutCamera(model::CompositionDocument document, mo
     return document;
 }
 
-// The PDF layer lasting two minutes instead of the project's three seconds: on a loaded machine the recorded tick
-// may be past those seconds by the time the test first sees it, and the arrows turn only pages of layers present.
-model::CompositionDocument withLastingPdf(model::CompositionDocument document)
-{
-    for (auto& layer : document.composition.composedElements) {
-        if (layer.element.isPDFElement()) {
-            layer.renderingModel = std::make_shared<const rendering_model::SegmentedRenderingModel>(
-                2 * 60 * common::Constants::ticksPerSecondInt, layer.renderingModel->transform(0), QPointF());
-        }
-    }
-    return document;
-}
-
 struct RecordingStage {
     explicit RecordingStage(const model::CompositionDocument& document)
         : stage(document, {}, { 480, 800 }, recording())
@@ -148,10 +135,7 @@ TEST(ProjectRecordingTest, WhileAMovieIsRecordedLiveTheArrowsTurnPdfPagesAtTheRe
 {
     const platform::testing::FocusLock focus;
     GeneratedProject generated(30);
-    worker::WorkerServices pageServices;
-    pageServices.storedPdfPages = std::make_shared<ColouredPages>();
-    const worker::WorkerDispatch dispatch(pageServices);
-    RecordingStage recording(withLastingPdf(withThreePagePdf(generated.document, dispatch)));
+    RecordingStage recording(stored_project::withLastingPdf(stored_project::withThreePagePdf(generated.document)));
     ProjectViewController& project = *recording.stage.project;
     ASSERT_TRUE(platform::testing::showActive(recording.stage.window));
     ASSERT_TRUE(MainQueue::runUntil([&] { return project.isCameraUsed(); }, 60s));

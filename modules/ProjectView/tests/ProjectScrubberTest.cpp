@@ -285,7 +285,25 @@ TEST_F(ProjectScrubberTest, Screenshots)
             keep.push_back(shown);
             return shown->view();
         },
-        QSize(600, 90));
+        QSize(600, 90),
+        [&keep](const QImage& image, platform::ui::Appearance) {
+            using platform::ui::testing::placedInWindow;
+            const ProjectScrubberViewController& shown = *keep.back();
+            // A red cursor two points wide down the middle of the band.
+            const QRect cursor = placedInWindow(*shown.cursorView());
+            EXPECT_EQ(cursor, QRect(299, 20, 2, 60));
+            EXPECT_EQ(image.pixelColor(cursor.center()), QColor(Qt::red));
+            // Tick 155 under it: 1.6 points a tick, so each second's cell starts 248 points before the cursor plus
+            // 96 points a second, numbered by its second.
+            std::vector<int> seen;
+            for (const auto* cell : shown.scrubberCollectionViewController()->stripView()->visibleCells()) {
+                EXPECT_EQ(cell->label()->text(), QString::number(cell->index()));
+                EXPECT_EQ(placedInWindow(*cell).left(), 299 - 248 + 96 * cell->index()) << cell->index();
+                seen.push_back(cell->index());
+            }
+            std::sort(seen.begin(), seen.end());
+            EXPECT_EQ(seen, (std::vector<int> { 0, 1, 2, 3, 4, 5 }));
+        });
 }
 
 } // namespace

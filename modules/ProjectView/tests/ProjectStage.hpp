@@ -188,31 +188,6 @@ inline QMessageBox* openAlert()
     return nullptr;
 }
 
-// Pages of one colour each: blue, red, green.
-class ColouredPages final : public worker::StoredPdfPageSource {
-public:
-    QImage pdfPageImage(const model::PDFElement&, int pageIndex) override
-    {
-        QImage page(60, 40, QImage::Format_ARGB32_Premultiplied);
-        page.fill(std::array { QColor(Qt::blue), QColor(Qt::red), QColor(Qt::green) }.at(pageIndex));
-        return page;
-    }
-};
-
-// The generated project with its PDF layer three pages long, without page ticks.
-inline model::CompositionDocument withThreePagePdf(model::CompositionDocument document, const worker::WorkerDispatch& dispatch)
-{
-    for (auto& layer : document.composition.composedElements) {
-        if (const auto* pdf = layer.element.pdfElement()) {
-            const model::PDFElement pages(pdf->id(), pdf->bounds, 3);
-            layer = model::ComposedElement(layer.audioLevel, layer.chromaFilter, layer.cropInsets, pages, layer.id,
-                false, layer.layerIndex, nullptr, nullptr, layer.renderingModel, layer.startTick, std::nullopt,
-                layer.trimTick, dispatch.makeWorker(pages));
-        }
-    }
-    return document;
-}
-
 inline std::shared_ptr<worker::PdfElementWorker> pdfWorker(const ProjectViewController& project)
 {
     for (const auto& layer : project.compositionDocument().composition.composedElements) {

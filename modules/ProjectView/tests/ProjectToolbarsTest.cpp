@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace project_view {
@@ -144,26 +145,55 @@ TEST(ProjectToolbarTest, ATapEmitsOnlyWhenItEndsInsideItsButton)
 
 TEST(ProjectToolbarTest, Screenshots)
 {
-    std::vector<std::shared_ptr<platform::ui::ViewController>> keep;
-    const auto toolbars = [&keep](bool isCameraUsed, bool isGif, bool isImage) {
-        return [&keep, isCameraUsed, isGif, isImage](QWidget& window) -> QWidget* {
-            auto toolbar = std::make_shared<ProjectToolbarViewController>();
+    using platform::ui::testing::averageColour;
+    using platform::ui::testing::colourDistance;
+    using platform::ui::testing::placedInWindow;
+    std::shared_ptr<ProjectToolbarViewController> toolbar;
+    std::shared_ptr<PlayToolbarViewController> play;
+    const auto toolbars = [&](bool isCameraUsed, bool isGif, bool isImage) {
+        return [&, isCameraUsed, isGif, isImage](QWidget& window) -> QWidget* {
+            toolbar = std::make_shared<ProjectToolbarViewController>();
             toolbar->update(isCameraUsed, isGif, isImage);
-            auto play = std::make_shared<PlayToolbarViewController>(754);
+            play = std::make_shared<PlayToolbarViewController>(754);
             for (auto* view : { toolbar->view(), play->view() }) {
                 view->setParent(&window);
                 view->setAutoFillBackground(true);
             }
             toolbar->view()->setGeometry(0, 0, window.width(), 60);
             play->view()->setGeometry(0, 70, window.width(), 60);
-            keep.push_back(toolbar);
-            keep.push_back(play);
             return toolbar->view();
         };
     };
-    platform::ui::testing::writeScreenshots("ProjectView-toolbars-record", toolbars(true, false, false), QSize(600, 130));
-    platform::ui::testing::writeScreenshots("ProjectView-toolbars-export-gif", toolbars(false, true, false), QSize(600, 130));
-    platform::ui::testing::writeScreenshots("ProjectView-toolbars-capture", toolbars(true, false, true), QSize(600, 130));
+    // The main button in the middle of the 600-point toolbar, standing out from it; the camera button 100 right
+    // of the middle while a camera is used; the play toolbar's time in the middle and pause centred to its right.
+    // Record's title, or none where capture shows instead.
+    const auto laidOut = [&](bool cameraShown, std::optional<QString> recordTitle) {
+        return [&, cameraShown, recordTitle](const QImage& image, platform::ui::Appearance) {
+            const bool recordShown = toolbar->recordVideoButton()->isVisible();
+            EXPECT_EQ(recordShown, recordTitle.has_value());
+            EXPECT_NE(recordShown, toolbar->captureImageButton()->isVisible());
+            if (recordTitle) {
+                EXPECT_EQ(toolbar->recordVideoButton()->text(), *recordTitle);
+            }
+            const QWidget& main = recordShown ? *toolbar->recordVideoButton() : *toolbar->captureImageButton();
+            const QRect mainPlaced = placedInWindow(main);
+            EXPECT_EQ(mainPlaced, QRect(220, 8, 160, 44));
+            const QColor behind = image.pixelColor(4, 30);
+            EXPECT_GT(colourDistance(averageColour(image, mainPlaced.adjusted(4, 4, -4, -4)), behind), 30);
+            EXPECT_EQ(toolbar->cameraPositionButton()->isVisible(), cameraShown);
+            if (cameraShown) {
+                EXPECT_EQ(placedInWindow(*toolbar->cameraPositionButton()), QRect(400, 8, 44, 44));
+            }
+            EXPECT_EQ(placedInWindow(*play->timeLabelView()), QRect(220, 78, 160, 44));
+            EXPECT_EQ(placedInWindow(*play->pauseButton()), QRect(468, 78, 44, 44));
+        };
+    };
+    platform::ui::testing::writeScreenshots("ProjectView-toolbars-record", toolbars(true, false, false),
+        QSize(600, 130), laidOut(true, QStringLiteral("Record Video")));
+    platform::ui::testing::writeScreenshots("ProjectView-toolbars-export-gif", toolbars(false, true, false),
+        QSize(600, 130), laidOut(false, QStringLiteral("Export GIF")));
+    platform::ui::testing::writeScreenshots(
+        "ProjectView-toolbars-capture", toolbars(true, false, true), QSize(600, 130), laidOut(true, std::nullopt));
 }
 
 } // namespace

@@ -25,6 +25,10 @@ TEST(PreviewContainerTest, TheCanvasIsTheLargestRectangleOfTheRatioCentredInTheB
         { { 1000, 500 }, 9.0 / 16, { 359, 0, 281, 500 } }, // bands left and right
         { { 600, 600 }, 1, { 0, 0, 600, 600 } },
         { { 800, 450 }, 16.0 / 9, { 0, 0, 800, 450 } },
+        // Whichever side of the backdrop is short for the ratio bounds it, whether the canvas is wide or tall.
+        { { 1000, 500 }, 1.5, { 125, 0, 750, 500 } },
+        { { 800, 600 }, 1.5, { 0, 33, 800, 533 } },
+        { { 300, 800 }, 0.5, { 0, 100, 300, 600 } },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PreviewViewController::fittedCanvasRect(c.backdrop, c.ratio), c.canvas) << c.ratio;

@@ -161,9 +161,14 @@ TEST_F(PreviewImageTest, SettingsEncodeOnceReEncodeOnlyOnChangeAndSwitchTheBackg
     EXPECT_TRUE(manager->imageData()->startsWith("\xFF\xD8"));
     panel->choices.onNext({ model::ImageFormat::jpeg, 0.5 });
     EXPECT_EQ(manager->encodeCount(), 2);
+    const QByteArray atHalf = *manager->imageData();
+    panel->choices.onNext({ model::ImageFormat::jpeg, 0.9 });
+    EXPECT_EQ(manager->encodeCount(), 3) << "the quality alone re-encodes";
+    EXPECT_NE(*manager->imageData(), atHalf);
+    EXPECT_EQ(panel->fileSizes.back(), manager->imageData()->size());
     panel->choices.onNext({ model::ImageFormat::png, 0.5 });
     EXPECT_TRUE(manager->canvasViewController()->isCheckerboardBackground());
-    EXPECT_EQ(manager->encodeCount(), 3);
+    EXPECT_EQ(manager->encodeCount(), 4);
     toolbar().dismiss(false);
     ASSERT_TRUE(waitUntil([&] { return toolbar().presentedViewController() == nullptr; }));
 }

@@ -164,7 +164,10 @@ TEST_F(RecordVideoTest, CancellingTheExportLeavesNoFileAndNoAlert)
     EXPECT_EQ(host->count("showPreview"), 0);
     EXPECT_EQ(host->count("recordingDidFinish"), 1);
     EXPECT_TRUE(alerts.messages.empty());
-    EXPECT_TRUE(temporaryFiles().empty());
+    // Settled means the writer's partial file is gone already, however long the machine took to cancel it.
+    for (const auto& left : temporaryFiles()) {
+        ADD_FAILURE() << "left after the cancel: " << left.filename();
+    }
 }
 
 TEST_F(RecordVideoTest, LiveRecordsEveryCameraFrameFromTickZeroToStopWithOneSoundTrack)

@@ -185,25 +185,33 @@ void releaseReadingWorkers(Session& session)
     }
 }
 
-void endWithError(const std::shared_ptr<Session>& session, std::exception_ptr error)
+void rejectAfterCancel(const std::shared_ptr<Session>& session, std::exception_ptr error)
 {
-    if (session->frames) {
-        session->frames->waitUntilIdle();
-    }
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    session->writerQueue->async([session, done] {
-        if (session->writer) {
-            session->writer->cancel();
-        }
-        done->store(true);
-    });
-    MainQueue::runUntil([&] { return done->load(); }, std::chrono::minutes(1));
     session->passThrough.reset();
     session->memory.stopPlaying();
     releaseReadingWorkers(*session);
     if (session->resolver) {
         session->resolver->reject(std::move(error));
         session->resolver.reset();
+    }
+}
+
+// The writer is cancelled behind the frames still in flight, and only then is the write rejected, however long a
+// loaded machine takes: whoever hears of the cancel or the failure finds the partial file gone.
+void endWithError(const std::shared_ptr<Session>& session, std::exception_ptr error)
+{
+    const auto cancelWriter = [session, error] {
+        session->writerQueue->async([session, error] {
+            if (session->writer) {
+                session->writer->cancel();
+            }
+            MainQueue::async([session, error] { rejectAfterCancel(session, error); });
+        });
+    };
+    if (session->frames) {
+        session->frames->whenIdle().then(cancelWriter);
+    } else {
+        cancelWriter();
     }
 }
 

@@ -1,7 +1,9 @@
 #include "StoredProject/StoredProject.hpp"
 
+#include <Worker/PdfElementWorker.hpp>
 #include <Worker/StoredSources.hpp>
 
+#include <Common/Constants.hpp>
 #include <Common/Directories.hpp>
 #include <CoreDataModel/ValueTransformers.hpp>
 #include <FontAtlas/FontAtlasBuilder.hpp>
@@ -19,6 +21,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <array>
 #include <map>
 
 namespace stored_project {
@@ -187,6 +190,17 @@ void collectDrawingIds(const model::Composition& composition,
     }
 }
 
+// Pages of one colour each: blue, red, green.
+class ColouredPages final : public worker::StoredPdfPageSource {
+public:
+    QImage pdfPageImage(const model::PDFElement&, int pageIndex) override
+    {
+        QImage page(60, 40, QImage::Format_ARGB32_Premultiplied);
+        page.fill(std::array { QColor(Qt::blue), QColor(Qt::red), QColor(Qt::green) }.at(pageIndex));
+        return page;
+    }
+};
+
 } // namespace
 
 const std::vector<Probe>& probes()
@@ -273,6 +287,31 @@ model::CompositionDocument project(const persistent_store::MakeWorker& makeWorke
         std::nullopt, model::GifFrameRate::cs8, std::nullopt, std::nullopt, false, false, 1,
         model::Orientation::landscape, model::OutputResolution::high, 0, std::nullopt, 0, std::nullopt, std::nullopt,
         std::nullopt, std::nullopt, QPointF(), 1);
+}
+
+model::CompositionDocument withThreePagePdf(model::CompositionDocument document)
+{
+    for (auto& layer : document.composition.composedElements) {
+        if (const auto* pdf = layer.element.pdfElement()) {
+            const model::PDFElement pages(pdf->id(), pdf->bounds, 3);
+            layer = model::ComposedElement(layer.audioLevel, layer.chromaFilter, layer.cropInsets, pages, layer.id,
+                false, layer.layerIndex, nullptr, nullptr, layer.renderingModel, layer.startTick, std::nullopt,
+                layer.trimTick,
+                worker::PdfElementWorker::create(QUuid::createUuid(), pages, std::make_shared<ColouredPages>()));
+        }
+    }
+    return document;
+}
+
+model::CompositionDocument withLastingPdf(model::CompositionDocument document)
+{
+    for (auto& layer : document.composition.composedElements) {
+        if (layer.element.isPDFElement()) {
+            layer.renderingModel = std::make_shared<const rendering_model::SegmentedRenderingModel>(
+                2 * 60 * common::Constants::ticksPerSecondInt, layer.renderingModel->transform(0), QPointF());
+        }
+    }
+    return document;
 }
 
 model::Composition withWorkers(const model::Composition& composition,

@@ -7,6 +7,8 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 namespace platform::ui::testing {
@@ -46,10 +48,45 @@ private:
     QPalette saved_;
 };
 
+// Where `widget` lies in its window, in the window's coordinates (those of a screenshot of the window).
+inline QRect placedInWindow(const QWidget& widget)
+{
+    return { widget.mapTo(widget.window(), QPoint()), widget.size() };
+}
+
+// The mean colour of `area` of `image`.
+inline QColor averageColour(const QImage& image, const QRect& area)
+{
+    const QRect inside = area & image.rect();
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            red += colour.red();
+            green += colour.green();
+            blue += colour.blue();
+        }
+    }
+    const double count = std::max(1.0, static_cast<double>(inside.width()) * inside.height());
+    return QColor(static_cast<int>(red / count), static_cast<int>(green / count), static_cast<int>(blue / count));
+}
+
+// The largest difference of the two colours' red, green or blue.
+inline int colourDistance(const QColor& a, const QColor& b)
+{
+    return std::max({ std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue()) });
+}
+
+// What a screenshot shows, judged while the window it was taken of still shows (its widgets alive and laid out).
+using ScreenshotCheck = std::function<void(const QImage& image, platform::ui::Appearance appearance)>;
+
 // Builds the widget once per appearance (inside a window filled with the appearance's background) and writes
-// "<name>-light.png" and "<name>-dark.png" to the test artifacts. Returns the two images, light first.
-inline std::pair<QImage, QImage> writeScreenshots(
-    const QString& name, const std::function<QWidget*(QWidget& window)>& build, QSize size)
+// "<name>-light.png" and "<name>-dark.png" to the test artifacts, each checked by `check` when given. Returns the
+// two images, light first.
+inline std::pair<QImage, QImage> writeScreenshots(const QString& name,
+    const std::function<QWidget*(QWidget& window)>& build, QSize size, const ScreenshotCheck& check = {})
 {
     std::pair<QImage, QImage> images;
     for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
@@ -64,6 +101,9 @@ inline std::pair<QImage, QImage> writeScreenshots(
         const bool light = appearance == platform::ui::Appearance::light;
         image.save(platform::testing::artifactPath(name + (light ? "-light.png" : "-dark.png")));
         (light ? images.first : images.second) = image;
+        if (check) {
+            check(image, appearance);
+        }
         window.hide();
     }
     return images;

@@ -48,6 +48,15 @@ void removeMedia(const ProjectMedia& media, const model::Composition& compositio
 // The project; each layer gets its worker from `makeWorker` (null: none).
 [[nodiscard]] model::CompositionDocument project(const persistent_store::MakeWorker& makeWorker);
 
+// The document with its PDF layer three pages long, without page ticks, its pages of one colour each: blue, red
+// and green.
+[[nodiscard]] model::CompositionDocument withThreePagePdf(model::CompositionDocument document);
+
+// The document with its PDF layer lasting two minutes instead of the project's three seconds: on a loaded machine a
+// recording may be past those seconds by the time a test first sees it, and the arrow keys turn only the pages of
+// layers present.
+[[nodiscard]] model::CompositionDocument withLastingPdf(model::CompositionDocument document);
+
 // The composition with a worker from the dispatch on every layer, nested layers first.
 [[nodiscard]] model::Composition withWorkers(const model::Composition& composition,
     const std::function<std::shared_ptr<model::Worker>(const model::ComposableElementWrapper&)>& makeWorker);

@@ -120,12 +120,16 @@ TEST(CameraLayerTest, HoldingAwayFromTheAnchorLocksFocusAndShowsTheBadge)
         const char* name;
         bool onCamera;
         QPointF canvasPoint;
+        // Added in view points: the anchor's clearance is measured on the screen.
+        QPointF viewOffset;
         bool locks;
     };
     const Case cases[] = {
-        { "within 20 points of the anchor the tool keeps it", true, { 0, 0 }, false },
-        { "elsewhere on the camera layer", true, { 0.25 * size.width(), 0.25 * size.height() }, true },
-        { "on a picture layer", false, { 20, 10 }, false },
+        { "on the anchor the tool keeps it", true, { 0, 0 }, {}, false },
+        { "19 points from the anchor the tool keeps it", true, { 0, 0 }, { 19, 0 }, false },
+        { "21 points from the anchor", true, { 0, 0 }, { 0, 21 }, true },
+        { "elsewhere on the camera layer", true, { 0.25 * size.width(), 0.25 * size.height() }, {}, true },
+        { "on a picture layer", false, { 20, 10 }, {}, false },
     };
     for (const Case& c : cases) {
         const model::ComposedElement& selected = c.onCamera ? layer : picture;
@@ -134,7 +138,7 @@ TEST(CameraLayerTest, HoldingAwayFromTheAnchorLocksFocusAndShowsTheBadge)
         camera.isAutoFocusAndExposureLocked.accept(false);
         camera.pointOfInterest.accept(QPointF(0.5, 0.5));
         auto& longPress = stage.canvas->longPressGestureRecognizer;
-        const QPoint at = stage.manager->canvasToViewTransform().map(c.canvasPoint).toPoint();
+        const QPoint at = (stage.manager->canvasToViewTransform().map(c.canvasPoint) + c.viewOffset).toPoint();
         // The mouse is one finger, held still.
         QTest::mousePress(stage.window.windowHandle(), Qt::LeftButton, {}, at);
         EXPECT_TRUE(platform::async::MainQueue::runUntil(
@@ -149,9 +153,12 @@ TEST(CameraLayerTest, HoldingAwayFromTheAnchorLocksFocusAndShowsTheBadge)
         EXPECT_EQ(camera.isAutoFocusAndExposureLocked.value(), c.locks) << c.name;
         QLabel* badge = stage.canvas->lockedLabelLayer();
         EXPECT_EQ(badge->isVisible(), c.locks) << c.name;
-        if (c.locks) {
+        if (c.locks && c.viewOffset.isNull()) {
             EXPECT_NEAR(camera.pointOfInterest.value().x(), 0.75, 0.01) << c.name;
             EXPECT_NEAR(camera.pointOfInterest.value().y(), 0.75, 0.01) << c.name;
+        }
+        if (c.locks) {
+            EXPECT_NE(camera.pointOfInterest.value(), QPointF(0.5, 0.5)) << c.name;
             EXPECT_FALSE(badge->pixmap().isNull()) << c.name;
             EXPECT_EQ(QRectF(badge->geometry()).center(), QPointF(stage.canvas->view()->width() / 2.0, 18)) << c.name;
         } else {

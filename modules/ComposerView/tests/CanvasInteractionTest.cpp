@@ -124,9 +124,21 @@ TEST_F(CanvasInteractionTest, ClicksCycleThroughTheLayersUnderThePointer)
     EXPECT_TRUE(tapAndWait("A"));
     stage.clock += 1;
     EXPECT_TRUE(tapAndWait("C"));
-    stage.send(selecting(0));
+    stage.clock += 1;
+    EXPECT_TRUE(tapAndWait("B"));
+    // The cycle goes on while the taps come less than 3 seconds apart...
+    stage.clock += 2.5;
+    EXPECT_TRUE(tapAndWait("A")) << "2.5 s after the last tap the cycle goes on";
+    stage.clock += 1;
+    EXPECT_TRUE(tapAndWait("C"));
+    stage.clock += 1;
+    EXPECT_TRUE(tapAndWait("B"));
+    // ... and starts again from the top layer under the pointer after a pause of 3 seconds,
+    stage.clock += 3;
+    EXPECT_TRUE(tapAndWait("C")) << "3 s after the last tap the top layer";
+    // unless that one is selected already.
     stage.clock += 4;
-    EXPECT_TRUE(tapAndWait("C")) << "after a pause the top layer under the pointer";
+    EXPECT_TRUE(tapAndWait("B")) << "a pause with the top layer selected goes on to the next";
 }
 
 TEST_F(CanvasInteractionTest, DragMovesTheSelectedLayerAsOneUndoStep)

@@ -1,6 +1,8 @@
 #include "CanvasStage.hpp"
 
 #include <MetalGlobals/RenderableMTKView.hpp>
+#include <Model/Seekable.hpp>
+#include <Model/Worker.hpp>
 #include <Worker/WorkerServices.hpp>
 
 #include <platform/async/MainQueue.hpp>
@@ -87,6 +89,74 @@ TEST(CanvasManagerTest, NewVideoTexturesOfOneTurnDrawTheCanvasOnce)
     EXPECT_EQ(stage.canvas->metalView()->rendererId(), before) << "drawn on the next turn, not per texture";
     platform::async::MainQueue::drain();
     EXPECT_EQ(stage.canvas->metalView()->rendererId(), before + 1);
+}
+
+// Notes the tolerance of every seek of its layer, and whether the canvas waited for it.
+class ToleranceWorker final : public model::Worker, public model::Seekable {
+public:
+    struct Seek {
+        double tolerance;
+        bool waited;
+        bool operator==(const Seek&) const = default;
+    };
+    QUuid id() const override { return id_; }
+    std::vector<QUuid> loadableIds() const override { return {}; }
+    void composedLoadables(
+        const std::optional<QUuid>&, std::vector<model::ComposedLoadable>&, double, double) const override
+    {
+    }
+    void addLoadables(double, model::LoadableMap&) const override { }
+    std::shared_ptr<metal_globals::MetalRenderer> render(const model::RenderContext&) override { return nullptr; }
+    void seek(double, double tolerance) override { seeks.push_back({ tolerance, false }); }
+    platform::async::Promise<void> seekAsync(double, double tolerance) override
+    {
+        seeks.push_back({ tolerance, true });
+        return platform::async::Promise<void>::resolved();
+    }
+    std::vector<Seek> seeks;
+
+private:
+    QUuid id_ = QUuid::createUuid();
+};
+
+TEST(CanvasManagerTest, EachKindOfChangeSeeksTheLayersWithItsTolerance)
+{
+    using Seek = ToleranceWorker::Seek;
+    const auto worker = std::make_shared<ToleranceWorker>();
+    model::ComposedElement layer = imageLayer(motion({ { 0, {} }, { 600, {} } }));
+    layer.worker = worker;
+    CanvasStage stage(emptyDocument({ layer }));
+    ASSERT_TRUE(stage.exposed);
+    platform::async::MainQueue::drain();
+    const Seek exact { 0, true };
+    // A quarter of a second: what is still moving need not wait for its exact frame.
+    const Seek near { 15, false };
+    const struct {
+        ComposerStateMutation mutation;
+        std::optional<Seek> seek;
+    } cases[] = {
+        { ComposerStateMutation::editorReady, exact },
+        { ComposerStateMutation::undo, exact },
+        { ComposerStateMutation::composedElementOpEnded, exact },
+        { ComposerStateMutation::composedElementSplit, exact },
+        { ComposerStateMutation::elementEdited, exact },
+        { ComposerStateMutation::timelineScrollingEnded, exact },
+        { ComposerStateMutation::composedElementMoved, near },
+        { ComposerStateMutation::composedElementTrimmed, near },
+        { ComposerStateMutation::timelineScrolled, near },
+        { ComposerStateMutation::composedElementSelected, std::nullopt },
+        { ComposerStateMutation::renderingModel, std::nullopt },
+        { ComposerStateMutation::setPlayheadTick, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(composer_view_model::rawValue(c.mutation));
+        worker->seeks.clear();
+        stage.send({ [mutation = c.mutation](const ComposerState& state) {
+            return std::optional(ComposerState { state.document, mutation, {}, {} });
+        } });
+        platform::async::MainQueue::drain();
+        EXPECT_EQ(worker->seeks, c.seek ? std::vector<Seek> { *c.seek } : std::vector<Seek> {});
+    }
 }
 
 TEST(CanvasManagerDeathTest, ASecondViewModelOrAGoneCanvasStopsTheProgram)

@@ -465,6 +465,17 @@ TEST_F(ChooserMenu, PickThroughTheFileDialogReadsACopyAndThePresentedMenuCloses)
             ASSERT_NE(clip, nullptr);
             EXPECT_NE(dynamic_cast<const FennicCanvasClipAsset*>(clip->get()), nullptr);
         }
+        if (test.type == AssetType::image) {
+            // Read from our copy, in a folder of its own in the temporary folder.
+            ASSERT_EQ(published[0].parameters.size(), 2U);
+            const QUrl* read = published[0].parameters[1].payloadIf<QUrl>();
+            ASSERT_NE(read, nullptr);
+            const QFileInfo copy(read->toLocalFile());
+            EXPECT_EQ(copy.fileName(), QFileInfo(test.original).fileName());
+            EXPECT_EQ(QFileInfo(copy.absolutePath()).absolutePath(), QFileInfo(temporary.path()).absoluteFilePath());
+            EXPECT_TRUE(QFileInfo(copy.absolutePath()).fileName().startsWith(QStringLiteral("picked-")));
+            EXPECT_FALSE(copy.exists());
+        }
         EXPECT_TRUE(QFileInfo::exists(test.original)) << "only our copy is removed";
         // What was added was stored while it was published: the picked copy and its folder go.
         EXPECT_EQ(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList {});

@@ -261,7 +261,28 @@ TEST_F(DurationPanelTest, Screenshots)
             panels.push_back(shown);
             return shown->view();
         },
-        QSize(232, 90));
+        QSize(232, 90),
+        [&panels](const QImage& image, platform::ui::Appearance) {
+            using platform::ui::testing::placedInWindow;
+            const DurationLabeledSlider& slider = panels.back()->durationLabeledSlider();
+            EXPECT_EQ(slider.valueLabel()->text(), slider.valueText(9));
+            EXPECT_FALSE(slider.valueLabel()->text().isEmpty());
+            // Title and value above the slider, the step buttons either side of it, all inside the panel.
+            const QRect panel(10, 10, 212, 70);
+            const QRect bar = placedInWindow(*slider.slider());
+            for (const QWidget* part :
+                { static_cast<const QWidget*>(slider.titleLabel()), static_cast<const QWidget*>(slider.valueLabel()),
+                    static_cast<const QWidget*>(slider.slider()), static_cast<const QWidget*>(slider.decrementButton()),
+                    static_cast<const QWidget*>(slider.incrementButton()) }) {
+                EXPECT_TRUE(part->isVisible());
+                EXPECT_TRUE(panel.contains(placedInWindow(*part))) << placedInWindow(*part).x();
+            }
+            EXPECT_LE(placedInWindow(*slider.titleLabel()).bottom(), bar.top());
+            EXPECT_LT(placedInWindow(*slider.titleLabel()).left(), placedInWindow(*slider.valueLabel()).left());
+            EXPECT_LE(placedInWindow(*slider.decrementButton()).right(), bar.left());
+            EXPECT_GE(placedInWindow(*slider.incrementButton()).left(), bar.right());
+            EXPECT_TRUE(image.rect().contains(panel));
+        });
 }
 
 } // namespace

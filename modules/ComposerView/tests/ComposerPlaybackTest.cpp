@@ -118,6 +118,39 @@ TEST(ComposerPlaybackTest, PlaysOnTheFrameClockAndSpaceStopsItAtThePlayhead)
     EXPECT_FALSE(editor.viewModel()->isAutosaveDisabled);
 }
 
+TEST(ComposerPlaybackTest, ArrowKeysTurnThePdfPagesOnTheCanvasWhilePlayingAndLeaveTheProjectAlone)
+{
+    platform::testing::FocusLock focus;
+    GeneratedProject project;
+    auto document = stored_project::withThreePagePdf(project.document);
+    document.playheadTick = 30;
+    PlaybackStage stage(document);
+    ASSERT_TRUE(platform::testing::showActive(stage.window));
+    ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+    auto& editor = *stage.editor;
+    const auto pdf = composer_view_test::pdfWorkerOf(editor.viewModel()->document());
+    ASSERT_NE(pdf, nullptr);
+    std::vector<bool> advances;
+    platform::reactive::DisposeBag bag;
+    editor.pdfPageAdvanceSubject()
+        .asObservable()
+        .subscribe([&advances](bool forward) { advances.push_back(forward); })
+        .disposed(bag);
+
+    editor.togglePlayback();
+    ASSERT_TRUE(waitFor([&] { return editor.isPlaying(); }));
+    stage.links.front()->fireAtHostTime(platform::media::hostTimeNow());
+    ASSERT_TRUE(editor.playTick());
+    for (const auto& [key, page] : std::vector<std::pair<Qt::Key, std::int64_t>> {
+             { Qt::Key_Right, 1 }, { Qt::Key_Right, 2 }, { Qt::Key_Right, 2 }, { Qt::Key_Left, 1 } }) {
+        platform::testing::keyClickActive(editor.view(), key);
+        EXPECT_EQ(pdf->pageIndex(), page);
+    }
+    EXPECT_TRUE(advances.empty()) << "playing, the turns are not recorded in the project";
+    platform::testing::keyClickActive(editor.view(), Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] { return !editor.isPlaying(); }));
+}
+
 TEST(ComposerPlaybackTest, PastTheEndTheFirstFrameEndsTheRun)
 {
     GeneratedProject project;

@@ -261,11 +261,17 @@ TEST(ComposerRecordingTest, ALiveCameraMovieIsRecordedAfterTheCountdownPreviewed
 {
     platform::testing::FocusLock focus;
     GeneratedProject project;
-    auto document = project.document;
+    auto document = stored_project::withLastingPdf(stored_project::withThreePagePdf(project.document));
     document.captureType = model::CaptureType::video;
     {
         RecordingStage recording(document);
         auto& editor = *recording.stage.editor;
+        std::vector<bool> advances;
+        platform::reactive::DisposeBag bag;
+        editor.pdfPageAdvanceSubject()
+            .asObservable()
+            .subscribe([&advances](bool forward) { advances.push_back(forward); })
+            .disposed(bag);
         ASSERT_TRUE(waitFor([] { return camera::Camera::shared().isRunning(); }));
         editor.capture();
         record::CountdownToolbarViewController* countdown = nullptr;
@@ -275,6 +281,14 @@ TEST(ComposerRecordingTest, ALiveCameraMovieIsRecordedAfterTheCountdownPreviewed
                 && countdown->timeLabelView()->tick() > 30;
         })) << "recording from the camera after the countdown";
         EXPECT_TRUE(editor.viewModel()->isAutosaveDisabled);
+        // While recording, the arrow keys turn the PDF's pages in the picture, not in the project.
+        const auto pdf = composer_view_test::pdfWorkerOf(editor.viewModel()->document());
+        ASSERT_NE(pdf, nullptr);
+        platform::testing::keyClickActive(editor.view(), Qt::Key_Right);
+        EXPECT_EQ(pdf->pageIndex(), 1);
+        platform::testing::keyClickActive(editor.view(), Qt::Key_Left);
+        EXPECT_EQ(pdf->pageIndex(), 0);
+        EXPECT_TRUE(advances.empty());
         QTest::mouseClick(countdown->stopButton(), Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return recording.preview() != nullptr; }, 3min));
         auto* toolbar = dynamic_cast<record::PreviewVideoToolbarViewController*>(

@@ -11,6 +11,7 @@
 #include <SequentialVideoReader/SequentialVideoReader.hpp>
 #include <StoredProject/StoredProject.hpp>
 #include <Worker/ComposableElementWrapperExtensions.hpp>
+#include <Worker/PdfElementWorker.hpp>
 #include <Worker/StoredSources.hpp>
 #include <Worker/WorkerServices.hpp>
 
@@ -147,6 +148,17 @@ inline void saveOutsideTheStore(ComposerViewController& editor)
     saving.writeDocument = [](const model::CompositionDocument&) {};
     saving.galleryDocument = [](const model::CompositionDocument&) { return std::optional<model::GalleryDocument>(); };
     saving.saveStore = [](const QString&) { return true; };
+}
+
+// The worker of the project's PDF layer.
+inline std::shared_ptr<worker::PdfElementWorker> pdfWorkerOf(const model::CompositionDocument& document)
+{
+    for (const auto& layer : document.composition.composedElements) {
+        if (auto pdf = std::dynamic_pointer_cast<worker::PdfElementWorker>(layer.worker)) {
+            return pdf;
+        }
+    }
+    return nullptr;
 }
 
 inline QMessageBox* openAlert()

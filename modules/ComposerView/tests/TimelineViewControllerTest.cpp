@@ -260,6 +260,8 @@ TEST(TimelineViewControllerTest, Screenshots)
     const std::vector<Shot> shots { { "composer-timeline-simple-67", true, 67 },
         { "composer-timeline-simple-137", true, 137 }, { "composer-timeline-advanced", false, 137 } };
     for (const auto& shot : shots) {
+        SCOPED_TRACE(shot.name);
+        std::map<QUuid, QColor> colourOfLayer;
         std::vector<std::shared_ptr<TimelineViewController>> controllers;
         std::vector<std::shared_ptr<thumbnail_cache::ThumbnailCache>> caches;
         platform::ui::testing::writeScreenshots(
@@ -302,9 +304,35 @@ TEST(TimelineViewControllerTest, Screenshots)
                 controller->updateSelectedComposedElementView(document, nullptr);
                 controllers.push_back(controller);
                 caches.push_back(cache);
+                colourOfLayer.clear();
+                for (std::size_t i = 0; i < layers.size(); ++i) {
+                    colourOfLayer[layers[i].id] = colors[i];
+                }
                 return controller->view();
             },
-            QSize(480, shot.height));
+            QSize(480, shot.height),
+            [&](const QImage& image, platform::ui::Appearance) {
+                // Every tile in sight shows its own layer's thumbnail (dimmed or not, its hue), and each layer has
+                // one in sight.
+                int layersSeen = 0;
+                for (const auto& entry : controllers.back()->layerTiles()) {
+                    SCOPED_TRACE(qPrintable(entry.composedElementId.toString()));
+                    const QColor own = colourOfLayer.at(entry.composedElementId);
+                    int seen = 0;
+                    for (const auto* tile : entry.tiles) {
+                        const QRect placed = platform::ui::testing::placedInWindow(*tile) & image.rect();
+                        if (!tile->isVisible() || placed.width() < 20 || placed.height() < 20) {
+                            continue;
+                        }
+                        const QColor shown = platform::ui::testing::averageColour(
+                            image, QRect(placed.topLeft() + QPoint(6, 6), QSize(4, 4)));
+                        EXPECT_NEAR(shown.hslHue(), own.hslHue(), 12) << tile->index;
+                        ++seen;
+                    }
+                    layersSeen += seen > 0 ? 1 : 0;
+                }
+                EXPECT_EQ(layersSeen, 3);
+            });
     }
 }
 

@@ -18,6 +18,7 @@
 #include <platform/async/MainQueue.hpp>
 
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace record {
@@ -225,9 +226,17 @@ private:
         auto canvas = std::make_shared<GifCanvasViewController>(gif);
         auto toolbar = std::make_shared<GifToolbarViewController>();
         auto hasSavedGif = std::make_shared<bool>(false);
+        // Held weakly: the toolbar's own button would otherwise keep it, and release it while the button's view
+        // tree is being destroyed.
         toolbar->activityButtonObservable()
-            .subscribe([canvas, gif, title = document_.title, toolbar, hasSavedGif](
-                           Unit) { shareGif(canvas, gif, title, toolbar, hasSavedGif); })
+            .subscribe([weakCanvas = std::weak_ptr(canvas), gif, title = document_.title,
+                           weakToolbar = std::weak_ptr(toolbar), hasSavedGif](Unit) {
+                const auto canvas = weakCanvas.lock();
+                const auto toolbar = weakToolbar.lock();
+                if (canvas && toolbar) {
+                    shareGif(canvas, gif, title, toolbar, hasSavedGif);
+                }
+            })
             .disposed(disposeBag_);
         auto self = shared_from_this();
         return host()

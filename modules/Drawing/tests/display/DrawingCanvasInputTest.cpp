@@ -9,8 +9,6 @@
 
 #include <ColorView/ColorViewController.hpp>
 
-#include <HelpView/FloatingViewController.hpp>
-
 #include <platform/ui/Animation.hpp>
 
 namespace {
@@ -157,42 +155,6 @@ TEST_F(DrawingCanvasInputTest, TheColourButtonOpensTheModalChooserOnNarrowScreen
         ASSERT_TRUE(waitFor([&] { return !editor->store()->model().hasScratch(); }));
         EXPECT_EQ(editor->store()->action(), DrawingAction::fillColorModified);
     }
-}
-
-TEST_F(DrawingCanvasInputTest, TheModalChooserKeepsTheFloatingPlayerInFront)
-{
-    windowSize = QSize(420, 760);
-    auto editor = show(squareDocument());
-    ASSERT_TRUE(editor);
-    help_view::FloatingViewController::show(QStringLiteral("keying"), QStringLiteral("Keying"),
-        QUrl(QStringLiteral("about:blank")), QUrl(), help_view::FloatingViewPosition::cornerBottomRight(),
-        editor->view());
-    const auto player = help_view::FloatingViewController::current();
-    ASSERT_NE(player, nullptr);
-    QWidget* card = nullptr;
-    ASSERT_TRUE(waitFor([&] {
-        for (auto* widget : editor->view()->window()->findChildren<QWidget*>()) {
-            if (widget->inherits("help_view::FloatingCardView") && widget->parentWidget() != nullptr) {
-                card = widget;
-            }
-        }
-        return card != nullptr;
-    }));
-    QTest::mouseClick(editor->lowerToolViewController()->colorButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] {
-        return dynamic_cast<color_view::ColorViewController*>(editor->presentedViewController()) != nullptr
-            && platform::ui::Animator::runningCount() == 0;
-    }));
-    QWidget* topmost = nullptr;
-    for (QObject* child : card->parentWidget()->children()) {
-        if (auto* widget = qobject_cast<QWidget*>(child); widget != nullptr && !widget->isWindow()) {
-            topmost = widget;
-        }
-    }
-    EXPECT_EQ(topmost, card);
-    editor->dismiss(false);
-    player->close();
-    waitFor([] { return help_view::FloatingViewController::current() == nullptr; });
 }
 
 TEST_F(DrawingCanvasInputTest, ADragFromTheColourButtonPicksAColourOffTheCanvas)

@@ -133,16 +133,38 @@ std::vector<model::Path> untouchedLoops(const ChainList& chains, RegionOperation
     return loops;
 }
 
+void windByMidpoints(const ChainList& a, const ChainList& b)
+{
+    assignWindings(a, b, AlongOtherOutline::byMidpoint);
+    assignWindings(b, a, AlongOtherOutline::byMidpoint);
+}
+
+// Where the outlines share a stretch, A's run there decides the boundary. That needs a crossing marked wherever
+// the outlines part; where one is missed, a touch on one outline faces a crossing on the other, and the midpoints
+// alone decide as they must elsewhere. True when the shared stretches decided.
+bool windAlongSharedStretches(const ChainList& a, const ChainList& b)
+{
+    assignWindings(a, b, AlongOtherOutline::byFilledSide);
+    assignWindings(b, a, AlongOtherOutline::outside);
+    if (touchesFaceTouches(a)) {
+        return true;
+    }
+    windByMidpoints(a, b);
+    return false;
+}
+
 } // namespace
 
 RegionOperationResult combineRegions(const ChainList& a, const ChainList& b, const RegionOperationVariant& variant)
 {
     splitAtCrossings(a, b);
-    assignWindings(a, b);
-    assignWindings(b, a);
+    const bool byFilledSide = windAlongSharedStretches(a, b);
     if (removeTouches(a)) {
-        assignWindings(a, b);
-        assignWindings(b, a);
+        if (byFilledSide) {
+            windAlongSharedStretches(a, b);
+        } else {
+            windByMidpoints(a, b);
+        }
     }
     validateIntersections(a);
     validateIntersections(b);

@@ -115,8 +115,8 @@ namespace {
 // 1 for a run inside the other chains, 0 outside. Halfway along a run that runs along their outline the answer
 // would be a matter of rounding. Where the run bounds its own chains' area and theirs alike (each is filled on one
 // side of it only), `along` decides: by the side of the run its own chains fill, or outside.
-int runWinding(const std::vector<Chain::Member>& run, const ChainList& own, const ChainList& others,
-    AlongOtherOutline along)
+int runWinding(
+    const std::vector<Chain::Member>& run, const ChainList& own, const ChainList& others, AlongOtherOutline along)
 {
     const SegmentPlace place = runProbe(run);
     if (others.empty()) {
@@ -141,6 +141,20 @@ int runWinding(const std::vector<Chain::Member>& run, const ChainList& own, cons
 }
 
 } // namespace
+
+bool liesOnBothSides(const Chain& chain, const ChainList& others)
+{
+    bool inside = false;
+    bool outside = false;
+    chain.forEach([&](const Chain::Member& member) {
+        const auto segment = asSegment(member);
+        const auto midpoint = segment ? segment->point(0.5) : std::nullopt;
+        if (midpoint && !liesOn(*midpoint, others)) {
+            (isInside(*midpoint, others) ? inside : outside) = true;
+        }
+    });
+    return inside && outside;
+}
 
 void assignWindings(const Chain& chain, const ChainList& others, AlongOtherOutline along)
 {

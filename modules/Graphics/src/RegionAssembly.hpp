@@ -27,6 +27,9 @@ std::optional<AreaChain> enclosingChain(double x, double y, const std::vector<Ar
 // decides that boundary); or as outside (the second side's copy, whose crossings at the ends of the stretch then
 // are crossings or touches just where the first side's are).
 enum class AlongOtherOutline { byMidpoint, byFilledSide, outside };
+// Whether the chain has segments off the other chains' outline both inside and outside them (tested at their
+// midpoints).
+bool liesOnBothSides(const Chain& chain, const ChainList& others);
 // Sets the windings of the crossings of one chain: 1 for a run whose midpoint (by arc length) lies inside the
 // other chains, 0 outside. Throws ShapeException (unexpectedCondition) for a run without length.
 void assignWindings(

@@ -25,6 +25,16 @@ void splitAtCrossings(const ChainList& a, const ChainList& b)
         }
     }
     splitChains(locations);
+    // A loop the other outline never crosses is taken whole, inside or outside it; one that passes to both sides
+    // of it through stretches they share changes sides at the ends of those stretches.
+    for (const auto& [chains, others] : { std::pair { &a, &b }, std::pair { &b, &a } }) {
+        for (const auto& chain : *chains) {
+            if (!chain->first([](const Chain::Member& m) { return asIntersection(m) != nullptr; })
+                && liesOnBothSides(*chain, *others)) {
+                markStretchEnds(locations, *chain);
+            }
+        }
+    }
     // A chain crossing the other without a marker would pass for untouched, or carry windings that only look
     // alternating, and the result would fill the wrong side of it.
     if (!crossingsWithoutMarkers(locations).empty()) {

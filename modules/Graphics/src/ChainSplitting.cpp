@@ -223,6 +223,38 @@ bool standsAtMarkerPair(const SegmentLocation& location, const SegmentLocation& 
     });
 }
 
+// Whether a marker already stands at the location, at an end of its segment.
+bool hasMarkerAtEnd(const SegmentLocation& location)
+{
+    const auto beside = location.t <= Numerical::endMargin ? location.segment->prev()
+        : location.t >= 1.0 - Numerical::endMargin         ? location.segment->next()
+                                                           : nullptr;
+    return std::dynamic_pointer_cast<Intersection>(beside) != nullptr;
+}
+
+// The locations and their partners, all of which move along with the segments they are on as those are split.
+LocationList withPartners(const LocationList& locations)
+{
+    LocationList tracked = locations;
+    for (const auto& location : locations) {
+        if (auto partner = location->intersection()) {
+            tracked.push_back(std::move(partner));
+        }
+    }
+    return tracked;
+}
+
+// Links a pair of twin markers into the chains at a location and its partner.
+void insertMarkerPair(const SegmentLocation& location, const SegmentLocation& partner,
+    const std::shared_ptr<Chain>& thisChain, const std::shared_ptr<Chain>& thatChain, const LocationList& tracked)
+{
+    const auto thisMarker = Intersection::make(IntersectionSide::thisSide, location.point, location.isOverlap);
+    const auto thatMarker = Intersection::make(IntersectionSide::thatSide, partner.point, partner.isOverlap);
+    Intersection::pairTwins(thisMarker, thatMarker);
+    insertMarker(thisMarker, location.segment, location.t, thisChain, tracked);
+    insertMarker(thatMarker, partner.segment, partner.t, thatChain, tracked);
+}
+
 } // namespace
 
 bool SegmentLocation::isTangent() const
@@ -255,14 +287,12 @@ bool SegmentLocation::isCrossing() const
 
 void splitChains(const LocationList& locations)
 {
-    LocationList tracked = locations;
     for (const auto& location : locations) {
-        const auto partner = location->intersection();
-        if (!partner) {
+        if (!location->intersection()) {
             throw IntersectionException(IntersectionError::unexpectedCondition);
         }
-        tracked.push_back(partner);
     }
+    const LocationList tracked = withPartners(locations);
     for (const auto& location : locations) {
         const auto partner = location->intersection();
         const auto thisChain = location->segment->chain();
@@ -270,14 +300,23 @@ void splitChains(const LocationList& locations)
         if (!thisChain || !thatChain) {
             throw IntersectionException(IntersectionError::unexpectedCondition);
         }
-        if (!location->isCrossing()) {
-            continue;
+        if (location->isCrossing()) {
+            insertMarkerPair(*location, *partner, thisChain, thatChain, tracked);
         }
-        const auto thisMarker = Intersection::make(IntersectionSide::thisSide, location->point, location->isOverlap);
-        const auto thatMarker = Intersection::make(IntersectionSide::thatSide, partner->point, partner->isOverlap);
-        Intersection::pairTwins(thisMarker, thatMarker);
-        insertMarker(thisMarker, location->segment, location->t, thisChain, tracked);
-        insertMarker(thatMarker, partner->segment, partner->t, thatChain, tracked);
+    }
+}
+
+void markStretchEnds(const LocationList& locations, const Chain& chain)
+{
+    const LocationList tracked = withPartners(locations);
+    for (const auto& location : locations) {
+        const auto partner = location->intersection();
+        const auto thisChain = location->segment->chain();
+        const auto thatChain = partner ? partner->segment->chain() : nullptr;
+        if (location->isOverlap && thisChain && thatChain && (thisChain.get() == &chain || thatChain.get() == &chain)
+            && !hasMarkerAtEnd(*location) && !hasMarkerAtEnd(*partner)) {
+            insertMarkerPair(*location, *partner, thisChain, thatChain, tracked);
+        }
     }
 }
 

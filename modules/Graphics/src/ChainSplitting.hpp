@@ -10,6 +10,10 @@ namespace graphics {
 // a location's segment is in no chain (the hits handled before stay split).
 void splitChains(const LocationList& locations);
 
+// After splitting: puts a pair of twin markers at each end of a stretch where the chain runs along the other
+// curves (splitting passes over those, as the curves do not cross there), unless one stands there already.
+void markStretchEnds(const LocationList& locations, const Chain& chain);
+
 // After splitting: the locations where the curves cross but no pair of twin markers stands. Splitting passes over
 // a hit at a point where an earlier pair already stands on one side; when the hit's curve on the other side is a
 // different pass through that point (three outlines meet there), that curve crosses without a marker and the

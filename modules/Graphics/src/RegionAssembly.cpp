@@ -38,8 +38,8 @@ std::optional<SegmentPlace> placeAlong(const SegmentList& segs, double fraction)
     return std::nullopt;
 }
 
-// The point halfway along a run of segments.
-Point runProbe(const std::vector<Chain::Member>& run)
+// The place halfway along a run of segments.
+SegmentPlace runProbe(const std::vector<Chain::Member>& run)
 {
     SegmentList segs;
     for (const auto& member : run) {
@@ -50,11 +50,35 @@ Point runProbe(const std::vector<Chain::Member>& run)
         segs.push_back(std::move(segment));
     }
     const auto halfway = placeAlong(segs, 0.5);
-    const auto probe = halfway ? halfway->segment->point(halfway->t) : std::nullopt;
-    if (!probe) {
+    if (!halfway || !halfway->segment->point(halfway->t)) {
         throw ShapeException(ShapeError::unexpectedCondition);
     }
-    return *probe;
+    return *halfway;
+}
+
+// Within this distance a probe lies on an outline, and whether it is inside is a matter of rounding.
+constexpr double onOutlineDistance = 1e-6;
+// How far such a probe is moved to the filled side of its loop.
+constexpr double filledSideStep = 1e-4;
+
+bool liesOn(const Point& point, const ChainList& chains)
+{
+    for (const auto& chain : chains) {
+        for (const auto& member : chain->elements()) {
+            const auto segment = asSegment(member);
+            if (segment && segment->nearestPoint(point).distance <= onOutlineDistance) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The point a hair to the filled side of a place on a loop: left of the walk, for outlines and holes alike.
+Point towardsFilledSide(const SegmentPlace& place, const Point& point)
+{
+    const auto tangent = place.segment->tangent(place.t);
+    return tangent ? Point { point.x - tangent->y * filledSideStep, point.y + tangent->x * filledSideStep } : point;
 }
 
 bool isInside(const Point& probe, const ChainList& chains)
@@ -86,7 +110,58 @@ std::optional<AreaChain> enclosingChain(double x, double y, const std::vector<Ar
     return std::nullopt;
 }
 
-void assignWindings(const Chain& chain, const ChainList& others)
+namespace {
+
+// 1 for a run inside the other chains, 0 outside. Halfway along a run that runs along their outline the answer
+// would be a matter of rounding. Where the run bounds its own chains' area and theirs alike (each is filled on one
+// side of it only), `along` decides: by the side of the run its own chains fill, or outside.
+int runWinding(
+    const std::vector<Chain::Member>& run, const ChainList& own, const ChainList& others, AlongOtherOutline along)
+{
+    const SegmentPlace place = runProbe(run);
+    if (others.empty()) {
+        return 0;
+    }
+    const Point probe = *place.segment->point(place.t);
+    const bool inside = isInside(probe, others);
+    if (along == AlongOtherOutline::byMidpoint || !liesOn(probe, others)) {
+        return inside ? 1 : 0;
+    }
+    const Point left = towardsFilledSide(place, probe);
+    const Point right { 2 * probe.x - left.x, 2 * probe.y - left.y };
+    const bool leftFilled = isInside(left, own);
+    const bool leftInOthers = isInside(left, others);
+    if (leftFilled == isInside(right, own) || leftInOthers == isInside(right, others)) {
+        return inside ? 1 : 0;
+    }
+    if (along == AlongOtherOutline::outside) {
+        return 0;
+    }
+    return leftFilled == leftInOthers ? 1 : 0;
+}
+
+} // namespace
+
+bool liesOnBothSides(const Chain& chain, const ChainList& others)
+{
+    bool inside = false;
+    bool outside = false;
+    chain.forEach([&](const Chain::Member& member) {
+        const auto segment = asSegment(member);
+        const auto midpoint = segment ? segment->point(0.5) : std::nullopt;
+        if (midpoint && !liesOn(*midpoint, others)) {
+            (isInside(*midpoint, others) ? inside : outside) = true;
+        }
+    });
+    return inside && outside;
+}
+
+void assignWindings(const Chain& chain, const ChainList& others, AlongOtherOutline along)
+{
+    assignWindings(chain, { std::const_pointer_cast<Chain>(chain.shared_from_this()) }, others, along);
+}
+
+void assignWindings(const Chain& chain, const ChainList& own, const ChainList& others, AlongOtherOutline along)
 {
     const auto first = asIntersection(chain.first([](const Chain::Member& m) { return asIntersection(m) != nullptr; }));
     if (!first) {
@@ -101,9 +176,7 @@ void assignWindings(const Chain& chain, const ChainList& others)
         if (!to) {
             return;
         }
-        const auto run = chain.elements(from, to, false);
-        const Point probe = runProbe(run);
-        const int winding = !others.empty() && isInside(probe, others) ? 1 : 0;
+        const int winding = runWinding(chain.elements(from, to, false), own, others, along);
         from->nextWinding = winding;
         to->prevWinding = winding;
         if (to == first) {
@@ -113,10 +186,10 @@ void assignWindings(const Chain& chain, const ChainList& others)
     }
 }
 
-void assignWindings(const ChainList& chains, const ChainList& others)
+void assignWindings(const ChainList& chains, const ChainList& others, AlongOtherOutline along)
 {
     for (const auto& chain : chains) {
-        assignWindings(*chain, others);
+        assignWindings(*chain, chains, others, along);
     }
 }
 
@@ -204,24 +277,6 @@ std::optional<Point> firstSegmentMidpoint(const model::Path& path)
 
 namespace {
 
-// Within this distance a probe lies on an outline, and whether it is inside is a matter of rounding.
-constexpr double onOutlineDistance = 1e-6;
-// How far such a probe is moved to the filled side of its loop.
-constexpr double filledSideStep = 1e-4;
-
-bool liesOn(const Point& point, const ChainList& chains)
-{
-    for (const auto& chain : chains) {
-        for (const auto& member : chain->elements()) {
-            const auto segment = asSegment(member);
-            if (segment && segment->nearestPoint(point).distance <= onOutlineDistance) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
 // Where an untouched loop is tested against the other side: halfway along it, or, when that point lies on the
 // other outline, at the first of a few other places along it that does not. A node may be where the loop touches
 // the other outline (touches are removed before the walk), and the loop may run along it for a stretch.
@@ -262,13 +317,7 @@ bool loopIsInside(const model::Path& path, const ChainList& chains)
         const auto midpoint = firstSegmentMidpoint(path);
         return midpoint && isInside(*midpoint, chains);
     }
-    Point point = probe->point;
-    if (probe->onOutline) {
-        if (const auto tangent = probe->place.segment->tangent(probe->place.t)) {
-            point = Point { point.x - tangent->y * filledSideStep, point.y + tangent->x * filledSideStep };
-        }
-    }
-    return isInside(point, chains);
+    return isInside(probe->onOutline ? towardsFilledSide(probe->place, probe->point) : probe->point, chains);
 }
 
 Point holeProbe(const model::Path& path)

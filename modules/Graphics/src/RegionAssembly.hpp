@@ -21,10 +21,23 @@ std::vector<AreaChain> areaOrdered(const ChainList& chains);
 // The first chain of an area-ordered list that contains the point: the smallest chain around it decides.
 std::optional<AreaChain> enclosingChain(double x, double y, const std::vector<AreaChain>& ordered);
 
+// How a run counts whose midpoint lies on the other chains' outline (the two outlines share a stretch there), where
+// each side is filled on one side of it only: by the midpoint alone, where inside or outside is a matter of
+// rounding; as inside when its own chains fill the side the other chains fill (the first side's run, which
+// decides that boundary); or as outside (the second side's copy, whose crossings at the ends of the stretch then
+// are crossings or touches just where the first side's are).
+enum class AlongOtherOutline { byMidpoint, byFilledSide, outside };
+// Whether the chain has segments off the other chains' outline both inside and outside them (tested at their
+// midpoints).
+bool liesOnBothSides(const Chain& chain, const ChainList& others);
 // Sets the windings of the crossings of one chain: 1 for a run whose midpoint (by arc length) lies inside the
 // other chains, 0 outside. Throws ShapeException (unexpectedCondition) for a run without length.
-void assignWindings(const Chain& chain, const ChainList& others);
-void assignWindings(const ChainList& chains, const ChainList& others);
+void assignWindings(
+    const Chain& chain, const ChainList& others, AlongOtherOutline along = AlongOtherOutline::byFilledSide);
+// The same for a chain among its own chains (which tell its filled side).
+void assignWindings(const Chain& chain, const ChainList& own, const ChainList& others, AlongOtherOutline along);
+void assignWindings(
+    const ChainList& chains, const ChainList& others, AlongOtherOutline along = AlongOtherOutline::byFilledSide);
 // Checks that the crossings of a chain sit on their neighbours' ends and alternate 0, 1, 0, 1 consistently.
 // Throws ValidationException.
 void validateIntersections(const Chain& chain);

@@ -25,6 +25,16 @@ void splitAtCrossings(const ChainList& a, const ChainList& b)
         }
     }
     splitChains(locations);
+    // A loop the other outline never crosses is taken whole, inside or outside it; one that passes to both sides
+    // of it through stretches they share changes sides at the ends of those stretches.
+    for (const auto& [chains, others] : { std::pair { &a, &b }, std::pair { &b, &a } }) {
+        for (const auto& chain : *chains) {
+            if (!chain->first([](const Chain::Member& m) { return asIntersection(m) != nullptr; })
+                && liesOnBothSides(*chain, *others)) {
+                markStretchEnds(locations, *chain);
+            }
+        }
+    }
     // A chain crossing the other without a marker would pass for untouched, or carry windings that only look
     // alternating, and the result would fill the wrong side of it.
     if (!crossingsWithoutMarkers(locations).empty()) {
@@ -133,16 +143,38 @@ std::vector<model::Path> untouchedLoops(const ChainList& chains, RegionOperation
     return loops;
 }
 
+void windByMidpoints(const ChainList& a, const ChainList& b)
+{
+    assignWindings(a, b, AlongOtherOutline::byMidpoint);
+    assignWindings(b, a, AlongOtherOutline::byMidpoint);
+}
+
+// Where the outlines share a stretch, A's run there decides the boundary. That needs a crossing marked wherever
+// the outlines part; where one is missed, a touch on one outline faces a crossing on the other, and the midpoints
+// alone decide as they must elsewhere. True when the shared stretches decided.
+bool windAlongSharedStretches(const ChainList& a, const ChainList& b)
+{
+    assignWindings(a, b, AlongOtherOutline::byFilledSide);
+    assignWindings(b, a, AlongOtherOutline::outside);
+    if (touchesFaceTouches(a)) {
+        return true;
+    }
+    windByMidpoints(a, b);
+    return false;
+}
+
 } // namespace
 
 RegionOperationResult combineRegions(const ChainList& a, const ChainList& b, const RegionOperationVariant& variant)
 {
     splitAtCrossings(a, b);
-    assignWindings(a, b);
-    assignWindings(b, a);
+    const bool byFilledSide = windAlongSharedStretches(a, b);
     if (removeTouches(a)) {
-        assignWindings(a, b);
-        assignWindings(b, a);
+        if (byFilledSide) {
+            windAlongSharedStretches(a, b);
+        } else {
+            windByMidpoints(a, b);
+        }
     }
     validateIntersections(a);
     validateIntersections(b);

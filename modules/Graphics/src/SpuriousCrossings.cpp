@@ -69,4 +69,19 @@ bool removeTouches(const std::vector<std::shared_ptr<Chain>>& chains)
     return !touches.empty();
 }
 
+bool touchesFaceTouches(const std::vector<std::shared_ptr<Chain>>& chains)
+{
+    bool faced = true;
+    for (const auto& chain : chains) {
+        chain->forEach([&faced](const Chain::Member& member) {
+            const auto crossing = asIntersection(member);
+            const auto twin = crossing ? crossing->that() : nullptr;
+            if (crossing && twin && isTouch(*crossing) != isTouch(*twin)) {
+                faced = false;
+            }
+        });
+    }
+    return faced;
+}
+
 } // namespace graphics::detail

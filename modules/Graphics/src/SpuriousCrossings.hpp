@@ -13,5 +13,8 @@ namespace graphics::detail {
 // hit (with its twin) from the chains. Needs the windings assigned; true when something was removed, after
 // which they must be assigned again.
 bool removeTouches(const std::vector<std::shared_ptr<Chain>>& chains);
+// Whether every crossing of the chains that looks like a touch has a twin that looks like one, and the other way
+// round. Needs the windings assigned.
+bool touchesFaceTouches(const std::vector<std::shared_ptr<Chain>>& chains);
 
 } // namespace graphics::detail

@@ -137,6 +137,11 @@ TEST(ShapeSubtraction, Results)
         { "a copy of the shape", { circle(50, 50, 20) }, { circle(50, 50, 20) }, false, {}, {} },
         // Running along the edge, the eraser crosses nothing: it becomes a hole that shares a stretch of the outline.
         { "a notch along an edge", { rectangle(0, 0, 10, 10) }, { rectangle(0, 2, 4, 4) }, false, { 84 }, { 2 } },
+        // The stroke's outline runs along the triangle's diagonal edge and cuts across the other two: only the
+        // corner beyond the stroke stays, nothing along the diagonal.
+        { "a stroke back along an edge", { testing::polygon({ { 0, 0 }, { 20, 0 }, { 20, 20 } }) },
+            { testing::polygon({ { 0, 0 }, { 10, -5 }, { 25, 5 }, { 20, 20 } }) }, false, { 2.5 * 5 / 3 / 2 },
+            { 1 } },
         { "a copy of a hole", { rectangle(0, 0, 100, 100), rectangle(20, 20, 10, 10, false) },
             { rectangle(20, 20, 10, 10) }, true, { 9900 }, { 2 } },
     };

@@ -1,6 +1,7 @@
 #include <Graphics/PathOperations.hpp>
 
 #include "RandomShapes.hpp"
+#include "RegionOperationBytes.hpp"
 #include "RasterOracle.hpp"
 #include "RegionOperationRuns.hpp"
 
@@ -179,6 +180,38 @@ TEST(RegionOracle, InputsOnceRefusedOrAnsweredWronglyAgreeWithRasterisedPaths)
         EXPECT_FALSE(outcome.pieces.empty()) << describe(input);
         EXPECT_EQ(disagreeingPixels(input, outcome.pieces), 0) << describe(input);
         EXPECT_EQ(testing::wrongPoints(input, outcome), 0) << describe(input);
+    }
+}
+
+// Inputs the fuzz target found, in its byte form: each result must fill what the shapes say and be made of closed
+// outlines.
+TEST(RegionOracle, FuzzFindingsFillWhatTheShapesSay)
+{
+    const struct {
+        const char* name;
+        const char* base64;
+    } findings[] = {
+        // The shape's edge from (110, 110) to (-10, -10) runs along the eraser's closing edge. One loop of the
+        // self-crossing shape leaves that edge for a corner outside the eraser and comes back to it; the eraser
+        // crosses it nowhere, and the loop was taken whole, its corner lost with the rest of it.
+        { "eraser closing along the shape's diagonal edge",
+            "AAABBnC8TU4Ap/U5egDVHcSEADBbWBYAnlV9AG+Z47MAWSpEN/////8AAAAAAAAASy3/////////////AMkOuA4AKnKcGx4AVRVV" },
+    };
+    for (const auto& finding : findings) {
+        SCOPED_TRACE(finding.name);
+        const QByteArray bytes = QByteArray::fromBase64(finding.base64);
+        fuzzing::ByteReader reader(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+            static_cast<std::size_t>(bytes.size()));
+        const RegionOperationInput input = fuzzing::readInput(reader);
+        const auto outcome = testing::run(input);
+        ASSERT_FALSE(outcome.refusal) << describe(input) << ": " << *outcome.refusal;
+        for (const auto& piece : outcome.pieces) {
+            for (const auto& path : piece.paths) {
+                EXPECT_TRUE(path.isClosed);
+            }
+        }
+        EXPECT_EQ(testing::wrongPoints(input, outcome), 0) << describe(input);
+        EXPECT_EQ(disagreeingPixels(input, outcome.pieces), 0) << describe(input);
     }
 }
 

@@ -363,7 +363,7 @@ bool maskRectangleOfSelectedLayer(composer_view::ComposerViewController& editor,
     });
 }
 
-bool chooseCaptureType(composer_view::ComposerViewController& editor, int mediaType)
+bool chooseCaptureType(composer_view::ComposerViewController& editor, int mediaType, const QString& screenshots)
 {
     QTest::mouseClick(editor.upperToolViewController().settingsButton(), Qt::LeftButton);
     project_settings_view::ProjectSettingsTableViewController* settings = nullptr;
@@ -376,6 +376,9 @@ bool chooseCaptureType(composer_view::ComposerViewController& editor, int mediaT
         })) {
         ADD_FAILURE() << "the project settings do not open";
         return false;
+    }
+    if (!screenshots.isEmpty()) {
+        writeScreenshots(*editor.view()->window(), screenshots);
     }
     QTest::mouseClick(settings->mediaTypeSegmentedControl()->segmentButton(mediaType), Qt::LeftButton);
     QTest::keyClick(settings->titleTextField(), Qt::Key_Escape);

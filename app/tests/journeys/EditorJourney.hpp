@@ -51,8 +51,9 @@ bool cropSelectedLayerRight(composer_view::ComposerViewController& editor, doubl
 // then Done; true once the layer is masked in the editor's project.
 bool maskRectangleOfSelectedLayer(composer_view::ComposerViewController& editor, const QRectF& area);
 
-// The project's settings from the editor's toolbar, its media type (0 video, 1 still, 2 GIF) chosen, then closed.
-bool chooseCaptureType(composer_view::ComposerViewController& editor, int mediaType);
+// The project's settings from the editor's toolbar, its media type (0 video, 1 still, 2 GIF) chosen, then closed;
+// with a name, the open settings' screenshots first.
+bool chooseCaptureType(composer_view::ComposerViewController& editor, int mediaType, const QString& screenshots = {});
 
 // The capture button, then the preview's Save through the share sheet into `target`, then Done back to the
 // editor; true once the file is saved and the editor is back.

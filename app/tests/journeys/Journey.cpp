@@ -200,7 +200,9 @@ bool clickButtonWhenShown(const QString& text, std::chrono::milliseconds limit)
     return shown;
 }
 
-void writeScreenshots(QWidget& window, const QString& name)
+namespace {
+
+void writeScreenshotsAtThisSize(QWidget& window, const QString& name)
 {
     for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
         const platform::ui::testing::AppearanceScope scope(appearance);
@@ -211,6 +213,25 @@ void writeScreenshots(QWidget& window, const QString& name)
         const bool light = appearance == platform::ui::Appearance::light;
         image.save(platform::testing::artifactPath(name + (light ? "-light.png" : "-dark.png")));
     }
+}
+
+} // namespace
+
+void writeScreenshots(QWidget& window, const QString& name)
+{
+    writeScreenshotsAtThisSize(window, name);
+    // Also as a full HD screen shows it, then back to the size the journey goes on at.
+    constexpr QSize fullHd { 1920, 1080 };
+    const QSize size = window.size();
+    if (size == fullHd) {
+        return;
+    }
+    window.resize(fullHd);
+    EXPECT_TRUE(waitFor([&] { return window.size() == fullHd; }, 10s)) << "the window takes the full HD size";
+    writeScreenshotsAtThisSize(window, name + QStringLiteral("-1920x1080"));
+    window.resize(size);
+    EXPECT_TRUE(waitFor([&] { return window.size() == size; }, 10s)) << "the window comes back to its size";
+    EXPECT_TRUE(waitFor([] { return platform::ui::Animator::runningCount() == 0; }, 30s)) << "slides rest";
 }
 
 RunningJourneyApp::RunningJourneyApp(Start start)

@@ -105,7 +105,8 @@ bool answerAlert();
 bool clickButtonWhenShown(const QString& text, std::chrono::milliseconds limit = 120s);
 
 // The window as the screen shows it (the canvases are drawn on the GPU, which a widget grab leaves out), in both
-// appearances, once the slides have come to rest: <name>-light.png and <name>-dark.png among the test artifacts.
+// appearances, once the slides have come to rest: <name>-light.png and <name>-dark.png among the test artifacts, at
+// the window's size and, as <name>-1920x1080-…, at full HD.
 void writeScreenshots(QWidget& window, const QString& name);
 
 // The application started as `main` starts it and its window shown; on the first start its greeting is answered

@@ -463,6 +463,7 @@ TEST(ProjectJourneySteps, MakeExportAndCarryTheProjectThroughAPackage)
     // The green-screen clip on the middle row, keyed by a click on its green and cropped through its subject; the
     // backdrop on the row under it, its corner cut out.
     ASSERT_TRUE(addFileOnRow(app, *editor, 1, clip));
+    writeScreenshots(app.window(), QStringLiteral("journey-video-layer-panel"));
     ASSERT_TRUE(keySelectedLayer(*editor, 0.1, 0.1));
     ASSERT_TRUE(cropSelectedLayerRight(*editor, cropRight));
     ASSERT_TRUE(addFileOnRow(app, *editor, 0, backdrop));
@@ -486,7 +487,7 @@ TEST(ProjectJourneySteps, MakeExportAndCarryTheProjectThroughAPackage)
 
     // The editor's exports: a movie, a GIF and a still at the playhead.
     ASSERT_TRUE(exportFromEditor(*editor, output("editor.mov")));
-    ASSERT_TRUE(chooseCaptureType(*editor, 2));
+    ASSERT_TRUE(chooseCaptureType(*editor, 2, QStringLiteral("journey-project-settings")));
     ASSERT_TRUE(exportFromEditor(*editor, output("editor.gif")));
     ASSERT_TRUE(chooseCaptureType(*editor, 1));
     ASSERT_TRUE(exportFromEditor(*editor, output("editor-still.png")));

@@ -5,6 +5,7 @@
 
 #include "AppearanceScreenshots.hpp"
 #include "ChooserSamples.hpp"
+#include "FileDialogAnswer.hpp"
 
 #include <PersistentStore/MediaAssets.hpp>
 
@@ -450,12 +451,10 @@ TEST_F(ChooserMenu, PickThroughTheFileDialogReadsACopyAndThePresentedMenuCloses)
         SCOPED_TRACE(test.original.toStdString());
         published.clear();
         show(false);
-        QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            dialog->grab().toImage().save(platform::testing::artifactPath("chooser-document-dialog.png"));
-            dialog->selectFile(test.original);
-            QMetaObject::invokeMethod(dialog, "accept");
+        const auto answer = platform::ui::testing::whenFileDialogShows([&](QFileDialog& dialog) {
+            dialog.grab().toImage().save(platform::testing::artifactPath("chooser-document-dialog.png"));
+            dialog.selectFile(test.original);
+            QMetaObject::invokeMethod(&dialog, "accept");
         });
         click("Open the Document Picker");
         ASSERT_TRUE(waitFor([this] { return !published.empty() && !isPresented(); }));
@@ -483,11 +482,7 @@ TEST_F(ChooserMenu, PickThroughTheFileDialogReadsACopyAndThePresentedMenuCloses)
 
     // Cancelling leaves the menu as it was.
     show(false);
-    QTimer::singleShot(0, [] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            dialog->reject();
-        }
-    });
+    const auto cancel = platform::ui::testing::whenFileDialogShows([](QFileDialog& dialog) { dialog.reject(); });
     click("Open the Document Picker");
     EXPECT_EQ(published.size(), 1U);
     EXPECT_TRUE(isPresented());

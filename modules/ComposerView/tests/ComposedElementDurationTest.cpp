@@ -264,7 +264,7 @@ TEST_F(DurationPanelTest, Screenshots)
         QSize(232, 90),
         [&panels](const QImage& image, platform::ui::Appearance) {
             using platform::ui::testing::placedInWindow;
-            const DurationLabeledSlider& slider = panels.back()->durationLabeledSlider();
+            const composer_view::DurationLabeledSlider& slider = panels.back()->durationLabeledSlider();
             EXPECT_EQ(slider.valueLabel()->text(), slider.valueText(9));
             EXPECT_FALSE(slider.valueLabel()->text().isEmpty());
             // Title and value above the slider, the step buttons either side of it, all inside the panel.

@@ -20,6 +20,7 @@
 #include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/NavigationController.hpp>
 
+#include <FileDialogAnswer.hpp>
 #include <FileDropping.hpp>
 
 #include <QFileDialog>
@@ -94,12 +95,7 @@ TEST(ComposerMenuPicksTest, APicturePickedThroughTheDocumentPickerBecomesALayer)
     QTemporaryDir folder;
     const QString picture = composer_view::testing::writeJpeg(folder.path(), "pick.jpg", QSize(64, 36), Qt::red);
     MenuStage menu;
-    QTimer::singleShot(0, [&picture] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->selectFile(picture);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
+    const auto answer = platform::ui::testing::pickInFileDialog(picture);
     menu.click(QStringLiteral("Open the Document Picker"));
     const auto layer = menu.added();
     ASSERT_TRUE(layer);
@@ -162,12 +158,7 @@ TEST(ComposerMenuPicksTest, APickedDrawingProductSceneBecomesANestedCompositionU
     MenuStage menu;
     auto& editor = *menu.stage.editor;
     const model::CompositionDocument before = editor.viewModel()->document();
-    QTimer::singleShot(0, [&picked] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->selectFile(picked);
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
+    const auto answer = platform::ui::testing::pickInFileDialog(picked);
     menu.click(QStringLiteral("Open the Document Picker"));
     const auto layer = menu.added();
     ASSERT_TRUE(layer);

@@ -464,6 +464,21 @@ bool chromeMatches(const Chrome& actual, const Chrome& expected)
            });
 }
 
+// The editor's chrome once it has stopped changing (thumbnails and icons arrive late on a busy machine): two
+// looks half a second apart that agree.
+Chrome settledChrome(EditorStage& stage)
+{
+    Chrome last = editorChrome(stage);
+    EXPECT_TRUE(platform::async::MainQueue::runUntil([&] {
+        QTest::qWait(500);
+        Chrome now = editorChrome(stage);
+        const bool settled = chromeMatches(now, last);
+        last = std::move(now);
+        return settled;
+    }, std::chrono::seconds(30))) << "the editor's chrome settles";
+    return last;
+}
+
 TEST(ComposerViewControllerTest, BarsTimelineAndPanelsFollowTheAppearanceWhileOpen)
 {
     using platform::ui::Appearance;
@@ -480,7 +495,7 @@ TEST(ComposerViewControllerTest, BarsTimelineAndPanelsFollowTheAppearanceWhileOp
             openPanels(stage);
             ASSERT_TRUE(stage.editor->composedElementToolsContainerView()->isVisible());
             ASSERT_TRUE(stage.editor->chooserPanel()->isVisible());
-            opened[appearance] = editorChrome(stage);
+            opened[appearance] = settledChrome(stage);
         }
         ASSERT_FALSE(chromeMatches(opened[Appearance::light], opened[Appearance::dark]));
 

@@ -379,6 +379,9 @@ void RecordVideoManager::hostGoingAway()
     if (isRecordingLive_) {
         endLiveCapture();
     }
+    // No frame may still be drawing once the host, and perhaps the process with its GPU device, is gone: the queue
+    // waits for the frames in flight (the cancelled writer takes none of them) and stops its render thread.
+    liveFrames_.reset();
     if (stopResolver_) {
         // Behind every sample already queued, so that nothing is appended after it.
         writerQueue_->async([writer = liveWriter_] { writer->cancel(); });
@@ -395,6 +398,9 @@ void RecordVideoManager::hostGoingAway()
 Promise<std::filesystem::path> RecordVideoManager::stopLiveRecording()
 {
     endLiveCapture();
+    if (!liveFrames_) {
+        throw RecordException(RecordError::canceled);
+    }
     // Every frame drawn so far reaches the writer's queue before its finish; the main thread goes on meanwhile.
     auto self = shared_from_this();
     return liveFrames_->whenIdle().then([self] { return self->finishLiveMovie(); });

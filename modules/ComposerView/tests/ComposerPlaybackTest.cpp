@@ -130,12 +130,7 @@ TEST(ComposerPlaybackTest, ArrowKeysTurnThePdfPagesOnTheCanvasWhilePlayingAndLea
     auto& editor = *stage.editor;
     const auto pdf = composer_view_test::pdfWorkerOf(editor.viewModel()->document());
     ASSERT_NE(pdf, nullptr);
-    std::vector<bool> advances;
-    platform::reactive::DisposeBag bag;
-    editor.pdfPageAdvanceSubject()
-        .asObservable()
-        .subscribe([&advances](bool forward) { advances.push_back(forward); })
-        .disposed(bag);
+    const composer_view_test::PdfPageTurnsAsked advances(editor);
 
     editor.togglePlayback();
     ASSERT_TRUE(waitFor([&] { return editor.isPlaying(); }));
@@ -146,7 +141,7 @@ TEST(ComposerPlaybackTest, ArrowKeysTurnThePdfPagesOnTheCanvasWhilePlayingAndLea
         platform::testing::keyClickActive(editor.view(), key);
         EXPECT_EQ(pdf->pageIndex(), page);
     }
-    EXPECT_TRUE(advances.empty()) << "playing, the turns are not recorded in the project";
+    EXPECT_TRUE(advances.turns.empty()) << "playing, the turns are not recorded in the project";
     platform::testing::keyClickActive(editor.view(), Qt::Key_Space);
     ASSERT_TRUE(waitFor([&] { return !editor.isPlaying(); }));
 }

@@ -266,12 +266,7 @@ TEST(ComposerRecordingTest, ALiveCameraMovieIsRecordedAfterTheCountdownPreviewed
     {
         RecordingStage recording(document);
         auto& editor = *recording.stage.editor;
-        std::vector<bool> advances;
-        platform::reactive::DisposeBag bag;
-        editor.pdfPageAdvanceSubject()
-            .asObservable()
-            .subscribe([&advances](bool forward) { advances.push_back(forward); })
-            .disposed(bag);
+        const composer_view_test::PdfPageTurnsAsked advances(editor);
         ASSERT_TRUE(waitFor([] { return camera::Camera::shared().isRunning(); }));
         editor.capture();
         record::CountdownToolbarViewController* countdown = nullptr;
@@ -288,7 +283,7 @@ TEST(ComposerRecordingTest, ALiveCameraMovieIsRecordedAfterTheCountdownPreviewed
         EXPECT_EQ(pdf->pageIndex(), 1);
         platform::testing::keyClickActive(editor.view(), Qt::Key_Left);
         EXPECT_EQ(pdf->pageIndex(), 0);
-        EXPECT_TRUE(advances.empty());
+        EXPECT_TRUE(advances.turns.empty());
         QTest::mouseClick(countdown->stopButton(), Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return recording.preview() != nullptr; }, 3min));
         auto* toolbar = dynamic_cast<record::PreviewVideoToolbarViewController*>(

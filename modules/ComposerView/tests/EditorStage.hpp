@@ -176,4 +176,20 @@ inline QMessageBox* openAlert()
     return nullptr;
 }
 
+// The PDF page turns the editor asks for (true for forward), in their order, while this lives.
+struct PdfPageTurnsAsked {
+    explicit PdfPageTurnsAsked(composer_view::ComposerViewController& editor)
+    {
+        editor.pdfPageAdvanceSubject()
+            .asObservable()
+            .subscribe([this](bool forward) { turns.push_back(forward); })
+            .disposed(bag);
+    }
+    PdfPageTurnsAsked(const PdfPageTurnsAsked&) = delete;
+    PdfPageTurnsAsked& operator=(const PdfPageTurnsAsked&) = delete;
+
+    std::vector<bool> turns;
+    platform::reactive::DisposeBag bag;
+};
+
 } // namespace composer_view_test

@@ -41,6 +41,26 @@ protected:
         const QRgb pixel = image.pixel((middle * image.devicePixelRatio()).toPoint());
         return qAlpha(pixel) > 0 && qRed(pixel) > 16 && qGreen(pixel) < 8 && qBlue(pixel) < 8;
     }
+
+    // The box around all of a frame's elements, as written in the object store and as being edited.
+    static QRectF storedBox(const model::Drawing& drawing)
+    {
+        auto stored = drawing;
+        stored.elements.reset();
+        return boxOf(loadingElements(stored));
+    }
+    static QRectF editedBox(DrawingViewController& editor)
+    {
+        return boxOf(*selectedDrawing(editor.store()->model().document));
+    }
+    static QRectF boxOf(const model::Drawing& drawing)
+    {
+        QRectF box;
+        for (const auto& element : elementsOf(drawing)) {
+            box |= graphics::boundingBox(*element.shape()).rect();
+        }
+        return box;
+    }
 };
 
 TEST_F(DrawingEditorTest, TheBarsFollowTheAppearanceWhileOpen)
@@ -238,18 +258,32 @@ TEST_F(DrawingEditorTest, SettledEditsReachTheObjectStoreOneSecondAfterTheLast)
     clock.advanceBy(std::chrono::milliseconds(1));
     EXPECT_EQ(storedElementCount(first), 10U);
 
-    // A stroke held for three seconds is written only after it is lifted.
+    // A move of the selection changes the document with every step of the drag; held still for more than a
+    // second, the half-moved strokes are still not written, only where they land.
+    const auto& tools = editor->lowerToolViewController()->toolButtons();
+    QTest::mouseClick(tools[7], Qt::LeftButton);
+    ASSERT_EQ(editor->store()->model().document.selectedTool, model::DrawingToolType::transform);
+    platform::testing::keyClickActive(editor->view(), Qt::Key_A, Qt::ControlModifier);
+    clock.advanceBy(std::chrono::seconds(1));
+    const QRectF settled = storedBox(first);
+    ASSERT_EQ(settled, editedBox(*editor));
     QWidget* target = overlay(*editor);
-    const int y = target->height() - 20; // below the others, inside the view
-    QTest::mousePress(target, Qt::LeftButton, {}, QPoint(100, y));
-    for (int step = 1; step <= 30; ++step) {
-        QTest::mouseMove(target, QPoint(100 + 10 * step, y));
+    QTest::mousePress(target, Qt::LeftButton, {}, QPoint(250, 220)); // inside the box, away from its handles
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(target, QPoint(250 + 5 * step, 220 + 2 * step));
         clock.advanceBy(std::chrono::milliseconds(100));
     }
-    EXPECT_EQ(storedElementCount(first), 10U);
-    QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(400, y));
+    const QRectF held = editedBox(*editor);
+    ASSERT_NE(held, settled) << "the strokes follow the drag";
+    clock.advanceBy(std::chrono::milliseconds(1500));
+    EXPECT_EQ(storedBox(first), settled) << "still held: nothing written";
+    QTest::mouseMove(target, QPoint(310, 250));
+    QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(310, 250));
+    const QRectF landed = editedBox(*editor);
+    ASSERT_NE(landed, held);
     clock.advanceBy(std::chrono::seconds(1));
-    EXPECT_EQ(storedElementCount(first), 11U);
+    EXPECT_EQ(storedBox(first), landed);
+    EXPECT_EQ(storedElementCount(first), 10U);
 }
 
 TEST_F(DrawingEditorTest, AnEditorLeftAloneWritesItsDocumentOnceASecondAfterOpening)

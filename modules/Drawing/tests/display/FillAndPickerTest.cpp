@@ -138,6 +138,20 @@ TEST_F(FillToolTest, AClickInsideOpeningsThatShareAnEdgeFillsOnlyWhereTheyOverla
     }
 }
 
+TEST_F(FillToolTest, AClickBesideOverlappingShapesThatShareEdgesLeavesBothOut)
+{
+    // Side by side, overlapping, with their top and bottom edges on the same lines.
+    const auto document
+        = documentOf({ committingElements(drawingOf(Wrappers {}), { rect(80, 100, 70, 70), rect(60, 100, 30, 70) }) });
+    const auto filled = fillModel(modelOf(document), { 5, 5 });
+    ASSERT_TRUE(filled);
+    EXPECT_TRUE(fills(added(filled), 5, 5));
+    EXPECT_TRUE(fills(added(filled), 160, 135));
+    EXPECT_FALSE(fills(added(filled), 70, 135)) << "the narrow shape alone";
+    EXPECT_FALSE(fills(added(filled), 85, 135)) << "both";
+    EXPECT_FALSE(fills(added(filled), 120, 135)) << "the wide shape alone";
+}
+
 TEST_F(FillToolTest, AHitShapeThatNoMergeChangesStillTakesTheFillColour)
 {
     // The ring above leaves the point neither in a hole around it nor outside an outline: no loop takes part.

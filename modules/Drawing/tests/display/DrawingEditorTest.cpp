@@ -53,6 +53,13 @@ protected:
     {
         return boxOf(*selectedDrawing(editor.store()->model().document));
     }
+    // The transform tool with every element of the frame selected.
+    static void selectAllWithTheTransformTool(DrawingViewController& editor)
+    {
+        QTest::mouseClick(editor.lowerToolViewController()->toolButtons()[7], Qt::LeftButton);
+        ASSERT_EQ(editor.store()->model().document.selectedTool, model::DrawingToolType::transform);
+        platform::testing::keyClickActive(editor.view(), Qt::Key_A, Qt::ControlModifier);
+    }
     static QRectF boxOf(const model::Drawing& drawing)
     {
         QRectF box;
@@ -260,10 +267,7 @@ TEST_F(DrawingEditorTest, SettledEditsReachTheObjectStoreOneSecondAfterTheLast)
 
     // A move of the selection changes the document with every step of the drag; held still for more than a
     // second, the half-moved strokes are still not written, only where they land.
-    const auto& tools = editor->lowerToolViewController()->toolButtons();
-    QTest::mouseClick(tools[7], Qt::LeftButton);
-    ASSERT_EQ(editor->store()->model().document.selectedTool, model::DrawingToolType::transform);
-    platform::testing::keyClickActive(editor->view(), Qt::Key_A, Qt::ControlModifier);
+    selectAllWithTheTransformTool(*editor);
     clock.advanceBy(std::chrono::seconds(1));
     const QRectF settled = storedBox(first);
     ASSERT_EQ(settled, editedBox(*editor));
@@ -299,6 +303,27 @@ TEST_F(DrawingEditorTest, AnEditorLeftAloneWritesItsDocumentOnceASecondAfterOpen
     EXPECT_NE(storedTitle(), QStringLiteral("Opened"));
     clock.advanceBy(std::chrono::milliseconds(1));
     EXPECT_EQ(storedTitle(), QStringLiteral("Opened"));
+}
+
+TEST_F(DrawingEditorTest, TheFramesGeometryCacheTakesADragOfTheSelectionWhenItEnds)
+{
+    const auto document = storedDocument(1);
+    auto editor = show(document);
+    ASSERT_TRUE(editor);
+    stroke(*editor, QPoint(100, 100), QPoint(300, 200));
+    selectAllWithTheTransformTool(*editor);
+    const auto& loadable = editor->drawingLoadableMap()->at(document.drawingSequence.drawings[0].id);
+    loadable->setCache(nullptr);
+    QWidget* target = overlay(*editor);
+    const QRectF before = editedBox(*editor);
+    QTest::mousePress(target, Qt::LeftButton, {}, QPoint(200, 150)); // inside the box, away from its handles
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(target, QPoint(200 + 5 * step, 150 + 2 * step));
+    }
+    ASSERT_NE(editedBox(*editor), before) << "the stroke follows the drag";
+    EXPECT_FALSE(loadable->cache()) << "not rebuilt for every step";
+    QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(250, 170));
+    EXPECT_TRUE(loadable->cache());
 }
 
 TEST_F(DrawingEditorTest, RedoRefreshesTheFramesGeometryCacheLikeUndo)

@@ -33,6 +33,15 @@ protected:
         return platform::async::MainQueue::runUntil(condition, std::chrono::seconds(20));
     }
 
+    // Whether the panel, once its slide away has run, is still hidden: a hide undone by a show at once would
+    // leave it shown.
+    static bool settlesHidden(DrawingToolPropertiesViewController& panel)
+    {
+        const bool settled = waitFor([&] { return panel.isVisible() || panel.view()->parentWidget() == nullptr; });
+        platform::async::MainQueue::drain();
+        return settled && !panel.isVisible();
+    }
+
     static QPointF canvasPointUnder(DrawingViewController& editor, QPoint viewPoint)
     {
         const auto document = editor.store()->model().document;
@@ -99,7 +108,9 @@ TEST_F(DrawingCanvasInputTest, ToolButtonsShowAndHideTheirPanels)
         QTest::mouseClick(buttons[3], Qt::LeftButton);
         ASSERT_TRUE(waitFor([&] { return polygonPanel->isVisible(); })) << "selecting the polygon shows its panel";
         QTest::mouseClick(buttons[3], Qt::LeftButton);
-        ASSERT_TRUE(waitFor([&] { return !polygonPanel->isVisible(); })) << "toggled away";
+        ASSERT_TRUE(settlesHidden(*polygonPanel)) << "a click on the selected tool with its panel shown hides it";
+        QTest::mouseClick(buttons[3], Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] { return polygonPanel->isVisible(); })) << "and the next click brings it back";
 
         // Undo back to the rectangle switches the active tool.
         platform::testing::keyClickActive(editor->view(), Qt::Key_Z, Qt::ControlModifier);

@@ -41,6 +41,33 @@ protected:
         const QRgb pixel = image.pixel((middle * image.devicePixelRatio()).toPoint());
         return qAlpha(pixel) > 0 && qRed(pixel) > 16 && qGreen(pixel) < 8 && qBlue(pixel) < 8;
     }
+
+    // The box around all of a frame's elements, as written in the object store and as being edited.
+    static QRectF storedBox(const model::Drawing& drawing)
+    {
+        auto stored = drawing;
+        stored.elements.reset();
+        return boxOf(loadingElements(stored));
+    }
+    static QRectF editedBox(DrawingViewController& editor)
+    {
+        return boxOf(*selectedDrawing(editor.store()->model().document));
+    }
+    // The transform tool with every element of the frame selected.
+    static void selectAllWithTheTransformTool(DrawingViewController& editor)
+    {
+        QTest::mouseClick(editor.lowerToolViewController()->toolButtons()[7], Qt::LeftButton);
+        ASSERT_EQ(editor.store()->model().document.selectedTool, model::DrawingToolType::transform);
+        platform::testing::keyClickActive(editor.view(), Qt::Key_A, Qt::ControlModifier);
+    }
+    static QRectF boxOf(const model::Drawing& drawing)
+    {
+        QRectF box;
+        for (const auto& element : elementsOf(drawing)) {
+            box |= graphics::boundingBox(*element.shape()).rect();
+        }
+        return box;
+    }
 };
 
 TEST_F(DrawingEditorTest, TheBarsFollowTheAppearanceWhileOpen)
@@ -238,18 +265,29 @@ TEST_F(DrawingEditorTest, SettledEditsReachTheObjectStoreOneSecondAfterTheLast)
     clock.advanceBy(std::chrono::milliseconds(1));
     EXPECT_EQ(storedElementCount(first), 10U);
 
-    // A stroke held for three seconds is written only after it is lifted.
+    // A move of the selection changes the document with every step of the drag; held still for more than a
+    // second, the half-moved strokes are still not written, only where they land.
+    selectAllWithTheTransformTool(*editor);
+    clock.advanceBy(std::chrono::seconds(1));
+    const QRectF settled = storedBox(first);
+    ASSERT_EQ(settled, editedBox(*editor));
     QWidget* target = overlay(*editor);
-    const int y = target->height() - 20; // below the others, inside the view
-    QTest::mousePress(target, Qt::LeftButton, {}, QPoint(100, y));
-    for (int step = 1; step <= 30; ++step) {
-        QTest::mouseMove(target, QPoint(100 + 10 * step, y));
+    QTest::mousePress(target, Qt::LeftButton, {}, QPoint(250, 220)); // inside the box, away from its handles
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(target, QPoint(250 + 5 * step, 220 + 2 * step));
         clock.advanceBy(std::chrono::milliseconds(100));
     }
-    EXPECT_EQ(storedElementCount(first), 10U);
-    QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(400, y));
+    const QRectF held = editedBox(*editor);
+    ASSERT_NE(held, settled) << "the strokes follow the drag";
+    clock.advanceBy(std::chrono::milliseconds(1500));
+    EXPECT_EQ(storedBox(first), settled) << "still held: nothing written";
+    QTest::mouseMove(target, QPoint(310, 250));
+    QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(310, 250));
+    const QRectF landed = editedBox(*editor);
+    ASSERT_NE(landed, held);
     clock.advanceBy(std::chrono::seconds(1));
-    EXPECT_EQ(storedElementCount(first), 11U);
+    EXPECT_EQ(storedBox(first), landed);
+    EXPECT_EQ(storedElementCount(first), 10U);
 }
 
 TEST_F(DrawingEditorTest, AnEditorLeftAloneWritesItsDocumentOnceASecondAfterOpening)
@@ -265,6 +303,27 @@ TEST_F(DrawingEditorTest, AnEditorLeftAloneWritesItsDocumentOnceASecondAfterOpen
     EXPECT_NE(storedTitle(), QStringLiteral("Opened"));
     clock.advanceBy(std::chrono::milliseconds(1));
     EXPECT_EQ(storedTitle(), QStringLiteral("Opened"));
+}
+
+TEST_F(DrawingEditorTest, TheFramesGeometryCacheTakesADragOfTheSelectionWhenItEnds)
+{
+    const auto document = storedDocument(1);
+    auto editor = show(document);
+    ASSERT_TRUE(editor);
+    stroke(*editor, QPoint(100, 100), QPoint(300, 200));
+    selectAllWithTheTransformTool(*editor);
+    const auto& loadable = editor->drawingLoadableMap()->at(document.drawingSequence.drawings[0].id);
+    loadable->setCache(nullptr);
+    QWidget* target = overlay(*editor);
+    const QRectF before = editedBox(*editor);
+    QTest::mousePress(target, Qt::LeftButton, {}, QPoint(200, 150)); // inside the box, away from its handles
+    for (int step = 1; step <= 10; ++step) {
+        QTest::mouseMove(target, QPoint(200 + 5 * step, 150 + 2 * step));
+    }
+    ASSERT_NE(editedBox(*editor), before) << "the stroke follows the drag";
+    EXPECT_FALSE(loadable->cache()) << "not rebuilt for every step";
+    QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(250, 170));
+    EXPECT_TRUE(loadable->cache());
 }
 
 TEST_F(DrawingEditorTest, RedoRefreshesTheFramesGeometryCacheLikeUndo)

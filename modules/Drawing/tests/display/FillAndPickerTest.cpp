@@ -3,6 +3,7 @@
 
 #include <Drawing/ColorPicker.hpp>
 #include <Drawing/DocumentEditing.hpp>
+#include <Drawing/DrawingOperations.hpp>
 #include <Drawing/FillTool.hpp>
 
 #include <Graphics/ShapeOperations.hpp>
@@ -41,6 +42,14 @@ model::Shape ring(double x, double y, double side, double hole)
     const double inset = (side - hole) / 2;
     shape.paths.push_back(graphics::testing::rectangle(x + inset, y + inset, hole, hole, false));
     return graphics::makeShape(shape.paths, shape.color, model::ShapeType::unknown);
+}
+
+// A frame 10 wide around a rectangular opening.
+model::Shape frameAround(double x, double y, double width, double height)
+{
+    const model::Path outline = graphics::testing::rectangle(x - 10, y - 10, width + 20, height + 20);
+    const model::Path opening = graphics::testing::rectangle(x, y, width, height, false);
+    return graphics::makeShape({ outline, opening }, model::Color::solid(Qt::darkGreen), model::ShapeType::unknown);
 }
 
 bool fills(const model::Shape& shape, double x, double y)
@@ -105,6 +114,42 @@ TEST_F(FillToolTest, RegionsAroundThePoint)
     EXPECT_TRUE(fills(added(under), 10, 10));
     EXPECT_FALSE(fills(added(under), 50, 50));
     EXPECT_TRUE(added(under).color.isClear());
+}
+
+TEST_F(FillToolTest, AClickInsideOpeningsThatShareAnEdgeFillsOnlyWhereTheyOverlap)
+{
+    // The openings share their top edge; the fill is the part inside both, whatever lies under the frames.
+    const Wrappers frames { frameAround(30, 40, 140, 120), frameAround(90, 40, 60, 130) };
+    const struct {
+        const char* under;
+        Wrappers below;
+    } cases[] = { { "empty canvas", {} }, { "a square", { square(-50, -50, 300) } } };
+    for (const auto& c : cases) {
+        Wrappers elements = c.below;
+        elements.insert(elements.end(), frames.begin(), frames.end());
+        const auto document = documentOf({ committingElements(drawingOf(Wrappers {}), elements) });
+        const auto filled = fillModel(modelOf(document), { 105, 105 });
+        ASSERT_TRUE(filled) << c.under;
+        const QRectF box = graphics::boundingBox(added(filled)).rect();
+        EXPECT_NEAR(box.left(), 90, 0.01) << c.under;
+        EXPECT_NEAR(box.top(), 40, 0.01) << c.under;
+        EXPECT_NEAR(box.right(), 150, 0.01) << c.under;
+        EXPECT_NEAR(box.bottom(), 160, 0.01) << c.under;
+    }
+}
+
+TEST_F(FillToolTest, AClickBesideOverlappingShapesThatShareEdgesLeavesBothOut)
+{
+    // Side by side, overlapping, with their top and bottom edges on the same lines.
+    const auto document
+        = documentOf({ committingElements(drawingOf(Wrappers {}), { rect(80, 100, 70, 70), rect(60, 100, 30, 70) }) });
+    const auto filled = fillModel(modelOf(document), { 5, 5 });
+    ASSERT_TRUE(filled);
+    EXPECT_TRUE(fills(added(filled), 5, 5));
+    EXPECT_TRUE(fills(added(filled), 160, 135));
+    EXPECT_FALSE(fills(added(filled), 70, 135)) << "the narrow shape alone";
+    EXPECT_FALSE(fills(added(filled), 85, 135)) << "both";
+    EXPECT_FALSE(fills(added(filled), 120, 135)) << "the wide shape alone";
 }
 
 TEST_F(FillToolTest, AHitShapeThatNoMergeChangesStillTakesTheFillColour)

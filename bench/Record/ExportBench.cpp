@@ -5,8 +5,9 @@
 // except the speed-up, which is ffmpeg's wall time over ours. The load average is read before and after each
 // scene. PLUMO_EXPORT_FRAMES (300) and PLUMO_EXPORT_PAIRS (3) shorten a run while trying things out.
 //
-// Beside it: the pass-through of an opaque, unkeyed layer of a BT.709-tagged, a BT.601-tagged and an untagged clip
-// against ffmpeg's own pass-through (PSNR against the source, and the YUV of a saturated red bar), and the colour
+// Beside it: the pass-through of an opaque, unkeyed layer of a BT.709-tagged, a BT.601-tagged and an untagged clip,
+// and of a drawn (keyed) layer of the BT.709 clip, against ffmpeg's own pass-through (PSNR against the source, and
+// the YUV of a saturated red bar), and the colour
 // conversions of the writer and the readers on one thread against the pool. Needs a display
 // (scripts/with-display).
 #include "ExportScenes.hpp"
@@ -122,6 +123,19 @@ void ExportAgainstCommandLine(benchmark::State& state, Scene scene)
 
 enum class Tagging { bt709, bt601, untagged };
 
+// The layer exported as it is, or drawn (keyed by a colour none of its pixels has, so nothing is keyed out).
+struct PassThroughCase {
+    Tagging tagging;
+    bool drawn;
+};
+
+PassThroughCase passThroughCase(std::int64_t index)
+{
+    constexpr PassThroughCase cases[] = { { Tagging::bt709, false }, { Tagging::bt601, false },
+        { Tagging::untagged, false }, { Tagging::bt709, true } };
+    return cases[index];
+}
+
 const char* taggingName(Tagging tagging)
 {
     switch (tagging) {
@@ -221,7 +235,7 @@ std::array<double, 3> redBar(const std::filesystem::path& movie, const std::stri
 
 void PassThrough(benchmark::State& state)
 {
-    const auto tagging = static_cast<Tagging>(state.range(0));
+    const auto [tagging, drawn] = passThroughCase(state.range(0));
     const auto source = passThroughSource(tagging);
     if (source.empty()) {
         state.SkipWithError("no source clip");
@@ -236,6 +250,9 @@ void PassThrough(benchmark::State& state)
         const auto command = export_bench::runMeasured({ "ffmpeg", "-v", "error", "-y", "-i", source.string(), "-c:v",
             "libx264", "-preset", "medium", "-crf", "20", "-pix_fmt", "yuv420p", theirs.string() });
         auto tool = export_bench::exportToolCommand(exportTool(), scene, scratch(), ours);
+        if (drawn) {
+            tool.at(2) = "drawn";
+        }
         tool.push_back(source.string());
         const auto written = export_bench::runMeasured(tool);
         if (command.exitCode != 0 || written.exitCode != 0) {
@@ -245,8 +262,8 @@ void PassThrough(benchmark::State& state)
         state.SetIterationTime(written.wallSeconds);
     }
     const double ffmpegPsnr = psnr(theirs, source, "");
-    // A layer nothing changes is written in its own matrix (untagged HD read as BT.709), so the samples compare
-    // as they are.
+    // A layer that passes through, drawn or not, is written in its own matrix (untagged HD read as BT.709), so the
+    // samples compare as they are.
     const double ourPsnr = psnr(ours, source, "");
     state.counters["ffmpeg_dB"] = ffmpegPsnr;
     state.counters["plumo_dB"] = ourPsnr;
@@ -260,7 +277,7 @@ void PassThrough(benchmark::State& state)
         state.counters[std::string("red_ffmpeg_") + planes[plane]] = theirBar[plane];
         state.counters[std::string("red_plumo_") + planes[plane]] = ourBar[plane];
     }
-    state.SetLabel(taggingName(tagging));
+    state.SetLabel(std::string(taggingName(tagging)) + (drawn ? ", drawn (keyed)" : ""));
 }
 
 // The writer's conversion (RGBA read-back to YUV 4:2:0) and the readers' (YUV 4:2:0 to BGRA), 1080p, on one
@@ -340,7 +357,7 @@ void registerScenes()
 
 const bool registered = (registerScenes(), true);
 
-BENCHMARK(PassThrough)->DenseRange(0, 2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(PassThrough)->DenseRange(0, 3)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(Conversion)->DenseRange(0, 1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,8 @@
 // Writes one export scene with the offline movie writer, as a process of its own so that the benchmark measures its
 // CPU time and peak memory the way it measures the ffmpeg command line's:
-//   Record_export <keyed layers> full|scaled <width> <height> <frames> <clip folder> <output> [background clip]
+//   Record_export <keyed layers> full|scaled|drawn <width> <height> <frames> <clip folder> <output> [background clip]
+// ("drawn": full-frame layers, the background keyed by a colour none of its pixels has, so it is drawn, not passed
+// through as it is.)
 // Prints the dropped frame count; exits non-zero when the export fails. Needs a display (scripts/with-display).
 #include "ExportScenes.hpp"
 
@@ -71,8 +73,11 @@ QTransform placement(const export_bench::Scene& scene, int keyedIndex)
 }
 
 model::Composition sceneComposition(const export_bench::Scene& scene, const std::filesystem::path& folder,
-    const std::filesystem::path& background, ClipFiles& files, const worker::WorkerServices& services)
+    const std::filesystem::path& background, bool drawnBackground, ClipFiles& files,
+    const worker::WorkerServices& services)
 {
+    // A hard key on a colour off the grey axis by a step: it keeps every pixel of a picture that lacks it exactly.
+    const common::ChromaFilter keepingAll(true, QColor(1, 2, 3), 0.0F, 0.0F);
     const auto ticks = static_cast<std::int64_t>(scene.frames) * 60 / scene.frameRate;
     const QRectF bounds(QPointF(0, 0), QSizeF(scene.size));
     const common::ChromaFilter greenKey(
@@ -83,7 +88,8 @@ model::Composition sceneComposition(const export_bench::Scene& scene, const std:
         const model::VideoElement video(QUuid::createUuid(), bounds, static_cast<double>(ticks), {});
         files.paths[video.id()]
             = keyed ? export_bench::greenScreenClip(folder, scene) : background;
-        layers.emplace_back(1, keyed ? std::optional(greenKey) : std::nullopt, std::nullopt, video,
+        const auto key = keyed ? std::optional(greenKey) : drawnBackground ? std::optional(keepingAll) : std::nullopt;
+        layers.emplace_back(1, key, std::nullopt, video,
             QUuid::createUuid(), false, index, nullptr, nullptr,
             std::make_shared<Placed>(ticks, keyed ? placement(scene, index - 1) : QTransform()), 0, std::nullopt, 0,
             worker::VideoElementWorker::create(QUuid::createUuid(), video, services));
@@ -97,7 +103,7 @@ model::Composition sceneComposition(const export_bench::Scene& scene, const std:
 int main(int argc, char** argv)
 {
     if (argc != 8 && argc != 9) {
-        std::fprintf(stderr, "usage: %s <keyed layers> full|scaled <width> <height> <frames> <clips> <output> [background]\n",
+        std::fprintf(stderr, "usage: %s <keyed layers> full|scaled|drawn <width> <height> <frames> <clips> <output> [background]\n",
             argv[0]);
         return 2;
     }
@@ -116,7 +122,8 @@ int main(int argc, char** argv)
     services.imageCache = &cache;
     services.storedVideos = files;
     const std::filesystem::path background = argc == 9 ? argv[8] : export_bench::backgroundClip(folder, scene);
-    const auto composition = sceneComposition(scene, folder, background, *files, services);
+    const auto composition
+        = sceneComposition(scene, folder, background, std::string(argv[2]) == "drawn", *files, services);
     record::OfflineMovieSettings settings;
     settings.outputPath = argv[7];
     settings.size = scene.size;

@@ -65,6 +65,7 @@ struct OffscreenFrameQueue::State : std::enable_shared_from_this<State> {
     int width = 0;
     int height = 0;
     int framesInFlight = 0;
+    ClearColor clear;
     std::shared_ptr<Device> device;
     std::shared_ptr<CommandQueue> commandQueue;
 
@@ -148,7 +149,7 @@ struct OffscreenFrameQueue::State : std::enable_shared_from_this<State> {
             RenderPassDescriptor pass;
             pass.colorAttachment.texture = target;
             pass.colorAttachment.loadAction = LoadAction::clear;
-            pass.colorAttachment.clearColor = { 0, 0, 0, 0 };
+            pass.colorAttachment.clearColor = clear;
             if (auto encoder = commandBuffer->makeRenderCommandEncoder(pass)) {
                 frame.renderer->renderBlock()(*encoder);
                 encoder->endEncoding();
@@ -198,7 +199,7 @@ struct OffscreenFrameQueue::State : std::enable_shared_from_this<State> {
     }
 };
 
-OffscreenFrameQueue::OffscreenFrameQueue(int width, int height, int framesInFlight)
+OffscreenFrameQueue::OffscreenFrameQueue(int width, int height, int framesInFlight, Backdrop backdrop)
     : state_(std::make_shared<State>())
 {
     if (width <= 0 || height <= 0 || framesInFlight < 1 || framesInFlight > maximumFramesInFlight) {
@@ -210,6 +211,7 @@ OffscreenFrameQueue::OffscreenFrameQueue(int width, int height, int framesInFlig
     state.width = width;
     state.height = height;
     state.framesInFlight = framesInFlight;
+    state.clear = backdrop == Backdrop::opaqueBlack ? ClearColor { 0, 0, 0, 1 } : ClearColor {};
     state.slotLent.assign(static_cast<std::size_t>(framesInFlight), false);
     try {
         const MetalGlobals& globals = MetalGlobals::shared();

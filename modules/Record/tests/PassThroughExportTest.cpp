@@ -1,9 +1,12 @@
-// A video layer nothing changes, exported under another layer: its samples reach the movie as they were decoded
-// (colours outside the RGB gamut included), in its own matrix, and the layer above is blended over them.
+// A video layer exported under another layer, or keyed over one: its samples reach the movie as they were decoded
+// (colours outside the RGB gamut included) wherever it shows as it is, in its own matrix, and the layers above and
+// beneath are blended with them.
 #include "MediaTestClips.hpp"
 #include "RecordingTestMedia.hpp"
 
 #include <Record/OfflineMovieWriter.hpp>
+
+#include <Common/ChromaFilter.hpp>
 
 #include <Worker/ImageElementWorker.hpp>
 #include <Worker/VideoElementWorker.hpp>
@@ -58,8 +61,15 @@ private:
     QTransform placement_;
 };
 
-// One second of planes no RGB picture has: a luma ramp that moves under saturated chroma. Written losslessly.
-std::filesystem::path writeClip(const std::filesystem::path& path, YuvMatrix matrix)
+// Pure green in video range, which the key below takes out.
+std::array<int, 3> pureGreen(YuvMatrix matrix)
+{
+    return matrix == YuvMatrix::bt709 ? std::array { 173, 42, 26 } : std::array { 145, 54, 34 };
+}
+
+// One second of planes no RGB picture has: a luma ramp that moves under saturated chroma, pure green from column
+// `greenFrom` on. Written losslessly.
+std::filesystem::path writeClip(const std::filesystem::path& path, YuvMatrix matrix, int greenFrom = width)
 {
     platform::media::MovieWriterSettings settings;
     settings.outputPath = path;
@@ -74,11 +84,14 @@ std::filesystem::path writeClip(const std::filesystem::path& path, YuvMatrix mat
     for (int frame = 0; frame < frames; ++frame) {
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                luma[y * width + x] = std::byte(static_cast<std::uint8_t>(20 + (x + y + frame * 3) % 200));
+                const bool green = x >= greenFrom;
+                luma[y * width + x] = std::byte(
+                    static_cast<std::uint8_t>(green ? pureGreen(matrix)[0] : 20 + (x + y + frame * 3) % 200));
                 if (x % 2 == 0 && y % 2 == 0) {
                     const std::size_t at = static_cast<std::size_t>(y / 2 * width / 2 + x / 2);
-                    blue[at] = std::byte(static_cast<std::uint8_t>(16 + (x * 7 + frame) % 24));
-                    red[at] = std::byte(static_cast<std::uint8_t>(230 - (y * 5) % 20));
+                    blue[at] = std::byte(
+                        static_cast<std::uint8_t>(green ? pureGreen(matrix)[1] : 16 + (x * 7 + frame) % 24));
+                    red[at] = std::byte(static_cast<std::uint8_t>(green ? pureGreen(matrix)[2] : 230 - (y * 5) % 20));
                 }
             }
         }
@@ -102,18 +115,27 @@ public:
     }
 };
 
-// The clip over the whole movie, a blue picture over its right half.
-model::Composition composition(const worker::WorkerServices& services)
+// The clip over the whole movie and a blue picture over its right half: above the clip, or beneath it with the
+// clip keyed (green taken out).
+model::Composition composition(const worker::WorkerServices& services, bool keyedOverPicture)
 {
     const model::VideoElement video(QUuid::createUuid(), QRectF(0, 0, width, height), ticks, {});
     const model::ImageElement image(QUuid::createUuid(), QRectF(0, 0, width / 2, height));
-    auto below = model::ComposedElement(1, std::nullopt, std::nullopt, video, QUuid::createUuid(), false, 0, nullptr,
+    const auto key = keyedOverPicture
+        ? std::optional(common::ChromaFilter(true, QColor(0, 255, 0), 0.2F, 0.1F))
+        : std::nullopt;
+    const int clipOrder = keyedOverPicture ? 1 : 0;
+    auto clip = model::ComposedElement(1, key, std::nullopt, video, QUuid::createUuid(), false, clipOrder, nullptr,
         nullptr, std::make_shared<Placed>(QTransform()), 0, std::nullopt, 0,
         worker::VideoElementWorker::create(QUuid::createUuid(), video, services));
-    auto above = model::ComposedElement(1, std::nullopt, std::nullopt, image, QUuid::createUuid(), false, 1, nullptr,
-        nullptr, std::make_shared<Placed>(QTransform::fromTranslate(width / 4.0, 0)), 0, std::nullopt, 0,
-        worker::ImageElementWorker::create(QUuid::createUuid(), image, services));
-    return model::Composition(QRectF(-width / 2.0, -height / 2.0, width, height), { below, above }, QUuid::createUuid());
+    auto picture = model::ComposedElement(1, std::nullopt, std::nullopt, image, QUuid::createUuid(), false,
+        1 - clipOrder, nullptr, nullptr, std::make_shared<Placed>(QTransform::fromTranslate(width / 4.0, 0)), 0,
+        std::nullopt, 0, worker::ImageElementWorker::create(QUuid::createUuid(), image, services));
+    const QRectF canvas(-width / 2.0, -height / 2.0, width, height);
+    if (keyedOverPicture) {
+        return model::Composition(canvas, { picture, clip }, QUuid::createUuid());
+    }
+    return model::Composition(canvas, { clip, picture }, QUuid::createUuid());
 }
 
 int sample(const platform::media::YuvPicture& picture, int plane, int x, int y)
@@ -122,11 +144,25 @@ int sample(const platform::media::YuvPicture& picture, int plane, int x, int y)
     return static_cast<int>(picture.planes.data.at(index)[y * picture.planes.bytesPerRow.at(index) + x]);
 }
 
-TEST(PassThroughExportTest, AVideoNothingChangesKeepsItsSamplesUnderTheLayersAbove)
+TEST(PassThroughExportTest, AVideoKeepsItsSamplesWhereItShowsAsItIs)
 {
-    for (const YuvMatrix matrix : { YuvMatrix::bt709, YuvMatrix::bt601 }) {
+    const struct {
+        const char* name;
+        YuvMatrix matrix;
+        bool keyedOverPicture;
+    } cases[] = {
+        { "BT.709, nothing changes it, picture above", YuvMatrix::bt709, false },
+        { "BT.601, nothing changes it, picture above", YuvMatrix::bt601, false },
+        { "BT.709, keyed over the picture", YuvMatrix::bt709, true },
+        { "BT.601, keyed over the picture", YuvMatrix::bt601, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const YuvMatrix matrix = c.matrix;
         media_test::ScratchFolder folder;
-        const auto clip = writeClip(folder.file("clip.mov"), matrix);
+        // Keyed, the clip is green over its right quarter, where the picture beneath shows.
+        const int kept = c.keyedOverPicture ? width * 3 / 4 : width / 2;
+        const auto clip = writeClip(folder.file("clip.mov"), matrix, c.keyedOverPicture ? kept : width);
         metal_globals::ImageCacheManager cache(std::nullopt, metal_globals::MetalGlobals::shared().device());
         worker::WorkerServices services;
         services.imageCache = &cache;
@@ -137,7 +173,7 @@ TEST(PassThroughExportTest, AVideoNothingChangesKeepsItsSamplesUnderTheLayersAbo
         settings.size = QSize(width, height);
         settings.crf = 0;
         record::OfflineMovieWriter writer(
-            composition(services), settings, [clip](const model::VideoElement&) { return std::optional(clip); });
+            composition(services, c.keyedOverPicture), settings, [clip](const model::VideoElement&) { return std::optional(clip); });
         bool done = false;
         std::optional<std::filesystem::path> written;
         writer.write(std::make_shared<common::Canceler>())
@@ -160,8 +196,10 @@ TEST(PassThroughExportTest, AVideoNothingChangesKeepsItsSamplesUnderTheLayersAbo
             ASSERT_TRUE(expected && actual) << frame;
             EXPECT_EQ(actual->planes.matrix, matrix);
             int differing = 0;
+            // Short of the key's soft edge, where the clip's chroma samples meet the green.
+            const int exactColumns = c.keyedOverPicture ? kept - 4 : kept;
             for (int y = 0; y < height; ++y) {
-                for (int x = 0; x < width / 2; ++x) {
+                for (int x = 0; x < exactColumns; ++x) {
                     differing += sample(*actual, 0, x, y) != sample(*expected, 0, x, y) ? 1 : 0;
                     if (x % 2 == 0 && y % 2 == 0) {
                         for (const int plane : { 1, 2 }) {
@@ -172,7 +210,7 @@ TEST(PassThroughExportTest, AVideoNothingChangesKeepsItsSamplesUnderTheLayersAbo
             }
             EXPECT_EQ(differing, 0) << "frame " << frame;
             for (int plane = 0; plane < 3; ++plane) {
-                const int x = plane == 0 ? width * 3 / 4 : width * 3 / 8;
+                const int x = plane == 0 ? width * 7 / 8 : width * 7 / 16;
                 const int y = plane == 0 ? height / 2 : height / 4;
                 EXPECT_NEAR(sample(*actual, plane, x, y), blue.at(static_cast<std::size_t>(plane)), 1)
                     << "frame " << frame << " plane " << plane;

@@ -1,6 +1,6 @@
-// Which first layers of an export pass through untouched (their decoded planes go under the other layers into the
-// encoder) and which are drawn like the rest: only a video nothing changes, on the movie's pixels one to one at
-// every frame.
+// Which layers of an export pass through (their decoded planes go under the other layers into the encoder) and
+// which are drawn like the rest: undrawn, only a first layer that is a video nothing changes, on the movie's pixels
+// one to one at every frame; as a cut-out, any video layer on the movie's pixels one to one at every frame.
 #include "IdleWorkerTestSupport.hpp"
 #include "PassThroughLayer.hpp"
 
@@ -13,6 +13,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -120,20 +121,22 @@ TEST(PassThroughLayerTest, ALayerPassesThroughOnlyWhereItCoversTheMovieOneToOneA
         QSize movie;
         QSize clip;
         std::optional<double> firstTime; // seconds into the clip at movie frame 0, when it passes through
+        bool cutOut = true; // whether it may pass through as a cut-out when it cannot undrawn
     } cases[] = {
         { "in place", {}, clip, clip, 0.0 },
         { "canvas elsewhere, layer on it", { .placement = QTransform::fromTranslate(-20, 15), .canvasOrigin = { -100, -30 } },
             clip, clip, 0.0 },
         { "trimmed by half a second", { .trimTick = 30 }, clip, clip, 0.5 },
-        { "half opaque", { .opacity = 0.5F }, clip, clip, std::nullopt },
-        { "moved by a pixel", { .placement = QTransform::fromTranslate(1, 0) }, clip, clip, std::nullopt },
-        { "moved by a fraction", { .placement = QTransform::fromTranslate(0, 0.25) }, clip, clip, std::nullopt },
-        { "mirrored", { .placement = QTransform::fromScale(-1, 1) }, clip, clip, std::nullopt },
-        { "turned half round", { .placement = QTransform().rotate(180) }, clip, clip, std::nullopt },
-        { "enlarged", { .placement = QTransform::fromScale(2, 2) }, clip, clip, std::nullopt },
-        { "movie larger than the clip", {}, clip * 2, clip, std::nullopt },
-        { "clip larger than its layer", {}, clip, clip * 2, std::nullopt },
-        { "starting after the first frame", { .startTick = 2 }, clip, clip, std::nullopt },
+        { "half opaque", { .opacity = 0.5F }, clip, clip, std::nullopt, true },
+        { "moved by a pixel", { .placement = QTransform::fromTranslate(1, 0) }, clip, clip, std::nullopt, false },
+        { "moved by a fraction", { .placement = QTransform::fromTranslate(0, 0.25) }, clip, clip, std::nullopt,
+            false },
+        { "mirrored", { .placement = QTransform::fromScale(-1, 1) }, clip, clip, std::nullopt, false },
+        { "turned half round", { .placement = QTransform().rotate(180) }, clip, clip, std::nullopt, false },
+        { "enlarged", { .placement = QTransform::fromScale(2, 2) }, clip, clip, std::nullopt, false },
+        { "movie larger than the clip", {}, clip * 2, clip, std::nullopt, false },
+        { "clip larger than its layer", {}, clip, clip * 2, std::nullopt, false },
+        { "starting after the first frame", { .startTick = 2 }, clip, clip, std::nullopt, false },
     };
     constexpr std::int64_t frames = 30; // one second at 30 a second, two ticks apart
     for (const auto& c : cases) {
@@ -144,9 +147,40 @@ TEST(PassThroughLayerTest, ALayerPassesThroughOnlyWhereItCoversTheMovieOneToOneA
             EXPECT_DOUBLE_EQ(times->front(), *c.firstTime) << c.name;
             EXPECT_DOUBLE_EQ(times->at(1) - times->at(0), 1 / 30.0) << c.name;
         }
+        const auto cutOut = record::cutOutTimes(compositionOf(c.layer), 0, c.movie, c.clip, 2.0, frames);
+        EXPECT_EQ(cutOut.has_value(), c.firstTime.has_value() || c.cutOut) << c.name << " as a cut-out";
+        if (cutOut && times) {
+            EXPECT_EQ(*cutOut, *times) << c.name;
+        }
     }
+    EXPECT_FALSE(record::cutOutTimes(compositionOf({}), 1, clip, clip, 2.0, frames)) << "no such layer";
     // A layer shorter than the movie leaves frames without it.
     EXPECT_FALSE(record::passThroughTimes(compositionOf({}), clip, clip, 2.0, 40));
+}
+
+TEST(PassThroughLayerTest, EveryVideoLayerIsACutOutCandidateFromTheTopDown)
+{
+    const struct {
+        const char* name;
+        Layer layer;
+        std::vector<std::size_t> candidates;
+    } cases[] = {
+        { "plain video", {}, { 0 } },
+        { "keyed, cropped and segmented",
+            { .key = common::ChromaFilter(true, QColor(0, 255, 0), 0.2F, 0.1F),
+                .crop = platform::geometry::EdgeInsets { 0.1, 0, 1, 1 }, .personSegmentation = true },
+            { 0 } },
+        { "an image", { .image = true }, {} },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(record::cutOutCandidates(compositionOf(c.layer)), c.candidates) << c.name;
+    }
+    const model::Composition one = compositionOf({});
+    const model::Composition picture = compositionOf({ .image = true });
+    const model::Composition three(one.canvasFrame,
+        { one.composedElements.front(), picture.composedElements.front(), one.composedElements.front() },
+        QUuid::createUuid());
+    EXPECT_EQ(record::cutOutCandidates(three), (std::vector<std::size_t> { 2, 0 }));
 }
 
 TEST(PassThroughLayerTest, TheLayersAboveAreTheCompositionWithoutItsFirst)

@@ -165,8 +165,14 @@ bool RenderCommandEncoder::isTransparentAndUntouched() const
 {
     const ColorAttachment& attachment = descriptor_.colorAttachment;
     const ClearColor& clear = attachment.clearColor;
-    return !drawn_ && attachment.loadAction == LoadAction::clear && clear.red == 0 && clear.green == 0
-        && clear.blue == 0 && clear.alpha == 0;
+    // Under a blend override a draw does not give what replacing the pixels would.
+    return !drawn_ && !blendOverride_ && attachment.loadAction == LoadAction::clear && clear.red == 0
+        && clear.green == 0 && clear.blue == 0 && clear.alpha == 0;
+}
+
+void RenderCommandEncoder::overrideBlending(std::optional<BlendFactors> factors)
+{
+    blendOverride_ = factors;
 }
 
 void RenderCommandEncoder::setRenderPipelineState(const RenderPipelineState& pipeline)
@@ -184,7 +190,11 @@ void RenderCommandEncoder::setRenderPipelineState(const RenderPipelineState& pip
         gl.glUniform2f(analyticEdgeTargetSizeLocation, singleSample ? static_cast<GLfloat>(width_) : 0.0f,
             singleSample ? static_cast<GLfloat>(height_) : 0.0f);
     }
-    if (d.blendingEnabled) {
+    if (blendOverride_) {
+        gl.glEnable(GL_BLEND);
+        gl.glBlendEquation(GL_FUNC_ADD);
+        gl.glBlendFunc(glBlendFactor(blendOverride_->source), glBlendFactor(blendOverride_->destination));
+    } else if (d.blendingEnabled) {
         gl.glEnable(GL_BLEND);
         gl.glBlendEquation(GL_FUNC_ADD);
         gl.glBlendFunc(glBlendFactor(d.sourceFactor), glBlendFactor(d.destinationFactor));

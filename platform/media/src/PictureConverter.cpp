@@ -38,7 +38,7 @@ bool convertsRows(AVPixelFormat from, QSize fromSize, AVPixelFormat to, QSize to
     if (fromSize != toSize) {
         return false;
     }
-    if (from == AV_PIX_FMT_YUV420P && to == AV_PIX_FMT_BGRA) {
+    if (YuvToBgraRows::converts(from) && to == AV_PIX_FMT_BGRA) {
         return true;
     }
     return (from == AV_PIX_FMT_RGBA || from == AV_PIX_FMT_BGRA) && to == AV_PIX_FMT_YUV420P
@@ -85,7 +85,7 @@ void PictureConverter::setYuvColour(YuvColour colour)
 {
     if (bands_) {
         if (to_ == AV_PIX_FMT_BGRA) {
-            toBgra_ = std::make_unique<YuvToBgraRows>(colour);
+            toBgra_ = std::make_unique<YuvToBgraRows>(colour, from_);
         } else {
             toYuv_ = std::make_unique<RgbToYuvRows>(colour, from_);
         }

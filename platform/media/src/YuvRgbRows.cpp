@@ -70,8 +70,15 @@ YuvToBgraTerms yuvToBgraTerms(YuvColour colour)
     return terms;
 }
 
-YuvToBgraRows::YuvToBgraRows(YuvColour colour)
+bool YuvToBgraRows::converts(AVPixelFormat format)
+{
+    return format == AV_PIX_FMT_YUV420P || format == AV_PIX_FMT_YUV422P || format == AV_PIX_FMT_YUV444P;
+}
+
+YuvToBgraRows::YuvToBgraRows(YuvColour colour, AVPixelFormat format)
     : terms_(yuvToBgraTerms(colour))
+    , chromaWidth_(format == AV_PIX_FMT_YUV444P ? ChromaWidth::full : ChromaWidth::half)
+    , chromaRowShift_(format == AV_PIX_FMT_YUV420P ? 1 : 0)
 {
     if (const auto kernels = vectorisedYuvToBgraKernels(); !kernels.empty()) {
         kernel_ = kernels.back();
@@ -89,10 +96,11 @@ void YuvToBgraRows::convertRow(const AVFrame& source, int row, uint8_t* out) con
 {
     const int width = source.width;
     const uint8_t* y = source.data[0] + static_cast<std::ptrdiff_t>(row) * source.linesize[0];
-    const uint8_t* u = source.data[1] + static_cast<std::ptrdiff_t>(row / 2) * source.linesize[1];
-    const uint8_t* v = source.data[2] + static_cast<std::ptrdiff_t>(row / 2) * source.linesize[2];
-    const int converted = kernel_ ? yuvToBgraRowVectorised(*kernel_, terms_, y, u, v, out, width) : 0;
-    yuvToBgraRowScalar(terms_, y, u, v, out, converted, width);
+    const int chromaRow = row >> chromaRowShift_;
+    const uint8_t* u = source.data[1] + static_cast<std::ptrdiff_t>(chromaRow) * source.linesize[1];
+    const uint8_t* v = source.data[2] + static_cast<std::ptrdiff_t>(chromaRow) * source.linesize[2];
+    const int converted = kernel_ ? yuvToBgraRowVectorised(*kernel_, terms_, y, u, v, out, width, chromaWidth_) : 0;
+    yuvToBgraRowScalar(terms_, y, u, v, out, converted, width, chromaWidth_);
 }
 
 RgbToYuvRows::RgbToYuvRows(YuvColour colour, AVPixelFormat rgbFormat)

@@ -18,11 +18,13 @@ namespace platform::media::detail {
 // The terms of a colour's conversion into RGB.
 YuvToBgraTerms yuvToBgraTerms(YuvColour colour);
 
-// YUV 4:2:0 planes into BGRA with opaque alpha, in single precision (see YuvToBgraTerms), vectorised where the
-// processor allows.
+// 8-bit YUV 4:2:0, 4:2:2 or 4:4:4 planes into BGRA with opaque alpha, in single precision (see YuvToBgraTerms),
+// vectorised where the processor allows; each chroma sample is repeated over the pixels it covers.
 class YuvToBgraRows {
 public:
-    explicit YuvToBgraRows(YuvColour colour);
+    // Whether `format` is one of the layouts converted here.
+    static bool converts(AVPixelFormat format);
+    explicit YuvToBgraRows(YuvColour colour, AVPixelFormat format = AV_PIX_FMT_YUV420P);
     // Rows [firstRow, endRow) of `destination`, of the width of both frames.
     void convert(const AVFrame& source, AVFrame& destination, int firstRow, int endRow) const;
     // One row of `source` into `out`, `source`'s width of pixels.
@@ -30,6 +32,8 @@ public:
 
 private:
     YuvToBgraTerms terms_;
+    ChromaWidth chromaWidth_;
+    int chromaRowShift_; // 1 where a chroma row covers two rows
     std::optional<YuvToBgraKernel> kernel_; // the widest vectorised kernel, if any
 };
 

@@ -22,20 +22,21 @@ uint32_t pixel(float luma, float red, float green, float blue)
 } // namespace
 
 void yuvToBgraRowScalar(const YuvToBgraTerms& terms, const uint8_t* y, const uint8_t* u, const uint8_t* v,
-    uint8_t* out, int first, int width)
+    uint8_t* out, int first, int width, ChromaWidth chromaWidth)
 {
+    const int covered = chromaWidth == ChromaWidth::full ? 1 : 2;
     const auto lumaOf = [&terms](uint8_t sample) {
         return static_cast<float>(sample - terms.lumaOffset) * terms.lumaScale + 0.5F;
     };
     for (int column = first; column < width;) {
-        const auto chroma = static_cast<std::size_t>(column / 2);
+        const auto chroma = static_cast<std::size_t>(column / covered);
         const auto uc = static_cast<float>(u[chroma] - 128);
         const auto vc = static_cast<float>(v[chroma] - 128);
         const float red = vc * terms.redFromV;
         const float green = uc * terms.greenFromU + vc * terms.greenFromV;
         const float blue = uc * terms.blueFromU;
-        // The rest of the chroma sample's pixels: two, or one at an odd start or an odd end.
-        const int end = std::min(width, (column / 2 + 1) * 2);
+        // The rest of the chroma sample's pixels: two, or one at an odd start or an odd end (one at full width).
+        const int end = std::min(width, (column / covered + 1) * covered);
         for (; column < end; ++column) {
             const uint32_t bgra = pixel(lumaOf(y[column]), red, green, blue);
             std::memcpy(out + static_cast<std::ptrdiff_t>(column) * 4, &bgra, 4);
@@ -48,6 +49,7 @@ void yuvToBgraRowScalar(const YuvToBgraTerms& terms, const uint8_t* y, const uin
 namespace {
 
 // The same operations as the scalar kernel, on four pixels at a time.
+template <ChromaWidth chromaWidth>
 int rowSse2(const YuvToBgraTerms& terms, const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* out, int width)
 {
     const __m128i zero = _mm_setzero_si128();
@@ -66,25 +68,46 @@ int rowSse2(const YuvToBgraTerms& terms, const uint8_t* y, const uint8_t* u, con
         return _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(_mm_sub_epi32(samples, lumaOffset)), lumaScale), half);
     };
     // Eight pixels' channel, truncated; the saturating packs clamp it to 0...255.
-    const auto channel = [](__m128 firstLuma, __m128 secondLuma, __m128 term) {
-        const __m128i words = _mm_packs_epi32(_mm_cvttps_epi32(_mm_add_ps(firstLuma, _mm_unpacklo_ps(term, term))),
-            _mm_cvttps_epi32(_mm_add_ps(secondLuma, _mm_unpackhi_ps(term, term))));
+    const auto channel = [](__m128 firstLuma, __m128 secondLuma, __m128 firstTerm, __m128 secondTerm) {
+        const __m128i words = _mm_packs_epi32(_mm_cvttps_epi32(_mm_add_ps(firstLuma, firstTerm)),
+            _mm_cvttps_epi32(_mm_add_ps(secondLuma, secondTerm)));
         return _mm_packus_epi16(words, words);
+    };
+    struct Terms {
+        __m128 red;
+        __m128 green;
+        __m128 blue;
+    };
+    // The chroma terms of four chroma samples.
+    const auto termsOf = [&](const uint8_t* uSamples, const uint8_t* vSamples) {
+        const __m128 uc = chromaOf(uSamples);
+        const __m128 vc = chromaOf(vSamples);
+        return Terms { _mm_mul_ps(vc, _mm_set1_ps(terms.redFromV)),
+            _mm_add_ps(_mm_mul_ps(uc, _mm_set1_ps(terms.greenFromU)), _mm_mul_ps(vc, _mm_set1_ps(terms.greenFromV))),
+            _mm_mul_ps(uc, _mm_set1_ps(terms.blueFromU)) };
     };
     const int end = width / 8 * 8;
     for (int column = 0; column < end; column += 8) {
-        const __m128 uc = chromaOf(u + column / 2);
-        const __m128 vc = chromaOf(v + column / 2);
-        const __m128 red = _mm_mul_ps(vc, _mm_set1_ps(terms.redFromV));
-        const __m128 green = _mm_add_ps(
-            _mm_mul_ps(uc, _mm_set1_ps(terms.greenFromU)), _mm_mul_ps(vc, _mm_set1_ps(terms.greenFromV)));
-        const __m128 blue = _mm_mul_ps(uc, _mm_set1_ps(terms.blueFromU));
+        Terms first {};
+        Terms second {};
+        if constexpr (chromaWidth == ChromaWidth::full) {
+            first = termsOf(u + column, v + column);
+            second = termsOf(u + column + 4, v + column + 4);
+        } else {
+            // Each of four chroma samples covers two pixels.
+            const Terms both = termsOf(u + column / 2, v + column / 2);
+            first = { _mm_unpacklo_ps(both.red, both.red), _mm_unpacklo_ps(both.green, both.green),
+                _mm_unpacklo_ps(both.blue, both.blue) };
+            second = { _mm_unpackhi_ps(both.red, both.red), _mm_unpackhi_ps(both.green, both.green),
+                _mm_unpackhi_ps(both.blue, both.blue) };
+        }
         const __m128i lumaSamples = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y + column)), zero);
         const __m128 firstLuma = lumaOf(_mm_unpacklo_epi16(lumaSamples, zero));
         const __m128 secondLuma = lumaOf(_mm_unpackhi_epi16(lumaSamples, zero));
-        const __m128i blueGreen = _mm_unpacklo_epi8(
-            channel(firstLuma, secondLuma, blue), channel(firstLuma, secondLuma, green));
-        const __m128i redAlpha = _mm_unpacklo_epi8(channel(firstLuma, secondLuma, red), opaque);
+        const __m128i blueGreen = _mm_unpacklo_epi8(channel(firstLuma, secondLuma, first.blue, second.blue),
+            channel(firstLuma, secondLuma, first.green, second.green));
+        const __m128i redAlpha
+            = _mm_unpacklo_epi8(channel(firstLuma, secondLuma, first.red, second.red), opaque);
         auto* pixels = reinterpret_cast<__m128i*>(out + static_cast<std::ptrdiff_t>(column) * 4);
         _mm_storeu_si128(pixels, _mm_unpacklo_epi16(blueGreen, redAlpha));
         _mm_storeu_si128(pixels + 1, _mm_unpackhi_epi16(blueGreen, redAlpha));
@@ -109,6 +132,33 @@ __attribute__((target("avx2"))) __m256i packed(__m256 luma, __m256 red, __m256 g
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000U));
     return _mm256_or_si256(_mm256_or_si256(clampedChannel(luma, blue), _mm256_slli_epi32(clampedChannel(luma, green), 8)),
         _mm256_or_si256(_mm256_slli_epi32(clampedChannel(luma, red), 16), alpha));
+}
+
+// At full chroma width: eight pixels, each with its own chroma sample.
+__attribute__((target("avx2"))) int rowAvx2FullChroma(
+    const YuvToBgraTerms& terms, const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* out, int width)
+{
+    const __m256i lumaOffset = _mm256_set1_epi32(terms.lumaOffset);
+    const __m256i chromaOffset = _mm256_set1_epi32(128);
+    const __m256 lumaScale = _mm256_set1_ps(terms.lumaScale);
+    const __m256 half = _mm256_set1_ps(0.5F);
+    const __m256 redFromV = _mm256_set1_ps(terms.redFromV);
+    const __m256 greenFromU = _mm256_set1_ps(terms.greenFromU);
+    const __m256 greenFromV = _mm256_set1_ps(terms.greenFromV);
+    const __m256 blueFromU = _mm256_set1_ps(terms.blueFromU);
+    const int end = width / 8 * 8;
+    for (int column = 0; column < end; column += 8) {
+        const auto eight = [column](const uint8_t* samples) {
+            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples + column));
+        };
+        const __m256 uc = centred(eight(u), chromaOffset);
+        const __m256 vc = centred(eight(v), chromaOffset);
+        const __m256 luma = _mm256_add_ps(_mm256_mul_ps(centred(eight(y), lumaOffset), lumaScale), half);
+        const __m256i pixels = packed(luma, _mm256_mul_ps(vc, redFromV),
+            _mm256_add_ps(_mm256_mul_ps(uc, greenFromU), _mm256_mul_ps(vc, greenFromV)), _mm256_mul_ps(uc, blueFromU));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + static_cast<std::ptrdiff_t>(column) * 4), pixels);
+    }
+    return end;
 }
 
 // AVX2 without FMA: a fused multiply-add rounds once where the scalar kernel rounds twice.
@@ -157,9 +207,14 @@ std::vector<YuvToBgraKernel> vectorisedYuvToBgraKernels()
 }
 
 int yuvToBgraRowVectorised(YuvToBgraKernel kernel, const YuvToBgraTerms& terms, const uint8_t* y, const uint8_t* u,
-    const uint8_t* v, uint8_t* out, int width)
+    const uint8_t* v, uint8_t* out, int width, ChromaWidth chroma)
 {
-    return kernel == YuvToBgraKernel::avx2 ? rowAvx2(terms, y, u, v, out, width) : rowSse2(terms, y, u, v, out, width);
+    if (chroma == ChromaWidth::full) {
+        return kernel == YuvToBgraKernel::avx2 ? rowAvx2FullChroma(terms, y, u, v, out, width)
+                                               : rowSse2<ChromaWidth::full>(terms, y, u, v, out, width);
+    }
+    return kernel == YuvToBgraKernel::avx2 ? rowAvx2(terms, y, u, v, out, width)
+                                           : rowSse2<ChromaWidth::half>(terms, y, u, v, out, width);
 }
 
 #else
@@ -167,7 +222,7 @@ int yuvToBgraRowVectorised(YuvToBgraKernel kernel, const YuvToBgraTerms& terms, 
 std::vector<YuvToBgraKernel> vectorisedYuvToBgraKernels() { return {}; }
 
 int yuvToBgraRowVectorised(YuvToBgraKernel, const YuvToBgraTerms&, const uint8_t*, const uint8_t*, const uint8_t*,
-    uint8_t*, int)
+    uint8_t*, int, ChromaWidth)
 {
     return 0;
 }

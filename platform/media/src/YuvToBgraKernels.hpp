@@ -21,10 +21,13 @@ struct YuvToBgraTerms {
     float blueFromU = 0;
 };
 
-// Pixels [first, width) of one row, from the row's luma and its chroma rows (sample i for pixels 2i and 2i + 1),
-// into BGRA with opaque alpha.
+// How many pixels of a row one chroma sample covers: two (4:2:0, 4:2:2) or one (4:4:4).
+enum class ChromaWidth { half, full };
+
+// Pixels [first, width) of one row, from the row's luma and its chroma rows (sample i for pixels 2i and 2i + 1,
+// or for pixel i at full chroma width), into BGRA with opaque alpha.
 void yuvToBgraRowScalar(const YuvToBgraTerms& terms, const uint8_t* y, const uint8_t* u, const uint8_t* v,
-    uint8_t* out, int first, int width);
+    uint8_t* out, int first, int width, ChromaWidth chroma = ChromaWidth::half);
 
 // Vectorised kernels on x86-64: SSE2 (every such processor) eight pixels at a time, AVX2 sixteen.
 enum class YuvToBgraKernel { sse2, avx2 };
@@ -35,6 +38,6 @@ std::vector<YuvToBgraKernel> vectorisedYuvToBgraKernels();
 // As yuvToBgraRowScalar for pixels [0, n), n the largest multiple of the kernel's step within `width`; returns n.
 // Only with a kernel of vectorisedYuvToBgraKernels().
 int yuvToBgraRowVectorised(YuvToBgraKernel kernel, const YuvToBgraTerms& terms, const uint8_t* y, const uint8_t* u,
-    const uint8_t* v, uint8_t* out, int width);
+    const uint8_t* v, uint8_t* out, int width, ChromaWidth chroma = ChromaWidth::half);
 
 } // namespace platform::media::detail

@@ -160,7 +160,7 @@ FramePtr randomPicture(AVPixelFormat format, QSize size, unsigned seed)
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> byte(0, 255);
     for (int plane = 0; plane < 4 && frame->data[plane] != nullptr; ++plane) {
-        const int rows = plane == 0 ? size.height() : (size.height() + 1) / 2;
+        const int rows = plane == 0 || format != AV_PIX_FMT_YUV420P ? size.height() : (size.height() + 1) / 2;
         for (int index = 0; index < frame->linesize[plane] * rows; ++index) {
             frame->data[plane][index] = static_cast<uint8_t>(byte(random));
         }
@@ -168,38 +168,45 @@ FramePtr randomPicture(AVPixelFormat format, QSize size, unsigned seed)
     return frame;
 }
 
+// In 4:2:0, 4:2:2 and 4:4:4 alike, each chroma sample over the pixels it covers.
 TEST(ColourConversionTest, YuvBecomesRgbRoundedExactly)
 {
-    for (const ExactCase& item : exactCases) {
-        for (const QSize size : { QSize(7, 5), QSize(37, 6), QSize(64, 48) }) {
-            for (const int threads : { 1, 0 }) {
-                const FramePtr yuv = randomPicture(AV_PIX_FMT_YUV420P, size, 11);
-                PictureConverter converter(AV_PIX_FMT_YUV420P, size, AV_PIX_FMT_BGRA, size, threads);
-                converter.setYuvColour({ item.matrix, item.fullRange });
-                const FramePtr bgra = makePicture(AV_PIX_FMT_BGRA, size);
-                converter.convert(*yuv, *bgra);
-                const double green = 1 - item.red - item.blue;
-                const double lumaScale = item.fullRange ? 1.0 : 255.0 / 219.0;
-                const double chromaScale = item.fullRange ? 1.0 : 255.0 / 224.0;
-                int wrong = 0;
-                for (int y = 0; y < size.height(); ++y) {
-                    for (int x = 0; x < size.width(); ++x) {
-                        const double luma = (yuv->data[0][y * yuv->linesize[0] + x] - (item.fullRange ? 0 : 16)) * lumaScale;
-                        const double u = (yuv->data[1][y / 2 * yuv->linesize[1] + x / 2] - 128) * chromaScale;
-                        const double v = (yuv->data[2][y / 2 * yuv->linesize[2] + x / 2] - 128) * chromaScale;
-                        const std::array<double, 3> expected { luma + 2 * (1 - item.blue) * u,
-                            luma - 2 * item.blue * (1 - item.blue) / green * u - 2 * item.red * (1 - item.red) / green * v,
-                            luma + 2 * (1 - item.red) * v };
-                        const uint8_t* pixel = bgra->data[0] + y * bgra->linesize[0] + x * 4;
-                        for (std::size_t channel = 0; channel < 3; ++channel) {
-                            const int step = nearestStep(expected[channel]);
-                            wrong += step >= 0 && step != pixel[channel] ? 1 : 0;
+    for (const AVPixelFormat format : { AV_PIX_FMT_YUV420P, AV_PIX_FMT_YUV422P, AV_PIX_FMT_YUV444P }) {
+        const int chromaColumns = format == AV_PIX_FMT_YUV444P ? 1 : 2; // pixels a chroma sample covers
+        const int chromaRows = format == AV_PIX_FMT_YUV420P ? 2 : 1;
+        for (const ExactCase& item : exactCases) {
+            for (const QSize size : { QSize(7, 5), QSize(37, 6), QSize(64, 48) }) {
+                for (const int threads : { 1, 0 }) {
+                    const FramePtr yuv = randomPicture(format, size, 11);
+                    PictureConverter converter(format, size, AV_PIX_FMT_BGRA, size, threads);
+                    converter.setYuvColour({ item.matrix, item.fullRange });
+                    const FramePtr bgra = makePicture(AV_PIX_FMT_BGRA, size);
+                    converter.convert(*yuv, *bgra);
+                    const double green = 1 - item.red - item.blue;
+                    const double lumaScale = item.fullRange ? 1.0 : 255.0 / 219.0;
+                    const double chromaScale = item.fullRange ? 1.0 : 255.0 / 224.0;
+                    int wrong = 0;
+                    for (int y = 0; y < size.height(); ++y) {
+                        for (int x = 0; x < size.width(); ++x) {
+                            const double luma = (yuv->data[0][y * yuv->linesize[0] + x] - (item.fullRange ? 0 : 16)) * lumaScale;
+                            const int chroma = y / chromaRows * yuv->linesize[1] + x / chromaColumns;
+                            const double u = (yuv->data[1][chroma] - 128) * chromaScale;
+                            const double v = (yuv->data[2][chroma] - 128) * chromaScale;
+                            const std::array<double, 3> expected { luma + 2 * (1 - item.blue) * u,
+                                luma - 2 * item.blue * (1 - item.blue) / green * u - 2 * item.red * (1 - item.red) / green * v,
+                                luma + 2 * (1 - item.red) * v };
+                            const uint8_t* pixel = bgra->data[0] + y * bgra->linesize[0] + x * 4;
+                            for (std::size_t channel = 0; channel < 3; ++channel) {
+                                const int step = nearestStep(expected[channel]);
+                                wrong += step >= 0 && step != pixel[channel] ? 1 : 0;
+                            }
+                            wrong += pixel[3] != 255 ? 1 : 0;
                         }
-                        wrong += pixel[3] != 255 ? 1 : 0;
                     }
+                    EXPECT_EQ(wrong, 0) << av_get_pix_fmt_name(format) << " " << item.matrix
+                                        << (item.fullRange ? " full " : " video ") << size.width() << "x"
+                                        << size.height() << ", " << threads << " threads";
                 }
-                EXPECT_EQ(wrong, 0) << item.matrix << (item.fullRange ? " full " : " video ") << size.width() << "x"
-                                    << size.height() << ", " << threads << " threads";
             }
         }
     }
@@ -209,37 +216,43 @@ TEST(ColourConversionTest, YuvBecomesRgbRoundedExactly)
 // every sample triple, so no seam shows.
 TEST(ColourConversionTest, EveryVectorisedKernelGivesTheScalarKernelsBytesForEverySampleTriple)
 {
+    using platform::media::detail::ChromaWidth;
     using platform::media::detail::YuvToBgraKernel;
-    constexpr int width = 512; // chroma sample i (its V) covers pixels 2i and 2i + 1
+    constexpr int width = 512; // chroma sample i (its V) covers pixels 2i and 2i + 1, or pixel i at full width
     std::array<uint8_t, width> y {};
-    std::array<uint8_t, width / 2> u {};
-    std::array<uint8_t, width / 2> v {};
+    std::array<uint8_t, width> u {};
+    std::array<uint8_t, width> v {};
     std::array<uint8_t, width * 4> vectorised {};
     std::array<uint8_t, width * 4> scalar {};
-    for (std::size_t index = 0; index < v.size(); ++index) {
-        v[index] = static_cast<uint8_t>(index);
-    }
-    for (const YuvToBgraKernel kernel : platform::media::detail::vectorisedYuvToBgraKernels()) {
-        for (const ExactCase& item : exactCases) {
-            const auto terms = platform::media::detail::yuvToBgraTerms({ item.matrix, item.fullRange });
-            int differing = 0;
-            for (int chroma = 0; chroma < 256; ++chroma) {
-                u.fill(static_cast<uint8_t>(chroma));
-                // Over the shifts every chroma sample meets every luma sample.
-                for (int shift = 0; shift < 128; ++shift) {
-                    for (int column = 0; column < width; ++column) {
-                        y[static_cast<std::size_t>(column)] = static_cast<uint8_t>(column + 2 * shift);
+    for (const ChromaWidth chromaWidth : { ChromaWidth::half, ChromaWidth::full }) {
+        const int covered = chromaWidth == ChromaWidth::full ? 1 : 2;
+        // Each V value over two pixels either way: sample i, or samples 2i and 2i + 1.
+        for (std::size_t index = 0; index < v.size(); ++index) {
+            v[index] = static_cast<uint8_t>(covered == 2 ? index : index / 2);
+        }
+        for (const YuvToBgraKernel kernel : platform::media::detail::vectorisedYuvToBgraKernels()) {
+            for (const ExactCase& item : exactCases) {
+                const auto terms = platform::media::detail::yuvToBgraTerms({ item.matrix, item.fullRange });
+                int differing = 0;
+                for (int chroma = 0; chroma < 256; ++chroma) {
+                    u.fill(static_cast<uint8_t>(chroma));
+                    // Over the shifts every chroma sample meets every luma sample.
+                    for (int shift = 0; shift < 128; ++shift) {
+                        for (int column = 0; column < width; ++column) {
+                            y[static_cast<std::size_t>(column)] = static_cast<uint8_t>(column + 2 * shift);
+                        }
+                        EXPECT_EQ(platform::media::detail::yuvToBgraRowVectorised(
+                                      kernel, terms, y.data(), u.data(), v.data(), vectorised.data(), width, chromaWidth),
+                            width);
+                        platform::media::detail::yuvToBgraRowScalar(
+                            terms, y.data(), u.data(), v.data(), scalar.data(), 0, width, chromaWidth);
+                        differing += vectorised == scalar ? 0 : 1;
                     }
-                    EXPECT_EQ(platform::media::detail::yuvToBgraRowVectorised(
-                                  kernel, terms, y.data(), u.data(), v.data(), vectorised.data(), width),
-                        width);
-                    platform::media::detail::yuvToBgraRowScalar(
-                        terms, y.data(), u.data(), v.data(), scalar.data(), 0, width);
-                    differing += vectorised == scalar ? 0 : 1;
                 }
+                EXPECT_EQ(differing, 0) << (kernel == YuvToBgraKernel::avx2 ? "AVX2 " : "SSE2 ") << item.matrix
+                                        << (item.fullRange ? " full" : " video")
+                                        << (chromaWidth == ChromaWidth::full ? ", full chroma width" : "");
             }
-            EXPECT_EQ(differing, 0) << (kernel == YuvToBgraKernel::avx2 ? "AVX2 " : "SSE2 ") << item.matrix
-                                    << (item.fullRange ? " full" : " video");
         }
     }
 }

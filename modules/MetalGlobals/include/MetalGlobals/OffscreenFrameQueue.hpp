@@ -42,7 +42,11 @@ public:
 
     // On the GUI thread. Throws OffscreenRendererException(prepareOffscreenRendererFailed) for an empty size, a
     // frame count outside 1...maximumFramesInFlight, or when the render thread or its buffers cannot be made.
-    OffscreenFrameQueue(int width, int height, int framesInFlight = defaultFramesInFlight);
+    // Each frame starts from `backdrop`: transparent black, or opaque black for callers that read the alpha of the
+    // read-back as what still shows of a picture of their own beneath it.
+    enum class Backdrop { transparent, opaqueBlack };
+    OffscreenFrameQueue(
+        int width, int height, int framesInFlight = defaultFramesInFlight, Backdrop backdrop = Backdrop::transparent);
     // Waits until every submitted frame has been handed back, then stops the render thread.
     ~OffscreenFrameQueue();
     OffscreenFrameQueue(const OffscreenFrameQueue&) = delete;

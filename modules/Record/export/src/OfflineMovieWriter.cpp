@@ -13,6 +13,8 @@
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/async/Queue.hpp>
+#include <platform/gpu/RenderCommandEncoder.hpp>
+#include <platform/gpu/RenderPipelineState.hpp>
 #include <platform/gpu/TextureCache.hpp>
 #include <platform/media/MixedAudioReader.hpp>
 #include <platform/media/SequentialYuvReader.hpp>
@@ -36,6 +38,8 @@ struct OfflineMovieWriter::Session {
     std::unique_ptr<ReadAhead<platform::media::YuvPicture>> passThrough;
     std::vector<double> passThroughTimes;
     platform::media::YuvMatrix passThroughMatrix = platform::media::YuvMatrix::bt709;
+    // The index in `drawn` of the layer that passes through as a cut-out (see PassThroughLayer.hpp).
+    std::optional<std::size_t> cutOut;
     OfflineMovieSettings settings;
     sequential_video_reader::VideoAssetLocator locate;
     memory_manager::MemoryManager memory;
@@ -241,6 +245,39 @@ void finish(const std::shared_ptr<Session>& session)
     });
 }
 
+// Draws a layer's coverage out of what lies beneath it: what was there is kept times one minus the layer's alpha,
+// so that over the opaque backdrop the read-back's alpha says how much of the layer's own picture shows.
+std::shared_ptr<metal_globals::MetalRenderer> cuttingOut(std::shared_ptr<metal_globals::MetalRenderer> layer)
+{
+    auto render = [layer](platform::gpu::RenderCommandEncoder& encoder) {
+        encoder.overrideBlending(platform::gpu::RenderCommandEncoder::BlendFactors {
+            platform::gpu::BlendFactor::zero, platform::gpu::BlendFactor::oneMinusSourceAlpha });
+        layer->renderBlock()(encoder);
+        encoder.overrideBlending(std::nullopt);
+    };
+    auto compute = layer->computeBlock();
+    return std::make_shared<metal_globals::MetalRenderer>(std::move(render), std::move(compute));
+}
+
+std::shared_ptr<metal_globals::MetalRenderer> frameRenderer(
+    const Session& session, const worker::FrameRequest& request, double tick)
+{
+    if (!session.cutOut) {
+        return worker::makeCompositionRenderer(session.drawn, request, tick);
+    }
+    const auto& layers = session.drawn.composedElements;
+    std::vector<std::shared_ptr<metal_globals::MetalRenderer>> renderers;
+    renderers.reserve(layers.size());
+    for (std::size_t index = 0; index < layers.size(); ++index) {
+        auto renderer
+            = worker::makeLayerRenderer(layers[index], request, tick - static_cast<double>(layers[index].startTick));
+        if (renderer) {
+            renderers.push_back(index == *session.cutOut ? cuttingOut(std::move(renderer)) : std::move(renderer));
+        }
+    }
+    return worker::combinedRenderer(std::move(renderers));
+}
+
 void renderNextFrame(const std::shared_ptr<Session>& session)
 {
     if (session->canceler && session->canceler->canceled()) {
@@ -261,7 +298,7 @@ void renderNextFrame(const std::shared_ptr<Session>& session)
     worker::FrameRequest request;
     request.parentTransform = canvasToTarget(session->composition.canvasFrame);
     request.picturesAtBuildTime = true;
-    auto renderer = worker::makeCompositionRenderer(session->drawn, request, tick);
+    auto renderer = frameRenderer(*session, request, tick);
     session->frames->submit(
         std::move(renderer),
         [session](const std::optional<metal_globals::OffscreenFrameQueue::Frame>& drawn) {
@@ -304,65 +341,118 @@ void start(const std::shared_ptr<Session>& session)
         writerSettings.audio = platform::media::AudioTrackSettings {};
     }
     session->writer = std::make_unique<platform::media::MovieWriter>(writerSettings);
+    using Backdrop = metal_globals::OffscreenFrameQueue::Backdrop;
+    const Backdrop backdrop = session->cutOut ? Backdrop::opaqueBlack : Backdrop::transparent;
     session->frames = std::make_unique<metal_globals::OffscreenFrameQueue>(
-        settings.size.width(), settings.size.height(), settings.framesInFlight);
+        settings.size.width(), settings.size.height(), settings.framesInFlight, backdrop);
     renderNextFrame(session);
 }
 
-// Opens the first layer's clip when the layer may pass through, off the main thread, and keeps it when the layer
-// passes through at every frame and its pictures are 8-bit 4:2:0 in a matrix the movie can be written in; any
-// other layer is drawn like the rest.
-platform::async::Promise<void> preparePassThrough(const std::shared_ptr<Session>& session)
+// A layer that may pass through: undrawn (the first layer, nothing changing it) or as a cut-out.
+struct PassThroughCandidate {
+    std::size_t index = 0;
+    bool cutOut = false;
+    std::filesystem::path clip;
+};
+
+std::vector<PassThroughCandidate> passThroughCandidates(const Session& session)
 {
-    const auto clip = passThroughClip(session->composition, session->locate);
-    if (!clip) {
+    std::vector<PassThroughCandidate> candidates;
+    if (const auto clip = passThroughClip(session.composition, session.locate)) {
+        candidates.push_back({ 0, false, *clip });
+    }
+    for (const std::size_t index : cutOutCandidates(session.composition)) {
+        const auto* video = session.composition.composedElements[index].element.videoElement();
+        if (const auto clip = session.locate(*video)) {
+            candidates.push_back({ index, true, *clip });
+        }
+    }
+    return candidates;
+}
+
+using YuvReader = std::shared_ptr<platform::media::SequentialYuvReader>;
+
+void adoptPassThrough(Session& session, const PassThroughCandidate& candidate, YuvReader reader)
+{
+    if (candidate.cutOut) {
+        session.cutOut = candidate.index;
+    } else {
+        session.drawn = withoutFirstLayer(session.composition);
+    }
+    session.passThrough = std::make_unique<ReadAhead<platform::media::YuvPicture>>(
+        [reader = std::move(reader)](double seconds) { return reader->picture(seconds); }, readAheadDepth);
+}
+
+// Tries the candidates from `next` on, off the main thread where clips are opened and decoded, and keeps the first
+// that passes through at every frame with 8-bit 4:2:0 pictures in a matrix the movie can be written in; every
+// other layer is drawn like the rest.
+platform::async::Promise<void> tryPassThrough(const std::shared_ptr<Session>& session,
+    const std::shared_ptr<const std::vector<PassThroughCandidate>>& candidates, std::size_t next)
+{
+    if (next >= candidates->size()) {
         return Promise<void>::resolved();
     }
-    using Reader = std::shared_ptr<platform::media::SequentialYuvReader>;
+    const auto tryNext = [session, candidates, next] { return tryPassThrough(session, candidates, next + 1); };
     return Promise<void>::resolved()
         .then(platform::async::globalQueue(),
-            [path = *clip]() -> Reader {
+            [path = (*candidates)[next].clip]() -> YuvReader {
                 try {
                     return std::make_shared<platform::media::SequentialYuvReader>(path, readerDecodeThreads);
                 } catch (const std::exception&) {
                     return nullptr; // the layer's own reader meets the error, if it is one
                 }
             })
-        .then([session](const Reader& reader) {
+        .then([session, candidates, next, tryNext](const YuvReader& reader) -> Promise<void> {
             if (!reader) {
-                return Promise<Reader>::resolved(nullptr);
+                return tryNext();
             }
-            auto times = passThroughTimes(session->composition, session->settings.size, reader->naturalSize(),
-                session->common_ticksPerFrame(), session->frameCount);
+            const PassThroughCandidate& candidate = (*candidates)[next];
+            const QSize movieSize = session->settings.size;
+            auto times = candidate.cutOut
+                ? cutOutTimes(session->composition, candidate.index, movieSize, reader->naturalSize(),
+                      session->common_ticksPerFrame(), session->frameCount)
+                : passThroughTimes(session->composition, movieSize, reader->naturalSize(),
+                      session->common_ticksPerFrame(), session->frameCount);
             if (!times) {
-                return Promise<Reader>::resolved(nullptr);
+                return tryNext();
             }
-            session->passThroughTimes = std::move(*times);
-            const double first = session->passThroughTimes.front();
-            return Promise<void>::resolved().then(platform::async::globalQueue(), [session, reader, first]() -> Reader {
-                try {
-                    const auto picture = reader->picture(first);
-                    if (!picture || picture->planes.fullRange
-                        || (picture->planes.matrix != platform::media::YuvMatrix::bt709
-                            && picture->planes.matrix != platform::media::YuvMatrix::bt601)) {
-                        return nullptr;
+            const double first = times->front();
+            using Matrix = std::optional<platform::media::YuvMatrix>;
+            return Promise<void>::resolved()
+                .then(platform::async::globalQueue(),
+                    [reader, first]() -> Matrix {
+                        try {
+                            const auto picture = reader->picture(first);
+                            if (!picture || picture->planes.fullRange
+                                || (picture->planes.matrix != platform::media::YuvMatrix::bt709
+                                    && picture->planes.matrix != platform::media::YuvMatrix::bt601)) {
+                                return std::nullopt;
+                            }
+                            return picture->planes.matrix;
+                        } catch (const std::exception&) {
+                            return std::nullopt; // not 8-bit 4:2:0: drawn like the other layers
+                        }
+                    })
+                .then([session, candidates, next, tryNext, reader, times = std::move(*times)](
+                          const Matrix& matrix) -> Promise<void> {
+                    if (!matrix) {
+                        return tryNext();
                     }
-                    session->passThroughMatrix = picture->planes.matrix;
-                    return reader;
-                } catch (const std::exception&) {
-                    return nullptr; // not 8-bit 4:2:0: drawn like the other layers
-                }
-            });
-        })
-        .then([session](const Reader& reader) {
-            if (!reader) {
-                session->passThroughTimes.clear();
-                return;
-            }
-            session->drawn = withoutFirstLayer(session->composition);
-            session->passThrough = std::make_unique<ReadAhead<platform::media::YuvPicture>>(
-                [reader](double seconds) { return reader->picture(seconds); }, readAheadDepth);
+                    session->passThroughTimes = times;
+                    session->passThroughMatrix = *matrix;
+                    adoptPassThrough(*session, (*candidates)[next], reader);
+                    return Promise<void>::resolved();
+                });
         });
+}
+
+platform::async::Promise<void> preparePassThrough(const std::shared_ptr<Session>& session)
+{
+    if (session->settings.codec == platform::media::VideoCodec::prores4444) {
+        return Promise<void>::resolved(); // 4:4:4 with the drawing's alpha: every layer is drawn
+    }
+    auto candidates = std::make_shared<const std::vector<PassThroughCandidate>>(passThroughCandidates(*session));
+    return tryPassThrough(session, candidates, 0);
 }
 
 } // namespace

@@ -50,26 +50,26 @@ std::optional<std::filesystem::path> passThroughClip(
     return locate(*video);
 }
 
-std::optional<std::vector<double>> passThroughTimes(const model::Composition& composition, QSize movieSize,
-    QSize clipSize, double ticksPerFrame, std::int64_t frameCount)
+namespace {
+
+// The clip time of each frame when `layer` shows at every one of them with its picture on the movie's pixels one
+// to one (and fully opaque when `opaque`).
+std::optional<std::vector<double>> oneToOneTimes(const model::ComposedElement& layer, const QRectF& canvas,
+    QSize movieSize, QSize clipSize, double ticksPerFrame, std::int64_t frameCount, bool opaque)
 {
-    if (composition.composedElements.empty() || clipSize != movieSize || composition.canvasFrame.isEmpty()) {
-        return std::nullopt;
-    }
-    const model::ComposedElement& layer = composition.composedElements.front();
     const model::VideoElement* video = layer.element.videoElement();
-    if (video == nullptr || !layer.renderingModel) {
+    if (video == nullptr || !layer.renderingModel || clipSize != movieSize || canvas.isEmpty()) {
         return std::nullopt;
     }
     const QSizeF bounds = video->bounds.size();
-    const QTransform toPixels = canvasToPixels(composition.canvasFrame, movieSize);
+    const QTransform toPixels = canvasToPixels(canvas, movieSize);
     std::vector<double> times;
     times.reserve(static_cast<std::size_t>(std::max<std::int64_t>(0, frameCount)));
     for (std::int64_t frame = 0; frame < frameCount; ++frame) {
         const double localTick = static_cast<double>(frame) * ticksPerFrame - static_cast<double>(layer.startTick);
         const auto content = worker::contentTick(layer, localTick);
         const auto motion = layer.renderingModel->transformAndOpacity(localTick);
-        if (!content || !motion || motion->second != 1.0F) {
+        if (!content || !motion || (opaque && motion->second != 1.0F)) {
             return std::nullopt;
         }
         // The layer's quad is its bounds centred on the origin of its motion (see the textured layer renderer).
@@ -85,6 +85,40 @@ std::optional<std::vector<double>> passThroughTimes(const model::Composition& co
         times.push_back(*content / common::Constants::ticksPerSecond);
     }
     return times;
+}
+
+} // namespace
+
+std::optional<std::vector<double>> passThroughTimes(const model::Composition& composition, QSize movieSize,
+    QSize clipSize, double ticksPerFrame, std::int64_t frameCount)
+{
+    if (composition.composedElements.empty()) {
+        return std::nullopt;
+    }
+    return oneToOneTimes(composition.composedElements.front(), composition.canvasFrame, movieSize, clipSize,
+        ticksPerFrame, frameCount, true);
+}
+
+std::vector<std::size_t> cutOutCandidates(const model::Composition& composition)
+{
+    std::vector<std::size_t> candidates;
+    for (std::size_t index = composition.composedElements.size(); index-- > 0;) {
+        const model::ComposedElement& layer = composition.composedElements[index];
+        if (layer.element.videoElement() != nullptr && layer.renderingModel) {
+            candidates.push_back(index);
+        }
+    }
+    return candidates;
+}
+
+std::optional<std::vector<double>> cutOutTimes(const model::Composition& composition, std::size_t index,
+    QSize movieSize, QSize clipSize, double ticksPerFrame, std::int64_t frameCount)
+{
+    if (index >= composition.composedElements.size()) {
+        return std::nullopt;
+    }
+    return oneToOneTimes(composition.composedElements[index], composition.canvasFrame, movieSize, clipSize,
+        ticksPerFrame, frameCount, false);
 }
 
 model::Composition withoutFirstLayer(const model::Composition& composition)

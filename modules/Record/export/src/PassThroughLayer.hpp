@@ -29,6 +29,19 @@ namespace record {
 [[nodiscard]] std::optional<std::vector<double>> passThroughTimes(const model::Composition& composition,
     QSize movieSize, QSize clipSize, double ticksPerFrame, std::int64_t frameCount);
 
+// A video layer that is drawn (keyed, masked, cropped, faded, or with layers beneath it) may still pass through
+// where it shows as it is: drawn as a cut-out over an opaque backdrop, it leaves in the read-back's alpha how much
+// of its own picture shows at each pixel, and its decoded planes go under the read-back like those of a layer
+// that is not drawn. So the colours of its opaque, uncovered pixels reach the movie untouched.
+
+// The layers that may pass through as cut-outs: the video layers, from the top down.
+[[nodiscard]] std::vector<std::size_t> cutOutCandidates(const model::Composition& composition);
+
+// The clip time of each frame when the layer at `index` shows at every one of them with its `clipSize` picture
+// on the `movieSize` movie one to one, as passThroughTimes but at any opacity; none otherwise.
+[[nodiscard]] std::optional<std::vector<double>> cutOutTimes(const model::Composition& composition,
+    std::size_t index, QSize movieSize, QSize clipSize, double ticksPerFrame, std::int64_t frameCount);
+
 // The composition without its first layer (the layers above a layer that passes through).
 [[nodiscard]] model::Composition withoutFirstLayer(const model::Composition& composition);
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace platform::gpu {
 
@@ -15,6 +16,7 @@ class Buffer;
 class RenderPipelineState;
 class SamplerState;
 class Texture;
+enum class BlendFactor;
 
 enum class PrimitiveType { triangle, triangleStrip, line, lineStrip, point };
 enum class IndexType { uint16, uint32 };
@@ -46,11 +48,20 @@ public:
     // The scissor rectangle in force: the last one set, or the whole target.
     [[nodiscard]] ScissorRect scissorRect() const { return scissor_; }
     // True while every pixel of the target is transparent black: the pass cleared to (0, 0, 0, 0) and nothing has
-    // been drawn yet. A draw that replaces the pixels then gives what blending over them would.
+    // been drawn yet, and no blend override is in force. A draw that replaces the pixels then gives what blending
+    // over them would.
     [[nodiscard]] bool isTransparentAndUntouched() const;
     // Leaves out the pass's clear, for a first draw about to cover every pixel of the target opaquely, so that
     // nothing of the clear would show. Does nothing once something has been drawn.
     void skipClearForOpaqueCover();
+    // Blending with these factors (colour and alpha alike) in place of the pipelines' own, for the pipelines set
+    // from now on until it is called with none: a layer drawn with (zero, one minus source alpha) cuts its
+    // coverage out of what lies beneath instead of painting its colours.
+    struct BlendFactors {
+        BlendFactor source;
+        BlendFactor destination;
+    };
+    void overrideBlending(std::optional<BlendFactors> factors);
 
 private:
     static constexpr int maxBindings = 8;
@@ -83,6 +94,7 @@ private:
     std::array<Binding, maxBindings> fragmentBindings_ {};
     ScissorRect scissor_;
     bool scissorEnabled_ = false;
+    std::optional<BlendFactors> blendOverride_;
     bool clearPending_ = false;
     bool drawn_ = false;
     bool ended_ = false;

@@ -5,9 +5,14 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -78,6 +83,105 @@ TEST_F(SettingsTableTest, ArrowsSkipHiddenAndDisabledRowsAndReturnChooses)
     table.row(1, 1)->setSelectable(false);
     QTest::mouseClick(table.row(1, 1), Qt::LeftButton);
     EXPECT_EQ(chosen, (std::vector<std::pair<int, int>> { { 1, 0 }, { 1, 2 } }));
+}
+
+// A taller table than its window, each row with a title, as the settings screens have.
+class ScrollingSettingsTableTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        table.resize(360, 300);
+        for (int section = 0; section < 3; ++section) {
+            table.addSection(QStringLiteral("Section %1").arg(section));
+            for (int row = 0; row < 6; ++row) {
+                table.addRow(section)->addTitle(QStringLiteral("Row %1").arg(row));
+            }
+        }
+        ASSERT_TRUE(platform::testing::showActive(table));
+        QCoreApplication::processEvents();
+        ASSERT_GT(bar().maximum(), 0);
+    }
+
+    QScrollBar& bar() const { return *table.verticalScrollBar(); }
+
+    // The rows stand where the bar says, and the bar reaches exactly the end of the rows.
+    void expectInStep(const char* step) const
+    {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(table.widget()->y(), -bar().value()) << step;
+        EXPECT_EQ(bar().maximum(), std::max(0, table.widget()->height() - table.viewport()->height())) << step;
+        EXPECT_EQ(bar().pageStep(), table.viewport()->height()) << step;
+    }
+
+    // Notches of the wheel over the title of the row, delivered as the desktop does: to the widget under the pointer,
+    // then on to the widgets under it while they leave it.
+    void turnWheelOver(QLabel& title, int notches) const
+    {
+        for (int notch = 0; notch < std::abs(notches); ++notch) {
+            QPointF at = QRectF(title.rect()).center();
+            const QPointF global = title.mapToGlobal(at);
+            for (QWidget* widget = &title; widget != nullptr; widget = widget->parentWidget()) {
+                QWheelEvent wheel(at, global, QPoint(), QPoint(0, notches < 0 ? 120 : -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(widget, &wheel);
+                if (wheel.isAccepted() || widget->isWindow()) {
+                    break;
+                }
+                at += widget->pos();
+            }
+        }
+    }
+
+    SettingsTable table;
+};
+
+TEST_F(ScrollingSettingsTableTest, TheBarKeepsStepWithTheRowsWhateverMovesThem)
+{
+    const auto title = [this](int section, int row) { return table.row(section, row)->findChild<QLabel*>(); };
+    turnWheelOver(*title(0, 2), 1);
+    EXPECT_EQ(bar().value(), std::min(bar().maximum(), QApplication::wheelScrollLines() * SettingsTable::standardRowHeight));
+    expectInStep("a wheel notch over a row's title");
+
+    // The bar's handle dragged down with the mouse.
+    QStyleOptionSlider option;
+    option.initFrom(&bar());
+    option.orientation = Qt::Vertical;
+    option.minimum = bar().minimum();
+    option.maximum = bar().maximum();
+    option.sliderPosition = bar().sliderPosition();
+    option.sliderValue = bar().value();
+    option.singleStep = bar().singleStep();
+    option.pageStep = bar().pageStep();
+    const QRect handle = bar().style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar());
+    const int before = bar().value();
+    QTest::mousePress(&bar(), Qt::LeftButton, {}, handle.center());
+    QTest::mouseMove(&bar(), handle.center() + QPoint(0, 30));
+    QTest::mouseRelease(&bar(), Qt::LeftButton, {}, handle.center() + QPoint(0, 30));
+    EXPECT_GT(bar().value(), before);
+    expectInStep("the handle dragged");
+
+    // At the end, rows go and come back and change height.
+    bar().setValue(bar().maximum());
+    expectInStep("at the end");
+    for (int row = 0; row < 6; ++row) {
+        table.setRowHeight(2, row, 0);
+    }
+    expectInStep("the last section's rows hidden at the end");
+    for (int row = 0; row < 6; ++row) {
+        table.setRowHeight(2, row, SettingsTable::standardRowHeight);
+    }
+    expectInStep("the rows shown again");
+    bar().setValue(bar().maximum());
+    table.reloadHeights([](int section, int row) { return section == 1 && row == 0 ? 0 : -1; });
+    expectInStep("a row above hidden at the end");
+    platform::ui::ManualAnimationClock clock;
+    table.reloadHeights([](int section, int row) { return section == 1 && row == 0 ? 200 : -1; }, {}, 300);
+    clock.advance(std::chrono::milliseconds(150));
+    expectInStep("a row growing");
+    clock.advance(std::chrono::milliseconds(200));
+    expectInStep("a row grown");
+    turnWheelOver(*title(1, 3), -2);
+    expectInStep("wheel notches up after the change");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "AppearanceScreenshots.hpp"
 #include "SettingsScreenDriving.hpp"
+#include "SettingsTableScrolling.hpp"
 #include "SettingsTableShown.hpp"
 
 #include <ImageSettingsView/ImageSettingsViewController.hpp>
@@ -12,8 +13,6 @@
 
 #include <QAbstractButton>
 #include <QScrollBar>
-#include <QStyleOptionSlider>
-#include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -26,6 +25,8 @@ using namespace app_settings_view;
 using namespace app_settings_view::testing;
 using Screen = AppSettingsTableViewController;
 using model::VideoFileFormat;
+using settings_screens_testing::dragHandle;
+using settings_screens_testing::expectBarInStep;
 
 class AppSettingsScreenTest : public SettingsScreenFixture {
 protected:
@@ -239,53 +240,33 @@ TEST_F(AppSettingsScreenTest, AWheelNotchScrollsThreeRowsAndTheBarKeepsStepWithT
     EXPECT_EQ(rows.y(), 0);
 }
 
-// The rows stand where the bar says, the bar reaches exactly the end of the rows, and nothing around the table cuts
-// the bar or the rows short.
-void expectInStep(const options_view::SettingsTable& table, const char* step)
-{
-    const QScrollBar& bar = *table.verticalScrollBar();
-    EXPECT_EQ(table.widget()->y(), -bar.value()) << step;
-    EXPECT_EQ(bar.maximum(), std::max(0, table.widget()->height() - table.viewport()->height())) << step;
-    for (const QWidget* around = table.parentWidget(); around != nullptr; around = around->parentWidget()) {
-        EXPECT_TRUE(around->rect().contains(QRect(table.mapTo(around, QPoint()), table.size())))
-            << step << ": " << around->metaObject()->className() << " cuts the table short";
-    }
-}
-
 TEST_F(AppSettingsScreenTest, TheBarKeepsStepWhenTheHeaderOpensAndClosesAndWhenItIsDragged)
 {
-    host.resize(900, 520);
-    Screen* screen = open();
-    ASSERT_NE(screen, nullptr);
-    options_view::SettingsTable& table = *screen->tableView();
-    QScrollBar& bar = *table.verticalScrollBar();
-    ASSERT_TRUE(waitFor([&bar] { return bar.maximum() > 0; }));
-    const auto settle = [] { return waitFor([] { return platform::ui::Animator::runningCount() == 0; }); };
-    expectInStep(table, "opened");
-    QTest::mouseClick(table.row(Screen::headerSection, 0), Qt::LeftButton);
-    ASSERT_TRUE(settle());
-    expectInStep(table, "the header opened");
-    bar.setValue(bar.maximum());
-    expectInStep(table, "at the end");
-    QTest::mouseClick(table.row(Screen::headerSection, 0), Qt::LeftButton);
-    ASSERT_TRUE(settle());
-    expectInStep(table, "the header closed at the end");
-    bar.setValue(0);
-    QStyleOptionSlider option;
-    option.initFrom(&bar);
-    option.orientation = Qt::Vertical;
-    option.minimum = bar.minimum();
-    option.maximum = bar.maximum();
-    option.sliderPosition = bar.sliderPosition();
-    option.sliderValue = bar.value();
-    option.singleStep = bar.singleStep();
-    option.pageStep = bar.pageStep();
-    const QRect handle = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar);
-    QTest::mousePress(&bar, Qt::LeftButton, {}, handle.center());
-    QTest::mouseMove(&bar, handle.center() + QPoint(0, 40));
-    QTest::mouseRelease(&bar, Qt::LeftButton, {}, handle.center() + QPoint(0, 40));
-    EXPECT_GT(bar.value(), 0);
-    expectInStep(table, "the handle dragged");
+    // In a short sheet, the window's default size and a small window.
+    for (const QSize size : { QSize(900, 520), QSize(1024, 768), QSize(640, 360) }) {
+        SCOPED_TRACE(size.height());
+        host.resize(size);
+        Screen* screen = open();
+        ASSERT_NE(screen, nullptr);
+        options_view::SettingsTable& table = *screen->tableView();
+        QScrollBar& bar = *table.verticalScrollBar();
+        ASSERT_TRUE(waitFor([&bar] { return bar.maximum() > 0; }));
+        const auto settle = [] { return waitFor([] { return platform::ui::Animator::runningCount() == 0; }); };
+        expectBarInStep(table, "opened");
+        QTest::mouseClick(table.row(Screen::headerSection, 0), Qt::LeftButton);
+        ASSERT_TRUE(settle());
+        expectBarInStep(table, "the header opened");
+        bar.setValue(bar.maximum());
+        expectBarInStep(table, "at the end");
+        QTest::mouseClick(table.row(Screen::headerSection, 0), Qt::LeftButton);
+        ASSERT_TRUE(settle());
+        expectBarInStep(table, "the header closed at the end");
+        bar.setValue(0);
+        dragHandle(bar, 40);
+        EXPECT_GT(bar.value(), 0);
+        expectBarInStep(table, "the handle dragged");
+        closePresentation();
+    }
 }
 
 TEST_F(AppSettingsScreenTest, Screenshots)

@@ -1,12 +1,13 @@
 #include <OptionsView/SettingsTable.hpp>
 
+#include "support/SettingsTableScrolling.hpp"
+
 #include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/Animation.hpp>
 
 #include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -17,6 +18,8 @@
 namespace {
 
 using namespace options_view;
+using settings_screens_testing::dragHandle;
+using settings_screens_testing::expectBarInStep;
 
 class SettingsTableTest : public ::testing::Test {
 protected:
@@ -104,15 +107,6 @@ protected:
 
     QScrollBar& bar() const { return *table.verticalScrollBar(); }
 
-    // The rows stand where the bar says, and the bar reaches exactly the end of the rows.
-    void expectInStep(const char* step) const
-    {
-        QCoreApplication::processEvents();
-        EXPECT_EQ(table.widget()->y(), -bar().value()) << step;
-        EXPECT_EQ(bar().maximum(), std::max(0, table.widget()->height() - table.viewport()->height())) << step;
-        EXPECT_EQ(bar().pageStep(), table.viewport()->height()) << step;
-    }
-
     // Notches of the wheel over the title of the row, delivered as the desktop does: to the widget under the pointer,
     // then on to the widgets under it while they leave it.
     void turnWheelOver(QLabel& title, int notches) const
@@ -140,48 +134,36 @@ TEST_F(ScrollingSettingsTableTest, TheBarKeepsStepWithTheRowsWhateverMovesThem)
     const auto title = [this](int section, int row) { return table.row(section, row)->findChild<QLabel*>(); };
     turnWheelOver(*title(0, 2), 1);
     EXPECT_EQ(bar().value(), std::min(bar().maximum(), QApplication::wheelScrollLines() * SettingsTable::standardRowHeight));
-    expectInStep("a wheel notch over a row's title");
+    expectBarInStep(table, "a wheel notch over a row's title");
 
     // The bar's handle dragged down with the mouse.
-    QStyleOptionSlider option;
-    option.initFrom(&bar());
-    option.orientation = Qt::Vertical;
-    option.minimum = bar().minimum();
-    option.maximum = bar().maximum();
-    option.sliderPosition = bar().sliderPosition();
-    option.sliderValue = bar().value();
-    option.singleStep = bar().singleStep();
-    option.pageStep = bar().pageStep();
-    const QRect handle = bar().style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar());
     const int before = bar().value();
-    QTest::mousePress(&bar(), Qt::LeftButton, {}, handle.center());
-    QTest::mouseMove(&bar(), handle.center() + QPoint(0, 30));
-    QTest::mouseRelease(&bar(), Qt::LeftButton, {}, handle.center() + QPoint(0, 30));
+    dragHandle(bar(), 30);
     EXPECT_GT(bar().value(), before);
-    expectInStep("the handle dragged");
+    expectBarInStep(table, "the handle dragged");
 
     // At the end, rows go and come back and change height.
     bar().setValue(bar().maximum());
-    expectInStep("at the end");
+    expectBarInStep(table, "at the end");
     for (int row = 0; row < 6; ++row) {
         table.setRowHeight(2, row, 0);
     }
-    expectInStep("the last section's rows hidden at the end");
+    expectBarInStep(table, "the last section's rows hidden at the end");
     for (int row = 0; row < 6; ++row) {
         table.setRowHeight(2, row, SettingsTable::standardRowHeight);
     }
-    expectInStep("the rows shown again");
+    expectBarInStep(table, "the rows shown again");
     bar().setValue(bar().maximum());
     table.reloadHeights([](int section, int row) { return section == 1 && row == 0 ? 0 : -1; });
-    expectInStep("a row above hidden at the end");
+    expectBarInStep(table, "a row above hidden at the end");
     platform::ui::ManualAnimationClock clock;
     table.reloadHeights([](int section, int row) { return section == 1 && row == 0 ? 200 : -1; }, {}, 300);
     clock.advance(std::chrono::milliseconds(150));
-    expectInStep("a row growing");
+    expectBarInStep(table, "a row growing");
     clock.advance(std::chrono::milliseconds(200));
-    expectInStep("a row grown");
+    expectBarInStep(table, "a row grown");
     turnWheelOver(*title(1, 3), -2);
-    expectInStep("wheel notches up after the change");
+    expectBarInStep(table, "wheel notches up after the change");
 }
 
 } // namespace

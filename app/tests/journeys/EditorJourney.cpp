@@ -5,6 +5,7 @@
 
 #include <ComposerTools/ComposerToolsViewController.hpp>
 #include <ComposerTools/ControllerStore.hpp>
+#include <Common/LabeledImageButtonView.hpp>
 #include <ComposerTools/MaskToolViewController.hpp>
 #include <ComposerTools/OverlayView.hpp>
 #include <ComposerTools/UpperToolViewController.hpp>
@@ -35,6 +36,7 @@
 
 #include <platform/ui/Animation.hpp>
 #include <platform/ui/Button.hpp>
+#include <platform/ui/NamedAssets.hpp>
 #include <platform/ui/NavigationController.hpp>
 #include <platform/ui/SegmentedControl.hpp>
 #include <platform/ui/Switch.hpp>
@@ -45,6 +47,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -338,6 +341,36 @@ bool cropSelectedLayerRight(composer_view::ComposerViewController& editor, doubl
     });
 }
 
+namespace {
+
+// Each shown control of the mask panel (Clear, Invert, People, Subject) shows its whole title on one line, uncut by
+// the panel around it, in the label colour of the appearance shown (not the other's, which the panel's background
+// swallows).
+void expectMaskControlTitlesFit(const composer_tools::MaskToolViewController& panel, const QString& screenshot)
+{
+    for (const common::LabeledImageButtonView* control :
+        { panel.clearButton(), panel.invertButton(), panel.peopleButton(), panel.subjectButton() }) {
+        if (control == nullptr || !control->isVisible()) {
+            continue;
+        }
+        const QLabel* title = control->titleLabel();
+        const QFontMetrics metrics = title->fontMetrics();
+        const int advance = metrics.horizontalAdvance(title->text());
+        SCOPED_TRACE(screenshot.toStdString() + ": " + title->text().toStdString());
+        EXPECT_LE(advance, title->contentsRect().width());
+        EXPECT_GE(title->contentsRect().height(), metrics.height());
+        const QRect unclipped = title->visibleRegion().boundingRect();
+        EXPECT_GE(unclipped.width(), advance) << "the panel around it cuts the title";
+        EXPECT_GE(unclipped.height(), metrics.height()) << "the panel around it cuts the title";
+        const auto labelColour = platform::ui::namedColor(QStringLiteral("standardLabel"));
+        ASSERT_TRUE(labelColour.has_value());
+        EXPECT_EQ(title->palette().color(QPalette::WindowText), *labelColour);
+        EXPECT_EQ(control->button()->tintColor(), *labelColour);
+    }
+}
+
+} // namespace
+
 bool maskRectangleOfSelectedLayer(composer_view::ComposerViewController& editor, const QRectF& area)
 {
     composer_tools::ComposerToolsViewController* tools
@@ -357,7 +390,9 @@ bool maskRectangleOfSelectedLayer(composer_view::ComposerViewController& editor,
     const bool masked = waitFor(
         [&] { return tools->store()->model().document.composedElement.maskLoadable != nullptr; }, 30s);
     EXPECT_TRUE(masked) << "the rectangle is cut out of the layer";
-    writeScreenshots(*editor.view()->window(), QStringLiteral("journey-mask-tool"));
+    // The control titles are checked in the real window, at its own size and at full HD, in both appearances.
+    writeScreenshots(*editor.view()->window(), QStringLiteral("journey-mask-tool"),
+        [panel](const QString& screenshot) { expectMaskControlTitlesFit(*panel, screenshot); });
     return masked && finishElementTool(editor, *tools, [](const model::ComposedElement& layer) {
         return layer.maskLoadable != nullptr;
     });

@@ -23,9 +23,10 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QOpenGLWidget>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -202,24 +203,76 @@ bool clickButtonWhenShown(const QString& text, std::chrono::milliseconds limit)
 
 namespace {
 
-void writeScreenshotsAtThisSize(QWidget& window, const QString& name)
+// The window drawn from its own widgets, not taken from the screen, where other programs' windows may lie over it;
+// the alerts and dialogs it shows as windows of their own are drawn where they stand over it.
+QImage windowPicture(QWidget& window)
+{
+    QImage picture = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QPainter painter(&picture);
+    const QPoint origin = window.mapToGlobal(QPoint());
+    for (QWidget* shown : QApplication::topLevelWidgets()) {
+        if (shown != &window && shown->isVisible() && shown->parentWidget() != nullptr
+            && shown->parentWidget()->window() == &window) {
+            painter.drawPixmap(shown->mapToGlobal(QPoint()) - origin, shown->grab());
+        }
+    }
+    return picture;
+}
+
+// Every GPU canvas in sight shows in the picture as it draws itself (not blank): compared where nothing lies over it,
+// on a grid of points; a few may differ, where a playing movie moved on between the two pictures.
+void expectCanvasesIn(QWidget& window, const QImage& picture)
+{
+    constexpr int grid = 16;
+    for (QOpenGLWidget* canvas : window.findChildren<QOpenGLWidget*>()) {
+        if (!canvas->isVisible() || canvas->width() < grid || canvas->height() < grid) {
+            continue;
+        }
+        const QImage drawn = canvas->grabFramebuffer().scaled(canvas->size());
+        int compared = 0;
+        int alike = 0;
+        for (int row = 0; row < grid; ++row) {
+            for (int column = 0; column < grid; ++column) {
+                const QPoint inCanvas((2 * column + 1) * canvas->width() / (2 * grid),
+                    (2 * row + 1) * canvas->height() / (2 * grid));
+                const QPoint inWindow = canvas->mapTo(&window, inCanvas);
+                if (window.childAt(inWindow) != canvas || !picture.rect().contains(inWindow)) {
+                    continue;
+                }
+                ++compared;
+                alike += deltaE(picture.pixelColor(inWindow), drawn.pixelColor(inCanvas)) < 10 ? 1 : 0;
+            }
+        }
+        EXPECT_GE(alike * 4, compared * 3) << canvas->metaObject()->className() << ": " << alike << " of " << compared
+                                           << " points of the canvas show in the picture as it draws them";
+    }
+}
+
+void writeScreenshotsAtThisSize(
+    QWidget& window, const QString& name, const std::function<void(const QString& screenshot)>& checkEach)
 {
     for (const auto appearance : { platform::ui::Appearance::light, platform::ui::Appearance::dark }) {
         const platform::ui::testing::AppearanceScope scope(appearance);
         EXPECT_TRUE(waitFor([] { return platform::ui::Animator::runningCount() == 0; }, 30s)) << "slides rest";
         QCoreApplication::processEvents();
-        const QImage image = window.screen()->grabWindow(window.winId()).toImage();
+        const QImage image = windowPicture(window);
         EXPECT_FALSE(image.isNull());
+        expectCanvasesIn(window, image);
         const bool light = appearance == platform::ui::Appearance::light;
-        image.save(platform::testing::artifactPath(name + (light ? "-light.png" : "-dark.png")));
+        const QString screenshot = name + (light ? "-light.png" : "-dark.png");
+        image.save(platform::testing::artifactPath(screenshot));
+        if (checkEach) {
+            checkEach(screenshot);
+        }
     }
 }
 
 } // namespace
 
-void writeScreenshots(QWidget& window, const QString& name)
+void writeScreenshots(
+    QWidget& window, const QString& name, const std::function<void(const QString& screenshot)>& checkEach)
 {
-    writeScreenshotsAtThisSize(window, name);
+    writeScreenshotsAtThisSize(window, name, checkEach);
     // Also as a full HD screen shows it, then back to the size the journey goes on at.
     constexpr QSize fullHd { 1920, 1080 };
     const QSize size = window.size();
@@ -228,7 +281,7 @@ void writeScreenshots(QWidget& window, const QString& name)
     }
     window.resize(fullHd);
     EXPECT_TRUE(waitFor([&] { return window.size() == fullHd; }, 10s)) << "the window takes the full HD size";
-    writeScreenshotsAtThisSize(window, name + QStringLiteral("-1920x1080"));
+    writeScreenshotsAtThisSize(window, name + QStringLiteral("-1920x1080"), checkEach);
     window.resize(size);
     EXPECT_TRUE(waitFor([&] { return window.size() == size; }, 10s)) << "the window comes back to its size";
     EXPECT_TRUE(waitFor([] { return platform::ui::Animator::runningCount() == 0; }, 30s)) << "slides rest";

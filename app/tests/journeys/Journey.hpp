@@ -104,10 +104,12 @@ bool answerAlert();
 // Clicks the visible push button with that text in a top-level window (sheets and popovers), once one shows.
 bool clickButtonWhenShown(const QString& text, std::chrono::milliseconds limit = 120s);
 
-// The window as the screen shows it (the canvases are drawn on the GPU, which a widget grab leaves out), in both
-// appearances, once the slides have come to rest: <name>-light.png and <name>-dark.png among the test artifacts, at
-// the window's size and, as <name>-1920x1080-…, at full HD.
-void writeScreenshots(QWidget& window, const QString& name);
+// The window drawn from its own widgets with its GPU canvases and the alerts over it, in both appearances, once the
+// slides have come to rest: <name>-light.png and <name>-dark.png among the test artifacts, at the window's size and,
+// as <name>-1920x1080-…, at full HD. `checkEach`, when given, checks the window at each size and appearance, with
+// the name of its screenshot.
+void writeScreenshots(
+    QWidget& window, const QString& name, const std::function<void(const QString& screenshot)>& checkEach = {});
 
 // The application started as `main` starts it and its window shown; on the first start its greeting is answered
 // "later".

@@ -25,6 +25,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -228,6 +229,39 @@ TEST(RecordingJourneyChild, FindsTheProjectAgain)
     auto* editor = dynamic_cast<ComposerViewController*>(running.scene().navigationController()->topViewController());
     ASSERT_NE(editor, nullptr) << "the editor that was open comes back";
     EXPECT_TRUE(hasCameraLayer(*editor)) << "with the project's camera layer, saved before quitting";
+}
+
+} // namespace
+
+namespace {
+
+using journeys::AlertLog;
+using journeys::EnglishTexts;
+
+// The journeys' own check of alert texts: the failure alert of an export in the translations' words passes, and an
+// error's name or own words do not, even where a translation takes an argument.
+TEST(JourneyAlertCheck, ATranslatedFailurePassesAndAnErrorsNameIsCaught)
+{
+    const EnglishTexts english;
+    const struct {
+        const char* text;
+        bool passes;
+    } cases[] = {
+        { "Your video could not be exported. Please try again.", true },
+        { "There was a problem, and your project could not be exported. (RecordVideoError.writerFailed: disk full)",
+            false },
+        { "RecordVideoError.writerFailed: the encoder refused the frame", false },
+        { "The file could not be read: PreviewVideoError.unknownExportError", false },
+        { "std::bad_function_call", false },
+    };
+    for (const auto& each : cases) {
+        AlertLog log;
+        QMessageBox alert(QMessageBox::NoIcon, QStringLiteral("Something Went Wrong"), QString::fromUtf8(each.text));
+        alert.show();
+        alert.hide();
+        ASSERT_EQ(log.shown().size(), 1U) << each.text;
+        EXPECT_EQ(log.untranslated(english).isEmpty(), each.passes) << each.text;
+    }
 }
 
 } // namespace

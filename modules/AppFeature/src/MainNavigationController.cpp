@@ -24,6 +24,10 @@ namespace {
 
 namespace keys = common::StateRestorationKey;
 
+namespace navigation_keys {
+inline constexpr const char* openFailure = "gallery.open-failure.message";
+} // namespace navigation_keys
+
 void logError(const std::exception& error)
 {
     common::debugLog(common::DLogWarningLevel::error, QString::fromUtf8(error.what()));
@@ -88,9 +92,9 @@ void MainNavigationController::openComposer(const model::CompositionDocument& do
         if (!environment_.gallery.packageServices().store.isOpen(storeIdentifier)) {
             throw core_data_model::ManagedModelException(core_data_model::ManagedModelError::persistentStoreIdInvalid);
         }
-    } catch (const std::exception& error) {
-        logError(error);
-        showFailure(QString::fromUtf8(error.what()));
+    } catch (...) {
+        showFailure(common::failureAlert(
+            navigation_keys::openFailure, QStringLiteral("Opening the editor failed"), std::current_exception()));
         return;
     }
     pushViewController(makeComposer(document, storeIdentifier), true);
@@ -191,9 +195,8 @@ void MainNavigationController::traitCollectionDidChange(const platform::ui::Trai
     }
 }
 
-void MainNavigationController::showFailure(const QString& message)
+void MainNavigationController::showFailure(std::unique_ptr<QMessageBox> alert)
 {
-    auto alert = common::okayAlert(common::localizedString(QStringLiteral("alert.failure.title")), message);
     QMessageBox* shown = alert.release();
     shown->setParent(view(), Qt::Dialog);
     shown->setWindowModality(Qt::WindowModal);

@@ -138,7 +138,8 @@ TEST_F(MainNavigation, ADocumentThatIsNotStoredGetsTheFailureAlertAndNoEditor)
     ASSERT_NE(navigation->presentedAlert(), nullptr);
     EXPECT_EQ(navigation->presentedAlert()->windowTitle(),
         common::localizedString(QStringLiteral("alert.failure.title")));
-    EXPECT_FALSE(navigation->presentedAlert()->text().isEmpty()) << "the error's text";
+    EXPECT_EQ(navigation->presentedAlert()->text(), common::localizedString(QStringLiteral("gallery.open-failure.message")))
+        << "the application's words, not the error's";
 }
 
 TEST_F(MainNavigation, ATraitChangeWithoutAFloatingPlayerOnlyPassesTheTraitsOn)

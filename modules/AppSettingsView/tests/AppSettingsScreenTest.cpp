@@ -3,6 +3,7 @@
 
 #include "AppearanceScreenshots.hpp"
 #include "SettingsScreenDriving.hpp"
+#include "SettingsTableScrolling.hpp"
 #include "SettingsTableShown.hpp"
 
 #include <ImageSettingsView/ImageSettingsViewController.hpp>
@@ -24,6 +25,8 @@ using namespace app_settings_view;
 using namespace app_settings_view::testing;
 using Screen = AppSettingsTableViewController;
 using model::VideoFileFormat;
+using settings_screens_testing::dragHandle;
+using settings_screens_testing::expectBarInStep;
 
 class AppSettingsScreenTest : public SettingsScreenFixture {
 protected:
@@ -235,6 +238,35 @@ TEST_F(AppSettingsScreenTest, AWheelNotchScrollsThreeRowsAndTheBarKeepsStepWithT
     turnWheel(viewport, middle, -40);
     EXPECT_EQ(bar.value(), 0);
     EXPECT_EQ(rows.y(), 0);
+}
+
+TEST_F(AppSettingsScreenTest, TheBarKeepsStepWhenTheHeaderOpensAndClosesAndWhenItIsDragged)
+{
+    // In a short sheet, the window's default size and a small window.
+    for (const QSize size : { QSize(900, 520), QSize(1024, 768), QSize(640, 360) }) {
+        SCOPED_TRACE(size.height());
+        host.resize(size);
+        Screen* screen = open();
+        ASSERT_NE(screen, nullptr);
+        options_view::SettingsTable& table = *screen->tableView();
+        QScrollBar& bar = *table.verticalScrollBar();
+        ASSERT_TRUE(waitFor([&bar] { return bar.maximum() > 0; }));
+        const auto settle = [] { return waitFor([] { return platform::ui::Animator::runningCount() == 0; }); };
+        expectBarInStep(table, "opened");
+        QTest::mouseClick(table.row(Screen::headerSection, 0), Qt::LeftButton);
+        ASSERT_TRUE(settle());
+        expectBarInStep(table, "the header opened");
+        bar.setValue(bar.maximum());
+        expectBarInStep(table, "at the end");
+        QTest::mouseClick(table.row(Screen::headerSection, 0), Qt::LeftButton);
+        ASSERT_TRUE(settle());
+        expectBarInStep(table, "the header closed at the end");
+        bar.setValue(0);
+        dragHandle(bar, 40);
+        EXPECT_GT(bar.value(), 0);
+        expectBarInStep(table, "the handle dragged");
+        closePresentation();
+    }
 }
 
 TEST_F(AppSettingsScreenTest, Screenshots)

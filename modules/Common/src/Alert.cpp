@@ -5,8 +5,10 @@
 #include <Common/ViewUtilitiesWindows.hpp>
 
 #include <platform/async/MainQueue.hpp>
+#include <platform/errors/ExceptionMessage.hpp>
 
 #include <QApplication>
+#include <QDebug>
 #include <QDesktopServices>
 #include <QFontMetrics>
 #include <QLabel>
@@ -141,6 +143,25 @@ void showPermissionAlert(
     platform::async::MainQueue::async([environment, message, completion = std::move(completion)]() mutable {
         presentPermissionAlert(environment, message, std::move(completion));
     });
+}
+
+void logFailure(const QString& context, const QString& detail)
+{
+    qWarning().noquote() << context + QStringLiteral(": ") + detail;
+}
+
+std::unique_ptr<QMessageBox> failureAlert(const QString& messageKey, const QString& context,
+    const std::exception_ptr& error, std::function<void(QAbstractButton*)> handler)
+{
+    return failureAlert(
+        messageKey, context, QString::fromStdString(platform::errors::messageOrUnknown(error)), std::move(handler));
+}
+
+std::unique_ptr<QMessageBox> failureAlert(const QString& messageKey, const QString& context, const QString& detail,
+    std::function<void(QAbstractButton*)> handler)
+{
+    logFailure(context, detail);
+    return okayAlert(localizedString(alert_keys::failureTitle), localizedString(messageKey), std::move(handler));
 }
 
 } // namespace common

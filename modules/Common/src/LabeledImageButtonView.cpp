@@ -3,6 +3,7 @@
 #include <platform/ui/Fonts.hpp>
 #include <platform/ui/NamedAssets.hpp>
 
+#include <QEvent>
 #include <QFontMetrics>
 
 #include <algorithm>
@@ -25,12 +26,7 @@ LabeledImageButtonView::LabeledImageButtonView(const QImage& image, const QStrin
     button_->setImage(image);
     button_->setFlat(true);
     button_->setIconSize(QSize(imageSize, imageSize));
-    if (const auto color = platform::ui::namedColor(QStringLiteral("standardLabel"))) {
-        button_->setTintColor(*color);
-        QPalette palette = titleLabel_->palette();
-        palette.setColor(QPalette::WindowText, *color);
-        titleLabel_->setPalette(palette);
-    }
+    applyColors();
     titleLabel_->setFont(platform::ui::systemFont(titleSize));
     titleLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     titleLabel_->setContentsMargins(0, 0, 0, 0);
@@ -48,6 +44,25 @@ void LabeledImageButtonView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     layoutContents();
+}
+
+void LabeledImageButtonView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The named colour differs between the light and the dark appearance.
+    if (event->type() == QEvent::ApplicationPaletteChange || event->type() == QEvent::PaletteChange) {
+        applyColors();
+    }
+}
+
+void LabeledImageButtonView::applyColors()
+{
+    if (const auto color = platform::ui::namedColor(QStringLiteral("standardLabel"))) {
+        button_->setTintColor(*color);
+        QPalette palette = titleLabel_->palette();
+        palette.setColor(QPalette::WindowText, *color);
+        titleLabel_->setPalette(palette);
+    }
 }
 
 void LabeledImageButtonView::layoutContents()

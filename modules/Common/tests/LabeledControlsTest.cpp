@@ -95,6 +95,26 @@ TEST(LabeledImageButtonView, ItsButtonShowsTheImageAndReportsTaps)
     subscription.dispose();
 }
 
+TEST(LabeledImageButtonView, ImageAndTitleTakeTheLabelColourOfTheAppearanceShown)
+{
+    using platform::ui::Appearance;
+    common::LabeledImageButtonView view(platform::ui::namedImage(QStringLiteral("btn_plus")), QStringLiteral("Clear"));
+    view.show();
+    // Made in one appearance, shown in each in turn.
+    for (const Appearance appearance : { Appearance::dark, Appearance::light, Appearance::dark }) {
+        const platform::ui::testing::AppearanceScope scope(appearance);
+        QCoreApplication::processEvents();
+        const auto expected = platform::ui::namedColor(QStringLiteral("standardLabel"), appearance);
+        ASSERT_TRUE(expected.has_value());
+        const char* name = appearance == Appearance::dark ? "dark" : "light";
+        EXPECT_EQ(view.titleLabel()->palette().color(QPalette::WindowText), *expected) << name;
+        EXPECT_EQ(view.button()->tintColor(), *expected) << name;
+    }
+    EXPECT_NE(platform::ui::namedColor(QStringLiteral("standardLabel"), Appearance::dark),
+        platform::ui::namedColor(QStringLiteral("standardLabel"), Appearance::light))
+        << "the appearances differ, or this shows nothing";
+}
+
 TEST(LabeledImageButtonView, TitleAndImageFitTheBoundsGiven)
 {
     struct Case {

@@ -2,6 +2,7 @@
 
 #include <AppearanceScreenshots.hpp>
 
+#include <Common/Alert.hpp>
 #include <Common/AlertTexts.hpp>
 #include <Common/LocalizedString.hpp>
 #include <Common/PermissionRequests.hpp>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -229,6 +231,50 @@ TEST(OkayAlert, RunsTheHandlerWithThePressedButton)
     EXPECT_EQ(alert->text(), QStringLiteral("Message"));
     alert->buttons().first()->click();
     EXPECT_EQ(pressed, alert->buttons().first());
+}
+
+// Lines written to the log while it lives.
+class LoggedLines {
+public:
+    LoggedLines() { previous_ = qInstallMessageHandler(&LoggedLines::record); }
+    ~LoggedLines() { qInstallMessageHandler(previous_); }
+    LoggedLines(const LoggedLines&) = delete;
+    LoggedLines& operator=(const LoggedLines&) = delete;
+
+    [[nodiscard]] static QStringList& lines()
+    {
+        static QStringList kept;
+        return kept;
+    }
+
+private:
+    static void record(QtMsgType, const QMessageLogContext&, const QString& line) { lines().append(line); }
+
+    QtMessageHandler previous_;
+};
+
+TEST(FailureAlert, SaysWhatFailedInTheApplicationsWordsAndLogsTheErrorsOwn)
+{
+    const struct {
+        const char* name;
+        std::exception_ptr error;
+        QString logged;
+    } cases[] = {
+        { "a coded error", std::make_exception_ptr(std::runtime_error("RecordVideoError.writerFailed: disk full")),
+            QStringLiteral("Export failed: RecordVideoError.writerFailed: disk full") },
+        { "anything else thrown", std::make_exception_ptr(7), QStringLiteral("Export failed: unknown error") },
+    };
+    for (const auto& each : cases) {
+        LoggedLines::lines().clear();
+        const LoggedLines log;
+        const auto alert = failureAlert(QStringLiteral("record.failure.message"), QStringLiteral("Export failed"), each.error);
+        EXPECT_EQ(alert->windowTitle(), localizedString(QStringLiteral("alert.failure.title"))) << each.name;
+        EXPECT_EQ(alert->text(), localizedString(QStringLiteral("record.failure.message"))) << each.name;
+        EXPECT_NE(alert->text(), QStringLiteral("record.failure.message")) << each.name << ": a text, not the key";
+        EXPECT_EQ(alert->buttons().size(), 1) << each.name;
+        EXPECT_TRUE(LoggedLines::lines().contains(each.logged)) << each.name << ": "
+                                                                << LoggedLines::lines().join('|').toStdString();
+    }
 }
 
 struct AlertTextCase {

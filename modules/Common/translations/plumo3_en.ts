@@ -42,6 +42,14 @@
         <translation>This frame could not be read, so it cannot be changed. Select another frame and then this one again to try once more.</translation>
     </message>
     <message>
+        <source>drawing.save-failure.message</source>
+        <translation>The animation could not be saved. Please try again.</translation>
+    </message>
+    <message>
+        <source>editor.load-failure.message</source>
+        <translation>Some of this project's elements could not be loaded. They show nothing and can be removed.</translation>
+    </message>
+    <message>
         <source>editor.no-camera.message</source>
         <translation>No camera was found. Connect a camera to add it to the project.</translation>
     </message>
@@ -60,6 +68,14 @@
     <message>
         <source>gallery.duplicate-failure.message</source>
         <translation>This project could not be duplicated. Please try again.</translation>
+    </message>
+    <message>
+        <source>gallery.export-failure.message</source>
+        <translation>This project could not be exported. Please try again.</translation>
+    </message>
+    <message>
+        <source>gallery.export-missing-element.message</source>
+        <translation>This project could not be exported because at least one of its elements (an image, video or animation) could not be found. Open the project in the editor, fix or remove the missing elements, and try again.</translation>
     </message>
     <message>
         <source>gallery.import-failure.message</source>
@@ -156,6 +172,10 @@ We apologize for the inconvenience.</translation>
         <translation>The recorded video can't be played.</translation>
     </message>
     <message>
+        <source>preview.gif-export-failure.message</source>
+        <translation>Your GIF could not be exported. Please try again.</translation>
+    </message>
+    <message>
         <source>preview.gif-export-success.message</source>
         <translation>Your GIF has been exported.</translation>
     </message>
@@ -168,6 +188,10 @@ We apologize for the inconvenience.</translation>
         <translation>You have not saved this GIF. It will be deleted when you leave the preview.</translation>
     </message>
     <message>
+        <source>preview.image-export-failure.message</source>
+        <translation>Your image could not be exported. Please try again.</translation>
+    </message>
+    <message>
         <source>preview.image-export-success.message</source>
         <translation>Your image has been exported.</translation>
     </message>
@@ -178,6 +202,10 @@ We apologize for the inconvenience.</translation>
     <message>
         <source>preview.image-warning.message</source>
         <translation>You have not saved this image. It will be lost when you leave the preview.</translation>
+    </message>
+    <message>
+        <source>preview.video-export-failure.message</source>
+        <translation>Your video could not be exported. Please try again.</translation>
     </message>
     <message>
         <source>preview.video-export-success.message</source>
@@ -206,6 +234,10 @@ We apologize for the inconvenience.</translation>
     <message>
         <source>privacy.photos-permission-failure.message</source>
         <translation>Access to your photos and videos was denied. Allow access in the settings to add them to a project.</translation>
+    </message>
+    <message>
+        <source>project.save-failure.message</source>
+        <translation>This project could not be saved. Please try again.</translation>
     </message>
     <message>
         <source>record.failure.message</source>

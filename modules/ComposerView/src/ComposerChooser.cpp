@@ -14,6 +14,7 @@
 
 
 #include <AppSettings/AppSettings.hpp>
+#include <Common/Alert.hpp>
 #include <Common/LocalizedString.hpp>
 #include <HelpView/FloatingViewController.hpp>
 #include <ProjectSettings/ProjectSettings.hpp>
@@ -24,6 +25,8 @@
 #include <platform/ui/NamedAssets.hpp>
 #include <platform/ui/NavigationController.hpp>
 #include <platform/ui/PanGestureRecognizer.hpp>
+
+#include <QMessageBox>
 
 namespace composer_view {
 
@@ -252,8 +255,10 @@ void ComposerViewController::acceptDroppedFiles()
 
 void ComposerViewController::showNoCameraAlert()
 {
-    showSaveFailure(common::localizedString(QString::fromLatin1(noCameraMessageKey),
-        QStringLiteral("Message for an alert that there is no camera to add to the project")));
+    openAlert(common::okayAlert(common::localizedString(QStringLiteral("alert.failure.title")),
+                  common::localizedString(QString::fromLatin1(noCameraMessageKey),
+                      QStringLiteral("Message for an alert that there is no camera to add to the project"))),
+        view()->window() != nullptr ? view()->window() : view());
 }
 
 } // namespace composer_view

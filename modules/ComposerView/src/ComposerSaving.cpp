@@ -33,6 +33,10 @@ namespace composer_view {
 
 namespace {
 
+namespace saving_keys {
+inline constexpr const char* saveFailure = "project.save-failure.message";
+} // namespace saving_keys
+
 using composer_view_model::UndoOperation;
 
 std::shared_ptr<ComposerViewController> lockEditor(const std::weak_ptr<platform::ui::ViewController>& weak)
@@ -235,9 +239,11 @@ void ComposerViewController::showSaveFailure(const QString& failure)
 
 void ComposerViewController::showSaveFailure(const QString& failure, QWidget* over)
 {
-    auto alert = common::okayAlert(common::localizedString(QStringLiteral("alert.failure.title"),
-                                       QStringLiteral("Title of an alert that something failed")),
-        failure);
+    openAlert(common::failureAlert(saving_keys::saveFailure, QStringLiteral("Saving the project failed"), failure), over);
+}
+
+void ComposerViewController::openAlert(std::unique_ptr<QMessageBox> alert, QWidget* over)
+{
     alert->setParent(over, alert->windowFlags());
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert.release()->open();

@@ -99,16 +99,9 @@ bool isCancellation(const std::exception_ptr& error)
     }
 }
 
-QString errorText(const std::exception_ptr& error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& exception) {
-        return QString::fromStdString(exception.what());
-    } catch (...) {
-        return {};
-    }
-}
+namespace editor_keys {
+inline constexpr const char* loadFailure = "editor.load-failure.message";
+} // namespace editor_keys
 
 } // namespace
 
@@ -365,12 +358,8 @@ ComposerViewController::ActionStream ComposerViewController::loadCompositionForE
 
 void ComposerViewController::showLoadFailure(const std::exception_ptr& error)
 {
-    auto alert = common::okayAlert(
-        common::localizedString(QStringLiteral("alert.failure.title"), QStringLiteral("Title of an alert that something failed")),
-        errorText(error));
-    alert->setParent(view(), alert->windowFlags());
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert.release()->open();
+    openAlert(common::failureAlert(editor_keys::loadFailure, QStringLiteral("Loading the project's elements failed"), error),
+        view());
 }
 
 void ComposerViewController::viewDidLoad()

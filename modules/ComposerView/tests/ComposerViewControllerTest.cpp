@@ -177,7 +177,9 @@ TEST(ComposerViewControllerTest, AMissingPictureIsReportedAndTheEditorStillOpens
     QMessageBox* alert = openAlert();
     ASSERT_NE(alert, nullptr) << "the failure is shown";
     EXPECT_EQ(alert->windowTitle(), QStringLiteral("Something Went Wrong"));
-    EXPECT_FALSE(alert->text().isEmpty()) << "the error's own text";
+    EXPECT_EQ(alert->text(),
+        "Some of this project's elements could not be loaded. They show nothing and can be removed.")
+        << "the error's own words go to the log";
     alert->close();
 }
 

@@ -249,11 +249,10 @@ TEST(ProjectSavingTest, AFailureOnLeavingIsShownOnceAndNothingIsPosted)
     struct Case {
         const char* name;
         bool FakeStore::*fails;
-        QString shown;
     };
     const Case cases[] = {
-        { "write fails", &FakeStore::failsWrite, QStringLiteral("disk full") },
-        { "store save fails", &FakeStore::failsSave, QStringLiteral("could not be saved") },
+        { "write fails", &FakeStore::failsWrite },
+        { "store save fails", &FakeStore::failsSave },
     };
     for (const Case& each : cases) {
         GeneratedProject project;
@@ -271,7 +270,9 @@ TEST(ProjectSavingTest, AFailureOnLeavingIsShownOnceAndNothingIsPosted)
         for (QWidget* widget : QApplication::allWidgets()) {
             if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
                 ++alerts;
-                EXPECT_TRUE(box->text().contains(each.shown)) << each.name << ": " << box->text().toStdString();
+                // The failure's own words (a full disk here) go to the log.
+                EXPECT_EQ(box->text(), QStringLiteral("This project could not be saved. Please try again."))
+                    << each.name;
             }
         }
         EXPECT_EQ(alerts, 1) << each.name;

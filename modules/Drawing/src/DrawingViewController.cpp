@@ -24,6 +24,10 @@ namespace drawing {
 
 namespace {
 
+namespace drawing_keys {
+inline constexpr const char* saveFailure = "drawing.save-failure.message";
+} // namespace drawing_keys
+
 // The checkerboard behind the see-through canvas, in the look of the current appearance.
 class CheckerboardView final : public QWidget {
 public:
@@ -417,9 +421,9 @@ void DrawingViewController::finish(platform::reactive::Observer<SavedDrawingSequ
         canvas_->overlayView()->setDrawingDelegate(nullptr);
         observer.onNext(saved);
         observer.onCompleted();
-    } catch (const std::exception& error) {
-        auto alert = common::okayAlert(common::localizedString(QStringLiteral("alert.failure.title")),
-            QString::fromUtf8(error.what()));
+    } catch (...) {
+        auto alert = common::failureAlert(
+            drawing_keys::saveFailure, QStringLiteral("Saving the animation failed"), std::current_exception());
         alert->setParent(view(), Qt::Dialog);
         alert->setAttribute(Qt::WA_DeleteOnClose);
         alert.release()->open();

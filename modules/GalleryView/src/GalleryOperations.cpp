@@ -30,6 +30,11 @@ void log(const QString& line)
     common::debugLog(common::DLogWarningLevel::error, line);
 }
 
+namespace gallery_keys {
+inline constexpr const char* exportFailure = "gallery.export-failure.message";
+inline constexpr const char* exportMissingElement = "gallery.export-missing-element.message";
+} // namespace gallery_keys
+
 QString describe(const std::exception_ptr& error)
 {
     return QString::fromStdString(platform::errors::messageOrUnknown(error));
@@ -208,16 +213,13 @@ void GalleryViewController::exportProject(const QUuid& id, QPushButton* sourceBu
 
 QString exportFailureMessage(const std::exception_ptr& error)
 {
-    return isNilAsset(error)
-            ? QStringLiteral("Your project could not be exported because at least one element (an image, video, or "
-                             "animation) could\nnot be found. Please open the project in the editor, fix or remove "
-                             "any missing elements, and try again.")
-            : QStringLiteral("There was a problem, and your project could not be exported. (") + describe(error)
-                + QStringLiteral(")");
+    return common::localizedString(isNilAsset(error) ? QString::fromLatin1(gallery_keys::exportMissingElement)
+                                                     : QString::fromLatin1(gallery_keys::exportFailure));
 }
 
 void GalleryViewController::showExportFailure(const std::exception_ptr& error)
 {
+    // What went wrong has gone to the log already.
     showFailureAlert(exportFailureMessage(error));
 }
 

@@ -167,8 +167,8 @@ TEST_F(OperationsTest, AFailedExportShowsTheFailureAlertAfterTheProgressScreen)
     gallery->exportProject(collection().filteredDocuments()[0].id(), nullptr, [] {});
     settle([this] { return gallery->presentedAlert() != nullptr || dynamic_cast<platform::ui::ShareSheet*>(presented()); });
     ASSERT_NE(gallery->presentedAlert(), nullptr) << (presented() ? presented()->metaObject()->className() : "nothing");
-    EXPECT_TRUE(gallery->presentedAlert()->text().startsWith(
-        "There was a problem, and your project could not be exported. ("));
+    EXPECT_EQ(gallery->presentedAlert()->text(), "This project could not be exported. Please try again.")
+        << "the reason goes to the log, not into the alert";
     EXPECT_EQ(presented(), nullptr) << "the progress screen is gone first";
     gallery->presentedAlert()->close();
 }
@@ -207,18 +207,18 @@ TEST_F(OperationsTest, TheContextMenuOffersTheFourOperations)
 
 namespace {
 
-TEST(ExportFailureMessage, AMissingElementHasItsOwnAdviceAndOtherErrorsAreQuoted)
+TEST(ExportFailureMessage, AMissingElementHasItsOwnAdviceAndOtherErrorsTheGeneralMessage)
 {
-    const QString missing = "Your project could not be exported because at least one element (an image, video, or "
-                            "animation) could\nnot be found. Please open the project in the editor, fix or remove any "
+    const QString missing = "This project could not be exported because at least one of its elements (an image, video "
+                            "or animation) could not be found. Open the project in the editor, fix or remove the "
                             "missing elements, and try again.";
+    const QString general = "This project could not be exported. Please try again.";
     const std::vector<std::pair<std::exception_ptr, QString>> cases {
         { std::make_exception_ptr(corvale::CorvaleExportException(corvale::CorvaleExportError::nilAsset)), missing },
         { std::make_exception_ptr(corvale::CloudKitExportException(corvale::CloudKitExportError::nilAsset)), missing },
-        { std::make_exception_ptr(corvale::CorvaleExportException(corvale::CorvaleExportError::nilURL)),
-            "There was a problem, and your project could not be exported. (CorvaleExportError.nilURL)" },
-        { std::make_exception_ptr(std::runtime_error("disk full")),
-            "There was a problem, and your project could not be exported. (disk full)" },
+        { std::make_exception_ptr(corvale::CorvaleExportException(corvale::CorvaleExportError::nilURL)), general },
+        { std::make_exception_ptr(std::runtime_error("disk full")), general },
+        { std::make_exception_ptr(42), general },
     };
     for (const auto& [error, message] : cases) {
         EXPECT_EQ(gallery_view::exportFailureMessage(error), message);

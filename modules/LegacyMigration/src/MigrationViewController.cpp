@@ -243,7 +243,8 @@ void MigrationViewController::showError(const QString& description)
     alert->setTextFormat(Qt::PlainText);
     alert->setWindowTitle(common::localizedString(QStringLiteral("migration.alert.title")));
     alert->setText(common::localizedString(QStringLiteral("migration.alert.title")));
-    alert->setInformativeText(message + QStringLiteral("\n\n") + description);
+    // The failure's own words go to the log when the user quits.
+    alert->setInformativeText(message);
     QPushButton* quitButton = alert->addButton(common::localizedString(QStringLiteral("migration.quit.button")), QMessageBox::AcceptRole);
     alert->setDefaultButton(quitButton);
     QPointer<MigrationViewController> weak(this);

@@ -187,8 +187,8 @@ TEST_F(MigrationScreenTest, FailuresShowTheAlertOfTheirAttempt)
     EXPECT_EQ(alert->text(), QStringLiteral("Migration Error"));
     EXPECT_EQ(alert->informativeText(),
         QStringLiteral("There was a problem updating your project files. Tap \"Quit\" to close the app. Then, try "
-                       "again.\n\nWe apologize for the inconvenience.\n\nMigrationError.nilLegacyContext: file is not "
-                       "a database"));
+                       "again.\n\nWe apologize for the inconvenience."))
+        << "the error's own words are for the log";
     ASSERT_EQ(alert->buttons().size(), 1);
     EXPECT_EQ(alert->buttons().at(0)->text(), QStringLiteral("Quit"));
     capture(QStringLiteral("migration-first-failure"));
@@ -219,10 +219,10 @@ TEST_F(MigrationScreenTest, FailuresShowTheAlertOfTheirAttempt)
     present();
     EXPECT_EQ(screen->attempt(), 2);
     ASSERT_TRUE(waitFor([this] { return screen->presentedAlert() != nullptr; }));
-    EXPECT_TRUE(screen->presentedAlert()->informativeText().startsWith(QStringLiteral(
-        "There was a problem updating your project files. Tap \"Quit\" to close the app and try again.\n\nIf the "
-        "problem persists, tap \"Delete All\" to permanently delete your projects.\n\nWe apologize for the "
-        "inconvenience.\n\nMigrationError.nilLegacyContext")));
+    EXPECT_EQ(screen->presentedAlert()->informativeText(),
+        QStringLiteral("There was a problem updating your project files. Tap \"Quit\" to close the app and try again.\n\nIf "
+                       "the problem persists, tap \"Delete All\" to permanently delete your projects.\n\nWe apologize "
+                       "for the inconvenience."));
     ASSERT_EQ(screen->presentedAlert()->buttons().size(), 2);
     ASSERT_NE(alertButton(QMessageBox::AcceptRole), nullptr);
     QAbstractButton* deleteAll = alertButton(QMessageBox::DestructiveRole);

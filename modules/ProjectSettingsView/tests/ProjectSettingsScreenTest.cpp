@@ -4,6 +4,7 @@
 #include "CameraSets.hpp"
 #include "ProjectSettingsTestDocuments.hpp"
 #include "SandboxedSettings.hpp"
+#include "SettingsTableScrolling.hpp"
 #include "SettingsTableShown.hpp"
 #include "SliderGestures.hpp"
 
@@ -20,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -191,6 +193,28 @@ TEST_F(ProjectSettingsScreenTest, GIFCaptureShowsItsRowAndTheSliderSetsTheRate)
     EXPECT_FALSE(isShown(*screen, Screen::gifFrameRateIndexPath));
     EXPECT_EQ(screen->cameraResolutionLabel()->text(), "HD Photo");
     EXPECT_FALSE(screen->cameraResolutionLabel()->isEnabled());
+}
+
+TEST_F(ProjectSettingsScreenTest, TheBarKeepsStepWithTheRowsAsTheCaptureTypeShowsAndHidesThem)
+{
+    host.resize(900, 420);
+    platform::ui::ManualAnimationClock clock;
+    Screen* screen = open(projectDocument());
+    options_view::SettingsTable& table = *screen->tableView();
+    QScrollBar& bar = *table.verticalScrollBar();
+    ASSERT_TRUE(waitFor([&bar] { return bar.maximum() > 0; })) << "more rows than the sheet shows";
+    expectBarInStep(table, "opened");
+    // At the end, where a row that comes or goes moves every row below the change.
+    for (const int segment : { 2, 1, 0 }) {
+        bar.setValue(bar.maximum());
+        QTest::mouseClick(screen->mediaTypeSegmentedControl()->segmentButton(segment), Qt::LeftButton);
+        clock.runUntilIdle();
+        expectBarInStep(table, segment == 2 ? "GIF" : segment == 1 ? "image" : "movie");
+    }
+    const int before = bar.value();
+    dragHandle(bar, -40);
+    EXPECT_LT(bar.value(), before);
+    expectBarInStep(table, "the handle dragged up");
 }
 
 TEST_F(ProjectSettingsScreenTest, TheCameraResolutionListOffersWhatTheCameraHas)

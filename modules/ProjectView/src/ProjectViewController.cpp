@@ -53,6 +53,11 @@ namespace project_view {
 
 namespace {
 
+namespace project_keys {
+inline constexpr const char* openFailure = "gallery.open-failure.message";
+inline constexpr const char* saveFailure = "project.save-failure.message";
+} // namespace project_keys
+
 constexpr double translucentWhite = 0.25 * 255;
 constexpr int translucentAlpha = static_cast<int>(0.4 * 255);
 constexpr double backButtonWidth = 100;
@@ -609,11 +614,12 @@ bool ProjectViewController::save()
     try {
         services_.saveDocument(_compositionDocument);
         return true;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
+    } catch (...) {
         // Leaving: the alert goes over whatever the window shows next.
         QWidget* over = isLeaving() && view()->window() != nullptr ? view()->window() : view();
-        showFailure(QString::fromUtf8(error.what()), over, {});
+        showFailure(common::failureAlert(project_keys::saveFailure, QStringLiteral("Saving the project failed"),
+                        std::current_exception()),
+            over);
         return false;
     }
 }
@@ -752,23 +758,19 @@ void ProjectViewController::loadComposition()
 
 void ProjectViewController::showLoadFailure(std::exception_ptr error)
 {
-    // Nothing to play: tell why, then go back to the gallery.
+    // Nothing to play: say so, then go back to the gallery.
     const QPointer<ProjectViewController> weakSelf(this);
-    showFailure(QString::fromStdString(platform::errors::messageOrUnknown(error)), view(), [weakSelf] {
-        if (weakSelf && weakSelf->navigationController()) {
-            weakSelf->navigationController()->popViewController(true);
-        }
-    });
+    showFailure(common::failureAlert(project_keys::openFailure, QStringLiteral("Loading the project failed"), error,
+                    [weakSelf](QAbstractButton*) {
+                        if (weakSelf && weakSelf->navigationController()) {
+                            weakSelf->navigationController()->popViewController(true);
+                        }
+                    }),
+        view());
 }
 
-void ProjectViewController::showFailure(const QString& message, QWidget* over, std::function<void()> then)
+void ProjectViewController::showFailure(std::unique_ptr<QMessageBox> alert, QWidget* over)
 {
-    auto alert = common::okayAlert(common::localizedString(QStringLiteral("alert.failure.title")), message,
-        [then = std::move(then)](QAbstractButton*) {
-            if (then) {
-                then();
-            }
-        });
     alert->setParent(over, Qt::Dialog);
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert.release()->open();

@@ -82,7 +82,7 @@ TEST(ProjectViewControllerTest, AFailedLoadIsShownAndLeadsBackToTheGallery)
     QMessageBox* alert = nullptr;
     ASSERT_TRUE(MainQueue::runUntil([&] { return (alert = openAlert()) != nullptr; }, 30s));
     EXPECT_EQ(alert->windowTitle(), "Something Went Wrong");
-    EXPECT_EQ(alert->text(), "The picture could not be read.");
+    EXPECT_EQ(alert->text(), "This project could not be opened.") << "the error's own words go to the log";
     alert->buttons().front()->click();
     EXPECT_TRUE(MainQueue::runUntil([&] { return stage.navigation->topViewController() == stage.gallery.get(); }, 30s));
 }
@@ -195,7 +195,7 @@ TEST(ProjectViewControllerTest, AFailedSaveIsShownOverTheScreenRevealedAndTheTit
     stage.project->updateTitle(QStringLiteral("Kept"));
     QMessageBox* alert = nullptr;
     ASSERT_TRUE(MainQueue::runUntil([&] { return (alert = openAlert()) != nullptr; }, 10s));
-    EXPECT_EQ(alert->text(), "The disk is full.");
+    EXPECT_EQ(alert->text(), "This project could not be saved. Please try again.");
     EXPECT_EQ(stage.project->titleTextField()->text(), "Kept");
     EXPECT_EQ(stage.project->compositionDocument().title, QStringLiteral("Kept"));
     alert->buttons().front()->click();
@@ -204,7 +204,7 @@ TEST(ProjectViewControllerTest, AFailedSaveIsShownOverTheScreenRevealedAndTheTit
     stage.project->backButton()->click();
     QApplication::processEvents();
     ASSERT_TRUE(MainQueue::runUntil([&] { return (alert = openAlert()) != nullptr; }, 10s));
-    EXPECT_EQ(alert->text(), "The disk is full.");
+    EXPECT_EQ(alert->text(), "This project could not be saved. Please try again.");
     EXPECT_EQ(alert->parentWidget(), &stage.window);
     EXPECT_TRUE(stage.store.posted.empty());
     alert->buttons().front()->click();

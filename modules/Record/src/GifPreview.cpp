@@ -121,8 +121,8 @@ void handleGifShareCompletion(const std::shared_ptr<GifCanvasViewController>& ca
     const std::shared_ptr<GifToolbarViewController>& toolbar, const SavedFlag& hasSavedGif, bool floatingPlayerMoved,
     bool completed, const std::optional<QString>& error)
 {
-    showExportResult(*toolbar, completed, error, QStringLiteral("preview.gif-export-success.message"),
-        QStringLiteral("Message for an alert that the GIF was exported successfully"));
+    showExportResult(
+        *toolbar, completed, error, { QStringLiteral("preview.gif-export-success.message"), record_keys::gifExportFailure });
     restoreFloatingPlayerIfMinimized(floatingPlayerMoved);
     *hasSavedGif = *hasSavedGif || completed;
     canvas->imageView()->startAnimating();

@@ -36,19 +36,16 @@ QMessageBox* shownAlert(platform::ui::ViewController& presenter)
     return nullptr;
 }
 
-void showExportResult(platform::ui::ViewController& presenter, bool completed, const std::optional<QString>& error,
-    const QString& successMessageKey, const QString& successMessageComment)
+void showExportResult(platform::ui::ViewController& presenter, bool completed, const std::optional<QString>& failure,
+    const ExportMessages& messages)
 {
     if (completed) {
         showAlertFrom(presenter,
             common::okayAlert(common::localizedString(QStringLiteral("alert.success.title"),
                                   QStringLiteral("Title of an alert that something succeeded")),
-                common::localizedString(successMessageKey, successMessageComment)));
-    } else if (error) {
-        showAlertFrom(presenter,
-            common::okayAlert(common::localizedString(QStringLiteral("alert.failure.title"),
-                                  QStringLiteral("Title of an alert that something failed")),
-                *error));
+                common::localizedString(messages.successKey)));
+    } else if (failure) {
+        showAlertFrom(presenter, common::failureAlert(messages.failureKey, QStringLiteral("Export failed"), *failure));
     }
 }
 

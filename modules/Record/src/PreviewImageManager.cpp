@@ -246,8 +246,8 @@ void PreviewImageManager::handleShareCompletion(
     if (completed) {
         hasSavedImage_ = true;
     }
-    showExportResult(*toolbarViewController_, completed, error, QStringLiteral("preview.image-export-success.message"),
-        QStringLiteral("Message for an alert that the image was exported successfully"));
+    showExportResult(*toolbarViewController_, completed, error,
+        { QStringLiteral("preview.image-export-success.message"), record_keys::imageExportFailure });
     restoreFloatingPlayerIfMinimized(floatingPlayerMoved);
 }
 

@@ -220,8 +220,8 @@ void PreviewVideoManager::showShareResult(bool completed, const std::optional<QS
 {
     // Any activity that completed counts: the movie went somewhere.
     _hasSavedVideo = _hasSavedVideo || completed;
-    showExportResult(*_toolbarViewController, completed, error, QStringLiteral("preview.video-export-success.message"),
-        QStringLiteral("Message for an alert that the video was exported successfully"));
+    showExportResult(*_toolbarViewController, completed, error,
+        { QStringLiteral("preview.video-export-success.message"), record_keys::videoExportFailure });
 }
 
 } // namespace record

@@ -1,5 +1,6 @@
 #include "Record/PreviewVideoManager.hpp"
 
+#include "PreviewAlerts.hpp"
 #include "PreviewToolbarButton.hpp"
 #include "Record/PreviewFiles.hpp"
 #include "Record/PreviewVideoError.hpp"
@@ -28,11 +29,6 @@ using platform::reactive::Unit;
 namespace {
 
     constexpr double scrubTolerance = 2.0 / 30;
-
-    QString failureTitle()
-    {
-        return common::localizedString(QStringLiteral("alert.failure.title"), QStringLiteral("Title of an alert that something failed"));
-    }
 
 } // namespace
 
@@ -238,8 +234,7 @@ void PreviewVideoManager::preparePlayer(const LoadedAsset& asset)
         return;
     }
     if (!asset.properties->playable) {
-        showPlaybackError(common::localizedString(QStringLiteral("preview.asset-not-playable-failure.message"),
-            QStringLiteral("Message for an alert that the recorded video can't be played")));
+        showPlaybackError(QStringLiteral("the movie has nothing to play"));
         return;
     }
     try {
@@ -326,14 +321,12 @@ void PreviewVideoManager::playerItemStatusChanged(PlayerItemStatus status)
     }
 }
 
-void PreviewVideoManager::showPlaybackError(const std::optional<QString>& message)
+void PreviewVideoManager::showPlaybackError(const QString& detail)
 {
     removeTimeObserver();
     updateScrubber();
     setPlaybackControlsEnabled(false);
-    if (message) {
-        showAlert(common::okayAlert(failureTitle(), *message));
-    }
+    showAlert(common::failureAlert(record_keys::notPlayableFailure, QStringLiteral("Preview playback failed"), detail));
 }
 
 void PreviewVideoManager::showAlert(std::unique_ptr<QMessageBox> alert)

@@ -4,6 +4,8 @@
 #include "Record/RecordErrors.hpp"
 #include "Record/RecordingErrors.hpp"
 
+#include "PreviewAlerts.hpp"
+
 #include <Worker/CompositionWorker.hpp>
 #include <Worker/FrameRenderer.hpp>
 #include <Worker/VideoElementWorker.hpp>
@@ -46,14 +48,7 @@ bool isCancellation(const std::exception_ptr& error)
 
 std::unique_ptr<QMessageBox> failureAlert(const std::exception_ptr& error)
 {
-    // The error's own text names codes and files, which is for the console, not for the user.
-    if (const std::optional<std::string> reason = platform::errors::messageOf(error)) {
-        std::fprintf(stderr, "Recording failed: %s\n", reason->c_str());
-    }
-    return common::okayAlert(common::localizedString(QStringLiteral("alert.failure.title"),
-                                 QStringLiteral("Title of an alert that something failed")),
-        common::localizedString(QStringLiteral("record.failure.message"),
-            QStringLiteral("Message of an alert that a movie, GIF or still could not be made")));
+    return common::failureAlert(record_keys::recordingFailure, QStringLiteral("Recording failed"), error);
 }
 
 AlertPresenter keyWindowAlertPresenter()

@@ -210,12 +210,14 @@ TEST_F(GifPreviewTest, AClosedShareSheetChangesNothingACompletedShareSkipsTheWar
     EXPECT_FALSE(std::filesystem::exists(gif));
 }
 
-TEST_F(GifPreviewTest, AFailedShareShowsWhyAndKeepsTheFlag)
+TEST_F(GifPreviewTest, AFailedShareSaysSoInTheApplicationsWordsAndKeepsTheFlag)
 {
     start();
-    handleGifShareCompletion(canvas, toolbar, hasSavedGif, false, false, QStringLiteral("The disk is full."));
+    handleGifShareCompletion(
+        canvas, toolbar, hasSavedGif, false, false, QStringLiteral("GifError.finalizeImageFailed: the disk is full"));
     ASSERT_TRUE(waitUntil([&] { return shownAlert(*toolbar) != nullptr; }));
-    EXPECT_EQ(shownAlert(*toolbar)->text(), "The disk is full.");
+    EXPECT_EQ(shownAlert(*toolbar)->text(), common::localizedString("preview.gif-export-failure.message"))
+        << "what went wrong goes to the log";
     closeAlert();
     EXPECT_FALSE(*hasSavedGif);
 }

@@ -164,14 +164,15 @@ TEST_F(PreviewVideoExportTest, AGoneManagerRejectsItsExportWithNilSelf)
     EXPECT_EQ(*error, PreviewVideoError::nilSelf);
 }
 
-TEST_F(PreviewVideoExportTest, AFailedExportShowsWhyOnceThePanelHidesAndDoneStillWarns)
+TEST_F(PreviewVideoExportTest, AFailedExportSaysSoInWordsOnceThePanelHidesAndDoneStillWarns)
 {
     openWithMixer(recording);
     std::filesystem::remove(recording); // the picture's source is gone
     QTest::mouseClick(toolbar().activityButton(), Qt::LeftButton);
     ASSERT_TRUE(alertShows());
     EXPECT_EQ(alert()->windowTitle(), common::localizedString(QStringLiteral("alert.failure.title")));
-    EXPECT_FALSE(alert()->text().isEmpty()); // why
+    // The application's words: the exporter's own (its error's name, the file) go to the log.
+    EXPECT_EQ(alert()->text(), common::localizedString(QStringLiteral("preview.video-export-failure.message")));
     EXPECT_FALSE(manager->canvasViewController()->progressContainerView()->isVisible());
     EXPECT_TRUE(toolbar().isEnabled());
     EXPECT_FALSE(manager->outputURL());

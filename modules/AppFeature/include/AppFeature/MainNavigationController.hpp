@@ -62,7 +62,7 @@ private:
         const model::CompositionDocument& document, const QString& storeIdentifier) const;
     [[nodiscard]] std::shared_ptr<platform::ui::ViewController> makeProjectView(
         const model::CompositionDocument& document);
-    void showFailure(const QString& message);
+    void showFailure(std::unique_ptr<QMessageBox> alert);
 
     ApplicationEnvironment environment_;
     std::shared_ptr<gallery_view::GalleryViewController> gallery_;

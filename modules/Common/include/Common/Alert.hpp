@@ -3,6 +3,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,6 +49,18 @@ void fitAlertToTitle(QMessageBox& alert);
 // handler, when given, with the pressed button. Not yet presented: the caller presents it. GUI thread only.
 [[nodiscard]] std::unique_ptr<QMessageBox> okayAlert(const std::optional<QString>& title,
     const std::optional<QString>& message, std::function<void(QAbstractButton*)> handler = {});
+
+// Writes what a failure's error says (its codes, file names, libraries' words) to the log after `context`. That text
+// is for developers: alerts never show it.
+void logFailure(const QString& context, const QString& detail);
+
+// An okay alert that says what failed in the application's words: the title "alert.failure.title" over the text of
+// `messageKey`. The error's own text goes to the log after `context` (logFailure). Not yet presented.
+[[nodiscard]] std::unique_ptr<QMessageBox> failureAlert(const QString& messageKey, const QString& context,
+    const std::exception_ptr& error, std::function<void(QAbstractButton*)> handler = {});
+// The same for a failure told by a text (a library's or a sheet's own words), which goes to the log only.
+[[nodiscard]] std::unique_ptr<QMessageBox> failureAlert(const QString& messageKey, const QString& context,
+    const QString& detail, std::function<void(QAbstractButton*)> handler = {});
 
 // Shows the permission alert later, on the main queue, from the key window: the message, an okay button, and
 // when the environment has a settings URL a button that opens it. Callable from any thread.

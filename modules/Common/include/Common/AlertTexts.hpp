@@ -5,6 +5,7 @@ namespace common {
 // Keys of the alert and permission texts; their English texts are in the application's translation source.
 namespace alert_keys {
 inline constexpr const char* okayButton = "action.okay.button";
+inline constexpr const char* failureTitle = "alert.failure.title";
 inline constexpr const char* permissionFailureTitle = "privacy.permission-failure.title";
 inline constexpr const char* fixPermissionFailureButton = "privacy.fix-permission-failure.button";
 inline constexpr const char* cameraPermissionFailureMessage = "privacy.camera-permission-failure.message";

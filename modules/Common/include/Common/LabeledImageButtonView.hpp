@@ -10,7 +10,8 @@ namespace common {
 
 // A button showing an image, with a title under it. Both fit whatever bounds the view is given: the title takes
 // one line at the bottom, its font made smaller (down to smallestTitleSize) until the title fits the width, and the
-// button fills what is above it with an image of at most imageSize.
+// button fills what is above it with an image of at most imageSize. Image and title take the label colour of the
+// appearance shown, and change with it.
 class LabeledImageButtonView : public QWidget {
     Q_OBJECT
 
@@ -27,9 +28,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void layoutContents();
+    void applyColors();
 
     platform::ui::Button* button_;
     platform::ui::Label* titleLabel_;

@@ -24,6 +24,8 @@
 #include <QPointer>
 #include <QVariantMap>
 
+class QMessageBox;
+
 #include <array>
 #include <memory>
 #include <optional>
@@ -345,8 +347,12 @@ private:
     void resumeAfterReload();
     [[nodiscard]] bool isLeaving() const;
     void saveOnLeave();
+    // The alert that the project could not be saved, over the window (or the given widget); the failure's own words
+    // go to the log.
     void showSaveFailure(const QString& failure);
     static void showSaveFailure(const QString& failure, QWidget* over);
+    // Opens the alert over the widget; it deletes itself when closed.
+    static void openAlert(std::unique_ptr<QMessageBox> alert, QWidget* over);
     void addKeyCommands();
     void stepPdfPages(bool forward);
     void updateBarHeights(const platform::ui::TraitCollection& traits);

@@ -6,7 +6,8 @@
 
 namespace gallery_view {
 
-// What the failure alert of an export says: a missing element has its own advice, any other error is quoted.
+// What the failure alert of an export says, in the application's words: a missing element has its own advice, any
+// other error the general message (the error's own words are for the log).
 [[nodiscard]] QString exportFailureMessage(const std::exception_ptr& error);
 
 } // namespace gallery_view

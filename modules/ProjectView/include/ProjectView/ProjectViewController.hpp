@@ -40,6 +40,8 @@
 #include <memory>
 #include <optional>
 
+class QMessageBox;
+
 namespace metal_globals {
 class RenderableMTKView;
 }
@@ -224,7 +226,8 @@ private:
     void layOut();
     [[nodiscard]] bool isVerticallyCompact() const;
     void showLoadFailure(std::exception_ptr error);
-    void showFailure(const QString& message, QWidget* over, std::function<void()> then);
+    // Opens the failure alert over the widget; it deletes itself when closed.
+    void showFailure(std::unique_ptr<QMessageBox> alert, QWidget* over);
     void leave();
     [[nodiscard]] bool isTopScreen() const;
     void watchWindow();

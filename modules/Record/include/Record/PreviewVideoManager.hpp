@@ -114,7 +114,8 @@ private:
     };
     void preparePlayer(const LoadedAsset& asset);
     void playerItemStatusChanged(platform::media::PlayerItemStatus status);
-    void showPlaybackError(const std::optional<QString>& message);
+    // The alert that the movie cannot be played; what went wrong goes to the log.
+    void showPlaybackError(const QString& detail);
     [[nodiscard]] std::optional<double> duration() const;
     void updateScrubber();
     void addTimeObserver();

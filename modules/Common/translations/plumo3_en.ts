@@ -38,6 +38,10 @@
 %1</translation>
     </message>
     <message>
+        <source>drawing.frame-limit.message</source>
+        <translation>Animations can't have more than %1 frames!</translation>
+    </message>
+    <message>
         <source>drawing.frame-unreadable.message</source>
         <translation>This frame could not be read, so it cannot be changed. Select another frame and then this one again to try once more.</translation>
     </message>
@@ -60,6 +64,10 @@
     <message>
         <source>editor.project-locked.title</source>
         <translation>Project Locked</translation>
+    </message>
+    <message>
+        <source>gallery.delete-confirmation.title</source>
+        <translation>Delete the selected project?</translation>
     </message>
     <message>
         <source>gallery.delete-failure.message</source>
@@ -226,6 +234,14 @@ We apologize for the inconvenience.</translation>
     <message>
         <source>privacy.fix-permission-failure.button</source>
         <translation>Settings</translation>
+    </message>
+    <message>
+        <source>privacy.go-to-settings.button</source>
+        <translation>Go to Settings</translation>
+    </message>
+    <message>
+        <source>privacy.permission-denied.title</source>
+        <translation>Permission Denied</translation>
     </message>
     <message>
         <source>privacy.permission-failure.title</source>

@@ -359,12 +359,14 @@ void ChooserTableViewController::showPhotosPermissionAlert()
     auto* alert = new QMessageBox(view()->window());
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setWindowModality(Qt::WindowModal);
-    alert->setWindowTitle(QStringLiteral("Permission Denied"));
-    alert->setText(QStringLiteral("Permission Denied"));
+    const QString title = common::localizedString(QStringLiteral("privacy.permission-denied.title"));
+    alert->setWindowTitle(title);
+    alert->setText(title);
     alert->setInformativeText(common::localizedString(QStringLiteral("privacy.photos-permission-failure.message")));
     common::fitAlertToTitle(*alert);
-    QPushButton* settings = alert->addButton(QStringLiteral("Go to Settings"), QMessageBox::AcceptRole);
-    alert->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    QPushButton* settings = alert->addButton(
+        common::localizedString(QStringLiteral("privacy.go-to-settings.button")), QMessageBox::AcceptRole);
+    alert->addButton(common::localizedString(QStringLiteral("action.cancel.button")), QMessageBox::RejectRole);
     alert->setDefaultButton(settings);
     connect(settings, &QPushButton::clicked, this, [this] {
         if (environment_.openPhotoLibrarySettings) {

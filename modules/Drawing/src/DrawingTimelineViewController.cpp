@@ -74,7 +74,7 @@ DrawingTimelineViewController::DrawingTimelineViewController(SharedDrawingLoadab
                 const auto count = drawingCount(store->model());
                 if (count == maximumDrawingCount) {
                     auto alert = common::okayAlert(common::localizedString(QStringLiteral("alert.failure.title")),
-                        QStringLiteral("Animations can't have more than %1 frames!").arg(maximumDrawingCount));
+                        common::localizedString(QStringLiteral("drawing.frame-limit.message")).arg(maximumDrawingCount));
                     alert->setParent(weak->view()->window(), Qt::Dialog);
                     alert->setAttribute(Qt::WA_DeleteOnClose);
                     alert.release()->open();

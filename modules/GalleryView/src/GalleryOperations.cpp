@@ -131,7 +131,7 @@ void GalleryViewController::deleteProject(const QUuid& id, std::function<void()>
     auto alert = std::make_unique<QMessageBox>();
     alert->setIcon(QMessageBox::NoIcon);
     alert->setTextFormat(Qt::PlainText);
-    alert->setText(QStringLiteral("Delete the selected project?"));
+    alert->setText(common::localizedString(QStringLiteral("gallery.delete-confirmation.title")));
     alert->addButton(common::localizedString(QStringLiteral("action.delete.button")), QMessageBox::DestructiveRole);
     QPushButton* cancel
         = alert->addButton(common::localizedString(QStringLiteral("action.cancel.button")), QMessageBox::RejectRole);

@@ -73,6 +73,13 @@ struct PlaybackProject {
     int linkFramesPerSecond = 0;
 };
 
+// A frame played: as it began, the wall clock and the sound handed out; the tick it drew; in seconds.
+struct Moment {
+    double wall = 0;
+    double clock = 0;
+    double sound = 0;
+};
+
 struct Playback {
     explicit Playback(const PlaybackProject& project)
     {
@@ -150,6 +157,7 @@ struct Playback {
         tickBeforeFrame = editor->playTick();
         soundAtFrame = output != nullptr ? output->soundSeconds() : 0;
         latestPull = output != nullptr ? output->latestPull() : 0;
+        wallAtFrame = platform::media::hostTimeNow();
     }
 
     // A frame plays when it takes a tick of its own: not the frames of the lead before the sound, nor the one that
@@ -167,12 +175,7 @@ struct Playback {
         }
         // The tick drawn against the sound handed out as the frame began, in frame periods.
         offsets.push_back(*tick - soundAtFrame * 60);
-        const double now = platform::media::hostTimeNow();
-        // From the first frame after the sound began.
-        if (!firstPlayed && soundAtFrame > 0) {
-            firstPlayed = Moment { now, *tick / 60, soundAtFrame };
-        }
-        lastPlayed = Moment { now, *tick / 60, soundAtFrame };
+        played.push_back({ wallAtFrame, *tick / 60, soundAtFrame });
     }
 
     void reset()
@@ -180,19 +183,28 @@ struct Playback {
         playingFrames = 0;
         drawnFrames = 0;
         offsets.clear();
-        firstPlayed.reset();
+        played.clear();
         latestPull = 0;
     }
 
-    // Seconds the play clock and the sound handed out gained on the wall clock from the first frame played to the
-    // last (negative: fell behind).
-    [[nodiscard]] double clockDrift() const
+    // Frames drawn over the link's frame periods from the first frame played to the last: a frame the timer
+    // could not start in its period counts as dropped too.
+    [[nodiscard]] double drawnPerLinkPeriod(int framesPerSecond) const
     {
-        return firstPlayed ? (lastPlayed.clock - firstPlayed->clock) - (lastPlayed.wall - firstPlayed->wall) : 0;
+        return played.empty() ? 0
+                              : drawnFrames / ((played.back().wall - played.front().wall) * framesPerSecond + 1);
     }
-    [[nodiscard]] double soundDrift() const
+
+    // Seconds the play clock and the sound handed out gained on the wall clock from the first frame played after
+    // the sound began to the last, each read as its frame began (negative: fell behind).
+    [[nodiscard]] double drift(double Moment::* of) const
     {
-        return firstPlayed ? (lastPlayed.sound - firstPlayed->sound) - (lastPlayed.wall - firstPlayed->wall) : 0;
+        const auto first
+            = std::find_if(played.begin(), played.end(), [](const Moment& moment) { return moment.sound > 0; });
+        if (first == played.end()) {
+            return 0;
+        }
+        return (played.back().*of - (*first).*of) - (played.back().wall - first->wall);
     }
 
     QTemporaryDir media;
@@ -209,13 +221,8 @@ struct Playback {
     double soundAtFrame = 0;
     double latestPull = 0; // read while the output lives: it goes with the playback
     std::vector<double> offsets;
-    struct Moment {
-        double wall = 0;
-        double clock = 0;
-        double sound = 0;
-    };
-    std::optional<Moment> firstPlayed;
-    Moment lastPlayed;
+    double wallAtFrame = 0;
+    std::vector<Moment> played;
 };
 
 const PlaybackProject oneMovie { { { Qt::red, QPointF() } }, 1, 0 };
@@ -305,7 +312,8 @@ void BM_EditorPlaybackTenSeconds(benchmark::State& state)
 BENCHMARK(BM_EditorPlaybackTenSeconds)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 // The four movies played for ten seconds against the 30 Hz link, as the machine is (argument 0) and with two busy
-// threads a core beside (1): frames drawn per link frame of the playing span, the play clock's and the sound's
+// threads a core beside (1): frames drawn per link frame that came and per link period of the playing span (the
+// timer's frames come late or not at all when the GUI thread is busy), the play clock's and the sound's
 // drift from the wall clock over it (milliseconds; the sound handed out leads the picture by up to 0.6 frame
 // periods of 60 ticks, see above), the sound's distance from the drawn tick at the end, and how late the output's
 // thread took its sound at the worst.
@@ -326,8 +334,9 @@ void BM_EditorPlaybackFourMovies(benchmark::State& state)
     state.counters["link_frames"] = p.playingFrames;
     state.counters["drawn_per_link_frame"]
         = p.playingFrames > 0 ? static_cast<double>(p.drawnFrames) / p.playingFrames : 0;
-    state.counters["clock_drift_ms"] = p.clockDrift() * 1000;
-    state.counters["sound_drift_ms"] = p.soundDrift() * 1000;
+    state.counters["drawn_per_link_period"] = p.drawnPerLinkPeriod(fourMovies.linkFramesPerSecond);
+    state.counters["clock_drift_ms"] = p.drift(&Moment::clock) * 1000;
+    state.counters["sound_drift_ms"] = p.drift(&Moment::sound) * 1000;
     state.counters["tick_offset_end_frames"] = end.empty() ? 0 : bench_support::median(end);
     state.counters["sound_pull_late_max_ms"] = p.latestPull * 1000;
     state.counters["load_before"] = loadBefore;

@@ -291,7 +291,8 @@ private:
 // sound handed out leads by 0 to 0.6 frame periods even when picture and sound are in step.
 void BM_EditorPlaybackTenSeconds(benchmark::State& state)
 {
-    Playback& p = sharedUntilAppQuits<OneMoviePlayback>();
+    // Let go at the end, so that the editor does not stay open beside the benchmarks after it.
+    OneMoviePlayback p;
     for (auto _ : state) {
         playOnce(p);
     }

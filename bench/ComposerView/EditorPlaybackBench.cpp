@@ -2,7 +2,7 @@
 // display-link frames that drew the canvas, and how far the drawn tick lay from the sound handed out, in frame
 // periods. Beside it, a project of four keyed 1920 x 1080 movies (one to a quarter of the canvas) played against a
 // 30 Hz display link, at whatever load the machine has and with busy threads beside it (two a core): the frames
-// drawn per link frame, and how far the play clock and the sound handed out drifted from the wall clock.
+// drawn per link period, and how far the play clock and the sound handed out drifted from the wall clock.
 #include <AppFeature/ApplicationEnvironment.hpp>
 #include <ComposerView/CanvasViewController.hpp>
 #include <ComposerView/ComposerViewController.hpp>

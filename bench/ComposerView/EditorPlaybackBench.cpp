@@ -1,6 +1,8 @@
 // The editor plays ten seconds of a keyed 1920 x 1080 movie over a picture in a 1280 x 720 window: the share of
 // display-link frames that drew the canvas, and how far the drawn tick lay from the sound handed out, in frame
-// periods.
+// periods. Beside it, a project of four keyed 1920 x 1080 movies (one to a quarter of the canvas) played against a
+// 30 Hz display link, at whatever load the machine has and with busy threads beside it (two a core): the frames
+// drawn per link period, and how far the play clock and the sound handed out drifted from the wall clock.
 #include <AppFeature/ApplicationEnvironment.hpp>
 #include <ComposerView/CanvasViewController.hpp>
 #include <ComposerView/ComposerViewController.hpp>
@@ -20,6 +22,7 @@
 #include <Worker/WorkerServices.hpp>
 
 #include <platform/async/MainQueue.hpp>
+#include <platform/media/HostClock.hpp>
 #include <platform/ui/WindowHost.hpp>
 
 #include <benchmark/benchmark.h>
@@ -28,9 +31,12 @@
 #include <QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -60,8 +66,22 @@ public:
     }
 };
 
+// Where each keyed movie sits and in which colour, and the display link's rate (0: as the editor asks).
+struct PlaybackProject {
+    std::vector<std::pair<QColor, QPointF>> keyedMovies;
+    double keyedScale = 1;
+    int linkFramesPerSecond = 0;
+};
+
+// A frame played: as it began, the wall clock and the sound handed out; the tick it drew; in seconds.
+struct Moment {
+    double wall = 0;
+    double clock = 0;
+    double sound = 0;
+};
+
 struct Playback {
-    Playback()
+    explicit Playback(const PlaybackProject& project)
     {
         worker::WorkerServices services;
         services.storedVideos = movies;
@@ -69,25 +89,29 @@ struct Playback {
         dispatch = std::make_unique<worker::WorkerDispatch>(services);
 
         const QRectF full(-960, -540, 1920, 1080);
-        const auto still = [] {
-            const auto node = [](std::int64_t tick) {
-                return rendering_model::SegmentedRenderingModelNode::make(tick, QPointF(), 0, QPointF(1, 1), 1);
+        const auto still = [](QPointF location, double scale) {
+            const auto node = [&](std::int64_t tick) {
+                return rendering_model::SegmentedRenderingModelNode::make(tick, location, 0, QPointF(scale, scale), 1);
             };
             return std::make_shared<rendering_model::SegmentedRenderingModel>(
                 QPointF(), false, std::vector<rendering_model::SegmentedNodePointer> { node(0), node(projectTicks) });
         };
         std::vector<model::ComposedElement> layers;
-        const auto add = [&](model::ComposableElementWrapper element, std::optional<common::ChromaFilter> key) {
+        const auto add = [&](model::ComposableElementWrapper element, std::optional<common::ChromaFilter> key,
+                             QPointF location, double scale) {
             auto worker = dispatch->makeWorker(element);
             layers.emplace_back(1, key, std::nullopt, std::move(element), QUuid::createUuid(), false,
-                static_cast<std::int64_t>(layers.size()), nullptr, nullptr, still(), 0, std::nullopt, 0,
-                std::move(worker));
+                static_cast<std::int64_t>(layers.size()), nullptr, nullptr, still(location, scale), 0, std::nullopt,
+                0, std::move(worker));
         };
-        add(model::ImageElement(QUuid::createUuid(), full), std::nullopt);
-        const model::VideoElement video(QUuid::createUuid(), full, static_cast<double>(projectTicks), {});
-        movies->paths.emplace(video.id(),
-            bench_support::writeKeyedMovie(media.filePath(QStringLiteral("keyed.mov")), QSize(1920, 1080), Qt::red, seconds));
-        add(video, common::ChromaFilter(true, QColor(0, 255, 0), 0.3F, 0.1F));
+        add(model::ImageElement(QUuid::createUuid(), full), std::nullopt, QPointF(), 1);
+        for (const auto& [colour, location] : project.keyedMovies) {
+            const model::VideoElement video(QUuid::createUuid(), full, static_cast<double>(projectTicks), {});
+            const QString name = QStringLiteral("keyed-%1.mov").arg(movies->paths.size());
+            movies->paths.emplace(
+                video.id(), bench_support::writeKeyedMovie(media.filePath(name), QSize(1920, 1080), colour, seconds));
+            add(video, common::ChromaFilter(true, QColor(0, 255, 0), 0.3F, 0.1F), location, project.keyedScale);
+        }
 
         const model::CompositionDocument document(model::Composition(full, layers, QUuid::createUuid()),
             std::nullopt, model::CameraDevice::wideAngleCamera, model::CameraPosition::back, model::CaptureType::video,
@@ -106,9 +130,9 @@ struct Playback {
         };
         editor->playbackServices.makeAudioOutput
             = [this] { return std::make_unique<bench_support::CountedOutput>(&output); };
-        editor->playbackServices.makeDisplayLink = [this] {
+        editor->playbackServices.makeDisplayLink = [this, rate = project.linkFramesPerSecond] {
             return std::make_unique<bench_support::CountingDisplayLink>(
-                [this] { beforeFrame(); }, [this] { afterFrame(); });
+                [this] { beforeFrame(); }, [this] { afterFrame(); }, rate);
         };
         window.resize(1280, 720);
         window.setRootViewController(editor);
@@ -132,6 +156,8 @@ struct Playback {
     {
         tickBeforeFrame = editor->playTick();
         soundAtFrame = output != nullptr ? output->soundSeconds() : 0;
+        latestPull = output != nullptr ? output->latestPull() : 0;
+        wallAtFrame = platform::media::hostTimeNow();
     }
 
     // A frame plays when it takes a tick of its own: not the frames of the lead before the sound, nor the one that
@@ -149,6 +175,36 @@ struct Playback {
         }
         // The tick drawn against the sound handed out as the frame began, in frame periods.
         offsets.push_back(*tick - soundAtFrame * 60);
+        played.push_back({ wallAtFrame, *tick / 60, soundAtFrame });
+    }
+
+    void reset()
+    {
+        playingFrames = 0;
+        drawnFrames = 0;
+        offsets.clear();
+        played.clear();
+        latestPull = 0;
+    }
+
+    // Frames drawn over the link's frame periods from the first frame played to the last: a frame the timer
+    // could not start in its period counts as dropped too.
+    [[nodiscard]] double drawnPerLinkPeriod(int framesPerSecond) const
+    {
+        return played.empty() ? 0
+                              : drawnFrames / ((played.back().wall - played.front().wall) * framesPerSecond + 1);
+    }
+
+    // Seconds the play clock and the sound handed out gained on the wall clock from the first frame played after
+    // the sound began to the last, each read as its frame began (negative: fell behind).
+    [[nodiscard]] double drift(double Moment::* of) const
+    {
+        const auto first
+            = std::find_if(played.begin(), played.end(), [](const Moment& moment) { return moment.sound > 0; });
+        if (first == played.end()) {
+            return 0;
+        }
+        return (played.back().*of - (*first).*of) - (played.back().wall - first->wall);
     }
 
     QTemporaryDir media;
@@ -163,7 +219,70 @@ struct Playback {
     std::uint64_t lastRendererId = 0;
     std::optional<double> tickBeforeFrame;
     double soundAtFrame = 0;
+    double latestPull = 0; // read while the output lives: it goes with the playback
     std::vector<double> offsets;
+    double wallAtFrame = 0;
+    std::vector<Moment> played;
+};
+
+const PlaybackProject oneMovie { { { Qt::red, QPointF() } }, 1, 0 };
+
+// Four movies, one to a quarter of the canvas.
+const PlaybackProject fourMovies { { { Qt::red, QPointF(-480, -270) }, { Qt::blue, QPointF(480, -270) },
+                                       { Qt::magenta, QPointF(-480, 270) }, { Qt::yellow, QPointF(480, 270) } },
+    0.5, 30 };
+
+struct OneMoviePlayback : Playback {
+    OneMoviePlayback()
+        : Playback(oneMovie)
+    {
+    }
+};
+
+struct FourMoviePlayback : Playback {
+    FourMoviePlayback()
+        : Playback(fourMovies)
+    {
+    }
+};
+
+void playOnce(Playback& p)
+{
+    p.reset();
+    p.editor->togglePlayback();
+    MainQueue::runUntil([&] { return p.editor->isPlaying(); }, 120s);
+    MainQueue::runUntil([&] { return !p.editor->isPlaying(); }, 120s);
+}
+
+// Threads that keep cores busy while they live.
+class BusyThreads {
+public:
+    explicit BusyThreads(unsigned count)
+    {
+        for (unsigned index = 0; index < count; ++index) {
+            threads_.emplace_back([this] {
+                unsigned long long spin = 0;
+                while (!stop_.load(std::memory_order_relaxed)) {
+                    spin = spin * 6364136223846793005ULL + 1442695040888963407ULL;
+                }
+                sink_.fetch_add(spin, std::memory_order_relaxed);
+            });
+        }
+    }
+    ~BusyThreads()
+    {
+        stop_ = true;
+        for (auto& thread : threads_) {
+            thread.join();
+        }
+    }
+    BusyThreads(const BusyThreads&) = delete;
+    BusyThreads& operator=(const BusyThreads&) = delete;
+
+private:
+    std::atomic<bool> stop_ { false };
+    std::atomic<unsigned long long> sink_ { 0 };
+    std::vector<std::thread> threads_;
 };
 
 // Ten seconds played from tick 0, where the movie's tone starts: drawn frames per display-link frame of the playing
@@ -172,14 +291,10 @@ struct Playback {
 // sound handed out leads by 0 to 0.6 frame periods even when picture and sound are in step.
 void BM_EditorPlaybackTenSeconds(benchmark::State& state)
 {
-    Playback& p = sharedUntilAppQuits<Playback>();
+    // Let go at the end, so that the editor does not stay open beside the benchmarks after it.
+    OneMoviePlayback p;
     for (auto _ : state) {
-        p.playingFrames = 0;
-        p.drawnFrames = 0;
-        p.offsets.clear();
-        p.editor->togglePlayback();
-        MainQueue::runUntil([&] { return p.editor->isPlaying(); }, 120s);
-        MainQueue::runUntil([&] { return !p.editor->isPlaying(); }, 120s);
+        playOnce(p);
     }
     std::vector<double> sizes(p.offsets.size());
     std::transform(p.offsets.begin(), p.offsets.end(), sizes.begin(), [](double offset) { return std::abs(offset); });
@@ -196,5 +311,39 @@ void BM_EditorPlaybackTenSeconds(benchmark::State& state)
     state.counters["load_average"] = bench_support::loadAverage();
 }
 BENCHMARK(BM_EditorPlaybackTenSeconds)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+
+// The four movies played for ten seconds against the 30 Hz link, as the machine is (argument 0) and with two busy
+// threads a core beside (1): frames drawn per link frame that came and per link period of the playing span (the
+// timer's frames come late or not at all when the GUI thread is busy), the play clock's and the sound's
+// drift from the wall clock over it (milliseconds; the sound handed out leads the picture by up to 0.6 frame
+// periods of 60 ticks, see above), the sound's distance from the drawn tick at the end, and how late the output's
+// thread took its sound at the worst.
+void BM_EditorPlaybackFourMovies(benchmark::State& state)
+{
+    Playback& p = sharedUntilAppQuits<FourMoviePlayback>();
+    const bool loaded = state.range(0) == 1;
+    const double loadBefore = bench_support::loadAverage();
+    for (auto _ : state) {
+        std::optional<BusyThreads> busy;
+        if (loaded) {
+            busy.emplace(2 * std::max(1U, std::thread::hardware_concurrency()));
+        }
+        playOnce(p);
+    }
+    const std::size_t endFrames = std::min<std::size_t>(p.offsets.size(), 15);
+    const std::vector<double> end(p.offsets.end() - static_cast<std::ptrdiff_t>(endFrames), p.offsets.end());
+    state.counters["link_frames"] = p.playingFrames;
+    state.counters["drawn_per_link_frame"]
+        = p.playingFrames > 0 ? static_cast<double>(p.drawnFrames) / p.playingFrames : 0;
+    state.counters["drawn_per_link_period"] = p.drawnPerLinkPeriod(fourMovies.linkFramesPerSecond);
+    state.counters["clock_drift_ms"] = p.drift(&Moment::clock) * 1000;
+    state.counters["sound_drift_ms"] = p.drift(&Moment::sound) * 1000;
+    state.counters["tick_offset_end_frames"] = end.empty() ? 0 : bench_support::median(end);
+    state.counters["sound_pull_late_max_ms"] = p.latestPull * 1000;
+    state.counters["load_before"] = loadBefore;
+    state.counters["load_after"] = bench_support::loadAverage();
+    state.SetLabel(loaded ? "two busy threads a core beside" : "as the machine is");
+}
+BENCHMARK(BM_EditorPlaybackFourMovies)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 } // namespace

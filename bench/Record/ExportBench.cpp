@@ -1,9 +1,11 @@
 // Exporting green-screen compositions to H.264 at preset medium, CRF 20: the offline movie writer (run as the
 // Record_export tool, a process of its own) beside the ffmpeg command line doing the same work (chromakey,
-// overlay, libx264 at the same settings, same clips), interleaved in pairs in one run. Each tool's wall time, CPU
-// time (user + system) and peak resident memory are medians over the pairs; the ratios divide ours by ffmpeg's,
-// except the speed-up, which is ffmpeg's wall time over ours. The load average is read before and after each
-// scene. PLUMO_EXPORT_FRAMES (300) and PLUMO_EXPORT_PAIRS (3) shorten a run while trying things out.
+// overlay, libx264 at the same settings, same clips, the green screen decoded once and split) and beside the
+// encoder alone (libx264 at the export's settings fed the finished frames raw: the floor), interleaved in rounds
+// (ffmpeg, ours, the encoder) in one run. Each tool's wall time, CPU time (user + system) and peak resident memory
+// are medians over the rounds; the ratios divide ours by ffmpeg's or either by the floor's, except the speed-up,
+// which is ffmpeg's wall time over ours. The load average is read before and after each scene.
+// PLUMO_EXPORT_FRAMES (300) and PLUMO_EXPORT_PAIRS (3 rounds) shorten a run while trying things out.
 //
 // Beside it: the pass-through of an opaque, unkeyed layer of a BT.709-tagged, a BT.601-tagged and an untagged clip,
 // and of a drawn (keyed) layer of the BT.709 clip, against ffmpeg's own pass-through (PSNR against the source, and
@@ -30,6 +32,7 @@
 
 namespace {
 
+using export_bench::Background;
 using export_bench::Layout;
 using export_bench::ProcessCost;
 using export_bench::Scene;
@@ -87,12 +90,16 @@ void ExportAgainstCommandLine(benchmark::State& state, Scene scene)
     const int pairs = environmentNumber("PLUMO_EXPORT_PAIRS", 3);
     (void)export_bench::backgroundClip(scratch(), scene); // made before timing
     (void)export_bench::greenScreenClip(scratch(), scene);
-    const auto ffmpeg = export_bench::ffmpegExportCommand(scene, scratch(), scratch() / "ffmpeg.mov");
+    const auto theirMovie = scratch() / "ffmpeg.mov";
+    const auto ffmpeg = export_bench::ffmpegExportCommand(scene, scratch(), theirMovie);
     const auto ours = export_bench::exportToolCommand(exportTool(), scene, scratch(), scratch() / "plumo.mov");
+    const auto frames = scratch() / "finished.yuv";
+    const auto floor = export_bench::encoderFloorCommand(scene, frames, scratch() / "floor.mov");
     for (auto _ : state) {
         const double loadBefore = loadAverage();
         Costs theirs;
         Costs mine;
+        Costs alone;
         for (int pair = 0; pair < pairs; ++pair) {
             const auto command = export_bench::runMeasured(ffmpeg);
             const auto written = export_bench::runMeasured(ours);
@@ -100,19 +107,36 @@ void ExportAgainstCommandLine(benchmark::State& state, Scene scene)
                 state.SkipWithError("an export failed");
                 return;
             }
+            // The floor encodes the finished frames, decoded once from the first movie, untimed.
+            if (pair == 0 && export_bench::runCommand(export_bench::rawFramesCommand(theirMovie, frames)) != 0) {
+                state.SkipWithError("the finished frames could not be decoded");
+                return;
+            }
+            const auto encoded = export_bench::runMeasured(floor);
+            if (encoded.exitCode != 0) {
+                state.SkipWithError("the encoder alone failed");
+                return;
+            }
             theirs.add(command);
             mine.add(written);
+            alone.add(encoded);
         }
+        std::filesystem::remove(frames);
         const double wall = median(mine.wall);
         state.SetIterationTime(wall);
         state.counters["plumo_s"] = wall;
         state.counters["ffmpeg_s"] = median(theirs.wall);
+        state.counters["floor_s"] = median(alone.wall);
         state.counters["speedup"] = median(theirs.wall) / wall;
         state.counters["plumo_cpu_s"] = median(mine.cpu);
         state.counters["ffmpeg_cpu_s"] = median(theirs.cpu);
+        state.counters["floor_cpu_s"] = median(alone.cpu);
         state.counters["cpu_ratio"] = median(mine.cpu) / median(theirs.cpu);
+        state.counters["plumo_cpu_over_floor"] = median(mine.cpu) / median(alone.cpu);
+        state.counters["ffmpeg_cpu_over_floor"] = median(theirs.cpu) / median(alone.cpu);
         state.counters["plumo_MiB"] = median(mine.peak);
         state.counters["ffmpeg_MiB"] = median(theirs.peak);
+        state.counters["floor_MiB"] = median(alone.peak);
         state.counters["memory_ratio"] = median(mine.peak) / median(theirs.peak);
         state.counters["load_before"] = loadBefore;
         state.counters["load_after"] = loadAverage();
@@ -336,11 +360,12 @@ void Conversion(benchmark::State& state)
 
 void registerScenes()
 {
-    const auto add = [](int layers, Layout layout, QSize size) {
+    const auto add = [](int layers, Layout layout, QSize size, Background background = Background::plain) {
         Scene scene;
         scene.keyedLayers = layers;
         scene.layout = layout;
         scene.size = size;
+        scene.background = background;
         scene.frames = environmentNumber("PLUMO_EXPORT_FRAMES", scene.frames);
         benchmark::RegisterBenchmark(("ExportAgainstCommandLine/" + scene.name()).c_str(), ExportAgainstCommandLine, scene)
             ->Iterations(1)
@@ -353,6 +378,10 @@ void registerScenes()
     add(8, Layout::fullFrame, { 1920, 1080 });
     add(1, Layout::fullFrame, { 1280, 720 });
     add(1, Layout::fullFrame, { 3840, 2160 });
+    // Backgrounds that are drawn, not passed through.
+    add(1, Layout::fullFrame, { 1920, 1080 }, Background::full444);
+    add(1, Layout::fullFrame, { 1920, 1080 }, Background::untaggedBt601);
+    add(1, Layout::fullFrame, { 1920, 1080 }, Background::scaledFrom720p);
 }
 
 const bool registered = (registerScenes(), true);

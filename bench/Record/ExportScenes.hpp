@@ -4,7 +4,7 @@
 
 // The compositions the export benchmarks write, the generated clips they play, and the ffmpeg command line that
 // does the same work: green-screen video layers keyed over a background video, written as H.264 at preset medium,
-// CRF 20.
+// CRF 20. Beside them, x264 alone encoding the finished frames at the export's settings: the floor both stand on.
 
 #include <QSize>
 
@@ -19,9 +19,17 @@ enum class Layout {
     scaled, // the keyed layers at half size, one to a quarter of the frame
 };
 
+enum class Background {
+    plain, // 4:2:0, BT.709 and tagged so, the movie's size: nothing changes it, so it is passed through
+    full444, // the same in 4:4:4, which has to be drawn
+    untaggedBt601, // BT.601 samples without colour tags, as ffmpeg writes RGB sources
+    scaledFrom720p, // a 1280 x 720 clip drawn up to the movie's size
+};
+
 struct Scene {
     int keyedLayers = 1;
     Layout layout = Layout::fullFrame;
+    Background background = Background::plain;
     QSize size { 1920, 1080 };
     int frames = 300;
     int frameRate = 30;
@@ -38,13 +46,22 @@ constexpr float keyThreshold = 0.2F;
 constexpr float keySmoothing = 0.1F;
 double ffmpegDistance(float ours);
 
-// Clips of the scene's size and length, made once in `folder` (BT.709, tagged so).
+// Clips of the scene's length, made once in `folder`: the background of the scene's kind, and the green screen
+// (the scene's size, 4:2:0, BT.709 and tagged so).
 std::filesystem::path backgroundClip(const std::filesystem::path& folder, const Scene& scene);
 std::filesystem::path greenScreenClip(const std::filesystem::path& folder, const Scene& scene);
 
-// The ffmpeg command line writing the scene to `output`, as an argument list (program first).
+// The ffmpeg command line writing the scene to `output`, as an argument list (program first): the best one for the
+// work, so the green screen shared by the keyed layers is decoded once and split, as the export decodes it once.
 std::vector<std::string> ffmpegExportCommand(
     const Scene& scene, const std::filesystem::path& folder, const std::filesystem::path& output);
+
+// The encoder alone: ffmpeg reading the scene's finished frames as raw 4:2:0 (`frames`, see rawFramesCommand) and
+// encoding them with libx264 at the export's settings, its thread count included.
+std::vector<std::string> encoderFloorCommand(
+    const Scene& scene, const std::filesystem::path& frames, const std::filesystem::path& output);
+// Decodes a written movie into raw 4:2:0 frames for the floor.
+std::vector<std::string> rawFramesCommand(const std::filesystem::path& movie, const std::filesystem::path& frames);
 
 // The export tool's arguments for the scene (program first): the tool writes it with the offline movie writer.
 std::vector<std::string> exportToolCommand(const std::filesystem::path& tool, const Scene& scene,

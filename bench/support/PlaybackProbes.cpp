@@ -52,10 +52,15 @@ std::filesystem::path writeKeyedMovie(const QString& path, QSize size, QColor co
     return writer.finish();
 }
 
-CountingDisplayLink::CountingDisplayLink(std::function<void()> beforeFrame, std::function<void()> afterFrame)
+CountingDisplayLink::CountingDisplayLink(
+    std::function<void()> beforeFrame, std::function<void()> afterFrame, int framesPerSecond)
     : beforeFrame_(std::move(beforeFrame))
     , afterFrame_(std::move(afterFrame))
+    , fixedRate_(framesPerSecond)
 {
+    if (fixedRate_ > 0) {
+        link_.setPreferredFramesPerSecond(fixedRate_);
+    }
 }
 
 void CountingDisplayLink::setCallback(Callback callback)

@@ -21,12 +21,16 @@ namespace bench_support {
 // out, and a 440 Hz tone from its first sample.
 [[nodiscard]] std::filesystem::path writeKeyedMovie(const QString& path, QSize size, QColor colour, int seconds);
 
-// The timer's frames, with a call before and after each.
+// The timer's frames, with a call before and after each; at `framesPerSecond` whatever rate is asked for, when it
+// is given (a display of that rate).
 class CountingDisplayLink final : public metal_globals::DisplayLink {
 public:
-    CountingDisplayLink(std::function<void()> beforeFrame, std::function<void()> afterFrame);
+    CountingDisplayLink(std::function<void()> beforeFrame, std::function<void()> afterFrame, int framesPerSecond = 0);
     void setCallback(Callback callback) override;
-    void setPreferredFramesPerSecond(int framesPerSecond) override { link_.setPreferredFramesPerSecond(framesPerSecond); }
+    void setPreferredFramesPerSecond(int framesPerSecond) override
+    {
+        link_.setPreferredFramesPerSecond(fixedRate_ > 0 ? fixedRate_ : framesPerSecond);
+    }
     void setPaused(bool paused) override { link_.setPaused(paused); }
     [[nodiscard]] bool isPaused() const override { return link_.isPaused(); }
     void invalidate() override { link_.invalidate(); }
@@ -36,6 +40,7 @@ private:
     metal_globals::TimerDisplayLink link_;
     std::function<void()> beforeFrame_;
     std::function<void()> afterFrame_;
+    int fixedRate_;
 };
 
 // The null output, which notes how much sound it has handed on from the first sample that is not silent (it runs,

@@ -134,28 +134,57 @@ __attribute__((target("avx2"))) __m256i packed(__m256 luma, __m256 red, __m256 g
         _mm256_or_si256(_mm256_slli_epi32(clampedChannel(luma, red), 16), alpha));
 }
 
+// The conversion's factors, each in every lane.
+struct Avx2Terms {
+    __m256i lumaOffset;
+    __m256i chromaOffset;
+    __m256 lumaScale;
+    __m256 half;
+    __m256 redFromV;
+    __m256 greenFromU;
+    __m256 greenFromV;
+    __m256 blueFromU;
+};
+
+__attribute__((target("avx2"))) Avx2Terms avx2Terms(const YuvToBgraTerms& terms)
+{
+    return { _mm256_set1_epi32(terms.lumaOffset), _mm256_set1_epi32(128), _mm256_set1_ps(terms.lumaScale),
+        _mm256_set1_ps(0.5F), _mm256_set1_ps(terms.redFromV), _mm256_set1_ps(terms.greenFromU),
+        _mm256_set1_ps(terms.greenFromV), _mm256_set1_ps(terms.blueFromU) };
+}
+
+// The chroma terms of eight chroma samples.
+struct Avx2Chroma {
+    __m256 red;
+    __m256 green;
+    __m256 blue;
+};
+
+__attribute__((target("avx2"))) Avx2Chroma avx2Chroma(const Avx2Terms& terms, const uint8_t* u, const uint8_t* v)
+{
+    const __m256 uc = centred(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(u)), terms.chromaOffset);
+    const __m256 vc = centred(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v)), terms.chromaOffset);
+    return { _mm256_mul_ps(vc, terms.redFromV),
+        _mm256_add_ps(_mm256_mul_ps(uc, terms.greenFromU), _mm256_mul_ps(vc, terms.greenFromV)),
+        _mm256_mul_ps(uc, terms.blueFromU) };
+}
+
+// Eight luma samples, scaled, with the half that makes the truncation round.
+__attribute__((target("avx2"))) __m256 avx2Luma(const Avx2Terms& terms, __m128i samples)
+{
+    return _mm256_add_ps(_mm256_mul_ps(centred(samples, terms.lumaOffset), terms.lumaScale), terms.half);
+}
+
 // At full chroma width: eight pixels, each with its own chroma sample.
 __attribute__((target("avx2"))) int rowAvx2FullChroma(
-    const YuvToBgraTerms& terms, const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* out, int width)
+    const YuvToBgraTerms& factors, const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* out, int width)
 {
-    const __m256i lumaOffset = _mm256_set1_epi32(terms.lumaOffset);
-    const __m256i chromaOffset = _mm256_set1_epi32(128);
-    const __m256 lumaScale = _mm256_set1_ps(terms.lumaScale);
-    const __m256 half = _mm256_set1_ps(0.5F);
-    const __m256 redFromV = _mm256_set1_ps(terms.redFromV);
-    const __m256 greenFromU = _mm256_set1_ps(terms.greenFromU);
-    const __m256 greenFromV = _mm256_set1_ps(terms.greenFromV);
-    const __m256 blueFromU = _mm256_set1_ps(terms.blueFromU);
+    const Avx2Terms terms = avx2Terms(factors);
     const int end = width / 8 * 8;
     for (int column = 0; column < end; column += 8) {
-        const auto eight = [column](const uint8_t* samples) {
-            return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(samples + column));
-        };
-        const __m256 uc = centred(eight(u), chromaOffset);
-        const __m256 vc = centred(eight(v), chromaOffset);
-        const __m256 luma = _mm256_add_ps(_mm256_mul_ps(centred(eight(y), lumaOffset), lumaScale), half);
-        const __m256i pixels = packed(luma, _mm256_mul_ps(vc, redFromV),
-            _mm256_add_ps(_mm256_mul_ps(uc, greenFromU), _mm256_mul_ps(vc, greenFromV)), _mm256_mul_ps(uc, blueFromU));
+        const Avx2Chroma chroma = avx2Chroma(terms, u + column, v + column);
+        const __m256 luma = avx2Luma(terms, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(y + column)));
+        const __m256i pixels = packed(luma, chroma.red, chroma.green, chroma.blue);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + static_cast<std::ptrdiff_t>(column) * 4), pixels);
     }
     return end;
@@ -163,33 +192,21 @@ __attribute__((target("avx2"))) int rowAvx2FullChroma(
 
 // AVX2 without FMA: a fused multiply-add rounds once where the scalar kernel rounds twice.
 __attribute__((target("avx2"))) int rowAvx2(
-    const YuvToBgraTerms& terms, const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* out, int width)
+    const YuvToBgraTerms& factors, const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* out, int width)
 {
-    const __m256i lumaOffset = _mm256_set1_epi32(terms.lumaOffset);
-    const __m256i chromaOffset = _mm256_set1_epi32(128);
-    const __m256 lumaScale = _mm256_set1_ps(terms.lumaScale);
-    const __m256 half = _mm256_set1_ps(0.5F);
-    const __m256 redFromV = _mm256_set1_ps(terms.redFromV);
-    const __m256 greenFromU = _mm256_set1_ps(terms.greenFromU);
-    const __m256 greenFromV = _mm256_set1_ps(terms.greenFromV);
-    const __m256 blueFromU = _mm256_set1_ps(terms.blueFromU);
+    const Avx2Terms terms = avx2Terms(factors);
     // Each chroma sample covers two pixels: lanes 0 0 1 1 2 2 3 3, then 4 4 5 5 6 6 7 7.
     const __m256i firstHalf = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3);
     const __m256i secondHalf = _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7);
     const int end = width / 16 * 16;
     for (int column = 0; column < end; column += 16) {
         const __m128i lumaSamples = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + column));
-        const __m256 uc = centred(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(u + column / 2)), chromaOffset);
-        const __m256 vc = centred(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(v + column / 2)), chromaOffset);
-        const __m256 red = _mm256_mul_ps(vc, redFromV);
-        const __m256 green = _mm256_add_ps(_mm256_mul_ps(uc, greenFromU), _mm256_mul_ps(vc, greenFromV));
-        const __m256 blue = _mm256_mul_ps(uc, blueFromU);
+        const Avx2Chroma chroma = avx2Chroma(terms, u + column / 2, v + column / 2);
         for (int part = 0; part < 2; ++part) {
             const __m256i lanes = part == 0 ? firstHalf : secondHalf;
             const __m128i samples = part == 0 ? lumaSamples : _mm_srli_si128(lumaSamples, 8);
-            const __m256 luma = _mm256_add_ps(_mm256_mul_ps(centred(samples, lumaOffset), lumaScale), half);
-            const __m256i pixels = packed(luma, _mm256_permutevar8x32_ps(red, lanes),
-                _mm256_permutevar8x32_ps(green, lanes), _mm256_permutevar8x32_ps(blue, lanes));
+            const __m256i pixels = packed(avx2Luma(terms, samples), _mm256_permutevar8x32_ps(chroma.red, lanes),
+                _mm256_permutevar8x32_ps(chroma.green, lanes), _mm256_permutevar8x32_ps(chroma.blue, lanes));
             _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + static_cast<std::ptrdiff_t>(column + part * 8) * 4), pixels);
         }
     }

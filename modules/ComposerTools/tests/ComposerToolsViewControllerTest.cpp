@@ -1,14 +1,12 @@
 #include "ToolsFakes.hpp"
 #include "ToolsFixtures.hpp"
+#include "ToolsHostStage.hpp"
 
 #include <ComposerTools/ComposerToolsViewController.hpp>
 
 #include <MetalGlobals/RenderableMTKView.hpp>
 #include <Camera/Camera.hpp>
-#include <HelpView/HelpViewController.hpp>
 #include <ThumbnailCache/ThumbnailCache.hpp>
-
-#include <platform/ui/NavigationController.hpp>
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/ui/Animation.hpp>
@@ -31,74 +29,10 @@ namespace {
 using composer_tools_test::FakeGlobalRenderer;
 using composer_tools_test::FakeTool;
 using composer_tools_test::FakeTools;
+using composer_tools_test::HostStage;
 using composer_tools_test::imageLayer;
 using composer_tools_test::RecordingWorker;
 using Operation = ComposedElementToolUndoOperation;
-
-// The screen in a window of the given size, presented, over a picture layer 10 s long at tick 30.
-struct HostStage {
-    FakeTools tools;
-    std::shared_ptr<RecordingWorker> worker = std::make_shared<RecordingWorker>();
-    std::shared_ptr<FakeGlobalRenderer> global = std::make_shared<FakeGlobalRenderer>();
-    std::shared_ptr<thumbnail_cache::ThumbnailCache> cache
-        = thumbnail_cache::ThumbnailCache::make(std::nullopt, QSizeF(144, 90));
-    model::ComposedElement layer = imageLayer(600);
-    std::shared_ptr<ComposerToolsViewController> host;
-    platform::ui::WindowHost window;
-    std::vector<std::optional<model::ComposedElement>> results;
-    bool completed = false;
-    platform::reactive::DisposeBag bag;
-
-    explicit HostStage(std::optional<ComposedElementToolType> first = ComposedElementToolType::chroma,
-        QSize size = QSize(1024, 768))
-    {
-        layer.worker = worker;
-        TimelineThumbnailSource source;
-        source.cache = cache.get();
-        const QUuid elementId = layer.element.id();
-        source.provider = [elementId](const model::ComposableElementWrapper&) {
-            return std::make_shared<composer_tools_test::OneThumbnail>(elementId);
-        };
-        host = std::make_shared<ComposerToolsViewController>(
-            first, layer, 30, global, QSizeF(1280, 720), tools.factory(), source);
-        host->observable()
-            .subscribe([this](const std::optional<model::ComposedElement>& result) { results.push_back(result); },
-                {}, [this] { completed = true; })
-            .disposed(bag);
-        window.resize(size);
-        window.setRootViewController(host);
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, 20000));
-        host->didPresent();
-        settle();
-    }
-
-    void settle() { platform::async::testing::settleEvents(); }
-
-    bool waitFor(const std::function<bool()>& condition)
-    {
-        return platform::async::MainQueue::runUntil([&] {
-            QApplication::processEvents();
-            return condition();
-        }, std::chrono::milliseconds(10000));
-    }
-
-    void click(QWidget* widget)
-    {
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-        settle();
-    }
-
-    void key(int key, Qt::KeyboardModifiers modifiers = {})
-    {
-        QWidget* target = host->canvasViewController()->overlayView();
-        target->setFocus();
-        QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
-        settle();
-    }
-
-    bool panelShown(const FakeTool& tool) const { return tool.toolViewController()->view()->isVisible(); }
-};
 
 TEST(ComposerToolsViewControllerTest, OpensOnTheRequestedToolWithItsPanelGesturesAndOptions)
 {
@@ -364,30 +298,6 @@ TEST(ComposerToolsViewControllerTest, DraggingTheStripShowsTheProjectThenTheLaye
     stage.worker->finishSeeks();
     stage.settle();
     EXPECT_DOUBLE_EQ(stage.worker->renders.back().localTick, static_cast<double>(tick));
-}
-
-struct HelpCase {
-    const char* name;
-    QSize window;
-    const char* page;
-};
-
-TEST(ComposerToolsViewControllerTest, HelpOpensTheToolsPageInAPageSheet)
-{
-    for (const HelpCase c : { HelpCase { "tablet", QSize(1024, 768), "help_ipad" },
-             HelpCase { "phone", QSize(375, 700), "help_iphone" } }) {
-        HostStage stage(ComposedElementToolType::chroma, c.window);
-        stage.click(stage.host->upperToolViewController()->helpButton());
-        auto* navigation = dynamic_cast<platform::ui::NavigationController*>(stage.host->presentedViewController());
-        ASSERT_NE(navigation, nullptr) << c.name;
-        EXPECT_EQ(navigation->modalPresentationStyle(), platform::ui::PresentationStyle::pageSheet) << c.name;
-        auto* help = dynamic_cast<help_view::HelpViewController*>(navigation->topViewController());
-        ASSERT_NE(help, nullptr) << c.name;
-        EXPECT_EQ(help->filename(), QString::fromLatin1(c.page)) << c.name;
-        bool dismissed = false;
-        stage.host->dismiss(false, [&] { dismissed = true; });
-        stage.waitFor([&] { return dismissed; });
-    }
 }
 
 TEST(ComposerToolsViewControllerTest, DoneOnACameraLayerLetsGoOfTheCameraFirst)

@@ -7,6 +7,9 @@
 
 #include <QApplication>
 
+#include <functional>
+#include <optional>
+
 namespace {
 
 using text::testing::dejaVu;
@@ -22,9 +25,16 @@ public:
     {
         flown = element;
     }
-    void animatedTransitioningDidEnd(bool, bool, const std::optional<model::ComposableElementWrapper>&) override { }
+    void animatedTransitioningDidEnd(bool, bool, const std::optional<model::ComposableElementWrapper>&) override
+    {
+        if (atEnd) {
+            atEnd();
+        }
+    }
 
     std::optional<model::ComposableElementWrapper> flown;
+    // Runs as the flight ends, before the editor's side ends it.
+    std::function<void()> atEnd;
 };
 
 class Context final : public platform::ui::TransitionContext {
@@ -80,11 +90,16 @@ TEST(TextFlightTest, ATextLayerFliesIntoTheEditorAndTheNewElementFliesOut)
     {
         animated_transitioning::ComposerAnimatedTransitioning flyIn(true);
         Context context(&container, &navigation, editor.get());
+        // Read as the flight ends: a slow machine may finish the whole flight before a poll sees it begin.
+        std::optional<QString> textAsTheFlightEnds;
+        composer->atEnd = [&] { textAsTheFlightEnds = editor->textView()->text(); };
         flyIn.animateTransition(context);
         EXPECT_TRUE(fliesATextGlyphByGlyph(container));
-        ASSERT_TRUE(waitFor([&] { return composer->flown.has_value(); }));
-        EXPECT_TRUE(editor->textView()->text().isEmpty()) << "only the flying text shows";
         ASSERT_TRUE(waitFor([&] { return context.completed; }));
+        composer->atEnd = nullptr;
+        ASSERT_TRUE(composer->flown.has_value());
+        ASSERT_TRUE(textAsTheFlightEnds.has_value());
+        EXPECT_TRUE(textAsTheFlightEnds->isEmpty()) << "only the flying text shows";
     }
     EXPECT_EQ(editor->textView()->text(), QStringLiteral("Fly")) << "the text is back in the view";
     EXPECT_FALSE(editor->textView()->hasFocus());

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace platform::reactive {
@@ -72,6 +73,24 @@ TEST(Interval, RunsWithoutAnyoneHoldingTheSubscription)
     (void)interval(10ms, scheduler).take(3).subscribe([&](std::int64_t value) { values.push_back(value); });
     scheduler.advanceBy(100ms);
     EXPECT_EQ(values, (std::vector<std::int64_t> { 0, 1, 2 }));
+}
+
+TEST(Interval, ReleasesTheWholeChainWhenTheSchedulerDropsTheWaitingTick)
+{
+    // A countdown still running when its scheduler goes (a window closed mid-count): the operators downstream
+    // and what their handlers hold must go with the dropped tick.
+    auto held = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = held;
+    {
+        VirtualTimeScheduler scheduler;
+        const PublishSubject<Unit> cancel;
+        (void)interval(1000ms, scheduler)
+            .take(3)
+            .takeUntil(cancel.asObservable())
+            .subscribe([held = std::move(held)](std::int64_t) { });
+        scheduler.advanceBy(1500ms);
+    }
+    EXPECT_TRUE(watch.expired());
 }
 
 TEST(Interval, OnTheMainScheduler)

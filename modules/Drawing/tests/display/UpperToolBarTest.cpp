@@ -1,15 +1,13 @@
-// The upper tool bar: reset view, the spacers of its two arrangements, help in a page sheet, presentation and keys.
+// The upper tool bar: reset view, the spacers of its two arrangements and keys.
 #include "support/PanelHost.hpp"
 #include "support/ShotChecks.hpp"
+#include "support/UpperBarFixture.hpp"
 
 #include <Drawing/UpperToolViewController.hpp>
 
 #include <Common/ControlBuilders.hpp>
 
 #include <AppearanceScreenshots.hpp>
-
-#include <HelpView/FloatingViewController.hpp>
-#include <HelpView/HelpViewController.hpp>
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/testing/WindowActivation.hpp>
@@ -22,36 +20,6 @@ namespace {
 
 using namespace drawing;
 using namespace drawing_test;
-
-platform::ui::TraitCollection traitsOf(QSize window)
-{
-    return platform::ui::traitsForWindowSize(window, platform::ui::Appearance::light);
-}
-
-struct UpperBarFixture {
-    explicit UpperBarFixture(QSize window = QSize(1024, 768))
-        : bar(std::make_shared<UpperToolViewController>())
-        , host(std::make_shared<platform::ui::ViewController>())
-    {
-        store = makeDrawingStore(documentWith({}), bar->stateObservables(), makeDrawingUndoStack());
-        store->stateObservable()
-            .subscribe([this](const DrawingState& state) { actions.push_back(state.action); })
-            .disposed(bag);
-        windowHost.resize(window);
-        windowHost.setRootViewController(host);
-        host->applyTraitCollection(traitsOf(window));
-        host->embedChild(bar, host->view());
-        windowHost.show();
-        bar->view()->setGeometry(0, 0, window.width(), 44);
-    }
-
-    std::shared_ptr<UpperToolViewController> bar;
-    std::shared_ptr<platform::ui::ViewController> host;
-    platform::ui::WindowHost windowHost;
-    std::shared_ptr<DrawingStore> store;
-    platform::reactive::DisposeBag bag;
-    std::vector<DrawingAction> actions;
-};
 
 TEST(UpperToolBar, ResetPutsTheViewHomeAndClearsTheGestureOnlyWhenItIsNotHome)
 {
@@ -127,82 +95,6 @@ TEST(UpperToolBar, SpacersShareTheFreeWidthInTheProportionOfTheSizeClass)
     rotating.bar->view()->setGeometry(0, 0, 700, 44);
     const double spacer2 = rotating.bar->undoButton()->x() - rotating.bar->resetViewButton()->geometry().right() - 1;
     EXPECT_NEAR(rotating.bar->resetViewButton()->x(), spacer2 + 52, 1.0) << "the other set after rotating";
-}
-
-TEST(UpperToolBar, HelpOpensTheDrawingHelpInAPageSheetAndPresentationRunsTheCallersCompletion)
-{
-    UpperBarFixture fixture;
-    QTest::mouseClick(fixture.bar->helpButton(), Qt::LeftButton);
-    ASSERT_TRUE(platform::async::MainQueue::runUntil(
-        [&] { return fixture.host->presentedViewController() != nullptr; }, std::chrono::seconds(20)));
-    auto* presented = dynamic_cast<platform::ui::NavigationController*>(fixture.host->presentedViewController());
-    ASSERT_NE(presented, nullptr);
-    EXPECT_EQ(presented->modalPresentationStyle(), platform::ui::PresentationStyle::pageSheet);
-    auto* help = dynamic_cast<help_view::HelpViewController*>(presented->topViewController());
-    ASSERT_NE(help, nullptr);
-    EXPECT_EQ(help->filename(), QStringLiteral("help_drawing"));
-    bool dismissed = false;
-    fixture.host->dismiss(false, [&] { dismissed = true; });
-    ASSERT_TRUE(dismissed);
-
-    bool completed = false;
-    fixture.bar->present(std::make_shared<platform::ui::ViewController>(), false, [&] { completed = true; });
-    EXPECT_TRUE(platform::async::MainQueue::runUntil([&] { return completed; }, std::chrono::seconds(20)));
-
-    auto orphan = std::make_shared<UpperToolViewController>();
-    orphan->helpButton()->click();
-    EXPECT_EQ(orphan->presentedViewController(), nullptr) << "without a parent nothing is presented";
-}
-
-QWidget* topmostChild(QWidget& parent)
-{
-    QWidget* top = nullptr;
-    for (QObject* child : parent.children()) {
-        if (auto* widget = qobject_cast<QWidget*>(child); widget != nullptr && !widget->isWindow()) {
-            top = widget;
-        }
-    }
-    return top;
-}
-
-TEST(UpperToolBar, APresentationBringsTheFloatingPlayerToTheFrontAfterTheCallersCompletion)
-{
-    platform::testing::FocusLock focus;
-    UpperBarFixture fixture;
-    ASSERT_TRUE(platform::testing::showActive(fixture.windowHost));
-    help_view::FloatingViewController::show(QStringLiteral("keying"), QStringLiteral("Keying"),
-        QUrl(QStringLiteral("about:blank")), QUrl(), help_view::FloatingViewPosition::cornerBottomRight(),
-        fixture.host->view());
-    const auto player = help_view::FloatingViewController::current();
-    ASSERT_NE(player, nullptr);
-    QWidget* card = nullptr;
-    ASSERT_TRUE(platform::async::MainQueue::runUntil(
-        [&] {
-            for (auto* widget : fixture.windowHost.findChildren<QWidget*>()) {
-                if (widget->inherits("help_view::FloatingCardView") && widget->parentWidget() != nullptr) {
-                    card = widget;
-                }
-            }
-            return card != nullptr;
-        },
-        std::chrono::seconds(20)));
-    QWidget& layer = *card->parentWidget();
-    auto* cover = new QWidget(&layer);
-    cover->show();
-    cover->raise();
-
-    bool completed = false;
-    QWidget* topAtCompletion = nullptr;
-    fixture.bar->present(std::make_shared<platform::ui::ViewController>(), false, [&] {
-        completed = true;
-        topAtCompletion = topmostChild(layer);
-    });
-    ASSERT_TRUE(platform::async::MainQueue::runUntil([&] { return completed; }, std::chrono::seconds(20)));
-    EXPECT_NE(topAtCompletion, card) << "the caller's completion runs first";
-    EXPECT_EQ(topmostChild(layer), card);
-    player->close();
-    platform::async::MainQueue::runUntil(
-        [] { return help_view::FloatingViewController::current() == nullptr; }, std::chrono::seconds(20));
 }
 
 TEST(UpperToolBar, KeysClickTheirButtons)

@@ -73,9 +73,13 @@ inline Observable<std::int64_t> interval(std::chrono::milliseconds period, Sched
         };
         auto ticker = std::make_shared<Ticker>(down, period, scheduler);
         ticker->scheduleNext();
-        return Disposable::create([ticker] {
-            ticker->pending.dispose();
-            ticker->down.stop();
+        // Weakly: the downstream's subscription holds this disposable and the ticker holds the downstream, so a
+        // strong hold would keep the chain alive for good once the scheduler drops the waiting tick.
+        return Disposable::create([weak = std::weak_ptr<Ticker>(ticker)] {
+            if (const auto ticker = weak.lock()) {
+                ticker->pending.dispose();
+                ticker->down.stop();
+            }
         });
     });
 }

@@ -2,23 +2,14 @@
 
 #include <HelpView/FloatingViewController.hpp>
 
+#include <platform/testing/ChildWidgets.hpp>
+
 #include <QTest>
 
 namespace {
 
 using text::testing::EditorStage;
 using text::testing::waitFor;
-
-QWidget* topmostChild(QWidget& parent)
-{
-    QWidget* top = nullptr;
-    for (QObject* child : parent.children()) {
-        if (auto* widget = qobject_cast<QWidget*>(child); widget != nullptr && !widget->isWindow()) {
-            top = widget;
-        }
-    }
-    return top;
-}
 
 TEST(TextToolBarTest, APresentationBringsTheFloatingPlayerToTheFront)
 {
@@ -43,7 +34,7 @@ TEST(TextToolBarTest, APresentationBringsTheFloatingPlayerToTheFront)
     cover->show();
     cover->raise();
     QTest::mouseClick(stage.bar().textColorButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return topmostChild(layer) == card; }));
+    ASSERT_TRUE(waitFor([&] { return platform::testing::topmostChild(layer) == card; }));
     player->close();
     waitFor([] { return help_view::FloatingViewController::current() == nullptr; });
 }

@@ -6,6 +6,7 @@
 #include <HelpView/HelpViewController.hpp>
 
 #include <platform/async/MainQueue.hpp>
+#include <platform/testing/ChildWidgets.hpp>
 #include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/NavigationController.hpp>
 
@@ -41,17 +42,6 @@ TEST(UpperToolBar, HelpOpensTheDrawingHelpInAPageSheetAndPresentationRunsTheCall
     EXPECT_EQ(orphan->presentedViewController(), nullptr) << "without a parent nothing is presented";
 }
 
-QWidget* topmostChild(QWidget& parent)
-{
-    QWidget* top = nullptr;
-    for (QObject* child : parent.children()) {
-        if (auto* widget = qobject_cast<QWidget*>(child); widget != nullptr && !widget->isWindow()) {
-            top = widget;
-        }
-    }
-    return top;
-}
-
 TEST(UpperToolBar, APresentationBringsTheFloatingPlayerToTheFrontAfterTheCallersCompletion)
 {
     platform::testing::FocusLock focus;
@@ -82,11 +72,11 @@ TEST(UpperToolBar, APresentationBringsTheFloatingPlayerToTheFrontAfterTheCallers
     QWidget* topAtCompletion = nullptr;
     fixture.bar->present(std::make_shared<platform::ui::ViewController>(), false, [&] {
         completed = true;
-        topAtCompletion = topmostChild(layer);
+        topAtCompletion = platform::testing::topmostChild(layer);
     });
     ASSERT_TRUE(platform::async::MainQueue::runUntil([&] { return completed; }, std::chrono::seconds(20)));
     EXPECT_NE(topAtCompletion, card) << "the caller's completion runs first";
-    EXPECT_EQ(topmostChild(layer), card);
+    EXPECT_EQ(platform::testing::topmostChild(layer), card);
     player->close();
     platform::async::MainQueue::runUntil(
         [] { return help_view::FloatingViewController::current() == nullptr; }, std::chrono::seconds(20));

@@ -463,7 +463,7 @@ TEST(ProjectJourneySteps, MakeExportAndCarryTheProjectThroughAPackage)
     // The green-screen clip on the middle row, keyed by a click on its green and cropped through its subject; the
     // backdrop on the row under it, its corner cut out.
     ASSERT_TRUE(addFileOnRow(app, *editor, 1, clip));
-    writeScreenshots(app.window(), QStringLiteral("journey-video-layer-panel"));
+    writeScreenshots(app.window(), QStringLiteral("journey-clip-added-from-the-menu"));
     ASSERT_TRUE(keySelectedLayer(*editor, 0.1, 0.1));
     ASSERT_TRUE(cropSelectedLayerRight(*editor, cropRight));
     ASSERT_TRUE(addFileOnRow(app, *editor, 0, backdrop));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ToolsFakes.hpp"
+#include "ToolsPresentation.hpp"
 #include "ToolsFixtures.hpp"
 
 #include <ComposerTools/ComposerToolsViewController.hpp>
@@ -58,12 +59,7 @@ struct HostStage {
             .subscribe([this](const std::optional<model::ComposedElement>& result) { results.push_back(result); },
                 {}, [this] { completed = true; })
             .disposed(bag);
-        window.resize(size);
-        window.setRootViewController(host);
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, 20000));
-        host->didPresent();
-        settle();
+        presentInWindow(window, host, size);
     }
 
     void settle() { platform::async::testing::settleEvents(); }

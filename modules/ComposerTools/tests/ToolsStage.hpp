@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ToolsFakes.hpp"
+#include "ToolsPresentation.hpp"
 
 #include <ComposerTools/ComposedElementTools.hpp>
 #include <ComposerTools/ComposerToolsViewController.hpp>
@@ -45,12 +46,7 @@ struct ToolsStage {
         host->observable()
             .subscribe([this](const std::optional<model::ComposedElement>& result) { results.push_back(result); })
             .disposed(bag);
-        window.resize(size);
-        window.setRootViewController(host);
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, 20000));
-        host->didPresent();
-        settle();
+        presentInWindow(window, host, size);
     }
 
     void settle() { platform::async::testing::settleEvents(); }

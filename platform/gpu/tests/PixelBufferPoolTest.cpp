@@ -6,6 +6,7 @@
 #include <platform/gpu/RenderCommandEncoder.hpp>
 #include <platform/gpu/TextureCache.hpp>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace platform::gpu;
@@ -31,6 +32,26 @@ TEST(PixelBufferPoolTest, LendsLastReturnedFirstAndHonoursTheThreshold)
     EXPECT_EQ(first.get(), bAddress);
     EXPECT_EQ(second.get(), aAddress);
     EXPECT_EQ(pool.allocatedCount(), 2);
+}
+
+TEST(PixelBufferPoolTest, NewBuffersAreZeroedWhateverTheirSize)
+{
+    // Small blocks, and frame-sized ones laid out for huge pages (from just under 2 MiB to 1080p).
+    const struct {
+        int width;
+        int height;
+        PixelBufferFormat format;
+    } cases[] = { { 3, 2, PixelBufferFormat::bgra32 }, { 2047, 1024, PixelBufferFormat::oneComponent8 },
+        { 1920, 1080, PixelBufferFormat::bgra32 } };
+    for (const auto& size : cases) {
+        const auto buffer = PixelBuffer::create(size.width, size.height, size.format);
+        ASSERT_EQ(buffer->dataSize(), static_cast<std::size_t>(buffer->bytesPerRow()) * size.height);
+        const std::byte* bytes = buffer->baseAddress();
+        EXPECT_TRUE(
+            std::all_of(bytes, bytes + buffer->dataSize(), [](std::byte value) { return value == std::byte {}; }))
+            << size.width << "x" << size.height;
+        buffer->baseAddress()[buffer->dataSize() - 1] = std::byte { 1 };
+    }
 }
 
 TEST(PixelBufferPoolTest, BuffersOutliveTheirPool)

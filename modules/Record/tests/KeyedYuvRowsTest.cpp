@@ -158,6 +158,29 @@ TEST(KeyedYuvRowsTest, EveryVectorisedKernelGivesTheScalarKernelsValues)
     }
 }
 
+TEST(KeyedYuvRowsTest, EveryVectorisedKernelGivesTheScalarKernelsChromaMeans)
+{
+    // Rows of every sample beside every other, an odd width with a tail beyond the kernels' steps.
+    constexpr int width = 2 * 256 + 5;
+    std::vector<std::uint8_t> top(width);
+    std::vector<std::uint8_t> under(width);
+    for (int shift = 0; shift < 256; shift += 3) {
+        for (int index = 0; index < width; ++index) {
+            top[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(index % 2 == 0 ? index / 2 : shift);
+            under[static_cast<std::size_t>(index)] = static_cast<std::uint8_t>(255 - (index * 11 + shift) % 256);
+        }
+        constexpr int count = (width + 1) / 2;
+        std::vector<std::uint8_t> expected(count);
+        record::chromaMeanRowScalar(top.data(), under.data(), expected.data(), 0, count, width);
+        for (const auto kernel : record::vectorisedKeyedRowsKernels()) {
+            std::vector<std::uint8_t> actual(count);
+            const int done = record::chromaMeanRowVectorised(kernel, top.data(), under.data(), actual.data(), width / 2);
+            record::chromaMeanRowScalar(top.data(), under.data(), actual.data(), done, count, width);
+            ASSERT_EQ(actual, expected) << "kernel " << static_cast<int>(kernel) << " shift " << shift;
+        }
+    }
+}
+
 TEST(KeyedYuvRowsTest, BlendingKeepsEitherSideExactlyAtTheEndsOfTheCoverage)
 {
     const std::uint8_t below[2] = { 17, 240 };

@@ -75,9 +75,60 @@ void blendRowScalar(const std::uint8_t* below, const std::uint8_t* layer, const 
     }
 }
 
+void chromaMeanRowScalar(
+    const std::uint8_t* top, const std::uint8_t* under, std::uint8_t* out, int first, int count, int width)
+{
+    for (int index = first; index < count; ++index) {
+        const int left = index * 2;
+        const int right = std::min(left + 1, width - 1);
+        out[index] = static_cast<std::uint8_t>((top[left] + top[right] + under[left] + under[right] + 2) >> 2);
+    }
+}
+
 #if defined(__x86_64__)
 
 namespace {
+
+// The sums of the eight pairs of sixteen samples, in 16 bits.
+__m128i pairSumsSse2(__m128i samples)
+{
+    return _mm_add_epi16(_mm_and_si128(samples, _mm_set1_epi16(0xFF)), _mm_srli_epi16(samples, 8));
+}
+
+int chromaMeanRowSse2(const std::uint8_t* top, const std::uint8_t* under, std::uint8_t* out, int count)
+{
+    const int end = count / 8 * 8;
+    for (int index = 0; index < end; index += 8) {
+        const __m128i upper = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + index * 2));
+        const __m128i lower = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + index * 2));
+        const __m128i sums = _mm_add_epi16(_mm_add_epi16(pairSumsSse2(upper), pairSumsSse2(lower)), _mm_set1_epi16(2));
+        const __m128i means = _mm_srli_epi16(sums, 2);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + index), _mm_packus_epi16(means, means));
+    }
+    return end;
+}
+
+__attribute__((target("avx2"))) __m256i pairSumsAvx2(__m256i samples)
+{
+    return _mm256_add_epi16(_mm256_and_si256(samples, _mm256_set1_epi16(0xFF)), _mm256_srli_epi16(samples, 8));
+}
+
+__attribute__((target("avx2"))) int chromaMeanRowAvx2(
+    const std::uint8_t* top, const std::uint8_t* under, std::uint8_t* out, int count)
+{
+    const __m256i rounding = _mm256_set1_epi16(2);
+    const int end = count / 16 * 16;
+    for (int index = 0; index < end; index += 16) {
+        const __m256i upper = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + index * 2));
+        const __m256i lower = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + index * 2));
+        const __m256i means = _mm256_srli_epi16(
+            _mm256_add_epi16(_mm256_add_epi16(pairSumsAvx2(upper), pairSumsAvx2(lower)), rounding), 2);
+        // Packing works within each 128-bit lane: means 0-7 and 8-15 land in the low quadwords of the two lanes.
+        const __m256i bytes = _mm256_permute4x64_epi64(_mm256_packus_epi16(means, means), 0x08);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + index), _mm256_castsi256_si128(bytes));
+    }
+    return end;
+}
 
 // Four samples of a row, centred on 128, as floats.
 __m128 centredSse2(const std::uint8_t* samples)
@@ -231,6 +282,13 @@ int keyCoverageRowVectorised(KeyedRowsKernel kernel, const ChromaKeyTerms& terms
                                            : keyCoverageRowSse2(terms, u, v, coverage, count);
 }
 
+int chromaMeanRowVectorised(
+    KeyedRowsKernel kernel, const std::uint8_t* top, const std::uint8_t* under, std::uint8_t* out, int count)
+{
+    return kernel == KeyedRowsKernel::avx2 ? chromaMeanRowAvx2(top, under, out, count)
+                                           : chromaMeanRowSse2(top, under, out, count);
+}
+
 int blendRowVectorised(KeyedRowsKernel kernel, const std::uint8_t* below, const std::uint8_t* layer,
     const Coverage* coverage, std::uint8_t* out, int count, CoverageStep step)
 {
@@ -253,6 +311,8 @@ int blendRowVectorised(KeyedRowsKernel, const std::uint8_t*, const std::uint8_t*
 {
     return 0;
 }
+
+int chromaMeanRowVectorised(KeyedRowsKernel, const std::uint8_t*, const std::uint8_t*, std::uint8_t*, int) { return 0; }
 
 #endif
 

@@ -53,6 +53,12 @@ enum class CoverageStep { one, two };
 void blendRowScalar(const std::uint8_t* below, const std::uint8_t* layer, const Coverage* coverage, std::uint8_t* out,
     int first, int count, CoverageStep step);
 
+// Samples [first, count) of a 4:2:0 chroma row from two rows of 4:4:4 chroma `width` samples long (`under` may be
+// `top` at an odd bottom edge): each the rounded mean (a + b + c + d + 2) >> 2 of the 2 x 2 it covers, the last
+// column standing for the one beyond at an odd right edge.
+void chromaMeanRowScalar(
+    const std::uint8_t* top, const std::uint8_t* under, std::uint8_t* out, int first, int count, int width);
+
 // Vectorised kernels on x86-64: SSE2 (every such processor) and AVX2.
 enum class KeyedRowsKernel { sse2, avx2 };
 
@@ -63,6 +69,9 @@ std::vector<KeyedRowsKernel> vectorisedKeyedRowsKernels();
 // Only with a kernel of vectorisedKeyedRowsKernels().
 int keyCoverageRowVectorised(KeyedRowsKernel kernel, const ChromaKeyTerms& terms, const std::uint8_t* u,
     const std::uint8_t* v, Coverage* coverage, int count);
+// Whole pairs only: `count` at most width / 2.
+int chromaMeanRowVectorised(
+    KeyedRowsKernel kernel, const std::uint8_t* top, const std::uint8_t* under, std::uint8_t* out, int count);
 int blendRowVectorised(KeyedRowsKernel kernel, const std::uint8_t* below, const std::uint8_t* layer,
     const Coverage* coverage, std::uint8_t* out, int count, CoverageStep step);
 

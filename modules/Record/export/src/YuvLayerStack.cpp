@@ -41,27 +41,18 @@ void YuvLayerStack::start(const platform::media::YuvPlanes& bottom)
     if (!bottom.fullChroma) {
         return;
     }
-    for (int row = 0; row < size_.height(); ++row) {
-        std::memcpy(ownRow(0, row), rowOf(bottom, 0, row), static_cast<std::size_t>(size_.width()));
-    }
-    // Each chroma sample the rounded mean of the (up to) 2 x 2 it covers; at an odd edge the last column or row
-    // stands for the one beyond.
-    const int lastColumn = size_.width() - 1;
+    // The luma is borrowed as it is; the chroma is made 4:2:0 here.
+    const int width = size_.width();
     for (const std::size_t plane : { 1, 2 }) {
         for (int row = 0; row < chromaSize_.height(); ++row) {
             const std::uint8_t* top = rowOf(bottom, plane, row * 2);
             const std::uint8_t* under = rowOf(bottom, plane, std::min(row * 2 + 1, size_.height() - 1));
             std::uint8_t* out = ownRow(plane, row);
-            for (int column = 0; column < chromaSize_.width(); ++column) {
-                const int left = column * 2;
-                const int right = std::min(left + 1, lastColumn);
-                out[column] = static_cast<std::uint8_t>((top[left] + top[right] + under[left] + under[right] + 2) >> 2);
-            }
+            const int done = kernel_ ? chromaMeanRowVectorised(*kernel_, top, under, out, width / 2) : 0;
+            chromaMeanRowScalar(top, under, out, done, chromaSize_.width(), width);
         }
-    }
-    for (std::size_t plane = 0; plane < 3; ++plane) {
         frame_.data.at(plane) = reinterpret_cast<const std::byte*>(own_.at(plane).data());
-        frame_.bytesPerRow.at(plane) = plane == 0 ? size_.width() : chromaSize_.width();
+        frame_.bytesPerRow.at(plane) = chromaSize_.width();
     }
     frame_.fullChroma = false;
 }

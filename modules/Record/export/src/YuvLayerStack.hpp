@@ -20,13 +20,13 @@ class YuvLayerStack {
 public:
     explicit YuvLayerStack(QSize size);
 
-    // Starts a frame from `bottom`. Its planes are only read, during this call and those that follow until
-    // `planes`; a 4:2:0 picture is not copied until a layer is laid over it.
+    // Starts a frame from `bottom`, whose planes are borrowed until the frame is used: its luma and a 4:2:0
+    // bottom's chroma are not copied until a layer is laid over them.
     void start(const platform::media::YuvPlanes& bottom);
     // Lays a 4:2:0 picture over the frame, keyed when `key` is given, fully opaque otherwise.
     void layOver(const platform::media::YuvPlanes& layer, const ChromaKeyTerms* key);
-    // The frame: the planes of `start` while nothing was laid over a 4:2:0 bottom, the stack's own otherwise;
-    // valid until the next `start`.
+    // The frame: the planes of `start` where nothing was laid over them, the stack's own otherwise; valid until
+    // the next `start`, while the pictures given stay valid.
     [[nodiscard]] platform::media::YuvPlanes planes() const;
 
 private:

@@ -66,6 +66,26 @@ private:
     float opacity_;
 };
 
+using Samples = std::array<std::vector<std::byte>, 3>;
+
+// Empty 4:2:0 planes of the test's size.
+Samples planesOfTheSize()
+{
+    return { std::vector<std::byte>(width * height), std::vector<std::byte>(width * height / 4),
+        std::vector<std::byte>(width * height / 4) };
+}
+
+// Appends frame `frame` (a thirtieth of a second each) of 4:2:0 planes of the test's size.
+void appendFrame(platform::media::MovieWriter& writer, const Samples& samples, YuvMatrix matrix, int frame)
+{
+    platform::media::YuvPlanes planes;
+    planes.size = QSize(width, height);
+    planes.data = { samples[0].data(), samples[1].data(), samples[2].data() };
+    planes.bytesPerRow = { width, width / 2, width / 2 };
+    planes.matrix = matrix;
+    EXPECT_TRUE(writer.appendYuvVideoFrameRetrying(planes, frame / 30.0, 1000));
+}
+
 // Pure green in video range, which the key below takes out.
 std::array<int, 3> pureGreen(YuvMatrix matrix)
 {
@@ -83,9 +103,8 @@ std::filesystem::path writeClip(const std::filesystem::path& path, YuvMatrix mat
     settings.preset = "ultrafast";
     settings.matrix = matrix;
     platform::media::MovieWriter writer(settings);
-    std::vector<std::byte> luma(width * height);
-    std::vector<std::byte> blue(width * height / 4);
-    std::vector<std::byte> red(width * height / 4);
+    Samples samples = planesOfTheSize();
+    auto& [luma, blue, red] = samples;
     for (int frame = 0; frame < frames; ++frame) {
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
@@ -100,12 +119,7 @@ std::filesystem::path writeClip(const std::filesystem::path& path, YuvMatrix mat
                 }
             }
         }
-        platform::media::YuvPlanes planes;
-        planes.size = settings.size;
-        planes.data = { luma.data(), blue.data(), red.data() };
-        planes.bytesPerRow = { width, width / 2, width / 2 };
-        planes.matrix = matrix;
-        EXPECT_TRUE(writer.appendYuvVideoFrameRetrying(planes, frame / 30.0, 1000));
+        appendFrame(writer, samples, matrix, frame);
     }
     return writer.finish();
 }
@@ -121,16 +135,12 @@ std::filesystem::path writeFlatClip(
     settings.preset = "ultrafast";
     settings.matrix = matrix;
     platform::media::MovieWriter writer(settings);
-    std::vector<std::byte> luma(width * height, std::byte(static_cast<std::uint8_t>(colour[0])));
-    std::vector<std::byte> blue(width * height / 4, std::byte(static_cast<std::uint8_t>(colour[1])));
-    std::vector<std::byte> red(width * height / 4, std::byte(static_cast<std::uint8_t>(colour[2])));
+    Samples samples = planesOfTheSize();
+    for (std::size_t plane = 0; plane < 3; ++plane) {
+        std::fill(samples.at(plane).begin(), samples.at(plane).end(), std::byte(static_cast<std::uint8_t>(colour.at(plane))));
+    }
     for (int frame = 0; frame < frames; ++frame) {
-        platform::media::YuvPlanes planes;
-        planes.size = settings.size;
-        planes.data = { luma.data(), blue.data(), red.data() };
-        planes.bytesPerRow = { width, width / 2, width / 2 };
-        planes.matrix = matrix;
-        EXPECT_TRUE(writer.appendYuvVideoFrameRetrying(planes, frame / 30.0, 1000));
+        appendFrame(writer, samples, matrix, frame);
     }
     const auto written = writer.finish();
     if (!fullChroma) {
@@ -244,9 +254,8 @@ std::filesystem::path writeRampClip(const std::filesystem::path& path)
     settings.crf = 0;
     settings.preset = "ultrafast";
     platform::media::MovieWriter writer(settings);
-    std::vector<std::byte> luma(width * height);
-    std::vector<std::byte> blue(width * height / 4);
-    std::vector<std::byte> red(width * height / 4);
+    Samples samples = planesOfTheSize();
+    auto& [luma, blue, red] = samples;
     const auto byte = [](double value) { return std::byte(static_cast<std::uint8_t>(std::lround(value))); };
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -265,11 +274,7 @@ std::filesystem::path writeRampClip(const std::filesystem::path& path)
         }
     }
     for (int frame = 0; frame < frames; ++frame) {
-        platform::media::YuvPlanes planes;
-        planes.size = settings.size;
-        planes.data = { luma.data(), blue.data(), red.data() };
-        planes.bytesPerRow = { width, width / 2, width / 2 };
-        EXPECT_TRUE(writer.appendYuvVideoFrameRetrying(planes, frame / 30.0, 1000));
+        appendFrame(writer, samples, YuvMatrix::bt709, frame);
     }
     return writer.finish();
 }

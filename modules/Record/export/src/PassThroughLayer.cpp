@@ -128,14 +128,24 @@ std::optional<std::vector<double>> passThroughTimes(const model::Composition& co
         ticksPerFrame, frameCount, true);
 }
 
-std::optional<std::vector<double>> processorLayerTimes(const model::Composition& composition, std::size_t index,
-    QSize movieSize, QSize clipSize, double ticksPerFrame, std::int64_t frameCount)
+namespace {
+
+std::optional<std::vector<double>> layerTimes(const model::Composition& composition, std::size_t index,
+    QSize movieSize, QSize clipSize, double ticksPerFrame, std::int64_t frameCount, bool opaque)
 {
     if (index >= composition.composedElements.size()) {
         return std::nullopt;
     }
     return oneToOneTimes(composition.composedElements[index], composition.canvasFrame, movieSize, clipSize,
-        ticksPerFrame, frameCount, true);
+        ticksPerFrame, frameCount, opaque);
+}
+
+} // namespace
+
+std::optional<std::vector<double>> processorLayerTimes(const model::Composition& composition, std::size_t index,
+    QSize movieSize, QSize clipSize, double ticksPerFrame, std::int64_t frameCount)
+{
+    return layerTimes(composition, index, movieSize, clipSize, ticksPerFrame, frameCount, true);
 }
 
 std::vector<std::size_t> cutOutCandidates(const model::Composition& composition)
@@ -153,11 +163,7 @@ std::vector<std::size_t> cutOutCandidates(const model::Composition& composition)
 std::optional<std::vector<double>> cutOutTimes(const model::Composition& composition, std::size_t index,
     QSize movieSize, QSize clipSize, double ticksPerFrame, std::int64_t frameCount)
 {
-    if (index >= composition.composedElements.size()) {
-        return std::nullopt;
-    }
-    return oneToOneTimes(composition.composedElements[index], composition.canvasFrame, movieSize, clipSize,
-        ticksPerFrame, frameCount, false);
+    return layerTimes(composition, index, movieSize, clipSize, ticksPerFrame, frameCount, false);
 }
 
 model::Composition withoutFirstLayers(const model::Composition& composition, std::size_t count)

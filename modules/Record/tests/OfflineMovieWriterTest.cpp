@@ -124,6 +124,20 @@ protected:
         return model::Composition(frame, { background, keyed }, QUuid::createUuid());
     }
 
+    // The clip keyed over itself, both on the movie's pixels one to one: nothing is drawn.
+    model::Composition undrawn()
+    {
+        const QRectF frame(-clipWidth / 2.0, -clipHeight / 2.0, clipWidth, clipHeight);
+        std::vector<model::ComposedElement> layers;
+        for (int index = 0; index < 2; ++index) {
+            const model::VideoElement video(QUuid::createUuid(), QRectF(0, 0, clipWidth, clipHeight), 180, {});
+            layers.emplace_back(1, index == 0 ? std::nullopt : std::optional(greenKey), std::nullopt, video,
+                QUuid::createUuid(), false, index, nullptr, nullptr, std::make_shared<Still>(180), 0, std::nullopt, 0,
+                worker::VideoElementWorker::create(QUuid::createUuid(), video, services));
+        }
+        return model::Composition(frame, std::move(layers), QUuid::createUuid());
+    }
+
     record::OfflineMovieSettings settings(platform::media::VideoCodec codec, const QString& name)
     {
         record::OfflineMovieSettings s;
@@ -266,20 +280,23 @@ TEST_F(OfflineMovieWriterTest, EveryFrameShowsItsOwnTickAndTheSoundEndsWithThePi
 
 TEST_F(OfflineMovieWriterTest, CancellingMidwayLeavesNoFile)
 {
-    auto movie = settings(platform::media::VideoCodec::h264, "cancelled.mov");
-    const auto path = movie.outputPath;
-    const auto outcome = write(composition(), std::move(movie), std::make_shared<common::Canceler>(), 30);
-    ASSERT_TRUE(outcome.error);
-    try {
-        std::rethrow_exception(outcome.error);
-    } catch (const record::RecordException& e) {
-        EXPECT_EQ(e.code(), record::RecordError::canceled);
-    }
-    EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_LT(outcome.progress.back(), 1.0);
-    // Nothing hidden beside it either.
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path().toStdString())) {
-        EXPECT_EQ(entry.path().filename().string().find("cancelled"), std::string::npos) << entry.path();
+    for (const bool drawn : { true, false }) {
+        SCOPED_TRACE(drawn ? "drawn" : "nothing drawn");
+        auto movie = settings(platform::media::VideoCodec::h264, "cancelled.mov");
+        const auto path = movie.outputPath;
+        const auto outcome = write(drawn ? composition() : undrawn(), std::move(movie), std::make_shared<common::Canceler>(), 30);
+        ASSERT_TRUE(outcome.error);
+        try {
+            std::rethrow_exception(outcome.error);
+        } catch (const record::RecordException& e) {
+            EXPECT_EQ(e.code(), record::RecordError::canceled);
+        }
+        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_LT(outcome.progress.back(), 1.0);
+        // Nothing hidden beside it either.
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path().toStdString())) {
+            EXPECT_EQ(entry.path().filename().string().find("cancelled"), std::string::npos) << entry.path();
+        }
     }
 }
 

@@ -186,7 +186,7 @@ TEST(PassThroughLayerTest, EveryVideoLayerIsACutOutCandidateFromTheTopDown)
 TEST(PassThroughLayerTest, TheLayersAboveAreTheCompositionWithoutItsFirst)
 {
     const model::Composition composition = compositionOf({});
-    const auto above = record::withoutFirstLayer(composition);
+    const auto above = record::withoutFirstLayers(composition, 1);
     EXPECT_TRUE(above.composedElements.empty());
     EXPECT_EQ(above.canvasFrame, composition.canvasFrame);
 }

@@ -335,10 +335,11 @@ YuvColour yuvColour(const AVFrame& frame)
     return colour;
 }
 
-std::optional<YuvPlanes> yuv420Planes(const AVFrame& frame)
+std::optional<YuvPlanes> yuv420Or444Planes(const AVFrame& frame)
 {
-    const bool fullRangeLayout = frame.format == AV_PIX_FMT_YUVJ420P;
-    if ((frame.format != AV_PIX_FMT_YUV420P && !fullRangeLayout) || frame.width <= 0 || frame.height <= 0
+    const bool fullRangeLayout = frame.format == AV_PIX_FMT_YUVJ420P || frame.format == AV_PIX_FMT_YUVJ444P;
+    const bool fullChroma = frame.format == AV_PIX_FMT_YUV444P || frame.format == AV_PIX_FMT_YUVJ444P;
+    if ((frame.format != AV_PIX_FMT_YUV420P && !fullRangeLayout && !fullChroma) || frame.width <= 0 || frame.height <= 0
         || frame.linesize[0] <= 0 || frame.linesize[1] <= 0 || frame.linesize[2] <= 0) {
         return std::nullopt;
     }
@@ -351,6 +352,16 @@ std::optional<YuvPlanes> yuv420Planes(const AVFrame& frame)
     }
     planes.matrix = yuvMatrix(colour.matrix);
     planes.fullRange = colour.fullRange || fullRangeLayout;
+    planes.fullChroma = fullChroma;
+    return planes;
+}
+
+std::optional<YuvPlanes> yuv420Planes(const AVFrame& frame)
+{
+    auto planes = yuv420Or444Planes(frame);
+    if (planes && planes->fullChroma) {
+        return std::nullopt;
+    }
     return planes;
 }
 

@@ -89,5 +89,7 @@ YuvColour yuvColour(const AVFrame& frame);
 // The planes of a decoded 8-bit 4:2:0 frame (with its matrix and range as above), borrowed from it; none for
 // frames of other layouts.
 std::optional<YuvPlanes> yuv420Planes(const AVFrame& frame);
+// The same for 8-bit 4:4:4 frames as well (`fullChroma` planes).
+std::optional<YuvPlanes> yuv420Or444Planes(const AVFrame& frame);
 
 } // namespace platform::media::detail

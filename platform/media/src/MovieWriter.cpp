@@ -281,6 +281,9 @@ private:
 
     void checkPlanes(const YuvPlanes& planes) const
     {
+        if (planes.fullChroma) {
+            throw MediaException(MediaError::invalidState, "planes not in 4:2:0");
+        }
         const int chromaWidth = (planes.size.width() + 1) / 2;
         if (planes.size != settings_.size || planes.data[0] == nullptr || planes.data[1] == nullptr
             || planes.data[2] == nullptr || planes.bytesPerRow[0] < planes.size.width()

@@ -33,11 +33,11 @@ std::shared_ptr<const YuvPicture> SequentialYuvReader::picture(double time)
     if (!frame) {
         throw std::bad_alloc();
     }
-    const std::optional<YuvPlanes> planes = detail::yuv420Planes(*frame);
+    const std::optional<YuvPlanes> planes = detail::yuv420Or444Planes(*frame);
     if (!planes) {
         const char* name = av_get_pix_fmt_name(static_cast<AVPixelFormat>(frame->format));
         throw MediaException(MediaError::unsupportedCodec,
-            std::string("pictures in ") + (name != nullptr ? name : "an unknown layout") + ", not 8-bit 4:2:0");
+            std::string("pictures in ") + (name != nullptr ? name : "an unknown layout") + ", not 8-bit 4:2:0 or 4:4:4");
     }
     auto picture = std::make_shared<YuvPicture>();
     picture->time = cursor_->source().seconds(*frame);

@@ -241,7 +241,8 @@ TEST(YuvAppendTest, RowsOverPlanesKeepThePlanesWhereTransparentInTheMoviesOwnMat
     }
 }
 
-// A clip whose pictures are not 8-bit 4:2:0 has no planes to hand on.
+// A clip whose pictures are neither 8-bit 4:2:0 nor 8-bit 4:4:4 (here 10-bit 4:4:4 with alpha) has no planes to
+// hand on.
 TEST(YuvAppendTest, TheYuvReaderRefusesPicturesOfOtherLayouts)
 {
     media_test::ScratchFolder folder;
@@ -251,7 +252,7 @@ TEST(YuvAppendTest, TheYuvReaderRefusesPicturesOfOtherLayouts)
     SequentialYuvReader reader(writer.finish());
     try {
         (void)reader.picture(0);
-        ADD_FAILURE() << "4:4:4 planes were handed on";
+        ADD_FAILURE() << "10-bit planes were handed on";
     } catch (const MediaException& error) {
         EXPECT_EQ(error.code(), MediaError::unsupportedCodec);
     }

@@ -3,6 +3,7 @@
 #include "PassThroughLayer.hpp"
 #include "Record/RecordErrors.hpp"
 #include "ReadAheadProvider.hpp"
+#include "YuvLayerStack.hpp"
 
 #include <CompositionAudioReader/CompositionAudioReader.hpp>
 #include <MemoryManager/MemoryManager.hpp>
@@ -35,9 +36,22 @@ struct OfflineMovieWriter::Session {
     // The layers drawn: all, or those above the first when it passes through.
     model::Composition drawn;
     // The first layer's pictures when it passes through (see PassThroughLayer.hpp), at `passThroughTimes`.
-    std::unique_ptr<ReadAhead<platform::media::YuvPicture>> passThrough;
+    std::shared_ptr<ReadAhead<platform::media::YuvPicture>> passThrough;
     std::vector<double> passThroughTimes;
     platform::media::YuvMatrix passThroughMatrix = platform::media::YuvMatrix::bt709;
+    bool passThroughFullChroma = false; // 4:4:4, made 4:2:0 on the processor
+    // The layers laid over it on the processor, in order (see YuvLayerStack.hpp); layers of one clip at the same
+    // times share its reader.
+    struct ProcessorLayer {
+        std::filesystem::path clip;
+        QSize clipSize;
+        std::shared_ptr<ReadAhead<platform::media::YuvPicture>> pictures;
+        std::vector<double> times;
+        std::optional<ChromaKeyTerms> key;
+    };
+    std::vector<ProcessorLayer> processorLayers;
+    // Where the bottom is built when it is 4:4:4 or has layers laid over it.
+    std::unique_ptr<YuvLayerStack> stack;
     // The index in `drawn` of the layer that passes through as a cut-out (see PassThroughLayer.hpp).
     std::optional<std::size_t> cutOut;
     OfflineMovieSettings settings;
@@ -156,24 +170,67 @@ int encoderThreads(QSize movieSize)
     return std::max(1, static_cast<int>(std::ceil(cores * share)));
 }
 
-// On the writer queue: the read-back frame goes to the encoder, converted straight from the read-back buffer.
-void writeFrame(Session& session, const metal_globals::OffscreenFrameQueue::Frame& frame)
+using Pictures = std::vector<std::shared_ptr<const platform::media::YuvPicture>>;
+
+// On the writer queue: the bottom of frame `number` in YUV, the pictures it borrows from held in `held`; none when
+// nothing passes through.
+std::optional<platform::media::YuvPlanes> bottomPlanes(Session& session, std::int64_t number, Pictures& held)
 {
-    if (frame.width != session.settings.size.width() || frame.height != session.settings.size.height()) {
+    const auto index = static_cast<std::size_t>(number);
+    const auto below = session.passThrough ? session.passThrough->item(session.passThroughTimes.at(index)) : nullptr;
+    if (!below) {
+        return std::nullopt;
+    }
+    held.push_back(below);
+    if (!session.stack) {
+        return below->planes;
+    }
+    session.stack->start(below->planes);
+    for (const auto& layer : session.processorLayers) {
+        auto picture = layer.pictures->item(layer.times.at(index));
+        if (!picture) {
+            continue; // before the clip's first picture, as its drawing would show nothing
+        }
+        const auto& planes = picture->planes;
+        if (planes.size != below->planes.size || planes.fullChroma || planes.matrix != session.passThroughMatrix
+            || planes.fullRange != below->planes.fullRange) {
+            throw RecordException(RecordError::renderFailed, "a layer's pictures changed their layout");
+        }
+        session.stack->layOver(planes, layer.key ? &*layer.key : nullptr);
+        held.push_back(std::move(picture));
+    }
+    return session.stack->planes();
+}
+
+// On the writer queue: frame `number` goes to the encoder, converted straight from the read-back buffer, if
+// anything was drawn, over the bottom that passes through, if any.
+void writeFrame(Session& session, const metal_globals::OffscreenFrameQueue::Frame* frame, std::int64_t number)
+{
+    if (frame != nullptr
+        && (frame->width != session.settings.size.width() || frame->height != session.settings.size.height())) {
         throw RecordException(RecordError::renderFailed, "frame does not match the movie");
     }
-    const auto number = static_cast<std::int64_t>(frame.number);
     const double time = static_cast<double>(number) / session.settings.framesPerSecond;
-    const auto below = session.passThrough
-        ? session.passThrough->item(session.passThroughTimes.at(static_cast<std::size_t>(number)))
-        : nullptr;
-    if (below) {
+    Pictures held;
+    const auto below = bottomPlanes(session, number, held);
+    if (below && frame != nullptr) {
         session.writer->appendRGBAOverYuvVideoFrameRetrying(
-            frame.rgba, frame.bytesPerRow, below->planes, time, appendAttempts, appendInterval);
+            frame->rgba, frame->bytesPerRow, *below, time, appendAttempts, appendInterval);
+    } else if (below) {
+        session.writer->appendYuvVideoFrameRetrying(*below, time, appendAttempts, appendInterval);
+    } else if (frame != nullptr) {
+        session.writer->appendRGBAVideoFrameRetrying(frame->rgba, frame->bytesPerRow, time, appendAttempts, appendInterval);
     } else {
-        session.writer->appendRGBAVideoFrameRetrying(frame.rgba, frame.bytesPerRow, time, appendAttempts, appendInterval);
+        throw RecordException(RecordError::renderFailed, "the bottom layer has no picture");
     }
     appendAudio(session, audioFramesAt(session, number + 1));
+}
+
+// The readers of the layers that pass through end their threads.
+void releasePictures(Session& session)
+{
+    session.passThrough.reset();
+    session.processorLayers.clear();
 }
 
 // The video workers go back to their players, but only those that were loaded before the write: reopening a
@@ -191,7 +248,7 @@ void releaseReadingWorkers(Session& session)
 
 void rejectAfterCancel(const std::shared_ptr<Session>& session, std::exception_ptr error)
 {
-    session->passThrough.reset();
+    releasePictures(*session);
     session->memory.stopPlaying();
     releaseReadingWorkers(*session);
     if (session->resolver) {
@@ -221,13 +278,15 @@ void endWithError(const std::shared_ptr<Session>& session, std::exception_ptr er
 
 void finish(const std::shared_ptr<Session>& session)
 {
-    session->frames->waitUntilIdle();
+    if (session->frames) {
+        session->frames->waitUntilIdle();
+    }
     session->writerQueue->async([session] {
         try {
             appendAudio(*session, audioFramesAt(*session, session->frameCount));
             auto path = session->writer->finish();
             MainQueue::async([session, path] {
-                session->passThrough.reset();
+                releasePictures(*session);
                 session->memory.stopPlaying();
                 releaseReadingWorkers(*session);
                 if (session->progress) {
@@ -294,6 +353,22 @@ void renderNextFrame(const std::shared_ptr<Session>& session)
     }
     const std::int64_t frame = session->nextFrame++;
     const double tick = session->tickOf(frame);
+    if (!session->frames) {
+        // Nothing to draw: the frame is built on the writer queue alone, and the next once it is written, which
+        // the encoder paces.
+        session->writerQueue->async([session, frame] {
+            try {
+                writeFrame(*session, nullptr, frame);
+            } catch (...) {
+                session->fail(std::current_exception());
+            }
+            MainQueue::async([session] { renderNextFrame(session); });
+        });
+        if (session->progress) {
+            session->progress(std::min(1.0, tick / std::max(1.0, session->composition.duration)));
+        }
+        return;
+    }
     session->memory.advance(static_cast<std::int64_t>(std::floor(tick)));
     worker::FrameRequest request;
     request.parentTransform = canvasToTarget(session->composition.canvasFrame);
@@ -306,7 +381,7 @@ void renderNextFrame(const std::shared_ptr<Session>& session)
                 if (!drawn) {
                     throw RecordException(RecordError::renderFailed);
                 }
-                writeFrame(*session, *drawn);
+                writeFrame(*session, &*drawn, static_cast<std::int64_t>(drawn->number));
             } catch (...) {
                 session->fail(std::current_exception());
             }
@@ -341,6 +416,10 @@ void start(const std::shared_ptr<Session>& session)
         writerSettings.audio = platform::media::AudioTrackSettings {};
     }
     session->writer = std::make_unique<platform::media::MovieWriter>(writerSettings);
+    if (session->passThrough && session->drawn.composedElements.empty()) {
+        renderNextFrame(session); // everything passes through: nothing to draw
+        return;
+    }
     using Backdrop = metal_globals::OffscreenFrameQueue::Backdrop;
     const Backdrop backdrop = session->cutOut ? Backdrop::opaqueBlack : Backdrop::transparent;
     session->frames = std::make_unique<metal_globals::OffscreenFrameQueue>(
@@ -377,10 +456,120 @@ void adoptPassThrough(Session& session, const PassThroughCandidate& candidate, Y
     if (candidate.cutOut) {
         session.cutOut = candidate.index;
     } else {
-        session.drawn = withoutFirstLayer(session.composition);
+        session.drawn = withoutFirstLayers(session.composition, 1);
     }
-    session.passThrough = std::make_unique<ReadAhead<platform::media::YuvPicture>>(
+    session.passThrough = std::make_shared<ReadAhead<platform::media::YuvPicture>>(
         [reader = std::move(reader)](double seconds) { return reader->picture(seconds); }, readAheadDepth);
+}
+
+// The layout of a clip's first picture, off the main thread; none when it is not 8-bit YUV in video range in a
+// matrix the movie can be written in.
+struct PictureLayout {
+    platform::media::YuvMatrix matrix = platform::media::YuvMatrix::bt709;
+    bool fullChroma = false;
+};
+
+platform::async::Promise<std::optional<PictureLayout>> firstPictureLayout(const YuvReader& reader, double first)
+{
+    return Promise<void>::resolved().then(platform::async::globalQueue(), [reader, first]() -> std::optional<PictureLayout> {
+        try {
+            const auto picture = reader->picture(first);
+            if (!picture || picture->planes.fullRange
+                || (picture->planes.matrix != platform::media::YuvMatrix::bt709
+                    && picture->planes.matrix != platform::media::YuvMatrix::bt601)) {
+                return std::nullopt;
+            }
+            return PictureLayout { picture->planes.matrix, picture->planes.fullChroma };
+        } catch (const std::exception&) {
+            return std::nullopt; // neither 8-bit 4:2:0 nor 4:4:4: drawn like the other layers
+        }
+    });
+}
+
+platform::async::Promise<YuvReader> openYuvReader(const std::filesystem::path& clip)
+{
+    return Promise<void>::resolved().then(platform::async::globalQueue(), [clip]() -> YuvReader {
+        try {
+            return std::make_shared<platform::media::SequentialYuvReader>(clip, readerDecodeThreads);
+        } catch (const std::exception&) {
+            return nullptr; // the layer's own reader meets the error, if it is one
+        }
+    });
+}
+
+// The layers laid over the bottom on the processor end at the first that cannot be: it and those above are drawn.
+void endProcessorLayers(Session& session)
+{
+    if (!session.processorLayers.empty() || session.passThroughFullChroma) {
+        session.stack = std::make_unique<YuvLayerStack>(session.settings.size);
+    }
+    session.drawn = withoutFirstLayers(session.composition, 1 + session.processorLayers.size());
+}
+
+void adoptProcessorLayer(Session& session, std::size_t index, Session::ProcessorLayer layer, const YuvReader& reader)
+{
+    const auto& filter = session.composition.composedElements[index].chromaFilter;
+    if (filter && filter->enabled()) {
+        layer.key = chromaKeyTerms(*filter, session.passThroughMatrix, false);
+    }
+    const auto shared = std::find_if(session.processorLayers.begin(), session.processorLayers.end(),
+        [&](const Session::ProcessorLayer& other) { return other.clip == layer.clip && other.times == layer.times; });
+    if (shared != session.processorLayers.end()) {
+        layer.pictures = shared->pictures;
+    } else {
+        layer.pictures = std::make_shared<ReadAhead<platform::media::YuvPicture>>(
+            [reader](double seconds) { return reader->picture(seconds); }, readAheadDepth);
+    }
+    session.processorLayers.push_back(std::move(layer));
+}
+
+// Adds the layers from `index` up that can be laid over the bottom on the processor: opaque 4:2:0 video in the
+// bottom's matrix, one to one, keyed or not.
+platform::async::Promise<void> addProcessorLayers(const std::shared_ptr<Session>& session, std::size_t index)
+{
+    const auto end = [session] {
+        endProcessorLayers(*session);
+        return Promise<void>::resolved();
+    };
+    const auto clip = processorLayerClip(session->composition, index, session->locate);
+    if (!clip) {
+        return end();
+    }
+    const QSize movieSize = session->settings.size;
+    const auto timesFor = [session, index, movieSize](QSize clipSize) {
+        return processorLayerTimes(session->composition, index, movieSize, clipSize, session->common_ticksPerFrame(),
+            session->frameCount);
+    };
+    // A clip an earlier layer reads at the same times is not opened again.
+    for (const auto& earlier : session->processorLayers) {
+        if (earlier.clip == *clip) {
+            if (auto times = timesFor(earlier.clipSize); times && *times == earlier.times) {
+                Session::ProcessorLayer layer { *clip, earlier.clipSize, nullptr, std::move(*times), std::nullopt };
+                adoptProcessorLayer(*session, index, std::move(layer), nullptr);
+                return addProcessorLayers(session, index + 1);
+            }
+        }
+    }
+    return openYuvReader(*clip).then([session, index, clip = *clip, timesFor, end](const YuvReader& reader) -> Promise<void> {
+        if (!reader) {
+            return end();
+        }
+        auto times = timesFor(reader->naturalSize());
+        if (!times) {
+            return end();
+        }
+        const double first = times->front();
+        return firstPictureLayout(reader, first)
+            .then([session, index, clip, reader, end, times = std::move(*times)](
+                      const std::optional<PictureLayout>& layout) -> Promise<void> {
+                if (!layout || layout->fullChroma || layout->matrix != session->passThroughMatrix) {
+                    return end();
+                }
+                Session::ProcessorLayer layer { clip, reader->naturalSize(), nullptr, times, std::nullopt };
+                adoptProcessorLayer(*session, index, std::move(layer), reader);
+                return addProcessorLayers(session, index + 1);
+            });
+    });
 }
 
 // Tries the candidates from `next` on, off the main thread where clips are opened and decoded, and keeps the first
@@ -393,15 +582,7 @@ platform::async::Promise<void> tryPassThrough(const std::shared_ptr<Session>& se
         return Promise<void>::resolved();
     }
     const auto tryNext = [session, candidates, next] { return tryPassThrough(session, candidates, next + 1); };
-    return Promise<void>::resolved()
-        .then(platform::async::globalQueue(),
-            [path = (*candidates)[next].clip]() -> YuvReader {
-                try {
-                    return std::make_shared<platform::media::SequentialYuvReader>(path, readerDecodeThreads);
-                } catch (const std::exception&) {
-                    return nullptr; // the layer's own reader meets the error, if it is one
-                }
-            })
+    return openYuvReader((*candidates)[next].clip)
         .then([session, candidates, next, tryNext](const YuvReader& reader) -> Promise<void> {
             if (!reader) {
                 return tryNext();
@@ -417,31 +598,19 @@ platform::async::Promise<void> tryPassThrough(const std::shared_ptr<Session>& se
                 return tryNext();
             }
             const double first = times->front();
-            using Matrix = std::optional<platform::media::YuvMatrix>;
-            return Promise<void>::resolved()
-                .then(platform::async::globalQueue(),
-                    [reader, first]() -> Matrix {
-                        try {
-                            const auto picture = reader->picture(first);
-                            if (!picture || picture->planes.fullRange
-                                || (picture->planes.matrix != platform::media::YuvMatrix::bt709
-                                    && picture->planes.matrix != platform::media::YuvMatrix::bt601)) {
-                                return std::nullopt;
-                            }
-                            return picture->planes.matrix;
-                        } catch (const std::exception&) {
-                            return std::nullopt; // not 8-bit 4:2:0: drawn like the other layers
-                        }
-                    })
+            return firstPictureLayout(reader, first)
                 .then([session, candidates, next, tryNext, reader, times = std::move(*times)](
-                          const Matrix& matrix) -> Promise<void> {
-                    if (!matrix) {
+                          const std::optional<PictureLayout>& layout) -> Promise<void> {
+                    const PassThroughCandidate& candidate = (*candidates)[next];
+                    // A 4:4:4 bottom becomes 4:2:0 on the processor; a cut-out's planes go under the read-back.
+                    if (!layout || (layout->fullChroma && candidate.cutOut)) {
                         return tryNext();
                     }
                     session->passThroughTimes = times;
-                    session->passThroughMatrix = *matrix;
-                    adoptPassThrough(*session, (*candidates)[next], reader);
-                    return Promise<void>::resolved();
+                    session->passThroughMatrix = layout->matrix;
+                    session->passThroughFullChroma = layout->fullChroma;
+                    adoptPassThrough(*session, candidate, reader);
+                    return candidate.cutOut ? Promise<void>::resolved() : addProcessorLayers(session, 1);
                 });
         });
 }

@@ -6,6 +6,7 @@
 #include <Worker/ContentTick.hpp>
 #include <Worker/PersonSegmentationProvider.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace record {
@@ -35,6 +36,22 @@ bool near(double value, double target) { return std::abs(value - target) <= 1.0 
 
 } // namespace
 
+namespace {
+
+// A video layer drawn with nothing but its key, if any.
+const model::VideoElement* unmaskedVideo(const model::ComposedElement& layer)
+{
+    const model::VideoElement* video = layer.element.videoElement();
+    if (video == nullptr || !layer.renderingModel || layer.maskLoadable || !isWhole(layer.cropInsets) || segments(layer)) {
+        return nullptr;
+    }
+    return video;
+}
+
+bool keyed(const model::ComposedElement& layer) { return layer.chromaFilter && layer.chromaFilter->enabled(); }
+
+} // namespace
+
 std::optional<std::filesystem::path> passThroughClip(
     const model::Composition& composition, const sequential_video_reader::VideoAssetLocator& locate)
 {
@@ -42,9 +59,21 @@ std::optional<std::filesystem::path> passThroughClip(
         return std::nullopt;
     }
     const model::ComposedElement& layer = composition.composedElements.front();
-    const model::VideoElement* video = layer.element.videoElement();
-    if (video == nullptr || !layer.renderingModel || (layer.chromaFilter && layer.chromaFilter->enabled())
-        || layer.maskLoadable || !isWhole(layer.cropInsets) || segments(layer)) {
+    const model::VideoElement* video = unmaskedVideo(layer);
+    if (video == nullptr || keyed(layer)) {
+        return std::nullopt;
+    }
+    return locate(*video);
+}
+
+std::optional<std::filesystem::path> processorLayerClip(const model::Composition& composition, std::size_t index,
+    const sequential_video_reader::VideoAssetLocator& locate)
+{
+    if (index >= composition.composedElements.size()) {
+        return std::nullopt;
+    }
+    const model::VideoElement* video = unmaskedVideo(composition.composedElements[index]);
+    if (video == nullptr) {
         return std::nullopt;
     }
     return locate(*video);
@@ -99,6 +128,26 @@ std::optional<std::vector<double>> passThroughTimes(const model::Composition& co
         ticksPerFrame, frameCount, true);
 }
 
+namespace {
+
+std::optional<std::vector<double>> layerTimes(const model::Composition& composition, std::size_t index,
+    QSize movieSize, QSize clipSize, double ticksPerFrame, std::int64_t frameCount, bool opaque)
+{
+    if (index >= composition.composedElements.size()) {
+        return std::nullopt;
+    }
+    return oneToOneTimes(composition.composedElements[index], composition.canvasFrame, movieSize, clipSize,
+        ticksPerFrame, frameCount, opaque);
+}
+
+} // namespace
+
+std::optional<std::vector<double>> processorLayerTimes(const model::Composition& composition, std::size_t index,
+    QSize movieSize, QSize clipSize, double ticksPerFrame, std::int64_t frameCount)
+{
+    return layerTimes(composition, index, movieSize, clipSize, ticksPerFrame, frameCount, true);
+}
+
 std::vector<std::size_t> cutOutCandidates(const model::Composition& composition)
 {
     std::vector<std::size_t> candidates;
@@ -114,16 +163,13 @@ std::vector<std::size_t> cutOutCandidates(const model::Composition& composition)
 std::optional<std::vector<double>> cutOutTimes(const model::Composition& composition, std::size_t index,
     QSize movieSize, QSize clipSize, double ticksPerFrame, std::int64_t frameCount)
 {
-    if (index >= composition.composedElements.size()) {
-        return std::nullopt;
-    }
-    return oneToOneTimes(composition.composedElements[index], composition.canvasFrame, movieSize, clipSize,
-        ticksPerFrame, frameCount, false);
+    return layerTimes(composition, index, movieSize, clipSize, ticksPerFrame, frameCount, false);
 }
 
-model::Composition withoutFirstLayer(const model::Composition& composition)
+model::Composition withoutFirstLayers(const model::Composition& composition, std::size_t count)
 {
-    std::vector<model::ComposedElement> above(composition.composedElements.begin() + 1, composition.composedElements.end());
+    const auto skipped = static_cast<std::ptrdiff_t>(std::min(count, composition.composedElements.size()));
+    std::vector<model::ComposedElement> above(composition.composedElements.begin() + skipped, composition.composedElements.end());
     return model::Composition(composition.canvasFrame, std::move(above), composition.id());
 }
 

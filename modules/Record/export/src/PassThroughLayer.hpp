@@ -42,7 +42,20 @@ namespace record {
 [[nodiscard]] std::optional<std::vector<double>> cutOutTimes(const model::Composition& composition,
     std::size_t index, QSize movieSize, QSize clipSize, double ticksPerFrame, std::int64_t frameCount);
 
-// The composition without its first layer (the layers above a layer that passes through).
-[[nodiscard]] model::Composition withoutFirstLayer(const model::Composition& composition);
+// Video layers above a bottom layer that passes through may be laid over it on the processor, keyed or not, when
+// they too lie on the movie's pixels one to one and fully opaque at every frame, and nothing but a key changes
+// them (see YuvLayerStack.hpp).
+
+// The clip of the layer at `index` when nothing but its key and its placement can keep it from the processor.
+[[nodiscard]] std::optional<std::filesystem::path> processorLayerClip(const model::Composition& composition,
+    std::size_t index, const sequential_video_reader::VideoAssetLocator& locate);
+
+// The clip time of each frame when the layer at `index` shows at every one of them, fully opaque, one to one, as
+// passThroughTimes; none otherwise.
+[[nodiscard]] std::optional<std::vector<double>> processorLayerTimes(const model::Composition& composition,
+    std::size_t index, QSize movieSize, QSize clipSize, double ticksPerFrame, std::int64_t frameCount);
+
+// The composition without its first `count` layers (the layers above those that pass through).
+[[nodiscard]] model::Composition withoutFirstLayers(const model::Composition& composition, std::size_t count);
 
 } // namespace record

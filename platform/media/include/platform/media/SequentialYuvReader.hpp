@@ -13,7 +13,7 @@ namespace detail {
 class FrameCursor;
 }
 
-// A decoded picture in its 8-bit 4:2:0 planes, as the decoder made it (no conversion); the planes stay valid as
+// A decoded picture in its 8-bit 4:2:0 (or 4:4:4) planes, as the decoder made it (no conversion); the planes stay valid as
 // long as the picture is held.
 struct YuvPicture {
     double time = 0; // presentation time in seconds from the start of the stream
@@ -38,7 +38,7 @@ public:
 
     // The picture shown at `time` (the latest at or before it; after the last, the last); null before the first
     // or for a stream without decodable frames. The same picture is returned while the time stays within it.
-    // Throws MediaException(unsupportedCodec) for a frame that is not 8-bit 4:2:0.
+    // Throws MediaException(unsupportedCodec) for a frame that is neither 8-bit 4:2:0 nor 8-bit 4:4:4.
     std::shared_ptr<const YuvPicture> picture(double time);
 
 private:

@@ -11,13 +11,14 @@ namespace platform::media {
 enum class YuvMatrix { bt601, bt709, smpte240m, fcc, bt2020 };
 
 // A picture in 8-bit 4:2:0 YUV, borrowed: the Y plane at `size`, U and V at half its width and height (rounded
-// up), rows `bytesPerRow` apart, row 0 at the top.
+// up), or at its full size when `fullChroma` (4:4:4), rows `bytesPerRow` apart, row 0 at the top.
 struct YuvPlanes {
     QSize size;
     std::array<const std::byte*, 3> data {};
     std::array<int, 3> bytesPerRow {};
     YuvMatrix matrix = YuvMatrix::bt709;
     bool fullRange = false;
+    bool fullChroma = false;
 };
 
 } // namespace platform::media

@@ -1,5 +1,7 @@
 #include "SequentialVideoReader/SequentialVideoReader.hpp"
 
+#include "FramesAhead.hpp"
+
 #include <Common/Constants.hpp>
 
 #include <platform/async/MainQueue.hpp>
@@ -30,6 +32,9 @@ double seconds(double ticks)
     return ticks / common::Constants::ticksPerSecond;
 }
 
+// Frames decoded ahead of the requests: enough to ride out a late decode without holding many 1080p frames.
+constexpr int framesAhead = 3;
+
 platform::async::ConcurrentQueue& openingQueue()
 {
     return platform::async::globalQueue();
@@ -59,7 +64,7 @@ platform::async::Promise<std::shared_ptr<SequentialVideoReader>> SequentialVideo
 }
 
 SequentialVideoReader::SequentialVideoReader(std::unique_ptr<platform::media::SequentialFrameReader> reader)
-    : reader_(std::move(reader))
+    : frames_(std::make_unique<FramesAhead>(std::move(reader), framesAhead))
 {
 }
 
@@ -68,16 +73,16 @@ SequentialVideoReader::~SequentialVideoReader() = default;
 std::shared_ptr<const platform::gpu::PixelBuffer> SequentialVideoReader::pixelBuffer(double forTime)
 {
     std::lock_guard lock(mutex_);
-    if (!reader_) {
+    if (!frames_) {
         return nullptr;
     }
     try {
-        const auto frame = reader_->frame(seconds(forTime));
+        const auto frame = frames_->frame(seconds(forTime));
         return frame ? frame->pixels : nullptr;
     } catch (const std::exception& error) {
         // A clip that fails mid-way (damaged or removed) shows no more frames rather than failing each draw.
         qWarning().noquote() << "READING VIDEO FRAME: " << error.what();
-        reader_.reset();
+        frames_.reset();
         return nullptr;
     }
 }
@@ -85,13 +90,13 @@ std::shared_ptr<const platform::gpu::PixelBuffer> SequentialVideoReader::pixelBu
 void SequentialVideoReader::detach()
 {
     std::lock_guard lock(mutex_);
-    reader_.reset();
+    frames_.reset();
 }
 
 bool SequentialVideoReader::isDetached() const
 {
     std::lock_guard lock(mutex_);
-    return !reader_;
+    return !frames_;
 }
 
 namespace {

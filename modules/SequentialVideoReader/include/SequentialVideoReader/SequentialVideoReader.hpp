@@ -25,6 +25,8 @@ class SequentialFrameReader;
 
 namespace sequential_video_reader {
 
+class FramesAhead;
+
 enum class SequentialVideoReaderError {
     assetNotFound, // a video layer's movie file is not available
 };
@@ -32,8 +34,8 @@ enum class SequentialVideoReaderError {
 std::string describe(SequentialVideoReaderError error);
 using SequentialVideoReaderException = platform::errors::CodedException<SequentialVideoReaderError>;
 
-// Reads one clip's frames in order for playback and export. Thread-safe: the worker may ask from its render
-// thread while the main thread detaches.
+// Reads one clip's frames in order for playback and export, decoding a few frames ahead of the requests on a
+// thread of its own. Thread-safe: the worker may ask from its render thread while the main thread detaches.
 class SequentialVideoReader final : public PixelBufferProvider {
 public:
     // Opens the clip on a background queue and decodes the frame at `primeTick` (element ticks) there, so the
@@ -54,7 +56,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::unique_ptr<platform::media::SequentialFrameReader> reader_;
+    std::unique_ptr<FramesAhead> frames_;
 };
 
 // Where a video element's movie file is, or none when it is not available.

@@ -1,7 +1,5 @@
 #include "SequentialVideoReader/SequentialVideoReader.hpp"
 
-#include "FramesAhead.hpp"
-
 #include <Common/Constants.hpp>
 
 #include <platform/async/MainQueue.hpp>
@@ -32,9 +30,6 @@ double seconds(double ticks)
     return ticks / common::Constants::ticksPerSecond;
 }
 
-// Frames decoded ahead of the requests: enough to ride out a late decode without holding many 1080p frames.
-constexpr int framesAhead = 3;
-
 platform::async::ConcurrentQueue& openingQueue()
 {
     return platform::async::globalQueue();
@@ -64,7 +59,7 @@ platform::async::Promise<std::shared_ptr<SequentialVideoReader>> SequentialVideo
 }
 
 SequentialVideoReader::SequentialVideoReader(std::unique_ptr<platform::media::SequentialFrameReader> reader)
-    : frames_(std::make_unique<FramesAhead>(std::move(reader), framesAhead))
+    : reader_(std::move(reader))
 {
 }
 
@@ -73,16 +68,16 @@ SequentialVideoReader::~SequentialVideoReader() = default;
 std::shared_ptr<const platform::gpu::PixelBuffer> SequentialVideoReader::pixelBuffer(double forTime)
 {
     std::lock_guard lock(mutex_);
-    if (!frames_) {
+    if (!reader_) {
         return nullptr;
     }
     try {
-        const auto frame = frames_->frame(seconds(forTime));
+        const auto frame = reader_->frame(seconds(forTime));
         return frame ? frame->pixels : nullptr;
     } catch (const std::exception& error) {
         // A clip that fails mid-way (damaged or removed) shows no more frames rather than failing each draw.
         qWarning().noquote() << "READING VIDEO FRAME: " << error.what();
-        frames_.reset();
+        reader_.reset();
         return nullptr;
     }
 }
@@ -90,13 +85,13 @@ std::shared_ptr<const platform::gpu::PixelBuffer> SequentialVideoReader::pixelBu
 void SequentialVideoReader::detach()
 {
     std::lock_guard lock(mutex_);
-    frames_.reset();
+    reader_.reset();
 }
 
 bool SequentialVideoReader::isDetached() const
 {
     std::lock_guard lock(mutex_);
-    return !frames_;
+    return !reader_;
 }
 
 namespace {

@@ -173,27 +173,6 @@ TEST_F(InstallReadersTest, ADetachedReaderServesNothing)
     EXPECT_EQ(reader->pixelBuffer(6), nullptr);
 }
 
-TEST_F(InstallReadersTest, FramesReadAheadAreTheFramesOfTheirTimesWhereverTheRequestsGo)
-{
-    // Three seconds, so that a jump far ahead seeks.
-    const auto longClip = media_test::writeClip(folder.file("long.mov"), { .frameCount = 90 });
-    std::shared_ptr<SequentialVideoReader> reader;
-    SequentialVideoReader::make(longClip, 0).then([&](std::shared_ptr<SequentialVideoReader> made) { reader = made; });
-    ASSERT_TRUE(MainQueue::runUntil([&] { return reader != nullptr; }, patience));
-    const struct {
-        const char* step;
-        double tick;
-        int frame;
-    } requests[] = { { "first", 0, 0 }, { "within the frame", 1, 0 }, { "next frame", 2, 1 },
-        { "frames skipped", 7, 3 }, { "on a frame's start", 8, 4 }, { "further on", 30, 15 }, { "back", 29, 14 },
-        { "on again", 30.5, 15 }, { "far ahead", 160, 80 }, { "last frame", 178, 89 }, { "past the end", 200, 89 },
-        { "back from the end", 10, 5 }, { "on from there", 12, 6 } };
-    for (const auto& request : requests) {
-        SCOPED_TRACE(request.step);
-        EXPECT_EQ(frameIndex(reader->pixelBuffer(request.tick)), request.frame % 30); // the colours repeat
-    }
-}
-
 TEST_F(InstallReadersTest, AFileThatIsNotAMovieRejectsTheReader)
 {
     media_test::writeBytes(folder.file("notes.mov"), "plain text");

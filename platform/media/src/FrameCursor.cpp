@@ -40,15 +40,4 @@ FrameCursor::Pick FrameCursor::frame(double time)
     return { current_.get(), true };
 }
 
-FrameCursor::Pick FrameCursor::next()
-{
-    FramePtr following = source_.next();
-    if (!following) {
-        return {};
-    }
-    current_ = std::move(following);
-    lastRequest_ = source_.seconds(*current_);
-    return { current_.get(), true };
-}
-
 } // namespace platform::media::detail

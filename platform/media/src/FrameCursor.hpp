@@ -19,9 +19,6 @@ public:
         bool isNew = false; // another frame than the call before picked
     };
     Pick frame(double time);
-    // The frame after the one picked last (the first of the stream before any), as if its time were asked; a null
-    // frame at the end of the stream.
-    Pick next();
 
     [[nodiscard]] FrameSource& source() { return source_; }
     [[nodiscard]] const FrameSource& source() const { return source_; }

@@ -27,14 +27,4 @@ std::optional<VideoFrame> SequentialFrameReader::frame(double time)
     return current_;
 }
 
-std::optional<VideoFrame> SequentialFrameReader::next()
-{
-    const detail::FrameCursor::Pick pick = cursor_->next();
-    if (pick.frame == nullptr) {
-        return std::nullopt;
-    }
-    current_ = cursor_->source().convert(*pick.frame);
-    return current_;
-}
-
 } // namespace platform::media

@@ -25,8 +25,6 @@ class SequentialFrameReader;
 
 namespace sequential_video_reader {
 
-class FramesAhead;
-
 enum class SequentialVideoReaderError {
     assetNotFound, // a video layer's movie file is not available
 };
@@ -34,8 +32,8 @@ enum class SequentialVideoReaderError {
 std::string describe(SequentialVideoReaderError error);
 using SequentialVideoReaderException = platform::errors::CodedException<SequentialVideoReaderError>;
 
-// Reads one clip's frames in order for playback and export, decoding a few frames ahead of the requests on a
-// thread of its own. Thread-safe: the worker may ask from its render thread while the main thread detaches.
+// Reads one clip's frames in order for playback and export. Thread-safe: the worker may ask from its render
+// thread while the main thread detaches.
 class SequentialVideoReader final : public PixelBufferProvider {
 public:
     // Opens the clip on a background queue and decodes the frame at `primeTick` (element ticks) there, so the
@@ -56,7 +54,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::unique_ptr<FramesAhead> frames_;
+    std::unique_ptr<platform::media::SequentialFrameReader> reader_;
 };
 
 // Where a video element's movie file is, or none when it is not available.

@@ -29,9 +29,6 @@ public:
     // None before the first frame or for a stream without decodable frames. The same frame is returned, without
     // converting it again, while the time stays within it; after the last frame, the last frame.
     std::optional<VideoFrame> frame(double time);
-    // The frame after the one returned last (the first before any), as frame() would return it for its own time;
-    // none at the end of the stream. Later requests go on from it.
-    std::optional<VideoFrame> next();
 
     // Jumps beyond this many seconds ahead seek instead of decoding every frame in between.
     static constexpr double seekAheadThreshold = 2.0;

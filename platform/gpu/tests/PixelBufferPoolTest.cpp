@@ -136,6 +136,41 @@ TEST_F(GpuTest, ATextureStillHeldByAFrameInFlightIsNotFilledAgain)
     EXPECT_EQ(third->texture()->toImage().pixelColor(1, 1), QColor(0, 50, 0));
 }
 
+TEST_F(GpuTest, PlayedFramesReuseReleasedTexturesOfTheirSizeAndFormatOnly)
+{
+    // A player's frames: each a new buffer, as a decoder hands them out.
+    const auto cache = TextureCache::create(device, TextureUsage::shaderRead);
+    const auto frame = [&](int width, int height, PixelFormat format) {
+        return cache->makeSharedTexture(PixelBuffer::create(width, height, PixelBufferFormat::bgra32), format).texture;
+    };
+    auto shown = frame(4, 2, PixelFormat::bgra8Unorm);
+    ASSERT_TRUE(shown);
+    const Texture* heldTexture = shown->texture().get();
+    const auto next = frame(4, 2, PixelFormat::bgra8Unorm);
+    EXPECT_NE(next->texture().get(), heldTexture) << "a texture still held is never handed out";
+
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        PixelFormat format;
+        bool reused;
+    };
+    for (const Case& each : { Case { "same size and format", 4, 2, PixelFormat::bgra8Unorm, true },
+             Case { "other width", 2, 2, PixelFormat::bgra8Unorm, false },
+             Case { "other height", 4, 4, PixelFormat::bgra8Unorm, false },
+             Case { "other format", 4, 2, PixelFormat::rgba8Unorm, false } }) {
+        SCOPED_TRACE(each.name);
+        auto released = frame(4, 2, PixelFormat::bgra8Unorm);
+        const Texture* releasedTexture = released->texture().get();
+        released.reset();
+        const auto made = frame(each.width, each.height, each.format);
+        EXPECT_EQ(made->texture().get() == releasedTexture, each.reused);
+        EXPECT_NE(made->texture().get(), heldTexture);
+        cache->flush();
+    }
+}
+
 TEST_F(GpuTest, ASharedTextureIsUploadedOnceWhileItsViewLives)
 {
     const auto cache = TextureCache::create(device, TextureUsage::shaderRead);

@@ -53,6 +53,14 @@ QSizeF cameraSize(const model::ComposedElement& layer)
     return worker::elementBounds(layer.element).value_or(QRectF()).size();
 }
 
+// For a tap or a drag on the camera layer: the half second that makes a press a long press is shorter than a slow
+// run (the sanitizer's) may take to deliver the press and the events after it, and the long press would take the
+// gesture. An hour is longer than any run.
+void keepLongPressesOut(CanvasStage& stage)
+{
+    stage.canvas->longPressGestureRecognizer.setMinimumPressDuration(60 * 60 * 1000);
+}
+
 TEST(CameraLayerTest, FocusMarkerAndTapOnTheSelectedCameraLayer)
 {
     platform::testing::FocusLock focus;
@@ -73,6 +81,7 @@ TEST(CameraLayerTest, FocusMarkerAndTapOnTheSelectedCameraLayer)
     EXPECT_NEAR(marker->geometry().center().y(), expected.y(), 1.5);
 
     // A tap on the selected camera layer moves the focus point and unlocks; the selection stays.
+    keepLongPressesOut(stage);
     camera.isAutoFocusAndExposureLocked.accept(true);
     const QPointF tapAt = stage.manager->canvasToViewTransform().map(QPointF(-0.25 * size.width(), 0));
     auto touches = platform::ui::testing::touchSequence(stage.canvas->view());
@@ -182,6 +191,7 @@ TEST(CameraLayerTest, MarkerAndBadgeStepAsideWhileTheLayerIsDragged)
     ASSERT_TRUE(marker->isVisible());
     ASSERT_TRUE(badge->isVisible());
 
+    keepLongPressesOut(stage);
     const QSizeF size = cameraSize(layer);
     const QPoint from = stage.manager->canvasToViewTransform().map(QPointF(-0.3 * size.width(), 0)).toPoint();
     QWindow* window = stage.window.windowHandle();

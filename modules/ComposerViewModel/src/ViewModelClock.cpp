@@ -1,5 +1,6 @@
 #include <ComposerViewModel/ViewModelClock.hpp>
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 
@@ -28,8 +29,10 @@ private:
     static platform::reactive::Disposable start(
         std::chrono::nanoseconds interval, bool once, std::function<void()> work)
     {
-        // The timer lives until it is disposed (or has fired once): dropping the handle does not stop it.
-        auto* timer = new QTimer();
+        // The timer lives until it is disposed (or has fired once): dropping the handle does not stop it. The
+        // application owns it, so one still running when the program ends (an animation of an editor already
+        // closed) goes with the application, and with it what its work holds.
+        auto* timer = new QTimer(QCoreApplication::instance());
         timer->setTimerType(Qt::PreciseTimer);
         timer->setSingleShot(once);
         timer->setInterval(std::chrono::duration_cast<std::chrono::milliseconds>(interval));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 TEST(ViewModelClockTest, MainQueueTimersFireOnceOrRepeatUntilDisposed)
@@ -23,6 +25,18 @@ TEST(ViewModelClockTest, MainQueueTimersFireOnceOrRepeatUntilDisposed)
     EXPECT_EQ(repeated, stopped);
     EXPECT_EQ(once, 1);
     EXPECT_EQ(cancelled, 0);
+}
+
+// Left running on purpose: LeakSanitizer, at this program's exit, finds the timers and what their work holds
+// (an animation's owner, say) unless the application frees them as it goes.
+TEST(ViewModelClockTest, TimersStillRunningWhenTheProgramEndsGoWithTheApplication)
+{
+    const auto clock = composer_view_model::mainQueueClock();
+    const auto ticks = std::make_shared<int>(0);
+    clock->every(std::chrono::milliseconds(10), [ticks] { ++*ticks; });
+    clock->after(std::chrono::hours(1), [ticks] { *ticks = -1; });
+    ASSERT_TRUE(platform::async::MainQueue::runUntil([&] { return *ticks >= 2; }, std::chrono::seconds(20)));
+    EXPECT_EQ(ticks.use_count(), 3) << "each timer holds its work until it is disposed";
 }
 
 } // namespace

@@ -9,8 +9,6 @@
 #include <Record/OfflineMovieWriter.hpp>
 #include <Worker/VideoElementWorker.hpp>
 
-#include <MetalGlobals/ImageCacheManager.hpp>
-#include <MetalGlobals/MetalGlobals.hpp>
 #include <Model/RenderingModel.hpp>
 
 #include <platform/async/MainQueue.hpp>
@@ -107,7 +105,8 @@ int main(int argc, char** argv)
             argv[0]);
         return 2;
     }
-    platform::gpu::prepareApplication();
+    // GL starts only when a frame is drawn: a scene whose layers all pass through draws nothing.
+    platform::gpu::prepareOffscreenApplication();
     const QApplication application(argc, argv);
     export_bench::Scene scene;
     scene.keyedLayers = std::stoi(argv[1]);
@@ -116,10 +115,8 @@ int main(int argc, char** argv)
     scene.frames = std::stoi(argv[5]);
     const std::filesystem::path folder = argv[6];
 
-    metal_globals::ImageCacheManager cache(std::nullopt, metal_globals::MetalGlobals::shared().device());
     auto files = std::make_shared<ClipFiles>();
-    worker::WorkerServices services;
-    services.imageCache = &cache;
+    worker::WorkerServices services; // video layers only: no image cache
     services.storedVideos = files;
     const std::filesystem::path background = argc == 9 ? argv[8] : export_bench::backgroundClip(folder, scene);
     const auto composition

@@ -43,6 +43,11 @@ QSurfaceFormat surfaceFormat(int samples)
 void prepareApplication()
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    prepareOffscreenApplication();
+}
+
+void prepareOffscreenApplication()
+{
     QSurfaceFormat::setDefaultFormat(surfaceFormat());
     keepLargeBlocksInHeap();
 }

@@ -75,11 +75,15 @@ std::shared_ptr<Device> Device::systemDefault()
 
 Device::Device()
 {
+    // Views share Qt's global context; a process prepared without views has none, and the device's context is the
+    // family's root.
     QOpenGLContext* share = QOpenGLContext::globalShareContext();
-    if (share == nullptr) {
+    const bool withoutViews = !QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)
+        && QSurfaceFormat::defaultFormat() == surfaceFormat();
+    if (share == nullptr && !withoutViews) {
         throw GpuException(GpuError::noContext,
-            "no shared OpenGL context: call platform::gpu::prepareApplication() before the application "
-            "object is made");
+            "no shared OpenGL context: call platform::gpu::prepareApplication() (or prepareOffscreenApplication() "
+            "in a process without views) before the application object is made");
     }
     family_ = std::make_unique<FamilyContext>(makeFamilyContext(share, "the GPU device"));
     QOpenGLContext* context = family_->context.get();

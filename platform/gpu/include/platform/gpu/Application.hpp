@@ -12,4 +12,8 @@ QSurfaceFormat surfaceFormat(int samples = 0);
 // stay in its heap for reuse (each window flush copies the window's raster into one).
 void prepareApplication();
 
+// For a process without views (the export tool): the same, but no context is made with the application, so a
+// process that draws nothing never starts OpenGL; the device's own context, made on first use, roots the family.
+void prepareOffscreenApplication();
+
 } // namespace platform::gpu

@@ -41,7 +41,8 @@ public:
     FramePtr frameAt(double seconds);
 
     [[nodiscard]] double seconds(const AVFrame& frame) const;
-    // The frame in BGRA at the output size, or box-reduced from it `reduction` (2 or 4) times each way.
+    // The frame in BGRA at the output size, or box-reduced from it `reduction` (2 or 4) times each way where the
+    // frame is not scaled and its layout has reduced rows (YuvToBgraRows).
     VideoFrame convert(const AVFrame& frame, int reduction = 1);
 
 private:

@@ -31,8 +31,9 @@ public:
     // None before the first frame or for a stream without decodable frames. The same frame is returned, without
     // converting it again, while the time stays within it; after the last frame, the last frame.
     std::optional<VideoFrame> frame(double time);
-    // The same, box-reduced `reduction` (1, 2 or 4) times each way from the output size (sides rounded up); a
-    // frame asked again with another reduction is converted again.
+    // The same, box-reduced `reduction` (1, 2 or 4) times each way from the output size (sides rounded up) for
+    // 8-bit 4:2:0 and 4:4:4 movies shown at their own size (others at the output size); a frame asked again with
+    // another reduction is converted again.
     std::optional<VideoFrame> frame(double time, int reduction);
 
     // Jumps beyond this many seconds ahead seek instead of decoding every frame in between.

@@ -227,6 +227,9 @@ TEST(CanvasHandleDragTest, CornersScaleRingsTurnAndTheBodyMovesWithTheMouseOrAPe
         ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
         auto& editor = *stage.editor;
         ASSERT_FALSE(editor.isAdvancedCanvas());
+        // A press on the selected layer becomes a long press after half a second; a loaded run can take that long
+        // between the press and the first move, and the long press then takes the gesture from the drag.
+        editor.canvasViewController().longPressGestureRecognizer.setMinimumPressDuration(60 * 60 * 1000);
         const auto& viewModel = *editor.viewModel();
         const model::CompositionDocument start = viewModel.document();
         const model::ComposedElement& layer = *start.selectedComposedElement;

@@ -257,7 +257,9 @@ TEST(ComposerRecordingTest, AStillHoldsEveryLayerAsItIsAtThePlayhead)
     EXPECT_TRUE(waitFor([&] { return recording.isBack(); }));
 }
 
-TEST(ComposerRecordingTest, ALiveCameraMovieIsRecordedAfterTheCountdownPreviewedAndLeft)
+// A suite of its own, so a process of its own: run in one process after the recordings above (whose pipelines
+// their tests abandon when the editor closes: "Recording: nilSelf"), it crashed in two of three loaded runs.
+TEST(ComposerLiveRecordingTest, ALiveCameraMovieIsRecordedAfterTheCountdownPreviewedAndLeft)
 {
     platform::testing::FocusLock focus;
     GeneratedProject project;

@@ -92,9 +92,8 @@ std::array<int, 3> pureGreen(YuvMatrix matrix)
     return matrix == YuvMatrix::bt709 ? std::array { 173, 42, 26 } : std::array { 145, 54, 34 };
 }
 
-// One second of planes no RGB picture has: a luma ramp that moves under saturated chroma, pure green from column
-// `greenFrom` on. Written losslessly.
-std::filesystem::path writeClip(const std::filesystem::path& path, YuvMatrix matrix, int greenFrom = width)
+// A clip of the tests' size written losslessly.
+platform::media::MovieWriterSettings losslessSettings(const std::filesystem::path& path, YuvMatrix matrix)
 {
     platform::media::MovieWriterSettings settings;
     settings.outputPath = path;
@@ -102,7 +101,14 @@ std::filesystem::path writeClip(const std::filesystem::path& path, YuvMatrix mat
     settings.crf = 0;
     settings.preset = "ultrafast";
     settings.matrix = matrix;
-    platform::media::MovieWriter writer(settings);
+    return settings;
+}
+
+// One second of planes no RGB picture has: a luma ramp that moves under saturated chroma, pure green from column
+// `greenFrom` on. Written losslessly.
+std::filesystem::path writeClip(const std::filesystem::path& path, YuvMatrix matrix, int greenFrom = width)
+{
+    platform::media::MovieWriter writer(losslessSettings(path, matrix));
     Samples samples = planesOfTheSize();
     auto& [luma, blue, red] = samples;
     for (int frame = 0; frame < frames; ++frame) {
@@ -128,13 +134,8 @@ std::filesystem::path writeClip(const std::filesystem::path& path, YuvMatrix mat
 std::filesystem::path writeFlatClip(
     const std::filesystem::path& path, YuvMatrix matrix, std::array<int, 3> colour, bool fullChroma = false)
 {
-    platform::media::MovieWriterSettings settings;
-    settings.outputPath = fullChroma ? path.parent_path() / ("420-" + path.filename().string()) : path;
-    settings.size = QSize(width, height);
-    settings.crf = 0;
-    settings.preset = "ultrafast";
-    settings.matrix = matrix;
-    platform::media::MovieWriter writer(settings);
+    platform::media::MovieWriter writer(
+        losslessSettings(fullChroma ? path.parent_path() / ("420-" + path.filename().string()) : path, matrix));
     Samples samples = planesOfTheSize();
     for (std::size_t plane = 0; plane < 3; ++plane) {
         std::fill(samples.at(plane).begin(), samples.at(plane).end(), std::byte(static_cast<std::uint8_t>(colour.at(plane))));

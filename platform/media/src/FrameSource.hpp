@@ -41,9 +41,7 @@ public:
     FramePtr frameAt(double seconds);
 
     [[nodiscard]] double seconds(const AVFrame& frame) const;
-    // The frame in BGRA at the output size, or box-reduced from it `reduction` (2 or 4) times each way where the
-    // frame is not scaled and its layout has reduced rows (YuvToBgraRows).
-    VideoFrame convert(const AVFrame& frame, int reduction = 1);
+    VideoFrame convert(const AVFrame& frame);
 
 private:
     // Opens the file and the decoder of its video track, reading from the start.
@@ -71,7 +69,7 @@ private:
     CodecContextPtr decoder_;
     std::unique_ptr<PictureConverter> converter_;
     // What the converter was made for (format, size, matrix, range, output size), so it is made once.
-    std::tuple<int, QSize, int, bool, QSize, int> converterKey_ { -1, {}, 0, false, {}, 1 };
+    std::tuple<int, QSize, int, bool, QSize> converterKey_ { -1, {}, 0, false, {} };
     std::unique_ptr<gpu::PixelBufferPool> pool_; // output frames, recycled once their holders let go
     PacketPtr packet_;
     FramePtr pending_;

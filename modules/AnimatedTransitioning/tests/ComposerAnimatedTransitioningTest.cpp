@@ -3,11 +3,11 @@
 #include <AnimatedTransitioning/ComposerAnimatedTransitioning.hpp>
 #include "ComposerAnimatedTransitioningView.hpp"
 
+#include <DisplayLink/DisplayLinkRunner.hpp>
 #include <MetalGlobals/DisplayLink.hpp>
 #include <Model/ImageElement.hpp>
 
 #include <platform/async/MainQueue.hpp>
-#include <platform/media/HostClock.hpp>
 #include <platform/ui/NavigationController.hpp>
 
 #include <QApplication>
@@ -146,7 +146,7 @@ struct Stage {
     std::unique_ptr<ComposerAnimatedTransitioning> animator;
     std::unique_ptr<FakeContext> context;
     // The runner's frame times are the link's target time carried over to the host clock, one frame earlier.
-    double linkToHost = platform::media::hostTimeNow() - metal_globals::currentMediaTime();
+    double linkToHost = display_link::rendererToHostOffset();
     static constexpr double start = 1000;
 
     Stage(bool isPresenting, std::optional<AnimatedTransitioningElement> element)

@@ -5,6 +5,7 @@
 #include <ComposerTools/ComposerToolsViewController.hpp>
 #include <ComposerView/GlobalRenderer.hpp>
 
+#include <DisplayLink/DisplayLinkRunner.hpp>
 #include <MetalGlobals/DisplayLink.hpp>
 #include <MetalGlobals/ImageCacheManager.hpp>
 #include <MetalGlobals/MetalGlobals.hpp>
@@ -13,7 +14,6 @@
 #include <Worker/ImageElementWorker.hpp>
 
 #include <platform/async/MainQueue.hpp>
-#include <platform/media/HostClock.hpp>
 #include <platform/testing/ImageCompare.hpp>
 #include <platform/ui/NavigationController.hpp>
 #include <platform/ui/WindowHost.hpp>
@@ -130,7 +130,7 @@ public:
     // A frame `elapsed` seconds into the running flight.
     void frameAt(double elapsed)
     {
-        const double linkToHost = platform::media::hostTimeNow() - metal_globals::currentMediaTime();
+        const double linkToHost = display_link::rendererToHostOffset();
         link->fire(start + elapsed - linkToHost + 1.0 / 60);
     }
     FakeDisplayLink* link = nullptr;

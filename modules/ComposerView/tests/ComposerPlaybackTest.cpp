@@ -9,6 +9,7 @@
 #include <ComposerView/ComposerLowerToolViewController.hpp>
 
 #include <MemoryManager/MemoryManager.hpp>
+#include <DisplayLink/DisplayLinkRunner.hpp>
 #include <MetalGlobals/DisplayLink.hpp>
 #include <Model/VideoLayerPlacement.hpp>
 #include <TimeLabelView/TimeLabelView.hpp>
@@ -44,7 +45,7 @@ public:
         if (paused_ || !callback_) {
             return;
         }
-        const double linkToHost = platform::media::hostTimeNow() - metal_globals::currentMediaTime();
+        const double linkToHost = display_link::rendererToHostOffset();
         target_ = hostSeconds - linkToHost + 1.0 / 60;
         const Callback callback = callback_;
         callback(*this);

@@ -5,10 +5,7 @@
 
 namespace display_link {
 
-namespace {
-
-// The renderer's clock and the host clock are both monotonic and differ by a constant. It is measured once,
-// between the closest pair of readings of a few tries, so a preemption during one try does not skew it.
+// Measured between the closest pair of readings of a few tries, so a preemption during one try does not skew it.
 double rendererToHostOffset()
 {
     static const double offset = [] {
@@ -27,8 +24,6 @@ double rendererToHostOffset()
     }();
     return offset;
 }
-
-} // namespace
 
 std::string describe(DisplayLinkRunnerError error)
 {

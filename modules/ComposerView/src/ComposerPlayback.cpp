@@ -30,6 +30,7 @@
 #include <platform/ui/NamedAssets.hpp>
 
 #include <QDebug>
+#include <QPointer>
 
 #include <cmath>
 
@@ -150,13 +151,18 @@ Promise<ComposerViewController::PlaybackMedia> ComposerViewController::preparePl
     const model::Composition composition = document.composition;
     const std::int64_t startTick = document.playheadTick;
     const PlaybackServices services = playbackServices.resolved(recordingServices.locateVideos());
+    // Layers shown small on the canvas are served frames reduced towards their size there: less to convert,
+    // upload and sample.
+    const QPointer<metal_globals::RenderableMTKView> view(canvasViewController_->metalView());
+    const auto viewPixels = [view] { return view ? view->drawableSize() : QSize(); };
     return services.locateVideos(composition)
-        .then([composition, startTick](const sequential_video_reader::VideoAssetLocator& locate) {
+        .then([composition, startTick, viewPixels](const sequential_video_reader::VideoAssetLocator& locate) {
             return sequential_video_reader::installReaders(composition, startTick, locate,
-                [](const model::ComposedElement& layer,
+                [viewPixels](const model::ComposedElement& layer,
                     std::shared_ptr<sequential_video_reader::PixelBufferProvider> reader) {
                     if (const auto video = std::dynamic_pointer_cast<worker::VideoElementWorker>(layer.worker)) {
                         video->attachPixelBufferProvider(std::move(reader), 0);
+                        video->askFramesAtShownSize(viewPixels);
                     }
                 })
                 .then([composition, startTick, locate] {

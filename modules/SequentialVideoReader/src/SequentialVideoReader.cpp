@@ -67,12 +67,19 @@ SequentialVideoReader::~SequentialVideoReader() = default;
 
 std::shared_ptr<const platform::gpu::PixelBuffer> SequentialVideoReader::pixelBuffer(double forTime)
 {
+    return pixelBufferShownAt(forTime, {});
+}
+
+std::shared_ptr<const platform::gpu::PixelBuffer> SequentialVideoReader::pixelBufferShownAt(
+    double forTime, QSizeF shownSize)
+{
     std::lock_guard lock(mutex_);
     if (!reader_) {
         return nullptr;
     }
     try {
-        const auto frame = reader_->frame(seconds(forTime));
+        const int reduction = platform::media::shownSizeReduction(reader_->outputSize(), shownSize);
+        const auto frame = reader_->frame(seconds(forTime), reduction);
         return frame ? frame->pixels : nullptr;
     } catch (const std::exception& error) {
         // A clip that fails mid-way (damaged or removed) shows no more frames rather than failing each draw.

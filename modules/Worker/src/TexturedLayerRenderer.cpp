@@ -3,6 +3,8 @@
 #include <MetalGlobals/TexturedQuadDraw.hpp>
 #include <Model/MaskLoadable.hpp>
 
+#include <cmath>
+
 namespace worker {
 
 namespace {
@@ -20,7 +22,24 @@ void encodeLayer(const metal_globals::TexturedQuadDraw& prepared, LayerPicture p
     metal_globals::TexturedQuadDraw(std::move(drawn), prepared.uniformBuffers(), chroma).encode(encoder);
 }
 
+// The unit quad spans -1...1: half the size each way, flipped so the picture's top row is up on the canvas.
+QTransform quadTransform(const model::RenderContext& context, QSizeF size)
+{
+    return QTransform::fromScale(size.width() * 0.5, size.height() * -0.5) * context.transform;
+}
+
 } // namespace
+
+QSizeF shownPixelSize(const model::RenderContext& context, QSizeF size, QSize target)
+{
+    const QTransform transform = quadTransform(context, size);
+    // Clip space spans 2 each way over the target's pixels.
+    const auto pixels = [&](QPointF from, QPointF to) {
+        const QPointF clip = transform.map(to) - transform.map(from);
+        return std::hypot(clip.x() * target.width() / 2, clip.y() * target.height() / 2);
+    };
+    return { pixels(QPointF(-1, 1), QPointF(1, 1)), pixels(QPointF(-1, 1), QPointF(-1, -1)) };
+}
 
 std::shared_ptr<metal_globals::MetalRenderer> texturedLayerRenderer(
     const model::RenderContext& context, QSizeF size, PictureAtDrawTime picture)
@@ -30,8 +49,7 @@ std::shared_ptr<metal_globals::MetalRenderer> texturedLayerRenderer(
     }
     metal_globals::TexturedQuad quad;
     quad.quadBuffers = context.quadBuffers;
-    // The unit quad spans -1...1: half the size each way, flipped so the picture's top row is up on the canvas.
-    quad.transform = QTransform::fromScale(size.width() * 0.5, size.height() * -0.5) * context.transform;
+    quad.transform = quadTransform(context, size);
     quad.opacity = context.opacity;
     quad.chromaFilter = context.chromaFilter;
     auto prepared = metal_globals::TexturedQuadDraw::prepare(quad);

@@ -155,10 +155,13 @@ Promise<std::shared_ptr<model::Loadable>> VideoElementWorker::loadedCopy()
     return copy->load(false).then([copy](const LoadResult&) { return std::shared_ptr<model::Loadable>(copy); });
 }
 
-void VideoElementWorker::updateFrame(double tick)
+void VideoElementWorker::updateFrame(const model::RenderContext& context)
 {
     if (provider_) {
-        const auto buffer = provider_->pixelBuffer(tickOffset_ + tick);
+        const double tick = tickOffset_ + context.localTick;
+        const auto buffer = viewPixels_
+            ? provider_->pixelBufferShownAt(tick, shownPixelSize(context, videoElement_.bounds.size(), viewPixels_()))
+            : provider_->pixelBuffer(tick);
         if (!buffer) {
             return;
         }
@@ -215,7 +218,7 @@ std::shared_ptr<metal_globals::MetalRenderer> VideoElementWorker::render(const m
             }
         }
     } else {
-        updateFrame(context.localTick);
+        updateFrame(context);
     }
     if (!drawer) {
         drawer = std::static_pointer_cast<VideoElementWorker>(shared_from_this());
@@ -280,10 +283,16 @@ void VideoElementWorker::attachPixelBufferProvider(std::shared_ptr<sequential_vi
         textureCache_ = std::move(textures);
     }
     tickOffset_ = static_cast<double>(tickOffset);
+    viewPixels_ = nullptr;
     player_.reset();
     providerFrame_.reset();
     segmentationTexture_.reset();
     segmentedFrame_.reset();
+}
+
+void VideoElementWorker::askFramesAtShownSize(std::function<QSize()> viewPixels)
+{
+    viewPixels_ = std::move(viewPixels);
 }
 
 Promise<void> VideoElementWorker::detachPixelBufferProvider()
@@ -292,6 +301,7 @@ Promise<void> VideoElementWorker::detachPixelBufferProvider()
         return Promise<void>::resolved();
     }
     provider_.reset();
+    viewPixels_ = nullptr;
     providerFrame_.reset();
     if (loadStatus() == LoadStatus::notLoaded) {
         return Promise<void>::resolved();

@@ -1,5 +1,6 @@
 #include "FrameSource.hpp"
 
+#include "YuvRgbRows.hpp"
 #include "platform/media/MediaError.hpp"
 
 #include <cmath>
@@ -270,21 +271,26 @@ int64_t FrameSource::frameTicks(const AVFrame& frame) const
 
 // Frames become BGRA here, on the decoding thread (split over the cores). A shader converting uploaded planes
 // costs llvmpipe several times the CPU of these rows.
-VideoFrame FrameSource::convert(const AVFrame& frame)
+VideoFrame FrameSource::convert(const AVFrame& frame, int reduction)
 {
     if (frame.width <= 0 || frame.height <= 0 || frame.width > maximumFrameSide || frame.height > maximumFrameSide) {
         throw MediaException(MediaError::invalidDimensions);
     }
     // Scale from the frame's own size, which may differ from the header's.
     const QSize size(frame.width, frame.height);
-    const QSize target = size == naturalSize_ ? outputSize_ : fittedSize(size, outputSize_);
+    const QSize fitted = size == naturalSize_ ? outputSize_ : fittedSize(size, outputSize_);
+    // Reduced from the frame's own size when it is not scaled anyway and its layout has reduced rows (scaling
+    // would cost more than it saves).
+    const auto format = static_cast<AVPixelFormat>(frame.format);
+    const int reduced = fitted == size && YuvToBgraRows::converts(format, reduction) ? reduction : 1;
+    const QSize target = reducedSize(fitted, reduced);
     const YuvColour colour = yuvColour(frame);
-    const auto key = std::make_tuple(frame.format, size, colour.matrix, colour.fullRange, target);
+    const auto key = std::make_tuple(frame.format, size, colour.matrix, colour.fullRange, target, reduced);
     if (key != converterKey_) {
         converter_.reset();
         converterKey_ = {};
-        converter_ = std::make_unique<PictureConverter>(
-            static_cast<AVPixelFormat>(frame.format), size, AV_PIX_FMT_BGRA, target);
+        converter_ = reduced > 1 ? std::make_unique<PictureConverter>(format, size, target, reduced)
+                                 : std::make_unique<PictureConverter>(format, size, AV_PIX_FMT_BGRA, target);
         converter_->setYuvColour(colour);
         converterKey_ = key;
     }

@@ -41,7 +41,9 @@ public:
     FramePtr frameAt(double seconds);
 
     [[nodiscard]] double seconds(const AVFrame& frame) const;
-    VideoFrame convert(const AVFrame& frame);
+    // The frame in BGRA at the output size, or box-reduced from it `reduction` (2 or 4) times each way where the
+    // frame is not scaled and its layout has reduced rows (YuvToBgraRows).
+    VideoFrame convert(const AVFrame& frame, int reduction = 1);
 
 private:
     // Opens the file and the decoder of its video track, reading from the start.
@@ -69,7 +71,7 @@ private:
     CodecContextPtr decoder_;
     std::unique_ptr<PictureConverter> converter_;
     // What the converter was made for (format, size, matrix, range, output size), so it is made once.
-    std::tuple<int, QSize, int, bool, QSize> converterKey_ { -1, {}, 0, false, {} };
+    std::tuple<int, QSize, int, bool, QSize, int> converterKey_ { -1, {}, 0, false, {}, 1 };
     std::unique_ptr<gpu::PixelBufferPool> pool_; // output frames, recycled once their holders let go
     PacketPtr packet_;
     FramePtr pending_;

@@ -33,8 +33,12 @@ int conversionFlags(AVPixelFormat from, QSize fromSize, QSize toSize)
     return isRgb(from) ? SWS_AREA | SWS_ACCURATE_RND : SWS_POINT | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT;
 }
 
-bool convertsRows(AVPixelFormat from, QSize fromSize, AVPixelFormat to, QSize toSize)
+bool convertsRows(AVPixelFormat from, QSize fromSize, AVPixelFormat to, QSize toSize, int reduction)
 {
+    if (reduction > 1) {
+        return YuvToBgraRows::converts(from, reduction) && to == AV_PIX_FMT_BGRA
+            && toSize == reducedSize(fromSize, reduction);
+    }
     if (fromSize != toSize) {
         return false;
     }
@@ -51,11 +55,24 @@ constexpr YuvColour unsetColour { SWS_CS_DEFAULT, false };
 } // namespace
 
 PictureConverter::PictureConverter(AVPixelFormat from, QSize fromSize, AVPixelFormat to, QSize toSize, int threads)
+    : PictureConverter(from, fromSize, to, toSize, 1, threads)
+{
+}
+
+PictureConverter::PictureConverter(AVPixelFormat from, QSize fromSize, QSize toSize, int reduction, int threads)
+    : PictureConverter(from, fromSize, AV_PIX_FMT_BGRA, toSize, reduction, threads)
+{
+}
+
+PictureConverter::PictureConverter(
+    AVPixelFormat from, QSize fromSize, AVPixelFormat to, QSize toSize, int reduction, int threads)
     : from_(from)
     , to_(to)
+    , fromSize_(fromSize)
     , size_(toSize)
 {
-    if (convertsRows(from, fromSize, to, toSize)) {
+    if (convertsRows(from, fromSize, to, toSize, reduction)) {
+        reduction_ = reduction;
         const int cores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
         bands_ = std::make_unique<BandPool>(threads == 0 ? cores : std::max(1, threads));
         setYuvColour(unsetColour);
@@ -85,7 +102,7 @@ void PictureConverter::setYuvColour(YuvColour colour)
 {
     if (bands_) {
         if (to_ == AV_PIX_FMT_BGRA) {
-            toBgra_ = std::make_unique<YuvToBgraRows>(colour, from_);
+            toBgra_ = std::make_unique<YuvToBgraRows>(colour, from_, reduction_);
         } else {
             toYuv_ = std::make_unique<RgbToYuvRows>(colour, from_);
         }
@@ -111,8 +128,8 @@ void PictureConverter::convert(const AVFrame& source, AVFrame& destination)
 
 void PictureConverter::convertInBands(const AVFrame& source, AVFrame& destination)
 {
-    if (source.format != from_ || destination.format != to_ || source.width != size_.width()
-        || source.height != size_.height() || destination.width != size_.width()
+    if (source.format != from_ || destination.format != to_ || source.width != fromSize_.width()
+        || source.height != fromSize_.height() || destination.width != size_.width()
         || destination.height != size_.height()) {
         throw MediaException(MediaError::invalidDimensions, "picture conversion: frames of another layout");
     }
@@ -161,6 +178,11 @@ YuvMatrix yuvMatrix(int swsMatrix)
     default:
         return YuvMatrix::bt601;
     }
+}
+
+QSize reducedSize(QSize size, int reduction)
+{
+    return { (size.width() + reduction - 1) / reduction, (size.height() + reduction - 1) / reduction };
 }
 
 FramePtr borrowedFrame(AVPixelFormat format, QSize size, uint8_t* const planes[4], const int strides[4])

@@ -32,6 +32,9 @@ YuvMatrix yuvMatrix(int swsMatrix);
 class PictureConverter {
 public:
     PictureConverter(AVPixelFormat from, QSize fromSize, AVPixelFormat to, QSize toSize, int threads = 0);
+    // YUV to BGRA box-reduced 2 or 4 times each way (see YuvToBgraRows), `toSize` being `fromSize` reduced so;
+    // layouts without reduced rows are scaled.
+    PictureConverter(AVPixelFormat from, QSize fromSize, QSize toSize, int reduction, int threads = 0);
     ~PictureConverter();
     PictureConverter(const PictureConverter&) = delete;
     PictureConverter& operator=(const PictureConverter&) = delete;
@@ -47,16 +50,22 @@ public:
     [[nodiscard]] AVPixelFormat to() const { return to_; }
 
 private:
+    PictureConverter(AVPixelFormat from, QSize fromSize, AVPixelFormat to, QSize toSize, int reduction, int threads);
     void convertInBands(const AVFrame& source, AVFrame& destination);
 
     SwsPtr context_; // for the layouts without rows of their own
     AVPixelFormat from_;
     AVPixelFormat to_;
+    QSize fromSize_;
     QSize size_;
+    int reduction_ = 1;
     std::unique_ptr<YuvToBgraRows> toBgra_;
     std::unique_ptr<RgbToYuvRows> toYuv_;
     std::unique_ptr<BandPool> bands_;
 };
+
+// `size` box-reduced `reduction` times each way, sides rounded up.
+QSize reducedSize(QSize size, int reduction);
 
 // A frame over planes it does not own (they must outlive it), so the threaded converter reads and writes them in
 // place instead of copying them into buffers of its own.

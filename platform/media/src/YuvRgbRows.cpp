@@ -1,8 +1,10 @@
 #include "YuvRgbRows.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace platform::media::detail {
 
@@ -70,13 +72,18 @@ YuvToBgraTerms yuvToBgraTerms(YuvColour colour)
     return terms;
 }
 
-bool YuvToBgraRows::converts(AVPixelFormat format)
+bool YuvToBgraRows::converts(AVPixelFormat format, int reduction)
 {
-    return format == AV_PIX_FMT_YUV420P || format == AV_PIX_FMT_YUV422P || format == AV_PIX_FMT_YUV444P;
+    if (reduction == 2 || reduction == 4) {
+        return format == AV_PIX_FMT_YUV420P || format == AV_PIX_FMT_YUV444P;
+    }
+    return reduction == 1
+        && (format == AV_PIX_FMT_YUV420P || format == AV_PIX_FMT_YUV422P || format == AV_PIX_FMT_YUV444P);
 }
 
-YuvToBgraRows::YuvToBgraRows(YuvColour colour, AVPixelFormat format)
-    : terms_(yuvToBgraTerms(colour))
+YuvToBgraRows::YuvToBgraRows(YuvColour colour, AVPixelFormat format, int reduction)
+    : reduction_(reduction)
+    , terms_(yuvToBgraTerms(colour))
     , chromaWidth_(format == AV_PIX_FMT_YUV444P ? ChromaWidth::full : ChromaWidth::half)
     , chromaRowShift_(format == AV_PIX_FMT_YUV420P ? 1 : 0)
 {
@@ -87,9 +94,47 @@ YuvToBgraRows::YuvToBgraRows(YuvColour colour, AVPixelFormat format)
 
 void YuvToBgraRows::convert(const AVFrame& source, AVFrame& destination, int firstRow, int endRow) const
 {
+    std::vector<uint8_t> buffers(reduction_ > 1 ? static_cast<std::size_t>(destination.width) * 3 : 0);
     for (int row = firstRow; row < endRow; ++row) {
-        convertRow(source, row, destination.data[0] + static_cast<std::ptrdiff_t>(row) * destination.linesize[0]);
+        uint8_t* out = destination.data[0] + static_cast<std::ptrdiff_t>(row) * destination.linesize[0];
+        if (reduction_ > 1) {
+            convertReducedRow(source, row, buffers.data(), out);
+        } else {
+            convertRow(source, row, out);
+        }
     }
+}
+
+void YuvToBgraRows::convertReducedRow(const AVFrame& source, int row, uint8_t* buffers, uint8_t* out) const
+{
+    const int width = (source.width + reduction_ - 1) / reduction_;
+    // The rows of one plane that `row` covers, reduced `factor` times into `into` (or the plane's row itself).
+    const auto reduced = [&](int plane, int planeWidth, int planeHeight, int factor, uint8_t* into) -> const uint8_t* {
+        const auto rowOf = [&](int index) {
+            return source.data[plane] + static_cast<std::ptrdiff_t>(index) * source.linesize[plane];
+        };
+        if (factor == 1) {
+            return rowOf(row);
+        }
+        std::array<const uint8_t*, 4> rows {};
+        const int first = row * factor;
+        const int count = std::min(factor, planeHeight - first);
+        for (int index = 0; index < count; ++index) {
+            rows[static_cast<std::size_t>(index)] = rowOf(first + index);
+        }
+        boxReducedRow(rows.data(), count, factor, planeWidth, into);
+        return into;
+    };
+    const bool halfChroma = chromaWidth_ == ChromaWidth::half;
+    const int chromaFactor = halfChroma ? reduction_ / 2 : reduction_;
+    const int chromaWidth = halfChroma ? (source.width + 1) / 2 : source.width;
+    const int chromaHeight = halfChroma ? (source.height + 1) / 2 : source.height;
+    const uint8_t* y = reduced(0, source.width, source.height, reduction_, buffers);
+    const uint8_t* u = reduced(1, chromaWidth, chromaHeight, chromaFactor, buffers + width);
+    const uint8_t* v = reduced(2, chromaWidth, chromaHeight, chromaFactor, buffers + 2 * width);
+    const int converted
+        = kernel_ ? yuvToBgraRowVectorised(*kernel_, terms_, y, u, v, out, width, ChromaWidth::full) : 0;
+    yuvToBgraRowScalar(terms_, y, u, v, out, converted, width, ChromaWidth::full);
 }
 
 void YuvToBgraRows::convertRow(const AVFrame& source, int row, uint8_t* out) const

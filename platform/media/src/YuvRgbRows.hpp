@@ -20,17 +20,25 @@ YuvToBgraTerms yuvToBgraTerms(YuvColour colour);
 
 // 8-bit YUV 4:2:0, 4:2:2 or 4:4:4 planes into BGRA with opaque alpha, in single precision (see YuvToBgraTerms),
 // vectorised where the processor allows; each chroma sample is repeated over the pixels it covers.
+//
+// With a reduction of 2 or 4 (4:2:0 and 4:4:4 only), `destination` is `source` box-reduced that many times each
+// way (sides rounded up): each pixel converts the rounded means of the luma and of the chroma samples of its block
+// (fewer at the right and bottom edges), for pictures shown far smaller than they are.
 class YuvToBgraRows {
 public:
-    // Whether `format` is one of the layouts converted here.
-    static bool converts(AVPixelFormat format);
-    explicit YuvToBgraRows(YuvColour colour, AVPixelFormat format = AV_PIX_FMT_YUV420P);
-    // Rows [firstRow, endRow) of `destination`, of the width of both frames.
+    // Whether `format` is one of the layouts converted here, with that reduction.
+    static bool converts(AVPixelFormat format, int reduction = 1);
+    explicit YuvToBgraRows(YuvColour colour, AVPixelFormat format = AV_PIX_FMT_YUV420P, int reduction = 1);
+    // Rows [firstRow, endRow) of `destination`, of the width of both frames (`source`'s reduced).
     void convert(const AVFrame& source, AVFrame& destination, int firstRow, int endRow) const;
-    // One row of `source` into `out`, `source`'s width of pixels.
+    // One row of `source` into `out`, `source`'s width of pixels (without reduction).
     void convertRow(const AVFrame& source, int row, uint8_t* out) const;
 
 private:
+    // Destination row `row` of a reduced conversion; `buffers` holds three rows of the reduced width.
+    void convertReducedRow(const AVFrame& source, int row, uint8_t* buffers, uint8_t* out) const;
+
+    int reduction_;
     YuvToBgraTerms terms_;
     ChromaWidth chromaWidth_;
     int chromaRowShift_; // 1 where a chroma row covers two rows

@@ -44,6 +44,23 @@ void yuvToBgraRowScalar(const YuvToBgraTerms& terms, const uint8_t* y, const uin
     }
 }
 
+void boxReducedRowScalar(const uint8_t* const* rows, int rowCount, int factor, int first, int width, uint8_t* out)
+{
+    const int outWidth = (width + factor - 1) / factor;
+    for (int sample = first; sample < outWidth; ++sample) {
+        const int begin = sample * factor;
+        const int end = std::min(width, begin + factor);
+        int sum = 0;
+        for (int row = 0; row < rowCount; ++row) {
+            for (int column = begin; column < end; ++column) {
+                sum += rows[row][column];
+            }
+        }
+        const int count = rowCount * (end - begin);
+        out[sample] = static_cast<uint8_t>((sum + count / 2) / count);
+    }
+}
+
 #if defined(__x86_64__)
 
 namespace {
@@ -213,6 +230,37 @@ __attribute__((target("avx2"))) int rowAvx2(
     return end;
 }
 
+// Whole blocks of full height, sixteen columns at a time: eight samples at factor 2, four at factor 4; returns
+// how many samples it wrote.
+int boxReducedRowSse2(const uint8_t* const* rows, int factor, int width, uint8_t* out)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ones = _mm_set1_epi16(1);
+    const int blocks = width / 16;
+    for (int block = 0; block < blocks; ++block) {
+        __m128i low = zero;
+        __m128i high = zero;
+        for (int row = 0; row < factor; ++row) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[row] + block * 16));
+            low = _mm_add_epi16(low, _mm_unpacklo_epi8(bytes, zero));
+            high = _mm_add_epi16(high, _mm_unpackhi_epi8(bytes, zero));
+        }
+        // Sums of column pairs, eight of them.
+        const __m128i pairs = _mm_packs_epi32(_mm_madd_epi16(low, ones), _mm_madd_epi16(high, ones));
+        if (factor == 2) {
+            const __m128i means = _mm_srli_epi16(_mm_add_epi16(pairs, _mm_set1_epi16(2)), 2);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out + block * 8), _mm_packus_epi16(means, means));
+        } else {
+            const __m128i sums = _mm_madd_epi16(pairs, ones);
+            const __m128i means = _mm_srli_epi32(_mm_add_epi32(sums, _mm_set1_epi32(8)), 4);
+            const __m128i words = _mm_packs_epi32(means, means);
+            const int four = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+            std::memcpy(out + block * 4, &four, 4);
+        }
+    }
+    return blocks * (16 / factor);
+}
+
 } // namespace
 
 std::vector<YuvToBgraKernel> vectorisedYuvToBgraKernels()
@@ -234,9 +282,20 @@ int yuvToBgraRowVectorised(YuvToBgraKernel kernel, const YuvToBgraTerms& terms, 
                                            : rowSse2<ChromaWidth::half>(terms, y, u, v, out, width);
 }
 
+void boxReducedRow(const uint8_t* const* rows, int rowCount, int factor, int width, uint8_t* out)
+{
+    const int done = rowCount == factor ? boxReducedRowSse2(rows, factor, width, out) : 0;
+    boxReducedRowScalar(rows, rowCount, factor, done, width, out);
+}
+
 #else
 
 std::vector<YuvToBgraKernel> vectorisedYuvToBgraKernels() { return {}; }
+
+void boxReducedRow(const uint8_t* const* rows, int rowCount, int factor, int width, uint8_t* out)
+{
+    boxReducedRowScalar(rows, rowCount, factor, 0, width, out);
+}
 
 int yuvToBgraRowVectorised(YuvToBgraKernel, const YuvToBgraTerms&, const uint8_t*, const uint8_t*, const uint8_t*,
     uint8_t*, int, ChromaWidth)

@@ -40,4 +40,11 @@ std::vector<YuvToBgraKernel> vectorisedYuvToBgraKernels();
 int yuvToBgraRowVectorised(YuvToBgraKernel kernel, const YuvToBgraTerms& terms, const uint8_t* y, const uint8_t* u,
     const uint8_t* v, uint8_t* out, int width, ChromaWidth chroma = ChromaWidth::half);
 
+// One row of a plane reduced `factor` times each way (2 or 4): sample i the rounded mean of the samples of rows
+// `rows[0...rowCount)` in columns [factor * i, factor * i + factor) within `width`. `rowCount` is at most `factor`
+// (fewer at the plane's bottom edge); writes ceil(width / factor) samples. Vectorised where the processor allows,
+// with the same bytes as the scalar loop.
+void boxReducedRow(const uint8_t* const* rows, int rowCount, int factor, int width, uint8_t* out);
+void boxReducedRowScalar(const uint8_t* const* rows, int rowCount, int factor, int first, int width, uint8_t* out);
+
 } // namespace platform::media::detail

@@ -311,3 +311,90 @@ TEST(ColourConversionTest, RgbBecomesYuvRoundedExactlyWithChromaTheMeanOfItsPixe
 }
 
 } // namespace
+
+// Whole blocks go through the vectorised path, the blocks past them and short ones at the bottom edge through the
+// scalar loop: both give each reduced sample the rounded mean of its block.
+TEST(ColourConversionTest, BoxReducedRowsAreTheRoundedMeansOfTheirBlocks)
+{
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::array<std::array<uint8_t, 80>, 4> rows {};
+    for (auto& row : rows) {
+        std::generate(row.begin(), row.end(), [&] { return static_cast<uint8_t>(byte(random)); });
+    }
+    const std::array<const uint8_t*, 4> starts { rows[0].data(), rows[1].data(), rows[2].data(), rows[3].data() };
+    for (const int factor : { 2, 4 }) {
+        for (int rowCount = 1; rowCount <= factor; ++rowCount) {
+            for (const int width : { 1, 2, 3, 15, 16, 17, 31, 33, 64, 79 }) {
+                std::array<uint8_t, 80> reduced {};
+                platform::media::detail::boxReducedRow(starts.data(), rowCount, factor, width, reduced.data());
+                const int samples = (width + factor - 1) / factor;
+                for (int sample = 0; sample < samples; ++sample) {
+                    int sum = 0;
+                    int count = 0;
+                    for (int row = 0; row < rowCount; ++row) {
+                        for (int column = sample * factor; column < std::min(width, sample * factor + factor); ++column) {
+                            sum += rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+                            ++count;
+                        }
+                    }
+                    // Halves round up.
+                    EXPECT_EQ(reduced[static_cast<std::size_t>(sample)], (sum + count / 2) / count)
+                        << "factor " << factor << ", " << rowCount << " rows, width " << width << ", sample " << sample;
+                }
+            }
+        }
+    }
+}
+
+// A picture reduced 2 or 4 times each way while converted: each pixel is the scalar conversion of the rounded
+// means of the luma and of the chroma samples its block covers, odd sides included.
+TEST(ColourConversionTest, ReducedConversionConvertsTheMeansOfEachBlock)
+{
+    using platform::media::detail::ChromaWidth;
+    const YuvColour colour { SWS_CS_ITU709, false };
+    const auto terms = platform::media::detail::yuvToBgraTerms(colour);
+    for (const AVPixelFormat format : { AV_PIX_FMT_YUV420P, AV_PIX_FMT_YUV444P }) {
+        const int subsampling = format == AV_PIX_FMT_YUV420P ? 2 : 1;
+        for (const int reduction : { 2, 4 }) {
+            for (const QSize size : { QSize(1, 1), QSize(7, 5), QSize(33, 17), QSize(64, 36), QSize(67, 19) }) {
+                for (const int threads : { 1, 0 }) {
+                    const FramePtr yuv = randomPicture(format, size, 23);
+                    const QSize reduced = platform::media::detail::reducedSize(size, reduction);
+                    PictureConverter converter(format, size, reduced, reduction, threads);
+                    converter.setYuvColour(colour);
+                    const FramePtr bgra = makePicture(AV_PIX_FMT_BGRA, reduced);
+                    converter.convert(*yuv, *bgra);
+                    // The rounded mean of a plane's block at (x, y) of `side` samples, clipped to the plane.
+                    const auto mean = [&](int plane, int x, int y, int side, QSize planeSize) {
+                        int sum = 0;
+                        int count = 0;
+                        for (int row = y * side; row < std::min(planeSize.height(), y * side + side); ++row) {
+                            for (int column = x * side; column < std::min(planeSize.width(), x * side + side); ++column) {
+                                sum += yuv->data[plane][row * yuv->linesize[plane] + column];
+                                ++count;
+                            }
+                        }
+                        return static_cast<uint8_t>((sum + count / 2) / count);
+                    };
+                    const QSize chromaSize((size.width() + subsampling - 1) / subsampling,
+                        (size.height() + subsampling - 1) / subsampling);
+                    int wrong = 0;
+                    for (int y = 0; y < reduced.height(); ++y) {
+                        for (int x = 0; x < reduced.width(); ++x) {
+                            const uint8_t luma = mean(0, x, y, reduction, size);
+                            const uint8_t u = mean(1, x, y, reduction / subsampling, chromaSize);
+                            const uint8_t v = mean(2, x, y, reduction / subsampling, chromaSize);
+                            std::array<uint8_t, 4> expected {};
+                            platform::media::detail::yuvToBgraRowScalar(
+                                terms, &luma, &u, &v, expected.data(), 0, 1, ChromaWidth::full);
+                            wrong += std::memcmp(expected.data(), bgra->data[0] + y * bgra->linesize[0] + x * 4, 4) != 0;
+                        }
+                    }
+                    EXPECT_EQ(wrong, 0) << av_get_pix_fmt_name(format) << " reduced " << reduction << " from "
+                                        << size.width() << "x" << size.height() << ", " << threads << " threads";
+                }
+            }
+        }
+    }
+}

@@ -228,6 +228,36 @@ TEST_F(DecodingTest, SequentialReaderReturnsTheSameFrameObjectWhileTheTimeStaysI
     EXPECT_NE(next->pixels, first->pixels);
 }
 
+// A frame asked again with another reduction is converted again at that size, and back.
+TEST_F(DecodingTest, SequentialReaderServesTheFrameReducedAsAsked)
+{
+    SequentialFrameReader reader(clip);
+    const QSize size = reader.outputSize();
+    for (const int reduction : { 1, 2, 4, 1 }) {
+        const auto frame = reader.frame(0.1, reduction);
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->pixels->width(), (size.width() + reduction - 1) / reduction) << reduction;
+        EXPECT_EQ(frame->pixels->height(), (size.height() + reduction - 1) / reduction) << reduction;
+    }
+}
+
+// Reduced as far as the picture keeps a texel for every pixel it is shown on, either way.
+TEST(ShownSizeReductionTest, ReducesOnlyAsFarAsThePictureIsShownSmaller)
+{
+    struct Case {
+        QSizeF shown;
+        int reduction;
+    };
+    const QSize frame(1920, 1080);
+    for (const Case& item : { Case { QSizeF(427, 240), 4 }, Case { QSizeF(480, 270), 4 }, Case { QSizeF(481, 270), 2 },
+             Case { QSizeF(480, 271), 2 }, Case { QSizeF(960, 540), 2 }, Case { QSizeF(961, 100), 1 },
+             Case { QSizeF(1920, 1080), 1 }, Case { QSizeF(3840, 2160), 1 }, Case { QSizeF(), 1 },
+             Case { QSizeF(0, 240), 1 } }) {
+        EXPECT_EQ(platform::media::shownSizeReduction(frame, item.shown), item.reduction)
+            << item.shown.width() << "x" << item.shown.height();
+    }
+}
+
 TEST_F(DecodingTest, TheFrameAfterTheLastIsTheNextOneAndALaterAskForItCostsNothing)
 {
     for (const auto& path : { clip, reorderedClip }) {

@@ -2,6 +2,8 @@
 
 #include <platform/gpu/PixelBuffer.hpp>
 
+#include <QSizeF>
+
 #include <memory>
 
 namespace sequential_video_reader {
@@ -12,6 +14,13 @@ class PixelBufferProvider {
 public:
     virtual ~PixelBufferProvider() = default;
     [[nodiscard]] virtual std::shared_ptr<const platform::gpu::PixelBuffer> pixelBuffer(double forTime) = 0;
+    // The same for a picture drawn `shownSize` pixels large: providers that can may serve it smaller, down to
+    // that size, which is cheaper to make and to draw. The full frame by default.
+    [[nodiscard]] virtual std::shared_ptr<const platform::gpu::PixelBuffer> pixelBufferShownAt(
+        double forTime, QSizeF /*shownSize*/)
+    {
+        return pixelBuffer(forTime);
+    }
 };
 
 } // namespace sequential_video_reader

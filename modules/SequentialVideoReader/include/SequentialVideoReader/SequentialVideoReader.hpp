@@ -48,6 +48,9 @@ public:
     // The latest frame at or before the element time; none before the first frame, after detach, or when the
     // clip cannot be decoded any more (the error is printed once).
     [[nodiscard]] std::shared_ptr<const platform::gpu::PixelBuffer> pixelBuffer(double forTime) override;
+    // Box-reduced 2 or 4 times when shown at most that much smaller (platform::media::shownSizeReduction).
+    [[nodiscard]] std::shared_ptr<const platform::gpu::PixelBuffer> pixelBufferShownAt(
+        double forTime, QSizeF shownSize) override;
     // Stops serving frames and closes the clip.
     void detach();
     [[nodiscard]] bool isDetached() const;

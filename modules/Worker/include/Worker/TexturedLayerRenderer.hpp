@@ -4,6 +4,7 @@
 
 #include <MetalGlobals/MetalRenderer.hpp>
 
+#include <QSize>
 #include <QSizeF>
 
 #include <functional>
@@ -27,6 +28,10 @@ using PictureAtDrawTime = std::function<LayerPicture()>;
 // the context's transform, y pointing down as on the canvas), faded, keyed and masked as the context says. The
 // uniforms come from the shared pools now; the picture and the mask's texture are read at draw time. None when
 // the opacity is not above 0, there is no quad, or the pools lend no buffer.
+// The pixels a layer of `size` covers across and down on a `target`-sized view drawn with the context's
+// transform (the lengths of its picture's top and left edges there).
+[[nodiscard]] QSizeF shownPixelSize(const model::RenderContext& context, QSizeF size, QSize target);
+
 [[nodiscard]] std::shared_ptr<metal_globals::MetalRenderer> texturedLayerRenderer(
     const model::RenderContext& context, QSizeF size, PictureAtDrawTime picture);
 

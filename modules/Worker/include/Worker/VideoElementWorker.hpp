@@ -8,7 +8,10 @@
 #include <Model/Seekable.hpp>
 #include <Model/VideoElement.hpp>
 
+#include <QSize>
+
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace platform::gpu {
@@ -75,6 +78,9 @@ public:
     // one provider and one texture cache upload each of its frames once between them.
     void attachPixelBufferProvider(std::shared_ptr<sequential_video_reader::PixelBufferProvider> provider,
         std::int64_t tickOffset, std::shared_ptr<platform::gpu::TextureCache> textures = nullptr);
+    // From now until the next attach, the provider's frames are asked for at the size the layer is drawn on a
+    // view of `viewPixels()` pixels, so a layer shown small is served a smaller frame (the editor's playback).
+    void askFramesAtShownSize(std::function<QSize()> viewPixels);
     // Brings the player back (a full reload) when the worker is loaded; resolved at once otherwise.
     platform::async::Promise<void> detachPixelBufferProvider();
     [[nodiscard]] bool hasPixelBufferProvider() const { return provider_ != nullptr; }
@@ -86,7 +92,7 @@ private:
     platform::async::Promise<void> openPlayer(std::uint64_t generation);
     static platform::async::Promise<void> openPlayerAttempt(
         std::weak_ptr<VideoElementWorker> weak, std::uint64_t generation, std::filesystem::path path, int remaining);
-    void updateFrame(double tick);
+    void updateFrame(const model::RenderContext& context);
     void segmentCurrentFrame();
 
     model::VideoElement videoElement_;
@@ -94,6 +100,7 @@ private:
     std::unique_ptr<platform::media::PausedPlayer> player_;
     std::shared_ptr<sequential_video_reader::PixelBufferProvider> provider_;
     double tickOffset_ = 0;
+    std::function<QSize()> viewPixels_; // empty: frames at full size
     std::shared_ptr<platform::gpu::TextureCache> textureCache_;
     std::shared_ptr<platform::gpu::PixelBufferTexture> providerFrame_;
     std::shared_ptr<platform::gpu::Texture> segmentationTexture_;

@@ -12,6 +12,7 @@
 #include <MetalGlobals/OffscreenRenderer.hpp>
 #include <Model/RenderContext.hpp>
 #include <SequentialVideoReader/PixelBufferProvider.hpp>
+#include <SequentialVideoReader/SequentialVideoReader.hpp>
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/gpu/PixelBuffer.hpp>
@@ -177,6 +178,40 @@ TEST_F(VideoWorkerTest, ProviderReplacesThePlayerWhileAttached)
     EXPECT_FALSE(worker->hasPixelBufferProvider());
     ASSERT_NE(worker->texture(), nullptr);
     EXPECT_TRUE(pixelMatches(worker->texture()->toImage(), 32, 16, Qt::red, 12));
+}
+
+// The editor's playback asks for frames at the size they are shown: a layer shown at a quarter is uploaded
+// reduced and still fills its rectangle; shown whole, or without the view's size, at full size.
+TEST_F(VideoWorkerTest, PlayedFramesAreUploadedReducedOnlyWhereShownSmall)
+{
+    std::shared_ptr<sequential_video_reader::SequentialVideoReader> reader;
+    sequential_video_reader::SequentialVideoReader::make(movie, 0).then(
+        [&](const std::shared_ptr<sequential_video_reader::SequentialVideoReader>& made) { reader = made; });
+    ASSERT_TRUE(MainQueue::runUntil([&] { return reader != nullptr; }, patience));
+    struct Case {
+        double scale;
+        bool askedAtShownSize;
+        int textureWidth;
+    };
+    for (const Case& item : { Case { 0.25, true, width / 4 }, Case { 0.5, true, width / 2 }, Case { 0.9, true, width },
+             Case { 2, true, width }, Case { 0.25, false, width } }) {
+        auto worker = VideoElementWorker::create(QUuid::createUuid(), element, services);
+        worker->attachPixelBufferProvider(reader, 0);
+        if (item.askedAtShownSize) {
+            worker->askFramesAtShownSize([] { return QSize(width, height); });
+        }
+        model::RenderContext context;
+        context.quadBuffers = metal_globals::MetalGlobals::shared().defaultQuadBuffers();
+        context.transform = QTransform::fromScale(item.scale, item.scale) * canvasToClip(width, height);
+        const auto renderer = worker->render(context);
+        ASSERT_NE(worker->texture(), nullptr);
+        EXPECT_EQ(worker->texture()->width(), item.textureWidth) << "scale " << item.scale;
+        const QImage drawn = metal_globals::OffscreenRenderer::renderImage(width, height, renderer);
+        EXPECT_TRUE(pixelMatches(drawn, width / 2, height / 2, Qt::red, 12)) << "scale " << item.scale;
+        if (item.scale < 1) {
+            EXPECT_EQ(qAlpha(drawn.pixel(1, 1)), 0) << "scale " << item.scale; // outside the shrunken layer
+        }
+    }
 }
 
 TEST_F(VideoWorkerTest, UnloadedWorkersLoadNothingLate)

@@ -2,6 +2,8 @@
 
 #include "platform/media/VideoFrame.hpp"
 
+#include <QSizeF>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -29,6 +31,10 @@ public:
     // None before the first frame or for a stream without decodable frames. The same frame is returned, without
     // converting it again, while the time stays within it; after the last frame, the last frame.
     std::optional<VideoFrame> frame(double time);
+    // The same, box-reduced `reduction` (1, 2 or 4) times each way from the output size (sides rounded up) for
+    // 8-bit 4:2:0 and 4:4:4 movies shown at their own size (others at the output size); a frame asked again with
+    // another reduction is converted again.
+    std::optional<VideoFrame> frame(double time, int reduction);
 
     // Jumps beyond this many seconds ahead seek instead of decoding every frame in between.
     static constexpr double seekAheadThreshold = 2.0;
@@ -36,6 +42,11 @@ public:
 private:
     std::unique_ptr<detail::FrameCursor> cursor_;
     std::optional<VideoFrame> current_;
+    int currentReduction_ = 1;
 };
+
+// The largest reduction (4, 2 or 1) of a `frame`-sized picture that still has a texel for every pixel of it shown
+// at `shown` pixels (so drawing it never enlarges it); 1 when the shown size is empty or unknown.
+int shownSizeReduction(QSize frame, QSizeF shown);
 
 } // namespace platform::media

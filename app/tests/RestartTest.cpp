@@ -51,7 +51,7 @@ void writeScreenshots(QWidget& window, const QString& name)
         // Pushes and pops slide for a moment; the picture is taken once they rest.
         QTest::qWait(800);
         QCoreApplication::processEvents();
-        const QImage image = window.screen()->grabWindow(window.winId()).toImage();
+        const QImage image = platform::testing::screenPixels(window);
         const bool light = appearance == platform::ui::Appearance::light;
         EXPECT_FALSE(image.isNull());
         image.save(platform::testing::artifactPath(name + (light ? "-light.png" : "-dark.png")));

@@ -11,6 +11,7 @@
 #include <QPointingDevice>
 #include <QTabletEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -239,10 +240,16 @@ TEST(CanvasHandleDragTest, CornersScaleRingsTurnAndTheBodyMovesWithTheMouseOrAPe
         ASSERT_TRUE(box);
         const std::int64_t undoBefore = viewModel.undoManager().currentIndex();
 
+        const std::size_t statesBefore = stage.states.size();
         PointerDrag(editor.canvasViewController().view(), c.pointer)(c.path(*box));
+        // The drag's end is looked for among the states published since its press: a loaded run can publish
+        // another state (a pulse, say) after it within one turn of the event loop.
         ASSERT_TRUE(waitFor([&] {
             return !viewModel.state().hasScratchState()
-                && viewModel.state().lastMutation == ComposerStateMutation::renderingModelEnded;
+                && std::any_of(stage.states.begin() + static_cast<std::ptrdiff_t>(statesBefore), stage.states.end(),
+                    [](const ComposerState& state) {
+                        return state.lastMutation == ComposerStateMutation::renderingModelEnded;
+                    });
         }));
         c.expect(placementOf(start), placementOf(viewModel.document()), manager.canvasToViewTransform().m11());
         EXPECT_EQ(viewModel.undoManager().currentIndex(), undoBefore + 1) << "one drag, one step";

@@ -109,7 +109,7 @@ TEST(ComposerChooserTest, Screenshots)
         QTest::qWait(200);
         const bool light = appearance == platform::ui::Appearance::light;
         // From the screen: the canvas is drawn by the GPU beneath the panels.
-        stage.window.screen()->grabWindow(stage.window.winId()).toImage().save(platform::testing::artifactPath(
+        platform::testing::screenPixels(stage.window).save(platform::testing::artifactPath(
             QStringLiteral("editor-chooser-%1.png").arg(light ? QStringLiteral("light") : QStringLiteral("dark"))));
     }
 }

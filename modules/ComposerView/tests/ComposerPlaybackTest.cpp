@@ -251,7 +251,7 @@ TEST(ComposerPlaybackTest, Screenshots)
         QApplication::processEvents();
         // From the screen: the canvas is drawn by the GPU beneath the panels.
         const bool light = appearance == platform::ui::Appearance::light;
-        stage.window.screen()->grabWindow(stage.window.winId()).toImage().save(platform::testing::artifactPath(
+        platform::testing::screenPixels(stage.window).save(platform::testing::artifactPath(
             QStringLiteral("editor-playing-%1.png").arg(light ? QStringLiteral("light") : QStringLiteral("dark"))));
         editor.togglePlayback();
         ASSERT_TRUE(waitFor([&] { return !editor.isPlaying() && stage.isChromeIn(); }));

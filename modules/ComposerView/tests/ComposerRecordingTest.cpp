@@ -110,7 +110,7 @@ TEST(ComposerRecordingTest, RecordToolbarScreenshots)
             return countdown != nullptr && editor.timelineViewController().view()->isHidden();
         }, std::chrono::seconds(30)));
         const bool light = appearance == platform::ui::Appearance::light;
-        stage.window.screen()->grabWindow(stage.window.winId()).toImage().save(platform::testing::artifactPath(
+        platform::testing::screenPixels(stage.window).save(platform::testing::artifactPath(
             QStringLiteral("editor-record-toolbar-%1.png").arg(light ? QStringLiteral("light") : QStringLiteral("dark"))));
         // Cancel counts once the countdown runs: its first second has passed.
         ASSERT_TRUE(platform::async::MainQueue::runUntil([countdown] {

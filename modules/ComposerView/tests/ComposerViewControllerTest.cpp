@@ -411,7 +411,7 @@ TEST(ComposerViewControllerTest, Screenshots)
                 << each.name;
             const bool light = appearance == platform::ui::Appearance::light;
             // From the screen: the canvas is drawn by the GPU beneath the toolbars.
-            stage.window.screen()->grabWindow(stage.window.winId()).toImage().save(platform::testing::artifactPath(QStringLiteral("editor-%1-%2.png")
+            platform::testing::screenPixels(stage.window).save(platform::testing::artifactPath(QStringLiteral("editor-%1-%2.png")
                     .arg(QString::fromLatin1(each.name), light ? QStringLiteral("light") : QStringLiteral("dark"))));
         }
     }
@@ -515,7 +515,7 @@ TEST(ComposerViewControllerTest, BarsTimelineAndPanelsFollowTheAppearanceWhileOp
                 shown = editorChrome(stage);
                 return chromeMatches(shown, opened[appearance]);
             }, std::chrono::seconds(20));
-            stage.window.screen()->grabWindow(stage.window.winId()).toImage().save(platform::testing::artifactPath(
+            platform::testing::screenPixels(stage.window).save(platform::testing::artifactPath(
                 QStringLiteral("editor-switched-to-%1.png").arg(light ? QStringLiteral("light") : QStringLiteral("dark"))));
             EXPECT_TRUE(followed) << (light ? "back to light" : "to dark");
             ASSERT_EQ(shown.size(), opened[appearance].size());

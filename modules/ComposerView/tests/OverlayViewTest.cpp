@@ -56,7 +56,7 @@ struct Canvas {
         QImage shot;
         platform::async::MainQueue::runUntil(
             [&] {
-                shot = window.screen()->grabWindow(window.winId()).toImage();
+                shot = platform::testing::screenPixels(window);
                 return shows(shot);
             },
             std::chrono::seconds(20));

@@ -244,7 +244,7 @@ TEST(SeeThroughRenderableMTKViewTest, PixelsNotOpaqueBlendOnceOverWhatLiesUnder)
         // machine showing the window alone can take over 15 s.
         platform::async::MainQueue::runUntil(
             [&] {
-                shot = window.screen()->grabWindow(window.winId()).toImage();
+                shot = platform::testing::screenPixels(window);
                 return pixelMatches(shot, 8, 24, QColor(128, 0, 127), 3)
                     && pixelMatches(shot, 48, 24, QColor(0, 0, 255), 0);
             },

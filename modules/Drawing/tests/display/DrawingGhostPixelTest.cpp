@@ -8,6 +8,8 @@
 #include <MetalGlobals/RenderableMTKView.hpp>
 #include <Worker/WorkerServices.hpp>
 
+#include <platform/testing/WindowActivation.hpp>
+
 namespace {
 
 using namespace drawing;
@@ -72,7 +74,7 @@ TEST_F(DrawingGhostPixelTest, AGhostIsItsFrameBlendedAtItsAlpha)
         // (a screen not yet painted reads black).
         platform::async::MainQueue::runUntil(
             [&] {
-                const QImage shot = window->screen()->grabWindow(window->winId()).toImage();
+                const QImage shot = platform::testing::screenPixels(*window);
                 over = shot.pixelColor(middle);
                 under = shot.pixelColor(outside);
                 return under != QColor(Qt::black) && near(over.redF(), under.redF() * (1 - alpha) + alpha)

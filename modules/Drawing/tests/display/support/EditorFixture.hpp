@@ -139,7 +139,7 @@ protected:
         platform::async::MainQueue::drain();
         // The GPU views show only on the screen's grab.
         QWidget* window = editor.view()->window();
-        const QImage shot = window->screen()->grabWindow(window->winId()).toImage();
+        const QImage shot = platform::testing::screenPixels(*window);
         const bool light = platform::ui::currentAppearance() == Appearance::light;
         shot.save(platform::testing::artifactPath(
             QStringLiteral("%1-%2.png").arg(name, light ? QStringLiteral("light") : QStringLiteral("dark"))));

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -70,6 +72,16 @@ inline void keyClickActive(QWidget* target, Qt::Key key, Qt::KeyboardModifiers m
 {
     QApplication::setActiveWindow(target->window());
     QTest::keyClick(target, key, modifiers);
+}
+
+// The window's pixels as the screen shows them (the GPU's views show only there). The tests' display has no window
+// manager, so a window another test process shows later covers this one: it is raised and its uncovered part
+// repainted first. A caller that looks for a picture polls, as one raise may race another window.
+inline QImage screenPixels(QWidget& window)
+{
+    window.raise();
+    QApplication::processEvents();
+    return window.screen()->grabWindow(window.winId()).toImage();
 }
 
 } // namespace platform::testing

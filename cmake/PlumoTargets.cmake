@@ -1,5 +1,7 @@
 # Helpers that give every library, test and benchmark the same flags and naming.
 
+set(PLUMO_LIST_TEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/PlumoListTestSuites.cmake)
+
 function(plumo_apply_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
     if(PLUMO_WERROR)
@@ -30,10 +32,13 @@ function(plumo_add_library target)
     endif()
 endfunction()
 
-# plumo_add_tests(<name> SOURCES ... [DISPLAY_SOURCES ...] LIBS ... [NEEDS_DISPLAY] [RESOURCE_LOCK <resource>])
+# plumo_add_tests(<name> SOURCES ... [DISPLAY_SOURCES ...] LIBS ... [NEEDS_DISPLAY] [RESOURCE_LOCK <resource>]
+#                 [ONE_PROCESS_PER_TEST])
 # The tests see the folder's tests/ and src/ headers.
-# One executable per module or layer; every test is registered as "<name>.<Suite>.<Test>"
-# with the label <name>, so `ctest -R '^<name>\.'` or `ctest -L <name>` runs one part.
+# One executable per module or layer; each test suite is registered as "<name>.<Suite>", its tests run in one
+# process, with the label <name>, so `ctest -R '^<name>\.'` or `ctest -L <name>` runs one part (one test alone:
+# the program with --gtest_filter). ONE_PROCESS_PER_TEST registers each test as "<name>.<Suite>.<Test>" instead,
+# for tests that are whole programs' runs of their own.
 # NEEDS_DISPLAY: the tests open the display (a QApplication on the X server). DISPLAY_SOURCES: only these
 # tests need it; they are built into <name>_display_tests, and the SOURCES run without a display.
 # RESOURCE_LOCK names something all the tests share and no two may use at once (the display's clipboard ...):
@@ -43,7 +48,8 @@ function(plumo_add_tests name)
     if(NOT PLUMO_BUILD_TESTS)
         return()
     endif()
-    cmake_parse_arguments(ARG "NEEDS_DISPLAY" "RESOURCE_LOCK;COST" "SOURCES;DISPLAY_SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "NEEDS_DISPLAY;ONE_PROCESS_PER_TEST" "RESOURCE_LOCK;COST" "SOURCES;DISPLAY_SOURCES;LIBS"
+        ${ARGN})
     set(props LABELS ${name})
     if(ARG_RESOURCE_LOCK)
         list(APPEND props RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
@@ -53,17 +59,17 @@ function(plumo_add_tests name)
     endif()
     if(ARG_NEEDS_DISPLAY)
         plumo_add_test_executable(${name} ${name}_tests platform_testing_gui_main "${ARG_SOURCES}" "${ARG_LIBS}"
-            "${props}")
+            "${props}" "${ARG_ONE_PROCESS_PER_TEST}")
     else()
         plumo_add_test_executable(${name} ${name}_tests platform_testing_main "${ARG_SOURCES}" "${ARG_LIBS}"
-            "${props}")
+            "${props}" "${ARG_ONE_PROCESS_PER_TEST}")
         plumo_add_test_executable(${name} ${name}_display_tests platform_testing_gui_main "${ARG_DISPLAY_SOURCES}"
-            "${ARG_LIBS}" "${props}")
+            "${ARG_LIBS}" "${props}" "${ARG_ONE_PROCESS_PER_TEST}")
     endif()
 endfunction()
 
 # One test executable of plumo_add_tests, with the given main; nothing without sources.
-function(plumo_add_test_executable name exe test_main sources libs props)
+function(plumo_add_test_executable name exe test_main sources libs props one_process_per_test)
     if(NOT sources)
         return()
     endif()
@@ -72,12 +78,41 @@ function(plumo_add_test_executable name exe test_main sources libs props)
     # Tests also see the private headers of what they test.
     target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR}/src)
     plumo_apply_warnings(${exe})
-    gtest_discover_tests(${exe}
-        TEST_PREFIX "${name}."
-        DISCOVERY_TIMEOUT 60
-        DISCOVERY_MODE PRE_TEST
-        PROPERTIES ${props}
-    )
+    if(one_process_per_test)
+        gtest_discover_tests(${exe}
+            TEST_PREFIX "${name}."
+            DISCOVERY_TIMEOUT 60
+            DISCOVERY_MODE PRE_TEST
+            PROPERTIES ${props}
+        )
+    else()
+        plumo_discover_test_suites(${exe} "${name}." "${props}")
+    endif()
+endfunction()
+
+# Registers one CTest test per Google Test suite of <exe>, named "<prefix><Suite>" and running the suite's tests in
+# one process: starting a test program (two hundred shared libraries, a display connection) costs more than most
+# of its tests, so a process per test spent most of the suite's time starting up. The list is made when CTest runs,
+# once the program is newer than it (see PlumoListTestSuites.cmake).
+function(plumo_discover_test_suites exe prefix props)
+    set(base "${CMAKE_CURRENT_BINARY_DIR}/${exe}_suites")
+    string(CONCAT content
+        "if(EXISTS [==[$<TARGET_FILE:${exe}>]==])\n"
+        "  if(NOT EXISTS [==[${base}.cmake]==] OR\n"
+        "     NOT [==[${base}.cmake]==] IS_NEWER_THAN [==[$<TARGET_FILE:${exe}>]==] OR\n"
+        "     NOT [==[${base}.cmake]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")\n"
+        "    set(PLUMO_SUITES_EXECUTABLE [==[$<TARGET_FILE:${exe}>]==])\n"
+        "    set(PLUMO_SUITES_PREFIX [==[${prefix}]==])\n"
+        "    set(PLUMO_SUITES_PROPERTIES [==[${props}]==])\n"
+        "    set(PLUMO_SUITES_FILE [==[${base}.cmake]==])\n"
+        "    include([==[${PLUMO_LIST_TEST_SUITES_SCRIPT}]==])\n"
+        "  endif()\n"
+        "  include([==[${base}.cmake]==])\n"
+        "else()\n"
+        "  add_test(${exe}_NOT_BUILT ${exe}_NOT_BUILT)\n"
+        "endif()\n")
+    file(GENERATE OUTPUT "${base}_include.cmake" CONTENT "${content}")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
 
 # plumo_add_benchmark(<name> SOURCES ... LIBS ...) -> executable <name>_bench (Google Benchmark main).

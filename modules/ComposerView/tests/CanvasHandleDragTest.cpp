@@ -149,6 +149,16 @@ private:
     model::ComposerCapability saved_ = app_settings::AppSettings::shared().composerCapability();
 };
 
+// The mutations of the states published from `first` on, for a failure's message.
+std::string mutationsSince(const std::vector<ComposerState>& states, std::size_t first)
+{
+    std::string names;
+    for (std::size_t i = first; i < states.size(); ++i) {
+        names += composer_view_model::description(states[i].lastMutation) + ' ';
+    }
+    return names;
+}
+
 struct Placement {
     QPointF location;
     double rotation = 0;
@@ -224,6 +234,9 @@ TEST(CanvasHandleDragTest, CornersScaleRingsTurnAndTheBodyMovesWithTheMouseOrAPe
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EditorStage stage(withPictureSelected(project.document, c.anchorShift));
+        // Another test's window may take the activation; the save that follows must not fail into an alert, whose
+        // modal loop would swallow the drag's release.
+        composer_view_test::saveOutsideTheStore(*stage.editor);
         ASSERT_TRUE(platform::testing::showActive(stage.window));
         ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
         auto& editor = *stage.editor;
@@ -250,7 +263,7 @@ TEST(CanvasHandleDragTest, CornersScaleRingsTurnAndTheBodyMovesWithTheMouseOrAPe
                     [](const ComposerState& state) {
                         return state.lastMutation == ComposerStateMutation::renderingModelEnded;
                     });
-        }));
+        })) << "states since the press: " << mutationsSince(stage.states, statesBefore);
         c.expect(placementOf(start), placementOf(viewModel.document()), manager.canvasToViewTransform().m11());
         EXPECT_EQ(viewModel.undoManager().currentIndex(), undoBefore + 1) << "one drag, one step";
 

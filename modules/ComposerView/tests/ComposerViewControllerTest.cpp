@@ -485,6 +485,8 @@ TEST(ComposerViewControllerTest, BarsTimelineAndPanelsFollowTheAppearanceWhileOp
 {
     using platform::ui::Appearance;
     using platform::ui::testing::AppearanceScope;
+    // Each look is of an active window: widgets of one that is not are drawn with the palette's inactive colours.
+    platform::testing::FocusLock focus;
     GeneratedProject project;
     const composer_view_test::ScopedComposerUIStyle simpleStyle(model::ComposerUIStyle::simple);
     {
@@ -493,6 +495,7 @@ TEST(ComposerViewControllerTest, BarsTimelineAndPanelsFollowTheAppearanceWhileOp
         for (const auto appearance : { Appearance::light, Appearance::dark }) {
             const AppearanceScope scope(appearance);
             EditorStage stage(project.document);
+            ASSERT_TRUE(platform::testing::showActive(stage.window));
             ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
             openPanels(stage);
             ASSERT_TRUE(stage.editor->composedElementToolsContainerView()->isVisible());
@@ -503,6 +506,7 @@ TEST(ComposerViewControllerTest, BarsTimelineAndPanelsFollowTheAppearanceWhileOp
 
         std::optional<AppearanceScope> scope(std::in_place, Appearance::light);
         EditorStage stage(project.document);
+        ASSERT_TRUE(platform::testing::showActive(stage.window));
         ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
         openPanels(stage);
         for (const auto appearance : { Appearance::dark, Appearance::light }) {

@@ -292,32 +292,49 @@ void expectProjectGif(const QString& gif, const ProjectPictures& project, Offscr
     }
 }
 
-// A card's hidden buttons uncovered by its "more" button, once the card rests.
+// A card's hidden buttons uncovered by its "more" button, once the card rests. A gallery that reloads meanwhile (the
+// store's documents arriving late on a loaded machine) closes its cards again: the button is then pressed again.
 gallery_view::GalleryCollectionViewCell* uncoverCard(gallery_view::GalleryViewController& gallery, int index)
 {
-    gallery_view::GalleryCollectionViewCell* cell = nullptr;
-    if (!waitFor([&] {
-            cell = gallery.galleryCollectionViewController().cellForItem(index);
-            return cell != nullptr && cell->moreButton()->isVisible();
-        })) {
-        return nullptr;
+    const auto& collection = gallery.galleryCollectionViewController();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        gallery_view::GalleryCollectionViewCell* cell = nullptr;
+        if (!waitFor([&] {
+                cell = collection.cellForItem(index);
+                return cell != nullptr && cell->moreButton()->isVisible();
+            })) {
+            ADD_FAILURE() << "card " << index << " never showed its more button";
+            return nullptr;
+        }
+        const int reloadsBefore = collection.fullReloadCount();
+        QTest::mouseClick(cell->moreButton(), Qt::LeftButton);
+        double lastOffset = 0;
+        const bool resting = waitFor([&] {
+            if (collection.fullReloadCount() != reloadsBefore) {
+                return true;
+            }
+            const double offset = cell->offset();
+            const bool still = offset != 0 && offset == lastOffset;
+            lastOffset = offset;
+            return still && platform::ui::Animator::runningCount() == 0;
+        });
+        if (resting && collection.fullReloadCount() == reloadsBefore) {
+            return cell;
+        }
+        if (!resting) {
+            ADD_FAILURE() << "card " << index << " did not rest open (offset " << cell->offset() << ", "
+                          << platform::ui::Animator::runningCount() << " animations running)";
+            return nullptr;
+        }
     }
-    QTest::mouseClick(cell->moreButton(), Qt::LeftButton);
-    double lastOffset = 0;
-    const bool resting = waitFor([&] {
-        const double offset = cell->offset();
-        const bool still = offset != 0 && offset == lastOffset;
-        lastOffset = offset;
-        return still && platform::ui::Animator::runningCount() == 0;
-    });
-    return resting ? cell : nullptr;
+    ADD_FAILURE() << "the gallery kept reloading under card " << index;
+    return nullptr;
 }
 
 project_view::ProjectViewController* openProjectView(RunningJourneyApp& app, int index)
 {
     gallery_view::GalleryCollectionViewCell* cell = uncoverCard(app.gallery(), index);
     if (cell == nullptr) {
-        ADD_FAILURE() << "no card " << index;
         return nullptr;
     }
     QTest::mouseClick(cell->viewButton(), Qt::LeftButton);

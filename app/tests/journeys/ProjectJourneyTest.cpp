@@ -448,6 +448,7 @@ TEST(ProjectJourneySteps, TheNextStartShowsBothProjects)
     }
     const EnglishAlertsExpected alerts;
     RunningJourneyApp app(RunningJourneyApp::Start::again);
+    ASSERT_EQ(app.navigation().topViewController(), &app.gallery()) << "the screen the window was closed on";
     ASSERT_TRUE(waitFor([&] { return app.gallery().galleryCollectionViewController().galleryDocuments().size() == 2; }))
         << "the project and its imported copy are in the store";
     for (const int card : { 0, 1 }) {
@@ -562,6 +563,9 @@ TEST(ProjectJourneySteps, MakeExportAndCarryTheProjectThroughAPackage)
     ASSERT_TRUE(exportFromProjectView(*imported, output("imported.mov")));
     expectSameMovie(output("imported.mov"), output("project-view.mov"), pictures);
     goBackTo(app, imported->backButton(), 1);
+    // The user closes the window, which keeps the gallery as the screen to come back to: the screens last kept
+    // are those of the last time the window went inactive, which on a busy display may be any moment before.
+    app.window().close();
 }
 
 } // namespace

@@ -171,7 +171,9 @@ struct Stage {
     }
 
     // A frame shown `elapsed` seconds after the start.
-    bool frameAt(double elapsed) { return link->fire(start + elapsed - linkToHost + 1.0 / 60); }
+    // Carried to the renderer's clock and back, a time can come out picoseconds short; a nanosecond more keeps a
+    // frame asked for at a run's end at its end.
+    bool frameAt(double elapsed) { return link->fire(start + elapsed + 1e-9 - linkToHost + 1.0 / 60); }
 
     double toolAlpha() const
     {

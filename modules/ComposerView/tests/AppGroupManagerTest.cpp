@@ -251,6 +251,8 @@ protected:
     {
     }
 
+    // The grid is shown as the active window, which tests in other processes take turns at.
+    platform::testing::FocusLock focus;
     QTemporaryDir folder;
     platform::reactive::PublishSubject<asset_info::AssetInfo> subject;
     std::vector<asset_info::AssetInfo> published;

@@ -130,8 +130,10 @@ public:
     // A frame `elapsed` seconds into the running flight.
     void frameAt(double elapsed)
     {
+        // Carried to the renderer's clock and back, a time can come out picoseconds short; a nanosecond more keeps
+        // the frame asked for at the flight's end at its end.
         const double linkToHost = display_link::rendererToHostOffset();
-        link->fire(start + elapsed - linkToHost + 1.0 / 60);
+        link->fire(start + elapsed + 1e-9 - linkToHost + 1.0 / 60);
     }
     FakeDisplayLink* link = nullptr;
     static constexpr double start = 500;

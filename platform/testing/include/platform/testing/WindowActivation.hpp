@@ -50,13 +50,14 @@ private:
 };
 
 // Shows the window and asks for the focus again until it is active: on a loaded machine, or when another
-// process's window was shown meanwhile, one request may not be enough. Gives up after 20 seconds.
+// process's window was shown meanwhile, one request may not be enough. Gives up after a minute: the bound only
+// catches a window that never comes, a display serving eight test processes can take many seconds.
 inline bool showActive(QWidget& window)
 {
     window.show();
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 20000) {
+    while (timer.elapsed() < 60000) {
         window.raise();
         window.activateWindow();
         if (QTest::qWaitForWindowActive(&window, 1000)) {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace graphics {
 
@@ -74,6 +76,45 @@ bool liesOn(const Point& point, const ChainList& chains)
     return false;
 }
 
+// How far from the other outline a point of a run must lie to tell the run's side without rounding deciding it.
+constexpr double offOutlineDistance = 1e-3;
+
+double distanceToOutline(const Point& point, const ChainList& chains)
+{
+    double nearest = std::numeric_limits<double>::infinity();
+    for (const auto& chain : chains) {
+        for (const auto& member : chain->elements()) {
+            if (const auto segment = asSegment(member)) {
+                nearest = std::min(nearest, segment->nearestPoint(point).distance);
+            }
+        }
+    }
+    return nearest;
+}
+
+// The point of a run farthest from the other chains' outline among its segments' quarter points, when that is
+// clearly off the outline. A run that only partly runs along the other outline lies on one side of it elsewhere,
+// and that side is the run's.
+std::optional<Point> offOutlineProbe(const std::vector<Chain::Member>& run, const ChainList& others)
+{
+    std::optional<Point> farthest;
+    double farthestDistance = offOutlineDistance;
+    for (const auto& member : run) {
+        const auto segment = asSegment(member);
+        for (const double t : { 0.25, 0.5, 0.75 }) {
+            const auto point = segment ? segment->point(t) : std::nullopt;
+            if (!point) {
+                continue;
+            }
+            if (const double distance = distanceToOutline(*point, others); distance > farthestDistance) {
+                farthest = point;
+                farthestDistance = distance;
+            }
+        }
+    }
+    return farthest;
+}
+
 // The point a hair to the filled side of a place on a loop: left of the walk, for outlines and holes alike.
 Point towardsFilledSide(const SegmentPlace& place, const Point& point)
 {
@@ -113,8 +154,9 @@ std::optional<AreaChain> enclosingChain(double x, double y, const std::vector<Ar
 namespace {
 
 // 1 for a run inside the other chains, 0 outside. Halfway along a run that runs along their outline the answer
-// would be a matter of rounding. Where the run bounds its own chains' area and theirs alike (each is filled on one
-// side of it only), `along` decides: by the side of the run its own chains fill, or outside.
+// would be a matter of rounding: the run's points off that outline decide, and where it has none and bounds its
+// own chains' area and theirs alike (each is filled on one side of it only), `along` decides: by the side of the
+// run its own chains fill, or outside.
 int runWinding(
     const std::vector<Chain::Member>& run, const ChainList& own, const ChainList& others, AlongOtherOutline along)
 {
@@ -123,8 +165,14 @@ int runWinding(
         return 0;
     }
     const Point probe = *place.segment->point(place.t);
+    if (!liesOn(probe, others)) {
+        return isInside(probe, others) ? 1 : 0;
+    }
+    if (const auto offOutline = offOutlineProbe(run, others)) {
+        return isInside(*offOutline, others) ? 1 : 0;
+    }
     const bool inside = isInside(probe, others);
-    if (along == AlongOtherOutline::byMidpoint || !liesOn(probe, others)) {
+    if (along == AlongOtherOutline::byMidpoint) {
         return inside ? 1 : 0;
     }
     const Point left = towardsFilledSide(place, probe);

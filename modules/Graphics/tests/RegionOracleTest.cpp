@@ -196,6 +196,12 @@ TEST(RegionOracle, FuzzFindingsFillWhatTheShapesSay)
         // crosses it nowhere, and the loop was taken whole, its corner lost with the rest of it.
         { "eraser closing along the shape's diagonal edge",
             "AAABBnC8TU4Ap/U5egDVHcSEADBbWBYAnlV9AG+Z47MAWSpEN/////8AAAAAAAAASy3/////////////AMkOuA4AKnKcGx4AVRVV" },
+        // The eraser crosses into the shape, runs along its bottom edge from the corner (-10, -10) and leaves the
+        // edge inside a sliver of the shape to cross out again. The shape's run between those two crossings lies
+        // outside the eraser but for the shared edge, where it was measured: both crossings passed for touches and
+        // the shape came back untouched.
+        { "eraser running along the bottom edge between its two crossings",
+            "AAABA64WAAAAAAAAAK48cWaMgICBAZ8igIF53oCBasRexQFqxHFmasSBAAEGTCOMgD0IAXkBAAEDgM5m7QFjf4x/Rp+eHsYIZp/glw==" },
     };
     for (const auto& finding : findings) {
         SCOPED_TRACE(finding.name);

@@ -1,10 +1,11 @@
 // Exporting green-screen compositions to H.264 at preset medium, CRF 20: the offline movie writer (run as the
 // Record_export tool, a process of its own) beside the ffmpeg command line doing the same work (chromakey,
 // overlay, libx264 at the same settings, same clips, the green screen decoded once and split) and beside the
-// encoder alone (libx264 at the export's settings fed the finished frames raw: the floor), interleaved in rounds
-// (ffmpeg, ours, the encoder) in one run. Each tool's wall time, CPU time (user + system) and peak resident memory
-// are medians over the rounds; the ratios divide ours by ffmpeg's or either by the floor's, except the speed-up,
-// which is ffmpeg's wall time over ours. The load average is read before and after each scene.
+// encoder alone (libx264 at the export's settings fed each export's own finished frames raw: the floors) and the
+// clips' decoders alone, interleaved in rounds (ffmpeg, ours, the encoder twice, the decoders) in one run. Each
+// tool's wall time, CPU time (user + system) and peak resident memory are medians over the rounds; the ratios
+// divide ours by ffmpeg's or either by its floor, except the speed-up, which is ffmpeg's wall time over ours, and
+// the path's, which is ours less the decoders over our floor. The load average is read before and after each scene.
 // PLUMO_EXPORT_FRAMES (300) and PLUMO_EXPORT_PAIRS (3 rounds) shorten a run while trying things out.
 //
 // Beside it: the pass-through of an opaque, unkeyed layer of a BT.709-tagged, a BT.601-tagged and an untagged clip,
@@ -91,15 +92,22 @@ void ExportAgainstCommandLine(benchmark::State& state, Scene scene)
     (void)export_bench::backgroundClip(scratch(), scene); // made before timing
     (void)export_bench::greenScreenClip(scratch(), scene);
     const auto theirMovie = scratch() / "ffmpeg.mov";
+    const auto myMovie = scratch() / "plumo.mov";
     const auto ffmpeg = export_bench::ffmpegExportCommand(scene, scratch(), theirMovie);
-    const auto ours = export_bench::exportToolCommand(exportTool(), scene, scratch(), scratch() / "plumo.mov");
-    const auto frames = scratch() / "finished.yuv";
-    const auto floor = export_bench::encoderFloorCommand(scene, frames, scratch() / "floor.mov");
+    const auto ours = export_bench::exportToolCommand(exportTool(), scene, scratch(), myMovie);
+    // Each export's own finished frames: the two keys differ, and so does what x264 makes of their pictures.
+    const auto theirFrames = scratch() / "finished-ffmpeg.yuv";
+    const auto myFrames = scratch() / "finished-plumo.yuv";
+    const auto floor = export_bench::encoderFloorCommand(scene, theirFrames, scratch() / "floor-ffmpeg.mov");
+    const auto myFloor = export_bench::encoderFloorCommand(scene, myFrames, scratch() / "floor-plumo.mov");
+    const auto decoders = export_bench::decodersAloneCommand(scene, scratch());
     for (auto _ : state) {
         const double loadBefore = loadAverage();
         Costs theirs;
         Costs mine;
         Costs alone;
+        Costs myAlone;
+        Costs decoding;
         for (int pair = 0; pair < pairs; ++pair) {
             const auto command = export_bench::runMeasured(ffmpeg);
             const auto written = export_bench::runMeasured(ours);
@@ -107,21 +115,28 @@ void ExportAgainstCommandLine(benchmark::State& state, Scene scene)
                 state.SkipWithError("an export failed");
                 return;
             }
-            // The floor encodes the finished frames, decoded once from the first movie, untimed.
-            if (pair == 0 && export_bench::runCommand(export_bench::rawFramesCommand(theirMovie, frames)) != 0) {
+            // The floors encode the finished frames, decoded once from the first movies, untimed.
+            if (pair == 0
+                && (export_bench::runCommand(export_bench::rawFramesCommand(theirMovie, theirFrames)) != 0
+                    || export_bench::runCommand(export_bench::rawFramesCommand(myMovie, myFrames)) != 0)) {
                 state.SkipWithError("the finished frames could not be decoded");
                 return;
             }
             const auto encoded = export_bench::runMeasured(floor);
-            if (encoded.exitCode != 0) {
-                state.SkipWithError("the encoder alone failed");
+            const auto myEncoded = export_bench::runMeasured(myFloor);
+            const auto decoded = export_bench::runMeasured(decoders);
+            if (encoded.exitCode != 0 || myEncoded.exitCode != 0 || decoded.exitCode != 0) {
+                state.SkipWithError("the encoder or the decoders alone failed");
                 return;
             }
             theirs.add(command);
             mine.add(written);
             alone.add(encoded);
+            myAlone.add(myEncoded);
+            decoding.add(decoded);
         }
-        std::filesystem::remove(frames);
+        std::filesystem::remove(theirFrames);
+        std::filesystem::remove(myFrames);
         const double wall = median(mine.wall);
         state.SetIterationTime(wall);
         state.counters["plumo_s"] = wall;
@@ -131,9 +146,13 @@ void ExportAgainstCommandLine(benchmark::State& state, Scene scene)
         state.counters["plumo_cpu_s"] = median(mine.cpu);
         state.counters["ffmpeg_cpu_s"] = median(theirs.cpu);
         state.counters["floor_cpu_s"] = median(alone.cpu);
+        state.counters["plumo_floor_cpu_s"] = median(myAlone.cpu);
+        state.counters["decoders_cpu_s"] = median(decoding.cpu);
         state.counters["cpu_ratio"] = median(mine.cpu) / median(theirs.cpu);
-        state.counters["plumo_cpu_over_floor"] = median(mine.cpu) / median(alone.cpu);
+        state.counters["plumo_cpu_over_floor"] = median(mine.cpu) / median(myAlone.cpu);
         state.counters["ffmpeg_cpu_over_floor"] = median(theirs.cpu) / median(alone.cpu);
+        // From the decoders to the encoder: the export less its decoding, over encoding its frames alone.
+        state.counters["plumo_path_cpu_over_floor"] = (median(mine.cpu) - median(decoding.cpu)) / median(myAlone.cpu);
         state.counters["plumo_MiB"] = median(mine.peak);
         state.counters["ffmpeg_MiB"] = median(theirs.peak);
         state.counters["floor_MiB"] = median(alone.peak);

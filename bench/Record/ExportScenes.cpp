@@ -189,6 +189,20 @@ std::vector<std::string> rawFramesCommand(const std::filesystem::path& movie, co
         frames.string() };
 }
 
+std::vector<std::string> decodersAloneCommand(const Scene& scene, const std::filesystem::path& folder)
+{
+    std::vector<std::string> command { "ffmpeg", "-v", "error", "-threads", "1", "-i",
+        backgroundClip(folder, scene).string() };
+    std::vector<std::string> streams { "-map", "0:v" };
+    if (scene.keyedLayers > 0) {
+        command.insert(command.end(), { "-threads", "1", "-i", greenScreenClip(folder, scene).string() });
+        streams.insert(streams.end(), { "-map", "1:v" });
+    }
+    command.insert(command.end(), streams.begin(), streams.end());
+    command.insert(command.end(), { "-f", "null", "-" });
+    return command;
+}
+
 std::vector<std::string> exportToolCommand(const std::filesystem::path& tool, const Scene& scene,
     const std::filesystem::path& folder, const std::filesystem::path& output)
 {

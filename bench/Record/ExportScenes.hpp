@@ -56,12 +56,15 @@ std::filesystem::path greenScreenClip(const std::filesystem::path& folder, const
 std::vector<std::string> ffmpegExportCommand(
     const Scene& scene, const std::filesystem::path& folder, const std::filesystem::path& output);
 
-// The encoder alone: ffmpeg reading the scene's finished frames as raw 4:2:0 (`frames`, see rawFramesCommand) and
+// The encoder alone: ffmpeg reading an export's finished frames as raw 4:2:0 (`frames`, see rawFramesCommand) and
 // encoding them with libx264 at the export's settings, its thread count included.
 std::vector<std::string> encoderFloorCommand(
     const Scene& scene, const std::filesystem::path& frames, const std::filesystem::path& output);
 // Decodes a written movie into raw 4:2:0 frames for the floor.
 std::vector<std::string> rawFramesCommand(const std::filesystem::path& movie, const std::filesystem::path& frames);
+// The scene's clips decoded into nothing, one thread each as the export's readers decode them: the work that the
+// floor, reading raw frames, does not do.
+std::vector<std::string> decodersAloneCommand(const Scene& scene, const std::filesystem::path& folder);
 
 // The export tool's arguments for the scene (program first): the tool writes it with the offline movie writer.
 std::vector<std::string> exportToolCommand(const std::filesystem::path& tool, const Scene& scene,

@@ -232,6 +232,7 @@ TEST(ComposerViewControllerTest, ANewSizeRefocusesTheCameraAndRedrawsOnceItsNext
     auto& camera = camera::Camera::shared();
     {
         EditorStage stage(project.document);
+        composer_view_test::saveOutsideTheStore(*stage.editor);
         ASSERT_TRUE(platform::testing::showActive(stage.window));
         ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
         ASSERT_TRUE(platform::async::MainQueue::runUntil([&] {
@@ -248,12 +249,20 @@ TEST(ComposerViewControllerTest, ANewSizeRefocusesTheCameraAndRedrawsOnceItsNext
                 }
             })
             .disposed(bag);
-        camera.isAutoFocusAndExposureLocked.accept(true);
-        camera.setPointOfInterest(false, QPointF(0.8, 0.2));
-
-        // Resized at once, before any camera frame can reach the main thread.
+        // Resized at once, before any camera frame can reach the main thread. The editor follows the camera only
+        // for a resize while the application is active, and another test process's window may take the
+        // activation at any moment: the resize is made again until one came while active.
         QWidget* view = stage.editor->view();
-        view->resize(view->width() - 40, view->height());
+        bool resizedWhileActive = false;
+        for (int attempt = 0; attempt < 5 && !resizedWhileActive; ++attempt) {
+            ASSERT_TRUE(platform::testing::showActive(stage.window));
+            camera.isAutoFocusAndExposureLocked.accept(true);
+            camera.setPointOfInterest(false, QPointF(0.8, 0.2));
+            sizeKnownAtPulse.clear();
+            resizedWhileActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
+            view->resize(view->width() - 40, view->height());
+        }
+        ASSERT_TRUE(resizedWhileActive);
         EXPECT_FALSE(camera.isAutoFocusAndExposureLocked.value()) << "the focus lock goes";
         EXPECT_EQ(camera.pointOfInterest.value(), QPointF(0.5, 0.5)) << "and the centre is focused";
         EXPECT_FALSE(camera.captureSize()) << "the frame size is asked for again";

@@ -16,11 +16,11 @@ enum class DisplayLinkRunnerError {
 };
 
 std::string describe(DisplayLinkRunnerError error);
+using DisplayLinkRunnerException = platform::errors::CodedException<DisplayLinkRunnerError>;
 
 // What to add to a time on the renderer's clock (the link's) to have it on the host clock. Both are monotonic, so
 // it is measured once, from the closest of a few pairs of readings.
 double rendererToHostOffset();
-using DisplayLinkRunnerException = platform::errors::CodedException<DisplayLinkRunnerError>;
 
 // Drives a per-frame block from a display link on the GUI thread (a Qt timer keeps firing while the user scrolls
 // or drags, unlike a run loop in a tracking mode). Times are on the host clock that audio output starts on.

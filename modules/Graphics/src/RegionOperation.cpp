@@ -199,6 +199,8 @@ RegionOperationResult combineRegions(const ChainList& a, const ChainList& b, con
     for (const auto& loop : untouchedA) {
         if (outlineOfA(loop, b)) {
             outlines.push_back(loop);
+        } else if (!holeOfA(loop, b)) {
+            result.leftOutUntouchedA = true;
         }
     }
     for (const auto& loop : untouchedB) {

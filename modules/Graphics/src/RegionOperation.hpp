@@ -23,6 +23,8 @@ struct RegionOperationResult {
     bool tracedAnyLoop = false;
     // Regions from B's untouched loops, and holes of B's untouched loops placed.
     bool usedUntouchedB = false;
+    // An untouched loop of A left out, as one lying wholly inside the eraser.
+    bool leftOutUntouchedA = false;
 };
 
 // Crosses, splits, winds and validates both chain lists (which are spent), traces the loops of the result and

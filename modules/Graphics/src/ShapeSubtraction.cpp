@@ -23,7 +23,8 @@ std::vector<model::Shape> subtracting(const model::Shape& shape, const model::Sh
     const detail::RegionOperationVariant removeInside { 0, true,
         detail::RegionOperationVariant::UntouchedB::reversedSegments, false };
     const detail::RegionOperationResult result = detail::combineRegions(a, b, removeInside);
-    const bool changed = result.tracedAnyLoop || result.usedUntouchedB || result.regions.empty();
+    const bool changed
+        = result.tracedAnyLoop || result.usedUntouchedB || result.leftOutUntouchedA || result.regions.empty();
     if (!changed) {
         return { shape };
     }

@@ -202,6 +202,15 @@ TEST(RegionOracle, FuzzFindingsFillWhatTheShapesSay)
         // the shape came back untouched.
         { "eraser running along the bottom edge between its two crossings",
             "AAABA64WAAAAAAAAAK48cWaMgICBAZ8igIF53oCBasRexQFqxHFmasSBAAEGTCOMgD0IAXkBAAEDgM5m7QFjf4x/Rp+eHsYIZp/glw==" },
+        // The eraser covers whole loops of the shape without crossing them (sharing an edge or a corner with them,
+        // or lying along part of their outline): the loops inside it were left out, but with no loop traced and none
+        // of the eraser's used, the result passed for unchanged and the shape came back whole.
+        { "eraser along one loop of a self-crossing shape, the other loop kept",
+            "AAABAsbFXgBfuJ9gAAAAAABYQ1ZEAIlFjQCJRY1WRACJRY0HeVUAX7ifYAAAAAAAWENWRACJRY0AiUWNVkQAiUWNB3lVMlU=" },
+        { "eraser whose diagonal runs along the shape's closing edge",
+            "AAABBjIyMjIyMjIyMjIyMjIyMjIyMlR/SN0AvUxR2gBa+gBHztMrALPhaSAAFX5VFVXs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7A==" },
+        { "eraser over the loops of a shape of repeated nodes",
+            "AAUoAVhDaxqp9+MnSHC4AAABBlR/SN0AvVHaAP///6Ojo6Ojo6Ojo6Oj////g0OPEABOMTBfX2N4eGFiaXYxMjBfX3NpX2NsYXNzX3R5cGVfaW50tHZp9wBHAAAAAAAAAAATAAABztO3ALPhaSAAFUxR2gBa+nc5AKNYKuQAg0OPEAB0tCbkAK8Efm4AAAECtCbkAK8Efm4AACkBW2dYETlJswECn592" },
     };
     for (const auto& finding : findings) {
         SCOPED_TRACE(finding.name);

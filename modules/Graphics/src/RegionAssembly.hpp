@@ -31,7 +31,8 @@ enum class AlongOtherOutline { byMidpoint, byFilledSide, outside };
 // midpoints).
 bool liesOnBothSides(const Chain& chain, const ChainList& others);
 // Sets the windings of the crossings of one chain: 1 for a run whose midpoint (by arc length) lies inside the
-// other chains, 0 outside; a midpoint on their outline gives way to the run's point farthest off it. Throws ShapeException (unexpectedCondition) for a run without length.
+// other chains, 0 outside; a midpoint on their outline gives way to the run's point farthest off it. Throws
+// ShapeException (unexpectedCondition) for a run without length.
 void assignWindings(
     const Chain& chain, const ChainList& others, AlongOtherOutline along = AlongOtherOutline::byFilledSide);
 // The same for a chain among its own chains (which tell its filled side).

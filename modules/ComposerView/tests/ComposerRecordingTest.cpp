@@ -1,6 +1,6 @@
 // The editor as the recording engine's host: how a camera picture is placed, a still taken from the capture
-// button showing in its preview while a second tap is ignored, and a GIF and a live camera movie recorded, previewed
-// and left.
+// button showing in its preview while a second tap is ignored, a GIF and a live camera movie recorded, previewed
+// and left, and a preview left open when the editor goes.
 #include "ComposerFixtures.hpp"
 #include "EditorStage.hpp"
 
@@ -225,6 +225,32 @@ TEST(ComposerRecordingTest, AGifIsRecordedAtTheOutputSizeWithTheDelayOfItsCaseAn
     ASSERT_NE(toolbar, nullptr);
     RecordingStage::leaveWithDone(*toolbar, toolbar->doneButton());
     EXPECT_TRUE(waitFor([&] { return recording.isBack(); }));
+}
+
+// An editor that goes while a still's or a GIF's preview comes up, or waits for Done, ends the capture: nothing of
+// it stays.
+TEST(ComposerRecordingTest, APreviewLeftOpenEndsWithItsEditor)
+{
+    for (const auto captureType : { model::CaptureType::image, model::CaptureType::gif }) {
+        for (const bool waitsForDone : { false, true }) {
+            SCOPED_TRACE(captureType == model::CaptureType::image ? "a still" : "a GIF");
+            SCOPED_TRACE(waitsForDone ? "its preview waits for Done" : "its preview comes up");
+            std::weak_ptr<platform::ui::ViewController> toolbar;
+            std::weak_ptr<platform::ui::ViewController> canvas;
+            {
+                auto document = composer_view_test::emptyDocument();
+                document.captureType = captureType;
+                RecordingStage recording(document);
+                recording.stage.editor->capture();
+                ASSERT_TRUE(waitFor([&] { return recording.preview() != nullptr; }));
+                toolbar = recording.preview()->toolbarViewController();
+                canvas = recording.preview()->canvasViewController();
+                // Its ready message shows once the preview is up.
+                ASSERT_TRUE(!waitsForDone || waitFor([&] { return toolbar.lock()->presentedViewController(); }));
+            }
+            EXPECT_TRUE(waitFor([&] { return toolbar.expired() && canvas.expired(); }, 10s));
+        }
+    }
 }
 
 TEST(ComposerRecordingTest, AStillHoldsEveryLayerAsItIsAtThePlayhead)

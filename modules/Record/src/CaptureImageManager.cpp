@@ -1,9 +1,11 @@
 #include "Record/CaptureImageManager.hpp"
 
 #include "CompositionFrames.hpp"
+#include "EndWithHost.hpp"
 #include "HostCountdown.hpp"
 
 #include <Record/CountdownToolbarViewController.hpp>
+#include <Record/RecordErrors.hpp>
 #include <Record/RecordingErrors.hpp>
 
 #include <AppSettings/AppSettings.hpp>
@@ -72,7 +74,9 @@ Promise<void> CaptureImageManager::captureImage()
     auto kept = std::make_shared<std::exception_ptr>();
     return Promise<void>::resolved()
         .then([self] {
-            self->host()->prepareForRecording();
+            const auto host = self->host();
+            endWithHost(*host, self, &CaptureImageManager::hostGoingAway, self->disposeBag_);
+            host->prepareForRecording();
             return self->capture();
         })
         .then([self](const QImage& still) { return self->preview(still); })
@@ -91,7 +95,17 @@ Promise<void> CaptureImageManager::captureImage()
                 self->services_.presentAlert(failureAlert(*kept));
             }
             self->disposeBag_.dispose();
+            self->choiceResolver_.reset();
         });
+}
+
+void CaptureImageManager::hostGoingAway()
+{
+    if (choiceResolver_) {
+        const auto resolver = std::move(*choiceResolver_);
+        choiceResolver_.reset();
+        resolver.reject(RecordException(RecordError::canceled));
+    }
 }
 
 QImage CaptureImageManager::stillAtPlayhead(QSize size, const QImage& cameraPicture) const
@@ -138,8 +152,13 @@ Promise<ImageSettings> CaptureImageManager::preview(const QImage& still)
         ->showPreview(manager->toolbarViewController(), manager->canvasViewController(),
             static_cast<double>(still.width()) / std::max(1, still.height()))
         .then([self, manager] {
+            // The host went while the preview came up: it shows on no screen, and nothing would end its wait.
+            if (self->client.expired()) {
+                throw RecordException(RecordError::canceled);
+            }
             manager->showReadyMessage();
             auto [chosen, resolver] = Promise<ImageSettings>::pending();
+            self->choiceResolver_ = resolver;
             manager->doneObservable()
                 .take(1)
                 .subscribe([resolver = resolver](const ImageSettings& settings) { resolver.fulfill(settings); })

@@ -1,6 +1,7 @@
 #include "Record/GifRecording.hpp"
 
 #include "CompositionFrames.hpp"
+#include "EndWithHost.hpp"
 #include "HostCountdown.hpp"
 #include "PreviewToolbarButton.hpp"
 
@@ -55,7 +56,10 @@ public:
                 return runClosingStage(
                     self->client_, self->document_, self->memory_, self->keptError_, self->services_.presentAlert);
             })
-            .then([self] { self->disposeBag_.dispose(); });
+            .then([self] {
+                self->disposeBag_.dispose();
+                self->previewResolver_.reset();
+            });
     }
 
 private:
@@ -73,7 +77,9 @@ private:
 
     Promise<std::filesystem::path> record()
     {
-        host()->prepareForRecording();
+        const auto host = this->host();
+        endWithHost(*host, shared_from_this(), &GifRecording::hostGoingAway, disposeBag_);
+        host->prepareForRecording();
         platform::media::GifWriterSettings settings;
         settings.outputPath = services_.newTemporaryFile("gif");
         settings.size = size_;
@@ -162,6 +168,18 @@ private:
         }
     }
 
+    // The frames stop and a preview left open ends, both as cancelled: there is no screen left to show them on.
+    void hostGoingAway()
+    {
+        canceler_->cancel();
+        finish(GifWriterStatus::canceled);
+        if (previewResolver_) {
+            const auto resolver = std::move(*previewResolver_);
+            previewResolver_.reset();
+            resolver.reject(GifException(GifError::canceled));
+        }
+    }
+
     void abandon(std::exception_ptr error)
     {
         frameTimer_.dispose();
@@ -242,7 +260,19 @@ private:
         return host()
             ->showPreview(toolbar, canvas, static_cast<double>(size_.width()) / size_.height())
             .then([self, toolbar, canvas, gif, hasSavedGif] {
-                return runGifPreview(toolbar, canvas, gif, self->document_.title, hasSavedGif, self->disposeBag_);
+                // The host went while the preview came up: it shows on no screen, and nothing would end its wait.
+                if (self->client_.expired()) {
+                    throw GifException(GifError::canceled);
+                }
+                auto [done, resolver] = Promise<void>::pending();
+                self->previewResolver_ = resolver;
+                runGifPreview(toolbar, canvas, gif, self->document_.title, hasSavedGif, self->disposeBag_)
+                    .then([resolver = resolver] { resolver.fulfill(); })
+                    .recover([resolver = resolver](std::exception_ptr) {
+                        // Only Done settles the preview: its toolbar went without it, with the host's screen.
+                        resolver.reject(GifException(GifError::canceled));
+                    });
+                return done;
             });
     }
 
@@ -259,6 +289,7 @@ private:
     std::shared_ptr<ExportVideoToolbarViewController> exportToolbar_;
     std::shared_ptr<CountdownToolbarViewController> countdownToolbar_;
     std::optional<Resolver<std::filesystem::path>> resolver_;
+    std::optional<Resolver<void>> previewResolver_;
     platform::reactive::Disposable frameTimer_;
     std::int64_t frameCount_ = 0;
     std::int64_t nextFrame_ = 0;

@@ -1,6 +1,7 @@
 #include "Record/RecordVideoManager.hpp"
 
 #include "CompositionFrames.hpp"
+#include "EndWithHost.hpp"
 #include "HostCountdown.hpp"
 #include "PreviewToolbarButton.hpp"
 
@@ -140,19 +141,7 @@ Promise<void> RecordVideoManager::recordVideo()
         .then([self](std::shared_ptr<composition_audio_reader::CompositionAudioReader> reader) {
             self->audioReader_ = std::move(reader);
             const auto host = self->host();
-            const std::weak_ptr<RecordVideoManager> weak = self;
-            host->goingAwayObservable()
-                .subscribe([weak](Unit) {
-                    // Heard from the host's destructor, which nothing may leave by an exception.
-                    try {
-                        if (const auto manager = weak.lock()) {
-                            manager->hostGoingAway();
-                        }
-                    } catch (const std::exception& error) {
-                        std::fprintf(stderr, "Ending a recording with its host: %s\n", error.what());
-                    }
-                })
-                .disposed(self->disposeBag_);
+            endWithHost(*host, self, &RecordVideoManager::hostGoingAway, self->disposeBag_);
             host->prepareForRecording();
             return worker::containsCameraElement(self->document_.composition) ? self->recordLive()
                                                                               : self->recordOffline();
@@ -465,6 +454,10 @@ Promise<void> RecordVideoManager::preview(const std::filesystem::path& movie)
             const auto manager = self->previewVideoManager_;
             if (!manager) {
                 throw RecordVideoException(RecordVideoError::nilPreviewVideoManager);
+            }
+            // The host went while the preview came up: it shows on no screen, and nothing would end its wait.
+            if (self->client.expired()) {
+                throw RecordException(RecordError::canceled);
             }
             manager->showReadyMessage();
             auto [done, resolver] = Promise<void>::pending();

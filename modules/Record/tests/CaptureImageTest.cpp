@@ -192,5 +192,20 @@ TEST_F(CaptureImageTest, AHostGoneBeforeThePreviewEndsTheCapture)
             + common::localizedString(QStringLiteral("record.failure.message")));
 }
 
+// Nothing is left to show a failure on, and nothing of the capture may stay behind.
+TEST_F(CaptureImageTest, AHostGoneWhileThePreviewWaitsForDoneCancelsTheCaptureAndLetsThePreviewGo)
+{
+    const auto outcome = start(document(false));
+    ASSERT_TRUE(waitUntil([&] { return manager->previewImageManager() != nullptr && host->preview != nullptr; }));
+    const std::weak_ptr toolbar = manager->previewImageManager()->toolbarViewController();
+    const std::weak_ptr capture = manager;
+    manager.reset();
+    host.reset();
+    ASSERT_TRUE(waitUntil([&] { return outcome->settled; }));
+    EXPECT_TRUE(outcome->fulfilled);
+    EXPECT_TRUE(alerts.messages.empty());
+    EXPECT_TRUE(waitUntil([&] { return capture.expired() && toolbar.expired(); }));
+}
+
 } // namespace
 } // namespace record

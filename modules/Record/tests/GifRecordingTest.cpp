@@ -137,6 +137,19 @@ TEST_F(GifRecordingTest, OfflineStepsThroughTheCompositionAtTheDelayThenPreviews
     EXPECT_TRUE(alerts.messages.empty());
 }
 
+// Nothing is left to show a failure on, and nothing of the recording may stay behind.
+TEST_F(GifRecordingTest, AHostGoneWhileThePreviewWaitsForDoneCancelsTheRecordingAndLetsThePreviewGo)
+{
+    const auto outcome = start(videoDocument());
+    ASSERT_TRUE(waitUntil([&] { return host->preview != nullptr; }));
+    const std::weak_ptr toolbar = host->preview->toolbarViewController();
+    host.reset();
+    ASSERT_TRUE(waitUntil([&] { return outcome->settled; }));
+    EXPECT_TRUE(outcome->fulfilled);
+    EXPECT_TRUE(alerts.messages.empty());
+    EXPECT_TRUE(waitUntil([&] { return toolbar.expired(); }));
+}
+
 TEST_F(GifRecordingTest, CancellingTheExportLeavesNoFileAndNoAlert)
 {
     const auto outcome = start(videoDocument());

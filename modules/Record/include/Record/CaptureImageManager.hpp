@@ -13,6 +13,7 @@
 #include <QImage>
 
 #include <memory>
+#include <optional>
 
 namespace record {
 
@@ -20,7 +21,8 @@ namespace record {
 // that tick: rendered at once without a camera layer; with one, the camera's photo in the camera layers, after a
 // three-second countdown for the front camera. The still shows in the image
 // preview; Done hands the chosen format and quality to the host, which then takes the preview down and finishes.
-// A failure other than a cancellation is shown.
+// A failure other than a cancellation is shown. A host that goes while the preview waits for Done cancels the
+// capture, which then lets go of the preview.
 class CaptureImageManager : public std::enable_shared_from_this<CaptureImageManager> {
 public:
     // `memoryManager` is the screen's, which loads its layers.
@@ -52,6 +54,8 @@ private:
     platform::async::Promise<QImage> takePhoto();
     platform::async::Promise<ImageSettings> preview(const QImage& still);
     [[nodiscard]] std::shared_ptr<RecordAndCaptureClient> host() const;
+    // The host is being destroyed: a preview waiting for Done ends as cancelled.
+    void hostGoingAway();
     [[nodiscard]] QSize outputSize(bool withCamera) const;
 
     model::CompositionDocument document_;
@@ -60,6 +64,7 @@ private:
     ImageSettingsPanelFactory makeSettingsPanel_;
     std::shared_ptr<PreviewImageManager> previewImageManager_;
     std::shared_ptr<platform::ui::ViewController> countdownToolbar_;
+    std::optional<platform::async::Resolver<ImageSettings>> choiceResolver_;
     platform::reactive::DisposeBag disposeBag_;
 };
 

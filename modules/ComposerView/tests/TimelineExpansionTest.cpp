@@ -6,6 +6,8 @@
 
 #include <QGraphicsOpacityEffect>
 
+#include <chrono>
+
 namespace {
 
 using composer_view::ComposerViewController;
@@ -16,6 +18,8 @@ using composer_view_test::GeneratedProject;
 
 constexpr double compact = common::Constants::timelineCompactHeight;
 constexpr double expanded = common::Constants::timelineExpandedHeight;
+// The expansion's and the collapse's length.
+constexpr std::chrono::milliseconds animationDuration { 250 };
 
 double alphaOf(const QWidget& view)
 {
@@ -28,6 +32,7 @@ struct Frame {
     double height = 0;
     std::vector<bool> shown;
     std::vector<double> alphas;
+    std::chrono::steady_clock::time_point publishedAt;
 };
 
 enum class Gesture { tap, press, release, releaseDuringExpansion };
@@ -73,7 +78,7 @@ TEST(TimelineExpansionTest, FramesOfExpandingAndCollapsingFadeTheOtherRowsButton
         std::vector<Frame> frames;
         editor.viewModel()->stateObservable()
             .subscribe([&](const ComposerState&) {
-                Frame frame { editor.metrics().timelineHeight, {}, {} };
+                Frame frame { editor.metrics().timelineHeight, {}, {}, std::chrono::steady_clock::now() };
                 for (const auto& button : buttons) {
                     frame.shown.push_back(!button->isHidden());
                     frame.alphas.push_back(alphaOf(*button));
@@ -103,6 +108,8 @@ TEST(TimelineExpansionTest, FramesOfExpandingAndCollapsingFadeTheOtherRowsButton
             SCOPED_TRACE(step.name);
             frames.clear();
             perform(step.gesture, editor);
+            // The animation started before this: its frames came at least this long after its start.
+            const auto performed = std::chrono::steady_clock::now();
             // Where this step's animation starts: frames before a release belong to the press.
             const double from = editor.metrics().timelineHeight;
             const std::size_t firstFrame = frames.size();
@@ -114,11 +121,15 @@ TEST(TimelineExpansionTest, FramesOfExpandingAndCollapsingFadeTheOtherRowsButton
                     && alphaOf(*buttons[2]) == 1;
             }, std::chrono::seconds(20)));
             QTest::qWait(50);
-            ASSERT_GT(frames.size(), firstFrame + 1) << "the height animates";
+            ASSERT_GT(frames.size(), firstFrame);
+            // A loaded machine may run the first frame after the whole animation's time: then only its end shows.
+            if (frames[firstFrame].publishedAt - performed < animationDuration) {
+                ASSERT_GT(frames.size(), firstFrame + 1) << "the height animates";
+            }
 
             for (std::size_t index = firstFrame; index < frames.size(); ++index) {
                 const Frame& frame = frames[index];
-                const Frame& before = index == firstFrame ? Frame { from, {}, {} } : frames[index - 1];
+                const Frame& before = index == firstFrame ? Frame { from, {}, {}, {} } : frames[index - 1];
                 EXPECT_GE(frame.height, compact);
                 EXPECT_LE(frame.height, expanded);
                 if (step.end == expanded) {

@@ -17,9 +17,14 @@
 #include <ComposerView/TimelineStripView.hpp>
 #include <ComposerView/TimelineViewController.hpp>
 #include <Drawing/CanvasViewController.hpp>
+#include <Drawing/DrawingElements.hpp>
+#include <Drawing/DrawingTool.hpp>
 #include <Drawing/DrawingViewController.hpp>
+#include <Drawing/LowerToolViewController.hpp>
 #include <Drawing/OverlayView.hpp>
 #include <Drawing/UpperToolViewController.hpp>
+#include <Graphics/DrawingElement.hpp>
+#include <Model/Drawing.hpp>
 #include <Model/ToolType.hpp>
 #include <ProjectSettingsView/ProjectSettingsTableViewController.hpp>
 #include <Record/GifToolbarViewController.hpp>
@@ -53,8 +58,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace journeys {
 
@@ -162,8 +169,122 @@ bool addTextOnRow(RunningJourneyApp& app, composer_view::ComposerViewController&
         [&] { return editor.presentedViewController() == nullptr && addedOnRow(editor, layersBefore, row); });
 }
 
-bool addDrawingOnRow(RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row, double x0,
-    double y0, double x1, double y1)
+namespace {
+
+// Whether a drawing's filled area meets each of three columns of its elements' bounding box (at a quarter, half and
+// three quarters of its width) somewhere along the box's height.
+struct ColumnsMet {
+    bool quarter = false;
+    bool half = false;
+    bool threeQuarters = false;
+
+    friend bool operator==(const ColumnsMet&, const ColumnsMet&) = default;
+};
+
+// Rows tried down a column: a stroke is many of them thick.
+constexpr int rowsTried = 400;
+
+bool columnMet(const std::vector<graphics::DrawingElementPointer>& elements, const graphics::BoundingBox& box, double x)
+{
+    for (int row = 0; row <= rowsTried; ++row) {
+        const double y = box.minY + (box.maxY - box.minY) * row / rowsTried;
+        if (std::any_of(elements.begin(), elements.end(),
+                [x, y](const graphics::DrawingElementPointer& element) { return element->contains(x, y); })) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// None when the drawing's elements cannot be read.
+std::optional<ColumnsMet> columnsMet(const model::Drawing& drawing)
+{
+    const model::Drawing loaded = drawing::loadingElements(drawing);
+    if (!loaded.elements) {
+        return std::nullopt;
+    }
+    const std::vector<graphics::DrawingElementPointer> elements = drawing::drawingElements(loaded);
+    graphics::BoundingBox box;
+    for (const graphics::DrawingElementPointer& element : elements) {
+        box = box.united(element->boundingBox());
+    }
+    if (box.isEmpty()) {
+        return ColumnsMet {};
+    }
+    const auto column
+        = [&](double fraction) { return columnMet(elements, box, box.minX + (box.maxX - box.minX) * fraction); };
+    return ColumnsMet { column(0.25), column(0.5), column(0.75) };
+}
+
+::testing::AssertionResult columnsAre(const model::Drawing& drawing, const ColumnsMet& expected)
+{
+    const std::optional<ColumnsMet> met = columnsMet(drawing);
+    if (!met) {
+        return ::testing::AssertionFailure() << "the drawing's elements cannot be read";
+    }
+    const auto yesNo = [](bool value) { return value ? "yes" : "no"; };
+    return (*met == expected ? ::testing::AssertionSuccess() : ::testing::AssertionFailure())
+        << "the drawing's filled area meets the column at a quarter of its width: " << yesNo(met->quarter)
+        << ", halfway: " << yesNo(met->half) << ", at three quarters: " << yesNo(met->threeQuarters);
+}
+
+::testing::AssertionResult wholeAcross(const model::Drawing& drawing)
+{
+    return columnsAre(drawing, { true, true, true });
+}
+
+// The frame the drawing editor shows, as its store holds it.
+model::Drawing shownDrawing(const drawing::DrawingViewController& drawingEditor)
+{
+    const model::DrawingSequenceDocument document = drawingEditor.store()->model().document;
+    return document.drawingSequence.drawings.at(static_cast<std::size_t>(document.selectedDrawingIndex));
+}
+
+void dragAcrossCanvas(QWidget* canvas, const CanvasDrag& drag)
+{
+    const auto at = [canvas](QPointF fraction) {
+        return QPoint(
+            static_cast<int>(canvas->width() * fraction.x()), static_cast<int>(canvas->height() * fraction.y()));
+    };
+    platform::ui::testing::mouseDrag(canvas, at(drag.from), at(drag.to), Qt::LeftButton, 8);
+}
+
+// The eraser picked from its tool button and dragged across the stroke; true once the stroke is cut in two.
+bool eraseAcross(drawing::DrawingViewController& drawingEditor, const CanvasDrag& drag)
+{
+    // The cut means something only for a stroke that was whole across its middle.
+    if (!waitFor([&] { return static_cast<bool>(wholeAcross(shownDrawing(drawingEditor))); })) {
+        ADD_FAILURE() << "before the eraser: " << wholeAcross(shownDrawing(drawingEditor)).message();
+        return false;
+    }
+    const std::optional<std::size_t> position = drawing::toolBarPosition(model::DrawingToolType::eraser);
+    platform::ui::Button* eraser
+        = position ? drawingEditor.lowerToolViewController()->toolButtons().at(*position) : nullptr;
+    if (eraser == nullptr || !waitFor([&] { return eraser->isVisible() && eraser->isEnabled() && atRest(); })) {
+        ADD_FAILURE() << "no eraser in the drawing editor's tool bar";
+        return false;
+    }
+    QTest::mouseClick(eraser, Qt::LeftButton);
+    if (!waitFor(
+            [&] { return drawingEditor.store()->model().document.selectedTool == model::DrawingToolType::eraser; })) {
+        ADD_FAILURE() << "the eraser's button does not pick the eraser";
+        return false;
+    }
+    dragAcrossCanvas(drawingEditor.canvasViewController()->overlayView(), drag);
+    const bool cut = waitFor([&] { return static_cast<bool>(cutInTwo(shownDrawing(drawingEditor))); });
+    EXPECT_TRUE(cutInTwo(shownDrawing(drawingEditor))) << "in the drawing editor, after the eraser";
+    return cut;
+}
+
+} // namespace
+
+::testing::AssertionResult cutInTwo(const model::Drawing& drawing)
+{
+    return columnsAre(drawing, { true, false, true });
+}
+
+bool addDrawingOnRow(RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row,
+    const CanvasDrag& stroke, const std::optional<CanvasDrag>& eraser)
 {
     const std::size_t layersBefore = editor.viewModel()->document().composition.composedElements.size();
     if (!pickFromMenuOfRow(app, editor, row, QStringLiteral("Create a New Animation"))) {
@@ -178,12 +299,14 @@ bool addDrawingOnRow(RunningJourneyApp& app, composer_view::ComposerViewControll
         ADD_FAILURE() << "the drawing editor does not open";
         return false;
     }
-    QWidget* canvas = drawingEditor->canvasViewController()->overlayView();
-    const auto at = [canvas](double x, double y) {
-        return QPoint(static_cast<int>(canvas->width() * x), static_cast<int>(canvas->height() * y));
-    };
-    platform::ui::testing::mouseDrag(canvas, at(x0, y0), at(x1, y1), Qt::LeftButton, 8);
+    dragAcrossCanvas(drawingEditor->canvasViewController()->overlayView(), stroke);
     writeScreenshots(*editor.view()->window(), QStringLiteral("journey-drawing-editor"));
+    if (eraser) {
+        if (!eraseAcross(*drawingEditor, *eraser)) {
+            return false;
+        }
+        writeScreenshots(*editor.view()->window(), QStringLiteral("journey-drawing-editor-erased"));
+    }
     QTest::mouseClick(drawingEditor->upperToolViewController()->doneButton(), Qt::LeftButton);
     return waitFor(
         [&] { return editor.presentedViewController() == nullptr && addedOnRow(editor, layersBefore, row); });

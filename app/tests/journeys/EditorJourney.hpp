@@ -1,8 +1,11 @@
 #pragma once
 
 // Steps of the journeys in the editor, each as a user takes it.
+#include <QPointF>
 #include <QRectF>
 #include <QString>
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 
@@ -12,9 +15,19 @@ namespace composer_view {
 class ComposerViewController;
 }
 
+namespace model {
+struct Drawing;
+}
+
 namespace journeys {
 
 class RunningJourneyApp;
+
+// A straight drag across the drawing editor's canvas, its ends in fractions of the canvas view.
+struct CanvasDrag {
+    QPointF from;
+    QPointF to;
+};
 
 // The row's own add button (simple style), "Open the Document Picker" and the file typed into its dialog; the
 // new layer's row once it is there.
@@ -24,10 +37,16 @@ bool addFileOnRow(RunningJourneyApp& app, composer_view::ComposerViewController&
 // the text is a layer on that row.
 bool addTextOnRow(RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row, const QString& words);
 
-// The row's own add button, "Create a New Animation", a stroke dragged across the drawing editor's canvas from
-// (x0, y0) to (x1, y1) (fractions of the canvas view) and Done; true once the drawing is a layer on that row.
-bool addDrawingOnRow(RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row, double x0,
-    double y0, double x1, double y1);
+// The row's own add button, "Create a New Animation", a brush stroke dragged across the drawing editor's canvas and,
+// when given, the eraser picked from its tool button and dragged across the stroke, then Done; true once the drawing
+// is a layer on that row. The eraser is expected to cut the stroke in two (see `cutInTwo`).
+bool addDrawingOnRow(RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row,
+    const CanvasDrag& stroke, const std::optional<CanvasDrag>& eraser = std::nullopt);
+
+// Whether a drawing of one stroke is cut in two across its middle: its filled area meets the columns at a quarter
+// and at three quarters of the width of the elements' bounding box, each somewhere along the box's height, but not
+// the column halfway. A drawing without its elements has them read from the application's store.
+[[nodiscard]] ::testing::AssertionResult cutInTwo(const model::Drawing& drawing);
 
 // The selected layer's duration panel, shown once a layer is added, stepped down with its "−" button to `seconds`;
 // true once the layer lasts that long.

@@ -26,6 +26,9 @@
 
 #include <MediaTestClips.hpp>
 
+#include <Model/Drawing.hpp>
+#include <Model/DrawingSequence.hpp>
+
 #include <platform/media/AssetProbe.hpp>
 #include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/Animation.hpp>
@@ -44,6 +47,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -58,6 +63,11 @@ constexpr FrameTolerance gifTolerance { 6, 25 };
 constexpr FrameTolerance stillTolerance { 3, 10 };
 // Flat areas of known colours through the H.264 encoder.
 constexpr double colorTolerance = 8;
+
+// The drawing: one brush stroke across the upper part of its canvas, then the eraser dragged down through the
+// stroke's middle (fractions of the drawing editor's canvas view).
+const CanvasDrag drawnStroke { { 0.2, 0.2 }, { 0.8, 0.25 } };
+const CanvasDrag eraserAcrossStroke { { 0.5, 0.1 }, { 0.5, 0.35 } };
 
 // The canvas's lower right corner, cut out of the backdrop with the mask tool (fractions of the picture, which fills
 // the canvas), and where the crop tool puts the clip's right edge, through its subject.
@@ -152,17 +162,52 @@ int pixelsNear(const QImage& picture, const QRectF& fractions, const QColor& col
     return count;
 }
 
-// Pixels of neither the backdrop nor the text in the band above the subject, where the stroke was drawn.
-int drawnPixels(const QImage& picture, const QColor& textColor)
+// For each column, its pixels of neither the backdrop nor the text in the band above the subject, where the stroke
+// was drawn.
+std::vector<int> drawnPixelsPerColumn(const QImage& picture, const QColor& textColor)
 {
-    int count = 0;
+    std::vector<int> columns(static_cast<std::size_t>(picture.width()), 0);
     for (int y = picture.height() / 20; y < picture.height() * 8 / 25; ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             const QColor pixel = picture.pixelColor(x, y);
-            count += deltaE(pixel, BackdropPicture::color) > 30 && deltaE(pixel, textColor) > 15 ? 1 : 0;
+            columns[static_cast<std::size_t>(x)]
+                += deltaE(pixel, BackdropPicture::color) > 30 && deltaE(pixel, textColor) > 15 ? 1 : 0;
         }
     }
-    return count;
+    return columns;
+}
+
+int drawnPixels(const QImage& picture, const QColor& textColor)
+{
+    const std::vector<int> columns = drawnPixelsPerColumn(picture, textColor);
+    return std::accumulate(columns.begin(), columns.end(), 0);
+}
+
+// The stroke shown cut where the eraser crossed it: between the first and the last column that show the drawing,
+// the columns a quarter and three quarters of the way show it, the one halfway does not. A column shows it with a
+// few drawn pixels, more than a codec's stray ones.
+::testing::AssertionResult strokeShownCutInTwo(const QImage& picture, const QColor& textColor)
+{
+    const std::vector<int> columns = drawnPixelsPerColumn(picture, textColor);
+    const auto shows = [](int drawn) { return drawn >= 3; };
+    const auto first = std::find_if(columns.begin(), columns.end(), shows);
+    const auto last = std::find_if(columns.rbegin(), columns.rend(), shows);
+    if (first == columns.end()) {
+        return ::testing::AssertionFailure() << "no column shows the drawing";
+    }
+    const auto from = static_cast<double>(first - columns.begin());
+    const auto to = static_cast<double>(columns.rend() - last - 1);
+    const auto showsAt = [&](double fraction) {
+        return shows(columns[static_cast<std::size_t>(std::lround(from + (to - from) * fraction))]);
+    };
+    const bool quarter = showsAt(0.25);
+    const bool half = showsAt(0.5);
+    const bool threeQuarters = showsAt(0.75);
+    const auto yesNo = [](bool value) { return value ? "yes" : "no"; };
+    return (quarter && !half && threeQuarters ? ::testing::AssertionSuccess() : ::testing::AssertionFailure())
+        << "between the drawing's columns " << from << " and " << to
+        << " the column a quarter of the way shows it: " << yesNo(quarter) << ", halfway: " << yesNo(half)
+        << ", three quarters: " << yesNo(threeQuarters);
 }
 
 // The nested project's square on the canvas: its composition fitted into the canvas's height and centred.
@@ -193,6 +238,9 @@ void expectLayersShown(const QImage& picture, double at, const ProjectPictures& 
     ASSERT_FALSE(picture.isNull()) << where;
     const int drawn = drawnPixels(picture, project.textColor);
     EXPECT_EQ(drawn > 30, project.drawing.contains(at)) << where << ": the drawing, " << drawn << " pixels";
+    if (project.drawing.contains(at)) {
+        EXPECT_TRUE(strokeShownCutInTwo(picture, project.textColor)) << where << ": the eraser's cut";
+    }
     const QRectF square = nestedSquare(picture.size()).adjusted(0.01, 0.01, -0.01, -0.01);
     const double squareShare = pixelsNear(picture, square, NestedProjectDocument::color, 15)
         / (square.width() * picture.width() * square.height() * picture.height());
@@ -426,6 +474,26 @@ std::multiset<std::string> layerKinds(const model::CompositionDocument& document
 const std::multiset<std::string> journeyLayers { "drawing", "nested project", "picture, masked", "text",
     "video, keyed, cropped" };
 
+// The one frame of the project's drawing layer; its elements stay in the store.
+std::optional<model::Drawing> drawingOf(const model::CompositionDocument& document)
+{
+    for (const model::ComposedElement& layer : document.composition.composedElements) {
+        const model::DrawingSequence* sequence = layer.element.drawingSequence();
+        if (sequence != nullptr && !sequence->drawings.empty()) {
+            return sequence->drawings.front();
+        }
+    }
+    return std::nullopt;
+}
+
+// The project's drawing, as the store holds it, keeps the eraser's cut through the stroke.
+void expectDrawingCutInTwo(const model::CompositionDocument& document, const std::string& where)
+{
+    const std::optional<model::Drawing> drawing = drawingOf(document);
+    ASSERT_TRUE(drawing.has_value()) << where << ": no drawing layer";
+    EXPECT_TRUE(cutInTwo(*drawing)) << where;
+}
+
 // The journey in a process of its own, then the store it leaves read by the next start in another.
 TEST(ProjectJourney, AKeyedClipOverAPictureComesOutOfEveryExportAndBackThroughAPackage)
 {
@@ -455,6 +523,7 @@ TEST(ProjectJourneySteps, TheNextStartShowsBothProjects)
         project_view::ProjectViewController* project = openProjectView(app, card);
         ASSERT_NE(project, nullptr) << "card " << card;
         EXPECT_EQ(layerKinds(project->compositionDocument()), journeyLayers) << "card " << card;
+        expectDrawingCutInTwo(project->compositionDocument(), "card " + std::to_string(card));
         goBackTo(app, project->backButton(), 1);
     }
 }
@@ -493,7 +562,8 @@ TEST(ProjectJourneySteps, MakeExportAndCarryTheProjectThroughAPackage)
     ASSERT_TRUE(movePlayheadLater(*editor, 2));
     ASSERT_GT(editor->viewModel()->document().playheadTick, common::Constants::ticksPerSecondInt)
         << "the playhead is past the clip";
-    ASSERT_TRUE(addDrawingOnRow(app, *editor, 1, 0.2, 0.2, 0.8, 0.25));
+    ASSERT_TRUE(addDrawingOnRow(app, *editor, 1, drawnStroke, eraserAcrossStroke));
+    expectDrawingCutInTwo(editor->viewModel()->document(), "after the drawing editor's Done");
     ASSERT_TRUE(shortenSelectedLayer(*editor, 2));
     // The nested project keeps its five seconds: the duration panel is not offered for it.
     ASSERT_TRUE(movePlayheadPast(*editor, 2 * common::Constants::ticksPerSecondInt));
@@ -559,6 +629,7 @@ TEST(ProjectJourneySteps, MakeExportAndCarryTheProjectThroughAPackage)
     project_view::ProjectViewController* imported = openProjectView(app, 0);
     ASSERT_NE(imported, nullptr);
     EXPECT_EQ(layerKinds(imported->compositionDocument()), journeyLayers) << "the package holds every layer and edit";
+    expectDrawingCutInTwo(imported->compositionDocument(), "the imported project");
     playAndPause(*imported);
     ASSERT_TRUE(exportFromProjectView(*imported, output("imported.mov")));
     expectSameMovie(output("imported.mov"), output("project-view.mov"), pictures);

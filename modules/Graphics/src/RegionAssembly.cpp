@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -63,12 +64,22 @@ constexpr double onOutlineDistance = 1e-6;
 // How far such a probe is moved to the filled side of its loop.
 constexpr double filledSideStep = 1e-4;
 
-bool liesOn(const Point& point, const ChainList& chains)
+// Whether the point lies farther than `distance` from the segment's control box, which holds its curve.
+bool isFarFromControlBox(const Segment& segment, const Point& point, double distance)
+{
+    const auto [minX, maxX] = std::minmax({ segment.x0, segment.x1, segment.x2, segment.x3 });
+    const auto [minY, maxY] = std::minmax({ segment.y0, segment.y1, segment.y2, segment.y3 });
+    return point.x < minX - distance || point.x > maxX + distance || point.y < minY - distance
+        || point.y > maxY + distance;
+}
+
+bool isWithin(const Point& point, const ChainList& chains, double distance)
 {
     for (const auto& chain : chains) {
         for (const auto& member : chain->elements()) {
             const auto segment = asSegment(member);
-            if (segment && segment->nearestPoint(point).distance <= onOutlineDistance) {
+            if (segment && !isFarFromControlBox(*segment, point, distance)
+                && segment->nearestPoint(point).distance <= distance) {
                 return true;
             }
         }
@@ -76,8 +87,18 @@ bool liesOn(const Point& point, const ChainList& chains)
     return false;
 }
 
+bool liesOn(const Point& point, const ChainList& chains)
+{
+    return isWithin(point, chains, onOutlineDistance);
+}
+
 // How far from the other outline a point of a run must lie to tell the run's side without rounding deciding it.
 constexpr double offOutlineDistance = 1e-3;
+// How far to either side of a traced loop's segment the kept area is tested: clearly off that segment.
+constexpr double keptSideStep = 2 * offOutlineDistance;
+constexpr double minimumTestedLength = 4 * keptSideStep;
+// How much more area (relative, and absolute) a loop inside the chains may enclose than their largest outline.
+constexpr double copiedAreaSlack = 1e-4;
 
 double distanceToOutline(const Point& point, const ChainList& chains)
 {
@@ -188,20 +209,82 @@ int runWinding(
     return leftFilled == leftInOthers ? 1 : 0;
 }
 
+struct Sides {
+    bool inside = false;
+    bool outside = false;
+    bool both() const { return inside && outside; }
+};
+
+// The filled part of chains, as isInside tells it, with their areas worked out once for the many points a check
+// tests.
+class FilledArea {
+public:
+    explicit FilledArea(const ChainList& chains)
+        : ordered_(areaOrdered(chains))
+    {
+    }
+
+    bool contains(const Point& point) const
+    {
+        const auto deciding = enclosingChain(point.x, point.y, ordered_);
+        return deciding && deciding->second > 0.0;
+    }
+
+private:
+    std::vector<AreaChain> ordered_;
+};
+
+// The sides of the other chains' outline that the midpoints of the members' segments lie on, leaving out those
+// within `margin` of it.
+Sides sidesOf(
+    const std::vector<Chain::Member>& members, const ChainList& others, const FilledArea& filled, double margin)
+{
+    Sides sides;
+    for (const auto& member : members) {
+        const auto segment = asSegment(member);
+        const auto midpoint = segment ? segment->point(0.5) : std::nullopt;
+        if (midpoint && !isWithin(*midpoint, others, margin)) {
+            (filled.contains(*midpoint) ? sides.inside : sides.outside) = true;
+        }
+    }
+    return sides;
+}
+
+bool isCrossing(const Chain::Member& member)
+{
+    return asIntersection(member) != nullptr;
+}
+
+using RunBody = std::function<void(Intersection& from, Intersection& to, const std::vector<Chain::Member>& run)>;
+
+// Calls `body` with each run of the chain between one crossing and the next, and the crossings at its ends.
+void forEachRun(const Chain& chain, const RunBody& body)
+{
+    const auto first = asIntersection(chain.first(isCrossing));
+    if (!first) {
+        return;
+    }
+    std::shared_ptr<Intersection> from = first;
+    for (;;) {
+        const Chain::Member start = from->next() ? from->next() : chain.head();
+        // `first` stops at its start when it comes round without a crossing, and at a missing link.
+        const auto to = asIntersection(chain.first(isCrossing, start));
+        if (!to) {
+            return;
+        }
+        body(*from, *to, chain.elements(from, to, false));
+        if (to == first) {
+            return;
+        }
+        from = to;
+    }
+}
+
 } // namespace
 
 bool liesOnBothSides(const Chain& chain, const ChainList& others)
 {
-    bool inside = false;
-    bool outside = false;
-    chain.forEach([&](const Chain::Member& member) {
-        const auto segment = asSegment(member);
-        const auto midpoint = segment ? segment->point(0.5) : std::nullopt;
-        if (midpoint && !liesOn(*midpoint, others)) {
-            (isInside(*midpoint, others) ? inside : outside) = true;
-        }
-    });
-    return inside && outside;
+    return sidesOf(chain.elements(), others, FilledArea(others), onOutlineDistance).both();
 }
 
 void assignWindings(const Chain& chain, const ChainList& others, AlongOtherOutline along)
@@ -211,27 +294,11 @@ void assignWindings(const Chain& chain, const ChainList& others, AlongOtherOutli
 
 void assignWindings(const Chain& chain, const ChainList& own, const ChainList& others, AlongOtherOutline along)
 {
-    const auto first = asIntersection(chain.first([](const Chain::Member& m) { return asIntersection(m) != nullptr; }));
-    if (!first) {
-        return;
-    }
-    std::shared_ptr<Intersection> from = first;
-    for (;;) {
-        const Chain::Member start = from->next() ? from->next() : chain.head();
-        // `first` stops at its start when it comes round without a crossing, and at a missing link.
-        const auto to
-            = asIntersection(chain.first([](const Chain::Member& m) { return asIntersection(m) != nullptr; }, start));
-        if (!to) {
-            return;
-        }
-        const int winding = runWinding(chain.elements(from, to, false), own, others, along);
-        from->nextWinding = winding;
-        to->prevWinding = winding;
-        if (to == first) {
-            return;
-        }
-        from = to;
-    }
+    forEachRun(chain, [&](Intersection& from, Intersection& to, const std::vector<Chain::Member>& run) {
+        const int winding = runWinding(run, own, others, along);
+        from.nextWinding = winding;
+        to.prevWinding = winding;
+    });
 }
 
 void assignWindings(const ChainList& chains, const ChainList& others, AlongOtherOutline along)
@@ -310,6 +377,70 @@ void validateIntersections(const ChainList& chains)
     }
 }
 
+void validateTwinWindings(const ChainList& chains)
+{
+    for (const auto& chain : chains) {
+        chain->forEach([](const Chain::Member& member) {
+            const auto crossing = asIntersection(member);
+            const auto twin = crossing ? crossing->that() : nullptr;
+            if (twin && (crossing->prevWinding != twin->nextWinding || crossing->nextWinding != twin->prevWinding)) {
+                throw ValidationException(ValidationError::windingsDoNotMatch);
+            }
+        });
+    }
+}
+
+void validateRunSides(const ChainList& chains, const ChainList& others)
+{
+    // Past a crossing missed where the outlines cross, a run (or a loop without crossings) lies on both sides of
+    // the other outline: no winding is right for all of it, and the walk would fill the wrong side along part
+    // of it.
+    const FilledArea filled(others);
+    const auto throwIfOnBothSides = [&others, &filled](const std::vector<Chain::Member>& run) {
+        if (sidesOf(run, others, filled, offOutlineDistance).both()) {
+            throw ValidationException(ValidationError::windingsDoNotAlternate);
+        }
+    };
+    for (const auto& chain : chains) {
+        if (!chain->first(isCrossing)) {
+            throwIfOnBothSides(chain->elements());
+            continue;
+        }
+        forEachRun(*chain, [&throwIfOnBothSides](Intersection&, Intersection&, const std::vector<Chain::Member>& run) {
+            throwIfOnBothSides(run);
+        });
+    }
+}
+
+void validateTracedLoops(
+    const std::vector<model::Path>& loops, const ChainList& a, const ChainList& b, bool keepInsideB)
+{
+    const FilledArea inA(a);
+    const FilledArea inB(b);
+    const auto isKept = [&](const Point& point) { return inA.contains(point) && inB.contains(point) == keepInsideB; };
+    // Within a step of an outline, the side is a matter of rounding, and a sliver may be narrower still.
+    const auto isClearlyOff = [&](const Point& point) {
+        return !isWithin(point, a, offOutlineDistance) && !isWithin(point, b, offOutlineDistance);
+    };
+    for (const auto& loop : loops) {
+        for (const auto& segment : segments(loop)) {
+            const auto midpoint = segment->point(0.5);
+            const auto tangent = segment->tangent(0.5);
+            // Along a segment not much longer than the step, its ends' corners decide what lies beside it.
+            if (!midpoint || !tangent || !(segment->length() > minimumTestedLength)) {
+                continue;
+            }
+            const Point across { -tangent->y * keptSideStep, tangent->x * keptSideStep };
+            const Point left { midpoint->x + across.x, midpoint->y + across.y };
+            const Point right { midpoint->x - across.x, midpoint->y - across.y };
+            // A spike (out along a stretch and straight back) has the same on both sides, and encloses nothing.
+            if (isClearlyOff(right) && isKept(right) && isClearlyOff(left) && !isKept(left)) {
+                throw ValidationException(ValidationError::windingsDoNotMatch);
+            }
+        }
+    }
+}
+
 std::optional<Point> firstSegmentMidpoint(const model::Path& path)
 {
     if (path.nodes.size() >= 2) {
@@ -325,9 +456,11 @@ std::optional<Point> firstSegmentMidpoint(const model::Path& path)
 
 namespace {
 
-// Where an untouched loop is tested against the other side: halfway along it, or, when that point lies on the
-// other outline, at the first of a few other places along it that does not. A node may be where the loop touches
-// the other outline (touches are removed before the walk), and the loop may run along it for a stretch.
+// Where an untouched loop is tested against the other side: halfway along it, or, when that point lies on or a
+// hair off the other outline, at the first of a few other places along it that lies clearly off it (else a hair
+// off it). A node may be where the loop touches the other outline (touches are removed before the walk), and the
+// loop may run along it for a stretch, where the two copies of the stretch, each rounded to the paths' precision,
+// may lie a hair apart: there inside or outside is a matter of rounding.
 struct LoopProbe {
     SegmentPlace place;
     Point point;
@@ -338,6 +471,7 @@ std::optional<LoopProbe> loopProbe(const model::Path& path, const ChainList& cha
 {
     const SegmentList segs = segments(path);
     std::optional<LoopProbe> first;
+    std::optional<LoopProbe> hairOff;
     for (const double fraction : { 0.5, 0.25, 0.75, 0.125, 0.375, 0.625, 0.875 }) {
         const auto place = placeAlong(segs, fraction);
         const auto point = place ? place->segment->point(place->t) : std::nullopt;
@@ -345,14 +479,30 @@ std::optional<LoopProbe> loopProbe(const model::Path& path, const ChainList& cha
             continue;
         }
         const LoopProbe probe { *place, *point, liesOn(*point, chains) };
-        if (!probe.onOutline) {
+        if (!isWithin(*point, chains, offOutlineDistance)) {
             return probe;
         }
         if (!first) {
             first = probe;
         }
+        if (!hairOff && !probe.onOutline) {
+            hairOff = probe;
+        }
     }
-    return first;
+    return hairOff ? hairOff : first;
+}
+
+// Whether a loop encloses no more area than the largest outline of the chains, as one inside their filled area
+// must. A probe point may pass for inside where chains that fold back on themselves (spikes at repeated nodes)
+// fill more than their area says.
+bool fitsInside(const model::Path& path, const ChainList& chains)
+{
+    double largest = 0.0;
+    for (const auto& chain : chains) {
+        largest = std::max(largest, chain->signedArea());
+    }
+    // A copy of an outline, rounded to the paths' precision, encloses its area to a hair.
+    return std::abs(signedArea(path)) <= largest * (1.0 + copiedAreaSlack) + copiedAreaSlack;
 }
 
 // Whether an untouched loop lies inside the other side's chains. A loop that runs all along the other outline (a
@@ -360,6 +510,9 @@ std::optional<LoopProbe> loopProbe(const model::Path& path, const ChainList& cha
 // question is where that filled side lies. A loop without length is tested at its first-segment midpoint.
 bool loopIsInside(const model::Path& path, const ChainList& chains)
 {
+    if (!fitsInside(path, chains)) {
+        return false;
+    }
     const auto probe = loopProbe(path, chains);
     if (!probe) {
         const auto midpoint = firstSegmentMidpoint(path);

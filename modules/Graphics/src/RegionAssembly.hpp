@@ -44,6 +44,19 @@ void assignWindings(
 void validateIntersections(const Chain& chain);
 void validateIntersections(const ChainList& chains);
 void validateIntersection(const Intersection& intersection, int& runningWinding, double tolerance);
+// Checks that where one outline goes into the other, the other comes out of it there: with the filled side of
+// both on the left of their walk, any other windings at a pair of twin crossings mean an outline turned inside
+// out (a lobe wound against the rest of its loop). Throws ValidationException (windingsDoNotMatch).
+void validateTwinWindings(const ChainList& chains);
+// Checks that no run of the chains between crossings, and no chain without crossings, has segment midpoints
+// clearly off the other chains' outline on both sides of it. Throws ValidationException (windingsDoNotAlternate).
+void validateRunSides(const ChainList& chains, const ChainList& others);
+// Checks that no traced loop is inside out: that none has the area the operation keeps (inside `a`, and inside or
+// outside `b` as `keepInsideB` says) on its right and the rest on its left, its filled side (for outlines and holes
+// alike), tested a step to either side of each segment's midpoint where both points lie clearly off the outlines.
+// Throws ValidationException (windingsDoNotMatch).
+void validateTracedLoops(
+    const std::vector<model::Path>& loops, const ChainList& a, const ChainList& b, bool keepInsideB);
 
 // The point at t = 0.5 of the segment from node 0 to node 1 (of the closing segment for a closed path of one
 // node); nothing for an empty path or an open one of one node.

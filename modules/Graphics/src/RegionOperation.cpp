@@ -25,12 +25,13 @@ void splitAtCrossings(const ChainList& a, const ChainList& b)
         }
     }
     splitChains(locations);
-    // A loop the other outline never crosses is taken whole, inside or outside it; one that passes to both sides
-    // of it through stretches they share changes sides at the ends of those stretches.
+    // A loop that passes to both sides of the other outline through stretches they share changes sides at the
+    // ends of those stretches, where splitting marks nothing, whether or not it also crosses the outline
+    // elsewhere: unmarked, a run would reach past such an end to both sides. An end where it stays on one side is
+    // a touch, removed once the runs are wound.
     for (const auto& [chains, others] : { std::pair { &a, &b }, std::pair { &b, &a } }) {
         for (const auto& chain : *chains) {
-            if (!chain->first([](const Chain::Member& m) { return asIntersection(m) != nullptr; })
-                && liesOnBothSides(*chain, *others)) {
+            if (liesOnBothSides(*chain, *others)) {
                 markStretchEnds(locations, *chain);
             }
         }
@@ -178,8 +179,15 @@ RegionOperationResult combineRegions(const ChainList& a, const ChainList& b, con
     }
     validateIntersections(a);
     validateIntersections(b);
+    // A crossing missed (where three outlines meet, or two only touch at a corner of repeated nodes) or a lobe wound
+    // against the rest of its loop leaves windings that pass the checks above, and the walk would fill the wrong
+    // side of an outline: such inputs are refused.
+    validateTwinWindings(a);
+    validateRunSides(a, b);
+    validateRunSides(b, a);
 
     const std::vector<model::Path> traced = traceLoops(a, b, variant);
+    validateTracedLoops(traced, a, b, variant.keepAInsideB);
     const std::vector<model::Path> untouchedA = untouchedLoops(a, RegionOperationVariant::UntouchedB::asBuilt);
     std::vector<model::Path> untouchedB = untouchedLoops(b, variant.untouchedB);
     // A loop of B along A's outline adds no boundary that A's own loop there does not decide; taken as well, it

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace graphics {
 namespace {
 
@@ -90,6 +92,117 @@ TEST(RegionAssembly, SingleCrossingAndNeighbourKinds)
         ADD_FAILURE();
     } catch (const ValidationException& error) {
         EXPECT_EQ(error.code(), ValidationError::prevNotSegment);
+    }
+}
+
+// Twin crossings on two outlines filled on the left of their walk: where one goes into the other, the other comes out
+// of it. Windings that say both go in mean a lobe of one outline wound against the rest of its loop.
+TEST(RegionAssembly, TwinCrossingsAreAWayInForOneOutlineAndAWayOutForTheOther)
+{
+    struct Case {
+        const char* name;
+        int prevHere, nextHere, prevThere, nextThere;
+        bool consistent;
+    };
+    const Case cases[] = {
+        { "in here, out there", 0, 1, 1, 0, true },
+        { "out here, in there", 1, 0, 0, 1, true },
+        { "in on both", 0, 1, 0, 1, false },
+        { "out on both", 1, 0, 1, 0, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto here = crossedSquare();
+        const auto there = crossedSquare();
+        Intersection::pairTwins(here.first, there.first);
+        Intersection::pairTwins(here.second, there.second);
+        for (const auto& [crossing, prev, next] :
+            { std::tuple { here.first, c.prevHere, c.nextHere }, std::tuple { here.second, c.nextHere, c.prevHere },
+                std::tuple { there.first, c.prevThere, c.nextThere },
+                std::tuple { there.second, c.nextThere, c.prevThere } }) {
+            crossing->prevWinding = prev;
+            crossing->nextWinding = next;
+        }
+        if (c.consistent) {
+            EXPECT_NO_THROW(validateTwinWindings({ here.chain }));
+            continue;
+        }
+        try {
+            validateTwinWindings({ here.chain });
+            ADD_FAILURE() << "no error";
+        } catch (const ValidationException& error) {
+            EXPECT_EQ(error.code(), ValidationError::windingsDoNotMatch);
+        }
+    }
+}
+
+// A run between crossings (or a loop without any) whose segments lie clearly on both sides of the other outline
+// passes a crossing nobody marked; segments along the other outline tell no side.
+TEST(RegionAssembly, RunsOnBothSidesOfTheOtherOutlineAreRefused)
+{
+    struct Case {
+        const char* name;
+        std::shared_ptr<Chain> chain;
+        model::Path other;
+        bool refused;
+    };
+    const Case cases[] = {
+        // The crossed square's runs: its right and top sides, its left and bottom sides.
+        { "each run on one side", crossedSquare().chain, rectangle(4, 4, 10, 10), false },
+        { "left side out, bottom side in", crossedSquare().chain, rectangle(4, -5, 20, 20), true },
+        { "loop on both sides", chainOf(rectangle(0, 0, 10, 10)), rectangle(4, -5, 20, 20), true },
+        { "loop inside but along three sides", chainOf(rectangle(0, 0, 10, 10)), rectangle(0, 0, 10, 20), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.refused) {
+            EXPECT_NO_THROW(validateRunSides({ c.chain }, { chainOf(c.other) }));
+            continue;
+        }
+        try {
+            validateRunSides({ c.chain }, { chainOf(c.other) });
+            ADD_FAILURE() << "no error";
+        } catch (const ValidationException& error) {
+            EXPECT_EQ(error.code(), ValidationError::windingsDoNotAlternate);
+        }
+    }
+}
+
+// A traced loop has the kept area on its left, outlines and holes alike; one with it on its right is inside out. A
+// spike has the same on both sides and passes.
+TEST(RegionAssembly, TracedLoopsInsideOutAreRefused)
+{
+    const ChainList square { chainOf(rectangle(0, 0, 10, 10)) };
+    const ChainList farAway { chainOf(rectangle(100, 100, 10, 10)) };
+    const ChainList rightHalf { chainOf(rectangle(5, 0, 10, 10)) };
+    struct Case {
+        const char* name;
+        model::Path loop;
+        const ChainList& b;
+        bool keepInsideB;
+        bool refused;
+    };
+    const Case cases[] = {
+        { "outline of the kept area", rectangle(0, 0, 10, 10), farAway, false, false },
+        { "the same turned inside out", rectangle(0, 0, 10, 10, false), farAway, false, true },
+        { "hole around the part removed", rectangle(5, 0, 5, 10, false), rightHalf, false, false },
+        { "outline of the part removed", rectangle(5, 0, 5, 10), rightHalf, false, true },
+        { "outline of the part kept inside b", rectangle(5, 0, 5, 10), rightHalf, true, false },
+        { "spike into the kept area", testing::polygon({ { 2, 5 }, { 8, 5 } }), farAway, false, false },
+        { "spike outside the kept area", testing::polygon({ { 20, 5 }, { 28, 5 } }), farAway, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.refused) {
+            EXPECT_NO_THROW(validateTracedLoops({ c.loop }, square, c.b, c.keepInsideB));
+            continue;
+        }
+        try {
+            validateTracedLoops({ c.loop }, square, c.b, c.keepInsideB);
+            ADD_FAILURE() << "no error";
+        } catch (const ValidationException& error) {
+            EXPECT_EQ(error.code(), ValidationError::windingsDoNotMatch);
+        }
     }
 }
 
@@ -189,6 +302,32 @@ TEST(RegionAssembly, LoopPredicatesLookAwayFromATouchAtTheFirstNode)
         const model::Path hole = reversed(c.loop);
         EXPECT_EQ(isHoleInside(hole, outline), c.inside);
         EXPECT_EQ(isHoleOutside(hole, outline), !c.inside);
+    }
+}
+
+// A loop that runs along the other outline a hair off it (each shape rounded its own copy of the stretch) is judged
+// by a point clearly off the outline: halfway along it, on the stretch, inside or outside is a matter of rounding.
+TEST(RegionAssembly, LoopPredicatesLookPastAStretchAHairOffTheOutline)
+{
+    const ChainList outline { chainOf(rectangle(0, 0, 100, 100)) };
+    constexpr double hair = 1e-5;
+    struct Case {
+        const char* name;
+        model::Path loop;
+        bool inside;
+    };
+    const Case cases[] = {
+        { "inside, along the right side a hair outside it",
+            testing::polygon({ { 80, 50 }, { 100 + hair, 20 }, { 100 + hair, 80 } }), true },
+        { "outside, along the right side a hair inside it",
+            testing::polygon({ { 120, 50 }, { 100 - hair, 80 }, { 100 - hair, 20 } }), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(signedArea(c.loop), 0.0);
+        EXPECT_EQ(isOutlineInside(c.loop, outline), c.inside);
+        EXPECT_EQ(isOutlineOutside(c.loop, outline), !c.inside);
+        EXPECT_FALSE(runsAlong(c.loop, outline));
     }
 }
 

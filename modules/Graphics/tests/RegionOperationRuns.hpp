@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RandomShapes.hpp"
+#include "RasterOracle.hpp"
 
 #include <Graphics/FillMerging.hpp>
 #include <Graphics/KernelErrors.hpp>
@@ -9,6 +10,7 @@
 #include <Graphics/ShapeSubtraction.hpp>
 #include <Model/Shape.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -71,12 +73,16 @@ inline RegionOperationOutcome run(const RegionOperationInput& input)
     return outcome;
 }
 
-// Whether the operation's result should fill the point: the shape's filled area with the other shape's kept
-// (fillInside) or removed (erase, fillRemovingInside).
+// Whether the operation's result should fill a point the shape and the other shape fill as given: the shape's
+// filled area with the other shape's kept (fillInside) or removed (erase, fillRemovingInside).
+inline bool expectedToFill(RegionOperationKind kind, bool inShape, bool inOther)
+{
+    return inShape && (kind == RegionOperationKind::fillInside ? inOther : !inOther);
+}
+
 inline bool expectedToFill(const RegionOperationInput& input, const Point& point)
 {
-    const bool inOther = fills(input.other, point);
-    return fills(input.shape, point) && (input.kind == RegionOperationKind::fillInside ? inOther : !inOther);
+    return expectedToFill(input.kind, fills(input.shape, point), fills(input.other, point));
 }
 
 inline bool anyFills(const std::vector<model::Shape>& pieces, const Point& point)
@@ -105,12 +111,50 @@ inline RegionOperationInput randomInput(ShapeRandom& random, RegionOperationKind
     return input;
 }
 
+// The shapes and the result as Qt's winding fill of their paths sees them: a second opinion, independent of the
+// kernel's containment test, on what each fills.
+class WindingFills {
+public:
+    WindingFills(const RegionOperationInput& input, const RegionOperationOutcome& outcome)
+        : kind_(input.kind)
+        , shape_(raster::painterPath(input.shape.paths))
+        , other_(raster::painterPath(input.other.paths))
+    {
+        for (const auto& piece : outcome.pieces) {
+            pieces_.push_back(raster::painterPath(piece.paths));
+        }
+    }
+
+    bool expected(const Point& point) const
+    {
+        return expectedToFill(kind_, shape_.contains(point.toQPointF()), other_.contains(point.toQPointF()));
+    }
+
+    bool filled(const Point& point) const
+    {
+        return std::any_of(pieces_.begin(), pieces_.end(),
+            [&point](const QPainterPath& piece) { return piece.contains(point.toQPointF()); });
+    }
+
+private:
+    RegionOperationKind kind_;
+    QPainterPath shape_;
+    QPainterPath other_;
+    std::vector<QPainterPath> pieces_;
+};
+
 // Points of a grid over 0...100 where the result disagrees with the shapes' own filled areas, and the fill
 // tool's point when its kept area holds it but the result does not. Points within a hair of an outline are left
-// out, and so is a fill whose point lies there: there the answer depends on rounding, not on the operation. The fill tool keeps one piece, so what it fills
-// must be kept area, not all kept area.
+// out, and so is a fill whose point lies there: there the answer depends on rounding, not on the operation. So
+// are points where the kernel's containment test and Qt's winding fill disagree about what the shapes or the
+// result fill (at a spike that folds back on itself, say): the filled area itself is in doubt there. The fill
+// tool keeps one piece, so what it fills must be kept area, not all kept area.
 inline int wrongPoints(const RegionOperationInput& input, const RegionOperationOutcome& outcome)
 {
+    const WindingFills windingFills(input, outcome);
+    const auto isInDoubt = [&windingFills](const Point& point, bool expected, bool filled) {
+        return expected != windingFills.expected(point) || filled != windingFills.filled(point);
+    };
     const auto nearAnOutline = [&input](const Point& point) {
         for (const model::Shape* shape : { &input.shape, &input.other }) {
             for (const auto& path : shape->paths) {
@@ -130,13 +174,13 @@ inline int wrongPoints(const RegionOperationInput& input, const RegionOperationO
         for (double y = 2.1; y < 100; y += 6.1) {
             const Point point { x, y };
             const bool filled = anyFills(outcome.pieces, point);
-            const bool mismatch = input.kind == RegionOperationKind::erase ? filled != expectedToFill(input, point)
-                                                                           : filled && !expectedToFill(input, point);
-            wrong += mismatch && !nearAnOutline(point) ? 1 : 0;
+            const bool expected = expectedToFill(input, point);
+            const bool mismatch = input.kind == RegionOperationKind::erase ? filled != expected : filled && !expected;
+            wrong += mismatch && !nearAnOutline(point) && !isInDoubt(point, expected, filled) ? 1 : 0;
         }
     }
     if (input.kind != RegionOperationKind::erase && expectedToFill(input, input.point)
-        && !anyFills(outcome.pieces, input.point)) {
+        && !anyFills(outcome.pieces, input.point) && !isInDoubt(input.point, true, false)) {
         ++wrong;
     }
     return wrong;

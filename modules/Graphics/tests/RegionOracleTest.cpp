@@ -173,6 +173,13 @@ TEST(RegionOracle, InputsOnceRefusedOrAnsweredWronglyAgreeWithRasterisedPaths)
         // straight back along the eraser's copies of them, and passed for a piece that filled the tip (seen on the
         // grid, too thin for the pixels).
         { RegionOperationKind::erase, starAlongTheEraser(), eraserAlongTheStar(), {} },
+        // The eraser leaves the shape's largest loop across its side and comes back at the corner (-10, -10), from
+        // where both run on along the bottom edge to (73.6, -10). Without a crossing marked where the edges part,
+        // the one crossing left looked like a touch and was removed, and the input was refused.
+        { RegionOperationKind::erase,
+            drawn(closedPath({ corner(97.9533081, -10), corner(-10, -10),
+                smooth(-9.5220871, 26.9897003, { 110, 110 }, { 110, 110 }) })),
+            drawn(closedPath({ corner(29.174181, 56.8528252), corner(73.5834274, -10), corner(-10, -10) })), {} },
     };
     for (const auto& input : inputs) {
         const auto outcome = testing::run(input);
@@ -184,12 +191,14 @@ TEST(RegionOracle, InputsOnceRefusedOrAnsweredWronglyAgreeWithRasterisedPaths)
 }
 
 // Inputs the fuzz target found, in its byte form: each result must fill what the shapes say and be made of closed
-// outlines.
+// outlines, or, where the geometry cannot be made consistent, the input must be refused.
 TEST(RegionOracle, FuzzFindingsFillWhatTheShapesSay)
 {
     const struct {
         const char* name;
         const char* base64;
+        // The error the input is refused with; none for an input that must be answered.
+        const char* refusal = nullptr;
     } findings[] = {
         // The shape's edge from (110, 110) to (-10, -10) runs along the eraser's closing edge. One loop of the
         // self-crossing shape leaves that edge for a corner outside the eraser and comes back to it; the eraser
@@ -211,6 +220,50 @@ TEST(RegionOracle, FuzzFindingsFillWhatTheShapesSay)
             "AAABBjIyMjIyMjIyMjIyMjIyMjIyMlR/SN0AvUxR2gBa+gBHztMrALPhaSAAFX5VFVXs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7A==" },
         { "eraser over the loops of a shape of repeated nodes",
             "AAUoAVhDaxqp9+MnSHC4AAABBlR/SN0AvVHaAP///6Ojo6Ojo6Ojo6Oj////g0OPEABOMTBfX2N4eGFiaXYxMjBfX3NpX2NsYXNzX3R5cGVfaW50tHZp9wBHAAAAAAAAAAATAAABztO3ALPhaSAAFUxR2gBa+nc5AKNYKuQAg0OPEAB0tCbkAK8Efm4AAAECtCbkAK8Efm4AACkBW2dYETlJswECn592" },
+        // The eraser enters the shape through one of the shape's nodes and runs on along its bottom edge, and its
+        // other loops cross the shape elsewhere. With crossings elsewhere, the ends of the shared edge were not
+        // marked; the crossing at the node then looked like a touch and was removed, and the shape's corner outside
+        // the eraser was lost with the run around it.
+        { "eraser entering the shape at a node and running on along its bottom edge",
+            "AAABA64WAAAAAAAAAK48cWYQAICBYJ8igIF53oCBasRexQMAAABQasSBAAEGTCOMgD0IAXkBAAEDgM5m7QEBAAAOY3+Mf0afnh7GCG6f4Jc=" },
+        { "eraser running along the bottom edge from the shared corner, crossing the shape elsewhere",
+            "AAABA+ZMAAAAAAAAAOZNAQEDAAEFTunh////////////////////////////////////////////6rdnnO/YQAHFdNhAdGqh4thAdGrYQFOSjp5TdDlleGNlcHSyTwAAs5UzBAAAAAAAAAAAAAAAAAAuAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAkAAAAAAAAAAAAAaW8BAAFuFVUVVQADgM5m7QFjf0afngA=" },
+        // A tip of the star lies inside the eraser and shares two edges with it, the copies a hair apart as each
+        // shape rounded its own: tested there, the untouched tip counted as outside the eraser and was kept.
+        { "star tip inside the eraser, sharing two of its edges",
+            "AAABBGuLpwsAKNU56wCe8Wr+ACKLiLcCAAEEoMUAuDmjVAC/CXpZqmIAjseA+ABJxUvJAAABAklRr/YALsmpxgCcV0oLAFPGTQ8BBGuLpwsAKNU46wCe8Wr+ACKLiLcAdbcnjABdkwE7pyQpkL6W/QABBqvHAAEFz1TNqwDK3LdiAL6W/QABBqvHAAEFz1TNqwDK3LdiZEOP/gBERGSTCwCr5aXaABVVFVU=" },
+        // The shape folds back on itself in spikes at a repeated corner: the kernel's containment test counts points
+        // beside the spikes, inside the eraser, as filled, where Qt's winding fill does not. The eraser misses the
+        // shape, which comes back whole.
+        { "shape of spikes folding back at a repeated corner, beside the eraser",
+            "AAABBKFq//////////////////////////////////////8Aydvzqe1Vf4nfAAED//////////////////////8Aydvzqe1Vf4nfAAED6iOO4wHq////////AgAgCmBV" },
+        // The same shape by a larger eraser: tested at a point the kernel counts as filled, the eraser's loop passed
+        // for one inside the shape, many times its area, and became a hole, filling the eraser outside the shape.
+        { "shape of spikes folding back at a repeated corner, its sliver beside a larger eraser",
+            "AAABBKFq//////////////////////////////////////8Aydvzqe1Vf4nfAAED//////////////////////8Aydvzqe1Vf4nfAAED6iOOegHq////////CgAgCmA/Pz8/Pz8/Pz8/Pz8/Pz9V" },
+        // Three passes of the outlines through one point or along one line, or outlines that meet only tangentially
+        // at a corner of repeated nodes: crossings go unmarked or pass for touches, and runs reach to both sides of
+        // the other outline, where no winding is right. These were answered wrongly; they are refused.
+        { "eraser along the diagonal edge and on along a tiny loop that starts at its end",
+            "AAABBjIyMjIyMjIyMjIyMjIyMjIyMlR/SN0AvUxR////////////////////////////////////////////////////////////////////////////////////////////////2gBa+gBHztMrQLPhaQB+FRVVVSDs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs////////////////////////7Ozs",
+            "ValidationError.singleIntersection" },
+        { "open eraser whose closing edge crosses its outline, meeting the shape tangentially at a repeated corner",
+            "AP8EAAEGcLxNTgCn9TnDANUdxIQAMFtYFgCeVX0AbzvjswBZKkQ3////I/////////////////////////////////////8AAAAAAAAAPP////////////////////////////////////////////9A////AMkOuA4AKnKcGwAVVRVV",
+            "ValidationError.windingsDoNotAlternate" },
+        { "eraser passing twice through the shape's corner and running on along its bottom edge",
+            "AAABA+ZMAAAAAAAAAOZNAQEDAAEFTunh/64A////////////////////////////////////////6rdnnO/YQAHFdNhAdGqh4thAdGrYQFOSjp5TdDlleGNlcHSyTwAAs5UxBAAAAAAAAAAAAAAAAAAAAAAAAAAAAAEAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAP9pb24VVRVVAAAAAAAAAAAAAAAAAAABZbgoBVVV",
+            "ValidationError.windingsDoNotAlternate" },
+        { "shape running three times along the eraser's diagonal edge",
+            "AAD/+Y9DsrkAp/U5wwDVHcSEADBbWBYAnlV9AG+Z47MAWSpEN/////////////////////////////////////////8AAAAAAAAAPP////8/////////////////////////////////////////////9/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f39/f3AMkOuA4AKnKcGwAVVRVV",
+            "ValidationError.windingsDoNotAlternate" },
+        // The eraser's spikes double back through its repeated nodes, and its own loops are left with a lobe wound
+        // against the rest of the loop: walked as it is wound, the lobe turned the result inside out there.
+        { "eraser with a lobe wound against its loop, its spikes doubling back along the diagonal",
+            "AAABBgDn4UFJZE6UygC0MRrTAKGsqx0Ac8EhFADZA4mFAFB3V1sAAAEEm8ts1wHp2XWNTbxkIm4BoPQBrfmL8y4JtfU7Hpe/AWWMfqQQsbDbPFZUCQEz0WOoRNpEa3bs7Ozs7Ozs7Ozs7Ozs7Ozs7Ozs7OzsOOzs7Ozs7Ozs7Ozs7Ozs7Ozs7OzsAQAAAOzs7Ozs7Ozs7Ow+NrkBhVQAAGcogDIVVRVV",
+            "ValidationError.windingsDoNotMatch" },
+        { "open eraser of repeated corners with a lobe wound against its loop at the bottom edge",
+            "AAABA+ZMAAAAAAAAAOZNAQEDAAH//07hKAX//////////////////////ycAALOVMAQAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAGlvbhVVFVUAAAAwAAAAAAAAAAAAAAFluCgFVVU=",
+            "ValidationError.windingsDoNotMatch" },
     };
     for (const auto& finding : findings) {
         SCOPED_TRACE(finding.name);
@@ -219,7 +272,14 @@ TEST(RegionOracle, FuzzFindingsFillWhatTheShapesSay)
             static_cast<std::size_t>(bytes.size()));
         const RegionOperationInput input = fuzzing::readInput(reader);
         const auto outcome = testing::run(input);
-        ASSERT_FALSE(outcome.refusal) << describe(input) << ": " << *outcome.refusal;
+        if (finding.refusal) {
+            EXPECT_EQ(outcome.refusal.value_or("a result"), finding.refusal) << describe(input);
+            continue;
+        }
+        if (outcome.refusal) {
+            ADD_FAILURE() << describe(input) << ": " << *outcome.refusal;
+            continue;
+        }
         for (const auto& piece : outcome.pieces) {
             for (const auto& path : piece.paths) {
                 EXPECT_TRUE(path.isClosed);
@@ -262,13 +322,6 @@ TEST(RegionOracle, InputsThatCannotBeMadeConsistentAreRefused)
         smooth(14, 14, { 14, 14.0073242 }, { 27.9693298, -9.99816895 }), corner(-6.88349724, 12.454566),
         smooth(32.6569023, 70.5786209, { 95.4703598, 37.4250412 }, { 86.9393463, -9.99816895 }),
         corner(29.8828106, 29.8443584), corner(-10, -10) }));
-    // The eraser leaves the shape's largest loop across its side and comes back at the corner (-10, -10), from
-    // where both run on along the bottom edge: no crossing there, and the one crossing left looked like a touch
-    // and was removed, so the eraser's loop passed for untouched.
-    const model::Shape sharingAnEdge = drawn(closedPath({ corner(97.9533081, -10), corner(-10, -10),
-        smooth(-9.5220871, 26.9897003, { 110, 110 }, { 110, 110 }) }));
-    const model::Shape eraserOnTheEdge
-        = drawn(closedPath({ corner(29.174181, 56.8528252), corner(73.5834274, -10), corner(-10, -10) }));
     struct Case {
         RegionOperationInput input;
         const char* refusal;
@@ -278,7 +331,6 @@ TEST(RegionOracle, InputsThatCannotBeMadeConsistentAreRefused)
         { { RegionOperationKind::fillInside, shape, eraser, { 40, 60 } }, "ValidationError.windingsDoNotAlternate" },
         { { RegionOperationKind::fillRemovingInside, shape, eraser, { 30, 70 } },
             "ValidationError.windingsDoNotAlternate" },
-        { { RegionOperationKind::erase, sharingAnEdge, eraserOnTheEdge, {} }, "ValidationError.singleIntersection" },
     };
     for (const auto& c : cases) {
         const auto outcome = testing::run(c.input);

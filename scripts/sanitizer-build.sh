@@ -4,6 +4,9 @@
 build_dir=${PLUMO_SANITIZE_BUILD_DIR:-$root/build-sanitize}
 
 configure_sanitizer_build() {
+    # The person segmentation network, so that the bundled model's code runs under the sanitizers too (without it
+    # the build answers "unsupported", as the g++ build checks apart).
+    PLUMO_BUILD_DIR=$build_dir "$root/scripts/fetch-segmentation-model"
     if [ -f "$build_dir/build.ninja" ]; then
         return
     fi

@@ -62,11 +62,11 @@ void BM_FillMerging200(benchmark::State& state)
 }
 BENCHMARK(BM_FillMerging200)->Unit(benchmark::kMillisecond);
 
-// The eraser cutting a band through a 200-segment shape.
-void BM_Erasing200(benchmark::State& state)
+// The eraser cutting a band through a shape of as many segments as the argument.
+void BM_Erasing(benchmark::State& state)
 {
-    const model::Shape shape
-        = graphics::makeShape({ wavyOutline(200) }, model::Color::solid(QColor(255, 0, 0)), model::ShapeType::normal);
+    const model::Shape shape = graphics::makeShape({ wavyOutline(static_cast<int>(state.range(0))) },
+        model::Color::solid(QColor(255, 0, 0)), model::ShapeType::normal);
     model::Shape eraser;
     eraser.paths = { square(180.0, 0.0, 40.0) };
     eraser.paths[0].nodes[2].point.y = 400.0f;
@@ -79,6 +79,6 @@ void BM_Erasing200(benchmark::State& state)
     }
     state.counters["pieces"] = static_cast<double>(pieces);
 }
-BENCHMARK(BM_Erasing200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Erasing)->Arg(200)->Arg(600)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "ChainContainment.hpp"
+
 #include <Graphics/Chain.hpp>
 #include <Graphics/Segment.hpp>
 
@@ -13,10 +15,30 @@ namespace {
 
 constexpr double usableSlope = 0.175;
 
+// Past this distance beyond the nearest crossing found so far, a segment's control box rules it out; it covers the
+// rounding of points evaluated on the curve, which lie inside the box.
+constexpr double boxMargin = 1e-6;
+
 struct Crossing {
     double offset;
     double t = 0.0;
     const Segment* segment = nullptr;
+    // The segment's place along the outline: of crossings at the same offset, the first along it counts.
+    std::size_t index = 0;
+};
+
+struct NearestCrossings {
+    std::optional<Crossing> before;
+    std::optional<Crossing> after;
+};
+
+// A segment whose control box spans the ray's level, with how far along the ray the box lies from the point.
+struct Candidate {
+    const Segment* segment;
+    std::size_t index;
+    double nearOffset;
+    double farOffset;
+    double gap;
 };
 
 bool isInterior(double t)
@@ -38,50 +60,57 @@ std::optional<double> usableSlopeOf(const Crossing& crossing, bool alongY)
     return slope;
 }
 
-bool platformContains(const Chain& chain, const Point& point)
+bool platformContains(const OutlineSegments& segments, const Point& point)
 {
+    if (segments.empty()) {
+        return false;
+    }
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
-    bool started = false;
-    chain.forEach([&](const Chain::Member& member) {
-        const auto* segment = dynamic_cast<const Segment*>(member.get());
-        if (!segment) {
-            return;
-        }
-        if (!started) {
-            path.moveTo(segment->x0, segment->y0);
-            started = true;
-        }
+    path.moveTo(segments.front()->x0, segments.front()->y0);
+    for (const Segment* segment : segments) {
         path.cubicTo(segment->x1, segment->y1, segment->x2, segment->y2, segment->x3, segment->y3);
-    });
-    if (!started) {
-        return false;
     }
     path.closeSubpath();
     return path.contains(point.toQPointF());
 }
 
-} // namespace
-
-bool Chain::contains(const Point& point, bool orientation, bool alongY) const
+// The crossings of the outline with the ray through the point along x (or y) nearest to the point on either side:
+// `before` at negative offsets. Segments are solved nearest box first, so that most farther ones are passed over
+// by their boxes alone.
+NearestCrossings nearestCrossings(const OutlineSegments& segments, const Point& point, bool alongY)
 {
     const Axis across = alongY ? Axis::x : Axis::y;
     const Axis along = alongY ? Axis::y : Axis::x;
     const double level = point.value(across);
-    std::optional<Crossing> before;
-    std::optional<Crossing> after;
-    forEach([&](const Member& member) {
-        const auto* segment = dynamic_cast<const Segment*>(member.get());
-        if (!segment) {
-            return;
+    const double origin = point.value(along);
+    std::vector<Candidate> candidates;
+    for (std::size_t index = 0; index < segments.size(); ++index) {
+        const Segment* segment = segments[index];
+        const auto [low, high] = std::minmax({ segment->p0().value(across), segment->p1().value(across),
+            segment->p2().value(across), segment->p3().value(across) });
+        if (level < low || level > high) {
+            continue;
         }
-        const double c0 = segment->p0().value(across);
-        const double c1 = segment->p1().value(across);
-        const double c2 = segment->p2().value(across);
-        const double c3 = segment->p3().value(across);
-        if (level < std::min({ c0, c1, c2, c3 }) || level > std::max({ c0, c1, c2, c3 })) {
-            return;
+        const auto [near, far] = std::minmax({ segment->p0().value(along), segment->p1().value(along),
+            segment->p2().value(along), segment->p3().value(along) });
+        const double nearOffset = near - origin;
+        const double farOffset = far - origin;
+        const double gap = nearOffset > 0.0 ? nearOffset : farOffset < 0.0 ? -farOffset : 0.0;
+        candidates.push_back({ segment, index, nearOffset, farOffset, gap });
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return a.gap < b.gap || (a.gap == b.gap && a.index < b.index);
+    });
+    NearestCrossings nearest;
+    auto& [before, after] = nearest;
+    for (const auto& candidate : candidates) {
+        if ((before && candidate.farOffset + boxMargin < before->offset)
+            || (after && candidate.nearOffset - boxMargin > after->offset)) {
+            continue;
         }
+        const Segment* segment = candidate.segment;
+        const std::size_t index = candidate.index;
         const auto coefficient = segment->coefficients();
         const int axis = alongY ? 0 : 1;
         for (const double t : Numerical::cubicRoots(
@@ -93,16 +122,35 @@ bool Chain::contains(const Point& point, bool orientation, bool alongY) const
             if (!onCurve) {
                 continue;
             }
-            const double offset = onCurve->value(along) - point.value(along);
+            const double offset = onCurve->value(along) - origin;
             if (offset < 0.0) {
-                if (!before || offset > before->offset) {
-                    before = Crossing { offset, t, segment };
+                if (!before || offset > before->offset || (offset == before->offset && index < before->index)) {
+                    before = Crossing { offset, t, segment, index };
                 }
-            } else if (!after || offset < after->offset) {
-                after = Crossing { offset, t, segment };
+            } else if (!after || offset < after->offset || (offset == after->offset && index < after->index)) {
+                after = Crossing { offset, t, segment, index };
             }
         }
+    }
+    return nearest;
+}
+
+} // namespace
+
+OutlineSegments outlineSegments(const Chain& chain)
+{
+    OutlineSegments segments;
+    chain.forEach([&segments](const Chain::Member& member) {
+        if (const auto* segment = dynamic_cast<const Segment*>(member.get())) {
+            segments.push_back(segment);
+        }
     });
+    return segments;
+}
+
+bool outlineContains(const OutlineSegments& segments, const Point& point, bool orientation, bool alongY)
+{
+    const auto [before, after] = nearestCrossings(segments, point, alongY);
     if (!before && !after) {
         return false;
     }
@@ -126,9 +174,14 @@ bool Chain::contains(const Point& point, bool orientation, bool alongY) const
     }
     // Undecided by the nearest crossings: try the other ray, then the general winding test.
     if (!alongY) {
-        return contains(point, orientation, true);
+        return outlineContains(segments, point, orientation, true);
     }
-    return platformContains(*this, point);
+    return platformContains(segments, point);
+}
+
+bool Chain::contains(const Point& point, bool orientation, bool alongY) const
+{
+    return outlineContains(outlineSegments(*this), point, orientation, alongY);
 }
 
 bool Chain::contains(const Point& point, const std::vector<std::shared_ptr<Chain>>& chains)

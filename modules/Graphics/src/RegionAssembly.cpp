@@ -2,7 +2,9 @@
 #include <Graphics/NodeOperations.hpp>
 #include <Graphics/Segment.hpp>
 
+#include "ChainContainment.hpp"
 #include "ChainMembers.hpp"
+#include "OutlineProximity.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -64,32 +66,9 @@ constexpr double onOutlineDistance = 1e-6;
 // How far such a probe is moved to the filled side of its loop.
 constexpr double filledSideStep = 1e-4;
 
-// Whether the point lies farther than `distance` from the segment's control box, which holds its curve.
-bool isFarFromControlBox(const Segment& segment, const Point& point, double distance)
+bool liesOn(const Point& point, const OutlineProximity& outline)
 {
-    const auto [minX, maxX] = std::minmax({ segment.x0, segment.x1, segment.x2, segment.x3 });
-    const auto [minY, maxY] = std::minmax({ segment.y0, segment.y1, segment.y2, segment.y3 });
-    return point.x < minX - distance || point.x > maxX + distance || point.y < minY - distance
-        || point.y > maxY + distance;
-}
-
-bool isWithin(const Point& point, const ChainList& chains, double distance)
-{
-    for (const auto& chain : chains) {
-        for (const auto& member : chain->elements()) {
-            const auto segment = asSegment(member);
-            if (segment && !isFarFromControlBox(*segment, point, distance)
-                && segment->nearestPoint(point).distance <= distance) {
-                return true;
-            }
-        }
-    }
-    return false;
-}
-
-bool liesOn(const Point& point, const ChainList& chains)
-{
-    return isWithin(point, chains, onOutlineDistance);
+    return outline.isWithin(point, onOutlineDistance);
 }
 
 // How far from the other outline a point of a run must lie to tell the run's side without rounding deciding it.
@@ -100,23 +79,10 @@ constexpr double minimumTestedLength = 4 * keptSideStep;
 // How much more area (relative, and absolute) a loop inside the chains may enclose than their largest outline.
 constexpr double copiedAreaSlack = 1e-4;
 
-double distanceToOutline(const Point& point, const ChainList& chains)
-{
-    double nearest = std::numeric_limits<double>::infinity();
-    for (const auto& chain : chains) {
-        for (const auto& member : chain->elements()) {
-            if (const auto segment = asSegment(member)) {
-                nearest = std::min(nearest, segment->nearestPoint(point).distance);
-            }
-        }
-    }
-    return nearest;
-}
-
 // The point of a run farthest from the other chains' outline among its segments' quarter points, when that is
 // clearly off the outline. A run that only partly runs along the other outline lies on one side of it elsewhere,
 // and that side is the run's.
-std::optional<Point> offOutlineProbe(const std::vector<Chain::Member>& run, const ChainList& others)
+std::optional<Point> offOutlineProbe(const std::vector<Chain::Member>& run, const OutlineProximity& othersOutline)
 {
     std::optional<Point> farthest;
     double farthestDistance = offOutlineDistance;
@@ -127,7 +93,7 @@ std::optional<Point> offOutlineProbe(const std::vector<Chain::Member>& run, cons
             if (!point) {
                 continue;
             }
-            if (const double distance = distanceToOutline(*point, others); distance > farthestDistance) {
+            if (const double distance = othersOutline.distance(*point); distance > farthestDistance) {
                 farthest = point;
                 farthestDistance = distance;
             }
@@ -178,18 +144,18 @@ namespace {
 // would be a matter of rounding: the run's points off that outline decide, and where it has none and bounds its
 // own chains' area and theirs alike (each is filled on one side of it only), `along` decides: by the side of the
 // run its own chains fill, or outside.
-int runWinding(
-    const std::vector<Chain::Member>& run, const ChainList& own, const ChainList& others, AlongOtherOutline along)
+int runWinding(const std::vector<Chain::Member>& run, const ChainList& own, const ChainList& others,
+    const OutlineProximity& othersOutline, AlongOtherOutline along)
 {
     const SegmentPlace place = runProbe(run);
     if (others.empty()) {
         return 0;
     }
     const Point probe = *place.segment->point(place.t);
-    if (!liesOn(probe, others)) {
+    if (!liesOn(probe, othersOutline)) {
         return isInside(probe, others) ? 1 : 0;
     }
-    if (const auto offOutline = offOutlineProbe(run, others)) {
+    if (const auto offOutline = offOutlineProbe(run, othersOutline)) {
         return isInside(*offOutline, others) ? 1 : 0;
     }
     const bool inside = isInside(probe, others);
@@ -220,30 +186,42 @@ struct Sides {
 class FilledArea {
 public:
     explicit FilledArea(const ChainList& chains)
-        : ordered_(areaOrdered(chains))
     {
+        for (const auto& [chain, area] : areaOrdered(chains)) {
+            outlines_.push_back({ outlineSegments(*chain), area > 0.0 });
+        }
     }
 
+    // The smallest outline around the point decides, as enclosingChain tells it.
     bool contains(const Point& point) const
     {
-        const auto deciding = enclosingChain(point.x, point.y, ordered_);
-        return deciding && deciding->second > 0.0;
+        for (const auto& outline : outlines_) {
+            if (outlineContains(outline.segments, point, outline.isPositive)) {
+                return outline.isPositive;
+            }
+        }
+        return false;
     }
 
 private:
-    std::vector<AreaChain> ordered_;
+    struct Outline {
+        OutlineSegments segments;
+        bool isPositive;
+    };
+    // Smallest area first; the chains stay alive with the operation's inputs.
+    std::vector<Outline> outlines_;
 };
 
 // The sides of the other chains' outline that the midpoints of the members' segments lie on, leaving out those
 // within `margin` of it.
-Sides sidesOf(
-    const std::vector<Chain::Member>& members, const ChainList& others, const FilledArea& filled, double margin)
+Sides sidesOf(const std::vector<Chain::Member>& members, const OutlineProximity& othersOutline,
+    const FilledArea& filled, double margin)
 {
     Sides sides;
     for (const auto& member : members) {
         const auto segment = asSegment(member);
         const auto midpoint = segment ? segment->point(0.5) : std::nullopt;
-        if (midpoint && !isWithin(*midpoint, others, margin)) {
+        if (midpoint && !othersOutline.isWithin(*midpoint, margin)) {
             (filled.contains(*midpoint) ? sides.inside : sides.outside) = true;
         }
     }
@@ -284,7 +262,7 @@ void forEachRun(const Chain& chain, const RunBody& body)
 
 bool liesOnBothSides(const Chain& chain, const ChainList& others)
 {
-    return sidesOf(chain.elements(), others, FilledArea(others), onOutlineDistance).both();
+    return sidesOf(chain.elements(), OutlineProximity(others), FilledArea(others), onOutlineDistance).both();
 }
 
 void assignWindings(const Chain& chain, const ChainList& others, AlongOtherOutline along)
@@ -294,8 +272,9 @@ void assignWindings(const Chain& chain, const ChainList& others, AlongOtherOutli
 
 void assignWindings(const Chain& chain, const ChainList& own, const ChainList& others, AlongOtherOutline along)
 {
+    const OutlineProximity othersOutline(others);
     forEachRun(chain, [&](Intersection& from, Intersection& to, const std::vector<Chain::Member>& run) {
-        const int winding = runWinding(run, own, others, along);
+        const int winding = runWinding(run, own, others, othersOutline, along);
         from.nextWinding = winding;
         to.prevWinding = winding;
     });
@@ -396,8 +375,9 @@ void validateRunSides(const ChainList& chains, const ChainList& others)
     // the other outline: no winding is right for all of it, and the walk would fill the wrong side along part
     // of it.
     const FilledArea filled(others);
-    const auto throwIfOnBothSides = [&others, &filled](const std::vector<Chain::Member>& run) {
-        if (sidesOf(run, others, filled, offOutlineDistance).both()) {
+    const OutlineProximity othersOutline(others);
+    const auto throwIfOnBothSides = [&othersOutline, &filled](const std::vector<Chain::Member>& run) {
+        if (sidesOf(run, othersOutline, filled, offOutlineDistance).both()) {
             throw ValidationException(ValidationError::windingsDoNotAlternate);
         }
     };
@@ -417,10 +397,12 @@ void validateTracedLoops(
 {
     const FilledArea inA(a);
     const FilledArea inB(b);
+    const OutlineProximity outlineOfA(a);
+    const OutlineProximity outlineOfB(b);
     const auto isKept = [&](const Point& point) { return inA.contains(point) && inB.contains(point) == keepInsideB; };
     // Within a step of an outline, the side is a matter of rounding, and a sliver may be narrower still.
     const auto isClearlyOff = [&](const Point& point) {
-        return !isWithin(point, a, offOutlineDistance) && !isWithin(point, b, offOutlineDistance);
+        return !outlineOfA.isWithin(point, offOutlineDistance) && !outlineOfB.isWithin(point, offOutlineDistance);
     };
     for (const auto& loop : loops) {
         for (const auto& segment : segments(loop)) {
@@ -434,7 +416,8 @@ void validateTracedLoops(
             const Point left { midpoint->x + across.x, midpoint->y + across.y };
             const Point right { midpoint->x - across.x, midpoint->y - across.y };
             // A spike (out along a stretch and straight back) has the same on both sides, and encloses nothing.
-            if (isClearlyOff(right) && isKept(right) && isClearlyOff(left) && !isKept(left)) {
+            // The sides are tested first: they rule out nearly every segment of a sound loop at less cost.
+            if (isKept(right) && !isKept(left) && isClearlyOff(right) && isClearlyOff(left)) {
                 throw ValidationException(ValidationError::windingsDoNotMatch);
             }
         }
@@ -470,6 +453,7 @@ struct LoopProbe {
 std::optional<LoopProbe> loopProbe(const model::Path& path, const ChainList& chains)
 {
     const SegmentList segs = segments(path);
+    const OutlineProximity outline(chains);
     std::optional<LoopProbe> first;
     std::optional<LoopProbe> hairOff;
     for (const double fraction : { 0.5, 0.25, 0.75, 0.125, 0.375, 0.625, 0.875 }) {
@@ -478,8 +462,8 @@ std::optional<LoopProbe> loopProbe(const model::Path& path, const ChainList& cha
         if (!point) {
             continue;
         }
-        const LoopProbe probe { *place, *point, liesOn(*point, chains) };
-        if (!isWithin(*point, chains, offOutlineDistance)) {
+        const LoopProbe probe { *place, *point, liesOn(*point, outline) };
+        if (!outline.isWithin(*point, offOutlineDistance)) {
             return probe;
         }
         if (!first) {

@@ -45,6 +45,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QVBoxLayout>
 
@@ -464,6 +465,12 @@ void ComposerViewController::layOutViews()
 
 bool ComposerViewController::eventFilter(QObject* watched, QEvent* event)
 {
+    // The layer panel's keys (Delete, Ctrl+X, C and V, Escape) act on the selected layer from wherever in the
+    // editor the keyboard is, once no control there has taken them, not only after the panel has been clicked.
+    if (watched == view() && event->type() == QEvent::KeyPress
+        && composedElementToolsViewController_->handleKey(*static_cast<QKeyEvent*>(event))) {
+        return true;
+    }
     if (watched == view() && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
         if (event->type() == QEvent::Resize) {
             followCameraAfterResize();

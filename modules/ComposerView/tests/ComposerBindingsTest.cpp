@@ -82,6 +82,31 @@ TEST(ComposerBindingsTest, UndoAndRedoKeysAndButtonsStepThroughTheProject)
         << "Ctrl+Y redoes";
 }
 
+// With a layer selected, Delete (or Backspace) removes it from wherever the editor has the keyboard, not only once
+// its layer panel has been clicked; the panel's other keys take the same way.
+TEST(ComposerBindingsTest, DeleteRemovesTheSelectedLayerWithoutClickingItsPanel)
+{
+    platform::testing::FocusLock focus;
+    GeneratedProject project;
+    EditorStage stage(withPictureSelected(project.document));
+    ASSERT_TRUE(platform::testing::showActive(stage.window));
+    ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+    auto& editor = *stage.editor;
+    const auto layers = [&editor] { return editor.viewModel()->document().composition.composedElements.size(); };
+    const std::size_t before = layers();
+    ASSERT_GT(before, 0u);
+    editor.view()->setFocus();
+
+    for (const Qt::Key key : { Qt::Key_Delete, Qt::Key_Backspace }) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        platform::testing::keyClickActive(editor.view(), key);
+        EXPECT_TRUE(waitFor([&] { return layers() == before - 1; })) << "the selected layer is removed";
+        platform::testing::keyClickActive(editor.view(), Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_TRUE(waitFor([&] { return layers() == before; })) << "Ctrl+Z brings it back";
+        ASSERT_TRUE(editor.viewModel()->document().selectedComposedElement) << "selected again";
+    }
+}
+
 // A burst of wheel notches over the timeline is one scroll, undone at once as a finger's scroll is: whether the
 // wheel rested before the undo key or the key came straight after the last notch.
 TEST(ComposerBindingsTest, OneUndoTakesBackAWholeBurstOfWheelNotches)

@@ -39,6 +39,7 @@
 
 #include <GestureDriving.hpp>
 
+#include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/Animation.hpp>
 #include <platform/ui/Button.hpp>
 #include <platform/ui/NamedAssets.hpp>
@@ -276,6 +277,22 @@ bool eraseAcross(drawing::DrawingViewController& drawingEditor, const CanvasDrag
     return cut;
 }
 
+// The cut undone with Ctrl+Z and done again with Ctrl+Shift+Z, the keys a desktop user reaches for; true once the
+// stroke is cut in two again.
+bool undoAndRedoTheCut(drawing::DrawingViewController& drawingEditor)
+{
+    QWidget* canvas = drawingEditor.canvasViewController()->overlayView();
+    platform::testing::keyClickActive(canvas, Qt::Key_Z, Qt::ControlModifier);
+    if (!waitFor([&] { return static_cast<bool>(wholeAcross(shownDrawing(drawingEditor))); })) {
+        ADD_FAILURE() << "after Ctrl+Z: " << wholeAcross(shownDrawing(drawingEditor)).message();
+        return false;
+    }
+    platform::testing::keyClickActive(canvas, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    const bool cut = waitFor([&] { return static_cast<bool>(cutInTwo(shownDrawing(drawingEditor))); });
+    EXPECT_TRUE(cutInTwo(shownDrawing(drawingEditor))) << "after Ctrl+Shift+Z";
+    return cut;
+}
+
 } // namespace
 
 ::testing::AssertionResult cutInTwo(const model::Drawing& drawing)
@@ -302,7 +319,7 @@ bool addDrawingOnRow(RunningJourneyApp& app, composer_view::ComposerViewControll
     dragAcrossCanvas(drawingEditor->canvasViewController()->overlayView(), stroke);
     writeScreenshots(*editor.view()->window(), QStringLiteral("journey-drawing-editor"));
     if (eraser) {
-        if (!eraseAcross(*drawingEditor, *eraser)) {
+        if (!eraseAcross(*drawingEditor, *eraser) || !undoAndRedoTheCut(*drawingEditor)) {
             return false;
         }
         writeScreenshots(*editor.view()->window(), QStringLiteral("journey-drawing-editor-erased"));
@@ -310,6 +327,28 @@ bool addDrawingOnRow(RunningJourneyApp& app, composer_view::ComposerViewControll
     QTest::mouseClick(drawingEditor->upperToolViewController()->doneButton(), Qt::LeftButton);
     return waitFor(
         [&] { return editor.presentedViewController() == nullptr && addedOnRow(editor, layersBefore, row); });
+}
+
+bool deleteAndRestoreSelectedLayer(composer_view::ComposerViewController& editor)
+{
+    const model::CompositionDocument before = editor.viewModel()->document();
+    if (!before.selectedComposedElement) {
+        ADD_FAILURE() << "no layer is selected";
+        return false;
+    }
+    const auto layers = [&editor] { return editor.viewModel()->document().composition.composedElements; };
+    const std::size_t count = before.composition.composedElements.size();
+    platform::testing::keyClickActive(editor.view(), Qt::Key_Delete);
+    if (!waitFor([&] { return layers().size() == count - 1; })) {
+        ADD_FAILURE() << "Delete leaves the selected layer in the project";
+        return false;
+    }
+    platform::testing::keyClickActive(editor.view(), Qt::Key_Z, Qt::ControlModifier);
+    if (!waitFor([&] { return layers() == before.composition.composedElements; })) {
+        ADD_FAILURE() << "Ctrl+Z does not bring the deleted layer back as it was";
+        return false;
+    }
+    return true;
 }
 
 bool shortenSelectedLayer(composer_view::ComposerViewController& editor, int seconds)

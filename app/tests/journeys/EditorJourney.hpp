@@ -38,8 +38,9 @@ bool addFileOnRow(RunningJourneyApp& app, composer_view::ComposerViewController&
 bool addTextOnRow(RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row, const QString& words);
 
 // The row's own add button, "Create a New Animation", a brush stroke dragged across the drawing editor's canvas and,
-// when given, the eraser picked from its tool button and dragged across the stroke, then Done; true once the drawing
-// is a layer on that row. The eraser is expected to cut the stroke in two (see `cutInTwo`).
+// when given, the eraser picked from its tool button and dragged across the stroke (the cut then undone and redone
+// from the keyboard), then Done; true once the drawing is a layer on that row. The eraser is expected to cut the
+// stroke in two (see `cutInTwo`).
 bool addDrawingOnRow(RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row,
     const CanvasDrag& stroke, const std::optional<CanvasDrag>& eraser = std::nullopt);
 
@@ -47,6 +48,9 @@ bool addDrawingOnRow(RunningJourneyApp& app, composer_view::ComposerViewControll
 // and at three quarters of the width of the elements' bounding box, each somewhere along the box's height, but not
 // the column halfway. A drawing without its elements has them read from the application's store.
 [[nodiscard]] ::testing::AssertionResult cutInTwo(const model::Drawing& drawing);
+
+// Delete pressed in the editor, then Ctrl+Z: true once the selected layer was taken out and is back as it was.
+bool deleteAndRestoreSelectedLayer(composer_view::ComposerViewController& editor);
 
 // The selected layer's duration panel, shown once a layer is added, stepped down with its "−" button to `seconds`;
 // true once the layer lasts that long.

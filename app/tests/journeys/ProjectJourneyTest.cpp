@@ -568,6 +568,9 @@ TEST(ProjectJourneySteps, MakeExportAndCarryTheProjectThroughAPackage)
     // The nested project keeps its five seconds: the duration panel is not offered for it.
     ASSERT_TRUE(movePlayheadPast(*editor, 2 * common::Constants::ticksPerSecondInt));
     ASSERT_TRUE(addFileOnRow(app, *editor, 2, nestedProject));
+    // Deleted from the keyboard and brought back with Ctrl+Z, the nested project must come out of every export as
+    // if it had never gone.
+    ASSERT_TRUE(deleteAndRestoreSelectedLayer(*editor));
     ASSERT_EQ(layerKinds(editor->viewModel()->document()), journeyLayers);
     const ProjectPictures pictures = ProjectPictures::of(editor->viewModel()->document());
     const std::int64_t stillTick = editor->viewModel()->document().playheadTick;

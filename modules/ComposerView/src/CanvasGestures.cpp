@@ -286,17 +286,16 @@ bool ComposerCanvasViewManager::isLongPressAllowed(const QPointF& location) cons
     return std::hypot(location.x() - anchor.x(), location.y() - anchor.y()) > anchorClearance;
 }
 
-void ComposerCanvasViewManager::lockFocusAndExposure()
+void ComposerCanvasViewManager::lockFocusAndExposure(const QPointF& location)
 {
-    CanvasViewController* canvas = canvasViewController_.data();
-    if (canvas == nullptr || !viewModel_) {
+    if (!viewModel_) {
         return;
     }
     const model::CompositionDocument document = viewModel_->document();
     if (!document.selectedComposedElement) {
         return;
     }
-    const QPointF point = viewToCanvasTransform_.map(canvas->longPressGestureRecognizer.location(canvas->view()));
+    const QPointF point = viewToCanvasTransform_.map(location);
     if (setCameraPointOfInterest(document.selectedComposedElement, document.playheadTick, false, point)) {
         cameraDevice().isAutoFocusAndExposureLocked.accept(true);
     }

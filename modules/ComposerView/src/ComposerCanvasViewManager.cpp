@@ -17,6 +17,7 @@
 #include <QDebug>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
+#include <QMouseEvent>
 #include <QPropertyAnimation>
 
 #include <chrono>
@@ -50,6 +51,32 @@ protected:
 
 private:
     std::function<void()> changed_;
+};
+
+// Calls back with the place of a right click on the view: the desktop's long press.
+class RightClickWatcher final : public QObject {
+public:
+    RightClickWatcher(QWidget* view, std::function<bool(const QPointF&)> clicked)
+        : QObject(view)
+        , clicked_(std::move(clicked))
+    {
+        view->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto* press = static_cast<QMouseEvent*>(event);
+            if (press->button() == Qt::RightButton && clicked_(press->position())) {
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool(const QPointF&)> clicked_;
 };
 
 double steadySeconds()
@@ -98,11 +125,20 @@ void ComposerCanvasViewManager::subscribe()
         canvas->longPressGestureRecognizer.actions()
             .subscribe([weakSelf](platform::ui::GestureState state) {
                 const auto self = weakSelf.lock();
-                if (self && self->isEnabled_ && state == platform::ui::GestureState::began) {
-                    self->lockFocusAndExposure();
+                CanvasViewController* owner = self ? self->canvasViewController_.data() : nullptr;
+                if (owner != nullptr && self->isEnabled_ && state == platform::ui::GestureState::began) {
+                    self->lockFocusAndExposure(owner->longPressGestureRecognizer.location(owner->view()));
                 }
             })
             .disposed(disposeBag_);
+        new RightClickWatcher(canvas->view(), [weakSelf](const QPointF& location) {
+            const auto self = weakSelf.lock();
+            if (!self || !self->isEnabled_ || !self->isLongPressAllowed(location)) {
+                return false;
+            }
+            self->lockFocusAndExposure(location);
+            return true;
+        });
     }
     cameraDevice()
         .pointOfInterest

@@ -117,6 +117,7 @@ TEST(CameraLayerTest, FocusMarkerAndTapOnTheSelectedCameraLayer)
     EXPECT_TRUE(marker->isVisible());
 }
 
+// Holding the mouse still, or a right click (the desktop's long press), at the same places.
 TEST(CameraLayerTest, HoldingAwayFromTheAnchorLocksFocusAndShowsTheBadge)
 {
     platform::testing::FocusLock focus;
@@ -140,38 +141,43 @@ TEST(CameraLayerTest, HoldingAwayFromTheAnchorLocksFocusAndShowsTheBadge)
         { "elsewhere on the camera layer", true, { 0.25 * size.width(), 0.25 * size.height() }, {}, true },
         { "on a picture layer", false, { 20, 10 }, {}, false },
     };
-    for (const Case& c : cases) {
-        const model::ComposedElement& selected = c.onCamera ? layer : picture;
-        CanvasStage stage(emptyDocument({ selected }, selected));
-        ASSERT_TRUE(stage.exposed);
-        camera.isAutoFocusAndExposureLocked.accept(false);
-        camera.pointOfInterest.accept(QPointF(0.5, 0.5));
-        auto& longPress = stage.canvas->longPressGestureRecognizer;
-        const QPoint at = (stage.manager->canvasToViewTransform().map(c.canvasPoint) + c.viewOffset).toPoint();
-        // The mouse is one finger, held still.
-        QTest::mousePress(stage.window.windowHandle(), Qt::LeftButton, {}, at);
-        EXPECT_TRUE(platform::async::MainQueue::runUntil(
-            [&] {
-                return camera.isAutoFocusAndExposureLocked.value()
-                    || longPress.state() == platform::ui::GestureState::failed;
-            },
-            std::chrono::seconds(10)))
-            << c.name;
-        QTest::mouseRelease(stage.window.windowHandle(), Qt::LeftButton, {}, at);
-        platform::async::MainQueue::drain();
-        EXPECT_EQ(camera.isAutoFocusAndExposureLocked.value(), c.locks) << c.name;
-        QLabel* badge = stage.canvas->lockedLabelLayer();
-        EXPECT_EQ(badge->isVisible(), c.locks) << c.name;
-        if (c.locks && c.viewOffset.isNull()) {
-            EXPECT_NEAR(camera.pointOfInterest.value().x(), 0.75, 0.01) << c.name;
-            EXPECT_NEAR(camera.pointOfInterest.value().y(), 0.75, 0.01) << c.name;
-        }
-        if (c.locks) {
-            EXPECT_NE(camera.pointOfInterest.value(), QPointF(0.5, 0.5)) << c.name;
-            EXPECT_FALSE(badge->pixmap().isNull()) << c.name;
-            EXPECT_EQ(QRectF(badge->geometry()).center(), QPointF(stage.canvas->view()->width() / 2.0, 18)) << c.name;
-        } else {
-            EXPECT_EQ(camera.pointOfInterest.value(), QPointF(0.5, 0.5)) << c.name;
+    for (const auto button : { Qt::LeftButton, Qt::RightButton }) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(button == Qt::LeftButton ? "held" : "right click");
+            const model::ComposedElement& selected = c.onCamera ? layer : picture;
+            CanvasStage stage(emptyDocument({ selected }, selected));
+            ASSERT_TRUE(stage.exposed);
+            camera.isAutoFocusAndExposureLocked.accept(false);
+            camera.pointOfInterest.accept(QPointF(0.5, 0.5));
+            auto& longPress = stage.canvas->longPressGestureRecognizer;
+            const QPoint at = (stage.manager->canvasToViewTransform().map(c.canvasPoint) + c.viewOffset).toPoint();
+            // The mouse is one finger, held still; a right click locks at once or not at all.
+            QTest::mousePress(stage.window.windowHandle(), button, {}, at);
+            EXPECT_TRUE(button == Qt::RightButton
+                || platform::async::MainQueue::runUntil(
+                    [&] {
+                        return camera.isAutoFocusAndExposureLocked.value()
+                            || longPress.state() == platform::ui::GestureState::failed;
+                    },
+                    std::chrono::seconds(10)))
+                << c.name;
+            QTest::mouseRelease(stage.window.windowHandle(), button, {}, at);
+            platform::async::MainQueue::drain();
+            EXPECT_EQ(camera.isAutoFocusAndExposureLocked.value(), c.locks) << c.name;
+            QLabel* badge = stage.canvas->lockedLabelLayer();
+            EXPECT_EQ(badge->isVisible(), c.locks) << c.name;
+            if (c.locks && c.viewOffset.isNull()) {
+                EXPECT_NEAR(camera.pointOfInterest.value().x(), 0.75, 0.01) << c.name;
+                EXPECT_NEAR(camera.pointOfInterest.value().y(), 0.75, 0.01) << c.name;
+            }
+            if (c.locks) {
+                EXPECT_NE(camera.pointOfInterest.value(), QPointF(0.5, 0.5)) << c.name;
+                EXPECT_FALSE(badge->pixmap().isNull()) << c.name;
+                EXPECT_EQ(QRectF(badge->geometry()).center(), QPointF(stage.canvas->view()->width() / 2.0, 18))
+                    << c.name;
+            } else {
+                EXPECT_EQ(camera.pointOfInterest.value(), QPointF(0.5, 0.5)) << c.name;
+            }
         }
     }
 }

@@ -91,7 +91,8 @@ private:
     void drawSoon();
     [[nodiscard]] camera::Camera& cameraDevice() const;
     [[nodiscard]] bool isLongPressAllowed(const QPointF& location) const;
-    void lockFocusAndExposure();
+    // Where a long press (or a right click) at the view location lands on the selected camera layer.
+    void lockFocusAndExposure(const QPointF& location);
 
     composer_view_model::ComposerStateAction panZoomAction(platform::ui::GestureState recognizerState);
     composer_view_model::ComposerStateAction resetMotionAction(platform::ui::GestureState recognizerState);

@@ -1,5 +1,7 @@
 #include <ComposerView/CanvasViewController.hpp>
 
+#include "EventWatcher.hpp"
+
 #include <ComposerView/ComposerTransformTool.hpp>
 
 #include <Common/Constants.hpp>
@@ -46,55 +48,6 @@ protected:
     }
 };
 
-// Calls back when a view changes size.
-class ResizeWatcher final : public QObject {
-public:
-    ResizeWatcher(QWidget* view, std::function<void()> resized)
-        : QObject(view)
-        , resized_(std::move(resized))
-    {
-        view->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize) {
-            resized_();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> resized_;
-};
-
-// The desktop's extra finger: Shift during a gesture taps as a second finger's quick tap does.
-class ShiftTapFilter final : public QObject {
-public:
-    ShiftTapFilter(QWidget* view, TouchGestureRecognizer& recognizer)
-        : QObject(view)
-        , recognizer_(recognizer)
-    {
-        view->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Shift && !key->isAutoRepeat()) {
-                recognizer_.recordExtraTap(static_cast<double>(key->timestamp()) / 1000);
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    TouchGestureRecognizer& recognizer_;
-};
-
 } // namespace
 
 CanvasViewController::CanvasViewController(bool isCheckerboardBackground)
@@ -133,7 +86,16 @@ void CanvasViewController::viewDidLoad()
 {
     QWidget* root = view();
     root->setFocusPolicy(Qt::ClickFocus);
-    new ShiftTapFilter(root, touchGestureRecognizer);
+    // The desktop's extra finger: Shift during a gesture taps as a second finger's quick tap does.
+    new EventWatcher(root, [this](QEvent& event) {
+        if (event.type() == QEvent::KeyPress) {
+            const auto& key = static_cast<const QKeyEvent&>(event);
+            if (key.key() == Qt::Key_Shift && !key.isAutoRepeat()) {
+                touchGestureRecognizer.recordExtraTap(static_cast<double>(key.timestamp()) / 1000);
+            }
+        }
+        return false;
+    });
     auto* layout = new QGridLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
     backgroundView_ = new CheckerboardView(root);
@@ -143,11 +105,12 @@ void CanvasViewController::viewDidLoad()
     overlayView_ = new OverlayView(root);
     overlayView_->hide();
     overlayView_->setCanvasView(metalView_);
-    new ResizeWatcher(metalView_, [this] {
-        if (isCheckerboardBackground) {
+    new EventWatcher(metalView_, [this](QEvent& event) {
+        if (event.type() == QEvent::Resize && isCheckerboardBackground) {
             updateCheckerboardTexture();
             installCanvasRenderBlock();
         }
+        return false;
     });
     layout->addWidget(backgroundView_, 0, 0);
     layout->addWidget(metalView_, 0, 0);

@@ -1,5 +1,7 @@
 #include <ComposerView/ComposerCanvasViewManager.hpp>
 
+#include "EventWatcher.hpp"
+
 #include <MetalGlobals/RenderableMTKView.hpp>
 
 #include <ComposerView/CanvasFrameDriver.hpp>
@@ -29,55 +31,6 @@ using composer_view_model::ComposerStateMutation;
 using composer_view_model::UndoOperation;
 
 namespace {
-
-// Calls back when a watched view changes size or place.
-class GeometryWatcher final : public QObject {
-public:
-    GeometryWatcher(QWidget* view, std::function<void()> changed)
-        : QObject(view)
-        , changed_(std::move(changed))
-    {
-        view->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::Move) {
-            changed_();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> changed_;
-};
-
-// Calls back with the place of a right click on the view: the desktop's long press.
-class RightClickWatcher final : public QObject {
-public:
-    RightClickWatcher(QWidget* view, std::function<bool(const QPointF&)> clicked)
-        : QObject(view)
-        , clicked_(std::move(clicked))
-    {
-        view->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress) {
-            const auto* press = static_cast<QMouseEvent*>(event);
-            if (press->button() == Qt::RightButton && clicked_(press->position())) {
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<bool(const QPointF&)> clicked_;
-};
 
 double steadySeconds()
 {
@@ -131,12 +84,17 @@ void ComposerCanvasViewManager::subscribe()
                 }
             })
             .disposed(disposeBag_);
-        new RightClickWatcher(canvas->view(), [weakSelf](const QPointF& location) {
+        // A right click is the desktop's long press.
+        new EventWatcher(canvas->view(), [weakSelf](QEvent& event) {
             const auto self = weakSelf.lock();
-            if (!self || !self->isEnabled_ || !self->isLongPressAllowed(location)) {
+            if (!self || !self->isEnabled_ || event.type() != QEvent::MouseButtonPress) {
                 return false;
             }
-            self->lockFocusAndExposure(location);
+            const auto& press = static_cast<const QMouseEvent&>(event);
+            if (press.button() != Qt::RightButton || !self->isLongPressAllowed(press.position())) {
+                return false;
+            }
+            self->lockFocusAndExposure(press.position());
             return true;
         });
     }
@@ -207,10 +165,12 @@ void ComposerCanvasViewManager::observeSizingView()
         return;
     }
     const std::weak_ptr<ComposerCanvasViewManager> weakSelf = weak_from_this();
-    new GeometryWatcher(sizingView.data(), [weakSelf] {
-        if (const auto self = weakSelf.lock()) {
+    new EventWatcher(sizingView.data(), [weakSelf](QEvent& event) {
+        const auto self = weakSelf.lock();
+        if (self && (event.type() == QEvent::Resize || event.type() == QEvent::Move)) {
             self->setNeedsUpdateTransforms();
         }
+        return false;
     });
     setNeedsUpdateTransforms();
 }

@@ -166,10 +166,14 @@ TEST_F(ShippedTutorialsTest, EveryListedTutorialOpensWhatItsPagePromises)
         std::vector<model::ComposedElement> layers = navigation_->opened.front().composition.composedElements;
         std::stable_sort(layers.begin(), layers.end(),
             [](const model::ComposedElement& a, const model::ComposedElement& b) { return a.layerIndex < b.layerIndex; });
+        // Each layer shows at the tick the project opens on: a layer that lasts no time draws nothing.
+        const std::int64_t playhead = navigation_->opened.front().playheadTick;
         std::vector<Kind> kinds;
         for (const auto& layer : layers) {
             kinds.push_back(layer.element.kind());
             EXPECT_TRUE(holdsItsMedia(layer)) << "layer " << layer.layerIndex;
+            EXPECT_TRUE(layer.startTick <= playhead && playhead < layer.endTick())
+                << "layer " << layer.layerIndex << " spans ticks " << layer.startTick << " to " << layer.endTick();
         }
         EXPECT_EQ(kinds, promised->second);
         ASSERT_TRUE(waitFor([] { return FloatingViewController::current() != nullptr; }));

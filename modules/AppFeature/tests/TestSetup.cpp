@@ -1,6 +1,7 @@
 #include <platform/gpu/Application.hpp>
 #include <platform/testing/BeforeGuiApplication.hpp>
 #include <platform/testing/PrivateStandardFolders.hpp>
+#include <platform/web/WebEngineSetup.hpp>
 
 namespace {
 
@@ -8,6 +9,8 @@ void prepare()
 {
     platform::testing::usePrivateStandardFolders();
     platform::gpu::prepareApplication();
+    // The help's pages are web views, set up as the application sets them up.
+    platform::web::prepareApplication();
     // The application's camera is the synthetic one in these tests.
     qputenv("PLUMO_SYNTHETIC_CAMERA", QByteArrayLiteral("1"));
 }

@@ -8,11 +8,17 @@
 #include <platform/gpu/PixelBuffer.hpp>
 #include <platform/media/MovieWriter.hpp>
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
+#include <QFont>
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 
 #include <stdexcept>
+#include <vector>
 
 namespace journeys {
 
@@ -82,6 +88,123 @@ QString NestedProjectDocument::write(const QString& folder)
     zip.addBytes(QStringLiteral("plumo.data"),
         documentArchive({ sequence, composition(QStringLiteral("C"), { placed }) }));
     zip.close();
+    return path;
+}
+
+QString ColorStepsClip::write(const QString& folder)
+{
+    platform::media::MovieWriterSettings settings;
+    settings.outputPath = QDir(folder).filePath(QStringLiteral("color-steps.mov")).toStdString();
+    settings.size = size;
+    settings.crf = 12;
+    settings.preset = "ultrafast";
+    platform::media::MovieWriter writer(settings);
+    const int frames = static_cast<int>(seconds * 30);
+    for (int frame = 0; frame < frames; ++frame) {
+        auto buffer
+            = platform::gpu::PixelBuffer::create(size.width(), size.height(), platform::gpu::PixelBufferFormat::bgra32);
+        QImage picture(reinterpret_cast<uchar*>(buffer->baseAddress()), size.width(), size.height(),
+            static_cast<qsizetype>(buffer->bytesPerRow()), QImage::Format_ARGB32);
+        picture.fill(colors[static_cast<std::size_t>(frame * static_cast<int>(colors.size()) / frames)]);
+        if (!writer.appendVideoFrameRetrying(std::move(buffer), frame / 30.0, 400)) {
+            throw std::runtime_error("a frame of the colour steps clip was dropped");
+        }
+    }
+    return QString::fromStdString(writer.finish().string());
+}
+
+namespace {
+
+void drawPageWords(QPainter& painter, const QRectF& page, int pageNumber)
+{
+    const QRectF area(page.width() * ThreePagePdf::wordsArea.x(), page.height() * ThreePagePdf::wordsArea.y(),
+        page.width() * ThreePagePdf::wordsArea.width(), page.height() * ThreePagePdf::wordsArea.height());
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(static_cast<int>(area.height() * 0.7));
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Page %1").arg(pageNumber));
+}
+
+} // namespace
+
+QString ThreePagePdf::writeText(const QString& folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("pages.pdf"));
+    QPdfWriter writer(path);
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QSizeF(pageSize), QPageSize::Point));
+    writer.setPageMargins(QMarginsF());
+    QPainter painter(&writer);
+    const QRectF page { QPointF(), QSizeF(pageSize) };
+    for (int index = 0; index < pageCount; ++index) {
+        if (index > 0) {
+            writer.newPage();
+        }
+        painter.fillRect(page, textPageColors[static_cast<std::size_t>(index)]);
+        drawPageWords(painter, page, index + 1);
+    }
+    if (!painter.end()) {
+        throw std::runtime_error("the text PDF cannot be written");
+    }
+    return path;
+}
+
+QString ThreePagePdf::writeScanned(const QString& folder)
+{
+    // Written by hand: each page draws one image XObject, a JPEG kept as it is (DCTDecode), over the whole page.
+    QByteArray pdf("%PDF-1.4\n");
+    std::vector<qsizetype> offsets;
+    const auto addObject = [&](const QByteArray& body) {
+        offsets.push_back(pdf.size());
+        pdf += QByteArray::number(static_cast<qsizetype>(offsets.size())) + " 0 obj\n" + body + "\nendobj\n";
+    };
+    const auto reference = [](qsizetype object) { return QByteArray::number(object) + " 0 R"; };
+    // Objects: 1 the catalogue, 2 the page tree, then for each page its page, its picture and its drawing.
+    QByteArray kids;
+    for (int index = 0; index < pageCount; ++index) {
+        kids += reference(3 + 3 * index) + " ";
+    }
+    addObject("<< /Type /Catalog /Pages 2 0 R >>");
+    addObject("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pageCount) + " >>");
+    const QByteArray width = QByteArray::number(pageSize.width());
+    const QByteArray height = QByteArray::number(pageSize.height());
+    for (int index = 0; index < pageCount; ++index) {
+        const qsizetype page = 3 + 3 * index;
+        QImage scan(pageSize / 2, QImage::Format_RGB32);
+        scan.fill(scannedPageColors[static_cast<std::size_t>(index)]);
+        {
+            QPainter painter(&scan);
+            drawPageWords(painter, QRectF(scan.rect()), index + 1);
+        }
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        if (!buffer.open(QIODevice::WriteOnly) || !scan.save(&buffer, "JPG", 90)) {
+            throw std::runtime_error("a scanned page cannot be written as a JPEG");
+        }
+        addObject("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + width + " " + height
+            + "] /Resources << /XObject << /Scan " + reference(page + 1) + " >> >> /Contents " + reference(page + 2)
+            + " >>");
+        addObject("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(scan.width()) + " /Height "
+            + QByteArray::number(scan.height())
+            + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode /Length "
+            + QByteArray::number(jpeg.size()) + " >>\nstream\n" + jpeg + "\nendstream");
+        const QByteArray drawing = "q " + width + " 0 0 " + height + " 0 0 cm /Scan Do Q";
+        addObject("<< /Length " + QByteArray::number(drawing.size()) + " >>\nstream\n" + drawing + "\nendstream");
+    }
+    const qsizetype table = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(static_cast<qsizetype>(offsets.size()) + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets) {
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    }
+    pdf += "trailer\n<< /Size " + QByteArray::number(static_cast<qsizetype>(offsets.size()) + 1)
+        + " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(table) + "\n%%EOF\n";
+    const QString path = QDir(folder).filePath(QStringLiteral("scanned.pdf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.flush()) {
+        throw std::runtime_error("the scanned PDF cannot be written");
+    }
     return path;
 }
 

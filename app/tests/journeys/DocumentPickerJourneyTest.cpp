@@ -47,12 +47,14 @@ std::int64_t ticks(double seconds)
     return static_cast<std::int64_t>(seconds * common::Constants::ticksPerSecond);
 }
 
-const model::ComposedElement* layerWithId(const ComposerViewController& editor, const QUuid& id)
+// The layer as the editor's project holds it now (the project is a value of each moment).
+std::optional<model::ComposedElement> layerWithId(const ComposerViewController& editor, const QUuid& id)
 {
-    const auto& layers = editor.viewModel()->document().composition.composedElements;
+    const model::CompositionDocument document = editor.viewModel()->document();
+    const auto& layers = document.composition.composedElements;
     const auto found
         = std::find_if(layers.begin(), layers.end(), [&id](const model::ComposedElement& layer) { return layer.id == id; });
-    return found == layers.end() ? nullptr : &*found;
+    return found == layers.end() ? std::nullopt : std::optional<model::ComposedElement>(*found);
 }
 
 // The file picked on the top row with the playhead past every layer, so that it follows them on the timeline; the
@@ -60,9 +62,9 @@ const model::ComposedElement* layerWithId(const ComposerViewController& editor, 
 std::optional<model::ComposedElement> pickAfterTheRest(
     RunningJourneyApp& app, ComposerViewController& editor, const QString& file)
 {
-    const auto& layers = editor.viewModel()->document().composition.composedElements;
+    const model::CompositionDocument document = editor.viewModel()->document();
     std::int64_t end = 0;
-    for (const model::ComposedElement& layer : layers) {
+    for (const model::ComposedElement& layer : document.composition.composedElements) {
         end = std::max(end, layer.endTick());
     }
     if (!movePlayheadPast(editor, end + 1) || !addFileOnRow(app, editor, 0, file)) {
@@ -75,13 +77,13 @@ std::optional<model::ComposedElement> pickAfterTheRest(
 bool turnPagesEverySecond(ComposerViewController& editor, const QUuid& pdf)
 {
     for (int page = 1; page < ThreePagePdf::pageCount; ++page) {
-        const model::ComposedElement* layer = layerWithId(editor, pdf);
-        if (layer == nullptr || !movePlayheadPast(editor, layer->startTick + ticks(page))) {
+        const std::optional<model::ComposedElement> layer = layerWithId(editor, pdf);
+        if (!layer || !movePlayheadPast(editor, layer->startTick + ticks(page))) {
             return false;
         }
         const auto turns = [&] {
-            const model::ComposedElement* turned = layerWithId(editor, pdf);
-            const model::PDFElement* element = turned != nullptr ? turned->element.pdfElement() : nullptr;
+            const std::optional<model::ComposedElement> turned = layerWithId(editor, pdf);
+            const model::PDFElement* element = turned ? turned->element.pdfElement() : nullptr;
             return element != nullptr && element->pageTicks ? element->pageTicks->size() : 0;
         };
         const std::size_t before = turns();
@@ -217,8 +219,8 @@ TEST(DocumentPickerJourney, EveryKindOfFilePickedComesInAsItsKindAndShowsInTheEx
             << what << "'s layer does not last the PDFs' default";
         ASSERT_TRUE(shortenSelectedLayer(*editor, pdfSeconds));
         ASSERT_TRUE(turnPagesEverySecond(*editor, pdf->id)) << what;
-        const model::ComposedElement* turned = layerWithId(*editor, pdf->id);
-        ASSERT_NE(turned, nullptr);
+        const std::optional<model::ComposedElement> turned = layerWithId(*editor, pdf->id);
+        ASSERT_TRUE(turned);
         expectPages(expected, *turned, colors, what);
     };
     pickPdf(textPdf, ThreePagePdf::textPageColors, "the PDF of text");
@@ -242,7 +244,8 @@ TEST(DocumentPickerJourney, EveryKindOfFilePickedComesInAsItsKindAndShowsInTheEx
     const platform::media::AssetProperties properties = platform::media::probeAsset(exported.toStdString());
     ASSERT_TRUE(properties.playable && properties.hasVideo) << "the exported movie plays";
     std::int64_t end = 0;
-    for (const model::ComposedElement& layer : editor->viewModel()->document().composition.composedElements) {
+    const model::CompositionDocument project = editor->viewModel()->document();
+    for (const model::ComposedElement& layer : project.composition.composedElements) {
         end = std::max(end, layer.endTick());
     }
     EXPECT_NEAR(properties.duration, seconds(end), 0.2) << "the exported movie is as long as the layers";

@@ -116,7 +116,12 @@ MoviePictures decodeEveryFrame(const QString& movie)
     MoviePictures pictures;
     platform::media::VideoDecoder decoder(movie.toStdString(), QSize(160, 90));
     pictures.frameSeconds = decoder.frameRate() > 0 ? 1 / decoder.frameRate() : 0;
-    for (auto frame = decoder.frameAt(0); frame && frame->pixels; frame = decoder.frameAfterLast()) {
+    auto frame = decoder.frameAt(0);
+    // The frame after it follows only a frame asked for at its own time.
+    if (frame && frame->time > 0) {
+        frame = decoder.frameAt(frame->time);
+    }
+    for (; frame && frame->pixels; frame = decoder.frameAfterLast()) {
         pictures.times.push_back(frame->time);
         pictures.blocks.push_back(
             frame->pixels->toImage().scaled(16, 9, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));

@@ -195,7 +195,8 @@ TEST(TutorialJourneySteps, OpenTheChosenTutorialOfTheIndex)
     composer_view::ComposerViewController* editor = app.readyEditor();
     ASSERT_NE(editor, nullptr) << title << ": Continue opens no project in the editor";
     std::multiset<std::string> layers;
-    for (const model::ComposedElement& layer : editor->viewModel()->document().composition.composedElements) {
+    const model::CompositionDocument project = editor->viewModel()->document();
+    for (const model::ComposedElement& layer : project.composition.composedElements) {
         layers.insert(kindOf(layer.element));
     }
     writeScreenshots(app.window(), QStringLiteral("journey-tutorial-%1").arg(QString::fromStdString(id)));

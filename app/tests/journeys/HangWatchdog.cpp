@@ -95,7 +95,7 @@ std::string stackOf(pid_t thread)
         return {};
     }
     // A thread that blocks the signal never answers; the report goes on without it.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     while (!stackTaken.load() || takenBy != thread) {
         if (std::chrono::steady_clock::now() > giveUp) {
             return {};

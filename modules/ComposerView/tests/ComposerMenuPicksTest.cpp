@@ -1,6 +1,6 @@
 // Assets picked with the mouse in the editor's side panel become layers: a picture and a drawing-product scene
-// through the document picker, a drawing-product document from the shared folder. The camera asked for on a machine
-// without one is explained.
+// through the document picker, a drawing-product document from the shared folder, a scanned document picked or
+// dropped. The camera asked for on a machine without one is explained.
 #include "ChooserSamples.hpp"
 #include "EditorStage.hpp"
 
@@ -121,6 +121,42 @@ TEST(ComposerMenuPicksTest, APictureDroppedOnTheEditorBecomesALayerAsThePickerMa
     EXPECT_EQ(layer->startTick, menu.stage.editor->viewModel()->document().playheadTick);
     EXPECT_EQ(menu.saved.size(), 1U);
     EXPECT_TRUE(QFileInfo::exists(picture)) << "the dropped file is only read";
+}
+
+// A scanned document (its pages JPEG pictures, which the media probe takes for motion-JPEG frames) becomes a PDF
+// layer of its pages, picked or dropped, whatever its name says.
+TEST(ComposerMenuPicksTest, AScannedDocumentBecomesAPdfLayerOfItsPages)
+{
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QTemporaryDir folder;
+    const struct {
+        const char* name;
+        QString path;
+        bool dropped;
+    } cases[] = {
+        { "picked", composer_view::testing::writeScannedPdf(folder.path(), "scan.pdf", 3), false },
+        { "dropped", composer_view::testing::writeScannedPdf(folder.path(), "dropped.pdf", 3), true },
+        { "picked, named like a movie", composer_view::testing::writeScannedPdf(folder.path(), "scan.mp4", 3),
+            false },
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        MenuStage menu;
+        if (each.dropped) {
+            ASSERT_TRUE(platform::ui::testing::dropFiles(*menu.stage.editor->view(), { each.path }));
+        } else {
+            const auto answer = platform::ui::testing::pickInFileDialog(each.path);
+            menu.click(QStringLiteral("Open the Document Picker"));
+        }
+        const auto layer = menu.added();
+        ASSERT_TRUE(layer);
+        EXPECT_EQ(layer->element.videoElement(), nullptr);
+        const model::PDFElement* pdf = layer->element.pdfElement();
+        ASSERT_NE(pdf, nullptr);
+        EXPECT_EQ(pdf->pageCount, 3);
+        EXPECT_EQ(pdf->bounds.size(), QSizeF(64, 48)) << "a page is as large as its scan";
+        EXPECT_EQ(menu.saved.size(), 1U);
+    }
 }
 
 TEST(ComposerMenuPicksTest, AnAnimationFromTheSharedFolderBecomesALayer)

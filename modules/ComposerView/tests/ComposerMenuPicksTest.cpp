@@ -251,6 +251,7 @@ TEST(ComposerMenuPicksTest, TheCameraAskedForWithoutOneSaysWhyAndAddsNothing)
         return alert != nullptr;
     }));
     EXPECT_EQ(message, QStringLiteral("No camera was found. Connect a camera to add it to the project."));
+    EXPECT_EQ(alert->windowTitle(), QStringLiteral("Please Note")) << "a missing camera is no failure";
     QTest::keyClick(alert, Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return !alert || !alert->isVisible(); }));
     EXPECT_EQ(menu.stage.editor->viewModel()->document().composition.composedElements.size(), layers);

@@ -1,11 +1,13 @@
 // Assets picked with the mouse in the editor's side panel become layers: a picture and a drawing-product scene
 // through the document picker, a drawing-product document from the shared folder, a scanned document picked or
-// dropped. The camera asked for on a machine without one is explained.
+// dropped. A new picture's duration panel goes with its layer and when playback starts. The camera asked for on a
+// machine without one is explained.
 #include "ChooserSamples.hpp"
 #include "EditorStage.hpp"
 
 #include <ComposerView/AppGroupCollectionViewController.hpp>
 #include <ComposerView/AppGroupManager.hpp>
+#include <ComposerView/ComposedElementDurationViewController.hpp>
 #include <ComposerView/ChooserTableViewController.hpp>
 #include <ComposerView/ComposerTransformTool.hpp>
 #include <ComposerView/ComposerUpperToolViewController.hpp>
@@ -14,6 +16,7 @@
 #include <Common/LocalizedString.hpp>
 #include <ProjectSettings/CameraDevices.hpp>
 
+#include <platform/media/AudioOutput.hpp>
 #include <platform/media/CaptureSource.hpp>
 
 #include <platform/settings/UserDefaults.hpp>
@@ -156,6 +159,54 @@ TEST(ComposerMenuPicksTest, AScannedDocumentBecomesAPdfLayerOfItsPages)
         EXPECT_EQ(pdf->pageCount, 3);
         EXPECT_EQ(pdf->bounds.size(), QSizeF(64, 48)) << "a page is as large as its scan";
         EXPECT_EQ(menu.saved.size(), 1U);
+    }
+}
+
+// The duration panel a new picture opens goes when the picture goes (undone, deleted) and when playback starts,
+// all from the keyboard: it never stays over the canvas without its layer, nor over a playing composition.
+TEST(ComposerMenuPicksTest, TheDurationPanelClosesWithItsLayerAndWhenPlaybackStarts)
+{
+    QTemporaryDir folder;
+    const QString picture = composer_view::testing::writeJpeg(folder.path(), "drop.jpg", QSize(64, 36), Qt::red);
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool plays;
+    } cases[] = {
+        { "undone", Qt::Key_Z, Qt::ControlModifier, false },
+        { "deleted", Qt::Key_Delete, Qt::NoModifier, false },
+        { "played", Qt::Key_Space, Qt::NoModifier, true },
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        MenuStage menu;
+        auto& editor = *menu.stage.editor;
+        editor.playbackServices.locateVideos = &composer_view_test::installedVideos;
+        editor.playbackServices.makeAudioOutput = &platform::media::makeNullAudioOutput;
+        ASSERT_TRUE(platform::ui::testing::dropFiles(*editor.view(), { picture }));
+        const auto layer = menu.added();
+        ASSERT_TRUE(layer);
+        const auto& panel = editor.durationViewController();
+        ASSERT_TRUE(waitFor([&] { return panel.isVisible(); })) << "a new picture asks for its duration";
+        const auto holdsLayer = [&] {
+            const auto& layers = editor.viewModel()->document().composition.composedElements;
+            return std::any_of(layers.begin(), layers.end(),
+                [&layer](const model::ComposedElement& other) { return other.id == layer->id; });
+        };
+
+        platform::testing::keyClickActive(editor.view(), each.key, each.modifiers);
+        if (each.plays) {
+            ASSERT_TRUE(waitFor([&] { return editor.isPlaying(); }));
+        } else {
+            ASSERT_TRUE(waitFor([&] { return !holdsLayer(); }));
+        }
+        EXPECT_TRUE(waitFor([&] { return !panel.isVisible() && panel.touchReportingView() == nullptr; }));
+        if (each.plays) {
+            EXPECT_TRUE(holdsLayer());
+            platform::testing::keyClickActive(editor.view(), Qt::Key_Space);
+            ASSERT_TRUE(waitFor([&] { return !editor.isPlaying(); }));
+        }
     }
 }
 

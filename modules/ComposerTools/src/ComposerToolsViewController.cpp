@@ -14,6 +14,7 @@
 #include <platform/ui/NamedAssets.hpp>
 #include <platform/ui/SafeArea.hpp>
 
+#include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -405,6 +406,21 @@ void ComposerToolsViewController::didPresent()
     canvas_->setStore(store_);
     canvas_->view()->show();
     demo_overlay_view::DemoOverlayView::bringToFront();
+    // The editor presents the screen over itself and leaves it the keyboard, and its switches take none when
+    // clicked: without this, the screen's keys went to the editor below until a control that takes the keyboard
+    // was used. Keys no control takes come up to the root, where the screen answers them.
+    previousKeyboardFocus_ = QApplication::focusWidget();
+    if (!view()->isAncestorOf(previousKeyboardFocus_)) {
+        view()->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void ComposerToolsViewController::viewDidDisappear(bool)
+{
+    if (QWidget* previous = previousKeyboardFocus_.data(); previous != nullptr && previous->isVisible()) {
+        previous->setFocus(Qt::OtherFocusReason);
+    }
+    previousKeyboardFocus_.clear();
 }
 
 std::shared_ptr<ComposedElementTool> ComposerToolsViewController::toolOfType(ComposedElementToolType type) const

@@ -1,7 +1,11 @@
+#include "PictureLayer.hpp"
 #include "ToolsFakes.hpp"
 #include "ToolsFixtures.hpp"
 #include "ToolsHostStage.hpp"
+#include "ToolsStage.hpp"
 
+#include <ComposerTools/ChromaTool.hpp>
+#include <ComposerTools/ChromaToolViewController.hpp>
 #include <ComposerTools/ComposerToolsViewController.hpp>
 
 #include <MetalGlobals/RenderableMTKView.hpp>
@@ -10,15 +14,18 @@
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/ui/Animation.hpp>
+#include <platform/ui/Presentation.hpp>
 #include <platform/ui/WindowHost.hpp>
 
 #include <AppearanceFollowing.hpp>
 #include <AppearanceScreenshots.hpp>
 #include <platform/testing/ImageCompare.hpp>
+#include <platform/testing/WindowActivation.hpp>
 #include <GestureDriving.hpp>
 #include <SettleEvents.hpp>
 
 #include <QApplication>
+#include <QShortcut>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -32,6 +39,7 @@ using composer_tools_test::FakeTools;
 using composer_tools_test::HostStage;
 using composer_tools_test::imageLayer;
 using composer_tools_test::RecordingWorker;
+using composer_tools_test::ToolsStage;
 using Operation = ComposedElementToolUndoOperation;
 
 TEST(ComposerToolsViewControllerTest, OpensOnTheRequestedToolWithItsPanelGesturesAndOptions)
@@ -90,6 +98,78 @@ TEST(ComposerToolsViewControllerTest, NumberKeysSelectTools)
              KeyCase { Qt::Key_2, ComposedElementToolType::crop }, KeyCase { Qt::Key_1, ComposedElementToolType::chroma } }) {
         stage.key(c.key);
         EXPECT_EQ(stage.host->activeToolType(), c.tool) << c.key;
+    }
+}
+
+struct ControlKeyCase {
+    const char* name;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    std::function<bool(const ToolsStage&)> done;
+};
+
+// A screen that holds the keyboard and answers Ctrl+Z from anywhere in it, as the editor does.
+class KeyboardHolder : public platform::ui::ViewController {
+public:
+    int undos = 0;
+
+protected:
+    void viewDidLoad() override
+    {
+        view()->setFocusPolicy(Qt::StrongFocus);
+        auto* undo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), view());
+        undo->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(undo, &QShortcut::activated, this, [this] { ++undos; });
+    }
+};
+
+// The screen's keys, pressed as the window hands them on, once the chroma tool's Enabled switch was clicked on
+// the screen presented over a screen that held the keyboard, as the editor presents it.
+TEST(ComposerToolsViewControllerTest, ItsKeysWorkWhicheverControlHasTheKeyboard)
+{
+    const platform::testing::FocusLock focus;
+    const auto active = [](ComposedElementToolType type) {
+        return [type](const ToolsStage& stage) { return stage.host->activeToolType() == type; };
+    };
+    const std::vector<ControlKeyCase> cases {
+        { "2 opens the crop tool", { { Qt::Key_2, {} } }, active(ComposedElementToolType::crop) },
+        { "3 opens the mask tool", { { Qt::Key_3, {} } }, active(ComposedElementToolType::mask) },
+        { "1 comes back to the chroma tool", { { Qt::Key_3, {} }, { Qt::Key_1, {} } },
+            active(ComposedElementToolType::chroma) },
+        { "Ctrl+Z takes the switch back", { { Qt::Key_Z, Qt::ControlModifier } },
+            [](const ToolsStage& stage) { return !stage.storedFilter().has_value(); } },
+        { "Ctrl+Shift+Z puts it again",
+            { { Qt::Key_Z, Qt::ControlModifier }, { Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier } },
+            [](const ToolsStage& stage) { return stage.storedFilter().has_value(); } },
+        { "Return is Done", { { Qt::Key_Return, {} } },
+            [](const ToolsStage& stage) { return stage.results.size() == 1; } },
+    };
+    for (const ControlKeyCase& c : cases) {
+        ToolsStage stage(composer_tools_test::pictureLayer(composer_tools_test::quarters()));
+        // The stage shows the screen alone; here it is presented over a screen that has the keyboard.
+        stage.window.setRootViewController(nullptr);
+        auto holder = std::make_shared<KeyboardHolder>();
+        stage.window.setRootViewController(holder);
+        ASSERT_TRUE(platform::testing::showActive(stage.window)) << c.name;
+        holder->view()->setFocus();
+        stage.host->setModalPresentationStyle(platform::ui::PresentationStyle::custom);
+        holder->present(stage.host, false, [&stage] { stage.host->didPresent(); });
+        stage.settle();
+        platform::ui::Switch* enabled = stage.tool<ChromaTool>().panel()->enabledSwitch();
+        QTest::mouseClick(stage.window.windowHandle(), Qt::LeftButton, {},
+            enabled->mapTo(enabled->window(), enabled->rect().center()));
+        stage.settle();
+        ASSERT_TRUE(stage.storedFilter().has_value()) << c.name;
+        for (const auto& [key, modifiers] : c.keys) {
+            QTest::keyClick(stage.window.windowHandle(), key, modifiers);
+            stage.settle();
+        }
+        EXPECT_TRUE(c.done(stage)) << c.name;
+        EXPECT_EQ(holder->undos, 0) << c.name;
+
+        // Once the screen goes, the keyboard is back with the screen below.
+        holder->dismiss(false);
+        stage.settle();
+        EXPECT_TRUE(holder->view()->hasFocus()) << c.name;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <platform/web/LinkKind.hpp>
 #include <platform/web/WebView.hpp>
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -76,11 +77,31 @@ void HelpViewController::viewDidLoad()
     home->setContext(Qt::WidgetWithChildrenShortcut);
     connect(home, &QShortcut::activated, this, &HelpViewController::contentsButtonTapped);
 
+    connect(webView_, &platform::web::WebView::loadFinished, this, [this](bool) { keepKeyboard(); });
+
     // A missing page leaves the view empty on its background colour.
     const QString fileName = filename_ + QStringLiteral(".html");
     if (QFileInfo(QDir(pageFolder()).filePath(fileName)).isFile()) {
         webView_->load(webView_->servePageFolder(pageFolder(), fileName));
     }
+}
+
+void HelpViewController::viewDidAppear(bool animated)
+{
+    platform::ui::ViewController::viewDidAppear(animated);
+    keepKeyboard();
+}
+
+void HelpViewController::keepKeyboard()
+{
+    // Making and loading the web view remakes the window's surface, and the remade window has lost the keyboard:
+    // Escape and Home would reach nothing until the page is clicked. The window that shows the page takes the
+    // keyboard back, unless another window of the application holds it.
+    QWidget* window = isViewLoaded() ? view()->window() : nullptr;
+    if (window == nullptr || !view()->isVisible() || QApplication::activeWindow() != nullptr) {
+        return;
+    }
+    window->activateWindow();
 }
 
 bool HelpViewController::decideNavigation(const QUrl& url) const

@@ -135,10 +135,12 @@ void TutorialDescriptionViewController::handleContinueButton()
     const auto relative = folderPath();
     if (!relative) {
         qWarning().noquote() << "TutorialDescription: the tutorial's id cannot name a folder:" << tutorial_.id;
+        showOpenFailure();
         return;
     }
     if (!setUp_->applicationSupportDirectory) {
         qWarning().noquote() << "TutorialDescription: there is no Application Support folder to download into";
+        showOpenFailure();
         return;
     }
     const QString folder = *setUp_->applicationSupportDirectory + QLatin1Char('/') + *relative;
@@ -187,6 +189,7 @@ void TutorialDescriptionViewController::download(const QString& folder, const QS
             self->busy_ = false;
             print("the tutorial could not be downloaded:", error);
             removeFolder(partial);
+            self->showOpenFailure();
         });
 }
 

@@ -11,6 +11,7 @@
 
 #include <AppearanceScreenshots.hpp>
 
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -127,6 +128,48 @@ TEST_F(HelpViewControllerTest, HomeScrollsBackToTheTopAndEscapeCloses)
     platform::testing::keyClickActive(help->view(), Qt::Key_Escape);
     clock_.runUntilIdle();
     EXPECT_EQ(root_->presentedViewController(), nullptr);
+}
+
+struct EscapeCase {
+    const char* name;
+    PresentationStyle style;
+};
+
+// Escape closes the page as soon as it shows, in each way its callers present it, with nothing clicked first: the
+// key goes where the window system sends it, to the window that has the keyboard.
+TEST_F(HelpViewControllerTest, EscapeClosesThePageAsSoonAsItShows)
+{
+    for (const EscapeCase c : { EscapeCase { "page sheet", PresentationStyle::pageSheet },
+             EscapeCase { "full screen", PresentationStyle::fullScreen },
+             EscapeCase { "popover", PresentationStyle::popover } }) {
+        ASSERT_TRUE(platform::testing::showActive(host_)) << c.name;
+        auto help = std::make_shared<HelpViewController>(QStringLiteral("help_ipad"), QSize(540, 480),
+            PresentationStyle::fullScreen, [this](const QUrl& url) { opened_.push_back(url); });
+        std::shared_ptr<platform::ui::ViewController> presented = help;
+        if (c.style == PresentationStyle::popover) {
+            help->setModalPresentationStyle(PresentationStyle::popover);
+            help->popoverOptions().sourceView = root_->view();
+            help->popoverOptions().sourceRect = QRect(20, 20, 40, 40);
+        } else {
+            presented = std::make_shared<platform::ui::NavigationController>(help);
+            presented->setModalPresentationStyle(c.style);
+        }
+        QSignalSpy loaded(&help->webView(), &platform::web::WebView::loadFinished);
+        root_->present(presented, false);
+        clock_.runUntilIdle();
+        ASSERT_TRUE(loaded.wait(30000) && loaded.first().first().toBool()) << c.name;
+        QWindow* keyboard = QGuiApplication::focusWindow();
+        ASSERT_NE(keyboard, nullptr) << c.name;
+        QTest::keyClick(keyboard, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            clock_.runUntilIdle();
+            return root_->presentedViewController() == nullptr;
+        }, 20000)) << c.name;
+        if (root_->presentedViewController() != nullptr) {
+            root_->dismiss(false);
+            clock_.runUntilIdle();
+        }
+    }
 }
 
 TEST_F(HelpViewControllerTest, AMissingPageLeavesAnEmptyPageAndWorkingButtons)

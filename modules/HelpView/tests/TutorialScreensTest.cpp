@@ -508,7 +508,11 @@ TEST_F(CloudTutorialTest, AFailedDownloadLeavesNothingAndTheNextOneStartsAgain)
         return description->progressView()->value() >= 666
             && !supportFiles().contains(QStringLiteral("Tutorials/abc-3.partial"));
     }));
-    // The downloading look stays: going back is the way on.
+    // An alert says so and the downloading look stays: going back is the way on.
+    ASSERT_TRUE(waitFor([&] { return description->currentAlert() != nullptr; }));
+    EXPECT_EQ(description->currentAlert()->text(),
+        common::localizedString(QStringLiteral("tutorial.open-failure.message")));
+    description->currentAlert()->close();
     EXPECT_TRUE(description->progressView()->isVisible());
     EXPECT_TRUE(navigation_->opened.empty());
     for (const auto& path : supportFiles()) {

@@ -88,6 +88,7 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
     void traitCollectionDidChange(const platform::ui::TraitCollection& previous) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -108,6 +109,8 @@ private:
     std::shared_ptr<UpperToolViewController> upper_;
     std::shared_ptr<CanvasViewController> canvas_;
     std::shared_ptr<TimelineViewController> timeline_;
+    // What had the keyboard before the screen took it; it gets it back when the screen goes.
+    QPointer<QWidget> previousKeyboardFocus_;
     QPointer<QWidget> upperToolContainerView_;
     QPointer<QWidget> lowerToolContainerView_;
     QPointer<QWidget> canvasContainerView_;

@@ -50,9 +50,11 @@ public:
 protected:
     std::unique_ptr<QWidget> loadView() override;
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
 
 private:
     [[nodiscard]] bool decideNavigation(const QUrl& url) const;
+    void keepKeyboard();
 
     QString filename_;
     platform::ui::PresentationStyle popoverPresentationStyle_;

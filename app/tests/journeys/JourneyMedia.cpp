@@ -2,13 +2,13 @@
 
 #include <MediaTestClips.hpp>
 
+#include <ScannedPdf.hpp>
 #include <TestArchives.hpp>
 
 #include <platform/files/Zip.hpp>
 #include <platform/gpu/PixelBuffer.hpp>
 #include <platform/media/MovieWriter.hpp>
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -153,53 +153,17 @@ QString ThreePagePdf::writeText(const QString& folder)
 
 QString ThreePagePdf::writeScanned(const QString& folder)
 {
-    // Written by hand: each page draws one image XObject, a JPEG kept as it is (DCTDecode), over the whole page.
-    QByteArray pdf("%PDF-1.4\n");
-    std::vector<qsizetype> offsets;
-    const auto addObject = [&](const QByteArray& body) {
-        offsets.push_back(pdf.size());
-        pdf += QByteArray::number(static_cast<qsizetype>(offsets.size())) + " 0 obj\n" + body + "\nendobj\n";
-    };
-    const auto reference = [](qsizetype object) { return QByteArray::number(object) + " 0 R"; };
-    // Objects: 1 the catalogue, 2 the page tree, then for each page its page, its picture and its drawing.
-    QByteArray kids;
+    std::vector<QImage> scans;
     for (int index = 0; index < pageCount; ++index) {
-        kids += reference(3 + 3 * index) + " ";
-    }
-    addObject("<< /Type /Catalog /Pages 2 0 R >>");
-    addObject("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pageCount) + " >>");
-    const QByteArray width = QByteArray::number(pageSize.width());
-    const QByteArray height = QByteArray::number(pageSize.height());
-    for (int index = 0; index < pageCount; ++index) {
-        const qsizetype page = 3 + 3 * index;
         QImage scan(pageSize / 2, QImage::Format_RGB32);
         scan.fill(scannedPageColors[static_cast<std::size_t>(index)]);
         {
             QPainter painter(&scan);
             drawPageWords(painter, QRectF(scan.rect()), index + 1);
         }
-        QByteArray jpeg;
-        QBuffer buffer(&jpeg);
-        if (!buffer.open(QIODevice::WriteOnly) || !scan.save(&buffer, "JPG", 90)) {
-            throw std::runtime_error("a scanned page cannot be written as a JPEG");
-        }
-        addObject("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + width + " " + height
-            + "] /Resources << /XObject << /Scan " + reference(page + 1) + " >> >> /Contents " + reference(page + 2)
-            + " >>");
-        addObject("<< /Type /XObject /Subtype /Image /Width " + QByteArray::number(scan.width()) + " /Height "
-            + QByteArray::number(scan.height())
-            + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode /Length "
-            + QByteArray::number(jpeg.size()) + " >>\nstream\n" + jpeg + "\nendstream");
-        const QByteArray drawing = "q " + width + " 0 0 " + height + " 0 0 cm /Scan Do Q";
-        addObject("<< /Length " + QByteArray::number(drawing.size()) + " >>\nstream\n" + drawing + "\nendstream");
+        scans.push_back(std::move(scan));
     }
-    const qsizetype table = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(static_cast<qsizetype>(offsets.size()) + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype offset : offsets) {
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    }
-    pdf += "trailer\n<< /Size " + QByteArray::number(static_cast<qsizetype>(offsets.size()) + 1)
-        + " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(table) + "\n%%EOF\n";
+    const QByteArray pdf = common_test::scannedPdf(scans);
     const QString path = QDir(folder).filePath(QStringLiteral("scanned.pdf"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.flush()) {

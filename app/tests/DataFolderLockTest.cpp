@@ -60,15 +60,21 @@ void touch(const std::filesystem::path& path)
     file.write("x");
 }
 
-// Runs the refusal, pressing the button of the alert it shows; gives its exit code and the alert's text.
-std::pair<std::optional<int>, QString> refusalWithItsAlert(const app::DataFolderLock& lock)
+// What the refusal's alert showed.
+struct ShownAlert {
+    QString title;
+    QString text;
+};
+
+// Runs the refusal, pressing the button of the alert it shows; gives its exit code and the alert.
+std::pair<std::optional<int>, ShownAlert> refusalWithItsAlert(const app::DataFolderLock& lock)
 {
-    QString shown;
+    ShownAlert shown;
     QTimer closer;
     closer.setInterval(10);
     QObject::connect(&closer, &QTimer::timeout, [&shown] {
         if (auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown = alert->text();
+            shown = { alert->windowTitle(), alert->text() };
             alert->buttons().front()->click();
         }
     });
@@ -109,8 +115,9 @@ TEST(DataFolderLockSecondStart, IsRefusedWithAnAlertBeforeTheCleanUps)
         app::removeStaleExportFiles();
     }
     EXPECT_EQ(exitCode, 0);
-    EXPECT_EQ(shown, common::localizedString(QStringLiteral("app.already-running.message")));
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("plumo3 is already running"))) << shown.toStdString();
+    EXPECT_EQ(shown.text, common::localizedString(QStringLiteral("app.already-running.message")));
+    EXPECT_TRUE(shown.text.startsWith(QStringLiteral("plumo3 is already running"))) << shown.text.toStdString();
+    EXPECT_EQ(shown.title, QStringLiteral("Please Note")) << "a running instance is no failure";
 }
 
 TEST(DataFolderLock, AnUnwritableDataFolderIsNamedInAnAlertAndTheStartEndsWithCodeOne)
@@ -132,11 +139,12 @@ TEST(DataFolderLockUnwritable, SaysWhichFolderAndQuits)
     EXPECT_EQ(lock.state(), app::DataFolderLock::State::folderNotWritable);
     const auto [exitCode, shown] = refusalWithItsAlert(lock);
     EXPECT_EQ(exitCode, 1);
-    EXPECT_EQ(shown,
+    EXPECT_EQ(shown.text,
         common::localizedString(QStringLiteral("app.data-folder-not-writable.message"))
             .arg(QDir::toNativeSeparators(lock.folder())));
-    EXPECT_TRUE(shown.contains(platform::files::applicationSupportFolder())) << shown.toStdString();
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("plumo3 cannot write"))) << shown.toStdString();
+    EXPECT_TRUE(shown.text.contains(platform::files::applicationSupportFolder())) << shown.text.toStdString();
+    EXPECT_TRUE(shown.text.startsWith(QStringLiteral("plumo3 cannot write"))) << shown.text.toStdString();
+    EXPECT_EQ(shown.title, QStringLiteral("Something Went Wrong"));
 }
 
 TEST(DataFolderLock, TheHolderStartsAndReleasesTheFolderWhenItEnds)

@@ -614,6 +614,7 @@ TEST(ProjectJourneySteps, MakeExportAndCarryTheProjectThroughAPackage)
     ASSERT_TRUE(waitFor([&] { return app.gallery().presentedViewController() == nullptr; }));
     {
         // A file that is no package first: the import fails with an alert, and the gallery stays as it was.
+        const ExpectedFailureAlert failedImport("gallery.import-failure.message");
         const auto answer = answerNextFileDialog(clip);
         platform::testing::keyClickActive(app.gallery().view(), Qt::Key_O, Qt::ControlModifier);
         ASSERT_TRUE(waitFor([] { return visibleAlert() != nullptr; })) << "a failed import says so";

@@ -24,6 +24,10 @@
         <translation>Something Went Wrong</translation>
     </message>
     <message>
+        <source>alert.notice.title</source>
+        <translation>Please Note</translation>
+    </message>
+    <message>
         <source>alert.success.title</source>
         <translation>Done</translation>
     </message>

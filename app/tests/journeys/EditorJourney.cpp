@@ -180,6 +180,15 @@ bool chooseTextColor(RunningJourneyApp& app, text::TextEditorViewController& tex
     }
     writeScreenshots(app.window(), QStringLiteral("journey-text-colour-chooser"));
     if (!clickSwatchOf(*chooser->view(), color)) {
+        // The chooser opens on the page it showed last: the palettes are its first.
+        for (platform::ui::SegmentedControl* tabs : chooser->view()->findChildren<platform::ui::SegmentedControl*>()) {
+            if (tabs->isVisible()) {
+                QTest::mouseClick(tabs->segmentButton(0), Qt::LeftButton);
+            }
+        }
+        waitFor([&] { return atRest(); });
+    }
+    if (!clickSwatchOf(*chooser->view(), color)) {
         ADD_FAILURE() << "the colour chooser shows no swatch of " << color.name().toStdString();
         return false;
     }
@@ -224,7 +233,8 @@ bool addTextOnRow(RunningJourneyApp& app, composer_view::ComposerViewController&
             [&] { return editor.presentedViewController() == nullptr && addedOnRow(editor, layersBefore, row); })) {
         return false;
     }
-    const auto& added = editor.viewModel()->document().selectedComposedElement;
+    const model::CompositionDocument document = editor.viewModel()->document();
+    const auto& added = document.selectedComposedElement;
     const model::TextElement* text = added ? added->element.textElement() : nullptr;
     if (color && (text == nullptr || text->textColor.rgb() != color->rgb())) {
         ADD_FAILURE() << "the text editor's Done leaves out the chosen colour " << color->name().toStdString();

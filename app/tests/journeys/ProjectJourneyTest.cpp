@@ -70,8 +70,9 @@ constexpr double colorTolerance = 8;
 // The editor's canvas, drawn at its own size and scaled to the movie's, against the movie's frame.
 constexpr FrameTolerance canvasTolerance { 10, 30 };
 
-// The text's colour: the palette's light tone of its sixth hue, a mint that none of the backdrop band's full hues is.
-const QColor mintText = QColor::fromHsvF(5.0F / 12, 0.6F, 1.0F);
+// The text's colour: the palette's pastel of its first hue, a pale pink far from every full hue of the backdrop's
+// band and from the other layers' colours.
+const QColor pinkText = QColor::fromHsvF(0.0F, 0.3F, 1.0F);
 
 // The drawing: one brush stroke across the upper part of its canvas, then the eraser dragged down through the
 // stroke's middle (fractions of the drawing editor's canvas view).
@@ -714,7 +715,7 @@ TEST(ProjectJourneySteps, MakeExportAndCarryTheProjectThroughAPackage)
     ASSERT_TRUE(maskRectangleOfSelectedLayer(*editor, maskedCorner));
     // A text on the top row, shortened; after the clip, a drawing on its row; after the text, on its row, a project
     // of the drawing product, which comes in nested and outlasts the rest.
-    ASSERT_TRUE(addTextOnRow(app, *editor, 2, QStringLiteral("HELLO"), mintText));
+    ASSERT_TRUE(addTextOnRow(app, *editor, 2, QStringLiteral("HELLO"), pinkText));
     ASSERT_TRUE(shortenSelectedLayer(*editor, 2));
     ASSERT_TRUE(movePlayheadLater(*editor, 2));
     ASSERT_GT(editor->viewModel()->document().playheadTick, common::Constants::ticksPerSecondInt)

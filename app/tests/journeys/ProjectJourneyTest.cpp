@@ -41,6 +41,7 @@
 #include <QAbstractButton>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
 #include <QMessageBox>
 #include <QRectF>
 #include <QTemporaryDir>
@@ -378,8 +379,12 @@ void expectSameMovie(const QString& movie, const QString& original, const Projec
 void expectStillLikeMovieFrame(
     const QString& stillFile, const QString& movie, std::int64_t tick, const ProjectPictures& project)
 {
-    const QImage still(stillFile);
-    ASSERT_FALSE(still.isNull()) << "the project view's still cannot be read";
+    const QImage file(stillFile);
+    ASSERT_FALSE(file.isNull()) << "the project view's still cannot be read";
+    // As a movie shows it: what the still leaves transparent, black.
+    QImage still(file.size(), QImage::Format_RGB32);
+    still.fill(Qt::black);
+    QPainter(&still).drawImage(0, 0, file);
     expectLayersShown(still, seconds(tick), project, "the project view's still");
     const auto frame = movieFrame(movie.toStdString(), seconds(tick));
     ASSERT_TRUE(frame) << "the project view's movie has no frame at the still's tick " << tick;

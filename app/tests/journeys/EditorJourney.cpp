@@ -5,9 +5,9 @@
 #include "JourneyFrames.hpp"
 #include "JourneyOutputs.hpp"
 
+#include <Common/LabeledImageButtonView.hpp>
 #include <ComposerTools/ComposerToolsViewController.hpp>
 #include <ComposerTools/ControllerStore.hpp>
-#include <Common/LabeledImageButtonView.hpp>
 #include <ComposerTools/MaskToolViewController.hpp>
 #include <ComposerTools/OverlayView.hpp>
 #include <ComposerTools/UpperToolViewController.hpp>
@@ -193,8 +193,8 @@ bool chooseTextColor(RunningJourneyApp& app, text::TextEditorViewController& tex
         return false;
     }
     if (!waitFor([&] { return tools.textColor().rgb() == color.rgb(); })) {
-        ADD_FAILURE() << "a click on the swatch of " << color.name().toStdString()
-                      << " leaves the text colour at " << tools.textColor().name().toStdString();
+        ADD_FAILURE() << "a click on the swatch of " << color.name().toStdString() << " leaves the text colour at "
+                      << tools.textColor().name().toStdString();
         return false;
     }
     QTest::keyClick(chooser->view(), Qt::Key_Escape);
@@ -421,8 +421,8 @@ constexpr FrameTolerance sameCanvas { 3, 10 };
 
 QRect partOfPicture(const QImage& picture, const QRectF& fractions)
 {
-    return QRectF(fractions.x() * picture.width(), fractions.y() * picture.height(), fractions.width() * picture.width(),
-        fractions.height() * picture.height())
+    return QRectF(fractions.x() * picture.width(), fractions.y() * picture.height(),
+               fractions.width() * picture.width(), fractions.height() * picture.height())
                .toRect()
         & picture.rect();
 }
@@ -503,8 +503,8 @@ bool undoWheelScroll(composer_view::ComposerViewController& editor, int notches)
         return false;
     }
     if (playhead() != before.playheadTick) {
-        ADD_FAILURE() << "one Ctrl+Z takes the playhead to tick " << playhead() << ", not back to " << before.playheadTick
-                      << " from " << scrolled << ": the burst of " << notches
+        ADD_FAILURE() << "one Ctrl+Z takes the playhead to tick " << playhead() << ", not back to "
+                      << before.playheadTick << " from " << scrolled << ": the burst of " << notches
                       << " notches was recorded as more than one step";
         return false;
     }
@@ -590,7 +590,8 @@ composer_tools::ComposerToolsViewController* openElementTool(
 }
 
 // The tools screen's Done; true once the editor is back and its selected layer shows the edit.
-bool finishElementTool(composer_view::ComposerViewController& editor, composer_tools::ComposerToolsViewController& tools,
+bool finishElementTool(composer_view::ComposerViewController& editor,
+    composer_tools::ComposerToolsViewController& tools,
     const std::function<bool(const model::ComposedElement&)>& edited)
 {
     QTest::mouseClick(tools.upperToolViewController()->doneButton(), Qt::LeftButton);
@@ -643,9 +644,8 @@ bool keySelectedLayer(composer_view::ComposerViewController& editor, double x, d
     const bool keyed = waitFor([&] { return filter() && filter()->enabled(); }, 10s);
     EXPECT_TRUE(keyed) << "keying is on";
     writeScreenshots(*editor.view()->window(), QStringLiteral("journey-chroma-tool"));
-    return finishElementTool(editor, *tools, [](const model::ComposedElement& layer) {
-        return layer.chromaFilter && layer.chromaFilter->enabled();
-    });
+    return finishElementTool(editor, *tools,
+        [](const model::ComposedElement& layer) { return layer.chromaFilter && layer.chromaFilter->enabled(); });
 }
 
 bool cropSelectedLayerRight(composer_view::ComposerViewController& editor, double right)
@@ -657,8 +657,8 @@ bool cropSelectedLayerRight(composer_view::ComposerViewController& editor, doubl
     }
     // The frame's bottom right corner, dragged left along the picture's bottom edge.
     const QTransform toView = tools->canvasViewController()->viewToTransformedImageTransform().inverted();
-    platform::ui::testing::mouseDrag(tools->canvasViewController()->overlayView(),
-        toView.map(QPointF(1, 1)).toPoint(), toView.map(QPointF(right, 1)).toPoint(), Qt::LeftButton, 8);
+    platform::ui::testing::mouseDrag(tools->canvasViewController()->overlayView(), toView.map(QPointF(1, 1)).toPoint(),
+        toView.map(QPointF(right, 1)).toPoint(), Qt::LeftButton, 8);
     const auto insets = [tools] { return tools->store()->model().document.composedElement.cropInsets; };
     const bool cropped = waitFor([&] { return insets() && std::abs(insets()->right - right) < 0.02; }, 10s);
     EXPECT_TRUE(cropped) << "the crop's right edge follows the drag";
@@ -714,8 +714,8 @@ bool maskRectangleOfSelectedLayer(composer_view::ComposerViewController& editor,
     QTest::mouseClick(panel->toolButtons()[rectangle], Qt::LeftButton);
     platform::ui::testing::mouseDrag(tools->canvasViewController()->overlayView(), onPicture(*tools, area.topLeft()),
         onPicture(*tools, area.bottomRight()), Qt::LeftButton, 8);
-    const bool masked = waitFor(
-        [&] { return tools->store()->model().document.composedElement.maskLoadable != nullptr; }, 30s);
+    const bool masked
+        = waitFor([&] { return tools->store()->model().document.composedElement.maskLoadable != nullptr; }, 30s);
     EXPECT_TRUE(masked) << "the rectangle is cut out of the layer";
     // The control titles are checked in the real window, at its own size and at full HD, in both appearances.
     writeScreenshots(*editor.view()->window(), QStringLiteral("journey-mask-tool"),
@@ -759,7 +759,8 @@ bool exportFromEditor(composer_view::ComposerViewController& editor, const QStri
     if (!waitFor(
             [&] {
                 preview = dynamic_cast<record::PreviewViewController*>(editor.presentedViewController());
-                return preview != nullptr && previewButtonsOf(preview->toolbarViewController().get()).toolbar != nullptr;
+                return preview != nullptr
+                    && previewButtonsOf(preview->toolbarViewController().get()).toolbar != nullptr;
             },
             5min)) {
         ADD_FAILURE() << "no preview of the export";

@@ -19,8 +19,8 @@ QString BandedBackdropPicture::write(const QString& folder)
         // Every hue along the band, fully saturated, darker towards its foot.
         const double value = 1.0 - 0.35 * (y - top) / std::max(1, bottom - top - 1);
         for (int x = 0; x < size.width(); ++x) {
-            picture.setPixelColor(x, y,
-                QColor::fromHsvF(static_cast<float>(x) / size.width(), 1.0F, static_cast<float>(value)));
+            picture.setPixelColor(
+                x, y, QColor::fromHsvF(static_cast<float>(x) / size.width(), 1.0F, static_cast<float>(value)));
         }
     }
     const QString path = QDir(folder).filePath(QStringLiteral("banded-backdrop.png"));

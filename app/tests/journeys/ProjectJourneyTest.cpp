@@ -41,8 +41,8 @@
 #include <QAbstractButton>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QPainter>
 #include <QMessageBox>
+#include <QPainter>
 #include <QRectF>
 #include <QTemporaryDir>
 #include <QTest>
@@ -172,8 +172,8 @@ struct ProjectPictures {
 // An area given in fractions of the picture, in its pixels.
 QRect partOf(const QImage& picture, const QRectF& fractions)
 {
-    return QRectF(fractions.x() * picture.width(), fractions.y() * picture.height(), fractions.width() * picture.width(),
-        fractions.height() * picture.height())
+    return QRectF(fractions.x() * picture.width(), fractions.y() * picture.height(),
+               fractions.width() * picture.width(), fractions.height() * picture.height())
                .toRect()
         & picture.rect();
 }
@@ -273,8 +273,8 @@ void expectLayersShown(const QImage& picture, double at, const ProjectPictures& 
     const QRectF square = nestedSquare(picture.size()).adjusted(0.01, 0.01, -0.01, -0.01);
     const double squareShare = pixelsNear(picture, square, NestedProjectDocument::color, 15)
         / (square.width() * picture.width() * square.height() * picture.height());
-    EXPECT_EQ(squareShare > 0.8, project.nested.contains(at)) << where << ": the nested project's square, "
-                                                              << squareShare * 100 << " %";
+    EXPECT_EQ(squareShare > 0.8, project.nested.contains(at))
+        << where << ": the nested project's square, " << squareShare * 100 << " %";
     if (!project.backdrop.contains(at)) {
         return;
     }
@@ -314,8 +314,8 @@ void expectProjectMovie(
         const auto frame = movieFrame(movie.toStdString(), at);
         ASSERT_TRUE(frame) << where << " at " << at << " s";
         expectLayersShown(frame->picture, at, project, where);
-        EXPECT_TRUE(picturesAlike(frame->picture, offscreen.at(tickOf(*frame), frame->picture.size()),
-            movieTolerance, name + QStringLiteral("-%1").arg(at)));
+        EXPECT_TRUE(picturesAlike(frame->picture, offscreen.at(tickOf(*frame), frame->picture.size()), movieTolerance,
+            name + QStringLiteral("-%1").arg(at)));
     }
     EXPECT_GT(media_test::rootMeanSquare(movie.toStdString(), 0.1, project.clip.end - 0.1), 0.1)
         << where << ": the clip's tone";
@@ -362,11 +362,11 @@ void expectSameMovie(const QString& movie, const QString& original, const Projec
         }
     }
     if (inside < 20) {
-        return ::testing::AssertionFailure() << "the offscreen picture shows only " << inside
-                                             << " pixels inside the text: too few to judge its colour";
+        return ::testing::AssertionFailure()
+            << "the offscreen picture shows only " << inside << " pixels inside the text: too few to judge its colour";
     }
-    const QColor mean = QColor::fromRgbF(static_cast<float>(sum[0] / inside), static_cast<float>(sum[1] / inside),
-        static_cast<float>(sum[2] / inside));
+    const QColor mean = QColor::fromRgbF(
+        static_cast<float>(sum[0] / inside), static_cast<float>(sum[1] / inside), static_cast<float>(sum[2] / inside));
     const bool kept = deltaE(mean, color) < 8 && near * 2 >= inside;
     return (kept ? ::testing::AssertionSuccess() : ::testing::AssertionFailure())
         << "inside the text the GIF shows " << mean.name().toStdString() << " on average for its "
@@ -392,7 +392,8 @@ void expectStillLikeMovieFrame(
     const QImage sized = still.size() == frame->picture.size()
         ? still
         : still.scaled(frame->picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    EXPECT_TRUE(picturesAlike(sized, frame->picture, movieTolerance, QStringLiteral("project-view-still-against-movie")))
+    EXPECT_TRUE(
+        picturesAlike(sized, frame->picture, movieTolerance, QStringLiteral("project-view-still-against-movie")))
         << "the still leaves out or moves a layer the movie shows at the same tick";
 }
 
@@ -421,11 +422,11 @@ void expectPlaybackLikeMovie(
         const double at = played[index]->tick / common::Constants::ticksPerSecond;
         const auto frame = movieFrame(movie.toStdString(), at);
         ASSERT_TRUE(frame) << where;
-        const QImage canvas = played[index]->picture.scaled(
-            frame->picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage canvas
+            = played[index]->picture.scaled(frame->picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         expectLayersShown(canvas, at, project, where);
-        EXPECT_TRUE(picturesAlike(canvas, frame->picture, canvasTolerance,
-            QStringLiteral("editor-playback-against-movie-%1").arg(at)))
+        EXPECT_TRUE(picturesAlike(
+            canvas, frame->picture, canvasTolerance, QStringLiteral("editor-playback-against-movie-%1").arg(at)))
             << where << ": the canvas does not show the layers the movie shows at tick " << played[index]->tick;
     }
 }
@@ -453,8 +454,8 @@ void expectProjectGif(
     }
     EXPECT_NEAR(start, project.length, 0.3) << "the GIF's length";
     for (const double at : project.moments()) {
-        const auto shown = std::find_if(
-            frames.rbegin(), frames.rend(), [at](const Shown& frame) { return frame.start <= at; });
+        const auto shown
+            = std::find_if(frames.rbegin(), frames.rend(), [at](const Shown& frame) { return frame.start <= at; });
         ASSERT_NE(shown, frames.rend());
         const QImage expected = offscreen.at(shown->tick, shown->picture.size());
         EXPECT_TRUE(picturesAlike(shown->picture, expected, gifTolerance, name + QStringLiteral("-%1").arg(at)));
@@ -536,7 +537,9 @@ void playAndPause(project_view::ProjectViewController& project)
 // type), saved through its preview's share sheet, and the screen back as it was.
 bool exportFromProjectView(project_view::ProjectViewController& project, QAbstractButton* button, const QString& target)
 {
-    if (!waitFor([&] { return button->isVisible() && button->isEnabled() && platform::ui::Animator::runningCount() == 0; })) {
+    if (!waitFor([&] {
+            return button->isVisible() && button->isEnabled() && platform::ui::Animator::runningCount() == 0;
+        })) {
         ADD_FAILURE() << "the project view's toolbar does not offer the export";
         return false;
     }
@@ -560,7 +563,8 @@ bool exportFromProjectView(project_view::ProjectViewController& project, QAbstra
     EXPECT_TRUE(saved);
     const QString suffix = QFileInfo(target).suffix();
     writeScreenshots(*project.view()->window(),
-        QStringLiteral("journey-project-view-preview") + (suffix == QStringLiteral("mov") ? QString() : QStringLiteral("-") + suffix));
+        QStringLiteral("journey-project-view-preview")
+            + (suffix == QStringLiteral("mov") ? QString() : QStringLiteral("-") + suffix));
     const bool back = leavePreview(preview.done, [&] {
         return project.toolbarViewController().get() == &project.projectToolbarViewController()
             && project.canvasViewController() == nullptr;
@@ -584,7 +588,8 @@ bool chooseCaptureTypeFromProjectView(
     RunningJourneyApp& app, project_view::ProjectViewController& project, int mediaType)
 {
     platform::ui::Button* edit = project.editButton();
-    if (!waitFor([&] { return edit->isVisible() && edit->isEnabled() && platform::ui::Animator::runningCount() == 0; })) {
+    if (!waitFor(
+            [&] { return edit->isVisible() && edit->isEnabled() && platform::ui::Animator::runningCount() == 0; })) {
         ADD_FAILURE() << "the project view shows no Edit button";
         return false;
     }

@@ -134,6 +134,9 @@ std::optional<MigrationResult> MigrationRun::migrateProject(std::int64_t key)
         const auto converted = convertLegacyDocument(*project, context);
         store.insertGalleryDocument(
             converted.galleryDocument, converted.compositionDocument, inputs, store.mainStoreIdentifier());
+        if (observer_.stored) {
+            observer_.stored();
+        }
         const auto& storeId = converted.galleryDocument.persistentStoreId();
         const auto* object = storeId ? storeId->objectIdentifier<platform::objectstore::ObjectId>() : nullptr;
         if (object == nullptr) {

@@ -35,6 +35,8 @@ struct MigrationResult {
 class MigrationRun : public std::enable_shared_from_this<MigrationRun> {
 public:
     struct Observer {
+        // A converted project has just been saved in the main store, before the run goes on.
+        std::function<void()> stored;
         // Projects looked at so far, of all in the store.
         std::function<void(std::size_t done, std::size_t all)> progressed;
         // Every project was looked at; the results of those tried, in store order.

@@ -105,6 +105,9 @@ template <> model::CompositionDocument JsonCoding<model::CompositionDocument>::r
     const auto videoFileFormat = reader.optionalValue(videoFileFormatKey, model::videoFileFormatFromJson);
     const QPointF viewCenter = reader.value(viewCenterKey, value_forms::pointFromJson);
     const double viewScale = reader.number(viewScaleKey);
+    if (!model::CompositionDocument::isViewScaleWithinBounds(viewScale)) {
+        reader.context().fail(JsonCodingError::dataCorrupted, viewScaleKey);
+    }
     model::Composition composition = reader.object(compositionKey, readAs<model::Composition>());
 
     // The position counts in the layers as the composition ordered them on reading.

@@ -151,7 +151,9 @@ model::CompositionDocument compositionDocumentFromDictionary(
     model::Composition composition = layer_reading::readComposition(*compositionForm, idMap, session);
 
     const QPointF viewCenter = requireValue<X>(forms::point(dictionary, viewCenterKey), E::nilViewCenter);
-    const double viewScale = requireValue<X>(forms::float64(dictionary, viewScaleKey), E::nilViewScale);
+    const double viewScale = requireValue<X>(
+        withinBounds(forms::float64(dictionary, viewScaleKey), model::CompositionDocument::isViewScaleWithinBounds),
+        E::nilViewScale);
     const std::int64_t playheadTick = requireValue<X>(forms::integer(dictionary, playheadTickKey), E::nilPlayheadTick);
     const std::int64_t selectedLayerIndex
         = requireValue<X>(forms::integer(dictionary, selectedLayerIndexKey), E::nilSelectedLayerIndex);

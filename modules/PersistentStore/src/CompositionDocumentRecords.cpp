@@ -150,6 +150,10 @@ model::CompositionDocument readCompositionDocument(const ManagedCompositionDocum
     if (!captureType) {
         fail(ManagedModelError::captureTypeInvalid);
     }
+    const double viewScale = record.real("viewScale").value_or(0);
+    if (!model::CompositionDocument::isViewScaleWithinBounds(viewScale)) {
+        fail(ManagedModelError::elementDocumentInvalid);
+    }
     ElementCache elementCache;
     model::Composition composition = readComposition(*compositionRecord, &elementCache, makeWorker);
     std::optional<model::ComposedElement> selected;
@@ -165,8 +169,7 @@ model::CompositionDocument readCompositionDocument(const ManagedCompositionDocum
         record.integer("maxLayerCount").value_or(0), record.orientation(), record.outputResolution(),
         record.integer("playheadTick").value_or(0), std::move(selected),
         record.integer("selectedLayerIndex").value_or(0), record.string("tags"), record.string("title"),
-        record.videoCameraResolution(), record.videoFileFormat(), record.viewCenter(),
-        record.real("viewScale").value_or(0));
+        record.videoCameraResolution(), record.videoFileFormat(), record.viewCenter(), viewScale);
     document.persistentStoreId()->setObjectIdentifier(record.objectId());
     return document;
 }

@@ -6,6 +6,7 @@
 #include <PersistentStore/LayerRecords.hpp>
 
 #include <CoreDataModel/CodedAttributes.hpp>
+#include <CoreDataModel/ManagedComposableElement.hpp>
 #include <CoreDataModel/ManagedComposedElement.hpp>
 
 #include <Model/ComposedElement.hpp>
@@ -13,7 +14,10 @@
 #include <RenderingModel/SegmentedRenderingModel.hpp>
 
 #include <QDir>
+#include <QRectF>
 #include <QSizeF>
+
+#include <functional>
 
 namespace persistent_store_test {
 namespace {
@@ -114,22 +118,38 @@ TEST_F(CompositionDocumentRecords, AbsentSettingsReadAsDefaultsAndAreNotWrittenB
     EXPECT_EQ(stored->integer("gifFrameDelay"), 7);
 }
 
-TEST_F(CompositionDocumentRecords, StoredIndexesOutsideTheirCasesFailTheRead)
+TEST_F(CompositionDocumentRecords, StoredValuesOutsideTheirCasesOrBoundsFailTheRead)
 {
     storedAndOpened(documentOf(compositionOf({})));
+    const auto canvas = [this](const QRectF& frame) {
+        std::dynamic_pointer_cast<ManagedComposition>(record()->toOne("composition"))->setCanvasFrame(frame);
+    };
     const struct {
-        const char* key;
-        std::int64_t value;
+        const char* name;
+        std::function<void()> damage;
         ManagedModelError error;
     } cases[] = {
-        { "cameraPosition", 2, ManagedModelError::cameraPositionInvalid },
-        { "captureType", 3, ManagedModelError::captureTypeInvalid },
+        { "camera position 2", [this] { record()->setValue("cameraPosition", std::int64_t { 2 }); },
+            ManagedModelError::cameraPositionInvalid },
+        { "capture type 3", [this] { record()->setValue("captureType", std::int64_t { 3 }); },
+            ManagedModelError::captureTypeInvalid },
+        { "view scale 1e308", [this] { record()->setValue("viewScale", 1e308); },
+            ManagedModelError::elementDocumentInvalid },
+        { "view scale -5", [this] { record()->setValue("viewScale", -5.0); },
+            ManagedModelError::elementDocumentInvalid },
+        { "no view scale", [this] { record()->setValue("viewScale", objectstore::Value()); },
+            ManagedModelError::elementDocumentInvalid },
+        { "canvas of 1e308 by 1e308", [&canvas] { canvas({ 0, 0, 1e308, 1e308 }); },
+            ManagedModelError::elementDocumentInvalid },
+        { "canvas of 0 by 0", [&canvas] { canvas({ 0, 0, 0, 0 }); }, ManagedModelError::elementDocumentInvalid },
     };
     for (const auto& c : cases) {
         context().rollback();
-        record()->setValue(c.key, c.value);
-        EXPECT_EQ(modelErrorOf([&] { std::ignore = store().compositionDocument(*id, nullptr); }), c.error) << c.key;
+        c.damage();
+        EXPECT_EQ(modelErrorOf([&] { std::ignore = store().compositionDocument(*id, nullptr); }), c.error) << c.name;
     }
+    context().rollback();
+    EXPECT_NO_THROW(std::ignore = store().compositionDocument(*id, nullptr)) << "the undamaged project reads";
     context().rollback();
     record()->setToOne("composition", nullptr);
     EXPECT_EQ(modelErrorOf([&] { std::ignore = store().compositionDocument(*id, nullptr); }),

@@ -6,6 +6,7 @@
 #include <PersistentStore/LayerRecords.hpp>
 
 #include <CoreDataModel/CodedAttributes.hpp>
+#include <CoreDataModel/FontDescriptorCoding.hpp>
 #include <CoreDataModel/ManagedComposableElement.hpp>
 #include <CoreDataModel/ManagedComposedElement.hpp>
 
@@ -154,6 +155,38 @@ TEST_F(CompositionDocumentRecords, StoredValuesOutsideTheirCasesOrBoundsFailTheR
     record()->setToOne("composition", nullptr);
     EXPECT_EQ(modelErrorOf([&] { std::ignore = store().compositionDocument(*id, nullptr); }),
         ManagedModelError::compositionNotFound);
+}
+
+TEST_F(CompositionDocumentRecords, AProjectWithATextWhoseFontCannotBeReadOpensAndTheLayerCanBeRemoved)
+{
+    const model::TextElement text = textElementValue();
+    storedAndOpened(documentOf(compositionOf({ imageLayer(0), layerOf(text, 1) })));
+    QFont beyond(QStringLiteral("DejaVu Sans"));
+    beyond.setPointSizeF(model::TextElement::largestFontSize * 20);
+    const auto textRecord = std::dynamic_pointer_cast<ManagedTextElement>(
+        PersistentStore::fetchComposableElement(text.id().toString(QUuid::WithoutBraces), context()));
+    ASSERT_NE(textRecord, nullptr);
+    textRecord->setObject("fontDescriptorObj",
+        platform::archive::ArchiveObject::codable(std::make_shared<FontDescriptorCoding>(beyond)));
+    context().save();
+    reopen();
+    const QString stored = dump();
+
+    model::CompositionDocument opened = store().compositionDocument(*id, nullptr);
+    auto& layers = opened.composition.composedElements;
+    ASSERT_EQ(layers.size(), 2U);
+    const model::TextElement* standIn = layers[1].element.textElement();
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(standIn->id(), text.id());
+    EXPECT_TRUE(standIn->text.isEmpty());
+
+    store().updateCompositionDocument(opened);
+    EXPECT_EQ(dump(), stored) << "saving the project leaves the text's record as it was";
+
+    layers.pop_back();
+    store().updateCompositionDocument(opened);
+    reopen();
+    EXPECT_EQ(store().compositionDocument(*id, nullptr).composition.composedElements.size(), 1U);
 }
 
 TEST_F(CompositionDocumentRecords, ARecordWithoutAContextIsAnErrorNotASilentSkip)

@@ -3,6 +3,7 @@
 #include <PersistentStore/TextElementRecords.hpp>
 
 #include <CoreDataModel/FontDescriptorCoding.hpp>
+#include <CoreDataModel/ManagedComposableElement.hpp>
 #include <CoreDataModel/ValueTransformers.hpp>
 #include <FontAtlas/FontAtlasCoding.hpp>
 
@@ -141,8 +142,8 @@ TEST_F(TextElementRecords, ATextWhoseFontCannotBeReadStandsInEmptyAndItsRecordIs
         { "no descriptor", [](ManagedTextElement& r) { r.setObject("fontDescriptorObj", {}); } },
         { "a size beyond the largest",
             [](ManagedTextElement& r) {
-                r.setObject("fontDescriptorObj",
-                    archive::ArchiveObject::codable(std::make_shared<FontDescriptorCoding>(fontBeyondTheLargestSize())));
+                const auto coding = std::make_shared<FontDescriptorCoding>(fontBeyondTheLargestSize());
+                r.setObject("fontDescriptorObj", archive::ArchiveObject::codable(coding));
             } },
     };
     for (const auto& c : cases) {

@@ -28,9 +28,6 @@ QJsonObject JsonCoding<model::Composition>::write(const model::Composition& comp
 template <> model::Composition JsonCoding<model::Composition>::read(const JsonObjectReader& reader)
 {
     const QRectF canvasFrame = reader.value(canvasFrameKey, value_forms::rectFromJson);
-    if (!model::Composition::isCanvasFrameWithinBounds(canvasFrame)) {
-        reader.context().fail(JsonCodingError::dataCorrupted, canvasFrameKey);
-    }
     std::vector<model::ComposedElement> layers
         = reader.objectArray(composedElementsKey, readAs<model::ComposedElement>());
     const QUuid id = reader.value(idKey, value_forms::uuidFromJson);

@@ -96,13 +96,14 @@ TEST(JsonConventions, TheNullRectangleReadsBackEqualAndFiniteRectanglesStayNumbe
 {
     constexpr double infinity = std::numeric_limits<double>::infinity();
     const QRectF nullRectangle(infinity, infinity, 0, 0);
-    // An empty drawing's bounds, inside a project. (A canvas is never empty: readers refuse one.)
+    // An empty drawing's bounds, inside a project holding it in an empty frame.
     const model::Drawing empty(QUuid::createUuid(), nullRectangle, std::nullopt, 0);
     const model::DrawingSequence sequence(QUuid::createUuid(), std::vector<model::Drawing> { empty }, 12, std::nullopt,
         platform::geometry::Offset { 1, 1 });
-    const model::Composition composition({ -512, -288, 1024, 576 },
-        { makeLayer({ .element = model::ComposableElementWrapper(sequence) }) }, QUuid::createUuid());
+    const model::Composition composition(
+        nullRectangle, { makeLayer({ .element = model::ComposableElementWrapper(sequence) }) }, QUuid::createUuid());
     const model::Composition read = roundTrip(composition);
+    EXPECT_TRUE(platform::geometry::exactlyEqual(read.canvasFrame, nullRectangle));
     const auto* readSequence = read.composedElements.at(0).element.drawingSequence();
     ASSERT_NE(readSequence, nullptr);
     EXPECT_TRUE(platform::geometry::exactlyEqual(readSequence->drawings.at(0).bounds, nullRectangle));

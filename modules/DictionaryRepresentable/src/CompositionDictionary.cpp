@@ -40,9 +40,7 @@ model::Composition layer_reading::readComposition(const Dictionary& dictionary, 
     using E = CompositionDictionaryError;
     using X = CompositionDictionaryException;
     requireType<X>(dictionary, compositionType, E::incorrectType);
-    const QRectF canvasFrame = requireValue<X>(
-        withinBounds(forms::rect(dictionary, canvasFrameKey), model::Composition::isCanvasFrameWithinBounds),
-        E::nilCanvasFrame);
+    const QRectF canvasFrame = requireValue<X>(forms::rect(dictionary, canvasFrameKey), E::nilCanvasFrame);
     const QUuid old = requireValue<X>(forms::uuid(dictionary, uuidKey), E::nilUUID);
     const std::vector<const Dictionary*> entries
         = requireValue<X>(forms::dictionaryArray(dictionary, composedElementsKey), E::nilComposedElements);

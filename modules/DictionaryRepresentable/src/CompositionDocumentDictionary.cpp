@@ -149,6 +149,10 @@ model::CompositionDocument compositionDocumentFromDictionary(
     }
     ReadSession session(services);
     model::Composition composition = layer_reading::readComposition(*compositionForm, idMap, session);
+    // The project's own canvas; a nested composition's may be empty (drawing-product groups have none).
+    if (!model::Composition::isCanvasFrameWithinBounds(composition.canvasFrame)) {
+        throw CompositionDictionaryException(CompositionDictionaryError::nilCanvasFrame);
+    }
 
     const QPointF viewCenter = requireValue<X>(forms::point(dictionary, viewCenterKey), E::nilViewCenter);
     const double viewScale = requireValue<X>(

@@ -300,6 +300,16 @@ TEST(CompositionDocumentDictionary, KeysAreCheckedInReadingOrder)
     EXPECT_EQ(errorOf<CompositionDictionaryError>(
                   [&] { std::ignore = compositionDocumentFromDictionary(badComposition, idMap, sandbox.services()); }),
         CompositionDictionaryError::nilCanvasFrame);
+    // The project's canvas is bounded as well: neither 1e308 by 1e308 nor 0 by 0.
+    for (const QRectF& canvas : { QRectF(0, 0, 1e308, 1e308), QRectF(0, 0, 0, 0) }) {
+        const Dictionary outOfBounds = changingNested(written, u"composition", [&canvas](Dictionary composition) {
+            return with(std::move(composition), QStringLiteral("canvasFrame"), ArchiveObject::boxed(canvas));
+        });
+        EXPECT_EQ(errorOf<CompositionDictionaryError>(
+                      [&] { std::ignore = compositionDocumentFromDictionary(outOfBounds, idMap, sandbox.services()); }),
+            CompositionDictionaryError::nilCanvasFrame)
+            << canvas.width();
+    }
 }
 
 TEST(CompositionDocumentDictionary, OptionalSettingsFallBackToTheirDefaults)

@@ -197,11 +197,6 @@ TEST(CompositionDictionary, ErrorsAndEmptyLayerList)
             with(written, QStringLiteral("type"), ArchiveObject::string(QStringLiteral("drawingSequence"))),
             E::incorrectType },
         { "no canvasFrame and no uuid", without(without(written, u"canvasFrame"), u"uuid"), E::nilCanvasFrame },
-        { "canvas of 1e308 by 1e308",
-            with(written, QStringLiteral("canvasFrame"), ArchiveObject::boxed(QRectF(0, 0, 1e308, 1e308))),
-            E::nilCanvasFrame },
-        { "canvas of 0 by 0", with(written, QStringLiteral("canvasFrame"), ArchiveObject::boxed(QRectF(0, 0, 0, 0))),
-            E::nilCanvasFrame },
         { "no uuid and no layers", without(without(written, u"uuid"), u"composedElements"), E::nilUUID },
         { "layers as a string",
             with(written, QStringLiteral("composedElements"), ArchiveObject::string(QStringLiteral("x"))),
@@ -210,6 +205,10 @@ TEST(CompositionDictionary, ErrorsAndEmptyLayerList)
     expectRefusals(cases, [&](const Dictionary& refused) {
         std::ignore = compositionFromDictionary(refused, idMap, sandbox.services());
     });
+    // A nested composition's canvas may be empty: drawing-product groups have none. Only a project's is bounded.
+    const Dictionary emptyCanvas
+        = with(written, QStringLiteral("canvasFrame"), ArchiveObject::boxed(QRectF(0, 0, 0, 0)));
+    EXPECT_EQ(compositionFromDictionary(emptyCanvas, idMap, sandbox.services()).canvasFrame, QRectF(0, 0, 0, 0));
 }
 
 TEST(CompositionDictionary, FailingSecondLayerKeepsTheFirstLayersEntries)

@@ -150,8 +150,11 @@ model::CompositionDocument readCompositionDocument(const ManagedCompositionDocum
     if (!captureType) {
         fail(ManagedModelError::captureTypeInvalid);
     }
+    // A project whose canvas (an absent one included) or view scale lies out of bounds is one no editor can show;
+    // a nested composition's canvas may be empty (drawing-product groups have none).
     const double viewScale = record.real("viewScale").value_or(0);
-    if (!model::CompositionDocument::isViewScaleWithinBounds(viewScale)) {
+    if (!model::CompositionDocument::isViewScaleWithinBounds(viewScale)
+        || !model::Composition::isCanvasFrameWithinBounds(compositionRecord->canvasFrame())) {
         fail(ManagedModelError::elementDocumentInvalid);
     }
     ElementCache elementCache;

@@ -99,16 +99,11 @@ model::Composition readComposition(
     if (!id) {
         fail(ManagedModelError::uuidNotFound);
     }
-    // A canvas out of bounds (an absent one included) makes the document that holds it one no editor can show.
-    const QRectF canvasFrame = record.canvasFrame();
-    if (!model::Composition::isCanvasFrameWithinBounds(canvasFrame)) {
-        fail(ManagedModelError::elementDocumentInvalid);
-    }
     std::vector<model::ComposedElement> layers;
     for (const auto& layer : layerRecords(record).value_or(LayerRecords {})) {
         layers.push_back(readComposedElement(*layer, elementCache, makeWorker));
     }
-    model::Composition composition(canvasFrame, std::move(layers), *id, record.string("propGuid"));
+    model::Composition composition(record.canvasFrame(), std::move(layers), *id, record.string("propGuid"));
     composition.persistentStoreId()->setObjectIdentifier(record.objectId());
     if (elementCache != nullptr) {
         elementCache->insert_or_assign(*id, model::ComposableElementWrapper(composition));

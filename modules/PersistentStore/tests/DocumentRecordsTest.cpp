@@ -76,8 +76,12 @@ TEST_F(DocumentRecords, AStoredViewScaleOutsideThePinchsBoundsFailsTheRead)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.viewScale);
         record->setValue("viewScale", c.viewScale);
-        const auto error = modelErrorOf([&] { std::ignore = readDrawingSequenceDocument(*record, sequence.value); });
-        EXPECT_EQ(error, c.read ? std::nullopt : std::optional(ManagedModelError::elementDocumentInvalid));
+        if (c.read) {
+            EXPECT_EQ(readDrawingSequenceDocument(*record, sequence.value).viewScale, c.viewScale);
+        } else {
+            EXPECT_EQ(modelErrorOf([&] { std::ignore = readDrawingSequenceDocument(*record, sequence.value); }),
+                ManagedModelError::elementDocumentInvalid);
+        }
     }
 }
 

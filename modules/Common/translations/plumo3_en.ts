@@ -87,7 +87,8 @@
     </message>
     <message>
         <source>gallery.export-missing-element.message</source>
-        <translation>This project could not be exported because at least one of its elements (an image, video or animation) could not be found. Open the project in the editor, fix or remove the missing elements, and try again.</translation>
+        <translation>Your project could not be exported because at least one element (an image, video, or animation) could
+not be found. Please open the project in the editor, fix or remove any missing elements, and try again.</translation>
     </message>
     <message>
         <source>gallery.import-failure.message</source>

@@ -59,6 +59,15 @@ public:
     QPointF viewCenter;
     double viewScale;
 
+    // The view scales a project keeps: above 0 and up to the largest. The editor's pinch has no bound of its own;
+    // this one lies beyond any gesture's reach, while damaged data gives huge, zero, negative or no numbers, which
+    // readers refuse.
+    static constexpr double largestViewScale = 1e6;
+    [[nodiscard]] static constexpr bool isViewScaleWithinBounds(double scale)
+    {
+        return scale > 0 && scale <= largestViewScale;
+    }
+
     // A copy with the view centre and scale replaced, sharing the store identifier; this document is unchanged.
     [[nodiscard]] CompositionDocument setViewCenterScale(const QPointF& center, double scale) const;
 

@@ -59,9 +59,8 @@ public:
     QPointF viewCenter;
     double viewScale;
 
-    // The view scales a project keeps: above 0 and up to the largest. The editor's pinch has no bound of its own;
-    // this one lies beyond any gesture's reach, while damaged data gives huge, zero, negative or no numbers, which
-    // readers refuse.
+    // The view scales a project keeps: above 0 and up to the largest. The editor's zoom stops at the largest, so
+    // what it saves always reads back; damaged data gives huge, zero, negative or no numbers, which readers refuse.
     static constexpr double largestViewScale = 1e6;
     [[nodiscard]] static constexpr bool isViewScaleWithinBounds(double scale)
     {

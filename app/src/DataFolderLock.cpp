@@ -1,13 +1,12 @@
 #include "App/DataFolderLock.hpp"
 
-#include <Common/Alert.hpp>
+#include "App/StartFailure.hpp"
+
 #include <Common/LocalizedString.hpp>
 
 #include <platform/files/StandardFolders.hpp>
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QMessageBox>
 
 namespace app {
 
@@ -49,9 +48,7 @@ std::optional<int> refuseStartUnlessHeld(const DataFolderLock& lock)
         exitCode = 1;
         break;
     }
-    common::installTranslations(*QCoreApplication::instance());
-    const auto alert = common::okayAlert(common::localizedString(QStringLiteral("alert.failure.title")), message);
-    alert->exec();
+    showStartAlert(message);
     return exitCode;
 }
 

@@ -14,6 +14,8 @@ enum class PersistentStoreError {
     deletingMainStoreNotPermitted,
     persistentStoreNotFound,
     persistentStoreUrlNotFound,
+    // A file of the store exists but cannot be written; the detail is its path.
+    storeFileNotWritable,
 };
 
 // "PersistentStoreError.<case>".

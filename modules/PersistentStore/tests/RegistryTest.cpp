@@ -149,12 +149,13 @@ TEST_F(Registry, AStoreWithAFileThatCannotBeWrittenIsRefusedNamingTheFile)
         bool mainStore;
     } cases[] {
         { "the main store's database", QStringLiteral("plumo3.sqlite"), true },
-        { "the main store's write-ahead log", QStringLiteral("plumo3.sqlite-wal"), true },
         { "a temporary store's database", temporary + QStringLiteral(".sqlite"), false },
+        { "a temporary store's write-ahead log", temporary + QStringLiteral(".sqlite-wal"), false },
         { "a temporary store's shared memory", temporary + QStringLiteral(".sqlite-shm"), false },
     };
     for (const auto& unwritable : cases) {
         SCOPED_TRACE(unwritable.name);
+        // Every store closed but the main one, which closes as it is opened again.
         reopen();
         if (!fileExists(unwritable.file)) {
             // As a process that died with the store open leaves it.

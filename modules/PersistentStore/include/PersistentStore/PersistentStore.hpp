@@ -69,8 +69,7 @@ struct PersistentStoreConfiguration {
 class PersistentStore {
 public:
     // Made on first use with the standard configuration; throws core_data_model::StoreLoadException when the
-    // main store cannot be opened, PersistentStoreException(storeFileNotWritable) naming a file of it that exists
-    // but cannot be written.
+    // main store cannot be opened.
     [[nodiscard]] static PersistentStore& shared();
 
     explicit PersistentStore(PersistentStoreConfiguration configuration);
@@ -84,8 +83,7 @@ public:
     // The store of that container name, opened when it is not open yet; without a name a new store under
     // fresh UUID text. "plumo3" gives the main store. A name that is already open gives that store again,
     // never a second container on the same file. Throws core_data_model::StoreLoadException for a name that
-    // is neither "plumo3" nor UUID text, or a file that cannot be opened; PersistentStoreException
-    // (storeFileNotWritable) for a file that cannot be written.
+    // is neither "plumo3" nor UUID text, or a file that cannot be opened.
     QString openStore(const std::optional<QString>& name = std::nullopt);
     // The identifier of the open store of that container name; none when no such store is open.
     [[nodiscard]] std::optional<QString> openStoreIdentifier(const QString& containerName) const;

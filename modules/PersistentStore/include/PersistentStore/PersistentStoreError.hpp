@@ -14,7 +14,8 @@ enum class PersistentStoreError {
     deletingMainStoreNotPermitted,
     persistentStoreNotFound,
     persistentStoreUrlNotFound,
-    // A file of the store exists but cannot be written; the detail is its path.
+    // A file of a store being opened (the main store by shared() or the constructor, a temporary one by
+    // openStore) exists but cannot be written; the detail is its path.
     storeFileNotWritable,
 };
 

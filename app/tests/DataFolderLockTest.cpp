@@ -13,13 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QUuid>
 
 #include <filesystem>
@@ -87,19 +83,24 @@ TEST(DataFolderLock, ASecondStartSaysOneIsRunningAndLeavesTheFirstOnesFilesAlone
 {
     QTemporaryDir home;
     const FoldersOf folders(home.path());
+    // The folders of the application itself, as its entry point names them before it claims its data folder.
+    app::configureApplicationIdentity();
     const app::DataFolderLock first;
     ASSERT_EQ(first.state(), app::DataFolderLock::State::held);
     const std::filesystem::path temporary = platform::files::temporaryFolder().toStdString();
     const std::string uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString();
     const auto recording = temporary / (uuid + ".mov");
     const auto opened = platform::ui::ShareSheet::sharedCopiesFolder() / uuid / "Movie.mov";
-    for (const auto& path : { recording, opened }) {
+    const auto exporting = temporary / "export-Ab12Cd" / "media" / "Movie.mov";
+    const auto importing = temporary / "import-Ef34Gh" / "Holiday.plumo-cy";
+    for (const auto& path : { recording, opened, exporting, importing }) {
         touch(path);
     }
 
     EXPECT_TRUE(app_test::passesInProcessOfItsOwn(QStringLiteral("DataFolderLockSecondStart.*"), home.path()));
-    EXPECT_TRUE(std::filesystem::exists(recording));
-    EXPECT_TRUE(std::filesystem::exists(opened));
+    for (const auto& path : { recording, opened, exporting, importing }) {
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    }
 }
 
 TEST(DataFolderLockSecondStart, IsRefusedWithAnAlertBeforeTheCleanUps)
@@ -107,6 +108,7 @@ TEST(DataFolderLockSecondStart, IsRefusedWithAnAlertBeforeTheCleanUps)
     if (!app_test::isProcessOfItsOwn()) {
         GTEST_SKIP() << "run by DataFolderLock.ASecondStartSaysOneIsRunningAndLeavesTheFirstOnesFilesAlone";
     }
+    app::configureApplicationIdentity();
     const app::DataFolderLock lock;
     EXPECT_EQ(lock.state(), app::DataFolderLock::State::heldByAnotherInstance);
     const auto [exitCode, shown] = refusalWithItsAlert(lock);

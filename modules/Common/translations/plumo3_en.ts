@@ -42,6 +42,12 @@
 %1</translation>
     </message>
     <message>
+        <source>app.store-file-not-writable.message</source>
+        <translation>plumo3 cannot write to this file of its projects, so it could not keep your changes. Make the file writable and start plumo3 again:
+
+%1</translation>
+    </message>
+    <message>
         <source>drawing.frame-limit.message</source>
         <translation>Animations can't have more than %1 frames!</translation>
     </message>

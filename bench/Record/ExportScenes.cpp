@@ -220,6 +220,8 @@ std::vector<std::string> ffmpegExportCommand(
         graph.pop_back();
         command.insert(command.end(), { "-filter_complex", graph, "-map", below });
     }
+    // The overlays run to the longest input; the movie is the composition's length.
+    command.insert(command.end(), { "-frames:v", std::to_string(scene.frames) });
     const auto encoder = encoderArguments(output);
     command.insert(command.end(), encoder.begin(), encoder.end());
     return command;

@@ -4,6 +4,7 @@
 
 #include <Common/LocalizedString.hpp>
 #include <ComposerView/PickedDocument.hpp>
+#include <Corvale/WorkingFolders.hpp>
 #include <Model/MaskToolBuffers.hpp>
 #include <PersistentStore/PersistentStore.hpp>
 #include <Record/PreviewFiles.hpp>
@@ -39,6 +40,7 @@ void removeStaleExportFiles()
         platform::media::removeStalePartialFiles(folder);
         record::removeLeftoverPreviewFiles(folder);
         composer_view::removeLeftoverPickedCopies(platform::files::temporaryFolder());
+        corvale::removeWorkingFolders(platform::files::temporaryFolder());
         // What the last run handed to other applications; they have had their chance to read it.
         const auto copies = QString::fromStdString(platform::ui::ShareSheet::sharedCopiesFolder().string());
         if (const std::error_code error = platform::files::removeItemIfExists(copies)) {
@@ -46,6 +48,15 @@ void removeStaleExportFiles()
         }
     } catch (const platform::files::FilesException& error) {
         qWarning("stale exports: %s", error.what());
+    }
+}
+
+void removeWorkingFolders()
+{
+    try {
+        corvale::removeWorkingFolders(platform::files::temporaryFolder());
+    } catch (const platform::files::FilesException& error) {
+        qWarning("working folders: %s", error.what());
     }
 }
 
@@ -79,6 +90,7 @@ RunningApplication::RunningApplication(
     QObject::connect(&application, &QCoreApplication::aboutToQuit, this, [this] {
         scene_->saveStateRestorationActivity();
         delegate_.willTerminate(persistent_store::PersistentStore::shared());
+        removeWorkingFolders();
     });
     if (auto* gui = qobject_cast<QGuiApplication*>(&application)) {
         QObject::connect(gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {

@@ -35,22 +35,23 @@ DataFolderLock::DataFolderLock()
 
 std::optional<int> refuseStartUnlessHeld(const DataFolderLock& lock)
 {
-    QString message;
+    common::installTranslations(*QCoreApplication::instance());
+    std::unique_ptr<QMessageBox> alert;
     int exitCode = 0;
     switch (lock.state()) {
     case DataFolderLock::State::held:
         return std::nullopt;
     case DataFolderLock::State::heldByAnotherInstance:
-        message = common::localizedString(QStringLiteral("app.already-running.message"));
+        // Nothing failed: the running one is the one to use.
+        alert = common::noticeAlert(common::localizedString(QStringLiteral("app.already-running.message")));
         break;
     case DataFolderLock::State::folderNotWritable:
-        message = common::localizedString(QStringLiteral("app.data-folder-not-writable.message"))
-                      .arg(QDir::toNativeSeparators(lock.folder()));
+        alert = common::okayAlert(common::localizedString(QStringLiteral("alert.failure.title")),
+            common::localizedString(QStringLiteral("app.data-folder-not-writable.message"))
+                .arg(QDir::toNativeSeparators(lock.folder())));
         exitCode = 1;
         break;
     }
-    common::installTranslations(*QCoreApplication::instance());
-    const auto alert = common::okayAlert(common::localizedString(QStringLiteral("alert.failure.title")), message);
     alert->exec();
     return exitCode;
 }

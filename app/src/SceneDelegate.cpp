@@ -83,11 +83,16 @@ void SceneDelegate::willConnect(const std::optional<app_feature::UserActivity>& 
     if (services_.store != nullptr && services_.store->needsLegacyMigration()) {
         navigation_->gallery().performMigration = true;
     }
+    bool placed = false;
     if (services_.windowSettings != nullptr) {
         if (const std::optional<QByteArray> placement = services_.windowSettings->data(windowGeometryKey)) {
-            restorePlacement(*window_, *placement);
+            placed = restorePlacement(*window_, *placement);
         }
     }
+    if (!placed) {
+        fitFirstSize(*window_);
+    }
+    refitWhenFramed(*window_);
     window_->show();
     window_->raise();
     window_->activateWindow();

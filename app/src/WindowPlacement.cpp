@@ -1,6 +1,7 @@
 #include "App/WindowPlacement.hpp"
 
 #include <QDataStream>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QIODevice>
 #include <QScreen>
@@ -15,7 +16,9 @@ namespace {
 // Qt's own saveGeometry() is not used: its restoreGeometry() pushes a window down to leave room for a title bar
 // it assumes, so a window without one (no window manager, or one that draws none) came back lower each time.
 constexpr quint32 placementMagic = 0x706c6163; // "plac"
-constexpr quint16 placementVersion = 1;
+// Version 1 kept no frame.
+constexpr quint16 placementVersionWithoutFrame = 1;
+constexpr quint16 placementVersion = 2;
 
 qint64 overlapArea(const QRect& one, const QRect& other)
 {
@@ -37,6 +40,64 @@ QList<QRect> screensAvailableAreas()
     return areas;
 }
 
+// The frame the window manager drew; nothing while the window is not framed.
+QMargins frameOf(const QWidget& window)
+{
+    const QRect client = window.geometry();
+    const QRect frame = window.frameGeometry();
+    return { client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+        frame.bottom() - client.bottom() };
+}
+
+// Watches the window until its frame is known, then fits it once and goes.
+class FramedRefit : public QObject {
+public:
+    explicit FramedRefit(QWidget& window)
+        : QObject(&window)
+        , window_(window)
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+        case QEvent::ActivationChange:
+            refitOnceFramed();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void refitOnceFramed()
+    {
+        QWidget& window = window_;
+        const QMargins frame = frameOf(window);
+        if (!window.isVisible() || frame.isNull()) {
+            return;
+        }
+        window.removeEventFilter(this);
+        if (!window.isMaximized() && !window.isFullScreen()) {
+            const QRect fitted = fittedPlacement(window.geometry(), frame, screensAvailableAreas());
+            if (fitted != window.geometry()) {
+                window.setGeometry(fitted);
+            }
+        }
+        deleteLater();
+    }
+
+    // Its parent: it goes with the window.
+    QWidget& window_;
+};
+
 } // namespace
 
 QByteArray savedPlacement(const QWidget& window)
@@ -44,7 +105,7 @@ QByteArray savedPlacement(const QWidget& window)
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
     stream.setVersion(QDataStream::Qt_6_0);
-    stream << placementMagic << placementVersion << window.normalGeometry() << window.isMaximized();
+    stream << placementMagic << placementVersion << window.normalGeometry() << window.isMaximized() << frameOf(window);
     return bytes;
 }
 
@@ -56,30 +117,57 @@ bool restorePlacement(QWidget& window, const QByteArray& saved)
     quint16 version = 0;
     QRect normal;
     bool maximised = false;
+    QMargins frame = expectedFrame;
     stream >> magic >> version >> normal >> maximised;
-    if (stream.status() != QDataStream::Ok || magic != placementMagic || version != placementVersion
-        || !normal.isValid()) {
+    if (version == placementVersion) {
+        stream >> frame;
+    }
+    if (stream.status() != QDataStream::Ok || magic != placementMagic
+        || (version != placementVersion && version != placementVersionWithoutFrame) || !normal.isValid()) {
         return false;
     }
-    window.setGeometry(fittedPlacement(normal, screensAvailableAreas()));
+    window.setGeometry(fittedPlacement(normal, frame, screensAvailableAreas()));
     if (maximised) {
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
     }
     return true;
 }
 
-QRect fittedPlacement(const QRect& saved, const QList<QRect>& availableAreas)
+QSize firstSize(const QSize& preferred, const QMargins& frame, const QRect& availableArea)
+{
+    const QSize room = availableArea.size().shrunkBy(frame);
+    return preferred.boundedTo(room.expandedTo(QSize(1, 1)));
+}
+
+void fitFirstSize(QWidget& window)
+{
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+        window.resize(firstSize(window.size(), expectedFrame, primary->availableGeometry()));
+    }
+}
+
+void refitWhenFramed(QWidget& window)
+{
+    new FramedRefit(window); // a child of the window, gone once it has fitted it
+}
+
+QRect fittedPlacement(const QRect& saved, const QMargins& frame, const QList<QRect>& availableAreas)
 {
     if (availableAreas.isEmpty()) {
         return saved;
     }
-    const auto most = std::max_element(availableAreas.cbegin(), availableAreas.cend(),
-        [&saved](const QRect& one, const QRect& other) { return overlapArea(saved, one) < overlapArea(saved, other); });
-    const QRect& area = overlapArea(saved, *most) > 0 ? *most : availableAreas.first();
-    QRect fitted(saved.topLeft(), saved.size().boundedTo(area.size()));
+    const QRect framed = saved.marginsAdded(frame);
+    const auto most = std::max_element(
+        availableAreas.cbegin(), availableAreas.cend(), [&framed](const QRect& one, const QRect& other) {
+            return overlapArea(framed, one) < overlapArea(framed, other);
+        });
+    const QRect& area = overlapArea(framed, *most) > 0 ? *most : availableAreas.first();
+    // Never smaller than the frame itself, whatever the screen.
+    const QSize smallest(frame.left() + frame.right() + 1, frame.top() + frame.bottom() + 1);
+    QRect fitted(framed.topLeft(), framed.size().boundedTo(area.size()).expandedTo(smallest));
     fitted.moveLeft(std::clamp(fitted.left(), area.left(), area.right() - fitted.width() + 1));
     fitted.moveTop(std::clamp(fitted.top(), area.top(), area.bottom() - fitted.height() + 1));
-    return fitted;
+    return fitted.marginsRemoved(frame);
 }
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "App/Application.hpp"
 #include "App/DataFolderLock.hpp"
+#include "App/StartFailure.hpp"
 
 #include <platform/gpu/Application.hpp>
 #include <platform/web/WebEngineSetup.hpp>
@@ -25,7 +26,6 @@ int main(int argc, char** argv)
         return QApplication::exec();
     } catch (const std::exception& error) {
         // Without its store the application has nothing to show.
-        qCritical("plumo3 cannot open its projects: %s", error.what());
-        return 1;
+        return app::endFailedStart(error);
     }
 }

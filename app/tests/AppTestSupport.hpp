@@ -2,13 +2,19 @@
 
 #include <platform/async/MainQueue.hpp>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTimer>
 #include <QString>
 
 #include <chrono>
 #include <functional>
+#include <utility>
 
 namespace app_test {
 
@@ -43,6 +49,39 @@ inline std::pair<int, QString> runInProcessOfItsOwn(const QString& filter, const
         return { -1, QString::fromUtf8(process.readAll()) };
     }
     return { process.exitCode(), QString::fromUtf8(process.readAll()) };
+}
+
+// Runs `work`, which shows a modal alert until it is answered, pressing the alert's first button; gives what `work`
+// gave and the alert's text.
+template <typename Work> auto answeringItsAlert(Work work) -> std::pair<decltype(work()), QString>
+{
+    QString shown;
+    QTimer answerer;
+    answerer.setInterval(10);
+    QObject::connect(&answerer, &QTimer::timeout, [&shown] {
+        if (auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = alert->text();
+            alert->buttons().front()->click();
+        }
+    });
+    answerer.start();
+    auto result = work();
+    return { std::move(result), shown };
+}
+
+// Reads the process's output into `output` until `marker` is in it; false when the process ends or the time is up.
+inline bool waitForOutput(QProcess& process, QString& output, const QString& marker, std::chrono::milliseconds limit)
+{
+    const QDeadlineTimer deadline(limit);
+    while (!output.contains(marker)) {
+        if (process.state() == QProcess::NotRunning || deadline.hasExpired()
+            || !process.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+            output += QString::fromUtf8(process.readAll());
+            return output.contains(marker);
+        }
+        output += QString::fromUtf8(process.readAll());
+    }
+    return true;
 }
 
 } // namespace app_test

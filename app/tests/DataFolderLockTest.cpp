@@ -13,13 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QUuid>
 
 #include <filesystem>
@@ -60,15 +56,21 @@ void touch(const std::filesystem::path& path)
     file.write("x");
 }
 
-// Runs the refusal, pressing the button of the alert it shows; gives its exit code and the alert's text.
-std::pair<std::optional<int>, QString> refusalWithItsAlert(const app::DataFolderLock& lock)
+// What the refusal's alert showed.
+struct ShownAlert {
+    QString title;
+    QString text;
+};
+
+// Runs the refusal, pressing the button of the alert it shows; gives its exit code and the alert.
+std::pair<std::optional<int>, ShownAlert> refusalWithItsAlert(const app::DataFolderLock& lock)
 {
-    QString shown;
+    ShownAlert shown;
     QTimer closer;
     closer.setInterval(10);
     QObject::connect(&closer, &QTimer::timeout, [&shown] {
         if (auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown = alert->text();
+            shown = { alert->windowTitle(), alert->text() };
             alert->buttons().front()->click();
         }
     });
@@ -81,19 +83,24 @@ TEST(DataFolderLock, ASecondStartSaysOneIsRunningAndLeavesTheFirstOnesFilesAlone
 {
     QTemporaryDir home;
     const FoldersOf folders(home.path());
+    // The folders of the application itself, as its entry point names them before it claims its data folder.
+    app::configureApplicationIdentity();
     const app::DataFolderLock first;
     ASSERT_EQ(first.state(), app::DataFolderLock::State::held);
     const std::filesystem::path temporary = platform::files::temporaryFolder().toStdString();
     const std::string uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString();
     const auto recording = temporary / (uuid + ".mov");
     const auto opened = platform::ui::ShareSheet::sharedCopiesFolder() / uuid / "Movie.mov";
-    for (const auto& path : { recording, opened }) {
+    const auto exporting = temporary / "export-Ab12Cd" / "media" / "Movie.mov";
+    const auto importing = temporary / "import-Ef34Gh" / "Holiday.plumo-cy";
+    for (const auto& path : { recording, opened, exporting, importing }) {
         touch(path);
     }
 
     EXPECT_TRUE(app_test::passesInProcessOfItsOwn(QStringLiteral("DataFolderLockSecondStart.*"), home.path()));
-    EXPECT_TRUE(std::filesystem::exists(recording));
-    EXPECT_TRUE(std::filesystem::exists(opened));
+    for (const auto& path : { recording, opened, exporting, importing }) {
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    }
 }
 
 TEST(DataFolderLockSecondStart, IsRefusedWithAnAlertBeforeTheCleanUps)
@@ -101,6 +108,7 @@ TEST(DataFolderLockSecondStart, IsRefusedWithAnAlertBeforeTheCleanUps)
     if (!app_test::isProcessOfItsOwn()) {
         GTEST_SKIP() << "run by DataFolderLock.ASecondStartSaysOneIsRunningAndLeavesTheFirstOnesFilesAlone";
     }
+    app::configureApplicationIdentity();
     const app::DataFolderLock lock;
     EXPECT_EQ(lock.state(), app::DataFolderLock::State::heldByAnotherInstance);
     const auto [exitCode, shown] = refusalWithItsAlert(lock);
@@ -109,8 +117,9 @@ TEST(DataFolderLockSecondStart, IsRefusedWithAnAlertBeforeTheCleanUps)
         app::removeStaleExportFiles();
     }
     EXPECT_EQ(exitCode, 0);
-    EXPECT_EQ(shown, common::localizedString(QStringLiteral("app.already-running.message")));
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("plumo3 is already running"))) << shown.toStdString();
+    EXPECT_EQ(shown.text, common::localizedString(QStringLiteral("app.already-running.message")));
+    EXPECT_TRUE(shown.text.startsWith(QStringLiteral("plumo3 is already running"))) << shown.text.toStdString();
+    EXPECT_EQ(shown.title, QStringLiteral("Please Note")) << "a running instance is no failure";
 }
 
 TEST(DataFolderLock, AnUnwritableDataFolderIsNamedInAnAlertAndTheStartEndsWithCodeOne)
@@ -132,11 +141,12 @@ TEST(DataFolderLockUnwritable, SaysWhichFolderAndQuits)
     EXPECT_EQ(lock.state(), app::DataFolderLock::State::folderNotWritable);
     const auto [exitCode, shown] = refusalWithItsAlert(lock);
     EXPECT_EQ(exitCode, 1);
-    EXPECT_EQ(shown,
+    EXPECT_EQ(shown.text,
         common::localizedString(QStringLiteral("app.data-folder-not-writable.message"))
             .arg(QDir::toNativeSeparators(lock.folder())));
-    EXPECT_TRUE(shown.contains(platform::files::applicationSupportFolder())) << shown.toStdString();
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("plumo3 cannot write"))) << shown.toStdString();
+    EXPECT_TRUE(shown.text.contains(platform::files::applicationSupportFolder())) << shown.text.toStdString();
+    EXPECT_TRUE(shown.text.startsWith(QStringLiteral("plumo3 cannot write"))) << shown.text.toStdString();
+    EXPECT_EQ(shown.title, QStringLiteral("Something Went Wrong"));
 }
 
 TEST(DataFolderLock, TheHolderStartsAndReleasesTheFolderWhenItEnds)

@@ -20,7 +20,6 @@
 #include <platform/testing/BusyThreads.hpp>
 #include <platform/testing/WindowActivation.hpp>
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,21 +35,6 @@ namespace keys = common::StateRestorationKey;
 // What the recording process prints once its movie records.
 constexpr const char* recordingMarker = "the live recording runs";
 
-// Reads the process's output into `output` until `marker` is in it; false when the process ends or the time is up.
-bool waitForOutput(QProcess& process, QString& output, const QString& marker, std::chrono::milliseconds limit)
-{
-    const QDeadlineTimer deadline(limit);
-    while (!output.contains(marker)) {
-        if (process.state() == QProcess::NotRunning || deadline.hasExpired()
-            || !process.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
-            output += QString::fromUtf8(process.readAll());
-            return output.contains(marker);
-        }
-        output += QString::fromUtf8(process.readAll());
-    }
-    return true;
-}
-
 TEST(RecordingTermination, SigtermDuringALiveRecordingOnABusyMachineSavesAndExits)
 {
     QTemporaryDir home;
@@ -58,7 +42,8 @@ TEST(RecordingTermination, SigtermDuringALiveRecordingOnABusyMachineSavesAndExit
     QProcess process;
     app_test::startInProcessOfItsOwn(process, QStringLiteral("RecordingTerminationRun.*"), home.path());
     QString output;
-    const bool recording = waitForOutput(process, output, QString::fromLatin1(recordingMarker), std::chrono::minutes(3));
+    const bool recording
+        = app_test::waitForOutput(process, output, QString::fromLatin1(recordingMarker), std::chrono::minutes(3));
     if (!recording) {
         process.kill();
         process.waitForFinished();

@@ -48,15 +48,31 @@ TEST(ApplicationStartUp, EmptiesWhatThePreviousRunLeftInTheTemporaryFolder)
     const auto unrelated = temporary / "notes.mov";
     const auto opened = platform::ui::ShareSheet::sharedCopiesFolder() / uuid / "Movie.mov";
     const auto picked = temporary / ("picked-" + uuid) / "Holiday.mov";
-    for (const auto& path : { recording, unrelated, opened, picked }) {
+    // The working folders of an export killed half-way, an import's copy and an earlier-generation import's masks.
+    const auto exporting = temporary / "export-Ab12Cd" / "media" / "Movie.mov";
+    const auto importing = temporary / ("import-" + uuid) / "Holiday.plumo-cy";
+    const auto masks = temporary / "earlier-masks-Xy34Zw" / "mask.png";
+    const auto nearNames = { temporary / "exported" / "notes.mov", temporary / "export-notes.txt" };
+    for (const auto& path : { recording, unrelated, opened, picked, exporting, importing, masks }) {
+        touch(path);
+    }
+    for (const auto& path : nearNames) {
         touch(path);
     }
     app::removeStaleExportFiles();
     EXPECT_FALSE(std::filesystem::exists(recording));
     EXPECT_FALSE(std::filesystem::exists(picked.parent_path()));
     EXPECT_FALSE(std::filesystem::exists(platform::ui::ShareSheet::sharedCopiesFolder()));
+    for (const auto& working :
+        { exporting.parent_path().parent_path(), importing.parent_path(), masks.parent_path() }) {
+        EXPECT_FALSE(std::filesystem::exists(working)) << working;
+    }
     EXPECT_TRUE(std::filesystem::exists(unrelated));
     std::filesystem::remove(unrelated);
+    for (const auto& path : nearNames) {
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+        std::filesystem::remove(path);
+    }
 }
 
 TEST(ApplicationStartUp, TheCommandLineNamesTheActivityToRestore)

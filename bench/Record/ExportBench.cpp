@@ -1,9 +1,10 @@
 // Exporting green-screen compositions to H.264 at preset medium, CRF 20: the offline movie writer (run as the
 // Record_export tool, a process of its own) beside the ffmpeg command line doing the same work (chromakey,
-// overlay, libx264 at the same settings, same clips, the green screen decoded once and split) and beside the
-// encoder alone (libx264 at the export's settings fed each export's own finished frames raw: the floors) and the
-// clips' decoders alone, interleaved in rounds (ffmpeg, ours, the encoder twice, the decoders) in one run. Each
-// tool's wall time, CPU time (user + system) and peak resident memory are medians over the rounds; the ratios
+// overlay, libx264 at the same settings, same clips, a green screen shared by the layers decoded once and split)
+// and beside the encoder alone (libx264 at the export's settings fed each export's own finished frames raw: the
+// floors) and the clips' decoders alone, interleaved in rounds (ffmpeg, ours, the encoder twice, the decoders) in
+// one run. The keyed layers of a scene share one clip ("SharedClip"), or each plays its own ("DistinctClips").
+// Each tool's wall time, CPU time (user + system) and peak resident memory are medians over the rounds; the ratios
 // divide ours by ffmpeg's or either by its floor, except the speed-up, which is ffmpeg's wall time over ours, and
 // the path's, which is ours less the decoders over our floor. The load average is read before and after each scene.
 // PLUMO_EXPORT_FRAMES (300) and PLUMO_EXPORT_PAIRS (3 rounds) shorten a run while trying things out.
@@ -34,6 +35,7 @@
 namespace {
 
 using export_bench::Background;
+using export_bench::KeyedClips;
 using export_bench::Layout;
 using export_bench::ProcessCost;
 using export_bench::Scene;
@@ -90,7 +92,7 @@ void ExportAgainstCommandLine(benchmark::State& state, Scene scene)
 {
     const int pairs = environmentNumber("PLUMO_EXPORT_PAIRS", 3);
     (void)export_bench::backgroundClip(scratch(), scene); // made before timing
-    (void)export_bench::greenScreenClip(scratch(), scene);
+    (void)export_bench::keyedClips(scratch(), scene);
     const auto theirMovie = scratch() / "ffmpeg.mov";
     const auto myMovie = scratch() / "plumo.mov";
     const auto ffmpeg = export_bench::ffmpegExportCommand(scene, scratch(), theirMovie);
@@ -379,8 +381,10 @@ void Conversion(benchmark::State& state)
 
 void registerScenes()
 {
-    const auto add = [](int layers, Layout layout, QSize size, Background background = Background::plain) {
+    const auto add = [](int layers, Layout layout, QSize size, Background background = Background::plain,
+                         KeyedClips clips = KeyedClips::shared) {
         Scene scene;
+        scene.clips = clips;
         scene.keyedLayers = layers;
         scene.layout = layout;
         scene.size = size;
@@ -395,6 +399,9 @@ void registerScenes()
     add(4, Layout::fullFrame, { 1920, 1080 });
     add(4, Layout::scaled, { 1920, 1080 });
     add(8, Layout::fullFrame, { 1920, 1080 });
+    // A clip of its own on each layer, as in a user's project.
+    add(4, Layout::fullFrame, { 1920, 1080 }, Background::plain, KeyedClips::distinct);
+    add(8, Layout::fullFrame, { 1920, 1080 }, Background::plain, KeyedClips::distinct);
     add(1, Layout::fullFrame, { 1280, 720 });
     add(1, Layout::fullFrame, { 3840, 2160 });
     // Backgrounds that are drawn, not passed through.

@@ -1,5 +1,7 @@
 #include "ExportScenes.hpp"
 
+#include <QPoint>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -75,6 +77,9 @@ std::string Scene::name() const
 {
     std::string text = std::to_string(keyedLayers) + (layout == Layout::scaled ? " scaled" : "") + " layers "
         + sizeText(size) + " " + std::to_string(frames) + " frames";
+    if (keyedLayers > 1) {
+        text += clips == KeyedClips::shared ? " SharedClip" : " DistinctClips";
+    }
     switch (background) {
     case Background::plain:
         return text;
@@ -109,17 +114,59 @@ std::filesystem::path backgroundClip(const std::filesystem::path& folder, const 
     return {};
 }
 
-// A moving picture in front of a green screen.
-std::filesystem::path greenScreenClip(const std::filesystem::path& folder, const Scene& scene)
+namespace {
+
+// A moving picture in front of a green screen, `scene` giving the clip's size and length.
+std::filesystem::path greenScreen(const std::filesystem::path& folder, const std::string& name, const Scene& scene,
+    const std::string& subjectSource, int subjectSide, QPoint start, int pixelsPerSecond, const ClipFormat& format)
 {
-    const int side = scene.size.height() * 2 / 3;
-    return generatedClip(folder, "greenscreen-" + sizeText(scene.size), scene,
-        "color=c=0x00FF00:size=" + sizeText(scene.size) + ":rate=" + std::to_string(scene.frameRate)
-            + ":duration=" + seconds(scene) + "[screen];testsrc=size=" + std::to_string(side) + "x"
-            + std::to_string(side) + ":rate=" + std::to_string(scene.frameRate) + ":duration=" + seconds(scene)
-            + "[subject];[screen][subject]overlay=x=" + std::to_string(scene.size.width() / 10) + "+"
-            + std::to_string(scene.size.width() / 32) + "*t:y=" + std::to_string(scene.size.height() / 6)
-            + ":shortest=1");
+    const std::string rate = ":rate=" + std::to_string(scene.frameRate) + ":duration=" + seconds(scene);
+    return generatedClip(folder, name, scene,
+        "color=c=0x00FF00:size=" + sizeText(scene.size) + rate + "[screen];" + subjectSource
+            + "=size=" + std::to_string(subjectSide) + "x" + std::to_string(subjectSide) + rate
+            + "[subject];[screen][subject]overlay=x=" + std::to_string(start.x()) + "+"
+            + std::to_string(pixelsPerSecond) + "*t:y=" + std::to_string(start.y()) + ":shortest=1",
+        format);
+}
+
+std::filesystem::path sharedGreenScreen(const std::filesystem::path& folder, const Scene& scene)
+{
+    return greenScreen(folder, "greenscreen-" + sizeText(scene.size), scene, "testsrc", scene.size.height() * 2 / 3,
+        { scene.size.width() / 10, scene.size.height() / 6 }, scene.size.width() / 32, {});
+}
+
+// The green screen of the keyed layer `index` when each has its own.
+std::filesystem::path distinctGreenScreen(const std::filesystem::path& folder, const Scene& scene, int index)
+{
+    static const std::string subjects[]
+        = { "testsrc", "testsrc2", "smptehdbars", "rgbtestsrc", "gradients", "smptebars", "yuvtestsrc", "pal75bars" };
+    Scene clip = scene;
+    clip.size = keyedClipSize(scene, index);
+    clip.frames = scene.frames + index * scene.frameRate / 2;
+    const ClipFormat format { index == 1 ? "yuv444p" : "yuv420p", "bt709", true };
+    const int width = clip.size.width();
+    const int height = clip.size.height();
+    return greenScreen(folder, "greenscreen-layer" + std::to_string(index) + "-" + sizeText(clip.size), clip,
+        subjects[index % std::size(subjects)], height * (2 + index % 3) / 6 / 2 * 2,
+        { width * (index % 4) / 5, height * (index % 3) / 6 }, width / 32 * (1 + index % 3), format);
+}
+
+} // namespace
+
+QSize keyedClipSize(const Scene& scene, int index)
+{
+    return scene.clips == KeyedClips::distinct && index == 2 ? QSize(1280, 720) : scene.size;
+}
+
+std::vector<std::filesystem::path> keyedClips(const std::filesystem::path& folder, const Scene& scene)
+{
+    std::vector<std::filesystem::path> clips;
+    for (int index = 0; index < scene.keyedLayers; ++index) {
+        clips.push_back(scene.clips == KeyedClips::shared
+                ? (index == 0 ? sharedGreenScreen(folder, scene) : clips.front())
+                : distinctGreenScreen(folder, scene, index));
+    }
+    return clips;
 }
 
 std::vector<std::string> ffmpegExportCommand(
@@ -133,11 +180,13 @@ std::vector<std::string> ffmpegExportCommand(
             + "[bg];";
         below = "[bg]";
     }
-    if (scene.keyedLayers > 0) {
-        command.insert(command.end(), { "-i", greenScreenClip(folder, scene).string() });
+    const auto clips = keyedClips(folder, scene);
+    const bool shared = scene.clips == KeyedClips::shared;
+    for (std::size_t index = 0; index < (shared ? std::min<std::size_t>(1, clips.size()) : clips.size()); ++index) {
+        command.insert(command.end(), { "-i", clips[index].string() });
     }
-    // Decoded once, keyed for each layer.
-    if (scene.keyedLayers > 1) {
+    // A shared clip is decoded once, keyed for each layer.
+    if (shared && scene.keyedLayers > 1) {
         graph += "[1:v]split=" + std::to_string(scene.keyedLayers);
         for (int index = 1; index <= scene.keyedLayers; ++index) {
             graph += "[g" + std::to_string(index) + "]";
@@ -151,12 +200,16 @@ std::vector<std::string> ffmpegExportCommand(
     const int halfHeight = scene.size.height() / 2;
     for (int index = 1; index <= scene.keyedLayers; ++index) {
         const std::string n = std::to_string(index);
-        std::string layer = (scene.keyedLayers > 1 ? "[g" + n + "]" : "[1:v]") + key;
+        std::string layer = (shared ? (scene.keyedLayers > 1 ? "[g" + n + "]" : "[1:v]") : "[" + n + ":v]") + key;
         std::string position;
+        if (scene.layout == Layout::fullFrame && keyedClipSize(scene, index - 1) != scene.size) {
+            layer += ",scale=" + std::to_string(scene.size.width()) + ":" + std::to_string(scene.size.height());
+        }
         if (scene.layout == Layout::scaled) {
             const int quarter = (index - 1) % 4;
             layer += ",scale=" + std::to_string(halfWidth) + ":" + std::to_string(halfHeight);
-            position = "=x=" + std::to_string(quarter % 2 * halfWidth) + ":y=" + std::to_string(quarter / 2 * halfHeight);
+            position
+                = "=x=" + std::to_string(quarter % 2 * halfWidth) + ":y=" + std::to_string(quarter / 2 * halfHeight);
         }
         graph += layer + "[k" + n + "];" + below + "[k" + n + "]overlay" + position + "[o" + n + "];";
         below = "[o" + n + "]";
@@ -167,6 +220,8 @@ std::vector<std::string> ffmpegExportCommand(
         graph.pop_back();
         command.insert(command.end(), { "-filter_complex", graph, "-map", below });
     }
+    // The overlays run to the longest input; the movie is the composition's length.
+    command.insert(command.end(), { "-frames:v", std::to_string(scene.frames) });
     const auto encoder = encoderArguments(output);
     command.insert(command.end(), encoder.begin(), encoder.end());
     return command;
@@ -194,9 +249,12 @@ std::vector<std::string> decodersAloneCommand(const Scene& scene, const std::fil
     std::vector<std::string> command { "ffmpeg", "-v", "error", "-threads", "1", "-i",
         backgroundClip(folder, scene).string() };
     std::vector<std::string> streams { "-map", "0:v" };
-    if (scene.keyedLayers > 0) {
-        command.insert(command.end(), { "-threads", "1", "-i", greenScreenClip(folder, scene).string() });
-        streams.insert(streams.end(), { "-map", "1:v" });
+    const auto clips = keyedClips(folder, scene);
+    const std::size_t decoded
+        = scene.clips == KeyedClips::shared ? std::min<std::size_t>(1, clips.size()) : clips.size();
+    for (std::size_t index = 0; index < decoded; ++index) {
+        command.insert(command.end(), { "-threads", "1", "-i", clips[index].string() });
+        streams.insert(streams.end(), { "-map", std::to_string(index + 1) + ":v" });
     }
     command.insert(command.end(), streams.begin(), streams.end());
     command.insert(command.end(), { "-f", "null", "-" });
@@ -208,7 +266,8 @@ std::vector<std::string> exportToolCommand(const std::filesystem::path& tool, co
 {
     std::vector<std::string> command { tool.string(), std::to_string(scene.keyedLayers),
         scene.layout == Layout::scaled ? "scaled" : "full", std::to_string(scene.size.width()),
-        std::to_string(scene.size.height()), std::to_string(scene.frames), folder.string(), output.string() };
+        std::to_string(scene.size.height()), std::to_string(scene.frames),
+        scene.clips == KeyedClips::shared ? "shared" : "distinct", folder.string(), output.string() };
     if (scene.background != Background::plain) {
         command.push_back(backgroundClip(folder, scene).string());
     }

@@ -26,10 +26,16 @@ enum class Background {
     scaledFrom720p, // a 1280 x 720 clip drawn up to the movie's size
 };
 
+enum class KeyedClips {
+    shared, // every keyed layer plays the same green screen: decoded once by either tool
+    distinct, // a clip of its own for each layer, differing in content, length, chroma format and size
+};
+
 struct Scene {
     int keyedLayers = 1;
     Layout layout = Layout::fullFrame;
     Background background = Background::plain;
+    KeyedClips clips = KeyedClips::shared;
     QSize size { 1920, 1080 };
     int frames = 300;
     int frameRate = 30;
@@ -46,13 +52,18 @@ constexpr float keyThreshold = 0.2F;
 constexpr float keySmoothing = 0.1F;
 double ffmpegDistance(float ours);
 
-// Clips of the scene's length, made once in `folder`: the background of the scene's kind, and the green screen
-// (the scene's size, 4:2:0, BT.709 and tagged so).
+// Clips made once in `folder`: the background of the scene's kind and the scene's length, and the green screen
+// of each keyed layer, all BT.709 and tagged so. Shared: one clip, the scene's size and length, 4:2:0. Distinct:
+// a moving picture of its own on each, at least the scene's length and each longer than the one before, 4:2:0
+// but for the second layer's 4:4:4 and the third's 1280 x 720, drawn up to the movie's size.
 std::filesystem::path backgroundClip(const std::filesystem::path& folder, const Scene& scene);
-std::filesystem::path greenScreenClip(const std::filesystem::path& folder, const Scene& scene);
+std::vector<std::filesystem::path> keyedClips(const std::filesystem::path& folder, const Scene& scene);
+// The size of a keyed layer's clip (index from 0).
+QSize keyedClipSize(const Scene& scene, int index);
 
 // The ffmpeg command line writing the scene to `output`, as an argument list (program first): the best one for the
-// work, so the green screen shared by the keyed layers is decoded once and split, as the export decodes it once.
+// work, so a green screen shared by the keyed layers is decoded once and split, as the export decodes it once, and
+// a clip smaller than the movie is keyed before it is scaled up.
 std::vector<std::string> ffmpegExportCommand(
     const Scene& scene, const std::filesystem::path& folder, const std::filesystem::path& output);
 

@@ -1,8 +1,9 @@
 // Writes one export scene with the offline movie writer, as a process of its own so that the benchmark measures its
 // CPU time and peak memory the way it measures the ffmpeg command line's:
-//   Record_export <keyed layers> full|scaled|drawn <width> <height> <frames> <clip folder> <output> [background clip]
+//   Record_export <keyed layers> full|scaled|drawn <width> <height> <frames> shared|distinct <clip folder> <output>
+//       [background clip]
 // ("drawn": full-frame layers, the background keyed by a colour none of its pixels has, so it is drawn, not passed
-// through as it is.)
+// through as it is. "shared": every keyed layer plays the same green screen; "distinct": each its own.)
 // Prints the dropped frame count; exits non-zero when the export fails. Needs a display (scripts/with-display).
 #include "ExportScenes.hpp"
 
@@ -80,12 +81,12 @@ model::Composition sceneComposition(const export_bench::Scene& scene, const std:
     const QRectF bounds(QPointF(0, 0), QSizeF(scene.size));
     const common::ChromaFilter greenKey(
         true, QColor(0, 255, 0), export_bench::keyThreshold, export_bench::keySmoothing);
+    const auto keyedClips = export_bench::keyedClips(folder, scene);
     std::vector<model::ComposedElement> layers;
     for (int index = 0; index <= scene.keyedLayers; ++index) {
         const bool keyed = index > 0;
         const model::VideoElement video(QUuid::createUuid(), bounds, static_cast<double>(ticks), {});
-        files.paths[video.id()]
-            = keyed ? export_bench::greenScreenClip(folder, scene) : background;
+        files.paths[video.id()] = keyed ? keyedClips[static_cast<std::size_t>(index - 1)] : background;
         const auto key = keyed ? std::optional(greenKey) : drawnBackground ? std::optional(keepingAll) : std::nullopt;
         layers.emplace_back(1, key, std::nullopt, video,
             QUuid::createUuid(), false, index, nullptr, nullptr,
@@ -100,8 +101,10 @@ model::Composition sceneComposition(const export_bench::Scene& scene, const std:
 
 int main(int argc, char** argv)
 {
-    if (argc != 8 && argc != 9) {
-        std::fprintf(stderr, "usage: %s <keyed layers> full|scaled|drawn <width> <height> <frames> <clips> <output> [background]\n",
+    if (argc != 9 && argc != 10) {
+        std::fprintf(stderr,
+            "usage: %s <keyed layers> full|scaled|drawn <width> <height> <frames> shared|distinct <clips> <output> "
+            "[background]\n",
             argv[0]);
         return 2;
     }
@@ -113,16 +116,18 @@ int main(int argc, char** argv)
     scene.layout = std::string(argv[2]) == "scaled" ? export_bench::Layout::scaled : export_bench::Layout::fullFrame;
     scene.size = QSize(std::stoi(argv[3]), std::stoi(argv[4]));
     scene.frames = std::stoi(argv[5]);
-    const std::filesystem::path folder = argv[6];
+    scene.clips
+        = std::string(argv[6]) == "distinct" ? export_bench::KeyedClips::distinct : export_bench::KeyedClips::shared;
+    const std::filesystem::path folder = argv[7];
 
     auto files = std::make_shared<ClipFiles>();
     worker::WorkerServices services; // video layers only: no image cache
     services.storedVideos = files;
-    const std::filesystem::path background = argc == 9 ? argv[8] : export_bench::backgroundClip(folder, scene);
+    const std::filesystem::path background = argc == 10 ? argv[9] : export_bench::backgroundClip(folder, scene);
     const auto composition
         = sceneComposition(scene, folder, background, std::string(argv[2]) == "drawn", *files, services);
     record::OfflineMovieSettings settings;
-    settings.outputPath = argv[7];
+    settings.outputPath = argv[8];
     settings.size = scene.size;
     settings.framesPerSecond = scene.frameRate;
     settings.crf = 20;

@@ -24,10 +24,15 @@ void configureApplicationIdentity();
 void removeMaskToolBuffers();
 
 // Removes what exports killed half-way, the recordings and exported movies of previews a previous run could not
-// clean up, the copies its share sheets opened in other applications and the copies of files picked for projects,
-// from the temporary folder (after configureApplicationIdentity, and only while holding the DataFolderLock: a
-// running instance may still be using them).
+// clean up, the copies its share sheets opened in other applications, the copies of files picked for projects and
+// the working folders of project exports and imports, from the temporary folder (after
+// configureApplicationIdentity, and only while holding the DataFolderLock: a running instance may still be using
+// them).
 void removeStaleExportFiles();
+
+// Removes the working folders of project exports and imports from the temporary folder, with the packages they
+// hold for share sheets still open (the DataFolderLock's holder only, as it quits).
+void removeWorkingFolders();
 
 // The services every screen stands on, once (after configureApplicationIdentity): the English texts, and the
 // persistent store as the source of every worker's and thumbnail's media. Throws the store's
@@ -39,8 +44,9 @@ void installServices(QCoreApplication& application);
 
 // The running application, from the launch sequence to the shown window (after configureApplicationIdentity):
 // the launch steps, the start-up clean-ups, the services, then the window with the last run's screens. Quitting
-// (Ctrl+Q, the last window closed, SIGTERM or SIGINT) saves the open screens and the main store; so does going
-// inactive for the screens. Throws the store's exception when the main store cannot be opened.
+// (Ctrl+Q, the last window closed, SIGTERM or SIGINT) saves the open screens and the main store and removes the
+// working folders of project exports and imports; going inactive saves the screens. Throws the store's exception
+// when the main store cannot be opened.
 class RunningApplication : public QObject {
     Q_OBJECT
 

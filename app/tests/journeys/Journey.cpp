@@ -1,6 +1,7 @@
 #include "Journey.hpp"
 
 #include "AppTestSupport.hpp"
+#include "HangWatchdog.hpp"
 
 #include <AppFeature/MainNavigationController.hpp>
 #include <ComposerView/ChooserTableViewController.hpp>
@@ -8,6 +9,7 @@
 #include <ComposerView/ComposerViewController.hpp>
 #include <GalleryView/GalleryViewController.hpp>
 #include <HelpView/WelcomeViewController.hpp>
+#include <Model/ComposableElementWrapper.hpp>
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/testing/ImageCompare.hpp>
@@ -47,7 +49,16 @@ bool isNotAJourneyStep()
 
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit)
 {
-    return platform::async::MainQueue::runUntil(condition, limit);
+    const QPointer<FailureAlertWatch> watch = FailureAlertWatch::current();
+    const auto failed = [&watch] { return watch != nullptr && !watch->failures().empty(); };
+    bool ended = false;
+    const bool met = platform::async::MainQueue::runUntil(
+        [&] {
+            ended = failed();
+            return ended || condition();
+        },
+        limit);
+    return met && !ended;
 }
 
 EnglishTexts::EnglishTexts()
@@ -59,23 +70,41 @@ EnglishTexts::EnglishTexts()
     }
     static const QRegularExpression argument(QStringLiteral("%L?\\d"));
     QXmlStreamReader reader(&source);
+    QString key;
     while (!reader.atEnd()) {
-        if (reader.readNext() == QXmlStreamReader::StartElement && reader.name() == QStringLiteral("translation")) {
+        if (reader.readNext() != QXmlStreamReader::StartElement) {
+            continue;
+        }
+        if (reader.name() == QStringLiteral("source")) {
+            key = reader.readElementText();
+        } else if (reader.name() == QStringLiteral("translation")) {
             // The words between the arguments are escaped; an argument ("%1") matches any text.
             QStringList words = reader.readElementText().split(argument);
             for (QString& part : words) {
                 part = QRegularExpression::escape(part);
             }
-            patterns_.emplace_back(QStringLiteral("^") + words.join(QStringLiteral("(.+)")) + QStringLiteral("$"),
-                QRegularExpression::DotMatchesEverythingOption);
+            translations_.push_back({ key,
+                QRegularExpression(QStringLiteral("^") + words.join(QStringLiteral("(.+)")) + QStringLiteral("$"),
+                    QRegularExpression::DotMatchesEverythingOption) });
         }
     }
 }
 
 bool EnglishTexts::contains(const QString& text) const
 {
-    return std::any_of(patterns_.begin(), patterns_.end(),
-        [&text](const QRegularExpression& pattern) { return pattern.match(text).hasMatch(); });
+    return std::any_of(translations_.begin(), translations_.end(),
+        [&text](const Translation& translation) { return translation.pattern.match(text).hasMatch(); });
+}
+
+QStringList EnglishTexts::keysOf(const QString& text) const
+{
+    QStringList keys;
+    for (const Translation& translation : translations_) {
+        if (translation.pattern.match(text).hasMatch()) {
+            keys << translation.key;
+        }
+    }
+    return keys;
 }
 
 AlertLog::AlertLog()
@@ -115,6 +144,89 @@ QStringList AlertLog::untranslated(const EnglishTexts& english) const
         }
     }
     return faults;
+}
+
+namespace {
+
+// The keys of the translations that tell of a failure: the failure titles and every message of something that
+// could not be done.
+const QRegularExpression failureKeys(QStringLiteral(
+    R"(^(alert\.failure\.title|migration\.alert\.title|privacy\.permission-(failure|denied)\.title)$)"
+    R"(|failure\.message$|unreadable\.message$|missing-element\.message$|not-writable\.message$)"
+    R"(|no-camera\.message$|already-running\.message$)"));
+
+} // namespace
+
+FailureAlertWatch::FailureAlertWatch()
+    : QObject(QCoreApplication::instance())
+{
+    qApp->installEventFilter(this);
+}
+
+FailureAlertWatch::~FailureAlertWatch()
+{
+    qApp->removeEventFilter(this);
+}
+
+FailureAlertWatch* FailureAlertWatch::current()
+{
+    return QCoreApplication::instance()->findChild<FailureAlertWatch*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+bool FailureAlertWatch::isFailure(const AlertLog::Alert& alert) const
+{
+    for (const QString& text : { alert.title, alert.text, alert.informativeText }) {
+        const QStringList keys = english_.keysOf(text);
+        if (std::any_of(keys.begin(), keys.end(), [](const QString& key) { return failureKeys.match(key).hasMatch(); })) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FailureAlertWatch::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* box = event->type() == QEvent::Show ? qobject_cast<QMessageBox*>(watched) : nullptr;
+    if (box == nullptr) {
+        return QObject::eventFilter(watched, event);
+    }
+    const AlertLog::Alert alert { box->windowTitle(), box->text(), box->informativeText() };
+    if (!isFailure(alert)) {
+        return QObject::eventFilter(watched, event);
+    }
+    const QStringList keys = english_.keysOf(alert.text) + english_.keysOf(alert.informativeText);
+    const bool expected = std::any_of(keys.begin(), keys.end(),
+        [this](const QString& key) { return std::find(expected_.begin(), expected_.end(), key) != expected_.end(); });
+    if (!expected) {
+        failures_.push_back(alert);
+        ADD_FAILURE() << "a failure alert showed, titled \"" << alert.title.toStdString() << "\": \""
+                      << alert.text.toStdString() << "\""
+                      << (alert.informativeText.isEmpty() ? std::string()
+                                                          : " (" + alert.informativeText.toStdString() + ")")
+                      << "; the journey ends here";
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+ExpectedFailureAlert::ExpectedFailureAlert(const char* messageKey)
+    : key_(QString::fromLatin1(messageKey))
+{
+    FailureAlertWatch* watch = FailureAlertWatch::current();
+    if (watch == nullptr) {
+        ADD_FAILURE() << "no failure alert watch for the expected alert " << messageKey;
+        return;
+    }
+    watch->expected_.push_back(key_);
+}
+
+ExpectedFailureAlert::~ExpectedFailureAlert()
+{
+    if (FailureAlertWatch* watch = FailureAlertWatch::current()) {
+        const auto found = std::find(watch->expected_.begin(), watch->expected_.end(), key_);
+        if (found != watch->expected_.end()) {
+            watch->expected_.erase(found);
+        }
+    }
 }
 
 EnglishAlertsExpected::~EnglishAlertsExpected()
@@ -288,6 +400,8 @@ void writeScreenshots(
 }
 
 RunningJourneyApp::RunningJourneyApp(Start start)
+    : watchdog_(std::make_unique<HangWatchdog>())
+    , failureAlerts_(std::make_unique<FailureAlertWatch>())
 {
     // The file dialogs are the application's own widgets, which keys reach.
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
@@ -380,6 +494,18 @@ void RunningJourneyApp::clickAddOption(composer_view::ChooserTableViewController
         }
     }
     ADD_FAILURE() << "the add menu has no option " << title.toStdString();
+}
+
+std::string kindOf(const model::ComposableElementWrapper& element)
+{
+    return element.isCameraElement() ? "camera"
+        : element.isVideoElement()   ? "movie"
+        : element.isImageElement()   ? "picture"
+        : element.isPDFElement()     ? "PDF"
+        : element.isTextElement()    ? "text"
+        : element.isDrawingSequence() ? "drawing"
+        : element.isComposition()    ? "nested project"
+                                     : "other";
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QFileDialog;
@@ -30,16 +31,22 @@ class ComposerViewController;
 namespace gallery_view {
 class GalleryViewController;
 }
+namespace model {
+class ComposableElementWrapper;
+}
 
 namespace journeys {
 
 using namespace std::chrono_literals;
 
+class HangWatchdog;
+
 // Journeys that run parts of themselves in processes of their own (in the home they give them) skip those parts
 // when the test program runs them otherwise.
 [[nodiscard]] bool isNotAJourneyStep();
 
-// Runs the events and the main queue until `condition` holds; the limit only catches hangs.
+// Runs the events and the main queue until `condition` holds; the limit only catches hangs. While a
+// FailureAlertWatch lives, false at once when it has seen an alert of a failure that was not expected.
 bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = 120s);
 
 // The English texts of the translation source, each as a pattern in which an argument ("%1") matches any text.
@@ -47,9 +54,15 @@ class EnglishTexts {
 public:
     EnglishTexts();
     [[nodiscard]] bool contains(const QString& text) const;
+    // The keys of the translations whose English the text is.
+    [[nodiscard]] QStringList keysOf(const QString& text) const;
 
 private:
-    std::vector<QRegularExpression> patterns_;
+    struct Translation {
+        QString key;
+        QRegularExpression pattern;
+    };
+    std::vector<Translation> translations_;
 };
 
 // Every message box the application shows while it lives: its title, text and informative text.
@@ -89,6 +102,49 @@ public:
 
 private:
     AlertLog log_;
+};
+
+// Fails the journey the moment an alert of a failure shows (one whose title or text is the English of a
+// translation of a failure), with its title and texts, unless the step expects it (ExpectedFailureAlert); from
+// then on every waitFor gives up at once instead of waiting for its limit. One lives with each RunningJourneyApp.
+class FailureAlertWatch : public QObject {
+public:
+    FailureAlertWatch();
+    ~FailureAlertWatch() override;
+    FailureAlertWatch(const FailureAlertWatch&) = delete;
+    FailureAlertWatch& operator=(const FailureAlertWatch&) = delete;
+
+    // The watch that lives, if one does.
+    [[nodiscard]] static FailureAlertWatch* current();
+
+    // The unexpected failure alerts shown so far.
+    [[nodiscard]] const std::vector<AlertLog::Alert>& failures() const { return failures_; }
+    // Whether an alert with this text is one of a failure.
+    [[nodiscard]] bool isFailure(const AlertLog::Alert& alert) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class ExpectedFailureAlert;
+
+    EnglishTexts english_;
+    std::vector<AlertLog::Alert> failures_;
+    // The translation keys of the failure alerts the steps expect now.
+    std::vector<QString> expected_;
+};
+
+// While it lives, the failure alert whose text is the English of `messageKey` (a key of the translations) is one
+// the step expects: it neither fails the journey nor ends the waits.
+class ExpectedFailureAlert {
+public:
+    explicit ExpectedFailureAlert(const char* messageKey);
+    ~ExpectedFailureAlert();
+    ExpectedFailureAlert(const ExpectedFailureAlert&) = delete;
+    ExpectedFailureAlert& operator=(const ExpectedFailureAlert&) = delete;
+
+private:
+    QString key_;
 };
 
 // The visible message box, if one is shown.
@@ -139,8 +195,15 @@ public:
         composer_view::ComposerViewController& editor);
 
 private:
+    // Declared first, so that they watch the application from its start to its end.
+    std::unique_ptr<HangWatchdog> watchdog_;
+    std::unique_ptr<FailureAlertWatch> failureAlerts_;
     std::unique_ptr<app::RunningApplication> running_;
 };
+
+// The kind of a layer's element as a user names it: "camera", "movie", "picture", "PDF", "text", "drawing" or
+// "nested project".
+[[nodiscard]] std::string kindOf(const model::ComposableElementWrapper& element);
 
 // Colours in CIE L*a*b* (D65) and the distance between them (CIE76).
 [[nodiscard]] double deltaE(const QColor& first, const QColor& second);

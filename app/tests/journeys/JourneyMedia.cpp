@@ -2,6 +2,7 @@
 
 #include <MediaTestClips.hpp>
 
+#include <ScannedPdf.hpp>
 #include <TestArchives.hpp>
 
 #include <platform/files/Zip.hpp>
@@ -9,10 +10,15 @@
 #include <platform/media/MovieWriter.hpp>
 
 #include <QDir>
+#include <QFile>
+#include <QFont>
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 
 #include <stdexcept>
+#include <vector>
 
 namespace journeys {
 
@@ -82,6 +88,87 @@ QString NestedProjectDocument::write(const QString& folder)
     zip.addBytes(QStringLiteral("plumo.data"),
         documentArchive({ sequence, composition(QStringLiteral("C"), { placed }) }));
     zip.close();
+    return path;
+}
+
+QString ColorStepsClip::write(const QString& folder)
+{
+    platform::media::MovieWriterSettings settings;
+    settings.outputPath = QDir(folder).filePath(QStringLiteral("color-steps.mov")).toStdString();
+    settings.size = size;
+    settings.crf = 12;
+    settings.preset = "ultrafast";
+    platform::media::MovieWriter writer(settings);
+    const int frames = static_cast<int>(seconds * 30);
+    for (int frame = 0; frame < frames; ++frame) {
+        auto buffer
+            = platform::gpu::PixelBuffer::create(size.width(), size.height(), platform::gpu::PixelBufferFormat::bgra32);
+        QImage picture(reinterpret_cast<uchar*>(buffer->baseAddress()), size.width(), size.height(),
+            static_cast<qsizetype>(buffer->bytesPerRow()), QImage::Format_ARGB32);
+        picture.fill(colors[static_cast<std::size_t>(frame * static_cast<int>(colors.size()) / frames)]);
+        if (!writer.appendVideoFrameRetrying(std::move(buffer), frame / 30.0, 400)) {
+            throw std::runtime_error("a frame of the colour steps clip was dropped");
+        }
+    }
+    return QString::fromStdString(writer.finish().string());
+}
+
+namespace {
+
+void drawPageWords(QPainter& painter, const QRectF& page, int pageNumber)
+{
+    const QRectF area(page.width() * ThreePagePdf::wordsArea.x(), page.height() * ThreePagePdf::wordsArea.y(),
+        page.width() * ThreePagePdf::wordsArea.width(), page.height() * ThreePagePdf::wordsArea.height());
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(static_cast<int>(area.height() * 0.7));
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Page %1").arg(pageNumber));
+}
+
+} // namespace
+
+QString ThreePagePdf::writeText(const QString& folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("pages.pdf"));
+    QPdfWriter writer(path);
+    writer.setResolution(72);
+    writer.setPageSize(QPageSize(QSizeF(pageSize), QPageSize::Point));
+    writer.setPageMargins(QMarginsF());
+    QPainter painter(&writer);
+    const QRectF page { QPointF(), QSizeF(pageSize) };
+    for (int index = 0; index < pageCount; ++index) {
+        if (index > 0) {
+            writer.newPage();
+        }
+        painter.fillRect(page, textPageColors[static_cast<std::size_t>(index)]);
+        drawPageWords(painter, page, index + 1);
+    }
+    if (!painter.end()) {
+        throw std::runtime_error("the text PDF cannot be written");
+    }
+    return path;
+}
+
+QString ThreePagePdf::writeScanned(const QString& folder)
+{
+    std::vector<QImage> scans;
+    for (int index = 0; index < pageCount; ++index) {
+        QImage scan(pageSize / 2, QImage::Format_RGB32);
+        scan.fill(scannedPageColors[static_cast<std::size_t>(index)]);
+        {
+            QPainter painter(&scan);
+            drawPageWords(painter, QRectF(scan.rect()), index + 1);
+        }
+        scans.push_back(std::move(scan));
+    }
+    const QByteArray pdf = common_test::scannedPdf(scans);
+    const QString path = QDir(folder).filePath(QStringLiteral("scanned.pdf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.flush()) {
+        throw std::runtime_error("the scanned PDF cannot be written");
+    }
     return path;
 }
 

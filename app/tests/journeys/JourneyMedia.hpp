@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+#include <array>
+
 namespace journeys {
 
 // A green screen with a red square in its middle third, as filmed in front of one.
@@ -42,6 +44,34 @@ struct NestedProjectDocument {
     static constexpr double seconds = 5;
 
     static QString write(const QString& folder);
+};
+
+// A movie of the canvas's shape whose picture changes colour twice: a third of its length in each colour.
+struct ColorStepsClip {
+    static constexpr QSize size { 320, 180 };
+    static constexpr double seconds = 1.5;
+    static inline const std::array<QColor, 3> colors { QColor(200, 40, 40), QColor(40, 170, 60), QColor(50, 70, 210) };
+
+    // Writes the clip (30 frames a second, H.264) and gives its path.
+    static QString write(const QString& folder);
+};
+
+// A PDF of three pages of the canvas's shape, each of its own colour, as a document and as a scan of one.
+struct ThreePagePdf {
+    static constexpr QSize pageSize { 640, 360 };
+    static constexpr int pageCount = 3;
+    // Where each page's words stand, as fractions of the page: clear of the middle, where its colour is read.
+    static constexpr QRectF wordsArea { 0.05, 0.05, 0.6, 0.25 };
+
+    // Pages of vector shapes and text, as a word processor prints them.
+    static inline const std::array<QColor, pageCount> textPageColors { QColor(250, 185, 200), QColor(185, 240, 195),
+        QColor(185, 205, 250) };
+    static QString writeText(const QString& folder);
+
+    // Pages that are each one JPEG picture, as a scanner makes them.
+    static inline const std::array<QColor, pageCount> scannedPageColors { QColor(240, 140, 40), QColor(130, 60, 160),
+        QColor(40, 150, 150) };
+    static QString writeScanned(const QString& folder);
 };
 
 // A corner of the screen in a picture of `size` showing the whole canvas.

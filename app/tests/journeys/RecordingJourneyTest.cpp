@@ -1,5 +1,6 @@
-// A live recording from the synthetic camera while the machine is busy: Stop ends it at once and the movie plays;
-// SIGTERM in the middle of one saves the project and quits within five seconds, and the next start finds it.
+// A live recording from the synthetic camera while the machine is busy: Stop ends it at once, the movie plays, its
+// picture lasts as long as its sound and never stands still for long; SIGTERM in the middle of one on a busy machine
+// saves the project and quits within five seconds, and the next start finds it.
 #include "AppTestSupport.hpp"
 #include "Journey.hpp"
 #include "JourneyOutputs.hpp"
@@ -21,6 +22,8 @@
 
 #include <platform/media/AssetProbe.hpp>
 #include <platform/media/MoviePlayer.hpp>
+#include <platform/media/VideoDecoder.hpp>
+#include <platform/testing/BusyThreads.hpp>
 #include <platform/ui/Button.hpp>
 
 #include <QDir>
@@ -41,24 +44,15 @@ namespace {
 using namespace journeys;
 using composer_view::ComposerViewController;
 
-// Eight threads that keep every core busy while they live.
-class BusyThreads {
-public:
-    BusyThreads()
-    {
-        for (int index = 0; index < 8; ++index) {
-            threads_.emplace_back([](const std::stop_token& stop) {
-                volatile std::uint64_t sum = 0;
-                while (!stop.stop_requested()) {
-                    sum = sum + 1;
-                }
-            });
-        }
-    }
+// Threads that keep every core busy beside the recording.
+constexpr int busyThreadCount = 8;
 
-private:
-    std::vector<std::jthread> threads_;
-};
+// How long the live recordings last: long enough for a stretch of lost picture to show among the frames.
+constexpr double recordedSeconds = 3;
+
+// The longest a recording's picture may stand still: the synthetic camera's bar moves at every frame, so a picture
+// that stays is frames lost, a few of which a loaded machine may drop.
+constexpr double longestStillPicture = 0.5;
 
 // The editor's recording toolbar while the camera is being recorded.
 record::CountdownToolbarViewController* recordingToolbar(const ComposerViewController& editor)
@@ -94,7 +88,7 @@ ComposerViewController* newProjectWithTheCamera(RunningJourneyApp& app)
     return editor;
 }
 
-// The capture button, the countdown, then a second of the camera recorded live.
+// The capture button, the countdown, then the camera recorded live for `recordedSeconds`.
 bool recordLive(ComposerViewController& editor)
 {
     platform::ui::Button* capture = editor.upperToolViewController().captureButton();
@@ -104,8 +98,85 @@ bool recordLive(ComposerViewController& editor)
     QTest::mouseClick(capture, Qt::LeftButton);
     return waitFor([&] {
         const auto* toolbar = recordingToolbar(editor);
-        return toolbar != nullptr && toolbar->stopButton()->isVisible() && toolbar->timeLabelView()->tick() > common::Constants::ticksPerSecond;
+        return toolbar != nullptr && toolbar->stopButton()->isVisible()
+            && toolbar->timeLabelView()->tick() > recordedSeconds * common::Constants::ticksPerSecond;
     });
+}
+
+// The movie's pictures, small, with the times they show from: each as 16 × 9 blocks of its mean colours.
+struct MoviePictures {
+    std::vector<double> times;
+    std::vector<QImage> blocks;
+    double frameSeconds = 0;
+    double end = 0;
+};
+
+MoviePictures decodeEveryFrame(const QString& movie)
+{
+    MoviePictures pictures;
+    platform::media::VideoDecoder decoder(movie.toStdString(), QSize(160, 90));
+    pictures.frameSeconds = decoder.frameRate() > 0 ? 1 / decoder.frameRate() : 0;
+    auto frame = decoder.frameAt(0);
+    // The frame after it follows only a frame asked for at its own time.
+    if (frame && frame->time > 0) {
+        frame = decoder.frameAt(frame->time);
+    }
+    for (; frame && frame->pixels; frame = decoder.frameAfterLast()) {
+        pictures.times.push_back(frame->time);
+        pictures.blocks.push_back(
+            frame->pixels->toImage().scaled(16, 9, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    if (!pictures.times.empty()) {
+        pictures.end = pictures.times.back() + pictures.frameSeconds;
+    }
+    return pictures;
+}
+
+bool samePicture(const QImage& first, const QImage& second)
+{
+    for (int y = 0; y < first.height(); ++y) {
+        for (int x = 0; x < first.width(); ++x) {
+            if (deltaE(first.pixelColor(x, y), second.pixelColor(x, y)) > 8) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The longest stretch of the movie over which its picture does not change, and where it begins.
+std::pair<double, double> longestStill(const MoviePictures& pictures)
+{
+    std::pair<double, double> longest { 0, 0 };
+    std::size_t since = 0;
+    for (std::size_t index = 1; index <= pictures.times.size(); ++index) {
+        if (index < pictures.times.size() && samePicture(pictures.blocks[since], pictures.blocks[index])) {
+            continue;
+        }
+        const double until = index < pictures.times.size() ? pictures.times[index] : pictures.end;
+        if (until - pictures.times[since] > longest.first) {
+            longest = { until - pictures.times[since], pictures.times[since] };
+        }
+        since = index;
+    }
+    return longest;
+}
+
+// A live recording's movie: its picture as long as its sound, within a frame, and moving throughout.
+void expectPictureWithTheSound(const QString& movie)
+{
+    const platform::media::AssetProperties properties = platform::media::probeAsset(movie.toStdString());
+    ASSERT_FALSE(properties.audioTracks.empty()) << "the recording keeps the microphone's sound";
+    const MoviePictures pictures = decodeEveryFrame(movie);
+    ASSERT_GT(pictures.times.size(), 1U) << "the recording's frames decode";
+    const double sound = properties.audioTracks.front().duration;
+    EXPECT_NEAR(pictures.end, sound, pictures.frameSeconds + 1e-3)
+        << "the recording's picture lasts " << pictures.end << " s and its sound " << sound
+        << " s: picture was lost from the recording on the busy machine";
+    const auto [still, from] = longestStill(pictures);
+    EXPECT_LT(still, longestStillPicture) << "the recording's picture stands still for " << still << " s from " << from
+                                          << " s of its " << pictures.end
+                                          << " s: the camera's frames were lost on the busy machine";
 }
 
 TEST(RecordingJourney, StopEndsALiveRecordingUnderLoadAtOnceAndTheMoviePlays)
@@ -114,7 +185,7 @@ TEST(RecordingJourney, StopEndsALiveRecordingUnderLoadAtOnceAndTheMoviePlays)
     RunningJourneyApp app;
     ComposerViewController* editor = newProjectWithTheCamera(app);
     ASSERT_NE(editor, nullptr);
-    std::optional<BusyThreads> busy(std::in_place);
+    std::optional<platform::testing::BusyThreads> busy(std::in_place, busyThreadCount);
     ASSERT_TRUE(recordLive(*editor)) << "recording from the camera after the countdown";
     writeScreenshots(app.window(), QStringLiteral("journey-live-recording"));
 
@@ -134,12 +205,12 @@ TEST(RecordingJourney, StopEndsALiveRecordingUnderLoadAtOnceAndTheMoviePlays)
     auto* toolbar = dynamic_cast<record::PreviewVideoToolbarViewController*>(preview->toolbarViewController().get());
     ASSERT_NE(canvas, nullptr);
     ASSERT_NE(toolbar, nullptr);
-    const auto recordedSeconds = [canvas] {
+    const auto loadedSeconds = [canvas] {
         const auto& player = canvas->playerView()->player();
         const auto item = player ? player->currentItem().value() : nullptr;
         return item ? item->duration() : 0.0;
     };
-    ASSERT_TRUE(waitFor([&] { return recordedSeconds() > 0.5; })) << "the movie loads with the recorded second";
+    ASSERT_TRUE(waitFor([&] { return loadedSeconds() > recordedSeconds - 0.5; })) << "the movie loads with what was recorded";
     ASSERT_TRUE(playFromReadySheet(*toolbar));
     EXPECT_TRUE(waitFor([&] { return canvas->playerView()->player()->currentTime() > 0.3; })) << "the movie plays";
     busy.reset();
@@ -151,9 +222,10 @@ TEST(RecordingJourney, StopEndsALiveRecordingUnderLoadAtOnceAndTheMoviePlays)
     const platform::media::AssetProperties properties = platform::media::probeAsset(movie.toStdString());
     EXPECT_TRUE(properties.playable);
     EXPECT_TRUE(properties.hasVideo);
-    EXPECT_GT(properties.duration, 0.5);
+    EXPECT_GT(properties.duration, recordedSeconds - 0.5);
     EXPECT_LT(properties.duration, secondsAtStop + 1) << "Stop ends the movie within a second, busy as the machine is";
     EXPECT_TRUE(hasPictureFrames(movie.toStdString(), properties.duration)) << "its frames decode";
+    expectPictureWithTheSound(movie);
 
     EXPECT_TRUE(leavePreview(toolbar->doneButton(), [&] {
         return editor->presentedViewController() == nullptr && !editor->isRecording();
@@ -167,10 +239,12 @@ QString recordingMarker()
     return QDir(qEnvironmentVariable(app_test::homeVariable)).filePath(QStringLiteral("recording"));
 }
 
-TEST(RecordingJourney, SigtermDuringALiveRecordingSavesAndQuitsWithinFiveSeconds)
+TEST(RecordingJourney, SigtermDuringALiveRecordingOnABusyMachineSavesAndQuitsWithinFiveSeconds)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
+    // Every core busy beside the recording, from its start until the process has gone.
+    const platform::testing::BusyThreads busy(busyThreadCount);
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(app_test::homeVariable), home.path());
@@ -229,39 +303,6 @@ TEST(RecordingJourneyChild, FindsTheProjectAgain)
     auto* editor = dynamic_cast<ComposerViewController*>(running.scene().navigationController()->topViewController());
     ASSERT_NE(editor, nullptr) << "the editor that was open comes back";
     EXPECT_TRUE(hasCameraLayer(*editor)) << "with the project's camera layer, saved before quitting";
-}
-
-} // namespace
-
-namespace {
-
-using journeys::AlertLog;
-using journeys::EnglishTexts;
-
-// The journeys' own check of alert texts: the failure alert of an export in the translations' words passes, and an
-// error's name or own words do not, even where a translation takes an argument.
-TEST(JourneyAlertCheck, ATranslatedFailurePassesAndAnErrorsNameIsCaught)
-{
-    const EnglishTexts english;
-    const struct {
-        const char* text;
-        bool passes;
-    } cases[] = {
-        { "Your video could not be exported. Please try again.", true },
-        { "There was a problem, and your project could not be exported. (RecordVideoError.writerFailed: disk full)",
-            false },
-        { "RecordVideoError.writerFailed: the encoder refused the frame", false },
-        { "The file could not be read: PreviewVideoError.unknownExportError", false },
-        { "std::bad_function_call", false },
-    };
-    for (const auto& each : cases) {
-        AlertLog log;
-        QMessageBox alert(QMessageBox::NoIcon, QStringLiteral("Something Went Wrong"), QString::fromUtf8(each.text));
-        alert.show();
-        alert.hide();
-        ASSERT_EQ(log.shown().size(), 1U) << each.text;
-        EXPECT_EQ(log.untranslated(english).isEmpty(), each.passes) << each.text;
-    }
 }
 
 } // namespace

@@ -197,8 +197,7 @@ void ComposerAnimatedTransitioning::animateTransition(platform::ui::TransitionCo
 
 model::ComposedElement ComposerAnimatedTransitioning::temporaryLayer(const model::ComposableElementWrapper& element)
 {
-    static const worker::WorkerDispatch dispatch;
-    auto worker = dispatch.makeWorker(element);
+    auto worker = worker::WorkerDispatch::shared()->makeWorker(element);
     model::LoadableMap loadables;
     worker->addLoadables(0, loadables);
     for (const auto& [id, loadable] : loadables) {

@@ -41,11 +41,10 @@ platform::async::Promise<QByteArray> compositionThumbnail(const model::Compositi
 
 corvale::PackageServices standardPackageServices()
 {
-    static const worker::WorkerDispatch dispatch;
     corvale::PackageServices services {
         persistent_store::PersistentStore::shared(),
         common::Directories::shared(),
-        dispatch,
+        *worker::WorkerDispatch::shared(),
         platform::photos::FolderPhotoLibrary::standard(),
         [](const QString& name) { return sample_projects::SampleProjects::resourceBundle().path(name, std::nullopt); },
         platform::files::temporaryFolder(),

@@ -6,6 +6,7 @@ namespace codable {
 namespace {
 
 const QString aspectRatioKey = QStringLiteral("aspectRatio");
+const QString canvasFrameKey = QStringLiteral("canvasFrame");
 const QString cameraDeviceKey = QStringLiteral("cameraDevice");
 const QString cameraPositionKey = QStringLiteral("cameraPosition");
 const QString captureTypeKey = QStringLiteral("captureType");
@@ -105,7 +106,15 @@ template <> model::CompositionDocument JsonCoding<model::CompositionDocument>::r
     const auto videoFileFormat = reader.optionalValue(videoFileFormatKey, model::videoFileFormatFromJson);
     const QPointF viewCenter = reader.value(viewCenterKey, value_forms::pointFromJson);
     const double viewScale = reader.number(viewScaleKey);
+    if (!model::CompositionDocument::isViewScaleWithinBounds(viewScale)) {
+        reader.context().fail(JsonCodingError::dataCorrupted, viewScaleKey);
+    }
     model::Composition composition = reader.object(compositionKey, readAs<model::Composition>());
+    // The project's own canvas; a nested composition's may be empty (drawing-product groups have none).
+    if (!model::Composition::isCanvasFrameWithinBounds(composition.canvasFrame)) {
+        auto guard = reader.context().enter(compositionKey);
+        reader.context().fail(JsonCodingError::dataCorrupted, canvasFrameKey);
+    }
 
     // The position counts in the layers as the composition ordered them on reading.
     std::optional<model::ComposedElement> selected;

@@ -120,6 +120,9 @@ model::DrawingSequenceDocument JsonCoding<model::DrawingSequenceDocument>::read(
     const auto videoFileFormat = reader.optionalValue(videoFileFormatKey, model::videoFileFormatFromJson);
     const QPointF viewCenter = reader.value(viewCenterKey, value_forms::pointFromJson);
     const double viewScale = reader.number(viewScaleKey);
+    if (!model::DrawingSequenceDocument::isViewScaleWithinBounds(viewScale)) {
+        reader.context().fail(JsonCodingError::dataCorrupted, viewScaleKey);
+    }
     model::DrawingSequence drawingSequence = reader.object(drawingSequenceKey, readAs<model::DrawingSequence>());
     return model::DrawingSequenceDocument(std::move(drawingSequence), brushSize, eraserSize, std::move(fillColor),
         flowerInnerCurvePercent, flowerInnerRadiusPercent, flowerNumberOfPoints, flowerOuterCurvePercent, ghostAfter,

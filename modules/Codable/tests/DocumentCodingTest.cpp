@@ -100,6 +100,24 @@ struct KeyCase {
     std::optional<AnyError> error;
 };
 
+// Sets the value at a key, or at a key of the object under a key ("composition.canvasFrame").
+void setAt(QJsonObject& json, const QString& path, const QJsonValue& value)
+{
+    const qsizetype dot = path.indexOf(u'.');
+    if (dot < 0) {
+        json[path] = value;
+        return;
+    }
+    QJsonObject inner = json[path.left(dot)].toObject();
+    inner[path.mid(dot + 1)] = value;
+    json[path.left(dot)] = inner;
+}
+
+QJsonArray rectJson(QJsonValue x, QJsonValue y, QJsonValue width, QJsonValue height)
+{
+    return { QJsonArray { x, y }, QJsonArray { width, height } };
+}
+
 TEST(CompositionDocumentCoding, SettingsReadOnlyTheirRawValues)
 {
     const KeyCase cases[] = {
@@ -119,11 +137,26 @@ TEST(CompositionDocumentCoding, SettingsReadOnlyTheirRawValues)
         { "isLocked", 1, JsonCodingError::typeMismatch },
         { "viewCenter", QJsonArray { 1 }, JsonCodingError::valueNotFound },
         { "viewScale", QJsonValue::Null, JsonCodingError::valueNotFound },
+        { "viewScale", 1e308, JsonCodingError::dataCorrupted },
+        { "viewScale", -5, JsonCodingError::dataCorrupted },
+        { "viewScale", 0, JsonCodingError::dataCorrupted },
+        { "viewScale", model::CompositionDocument::largestViewScale, std::nullopt },
+        { "viewScale", 1e-3, std::nullopt },
+        { "composition.canvasFrame", rectJson(0, 0, 1e308, 1e308), JsonCodingError::dataCorrupted },
+        { "composition.canvasFrame", rectJson(0, 0, 0, 0), JsonCodingError::dataCorrupted },
+        { "composition.canvasFrame", rectJson(QStringLiteral("+Infinity"), QStringLiteral("+Infinity"), 0, 0),
+            JsonCodingError::dataCorrupted },
+        { "composition.canvasFrame", rectJson(0, 0, 65537, 1), JsonCodingError::dataCorrupted },
+        { "composition.canvasFrame", rectJson(0, 0, 1, 0.5), JsonCodingError::dataCorrupted },
+        { "composition.canvasFrame", rectJson(-1e308, 0, 1024, 576), JsonCodingError::dataCorrupted },
+        { "composition.canvasFrame", rectJson(-32768, -32768, 65536, 65536), std::nullopt },
+        { "composition.canvasFrame", rectJson(0, 0, 1, 1), std::nullopt },
     };
     for (const KeyCase& testCase : cases) {
-        SCOPED_TRACE(testCase.key);
+        SCOPED_TRACE(std::string(testCase.key) + " = "
+            + QJsonDocument(QJsonArray { testCase.value }).toJson(QJsonDocument::Compact).toStdString());
         QJsonObject json = documentJson({ 0 });
-        json[QLatin1String(testCase.key)] = testCase.value;
+        setAt(json, QLatin1String(testCase.key), testCase.value);
         const std::optional<Failure> failure = decodingFailure<model::CompositionDocument>(text(json));
         ASSERT_EQ(failure.has_value(), testCase.error.has_value());
         if (failure) {
@@ -192,9 +225,15 @@ TEST(DrawingSequenceDocumentCoding, ToolAndSelectionsReadTheirForms)
         { "selectedNodeAddresses", QJsonArray { QJsonValue(QJsonArray { 1, 0.5 }) }, JsonCodingError::dataCorrupted },
         { "selectedNodeAddresses", QJsonArray { 1 }, JsonCodingError::typeMismatch },
         { "fillColor", QJsonObject {}, CodableError::colorDecoderFailed },
+        { "viewScale", 1e6, JsonCodingError::dataCorrupted },
+        { "viewScale", model::DrawingSequenceDocument::largestViewScale + 0.5, JsonCodingError::dataCorrupted },
+        { "viewScale", 0, JsonCodingError::dataCorrupted },
+        { "viewScale", -5, JsonCodingError::dataCorrupted },
+        { "viewScale", model::DrawingSequenceDocument::largestViewScale, std::nullopt },
     };
     for (const KeyCase& testCase : cases) {
-        SCOPED_TRACE(testCase.key);
+        SCOPED_TRACE(std::string(testCase.key) + " = "
+            + QJsonDocument(QJsonArray { testCase.value }).toJson(QJsonDocument::Compact).toStdString());
         QJsonObject json = base;
         json[QLatin1String(testCase.key)] = testCase.value;
         const std::optional<Failure> failure = decodingFailure<model::DrawingSequenceDocument>(text(json));

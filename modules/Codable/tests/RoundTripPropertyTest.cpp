@@ -1,5 +1,6 @@
 #include "CodableTestSupport.hpp"
 
+#include <cmath>
 #include <limits>
 #include <random>
 
@@ -30,6 +31,24 @@ public:
     float floatNumber() { return std::uniform_real_distribution<float>(-1e3f, 1e3f)(engine_); }
     QPointF point() { return { number(), number() }; }
     QRectF rect() { return { number(), number(), std::abs(number()), std::abs(number()) }; }
+    // Any canvas a reader takes: its origin and sides within the bounds.
+    QRectF canvas()
+    {
+        const auto side = [this] {
+            return std::uniform_real_distribution<double>(
+                model::Composition::smallestCanvasSide, model::Composition::largestCanvasSide)(engine_);
+        };
+        const auto at = [this] {
+            return std::uniform_real_distribution<double>(
+                -model::Composition::largestCanvasSide, model::Composition::largestCanvasSide)(engine_);
+        };
+        return { at(), at(), side(), side() };
+    }
+    // A view scale above 0 and up to the largest.
+    double viewScale(double largest)
+    {
+        return std::uniform_real_distribution<double>(std::nextafter(0.0, 1.0), largest)(engine_);
+    }
     QUuid id()
     {
         const std::array<char, 16> random = bytes();
@@ -238,7 +257,7 @@ public:
         for (std::int64_t count = integer(0, depth == 0 ? 6 : 2); count > 0; --count) {
             layers.push_back(layer(depth));
         }
-        return model::Composition(rect(), std::move(layers), id(), maybe(text()));
+        return model::Composition(canvas(), std::move(layers), id(), maybe(text()));
     }
 
     model::CompositionDocument compositionDocument()
@@ -264,7 +283,7 @@ public:
             anyInteger(), std::move(selected), anyInteger(), maybe(text()), maybe(text()),
             maybe(oneOf(std::array { model::VideoCameraResolution::res4K, model::VideoCameraResolution::res1080p,
                 model::VideoCameraResolution::res720p, model::VideoCameraResolution::resVGA })),
-            maybe(oneOf(model::allVideoFileFormats)), point(), number());
+            maybe(oneOf(model::allVideoFileFormats)), point(), viewScale(model::CompositionDocument::largestViewScale));
     }
 
     model::DrawingSequenceDocument drawingSequenceDocument()
@@ -291,7 +310,8 @@ public:
                 model::DrawingToolType::brush, model::DrawingToolType::fill, model::DrawingToolType::rectangle,
                 model::DrawingToolType::ellipse, model::DrawingToolType::polygon, model::DrawingToolType::flower,
                 model::DrawingToolType::eraser, model::DrawingToolType::picker }),
-            maybe(text()), maybe(text()), maybe(oneOf(model::allVideoFileFormats)), point(), number());
+            maybe(text()), maybe(text()), maybe(oneOf(model::allVideoFileFormats)), point(),
+            viewScale(model::DrawingSequenceDocument::largestViewScale));
     }
 
 private:

@@ -131,6 +131,11 @@ std::unique_ptr<QMessageBox> okayAlert(const std::optional<QString>& title, cons
     return alert;
 }
 
+std::unique_ptr<QMessageBox> noticeAlert(const QString& message, std::function<void(QAbstractButton*)> handler)
+{
+    return okayAlert(localizedString(alert_keys::noticeTitle), message, std::move(handler));
+}
+
 void showPermissionAlert(const QString& message, std::function<void(PermissionAlertOutcome)> completion)
 {
     showPermissionAlert(AlertEnvironment::standard(), message, std::move(completion));

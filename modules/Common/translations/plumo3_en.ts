@@ -24,6 +24,10 @@
         <translation>Something Went Wrong</translation>
     </message>
     <message>
+        <source>alert.notice.title</source>
+        <translation>Please Note</translation>
+    </message>
+    <message>
         <source>alert.success.title</source>
         <translation>Done</translation>
     </message>
@@ -34,6 +38,12 @@
     <message>
         <source>app.data-folder-not-writable.message</source>
         <translation>plumo3 cannot write to its data folder, so it cannot keep your projects. Make this folder writable and start plumo3 again:
+
+%1</translation>
+    </message>
+    <message>
+        <source>app.store-file-not-writable.message</source>
+        <translation>plumo3 cannot write to this file of its projects, so it could not keep your changes. Make the file writable and start plumo3 again:
 
 %1</translation>
     </message>
@@ -83,7 +93,8 @@
     </message>
     <message>
         <source>gallery.export-missing-element.message</source>
-        <translation>This project could not be exported because at least one of its elements (an image, video or animation) could not be found. Open the project in the editor, fix or remove the missing elements, and try again.</translation>
+        <translation>Your project could not be exported because at least one element (an image, video, or animation) could
+not be found. Please open the project in the editor, fix or remove any missing elements, and try again.</translation>
     </message>
     <message>
         <source>gallery.import-failure.message</source>

@@ -65,9 +65,8 @@ const QString imageTypes[] = { QString::fromLatin1(Pasteboard::imageType), QStri
 
 LayerPasteboardServices LayerPasteboardServices::standard()
 {
-    static const worker::WorkerDispatch dispatch;
     return LayerPasteboardServices { platform::ui::systemPasteboard(), persistent_store::PersistentStore::shared(),
-        common::Directories::shared(), dispatch,
+        common::Directories::shared(), *worker::WorkerDispatch::shared(),
         platform::files::temporaryFolder() + QStringLiteral("/ComposedElementPasteboard"),
         [] { return app_settings::AppSettings::shared().defaultDuration(model::ComposableElementType::imageElement); },
         [] { return app_settings::AppSettings::shared().isChromaEnabledByDefault(); } };

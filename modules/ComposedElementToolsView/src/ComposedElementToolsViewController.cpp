@@ -67,7 +67,6 @@ bool isVideoLayer(const std::optional<model::ComposedElement>& layer)
 
 LayerPanelEnvironment LayerPanelEnvironment::standard()
 {
-    static const worker::WorkerDispatch dispatch;
     // One per panel, so that a split computed again stores its copy only once.
     auto splitStore = std::make_shared<worker::MainQueueSplitElementStore>([](const model::ComposedElement& layer) {
         return persistent_store::storedSplitCopy(persistent_store::PersistentStore::shared(), layer);
@@ -83,8 +82,8 @@ LayerPanelEnvironment LayerPanelEnvironment::standard()
         [](std::chrono::milliseconds delay, std::function<void()> work) {
             platform::async::MainQueue::asyncAfter(delay, std::move(work));
         },
-        [splitStore](const model::CompositionDocument& document) {
-            return worker::splittingSelectedComposedElement(document, dispatch, *splitStore);
+        [splitStore, dispatch = worker::WorkerDispatch::shared()](const model::CompositionDocument& document) {
+            return worker::splittingSelectedComposedElement(document, *dispatch, *splitStore);
         },
         [](const model::CompositionDocument& document) {
             persistent_store::PersistentStore::shared().updateCompositionDocument(document);

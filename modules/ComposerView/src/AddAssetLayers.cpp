@@ -431,19 +431,19 @@ AddAssetServices AddAssetServices::resolved() const
         };
     }
     if (!services.makeWorker) {
-        auto dispatch = std::make_shared<const worker::WorkerDispatch>();
+        const auto& dispatch = worker::WorkerDispatch::shared();
         services.makeWorker = [dispatch](const model::ComposableElementWrapper& element) {
             return dispatch->makeWorker(element);
         };
     }
     if (!services.convertCanvasClip) {
-        auto dispatch = std::make_shared<const worker::WorkerDispatch>();
+        const auto& dispatch = worker::WorkerDispatch::shared();
         services.convertCanvasClip = [dispatch](const fennic_model::FennicCanvasClip& clip) {
             return fennic_import::convertCanvasClip(clip, *dispatch);
         };
     }
     if (!services.readProp) {
-        auto dispatch = std::make_shared<const worker::WorkerDispatch>();
+        const auto& dispatch = worker::WorkerDispatch::shared();
         services.readProp = [dispatch](const asset_info::PropData& prop) {
             if (const QByteArray* bytes = prop.bytes()) {
                 return readPropLibraryV2(*bytes, *dispatch);

@@ -1,8 +1,8 @@
 #include <ComposerView/AppGroupCollectionViewController.hpp>
 
-#include <ComposerView/FennicCanvasClipAsset.hpp>
+#include <ComposerView/PickedDocument.hpp>
 
-#include <FennicImport/FennicDocumentReader.hpp>
+#include <Common/DocumentKind.hpp>
 
 #include <platform/async/MainQueue.hpp>
 #include <platform/ui/NamedAssets.hpp>
@@ -13,7 +13,6 @@
 namespace composer_view {
 
 using asset_info::AssetInfo;
-using asset_info::AssetParameter;
 
 namespace {
 
@@ -138,16 +137,14 @@ void AppGroupCollectionViewController::didSelectItem(int index)
         return;
     }
     const QString path = appGroupManager_->urls()[static_cast<std::size_t>(index)];
-    std::shared_ptr<const fennic_model::FennicCanvasClip> clip;
-    try {
-        clip = fennic_import::readFileCoordinated(path);
-    } catch (const std::exception&) {
-        // Not a document of the drawing product: nothing to add.
+    // The shared folder offers documents of the drawing product only; the folder's other files add nothing.
+    const std::optional<PickedDocument> picked = common::documentKind(path) == common::DocumentKind::drawingDocument
+        ? readPickedDocument(path, common::DocumentKind::drawingDocument)
+        : std::nullopt;
+    if (!picked) {
         return;
     }
-    addAssetSubject_.onNext(
-        AssetInfo { asset_info::AssetType::fnCanvasClip,
-            { AssetParameter::fnCanvasClip(std::make_shared<FennicCanvasClipAsset>(std::move(clip))) } });
+    addAssetSubject_.onNext(picked->assetInfo);
     if (shouldCloseAfterSelection_) {
         dismiss(true);
     }

@@ -46,9 +46,11 @@ std::optional<ComposerState> noState()
 // gesture's location. View points are canvas points times the fit factor (renderScale) and the view scale.
 model::CompositionDocument zoomed(const PanZoomToolState& tool, double pinch, QPointF location)
 {
-    const double k = 1 / (pinch * tool.startViewScale * tool.renderScale);
+    // Beyond the largest scale the project would be saved with a view no reader takes back.
+    const double scale = std::min(pinch * tool.startViewScale, model::CompositionDocument::largestViewScale);
+    const double k = 1 / (scale * tool.renderScale);
     model::CompositionDocument document = tool.document;
-    document.viewScale = pinch * tool.startViewScale;
+    document.viewScale = scale;
     document.viewCenter
         = QPointF(tool.startCanvasPoint.x() - (location.x() - tool.viewOffset.x()) * (tool.isMirrored ? -k : k),
             tool.startCanvasPoint.y() - (location.y() - tool.viewOffset.y()) * k);

@@ -186,10 +186,7 @@ platform::async::Promise<void> ComposedElementDurationViewController::hide()
 
 void ComposedElementDurationViewController::documentChanged(const model::CompositionDocument& document)
 {
-    if (!layerId_) {
-        return;
-    }
-    if (!document.selectedComposedElement || document.selectedComposedElement->id != *layerId_) {
+    if (layerId_ && !targetLayer(document)) {
         hide().catchError([](const std::exception_ptr&) { });
     }
 }
@@ -199,6 +196,12 @@ std::optional<model::ComposedElement> ComposedElementDurationViewController::tar
 {
     const auto& selected = document.selectedComposedElement;
     if (!selected || !layerId_ || selected->id != *layerId_) {
+        return std::nullopt;
+    }
+    // The selection is a copy of the layer: the layer itself must still be in the composition.
+    const auto& layers = document.composition.composedElements;
+    const QUuid id = *layerId_;
+    if (std::none_of(layers.begin(), layers.end(), [&id](const model::ComposedElement& each) { return each.id == id; })) {
         return std::nullopt;
     }
     return selected;

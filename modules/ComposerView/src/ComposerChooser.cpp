@@ -255,9 +255,8 @@ void ComposerViewController::acceptDroppedFiles()
 
 void ComposerViewController::showNoCameraAlert()
 {
-    openAlert(common::okayAlert(common::localizedString(QStringLiteral("alert.failure.title")),
-                  common::localizedString(QString::fromLatin1(noCameraMessageKey),
-                      QStringLiteral("Message for an alert that there is no camera to add to the project"))),
+    openAlert(common::noticeAlert(common::localizedString(QString::fromLatin1(noCameraMessageKey),
+                  QStringLiteral("Message for an alert that there is no camera to add to the project"))),
         view()->window() != nullptr ? view()->window() : view());
 }
 

@@ -4,6 +4,7 @@
 #include <ComposerView/ComposerViewController.hpp>
 
 #include <ComposerView/CanvasViewController.hpp>
+#include <ComposerView/ComposedElementDurationViewController.hpp>
 #include <ComposerView/ComposerCanvasViewManager.hpp>
 #include <ComposerView/ComposerError.hpp>
 #include <ComposerView/ComposerLowerToolViewController.hpp>
@@ -294,6 +295,8 @@ Promise<void> ComposerViewController::setEditingChromeHidden(
     isEditingChromeHidden_ = hidden;
     auto* overlay = canvasViewController_->overlayView();
     if (hidden) {
+        // The duration panel edits, so it goes with the rest of the editing chrome.
+        durationViewController_->hide().catchError([](std::exception_ptr error) { logDropped(error); });
         canvasViewController_->view()->setAttribute(Qt::WA_TransparentForMouseEvents, true);
         overlay->hide();
         lowerToolViewController_->toolButtonsView()->hide();

@@ -524,6 +524,11 @@ void ComposerViewController::subscribeToStates()
             }
         };
     };
+    // The duration panel acts on its layer: it closes once a state leaves that layer unselected or removes it
+    // (undo, delete). First, so that a new layer's panel below opens after the last one's closed.
+    states.subscribe(whileAlive([](ComposerViewController& self, const ComposerState& state) {
+        self.durationViewController_->documentChanged(state.document);
+    })).disposed(disposeBag_);
     // A new picture or camera layer asks for its duration.
     states.filter([](const ComposerState& state) { return state.lastMutation == ComposerStateMutation::addAsset; })
         .subscribe(whileAlive([](ComposerViewController& self, const ComposerState& state) {

@@ -4,10 +4,9 @@
 
 #include <Common/BoundedImageReader.hpp>
 #include <Common/Directories.hpp>
+#include <Common/DocumentKind.hpp>
 #include <FennicImport/FennicDocumentReader.hpp>
 #include <PersistentStore/MediaAssets.hpp>
-
-#include <platform/media/AssetProbe.hpp>
 
 #include <QDir>
 #include <QFile>
@@ -28,41 +27,18 @@ namespace {
 
 const QString pickedFolderPrefix = QStringLiteral("picked-");
 
-bool isPlayableMovie(const QString& path)
+std::optional<PickedDocument> readPdf(const QString& path)
 {
-    try {
-        const platform::media::AssetProperties properties = platform::media::probeAsset(path.toStdString());
-        return properties.playable && !properties.isPicture;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-} // namespace
-
-std::optional<PickedDocument> classifyPickedDocument(const QString& path)
-{
-    if (QFileInfo(path).fileName().isEmpty()) {
+    auto pdf = std::make_shared<QPdfDocument>();
+    if (pdf->load(path) != QPdfDocument::Error::None || pdf->pageCount() < 1) {
         return std::nullopt;
     }
-    const QUrl url = QUrl::fromLocalFile(path);
-    if (isPlayableMovie(path)) {
-        return PickedDocument { AssetInfo { AssetType::video,
-            { AssetParameter::avAsset(std::make_shared<persistent_store::MovieAssetObject>(path)),
-                AssetParameter::url(url) } } };
-    }
-    if (std::optional<QImage> image = common::readBoundedImage(path)) {
-        return PickedDocument { AssetInfo { AssetType::image,
-            { AssetParameter::image(std::make_shared<const QImage>(std::move(*image))), AssetParameter::url(url) } } };
-    }
-    auto pdf = std::make_shared<QPdfDocument>();
-    if (pdf->load(path) == QPdfDocument::Error::None) {
-        if (pdf->pageCount() < 1) {
-            return std::nullopt;
-        }
-        return PickedDocument { AssetInfo { AssetType::pdf,
-            { AssetParameter::pdfDocument(std::move(pdf)), AssetParameter::url(url) } } };
-    }
+    return PickedDocument { AssetInfo { AssetType::pdf,
+        { AssetParameter::pdfDocument(std::move(pdf)), AssetParameter::url(QUrl::fromLocalFile(path)) } } };
+}
+
+std::optional<PickedDocument> readDrawingDocument(const QString& path)
+{
     try {
         auto clip = std::make_shared<FennicCanvasClipAsset>(fennic_import::readFileCoordinated(path));
         return PickedDocument {
@@ -70,6 +46,39 @@ std::optional<PickedDocument> classifyPickedDocument(const QString& path)
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+} // namespace
+
+std::optional<PickedDocument> readPickedDocument(const QString& path, common::DocumentKind kind)
+{
+    const QUrl url = QUrl::fromLocalFile(path);
+    switch (kind) {
+    case common::DocumentKind::movie:
+        return PickedDocument { AssetInfo { AssetType::video,
+            { AssetParameter::avAsset(std::make_shared<persistent_store::MovieAssetObject>(path)),
+                AssetParameter::url(url) } } };
+    case common::DocumentKind::picture:
+        if (std::optional<QImage> image = common::readBoundedImage(path)) {
+            return PickedDocument { AssetInfo { AssetType::image,
+                { AssetParameter::image(std::make_shared<const QImage>(std::move(*image))), AssetParameter::url(url) } } };
+        }
+        return std::nullopt;
+    case common::DocumentKind::pdf:
+        return readPdf(path);
+    case common::DocumentKind::drawingDocument:
+        return readDrawingDocument(path);
+    }
+    return std::nullopt;
+}
+
+std::optional<PickedDocument> classifyPickedDocument(const QString& path)
+{
+    if (QFileInfo(path).fileName().isEmpty()) {
+        return std::nullopt;
+    }
+    const std::optional<common::DocumentKind> kind = common::documentKind(path);
+    return kind ? readPickedDocument(path, *kind) : std::nullopt;
 }
 
 std::optional<QString> copyPickedFile(const QString& source, const QString& temporaryFolder)

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -323,6 +324,42 @@ TEST_F(AppGroupGrid, EmptyListLoadsBehindTheIndicatorAndAFilledOneShowsAtOnce)
     EXPECT_EQ(published.size(), 2U);
     EXPECT_EQ(closeCalls, 0);
     EXPECT_TRUE(grid->view()->isVisible());
+}
+
+// The shared folder adds documents of the drawing product, known by what they hold; its other files add nothing,
+// a PDF of scanned pages (which the media probe takes for a movie) included.
+TEST_F(AppGroupGrid, OnlyDrawingDocumentsAddWhateverTheirNames)
+{
+    namespace samples = composer_view::testing;
+    const QString shared = folder.path();
+    const struct {
+        QString path;
+        bool adds;
+    } cases[] = {
+        { samples::writeDrawingDocument(shared, "scene.fn"), true },
+        { samples::writeDrawingDocument(shared, "scene.pdf", true), true },
+        { samples::writeScannedPdf(shared, "scan.pdf", 3), false },
+        { samples::writeScannedPdf(shared, "scan.fn", 3), false },
+        { samples::writeMovie(shared, "clip.mov"), false },
+        { samples::writeJpeg(shared, "picture.jpg", QSize(40, 30), Qt::red), false },
+    };
+    const auto manager = AppGroupManager::make({ shared, QString() });
+    ASSERT_NE(manager, nullptr);
+    show(manager, true);
+    ASSERT_TRUE(waitFor([this] { return grid->collectionView()->numberOfItems() == 6; }));
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.path.toStdString());
+        const auto& urls = manager->urls();
+        const auto found = std::find(urls.begin(), urls.end(), each.path);
+        ASSERT_NE(found, urls.end());
+        published.clear();
+        grid->didSelectItem(static_cast<int>(found - urls.begin()));
+        ASSERT_EQ(published.size(), each.adds ? 1U : 0U);
+        if (each.adds) {
+            EXPECT_EQ(published[0].assetType, asset_info::AssetType::fnCanvasClip);
+        }
+        EXPECT_TRUE(QFileInfo::exists(each.path)) << "the shared file stays";
+    }
 }
 
 } // namespace

@@ -236,6 +236,17 @@ TEST_F(CanvasInteractionTest, CtrlWheelZoomsAtThePointerAndMiddleDragPans)
     EXPECT_EQ(undoIndex(), before + 2);
 }
 
+TEST_F(CanvasInteractionTest, ZoomStopsAtTheLargestScaleAProjectKeeps)
+{
+    // Ninety notches would scale the view by 1.2^90, about 1.3e7: a project saved so would not read back.
+    platform::ui::testing::ctrlWheel(stage.canvas->view(), QPoint(560, 200), 90);
+    ASSERT_TRUE(stage.waitFor([](const ComposerState& state) {
+        return !state.hasScratchState() && state.lastMutation == ComposerStateMutation::viewCenterScale;
+    }));
+    EXPECT_DOUBLE_EQ(stage.viewModel->document().viewScale, model::CompositionDocument::largestViewScale);
+    EXPECT_TRUE(model::CompositionDocument::isViewScaleWithinBounds(stage.viewModel->document().viewScale));
+}
+
 TEST_F(CanvasInteractionTest, DoubleClickResetsTheSelectedLayersMotion)
 {
     stage.send(selecting(0));

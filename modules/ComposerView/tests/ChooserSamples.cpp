@@ -1,6 +1,7 @@
 #include "ChooserSamples.hpp"
 
 #include <MediaTestClips.hpp>
+#include <ScannedPdf.hpp>
 #include <TestArchives.hpp>
 
 #include <platform/files/Zip.hpp>
@@ -70,6 +71,18 @@ QString writePdf(const QString& folder, const QString& name, int pages)
     }
     painter.end();
     return path;
+}
+
+QString writeScannedPdf(const QString& folder, const QString& name, int pages)
+{
+    const QColor colours[] = { Qt::red, Qt::green, Qt::blue };
+    std::vector<QImage> scans;
+    for (int page = 0; page < pages; ++page) {
+        QImage scan(64, 48, QImage::Format_RGB32);
+        scan.fill(colours[page % 3]);
+        scans.push_back(scan);
+    }
+    return writeBytes(folder, name, common_test::scannedPdf(scans));
 }
 
 namespace {

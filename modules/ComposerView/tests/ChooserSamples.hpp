@@ -13,6 +13,9 @@ QString writeMovie(const QString& folder, const QString& name);
 QString writeJpeg(const QString& folder, const QString& name, QSize size, QColor color);
 // Two pages drawn by Qt, or none (a document whose page tree is empty).
 QString writePdf(const QString& folder, const QString& name, int pages);
+// A PDF as scanners write it: `pages` pages of one JPEG picture each, 64 x 48, red, green, blue, red... The media
+// probe takes it for a motion-JPEG movie.
+QString writeScannedPdf(const QString& folder, const QString& name, int pages);
 // A document of the drawing product holding one picture clip; disguised: its first word is the product's own.
 QString writeDrawingDocument(const QString& folder, const QString& name, bool disguised = false);
 // A document of the drawing product holding an animation of three frames at 12 a second.

@@ -374,27 +374,42 @@ TEST_F(ChooserMenu, PickedFilesArePublishedByWhatTheyHold)
 {
     const QString folder = picks.path();
     const QString jpeg = samples::writeJpeg(folder, "picture.jpg", QSize(40, 30), Qt::red);
+    const std::vector<AssetParameter::Kind> movieKinds { AssetParameter::Kind::avAsset, AssetParameter::Kind::url };
+    const std::vector<AssetParameter::Kind> pictureKinds { AssetParameter::Kind::image, AssetParameter::Kind::url };
+    const std::vector<AssetParameter::Kind> pdfKinds { AssetParameter::Kind::pdfDocument, AssetParameter::Kind::url };
     const struct {
         const char* name;
         QString path;
         std::optional<AssetType> type;
         std::vector<AssetParameter::Kind> kinds;
         bool copyRemoved;
+        int pages;
     } cases[] = {
-        { "movie", samples::writeMovie(folder, "clip.mov"), AssetType::video,
-            { AssetParameter::Kind::avAsset, AssetParameter::Kind::url }, false },
-        { "movie named like a picture", samples::writeMovie(folder, "movie.jpg"), AssetType::video,
-            { AssetParameter::Kind::avAsset, AssetParameter::Kind::url }, false },
-        { "picture", jpeg, AssetType::image, { AssetParameter::Kind::image, AssetParameter::Kind::url }, false },
-        { "pdf of two pages", samples::writePdf(folder, "two.pdf", 2), AssetType::pdf,
-            { AssetParameter::Kind::pdfDocument, AssetParameter::Kind::url }, false },
-        { "pdf without pages", samples::writePdf(folder, "none.pdf", 0), std::nullopt, {}, false },
+        { "movie", samples::writeMovie(folder, "clip.mov"), AssetType::video, movieKinds, false, 0 },
+        { "movie named like a picture", samples::writeMovie(folder, "movie.jpg"), AssetType::video, movieKinds, false,
+            0 },
+        { "picture", jpeg, AssetType::image, pictureKinds, false, 0 },
+        { "picture named like a movie", samples::writeJpeg(folder, "picture.mov", QSize(40, 30), Qt::red),
+            AssetType::image, pictureKinds, false, 0 },
+        { "pdf of two pages", samples::writePdf(folder, "two.pdf", 2), AssetType::pdf, pdfKinds, false, 2 },
+        { "pdf of two pages named like a picture", samples::writePdf(folder, "two.jpg", 2), AssetType::pdf, pdfKinds,
+            false, 2 },
+        // The media probe finds motion-JPEG in the scans; the file is still a PDF of its pages.
+        { "scanned pdf of three pages", samples::writeScannedPdf(folder, "scan.pdf", 3), AssetType::pdf, pdfKinds,
+            false, 3 },
+        { "scanned pdf named like a movie", samples::writeScannedPdf(folder, "scan.mp4", 3), AssetType::pdf,
+            pdfKinds, false, 3 },
+        { "pdf without pages", samples::writePdf(folder, "none.pdf", 0), std::nullopt, {}, false, 0 },
         { "drawing document", samples::writeDrawingDocument(folder, "drawing.fn"), AssetType::fnCanvasClip,
-            { AssetParameter::Kind::fnCanvasClip }, true },
+            { AssetParameter::Kind::fnCanvasClip }, true, 0 },
         { "disguised drawing document", samples::writeDrawingDocument(folder, "disguised.fn", true),
-            AssetType::fnCanvasClip, { AssetParameter::Kind::fnCanvasClip }, true },
-        { "junk", samples::writeBytes(folder, "notes.txt", "nothing to add"), std::nullopt, {}, false },
-        { "empty file name", folder + "/", std::nullopt, {}, false },
+            AssetType::fnCanvasClip, { AssetParameter::Kind::fnCanvasClip }, true, 0 },
+        { "drawing document named like a pdf", samples::writeDrawingDocument(folder, "drawing.pdf"),
+            AssetType::fnCanvasClip, { AssetParameter::Kind::fnCanvasClip }, true, 0 },
+        { "junk", samples::writeBytes(folder, "notes.txt", "nothing to add"), std::nullopt, {}, false, 0 },
+        { "junk named like a pdf", samples::writeBytes(folder, "notes.pdf", "nothing to add"), std::nullopt, {},
+            false, 0 },
+        { "empty file name", folder + "/", std::nullopt, {}, false, 0 },
     };
     show(true);
     for (const auto& test : cases) {
@@ -415,6 +430,11 @@ TEST_F(ChooserMenu, PickedFilesArePublishedByWhatTheyHold)
         EXPECT_EQ(kinds, test.kinds);
         if (kinds.size() == 2) {
             EXPECT_EQ(published[0].parameters[1], AssetParameter::url(QUrl::fromLocalFile(test.path)));
+        }
+        if (test.type == AssetType::pdf) {
+            const auto* document = published[0].parameters[0].payloadIf<asset_info::PdfDocumentPointer>();
+            ASSERT_NE(document, nullptr);
+            EXPECT_EQ((*document)->pageCount(), test.pages);
         }
         EXPECT_EQ(QFileInfo::exists(test.path), !test.copyRemoved);
         EXPECT_TRUE(menu->view()->isVisible()) << "the embedded menu stays";

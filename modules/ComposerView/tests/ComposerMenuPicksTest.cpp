@@ -1,11 +1,13 @@
 // Assets picked with the mouse in the editor's side panel become layers: a picture and a drawing-product scene
-// through the document picker, a drawing-product document from the shared folder. The camera asked for on a machine
-// without one is explained.
+// through the document picker, a drawing-product document from the shared folder, a scanned document picked or
+// dropped. A new picture's duration panel goes with its layer and when playback starts. The camera asked for on a
+// machine without one is explained.
 #include "ChooserSamples.hpp"
 #include "EditorStage.hpp"
 
 #include <ComposerView/AppGroupCollectionViewController.hpp>
 #include <ComposerView/AppGroupManager.hpp>
+#include <ComposerView/ComposedElementDurationViewController.hpp>
 #include <ComposerView/ChooserTableViewController.hpp>
 #include <ComposerView/ComposerTransformTool.hpp>
 #include <ComposerView/ComposerUpperToolViewController.hpp>
@@ -14,6 +16,7 @@
 #include <Common/LocalizedString.hpp>
 #include <ProjectSettings/CameraDevices.hpp>
 
+#include <platform/media/AudioOutput.hpp>
 #include <platform/media/CaptureSource.hpp>
 
 #include <platform/settings/UserDefaults.hpp>
@@ -123,6 +126,90 @@ TEST(ComposerMenuPicksTest, APictureDroppedOnTheEditorBecomesALayerAsThePickerMa
     EXPECT_TRUE(QFileInfo::exists(picture)) << "the dropped file is only read";
 }
 
+// A scanned document (its pages JPEG pictures, which the media probe takes for motion-JPEG frames) becomes a PDF
+// layer of its pages, picked or dropped, whatever its name says.
+TEST(ComposerMenuPicksTest, AScannedDocumentBecomesAPdfLayerOfItsPages)
+{
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QTemporaryDir folder;
+    const struct {
+        const char* name;
+        QString path;
+        bool dropped;
+    } cases[] = {
+        { "picked", composer_view::testing::writeScannedPdf(folder.path(), "scan.pdf", 3), false },
+        { "dropped", composer_view::testing::writeScannedPdf(folder.path(), "dropped.pdf", 3), true },
+        { "picked, named like a movie", composer_view::testing::writeScannedPdf(folder.path(), "scan.mp4", 3),
+            false },
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        MenuStage menu;
+        if (each.dropped) {
+            ASSERT_TRUE(platform::ui::testing::dropFiles(*menu.stage.editor->view(), { each.path }));
+        } else {
+            const auto answer = platform::ui::testing::pickInFileDialog(each.path);
+            menu.click(QStringLiteral("Open the Document Picker"));
+        }
+        const auto layer = menu.added();
+        ASSERT_TRUE(layer);
+        EXPECT_EQ(layer->element.videoElement(), nullptr);
+        const model::PDFElement* pdf = layer->element.pdfElement();
+        ASSERT_NE(pdf, nullptr);
+        EXPECT_EQ(pdf->pageCount, 3);
+        EXPECT_EQ(pdf->bounds.size(), QSizeF(64, 48)) << "a page is as large as its scan";
+        EXPECT_EQ(menu.saved.size(), 1U);
+    }
+}
+
+// The duration panel a new picture opens goes when the picture goes (undone, deleted) and when playback starts,
+// all from the keyboard: it never stays over the canvas without its layer, nor over a playing composition.
+TEST(ComposerMenuPicksTest, TheDurationPanelClosesWithItsLayerAndWhenPlaybackStarts)
+{
+    QTemporaryDir folder;
+    const QString picture = composer_view::testing::writeJpeg(folder.path(), "drop.jpg", QSize(64, 36), Qt::red);
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool plays;
+    } cases[] = {
+        { "undone", Qt::Key_Z, Qt::ControlModifier, false },
+        { "deleted", Qt::Key_Delete, Qt::NoModifier, false },
+        { "played", Qt::Key_Space, Qt::NoModifier, true },
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        MenuStage menu;
+        auto& editor = *menu.stage.editor;
+        editor.playbackServices.locateVideos = &composer_view_test::installedVideos;
+        editor.playbackServices.makeAudioOutput = &platform::media::makeNullAudioOutput;
+        ASSERT_TRUE(platform::ui::testing::dropFiles(*editor.view(), { picture }));
+        const auto layer = menu.added();
+        ASSERT_TRUE(layer);
+        const auto& panel = editor.durationViewController();
+        ASSERT_TRUE(waitFor([&] { return panel.isVisible(); })) << "a new picture asks for its duration";
+        const auto holdsLayer = [&] {
+            const auto& layers = editor.viewModel()->document().composition.composedElements;
+            return std::any_of(layers.begin(), layers.end(),
+                [&layer](const model::ComposedElement& other) { return other.id == layer->id; });
+        };
+
+        platform::testing::keyClickActive(editor.view(), each.key, each.modifiers);
+        if (each.plays) {
+            ASSERT_TRUE(waitFor([&] { return editor.isPlaying(); }));
+        } else {
+            ASSERT_TRUE(waitFor([&] { return !holdsLayer(); }));
+        }
+        EXPECT_TRUE(waitFor([&] { return !panel.isVisible() && panel.touchReportingView() == nullptr; }));
+        if (each.plays) {
+            EXPECT_TRUE(holdsLayer());
+            platform::testing::keyClickActive(editor.view(), Qt::Key_Space);
+            ASSERT_TRUE(waitFor([&] { return !editor.isPlaying(); }));
+        }
+    }
+}
+
 TEST(ComposerMenuPicksTest, AnAnimationFromTheSharedFolderBecomesALayer)
 {
     QTemporaryDir shared;
@@ -215,6 +302,7 @@ TEST(ComposerMenuPicksTest, TheCameraAskedForWithoutOneSaysWhyAndAddsNothing)
         return alert != nullptr;
     }));
     EXPECT_EQ(message, QStringLiteral("No camera was found. Connect a camera to add it to the project."));
+    EXPECT_EQ(alert->windowTitle(), QStringLiteral("Please Note")) << "a missing camera is no failure";
     QTest::keyClick(alert, Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return !alert || !alert->isVisible(); }));
     EXPECT_EQ(menu.stage.editor->viewModel()->document().composition.composedElements.size(), layers);

@@ -3,19 +3,18 @@
 #include <ContentPacks/AssetLinkBridge.hpp>
 #include <ContentPacks/ContentIndexTableViewCell.hpp>
 
+#include <Common/DocumentKind.hpp>
 #include <Common/Progress.hpp>
 #include <Common/ProgressView.hpp>
 #include <PersistentStore/MediaAssets.hpp>
 
 #include <platform/files/CheckedPath.hpp>
 #include <platform/files/StandardFolders.hpp>
-#include <platform/media/AssetProbe.hpp>
 #include <platform/ui/NavigationController.hpp>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryFile>
@@ -212,22 +211,18 @@ void ContentPackViewController::finishDownload(QNetworkReply& reply, const QStri
 void ContentPackViewController::publish(const QString& file)
 {
     const QUrl url = QUrl::fromLocalFile(file);
-    if (QImageReader::imageFormat(file).isEmpty()) {
-        try {
-            if (platform::media::probeAsset(file.toStdString()).playable) {
-                _addAssetSubject.onNext(asset_info::AssetInfo { asset_info::AssetType::video,
-                    { asset_info::AssetParameter::avAsset(std::make_shared<persistent_store::MovieAssetObject>(file)),
-                        asset_info::AssetParameter::url(url) } });
-            }
-        } catch (const std::exception&) {
-            // Neither a movie nor a picture: nothing to add.
-        }
-        return;
-    }
-    if (const auto image = readBoundedImage(file)) {
-        _addAssetSubject.onNext(asset_info::AssetInfo { asset_info::AssetType::image,
-            { asset_info::AssetParameter::image(std::make_shared<const QImage>(*image)),
+    // Packs hold clips and pictures: a file of another kind adds nothing, whatever media it carries inside.
+    const std::optional<common::DocumentKind> kind = common::documentKind(file);
+    if (kind == common::DocumentKind::movie) {
+        _addAssetSubject.onNext(asset_info::AssetInfo { asset_info::AssetType::video,
+            { asset_info::AssetParameter::avAsset(std::make_shared<persistent_store::MovieAssetObject>(file)),
                 asset_info::AssetParameter::url(url) } });
+    } else if (kind == common::DocumentKind::picture) {
+        if (const auto image = readBoundedImage(file)) {
+            _addAssetSubject.onNext(asset_info::AssetInfo { asset_info::AssetType::image,
+                { asset_info::AssetParameter::image(std::make_shared<const QImage>(*image)),
+                    asset_info::AssetParameter::url(url) } });
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "LoopbackServer.hpp"
 #include "MediaTestClips.hpp"
+#include "ScannedPdf.hpp"
 
 #include <PersistentStore/MediaAssets.hpp>
 
@@ -25,6 +26,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -169,6 +172,45 @@ TEST_F(PackFixture, OverlappingDownloadsEachPublishTheirOwnFile)
     }
     EXPECT_NE(fileOf(published[0]), fileOf(published[1]));
     EXPECT_TRUE(waitFor([&] { return page->progressContainerView() == nullptr; }));
+}
+
+// A pack's file is published by what it holds: a scanned document (JPEG pages, which the media probe takes for a
+// motion-JPEG movie) is no clip, whatever its name, and a picture named like a clip is a picture.
+TEST_F(PackFixture, FilesArePublishedByWhatTheyHoldNotByTheirNames)
+{
+    std::vector<QImage> scans;
+    for (const QColor colour : { QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue) }) {
+        QImage scan(64, 48, QImage::Format_RGB32);
+        scan.fill(colour);
+        scans.push_back(scan);
+    }
+    const QByteArray scanned = common_test::scannedPdf(scans);
+    server.serve(QStringLiteral("/sea/assets/scan.pdf"), scanned, "application/pdf");
+    server.serve(QStringLiteral("/sea/assets/scan.mp4"), scanned, "video/mp4");
+    server.serve(QStringLiteral("/sea/assets/still.mp4"), pngOf(Qt::green), "video/mp4");
+    const struct {
+        const char* link;
+        std::optional<asset_info::AssetType> type;
+    } cases[] = {
+        { "plumo://add/scan.pdf", std::nullopt },
+        { "plumo://add/scan.mp4", std::nullopt },
+        { "plumo://add/still.mp4", asset_info::AssetType::image },
+        { "plumo://add/clip.mp4", asset_info::AssetType::video },
+    };
+    const auto page = showPage();
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.link);
+        published.clear();
+        EXPECT_FALSE(page->decideNavigation(QUrl(QString::fromLatin1(each.link))));
+        // Whatever the file adds is published as its download ends.
+        ASSERT_TRUE(waitFor([&] { return page->runningDownloads() == 0 && page->progressContainerView() == nullptr; }));
+        if (!each.type) {
+            EXPECT_TRUE(published.empty());
+            continue;
+        }
+        ASSERT_EQ(published.size(), 1U);
+        EXPECT_EQ(published[0].assetType, *each.type);
+    }
 }
 
 TEST_F(PackFixture, TheSameNameReplacesTheEarlierFileAndFailuresPublishNothing)

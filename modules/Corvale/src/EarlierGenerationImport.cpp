@@ -1,6 +1,7 @@
 #include <Corvale/EarlierGenerationImport.hpp>
 
 #include <Corvale/CorvaleErrors.hpp>
+#include <Corvale/WorkingFolders.hpp>
 
 #include "ImportedFiles.hpp"
 #include "PackageArchives.hpp"
@@ -122,7 +123,7 @@ platform::async::Promise<model::GalleryDocument> importEarlierGenerationPackage(
     const PackageServices& services, const EarlierGenerationSettings& settings, const EarlierGenerationPackage& package)
 {
     QDir().mkpath(services.temporaryFolder);
-    QTemporaryDir maskFolder(services.temporaryFolder + QStringLiteral("/earlier-masks-XXXXXX"));
+    QTemporaryDir maskFolder(workingFolderPattern(services.temporaryFolder, WorkingFolderKind::earlierGenerationMasks));
     if (!maskFolder.isValid()) {
         throw CorvaleImportException(CorvaleImportError::nilMaskURL);
     }

@@ -1,13 +1,13 @@
 #include "ExportRun.hpp"
 
+#include <Corvale/WorkingFolders.hpp>
+
 #include <platform/files/FileRemoval.hpp>
 #include <platform/files/FilesError.hpp>
 #include <platform/files/StandardFolders.hpp>
 
 #include <QDir>
-#include <QFile>
 
-#include <cstdlib>
 #include <tuple>
 
 namespace corvale {
@@ -23,25 +23,10 @@ void MediaItems::add(const QUuid& id, MediaValue value)
     items_.emplace_back(id, std::move(value));
 }
 
-namespace {
-
-// mkdtemp gives a folder no other export can be handed, so concurrent exports of one name stay apart.
-QString freshFolder(const QString& parent)
-{
-    platform::files::createFolder(parent);
-    QByteArray pattern = QFile::encodeName(QDir(parent).filePath(QStringLiteral("export-XXXXXX")));
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        throw platform::files::FilesException(platform::files::FilesError::createFailed, parent);
-    }
-    return QFile::decodeName(pattern);
-}
-
-} // namespace
-
 ExportRun::ExportRun(PackageServices services, Exporter exporter)
     : services_(std::move(services))
     , exporter_(exporter)
-    , folder_(freshFolder(services_.temporaryFolder))
+    , folder_(makeWorkingFolder(services_.temporaryFolder, WorkingFolderKind::export_))
 {
 }
 

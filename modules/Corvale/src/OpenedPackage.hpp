@@ -12,7 +12,7 @@
 namespace corvale {
 
 // A package opened for import: the archive, the data entry that decides the reader, the asset map, and every
-// other entry by name (a name met twice: the later entry).
+// other entry by name.
 struct OpenedPackage {
     std::shared_ptr<platform::files::ZipReader> archive;
     QString dataEntryName;
@@ -23,8 +23,8 @@ struct OpenedPackage {
 
 // Opens the package at the path. A ".plumo-cy" file whose first word is the package signature is read as the
 // zip archive it was (the file itself is only read). Throws CorvaleImportException (createArchiveFailed,
-// dataEntryNotFound, packageRejected), the file system's error when the file cannot be read, and the errors
-// of reading and unarchiving "map.data".
+// dataEntryNotFound, packageRejected, also for two entries of one name), the file system's error when the file
+// cannot be read, and the errors of reading and unarchiving "map.data".
 [[nodiscard]] OpenedPackage openPackage(const QString& path);
 
 // Reads a package whose data entry is "zqcy2.data" or "zqcy3.data" into a new project. Runs on the calling

@@ -97,7 +97,11 @@ OpenedPackage openPackage(const QString& path)
     OpenedPackage package;
     package.archive = openArchive(path);
     for (const ZipEntry& entry : package.archive->entries()) {
-        package.entries[entry.name] = entry;
+        // Which of two entries of one name is meant cannot be told.
+        if (!package.entries.emplace(entry.name, entry).second) {
+            throw CorvaleImportException(
+                CorvaleImportError::packageRejected, "two entries named " + entry.name.toStdString());
+        }
     }
 
     std::optional<std::map<QString, QString>> assetMap;

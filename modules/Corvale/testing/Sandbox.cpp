@@ -51,6 +51,13 @@ QByteArray pngBytes(const QImage& image)
 }
 
 Sandbox::Sandbox()
+    : Sandbox(QString())
+{
+}
+
+Sandbox::Sandbox(const QString& root)
+    : ownFolder_(root.isEmpty() ? std::optional<QTemporaryDir>(std::in_place) : std::nullopt)
+    , root_(ownFolder_ ? ownFolder_->path() : root)
 {
     const QString support = path(QStringLiteral("Application Support"));
     directories_ = std::make_unique<common::Directories>(common::DirectorySource {
@@ -76,7 +83,7 @@ Sandbox::Sandbox()
 
 QString Sandbox::path(const QString& relative) const
 {
-    return folder_.filePath(relative);
+    return QDir(root_).filePath(relative);
 }
 
 corvale::PackageServices Sandbox::services()

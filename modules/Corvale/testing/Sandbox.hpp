@@ -29,6 +29,9 @@ struct StoredDrawing {
 class Sandbox {
 public:
     Sandbox();
+    // Over a folder of the caller's, which stays when the sandbox goes: a later sandbox, in this process or
+    // another, finds the same store and files there.
+    explicit Sandbox(const QString& root);
     Sandbox(const Sandbox&) = delete;
     Sandbox& operator=(const Sandbox&) = delete;
 
@@ -65,7 +68,8 @@ protected:
     [[nodiscard]] platform::photos::PhotoAsset libraryItem(const QString& fileName);
 
 private:
-    QTemporaryDir folder_;
+    std::optional<QTemporaryDir> ownFolder_;
+    QString root_;
     std::unique_ptr<common::Directories> directories_;
     std::shared_ptr<platform::photos::FolderPhotoLibrary> photos_;
     std::unique_ptr<persistent_store::PersistentStore> store_;

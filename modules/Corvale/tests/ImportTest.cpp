@@ -311,6 +311,10 @@ TEST_F(Import, HostilePackagesAreRefusedWithNothingWrittenOutside)
         { "a deflate bomb", rawZip(bomb), CorvaleImportError::packageRejected },
         { "encryption", rawZip(encrypted), CorvaleImportError::packageRejected },
         { "a cut directory", cut, CorvaleImportError::createArchiveFailed },
+        { "a media name twice", rawZip(changed({}, { entry("pic.png", pngBytes(greyPattern(8))) })),
+            CorvaleImportError::packageRejected },
+        { "the document entry twice", rawZip(changed({}, { entry("zqcy2.data", base.at(0).content) })),
+            CorvaleImportError::packageRejected },
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -329,15 +333,6 @@ TEST_F(Import, HostilePackagesAreRefusedWithNothingWrittenOutside)
         EXPECT_EQ(error.code(), platform::files::ZipError::crcMismatch);
     }
     expectNothingMade();
-}
-
-TEST_F(Import, ANameTwiceReadsTheLaterEntry)
-{
-    const QByteArray later = pngBytes(greyPattern(8));
-    const auto imported
-        = expectImported(QStringLiteral("twice.plumo-cy"), rawZip(changed({}, { entry("pic.png", later) })));
-    ASSERT_TRUE(imported);
-    EXPECT_EQ(assetOf(*imported), later);
 }
 
 } // namespace

@@ -149,9 +149,15 @@ model::CompositionDocument compositionDocumentFromDictionary(
     }
     ReadSession session(services);
     model::Composition composition = layer_reading::readComposition(*compositionForm, idMap, session);
+    // The project's own canvas; a nested composition's may be empty (drawing-product groups have none).
+    if (!model::Composition::isCanvasFrameWithinBounds(composition.canvasFrame)) {
+        throw CompositionDictionaryException(CompositionDictionaryError::nilCanvasFrame);
+    }
 
     const QPointF viewCenter = requireValue<X>(forms::point(dictionary, viewCenterKey), E::nilViewCenter);
-    const double viewScale = requireValue<X>(forms::float64(dictionary, viewScaleKey), E::nilViewScale);
+    const double viewScale = requireValue<X>(
+        withinBounds(forms::float64(dictionary, viewScaleKey), model::CompositionDocument::isViewScaleWithinBounds),
+        E::nilViewScale);
     const std::int64_t playheadTick = requireValue<X>(forms::integer(dictionary, playheadTickKey), E::nilPlayheadTick);
     const std::int64_t selectedLayerIndex
         = requireValue<X>(forms::integer(dictionary, selectedLayerIndexKey), E::nilSelectedLayerIndex);

@@ -111,7 +111,9 @@ model::DrawingSequenceDocument drawingSequenceDocumentFromDictionary(const Dicti
     model::Color fillColor = readFillColor(dictionary);
 
     const QPointF viewCenter = requireValue<X>(forms::point(dictionary, viewCenterKey), E::nilViewCenter);
-    const double viewScale = requireValue<X>(forms::float64(dictionary, viewScaleKey), E::nilViewScale);
+    const double viewScale = requireValue<X>(
+        withinBounds(forms::float64(dictionary, viewScaleKey), model::DrawingSequenceDocument::isViewScaleWithinBounds),
+        E::nilViewScale);
     const float brushSize = requireValue<X>(forms::float32(dictionary, brushSizeKey), E::nilBrushSize);
     const float eraserSize = requireValue<X>(forms::float32(dictionary, eraserSizeKey), E::nilEraserSize);
     const float flowerInnerCurvePercent

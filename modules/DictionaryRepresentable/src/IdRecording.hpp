@@ -14,6 +14,13 @@ inline QUuid freshIdentifier(IdMap& idMap, const QUuid& old)
     return fresh;
 }
 
+// The value when it lies within the bounds `isWithin` checks, else none: a value out of bounds reads as one that
+// is not there, and the reader refuses it with the key's own error.
+template <typename T, typename Within> std::optional<T> withinBounds(std::optional<T> value, Within&& isWithin)
+{
+    return value && isWithin(*value) ? std::move(value) : std::nullopt;
+}
+
 // Throws Exception(error) when the value is none.
 template <typename Exception, typename T, typename Error> T requireValue(std::optional<T> value, Error error)
 {

@@ -101,6 +101,13 @@ TEST(DrawingSequenceDocumentDictionary, KeysAreCheckedInReadingOrder)
         { "no brushSize and no viewCenter", without(without(written, u"brushSize"), u"viewCenter"), E::nilViewCenter },
         { "viewScale as an integer", with(written, QStringLiteral("viewScale"), ArchiveObject::integer(2)),
             E::nilViewScale },
+        { "viewScale past the pinch's bound", with(written, QStringLiteral("viewScale"), ArchiveObject::real(1e6)),
+            E::nilViewScale },
+        { "viewScale 0", with(written, QStringLiteral("viewScale"), ArchiveObject::real(0)), E::nilViewScale },
+        { "viewScale at the pinch's bound",
+            with(written, QStringLiteral("viewScale"),
+                ArchiveObject::real(model::DrawingSequenceDocument::largestViewScale)),
+            std::nullopt },
         { "no polygon points", without(written, u"polygonNumberOfPoints"), E::nilPolygonNumberOfPoints },
         { "no pressure and no locked", without(without(written, u"isPressureEnabled"), u"locked"),
             E::nilPressureEnabled },
@@ -264,6 +271,8 @@ TEST(CompositionDocumentDictionary, KeysAreCheckedInReadingOrder)
         { "no composition and no viewCenter", without(without(written, u"composition"), u"viewCenter"),
             E::nilComposition },
         { "no viewScale and no locked", without(without(written, u"viewScale"), u"locked"), E::nilViewScale },
+        { "viewScale 1e308", with(written, QStringLiteral("viewScale"), ArchiveObject::real(1e308)), E::nilViewScale },
+        { "viewScale -5", with(written, QStringLiteral("viewScale"), ArchiveObject::real(-5)), E::nilViewScale },
         { "no playhead", without(written, u"playheadTick"), E::nilPlayheadTick },
         { "no selectedLayerIndex", without(written, u"selectedLayerIndex"), E::nilSelectedLayerIndex },
         { "camera position in another case",
@@ -291,6 +300,16 @@ TEST(CompositionDocumentDictionary, KeysAreCheckedInReadingOrder)
     EXPECT_EQ(errorOf<CompositionDictionaryError>(
                   [&] { std::ignore = compositionDocumentFromDictionary(badComposition, idMap, sandbox.services()); }),
         CompositionDictionaryError::nilCanvasFrame);
+    // The project's canvas is bounded as well: neither 1e308 by 1e308 nor 0 by 0.
+    for (const QRectF& canvas : { QRectF(0, 0, 1e308, 1e308), QRectF(0, 0, 0, 0) }) {
+        const Dictionary outOfBounds = changingNested(written, u"composition", [&canvas](Dictionary composition) {
+            return with(std::move(composition), QStringLiteral("canvasFrame"), ArchiveObject::boxed(canvas));
+        });
+        EXPECT_EQ(errorOf<CompositionDictionaryError>(
+                      [&] { std::ignore = compositionDocumentFromDictionary(outOfBounds, idMap, sandbox.services()); }),
+            CompositionDictionaryError::nilCanvasFrame)
+            << canvas.width();
+    }
 }
 
 TEST(CompositionDocumentDictionary, OptionalSettingsFallBackToTheirDefaults)

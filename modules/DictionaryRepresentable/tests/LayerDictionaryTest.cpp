@@ -205,6 +205,10 @@ TEST(CompositionDictionary, ErrorsAndEmptyLayerList)
     expectRefusals(cases, [&](const Dictionary& refused) {
         std::ignore = compositionFromDictionary(refused, idMap, sandbox.services());
     });
+    // A nested composition's canvas may be empty: drawing-product groups have none. Only a project's is bounded.
+    const Dictionary emptyCanvas
+        = with(written, QStringLiteral("canvasFrame"), ArchiveObject::boxed(QRectF(0, 0, 0, 0)));
+    EXPECT_EQ(compositionFromDictionary(emptyCanvas, idMap, sandbox.services()).canvasFrame, QRectF(0, 0, 0, 0));
 }
 
 TEST(CompositionDictionary, FailingSecondLayerKeepsTheFirstLayersEntries)

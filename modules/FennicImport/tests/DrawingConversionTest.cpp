@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace fennic_import {
@@ -92,6 +93,48 @@ TEST(FennicDrawingConversion, ContoursBecomeOutlinesWithTheirHoles)
         EXPECT_EQ(pathSizes(result), row.result) << row.name;
         EXPECT_EQ(result.version, 0) << row.name;
         EXPECT_FALSE(result.id.isNull()) << row.name;
+    }
+}
+
+// Where contours cross, no contour lies wholly inside another: which way each runs says nothing about holes, and
+// the figure fills as the analysis orients its loops.
+TEST(FennicDrawingConversion, CrossingContoursAreKeptWhicheverWayTheyRun)
+{
+    geometry::Path bowTie;
+    bowTie.moveTo({ 0, 0 });
+    bowTie.lineTo({ 10, 10 });
+    bowTie.lineTo({ 10, 0 });
+    bowTie.lineTo({ 0, 10 });
+    bowTie.close();
+    const struct {
+        const char* name;
+        std::vector<geometry::Path> contours;
+        std::vector<QPointF> filled;
+        std::vector<QPointF> empty;
+    } cases[] = {
+        // The second square starts inside the first and runs like an outline, as a hole would not.
+        { "overlapping squares running alike", { square(0, 0, 10, true), square(5, 5, 10, true) },
+            { { 2, 2 }, { 7, 7 }, { 12, 12 } }, { { 12, 2 }, { 2, 12 } } },
+        { "a contour crossing itself", { bowTie }, { { 2, 5 }, { 8, 5 } }, { { 5, 2 }, { 5, 8 } } },
+    };
+    for (const auto& row : cases) {
+        const model::Drawing result = converted({ drawingLayer({ filled(row.contours) }) });
+        ASSERT_TRUE(result.elements) << row.name;
+        ASSERT_FALSE(result.elements->empty()) << row.name << ": the figure is left out";
+        const auto fills = [&](const QPointF& point) {
+            return std::any_of(result.elements->begin(), result.elements->end(), [&](const auto& element) {
+                return graphics::fills(*element.shape(), graphics::Point::fromQPointF(point));
+            });
+        };
+        for (const QPointF& point : row.filled) {
+            EXPECT_TRUE(fills(point)) << row.name << " at " << point.x() << ", " << point.y();
+        }
+        for (const QPointF& point : row.empty) {
+            EXPECT_FALSE(fills(point)) << row.name << " at " << point.x() << ", " << point.y();
+        }
+        for (const auto& element : *result.elements) {
+            EXPECT_GT(graphics::signedArea(element.shape()->paths.front()), 0) << row.name;
+        }
     }
 }
 

@@ -9,9 +9,11 @@
 #include <Common/LocalizedString.hpp>
 #include <Corvale/CorvaleErrors.hpp>
 #include <Corvale/ProjectPackages.hpp>
+#include <Corvale/WorkingFolders.hpp>
 #include <PersistentStore/PersistentStore.hpp>
 
 #include <platform/errors/ExceptionMessage.hpp>
+#include <platform/files/FilesError.hpp>
 #include <platform/ui/ShareSheet.hpp>
 
 #include <QDateTime>
@@ -268,13 +270,22 @@ void GalleryViewController::presentImportPicker()
 
 void GalleryViewController::importChosenFile(const QString& chosen)
 {
-    // The import reads a copy in our own folder, removed once the import has settled.
-    const QString folder = environment_.temporaryFolder + QStringLiteral("/import-")
-        + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const QString copy = folder + QStringLiteral("/") + QFileInfo(chosen).fileName();
-    if (!QDir().mkpath(folder) || !QFile::copy(chosen, copy)) {
-        QDir(folder).removeRecursively();
+    // The import reads a copy in a working folder of its own, removed once the import has settled.
+    const auto unreadable = [this, &chosen] {
         showFailureAlert(common::localizedString(QStringLiteral("gallery.import-unreadable.message")).arg(chosen));
+    };
+    QString folder;
+    try {
+        folder = corvale::makeWorkingFolder(environment_.temporaryFolder, corvale::WorkingFolderKind::importCopy);
+    } catch (const platform::files::FilesException& error) {
+        log(QString::fromStdString(error.what()));
+        unreadable();
+        return;
+    }
+    const QString copy = folder + QStringLiteral("/") + QFileInfo(chosen).fileName();
+    if (!QFile::copy(chosen, copy)) {
+        QDir(folder).removeRecursively();
+        unreadable();
         return;
     }
     importProject(copy, [folder] { QDir(folder).removeRecursively(); });

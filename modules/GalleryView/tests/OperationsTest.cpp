@@ -209,8 +209,8 @@ namespace {
 
 TEST(ExportFailureMessage, AMissingElementHasItsOwnAdviceAndOtherErrorsTheGeneralMessage)
 {
-    const QString missing = "This project could not be exported because at least one of its elements (an image, video "
-                            "or animation) could not be found. Open the project in the editor, fix or remove the "
+    const QString missing = "Your project could not be exported because at least one element (an image, video, or "
+                            "animation) could\nnot be found. Please open the project in the editor, fix or remove any "
                             "missing elements, and try again.";
     const QString general = "This project could not be exported. Please try again.";
     const std::vector<std::pair<std::exception_ptr, QString>> cases {

@@ -13,7 +13,7 @@ namespace help_view {
 TutorialSetUp TutorialSetUp::standard()
 {
     TutorialSetUp setUp;
-    setUp.dispatch = std::make_shared<worker::WorkerDispatch>();
+    setUp.dispatch = worker::WorkerDispatch::shared();
     setUp.store = &persistent_store::PersistentStore::shared();
     setUp.facade = std::make_shared<cloud_kit_facade::CloudKitFacade>(platform::cloud::applicationPublicDatabase());
     if (const auto folder = common::applicationSupportDirectoryURL()) {

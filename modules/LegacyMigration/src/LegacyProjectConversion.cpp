@@ -22,11 +22,12 @@ namespace {
 
 constexpr double canvasWidth = 1024;
 
-// The earlier generation always stored a size; a missing dimension means its default frame.
+// The earlier generation always stored a size; a missing dimension, or proportions that no canvas can have,
+// mean its default frame.
 QSizeF usableVideoSize(QSizeF size)
 {
-    const bool usable
-        = std::isfinite(size.width()) && std::isfinite(size.height()) && size.width() > 0 && size.height() > 0;
+    const bool usable = std::isfinite(size.width()) && std::isfinite(size.height()) && size.width() > 0
+        && size.height() > 0 && model::Composition::isCanvasFrameWithinBounds(legacyCanvasFrame(size));
     return usable ? size : QSizeF(1280, 720);
 }
 

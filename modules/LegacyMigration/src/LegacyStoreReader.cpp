@@ -11,6 +11,9 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+#include <optional>
+
 namespace legacy_migration {
 
 using legacy_model::LegacyRecord;
@@ -22,6 +25,8 @@ namespace {
 // Beyond what the earlier generation ever stored in one value or one relationship.
 constexpr int maximumValueBytes = 64 * 1024 * 1024;
 constexpr std::size_t maximumRelatedRows = 100000;
+// Numbers, dates, keys, positions and entity names are short even when written out as text.
+constexpr int maximumShortValueBytes = 1024;
 
 [[noreturn]] void fail(const QString& detail)
 {
@@ -81,27 +86,59 @@ bool isOfAnySize(LegacyColumnKind kind)
     return kind == LegacyColumnKind::text || kind == LegacyColumnKind::blob || kind == LegacyColumnKind::archived;
 }
 
-// Refuses a row holding a value past the bound before the row itself is read: reading it would load every value
-// whole. length() takes a data value's size from the row's header alone.
-void requireValuesWithinBound(sqlite3* database, const QString& table, const QString& keyColumn, std::int64_t key,
-    const std::vector<LegacyAttributeColumn>& attributes)
+// A column whose values are checked before they are read, with the most bytes one may take.
+struct BoundedColumn {
+    QString column;
+    std::int64_t maximumBytes;
+};
+
+// The rows whose integer in the column equals the statement's one parameter. A value of another type never
+// matches, and typeof() tells the type from the row's header, so such a value is passed over without being loaded.
+QString integerMatch(const QString& column)
 {
-    // The leading 0 keeps max() the function of several arguments: of one it would be the aggregate.
-    QStringList lengths { QStringLiteral("0") };
-    for (const auto& attribute : attributes) {
-        if (isOfAnySize(attribute.kind)) {
-            lengths << QStringLiteral("coalesce(length(%1), 0)").arg(quoted(attribute.column));
+    return QStringLiteral("typeof(%1) = 'integer' AND %1 = ?").arg(quoted(column));
+}
+
+// The size of a text or data value, which an incremental-blob handle takes from the row's header without reading
+// the value itself (length() would load a text whole to count its characters).
+std::int64_t storedBytes(sqlite3* database, const QString& table, const QString& column, std::int64_t rowId)
+{
+    sqlite3_blob* blob = nullptr;
+    const int result
+        = sqlite3_blob_open(database, "main", table.toUtf8().constData(), column.toUtf8().constData(), rowId, 0, &blob);
+    const std::int64_t bytes = result == SQLITE_OK ? sqlite3_blob_bytes(blob) : -1;
+    sqlite3_blob_close(blob);
+    if (bytes < 0) {
+        fail(QStringLiteral("cannot size %1.%2").arg(table, column));
+    }
+    return bytes;
+}
+
+// Refuses the rows `condition` selects (with `key` as its parameter) when one holds a value past its column's
+// bound, before any of their values is read or sorted: reading a row loads its values whole, and sorting copies
+// them again.
+void requireValuesWithinBounds(sqlite3* database, const QString& table, const QString& condition,
+    std::optional<std::int64_t> key, const std::vector<BoundedColumn>& columns)
+{
+    QStringList types { QStringLiteral("rowid") };
+    for (const auto& bounded : columns) {
+        types << QStringLiteral("typeof(%1)").arg(quoted(bounded.column));
+    }
+    Statement rows(database,
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(types.join(QStringLiteral(", ")), quoted(table), condition));
+    if (key) {
+        rows.bind(1, *key);
+    }
+    while (rows.step()) {
+        const std::int64_t rowId = sqlite3_column_int64(rows.get(), 0);
+        for (std::size_t index = 0; index < columns.size(); ++index) {
+            const auto* type
+                = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), static_cast<int>(index) + 1));
+            const bool sized = type != nullptr && (std::strcmp(type, "text") == 0 || std::strcmp(type, "blob") == 0);
+            if (sized && storedBytes(database, table, columns[index].column, rowId) > columns[index].maximumBytes) {
+                fail(QStringLiteral("value too large in %1.%2").arg(table, columns[index].column));
+            }
         }
-    }
-    if (lengths.size() < 2) {
-        return;
-    }
-    Statement sizes(database,
-        QStringLiteral("SELECT max(%1) FROM %2 WHERE %3 = ?")
-            .arg(lengths.join(QStringLiteral(", ")), quoted(table), quoted(keyColumn)));
-    sizes.bind(1, key);
-    if (sizes.step() && sqlite3_column_int64(sizes.get(), 0) > maximumValueBytes) {
-        fail(QStringLiteral("value too large"));
     }
 }
 
@@ -171,6 +208,9 @@ LegacyStoreReader::LegacyStoreReader(const QString& storePath, const LegacyStore
         fail(QStringLiteral("cannot open the store"));
     }
     checkLayout();
+    requireValuesWithinBounds(database_.get(), schema_.entityNamesTable, QStringLiteral("1"), std::nullopt,
+        { { schema_.entityNumberColumn, maximumShortValueBytes },
+            { schema_.entityNameColumn, maximumShortValueBytes } });
     Statement names(database_.get(),
         QStringLiteral("SELECT %1, %2 FROM %3")
             .arg(quoted(schema_.entityNumberColumn), quoted(schema_.entityNameColumn),
@@ -223,7 +263,8 @@ void LegacyStoreReader::checkLayout() const
 std::vector<std::int64_t> LegacyStoreReader::projectKeys() const
 {
     Statement keys(database_.get(),
-        QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(quoted(schema_.keyColumn), quoted(schema_.projectTable)));
+        QStringLiteral("SELECT %1 FROM %2 WHERE typeof(%1) = 'integer' ORDER BY %1")
+            .arg(quoted(schema_.keyColumn), quoted(schema_.projectTable)));
     std::vector<std::int64_t> found;
     while (keys.step()) {
         found.push_back(sqlite3_column_int64(keys.get(), 0));
@@ -248,16 +289,24 @@ std::shared_ptr<const legacy_model::LegacyRecord> LegacyStoreReader::readRow(
     const LegacyTable& table, std::int64_t key) const
 {
     QStringList columns { table.entity.isEmpty() ? quoted(schema_.entityColumn) : QStringLiteral("NULL") };
+    std::vector<BoundedColumn> bounded;
+    if (table.entity.isEmpty()) {
+        bounded.push_back({ schema_.entityColumn, maximumShortValueBytes });
+    }
     for (const auto& attribute : table.attributes) {
         columns << quoted(attribute.column);
+        bounded.push_back(
+            { attribute.column, isOfAnySize(attribute.kind) ? maximumValueBytes : maximumShortValueBytes });
     }
     for (const auto& toOne : table.toOne) {
         columns << quoted(toOne.column);
+        bounded.push_back({ toOne.column, maximumShortValueBytes });
     }
-    requireValuesWithinBound(database_.get(), table.table, schema_.keyColumn, key, table.attributes);
+    const QString keyMatch = integerMatch(schema_.keyColumn);
+    requireValuesWithinBounds(database_.get(), table.table, keyMatch, key, bounded);
     Statement row(database_.get(),
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-            .arg(columns.join(QStringLiteral(", ")), quoted(table.table), quoted(schema_.keyColumn)));
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+            .arg(columns.join(QStringLiteral(", ")), quoted(table.table), keyMatch));
     row.bind(1, key);
     if (!row.step()) {
         return nullptr;
@@ -289,9 +338,12 @@ std::shared_ptr<const legacy_model::LegacyRecord> LegacyStoreReader::readRow(
             continue;
         }
         const QString order = toMany.orderColumn.isEmpty() ? schema_.keyColumn : toMany.orderColumn;
+        const QString inverseMatch = integerMatch(toMany.inverseColumn);
+        requireValuesWithinBounds(database_.get(), target->table, inverseMatch, key,
+            { { order, maximumShortValueBytes }, { schema_.keyColumn, maximumShortValueBytes } });
         Statement keys(database_.get(),
-            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4, %1")
-                .arg(quoted(schema_.keyColumn), quoted(target->table), quoted(toMany.inverseColumn), quoted(order)));
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4, %1")
+                .arg(quoted(schema_.keyColumn), quoted(target->table), inverseMatch, quoted(order)));
         keys.bind(1, key);
         LegacyRecordSet set { !toMany.orderColumn.isEmpty(), {} };
         while (keys.step()) {

@@ -9,7 +9,6 @@ namespace legacy_migration {
 namespace {
 
 const QString attemptsKey = QStringLiteral("migrationAttempts");
-const QString migratedKey = QStringLiteral("migratedLegacyProjects");
 const QString completedKey = QStringLiteral("legacyMigrationCompleted");
 
 } // namespace
@@ -20,21 +19,6 @@ std::int64_t MigrationLedger::beginAttempt()
     defaults_.setInteger(attemptsKey, attempt);
     static_cast<void>(defaults_.synchronize());
     return attempt;
-}
-
-bool MigrationLedger::isMigrated(const QString& projectKey) const
-{
-    return defaults_.stringArray(migratedKey).value_or(QStringList {}).contains(projectKey);
-}
-
-void MigrationLedger::recordMigrated(const QString& projectKey)
-{
-    QStringList migrated = defaults_.stringArray(migratedKey).value_or(QStringList {});
-    if (!migrated.contains(projectKey)) {
-        migrated.append(projectKey);
-        defaults_.setStringArray(migratedKey, migrated);
-        static_cast<void>(defaults_.synchronize());
-    }
 }
 
 bool MigrationLedger::isCompleted() const

@@ -1,6 +1,7 @@
 #include <LegacyMigration/MigrationRun.hpp>
 
 #include <LegacyMigration/LegacyProjectConversion.hpp>
+#include <LegacyMigration/MigratedProjects.hpp>
 #include <LegacyMigration/LegacyStoreReader.hpp>
 #include <LegacyMigration/MigrationError.hpp>
 #include <LegacyMigration/MigrationTexts.hpp>
@@ -45,7 +46,6 @@ void deleteLegacyData(const MigrationServices& services)
 MigrationRun::MigrationRun(MigrationServices services, Observer observer)
     : services_(std::move(services))
     , observer_(std::move(observer))
-    , ledger_(services_.defaults)
 {
 }
 
@@ -111,7 +111,7 @@ std::optional<MigrationResult> MigrationRun::migrateProject(std::int64_t key)
     using legacy_model::LegacyCompositorDocumentModel;
     try {
         std::optional<LegacyCompositorDocumentModel> project;
-        QString ledgerKey;
+        QString projectKey;
         {
             // Only the built project outlives this scope, not the record it was read from.
             const auto record = reader_->projectRecord(key);
@@ -119,8 +119,8 @@ std::optional<MigrationResult> MigrationRun::migrateProject(std::int64_t key)
                 return std::nullopt;
             }
             const auto id = LegacyCompositorDocumentModel::recordId(*record);
-            ledgerKey = id ? id->toString(QUuid::WithoutBraces) : QStringLiteral("record-%1").arg(key);
-            if (ledger_.isMigrated(ledgerKey)) {
+            projectKey = id ? id->toString(QUuid::WithoutBraces) : QStringLiteral("record-%1").arg(key);
+            if (isMigrated(services_.store, projectKey)) {
                 return std::nullopt;
             }
             project = LegacyCompositorDocumentModel::fromRecord(*record);
@@ -132,14 +132,19 @@ std::optional<MigrationResult> MigrationRun::migrateProject(std::int64_t key)
             store.cameraElement(store.mainStoreIdentifier()).id(), services_.settings.cameraPosition(), documents_,
             inputs.dataLocators, inputs.maskedComposedElementIds };
         const auto converted = convertLegacyDocument(*project, context);
-        store.insertGalleryDocument(
-            converted.galleryDocument, converted.compositionDocument, inputs, store.mainStoreIdentifier());
-        const auto& storeId = converted.galleryDocument.persistentStoreId();
+        // Saved with the project in one transaction, the entry's id marks the earlier project as converted.
+        const model::GalleryDocument& entry = converted.galleryDocument;
+        const model::GalleryDocument gallery(migratedProjectId(projectKey), entry.isTutorial, entry.lastEditedDate,
+            entry.tags, entry.thumbnailData, entry.title);
+        store.insertGalleryDocument(gallery, converted.compositionDocument, inputs, store.mainStoreIdentifier());
+        if (observer_.stored) {
+            observer_.stored();
+        }
+        const auto& storeId = gallery.persistentStoreId();
         const auto* object = storeId ? storeId->objectIdentifier<platform::objectstore::ObjectId>() : nullptr;
         if (object == nullptr) {
             throw MigrationException(MigrationError::nilObjectId);
         }
-        ledger_.recordMigrated(ledgerKey);
         return MigrationResult { *object, {} };
     } catch (const std::exception& error) {
         return lost(error);

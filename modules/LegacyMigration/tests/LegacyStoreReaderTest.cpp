@@ -164,6 +164,58 @@ TEST(LegacyStoreReader, AValuePastTheBoundIsRefusedWithoutBeingRead)
     EXPECT_LT(sqlite3_memory_highwater(0), bound / 4) << "the value was loaded";
 }
 
+// Number, date, key and position columns hold short values; text or data of any size in them is not read whole,
+// nor sorted: past their bound the row is refused from its header alone, and a row that is not the project's is
+// passed over without being loaded.
+TEST(LegacyStoreReader, LargeValuesInNumberKeyAndPositionColumnsAreNotRead)
+{
+    constexpr std::int64_t large = 16 * 1024 * 1024;
+    const QString largeText = QStringLiteral("printf('%.*c', %1, 'x')").arg(large);
+    const QString largeData = QStringLiteral("zeroblob(%1)").arg(large);
+    const struct {
+        const char* name;
+        const char* table;
+        const char* column;
+        std::int64_t row;
+        QString value;
+        bool refused;
+    } cases[] {
+        { "data in a layer's position", "ZSOURCELAYER", "Z_FOK_COMPOSITOR", 1000, largeData, true },
+        { "text in a layer's position", "ZSOURCELAYER", "Z_FOK_COMPOSITOR", 1000, largeText, true },
+        { "text in a number", "ZCOMPOSITOR", "ZCAPTUREDEVICEPOSITION", 1, largeText, true },
+        { "data in a date", "ZCOMPOSITORDOCUMENT", "ZLASTOPENEDDATE", 1, largeData, true },
+        { "text in the key of a related row", "ZCOMPOSITORDOCUMENT", "ZCOMPOSITORMODEL", 1, largeText, true },
+        { "data in an entity number", "ZSOURCE", "Z_ENT", 1000, largeData, true },
+        { "text in a source's position", "ZSOURCE", "Z_FOK_LAYER", 1000, largeText, true },
+        { "text naming the owner of another project's layer", "ZSOURCELAYER", "ZCOMPOSITOR", 2000, largeText, false },
+        { "a short word in a number", "ZCOMPOSITOR", "ZCAPTUREDEVICEPOSITION", 1, QStringLiteral("'yes'"), false },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        QTemporaryDir folder;
+        const QString store = folder.filePath(QStringLiteral("ZQCyclora.sqlite"));
+        LegacyStoreFixture fixture(store);
+        fixture.insertProject(1, { QStringLiteral("Beach"), uuidText(), {}, true, { 1 } });
+        fixture.insertProject(2, { QStringLiteral("Park"), uuidText(), {}, true, { 1 } });
+        fixture.execute(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE Z_PK = %4")
+                            .arg(QString::fromLatin1(test.table), QString::fromLatin1(test.column), test.value)
+                            .arg(test.row));
+        LegacyStoreReader reader(store);
+
+        sqlite3_memory_highwater(1);
+        try {
+            const auto project = legacy_model::LegacyCompositorDocumentModel::fromRecord(*reader.projectRecord(1));
+            EXPECT_FALSE(test.refused) << "read";
+            ASSERT_TRUE(project.compositor());
+            EXPECT_EQ(project.compositor()->sourceLayers()->size(), 1U);
+        } catch (const MigrationException& error) {
+            EXPECT_TRUE(test.refused) << "refused";
+            EXPECT_EQ(error.code(), MigrationError::nilLegacyContext);
+        }
+        EXPECT_LT(sqlite3_memory_highwater(0), large / 2) << "the value was loaded";
+    }
+}
+
 TEST(LegacyStoreReader, AnUnknownSourceKindFailsItsProjectOnly)
 {
     QTemporaryDir folder;

@@ -1,7 +1,9 @@
+#include <LegacyMigration/MigratedProjects.hpp>
 #include <LegacyMigration/MigrationLedger.hpp>
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -31,16 +33,22 @@ TEST(MigrationLedger, AttemptsCountAcrossLaunches)
     EXPECT_EQ(MigrationLedger(relaunched).beginAttempt(), 3);
 }
 
-TEST(MigrationLedger, StoredProjectsAreKnownOnARerun)
+// A rerun knows a stored project by its gallery entry's id, so that id must come from the earlier key alone: the
+// same on every run and launch, and apart for every key.
+TEST(MigratedProjects, TheEntryIdFollowsFromTheEarlierKeyAlone)
 {
-    LedgerFixture fixture;
-    EXPECT_FALSE(fixture.ledger.isMigrated(QStringLiteral("A")));
-    fixture.ledger.recordMigrated(QStringLiteral("A"));
-    fixture.ledger.recordMigrated(QStringLiteral("A"));
-    fixture.ledger.recordMigrated(QStringLiteral("pk:7"));
-    platform::settings::UserDefaults relaunched(fixture.folder.filePath(QStringLiteral("defaults.ini")));
-    EXPECT_EQ(relaunched.stringArray(QStringLiteral("migratedLegacyProjects")), (QStringList { "A", "pk:7" }));
-    EXPECT_TRUE(MigrationLedger(relaunched).isMigrated(QStringLiteral("pk:7")));
+    const QString uuid = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
+    const QStringList keys { uuid, uuid.toUpper(), QStringLiteral("record-7"), QStringLiteral("record-70") };
+    QSet<QUuid> ids;
+    for (const QString& key : keys) {
+        SCOPED_TRACE(key.toStdString());
+        EXPECT_EQ(migratedProjectId(key), migratedProjectId(QString(key)));
+        EXPECT_FALSE(migratedProjectId(key).isNull());
+        ids.insert(migratedProjectId(key));
+    }
+    EXPECT_EQ(ids.size(), keys.size());
+    EXPECT_EQ(migratedProjectId(uuid), QUuid(QStringLiteral("{4d736779-08e9-568d-a7c0-971d867f21c5}")))
+        << "ids stored by earlier runs still match";
 }
 
 TEST(MigrationLedger, CompletingRemovesOnlyTheEarlierStore)

@@ -18,7 +18,8 @@
 
 namespace legacy_migration::testing {
 
-// A main store, settings and a Documents folder with an earlier store, all of the test's own.
+// A main store, settings and a Documents folder with an earlier store, all of the test's own: in a temporary
+// folder, or in a given one that another process opens as well.
 struct MigrationSandbox {
     corvale_test::Sandbox sandbox;
     platform::settings::UserDefaults defaults { sandbox.path(QStringLiteral("settings.ini")) };
@@ -28,6 +29,11 @@ struct MigrationSandbox {
     std::unique_ptr<LegacyStoreFixture> legacyStore;
 
     MigrationSandbox() { QDir().mkpath(documents()); }
+    explicit MigrationSandbox(const QString& root)
+        : sandbox(root)
+    {
+        QDir().mkpath(documents());
+    }
 
     [[nodiscard]] QString documents() const { return sandbox.path(QStringLiteral("Application Support/Documents")); }
     [[nodiscard]] QString legacyStorePath() const { return QDir(documents()).filePath(legacyStoreFileName); }

@@ -6,10 +6,16 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <csignal>
+#include <string>
 
 namespace legacy_migration {
 namespace {
@@ -30,6 +36,25 @@ QByteArray digest(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
                                           : QByteArray();
+}
+
+// Runs the migration over the sandbox in `root` in a child process that kills itself with SIGKILL once it has saved
+// `killAfterStored` projects; true when it died that way.
+bool killedAfterStoring(const QString& root, int killAfterStored)
+{
+    const QByteArray folder = root.toLocal8Bit();
+    const std::string count = std::to_string(killAfterStored);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execl(LEGACY_MIGRATION_KILL_CHILD, LEGACY_MIGRATION_KILL_CHILD, folder.constData(), count.c_str(),
+            static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    if (child < 0) {
+        return false;
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 class MigrationRunTest : public ::testing::Test {
@@ -189,6 +214,45 @@ TEST_F(MigrationRunTest, ARunEndedPartWayIsTakenUpWithoutDuplicates)
     EXPECT_EQ(MigrationRun::lostCount(*relaunch.results), 0U);
     EXPECT_EQ(box.sandbox.projectCount(), 4U);
     EXPECT_TRUE(completed());
+}
+
+TEST_F(MigrationRunTest, AProjectSavedJustBeforeTheApplicationIsKilledIsNotConvertedAgain)
+{
+    const struct {
+        const char* name;
+        int killAfterStored;
+    } cases[] {
+        { "the first project, known by its uuid", 1 },
+        { "a project known by its record key alone", 2 },
+        { "the last project", 3 },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        QTemporaryDir root;
+        ASSERT_TRUE(root.isValid());
+        {
+            MigrationSandbox earlier(root.path());
+            earlier.store().insertProject(1, { QStringLiteral("Beach"), uuidText(), {}, true, { camera } });
+            earlier.store().insertProject(2, { QStringLiteral("Park"), std::nullopt, {}, true, { camera } });
+            earlier.store().insertProject(3, { QStringLiteral("Pier"), uuidText(), {}, true, { camera } });
+        }
+        ASSERT_TRUE(killedAfterStoring(root.path(), test.killAfterStored));
+
+        MigrationSandbox relaunched(root.path());
+        EXPECT_EQ(relaunched.sandbox.projectCount(), static_cast<std::size_t>(test.killAfterStored))
+            << "what the killed run saved stays";
+        const Outcome rerun = run(relaunched);
+        ASSERT_TRUE(rerun.results);
+        EXPECT_EQ(MigrationRun::lostCount(*rerun.results), 0U);
+        QStringList titles;
+        for (const model::GalleryDocument& document :
+            relaunched.sandbox.store().galleryDocuments(relaunched.sandbox.store().mainStoreIdentifier())) {
+            titles << document.title.value_or(QString());
+        }
+        titles.sort();
+        EXPECT_EQ(titles, (QStringList { "Beach", "Park", "Pier" })) << "each project converted once";
+        EXPECT_TRUE(completed(relaunched));
+    }
 }
 
 TEST_F(MigrationRunTest, RunsThatCannotStartReportWhyAndLeaveDocumentsAlone)

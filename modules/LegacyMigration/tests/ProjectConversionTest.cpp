@@ -92,6 +92,9 @@ TEST(LegacyProjectConversion, CanvasAndResolutionFollowTheEarlierFrame)
         { { 3840, 2160 }, { -512, -288, 1024, 576 }, model::OutputResolution::highest },
         { { 640, 480 }, { -512, -384, 1024, 768 }, model::OutputResolution::low },
         { { 0, 1080 }, { -512, -288, 1024, 576 }, model::OutputResolution::medium },
+        // Frames whose canvas no reader would take: 1024 by 0, and 1024 by about a million.
+        { { 100000, 1 }, { -512, -288, 1024, 576 }, model::OutputResolution::medium },
+        { { 1, 1000 }, { -512, -288, 1024, 576 }, model::OutputResolution::medium },
     };
     for (const auto& c : cases) {
         Sandbox sandbox;

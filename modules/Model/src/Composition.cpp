@@ -9,6 +9,13 @@
 
 namespace model {
 
+bool Composition::isCanvasFrameWithinBounds(const QRectF& frame)
+{
+    const auto side = [](double length) { return length >= smallestCanvasSide && length <= largestCanvasSide; };
+    const auto origin = [](double at) { return at >= -largestCanvasSide && at <= largestCanvasSide; };
+    return side(frame.width()) && side(frame.height()) && origin(frame.x()) && origin(frame.y());
+}
+
 Composition::Composition(
     QRectF canvasFrame, std::vector<ComposedElement> composedElements, QUuid id, std::optional<QString> propGuid)
     : canvasFrame(canvasFrame)

@@ -150,6 +150,13 @@ model::CompositionDocument readCompositionDocument(const ManagedCompositionDocum
     if (!captureType) {
         fail(ManagedModelError::captureTypeInvalid);
     }
+    // A project whose canvas (an absent one included) or view scale lies out of bounds is one no editor can show;
+    // a nested composition's canvas may be empty (drawing-product groups have none).
+    const double viewScale = record.real("viewScale").value_or(0);
+    if (!model::CompositionDocument::isViewScaleWithinBounds(viewScale)
+        || !model::Composition::isCanvasFrameWithinBounds(compositionRecord->canvasFrame())) {
+        fail(ManagedModelError::elementDocumentInvalid);
+    }
     ElementCache elementCache;
     model::Composition composition = readComposition(*compositionRecord, &elementCache, makeWorker);
     std::optional<model::ComposedElement> selected;
@@ -165,8 +172,7 @@ model::CompositionDocument readCompositionDocument(const ManagedCompositionDocum
         record.integer("maxLayerCount").value_or(0), record.orientation(), record.outputResolution(),
         record.integer("playheadTick").value_or(0), std::move(selected),
         record.integer("selectedLayerIndex").value_or(0), record.string("tags"), record.string("title"),
-        record.videoCameraResolution(), record.videoFileFormat(), record.viewCenter(),
-        record.real("viewScale").value_or(0));
+        record.videoCameraResolution(), record.videoFileFormat(), record.viewCenter(), viewScale);
     document.persistentStoreId()->setObjectIdentifier(record.objectId());
     return document;
 }

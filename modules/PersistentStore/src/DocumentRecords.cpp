@@ -141,6 +141,9 @@ model::DrawingSequenceDocument readDrawingSequenceDocument(
     const ManagedDrawingSequenceDocument& record, model::DrawingSequence drawingSequence)
 {
     const DocumentSettings settings = DocumentSettings::read(record);
+    if (!model::DrawingSequenceDocument::isViewScaleWithinBounds(settings.viewScale)) {
+        fail(ManagedModelError::elementDocumentInvalid);
+    }
     model::DrawingSequenceDocument document(std::move(drawingSequence), settings.brushSize, settings.eraserSize,
         settings.fillColor, settings.flowerInnerCurvePercent, settings.flowerInnerRadiusPercent,
         settings.flowerNumberOfPoints, settings.flowerOuterCurvePercent, settings.ghostAfter, settings.ghostBefore,

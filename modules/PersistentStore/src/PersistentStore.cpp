@@ -24,6 +24,7 @@
 #include <platform/objectstore/Store.hpp>
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QFileInfo>
@@ -81,6 +82,28 @@ PersistentStore& PersistentStore::shared()
 
 namespace {
 
+bool isUuidText(const QString& text)
+{
+    return detail::uuidFromText(text).has_value();
+}
+
+// A store file that exists but cannot be written opens all the same, read-only, and then every save fails; such a
+// store is refused at once, naming the file. Opening for writing asks the system itself, which knows permissions,
+// file flags and read-only mounts alike.
+void checkStoreFilesWritable(const QString& folder, const std::optional<QString>& name)
+{
+    const QString storeName = name.value_or(QString::fromLatin1(CoreDataModel::defaultName));
+    if (storeName != QLatin1String(CoreDataModel::defaultName) && !isUuidText(storeName)) {
+        return; // refused by its name when opened
+    }
+    for (const QString& fileName : objectstore::Store::fileNames(storeName)) {
+        QFile file(QDir(folder).filePath(fileName));
+        if (file.exists() && !file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) {
+            throw PersistentStoreException(PersistentStoreError::storeFileNotWritable, file.fileName());
+        }
+    }
+}
+
 std::unique_ptr<CoreDataModel> openContainer(
     const PersistentStoreConfiguration& configuration, const std::optional<QString>& name)
 {
@@ -88,13 +111,9 @@ std::unique_ptr<CoreDataModel> openContainer(
         // Fails the same way as every other store that cannot be opened.
         return std::make_unique<CoreDataModel>(name);
     }
+    checkStoreFilesWritable(*configuration.applicationSupportDirectory, name);
     return std::make_unique<CoreDataModel>(*configuration.applicationSupportDirectory, name,
         configuration.transformers ? configuration.transformers : core_data_model::valueTransformers());
-}
-
-bool isUuidText(const QString& text)
-{
-    return detail::uuidFromText(text).has_value();
 }
 
 } // namespace

@@ -17,6 +17,8 @@ std::string describe(PersistentStoreError error)
         return "PersistentStoreError.persistentStoreNotFound";
     case PersistentStoreError::persistentStoreUrlNotFound:
         return "PersistentStoreError.persistentStoreUrlNotFound";
+    case PersistentStoreError::storeFileNotWritable:
+        return "PersistentStoreError.storeFileNotWritable";
     }
     return "PersistentStoreError." + std::to_string(static_cast<int>(error));
 }

@@ -62,6 +62,21 @@ void keepAtlas(ManagedTextElement& record, const model::FontAtlas& fontAtlas)
     record.setObject(fontAtlasObjKey, FontAtlasWrapper(std::make_shared<const model::FontAtlas>(fontAtlas)));
 }
 
+model::TextAlignment storedAlignment(const ManagedTextElement& record)
+{
+    return static_cast<model::TextAlignment>(static_cast<std::uint8_t>(record.integer("alignmentValue").value_or(0)));
+}
+
+// A text whose font descriptor cannot be read (absent, or refused as damaged) stands in the project without its
+// text, font and atlas: its layer draws nothing, its empty atlas fails the layer's load (so the editor says that
+// an element could not be loaded) and it can be removed, while the project opens. Its record keeps what it holds
+// until the text is given content of its own.
+model::TextElement textWithoutFont(const QUuid& id, const ManagedTextElement& record)
+{
+    return model::TextElement(id, storedAlignment(record), coded::color(record, "fillColorObj"), model::FontAtlas {},
+        QFont(), storedLayoutRect(record), record.real("margin").value_or(0), QString(), storedTextColor(record));
+}
+
 void writeAtlas(ManagedTextElement& record, const model::FontAtlas& fontAtlas, const QByteArray& archived)
 {
     record.setValue("fontAtlasData", archived);
@@ -104,7 +119,12 @@ model::TextElement readTextElement(ManagedTextElement& record, ElementCache* ele
     }
     const std::optional<QFont> font = storedFont(record);
     if (!font) {
-        fail(ManagedModelError::fontDescriptorNotFound);
+        model::TextElement element = textWithoutFont(*id, record);
+        element.persistentStoreId()->setObjectIdentifier(record.objectId());
+        if (elementCache != nullptr) {
+            elementCache->insert_or_assign(*id, model::ComposableElementWrapper(element));
+        }
+        return element;
     }
     const std::optional<QString> text = record.string("text");
     if (!text) {
@@ -123,10 +143,8 @@ model::TextElement readTextElement(ManagedTextElement& record, ElementCache* ele
         // A transient attribute: keeping the decoded atlas does not mark the record changed.
         keepAtlas(record, atlas);
     }
-    const auto alignmentCode = static_cast<std::uint8_t>(record.integer("alignmentValue").value_or(0));
-    model::TextElement element(*id, static_cast<model::TextAlignment>(alignmentCode),
-        coded::color(record, "fillColorObj"), std::move(atlas), *font, storedLayoutRect(record),
-        record.real("margin").value_or(0), *text, storedTextColor(record));
+    model::TextElement element(*id, storedAlignment(record), coded::color(record, "fillColorObj"), std::move(atlas),
+        *font, storedLayoutRect(record), record.real("margin").value_or(0), *text, storedTextColor(record));
     element.persistentStoreId()->setObjectIdentifier(record.objectId());
     if (elementCache != nullptr) {
         elementCache->insert_or_assign(*id, model::ComposableElementWrapper(element));
@@ -138,6 +156,11 @@ void updateTextElement(ManagedTextElement& record, const model::TextElement& tex
 {
     if (detail::uuidFromText(record.string("uuid")) != textElement.id()) {
         fail(ManagedModelError::uuidNotFound);
+    }
+    // The stand-in for a text without a readable font (or any edit of it that gave it no text) would overwrite
+    // the stored text with nothing: the record stays as it is until the text has content again.
+    if (!storedFont(record) && textElement.text.isEmpty()) {
+        return;
     }
     const std::int64_t alignment = static_cast<std::uint8_t>(textElement.alignment);
     if (static_cast<std::uint8_t>(record.integer("alignmentValue").value_or(0)) != alignment) {

@@ -6,6 +6,8 @@
 #include <PersistentStore/LayerRecords.hpp>
 
 #include <CoreDataModel/CodedAttributes.hpp>
+#include <CoreDataModel/FontDescriptorCoding.hpp>
+#include <CoreDataModel/ManagedComposableElement.hpp>
 #include <CoreDataModel/ManagedComposedElement.hpp>
 
 #include <Model/ComposedElement.hpp>
@@ -13,7 +15,10 @@
 #include <RenderingModel/SegmentedRenderingModel.hpp>
 
 #include <QDir>
+#include <QRectF>
 #include <QSizeF>
+
+#include <functional>
 
 namespace persistent_store_test {
 namespace {
@@ -114,26 +119,74 @@ TEST_F(CompositionDocumentRecords, AbsentSettingsReadAsDefaultsAndAreNotWrittenB
     EXPECT_EQ(stored->integer("gifFrameDelay"), 7);
 }
 
-TEST_F(CompositionDocumentRecords, StoredIndexesOutsideTheirCasesFailTheRead)
+TEST_F(CompositionDocumentRecords, StoredValuesOutsideTheirCasesOrBoundsFailTheRead)
 {
     storedAndOpened(documentOf(compositionOf({})));
+    const auto canvas = [this](const QRectF& frame) {
+        std::dynamic_pointer_cast<ManagedComposition>(record()->toOne("composition"))->setCanvasFrame(frame);
+    };
     const struct {
-        const char* key;
-        std::int64_t value;
+        const char* name;
+        std::function<void()> damage;
         ManagedModelError error;
     } cases[] = {
-        { "cameraPosition", 2, ManagedModelError::cameraPositionInvalid },
-        { "captureType", 3, ManagedModelError::captureTypeInvalid },
+        { "camera position 2", [this] { record()->setValue("cameraPosition", std::int64_t { 2 }); },
+            ManagedModelError::cameraPositionInvalid },
+        { "capture type 3", [this] { record()->setValue("captureType", std::int64_t { 3 }); },
+            ManagedModelError::captureTypeInvalid },
+        { "view scale 1e308", [this] { record()->setValue("viewScale", 1e308); },
+            ManagedModelError::elementDocumentInvalid },
+        { "view scale -5", [this] { record()->setValue("viewScale", -5.0); },
+            ManagedModelError::elementDocumentInvalid },
+        { "no view scale", [this] { record()->setValue("viewScale", objectstore::Value()); },
+            ManagedModelError::elementDocumentInvalid },
+        { "canvas of 1e308 by 1e308", [&canvas] { canvas({ 0, 0, 1e308, 1e308 }); },
+            ManagedModelError::elementDocumentInvalid },
+        { "canvas of 0 by 0", [&canvas] { canvas({ 0, 0, 0, 0 }); }, ManagedModelError::elementDocumentInvalid },
     };
     for (const auto& c : cases) {
         context().rollback();
-        record()->setValue(c.key, c.value);
-        EXPECT_EQ(modelErrorOf([&] { std::ignore = store().compositionDocument(*id, nullptr); }), c.error) << c.key;
+        c.damage();
+        EXPECT_EQ(modelErrorOf([&] { std::ignore = store().compositionDocument(*id, nullptr); }), c.error) << c.name;
     }
+    context().rollback();
+    EXPECT_NO_THROW(std::ignore = store().compositionDocument(*id, nullptr)) << "the undamaged project reads";
     context().rollback();
     record()->setToOne("composition", nullptr);
     EXPECT_EQ(modelErrorOf([&] { std::ignore = store().compositionDocument(*id, nullptr); }),
         ManagedModelError::compositionNotFound);
+}
+
+TEST_F(CompositionDocumentRecords, AProjectWithATextWhoseFontCannotBeReadOpensAndTheLayerCanBeRemoved)
+{
+    const model::TextElement text = textElementValue();
+    storedAndOpened(documentOf(compositionOf({ imageLayer(0), layerOf(text, 1) })));
+    QFont beyond(QStringLiteral("DejaVu Sans"));
+    beyond.setPointSizeF(model::TextElement::largestFontSize * 20);
+    const auto textRecord = std::dynamic_pointer_cast<ManagedTextElement>(
+        PersistentStore::fetchComposableElement(text.id().toString(QUuid::WithoutBraces), context()));
+    ASSERT_NE(textRecord, nullptr);
+    textRecord->setObject("fontDescriptorObj",
+        platform::archive::ArchiveObject::codable(std::make_shared<FontDescriptorCoding>(beyond)));
+    context().save();
+    reopen();
+    const QString stored = dump();
+
+    model::CompositionDocument opened = store().compositionDocument(*id, nullptr);
+    auto& layers = opened.composition.composedElements;
+    ASSERT_EQ(layers.size(), 2U);
+    const model::TextElement* standIn = layers[1].element.textElement();
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_EQ(standIn->id(), text.id());
+    EXPECT_TRUE(standIn->text.isEmpty());
+
+    store().updateCompositionDocument(opened);
+    EXPECT_EQ(dump(), stored) << "saving the project leaves the text's record as it was";
+
+    layers.pop_back();
+    store().updateCompositionDocument(opened);
+    reopen();
+    EXPECT_EQ(store().compositionDocument(*id, nullptr).composition.composedElements.size(), 1U);
 }
 
 TEST_F(CompositionDocumentRecords, ARecordWithoutAContextIsAnErrorNotASilentSkip)

@@ -5,6 +5,8 @@
 
 #include <Model/DrawingElementWrapper.hpp>
 
+#include <limits>
+
 namespace persistent_store_test {
 namespace {
 
@@ -53,6 +55,34 @@ TEST_F(DocumentRecords, ADocumentInsertedWithoutValueReadsBackWithTheDefaults)
     EXPECT_EQ(document.viewScale, 1.0);
     EXPECT_EQ(document.selectedElementIndexSet, std::nullopt);
     EXPECT_FALSE(document.persistentStoreId()->isEmpty());
+}
+
+TEST_F(DocumentRecords, AStoredViewScaleOutsideThePinchsBoundsFailsTheRead)
+{
+    const StoredSequence sequence = storedSequence(context());
+    auto record = insertDrawingSequenceDocument(std::nullopt, sequence.record);
+    const struct {
+        double viewScale;
+        bool read;
+    } cases[] {
+        { 1e6, false },
+        { model::DrawingSequenceDocument::largestViewScale + 0.5, false },
+        { 0, false },
+        { -5, false },
+        { std::numeric_limits<double>::quiet_NaN(), false },
+        { model::DrawingSequenceDocument::largestViewScale, true },
+        { 0.05, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.viewScale);
+        record->setValue("viewScale", c.viewScale);
+        if (c.read) {
+            EXPECT_EQ(readDrawingSequenceDocument(*record, sequence.value).viewScale, c.viewScale);
+        } else {
+            EXPECT_EQ(modelErrorOf([&] { std::ignore = readDrawingSequenceDocument(*record, sequence.value); }),
+                ManagedModelError::elementDocumentInvalid);
+        }
+    }
 }
 
 TEST_F(DocumentRecords, WritingTheStoredDocumentChangesNothingAndAnEditIsSaved)

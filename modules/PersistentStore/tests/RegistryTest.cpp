@@ -3,6 +3,7 @@
 #include <PersistentStore/PersistentStoreError.hpp>
 
 #include <platform/objectstore/Store.hpp>
+#include <platform/testing/WritePermissions.hpp>
 
 #include <QDir>
 #include <QFile>
@@ -136,6 +137,56 @@ TEST_F(Registry, LeftoverFilesAreOnlyThoseOfUuidStoresNotOpen)
     for (const QString& name : { open, QStringLiteral("plumo3") }) {
         EXPECT_TRUE(fileExists(name + ".sqlite")) << name.toStdString();
     }
+}
+
+// Such a store would open read-only, and every save after would fail.
+TEST_F(Registry, AStoreWithAFileThatCannotBeWrittenIsRefusedNamingTheFile)
+{
+    const QString temporary = store().containerName(store().openStore());
+    const struct {
+        const char* name;
+        QString file;
+        bool mainStore;
+    } cases[] {
+        { "the main store's database", QStringLiteral("plumo3.sqlite"), true },
+        { "a temporary store's database", temporary + QStringLiteral(".sqlite"), false },
+        { "a temporary store's write-ahead log", temporary + QStringLiteral(".sqlite-wal"), false },
+        { "a temporary store's shared memory", temporary + QStringLiteral(".sqlite-shm"), false },
+    };
+    for (const auto& unwritable : cases) {
+        SCOPED_TRACE(unwritable.name);
+        // Every store closed but the main one, which closes as it is opened again.
+        reopen();
+        if (!fileExists(unwritable.file)) {
+            // As a process that died with the store open leaves it.
+            writeFile(unwritable.file, QByteArray());
+        }
+        const QString path = QDir(folder()).filePath(unwritable.file);
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        std::optional<PersistentStoreException> refusal;
+        {
+            const platform::testing::WritePermissionsObeyed obeyed;
+            try {
+                if (unwritable.mainStore) {
+                    reopen();
+                } else {
+                    std::ignore = store().openStore(temporary);
+                }
+            } catch (const PersistentStoreException& error) {
+                refusal = error;
+            }
+        }
+        EXPECT_TRUE(refusal == PersistentStoreException(PersistentStoreError::storeFileNotWritable, path))
+            << (refusal ? refusal->what() : "opened");
+        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+    // Writable again, both open and save.
+    reopen();
+    const QString reopened = store().openStore(temporary);
+    store().context(reopened).insert("CameraElement");
+    EXPECT_TRUE(store().save(reopened));
+    insert<core_data_model::ManagedCameraElement>();
+    EXPECT_TRUE(store().save(store().mainStoreIdentifier()));
 }
 
 TEST_F(Registry, SavingReportsWhetherItHappened)

@@ -2,11 +2,16 @@
 
 #include <PersistentStore/TextElementRecords.hpp>
 
+#include <CoreDataModel/FontDescriptorCoding.hpp>
+#include <CoreDataModel/ManagedComposableElement.hpp>
 #include <CoreDataModel/ValueTransformers.hpp>
 #include <FontAtlas/FontAtlasCoding.hpp>
 
 #include <platform/archive/ArchiveError.hpp>
 #include <platform/archive/KeyedArchiver.hpp>
+
+#include <functional>
+#include <memory>
 
 namespace persistent_store_test {
 namespace {
@@ -120,6 +125,64 @@ TEST_F(TextElementRecords, InsertReturnsAStoredElementUnchanged)
         ManagedModelError::composableElementTypeDoesNotMatch);
 }
 
+// The font size the descriptor's reader refuses as damaged.
+QFont fontBeyondTheLargestSize()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(model::TextElement::largestFontSize * 20);
+    return font;
+}
+
+TEST_F(TextElementRecords, ATextWhoseFontCannotBeReadStandsInEmptyAndItsRecordIsKept)
+{
+    const struct {
+        const char* name;
+        std::function<void(ManagedTextElement&)> damage;
+    } cases[] = {
+        { "no descriptor", [](ManagedTextElement& r) { r.setObject("fontDescriptorObj", {}); } },
+        { "a size beyond the largest",
+            [](ManagedTextElement& r) {
+                const auto coding = std::make_shared<FontDescriptorCoding>(fontBeyondTheLargestSize());
+                r.setObject("fontDescriptorObj", archive::ArchiveObject::codable(coding));
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const model::TextElement value = textElement();
+        auto record = insertTextElement(value, context());
+        c.damage(*record);
+        context().save();
+        // Read again from the stored bytes, as on the next opening.
+        context().refresh(record);
+        const auto storedText = record->string("text");
+        const auto storedAtlas = record->data("fontAtlasData");
+
+        ElementCache cache;
+        const model::TextElement read = readTextElement(*record, &cache);
+        EXPECT_EQ(read.id(), value.id());
+        EXPECT_TRUE(read.text.isEmpty()) << "nothing to draw";
+        EXPECT_EQ(read.fontAtlas, model::FontAtlas {}) << "an empty atlas fails the layer's load";
+        EXPECT_LE(read.fontDescriptor.pointSizeF(), model::TextElement::largestFontSize);
+        EXPECT_EQ(read.layoutRect, value.layoutRect);
+        EXPECT_FALSE(read.persistentStoreId()->isEmpty());
+        EXPECT_TRUE(cache.contains(value.id()));
+
+        // Saving the project writes the stand-in back: the record keeps what it holds.
+        updateTextElement(*record, read);
+        EXPECT_FALSE(context().hasChanges());
+        EXPECT_EQ(record->string("text"), storedText);
+        EXPECT_EQ(record->data("fontAtlasData"), storedAtlas);
+
+        // Given text of its own, it is written whole and reads as it was given.
+        model::TextElement given = textElement(value.id());
+        given.text = QStringLiteral("Again");
+        updateTextElement(*record, given);
+        context().save();
+        context().refresh(record);
+        EXPECT_EQ(readTextElement(*record, nullptr), given);
+    }
+}
+
 TEST_F(TextElementRecords, RecordsThatCannotBeReadSayWhy)
 {
     struct Case {
@@ -129,8 +192,6 @@ TEST_F(TextElementRecords, RecordsThatCannotBeReadSayWhy)
     };
     const Case cases[] = {
         { "NoUuid", [](ManagedTextElement& r) { r.setValue("uuid", "not a uuid"); }, ManagedModelError::uuidNotFound },
-        { "NoFont", [](ManagedTextElement& r) { r.setObject("fontDescriptorObj", {}); },
-            ManagedModelError::fontDescriptorNotFound },
         { "NoText", [](ManagedTextElement& r) { r.setValue("text", platform::objectstore::Value()); },
             ManagedModelError::textNotFound },
         { "NoAtlasData", [](ManagedTextElement& r) { r.setValue("fontAtlasData", platform::objectstore::Value()); },

@@ -3,6 +3,7 @@
 #include "CompositionFrames.hpp"
 #include "EndWithHost.hpp"
 #include "HostCountdown.hpp"
+#include "LiveFrameBuffer.hpp"
 #include "PreviewToolbarButton.hpp"
 
 #include <Record/CountdownToolbarViewController.hpp>
@@ -24,6 +25,7 @@
 #include <platform/async/Queue.hpp>
 #include <platform/gpu/TextureCache.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -41,8 +43,8 @@ constexpr int movieSampleRate = 44100;
 // A frame waits on the writer's queue for room at the encoder (at most this long, should it stall)...
 constexpr int appendAttempts = 2000;
 constexpr std::chrono::milliseconds appendInterval { 5 };
-// ... and a camera frame is dropped before the main thread while a second of frames already waits for it.
-constexpr int maximumWaitingFrames = liveFramesPerSecond;
+// ... and a second of camera frames waits to be drawn; beyond that the buffer thins them evenly.
+constexpr std::size_t bufferedCameraFrames = liveFramesPerSecond;
 
 // The samples of `audio` as interleaved stereo at the movie's rate (nearest sample where the rates differ).
 std::vector<float> movieSamples(const platform::media::CapturedAudio& audio)
@@ -228,27 +230,20 @@ Promise<std::filesystem::path> RecordVideoManager::startLiveRecording()
     }
     cameraTextures_ = platform::gpu::TextureCache::create(
         metal_globals::MetalGlobals::shared().device(), platform::gpu::TextureUsage::shaderRead);
+    liveBuffer_ = std::make_shared<LiveFrameBuffer>(bufferedCameraFrames);
 
     auto [stopped, resolver] = Promise<void>::pending();
     stopResolver_ = resolver;
     isRecordingLive_ = true;
+    isWritingLive_ = true;
     const std::weak_ptr<RecordVideoManager> weak = shared_from_this();
-    // The camera's queues hand the samples over; everything else happens on the main queue, in their order.
+    // Frames wait in the buffer, off the main queue, until the frame queue has room for them; the sound goes to
+    // the main queue in its order.
     services_.cameraDevice().setSampleConsumers(
-        [weak, queued = framesQueuedForMain_, dropped = framesDroppedBeforeMain_](
-            const platform::media::CapturedVideoFrame& frame) {
-            // A main thread a second behind the camera loses frames rather than falling further behind.
-            if (queued->load() >= maximumWaitingFrames) {
-                ++*dropped;
-                return;
+        [buffer = liveBuffer_, wake = livePumpWaker()](const platform::media::CapturedVideoFrame& frame) {
+            if (frame.pixels && buffer->push(frame)) {
+                wake();
             }
-            ++*queued;
-            MainQueue::async([weak, frame, queued] {
-                --*queued;
-                if (const auto self = weak.lock()) {
-                    self->drawLiveFrame(frame);
-                }
-            });
         },
         [weak](const platform::media::CapturedAudio& audio) {
             MainQueue::async([weak, audio] {
@@ -261,8 +256,7 @@ Promise<std::filesystem::path> RecordVideoManager::startLiveRecording()
         .take(1)
         .subscribe([weak](Unit) {
             if (const auto self = weak.lock(); self && self->stopResolver_) {
-                // The camera is let go at the tap: the frames still queued for the main thread are not drawn, and
-                // the finishing waits behind none of them.
+                // The camera is let go at the tap; the frames it delivered before still go into the movie.
                 self->endLiveCapture();
                 self->countdownToolbar_->stopButton()->setEnabled(false);
                 self->stopResolver_->fulfill();
@@ -274,90 +268,171 @@ Promise<std::filesystem::path> RecordVideoManager::startLiveRecording()
     return stopped.then([self] { return self->stopLiveRecording(); });
 }
 
-void RecordVideoManager::drawLiveFrame(const platform::media::CapturedVideoFrame& frame)
+int RecordVideoManager::deliveredFrameCount() const { return liveBuffer_ ? liveBuffer_->pushedCount() : 0; }
+
+int RecordVideoManager::waitingFrameCount() const
 {
-    if (!isRecordingLive_ || !frame.pixels) {
+    const auto buffered = liveBuffer_ ? static_cast<int>(liveBuffer_->size()) : 0;
+    return buffered + (heldLiveFrame_ ? 1 : 0) + framesInFlight_->load();
+}
+
+std::function<void()> RecordVideoManager::livePumpWaker()
+{
+    return [weak = std::weak_ptr<RecordVideoManager>(shared_from_this()), scheduled = livePumpScheduled_] {
+        if (!scheduled->exchange(true)) {
+            MainQueue::async([weak] {
+                if (const auto self = weak.lock()) {
+                    self->pumpLiveFrames();
+                }
+            });
+        }
+    };
+}
+
+void RecordVideoManager::pumpLiveFrames()
+{
+    livePumpScheduled_->store(false);
+    if (!isWritingLive_ || !liveFrames_ || canceler_->canceled()) {
         return;
     }
-    // Tick 0 is the first camera frame after the countdown; everything after runs on the camera's timestamps.
-    if (!startHostTime_) {
-        startHostTime_ = frame.hostTime;
+    // The host shows the newest frame, however far the movie's frames are behind it.
+    std::optional<platform::media::CapturedVideoFrame> shown = liveBuffer_->newest();
+    std::shared_ptr<platform::gpu::Texture> shownTexture;
+    if (shown && (!lastShownHostTime_ || shown->hostTime > *lastShownHostTime_)) {
+        shownTexture = cameraTexture(*shown);
+        showLiveFrame(*shown, shownTexture);
     }
-    const double seconds = frame.hostTime - *startHostTime_;
-    if (seconds < 0) {
-        return;
+    while (submitHeldLiveFrame()) {
+        auto frame = liveBuffer_->take();
+        if (!frame) {
+            break;
+        }
+        const bool isShown = shown && shownTexture && frame->pixels == shown->pixels;
+        buildLiveFrame(*frame, isShown ? shownTexture : cameraTexture(*frame));
     }
-    ++deliveredFrames_;
-    currentTick_ = seconds * 60;
-    // Whole ticks, without losing one to the rounding of the timestamps' difference.
-    const auto wholeTick = static_cast<std::int64_t>(std::floor(currentTick_ + 1e-6));
-    memory_->advance(wholeTick);
-    const auto cameraFrame = cameraTextures_->makeTexture(frame.pixels, platform::gpu::PixelFormat::bgra8Unorm,
+    if (drainedResolver_ && !heldLiveFrame_ && liveBuffer_->size() == 0) {
+        const auto drained = *drainedResolver_;
+        drainedResolver_.reset();
+        drained.fulfill();
+    }
+}
+
+std::shared_ptr<platform::gpu::Texture> RecordVideoManager::cameraTexture(
+    const platform::media::CapturedVideoFrame& frame) const
+{
+    const auto made = cameraTextures_->makeTexture(frame.pixels, platform::gpu::PixelFormat::bgra8Unorm,
         static_cast<int>(frame.pixels->width()), static_cast<int>(frame.pixels->height()), 0);
-    if (cameraFrame.texture) {
-        consumeTexture(cameraFrame.texture->texture());
+    return made.texture ? made.texture->texture() : nullptr;
+}
+
+void RecordVideoManager::showLiveFrame(
+    const platform::media::CapturedVideoFrame& frame, const std::shared_ptr<platform::gpu::Texture>& texture)
+{
+    lastShownHostTime_ = frame.hostTime;
+    // Tick 0 is the first camera frame after the countdown; everything after runs on the camera's timestamps.
+    currentTick_ = (frame.hostTime - liveBuffer_->startTime().value_or(frame.hostTime)) * 60;
+    if (texture) {
+        consumeTexture(texture);
     }
-    countdownToolbar_->timeLabelView()->setTick(static_cast<int>(wholeTick));
+    // Whole ticks, without losing one to the rounding of the timestamps' difference.
+    countdownToolbar_->timeLabelView()->setTick(static_cast<int>(std::floor(currentTick_ + 1e-6)));
+}
+
+void RecordVideoManager::buildLiveFrame(
+    const platform::media::CapturedVideoFrame& frame, const std::shared_ptr<platform::gpu::Texture>& texture)
+{
+    const double seconds = frame.hostTime - liveBuffer_->startTime().value_or(frame.hostTime);
+    const double tick = seconds * 60;
+    memory_->advance(static_cast<std::int64_t>(std::floor(tick + 1e-6)));
     worker::FrameRequest request;
     request.parentTransform = canvasToTarget(document_.composition.canvasFrame);
     request.picturesAtBuildTime = true;
-    if (cameraFrame.texture) {
-        request.pictureTexture = cameraFrame.texture->texture();
+    request.pictureTexture = texture;
+    heldLiveFrame_ = HeldLiveFrame { worker::makeCompositionRenderer(document_.composition, request, tick), seconds };
+}
+
+bool RecordVideoManager::submitHeldLiveFrame()
+{
+    if (!heldLiveFrame_) {
+        return true;
     }
     // The writer's queue takes the read-back frames in their order and waits for room at the encoder, so the main
-    // thread never does; while every frame in flight is still drawing or waiting for the encoder, this one is lost
-    // (the next one's timestamp keeps the movie's clock).
-    ++*waitingFrames_;
-    const bool queued = liveFrames_->trySubmit(
-        worker::makeCompositionRenderer(document_.composition, request, currentTick_),
-        [writer = liveWriter_, seconds, written = writtenFrames_, waiting = waitingFrames_, canceler = canceler_](
-            const std::optional<metal_globals::OffscreenFrameQueue::Frame>& drawn) {
+    // thread never does. A frame that finds every frame in flight stays held: the writer's queue asks for another
+    // pass as each frame leaves it.
+    ++*framesInFlight_;
+    const bool queued = liveFrames_->trySubmit(heldLiveFrame_->renderer,
+        [writer = liveWriter_, seconds = heldLiveFrame_->seconds, written = writtenFrames_,
+            lastWritten = lastWrittenSeconds_, inFlight = framesInFlight_, canceler = canceler_,
+            wake = livePumpWaker()](const std::optional<metal_globals::OffscreenFrameQueue::Frame>& drawn) {
             try {
                 // A cancelled writer takes nothing more.
                 if (drawn && !canceler->canceled()
                     && writer->appendRGBAVideoFrameRetrying(
                         drawn->rgba, drawn->bytesPerRow, seconds, appendAttempts, appendInterval)) {
                     ++*written;
+                    lastWritten->store(seconds);
                 }
             } catch (const std::exception& error) {
                 std::fprintf(stderr, "Recording a frame: %s\n", error.what());
             }
-            --*waiting;
+            --*inFlight;
+            wake();
         },
         writerQueue_);
     if (!queued) {
-        --*waitingFrames_;
+        --*framesInFlight_;
+        return false;
     }
+    heldLiveFrame_.reset();
+    return true;
 }
 
 void RecordVideoManager::liveAudio(const platform::media::CapturedAudio& audio)
 {
-    if (!isRecordingLive_ || !startHostTime_ || audio.interleaved.empty()) {
+    const auto start = liveBuffer_ ? liveBuffer_->startTime() : std::nullopt;
+    if (!isWritingLive_ || !start || audio.interleaved.empty()) {
         return;
     }
     std::vector<float> samples = movieSamples(audio);
     // Where these samples belong on the movie's timeline: a gap before them is silence, samples before what is
-    // written already (or before tick 0) are dropped.
-    auto first = static_cast<std::int64_t>(std::llround((audio.hostTime - *startHostTime_) * movieSampleRate));
-    if (first > audioFramesWritten_) {
-        appendSilence(first - audioFramesWritten_);
+    // placed already (or before tick 0) are dropped.
+    const auto placed = audioFramesWritten_ + static_cast<std::int64_t>(heldAudio_.size() / 2);
+    const auto first = static_cast<std::int64_t>(std::llround((audio.hostTime - *start) * movieSampleRate));
+    if (first > placed) {
+        heldAudio_.resize(heldAudio_.size() + static_cast<std::size_t>(2 * (first - placed)), 0.0F);
     }
-    const auto skip
-        = std::min<std::int64_t>(audioFramesWritten_ - first, static_cast<std::int64_t>(samples.size() / 2));
-    const auto count = static_cast<std::int64_t>(samples.size() / 2) - skip;
-    if (count > 0) {
-        samples.erase(samples.begin(), samples.begin() + 2 * skip);
-        writerQueue_->async([writer = liveWriter_, samples = std::move(samples), count] {
-            writer->appendAudioSamples(samples.data(), static_cast<int>(count));
-        });
-        audioFramesWritten_ += count;
+    const auto count = static_cast<std::int64_t>(samples.size() / 2);
+    const auto skip = std::clamp<std::int64_t>(placed - first, 0, count);
+    heldAudio_.insert(heldAudio_.end(), samples.begin() + 2 * skip, samples.end());
+    // As far as the newest camera frame reaches.
+    const auto newest = liveBuffer_->newestTime().value_or(*start);
+    releaseLiveAudio(
+        std::llround((newest - *start + 1.0 / liveFramesPerSecond) * static_cast<double>(movieSampleRate)));
+}
+
+void RecordVideoManager::releaseLiveAudio(std::int64_t endFrame)
+{
+    const auto count
+        = std::min<std::int64_t>(endFrame - audioFramesWritten_, static_cast<std::int64_t>(heldAudio_.size() / 2));
+    if (count <= 0) {
+        return;
     }
+    std::vector<float> samples(heldAudio_.begin(), heldAudio_.begin() + 2 * count);
+    heldAudio_.erase(heldAudio_.begin(), heldAudio_.begin() + 2 * count);
+    writerQueue_->async([writer = liveWriter_, samples = std::move(samples), count] {
+        writer->appendAudioSamples(samples.data(), static_cast<int>(count));
+    });
+    audioFramesWritten_ += count;
 }
 
 void RecordVideoManager::endLiveCapture()
 {
     isRecordingLive_ = false;
     services_.cameraDevice().setSampleConsumers({}, {});
+    // A frame the camera's thread is handing over right now is not taken either.
+    if (liveBuffer_) {
+        liveBuffer_->close();
+    }
 }
 
 void RecordVideoManager::hostGoingAway()
@@ -371,11 +446,16 @@ void RecordVideoManager::hostGoingAway()
     // No frame may still be drawing once the host, and perhaps the process with its GPU device, is gone: the queue
     // waits for the frames in flight (the cancelled writer takes none of them) and stops its render thread.
     liveFrames_.reset();
-    if (stopResolver_) {
+    heldLiveFrame_.reset();
+    if (stopResolver_ || drainedResolver_) {
         // Behind every sample already queued, so that nothing is appended after it.
         writerQueue_->async([writer = liveWriter_] { writer->cancel(); });
-        stopResolver_->reject(RecordException(RecordError::canceled));
-        stopResolver_.reset();
+        for (auto* resolver : { &stopResolver_, &drainedResolver_ }) {
+            if (*resolver) {
+                (*resolver)->reject(RecordException(RecordError::canceled));
+                resolver->reset();
+            }
+        }
     }
     // A preview left open ends with its host too.
     if (previewDoneResolver_) {
@@ -390,16 +470,30 @@ Promise<std::filesystem::path> RecordVideoManager::stopLiveRecording()
     if (!liveFrames_) {
         throw RecordException(RecordError::canceled);
     }
-    // Every frame drawn so far reaches the writer's queue before its finish; the main thread goes on meanwhile.
+    // Every frame taken before Stop reaches the writer's queue before its finish; the main thread goes on
+    // meanwhile.
+    auto [drained, resolver] = Promise<void>::pending();
+    drainedResolver_ = resolver;
+    pumpLiveFrames();
     auto self = shared_from_this();
-    return liveFrames_->whenIdle().then([self] { return self->finishLiveMovie(); });
+    return drained
+        .then([self] {
+            if (!self->liveFrames_) {
+                throw RecordException(RecordError::canceled);
+            }
+            return self->liveFrames_->whenIdle();
+        })
+        .then([self] { return self->finishLiveMovie(); });
 }
 
 Promise<std::filesystem::path> RecordVideoManager::finishLiveMovie()
 {
-    // One sound track over the whole picture.
-    const auto end
-        = static_cast<std::int64_t>(std::llround((currentTick_ / 60 + 1.0 / liveFramesPerSecond) * movieSampleRate));
+    isWritingLive_ = false;
+    // The sound ends with the picture's last frame: what was held beyond it goes, a shortfall is silence.
+    const auto end = static_cast<std::int64_t>(
+        std::llround((lastWrittenSeconds_->load() + 1.0 / liveFramesPerSecond) * movieSampleRate));
+    releaseLiveAudio(end);
+    heldAudio_.clear();
     if (end > audioFramesWritten_) {
         appendSilence(end - audioFramesWritten_);
     }

@@ -243,6 +243,80 @@ TEST_F(RecordVideoTest, LiveRecordsEveryCameraFrameFromTickZeroToStopWithOneSoun
     EXPECT_TRUE(alerts.messages.empty());
 }
 
+// The times of a movie's frames, from a decoder reading it through.
+std::vector<double> frameTimes(const std::filesystem::path& movie)
+{
+    std::vector<double> times;
+    platform::media::VideoDecoder decoder(movie);
+    for (auto frame = decoder.frameAt(0); frame; frame = decoder.frameAfterLast()) {
+        times.push_back(frame->time);
+    }
+    return times;
+}
+
+// The main thread held up (by a busy machine, a long layout, a modal moment) while the camera goes on delivering,
+// until Stop: what the camera delivered before Stop still makes the movie, its picture ends with its sound at the
+// last frame, and where there were more frames than the recording keeps, those kept are spread evenly over the time.
+TEST_F(RecordVideoTest, LiveFramesDeliveredWhileTheMainThreadIsHeldUpReachTheMovieEvenlyUpToStop)
+{
+    constexpr double frameTime = 1.0 / 30;
+    const struct {
+        const char* name;
+        int frames;
+        bool everyFrame;
+    } cases[] = {
+        { "fewer frames than a second", 20, true },
+        { "three seconds of frames", 90, false },
+    };
+    ASSERT_TRUE(camera.open(model::CameraPosition::back));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host = std::make_shared<RecordingTestHost>();
+        const auto outcome = start(document(true));
+        ASSERT_TRUE(waitUntil([&] { return host->recordToolbar != nullptr; }));
+        auto* toolbar = dynamic_cast<CountdownToolbarViewController*>(host->recordToolbar.get());
+        ASSERT_NE(toolbar, nullptr);
+        clock.advanceBy(5s);
+        ASSERT_TRUE(waitUntil([&] { return toolbar->stopButton()->isVisibleTo(toolbar->view()); }));
+        testing::settleQueuedWork();
+        // Nothing queued for the main thread runs between these frames and the tap on Stop.
+        for (int frame = 0; frame < c.frames; ++frame) {
+            camera.source->emitFrame(20.0 + frame * frameTime);
+        }
+        QTest::mouseClick(toolbar->stopButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return host->preview != nullptr || outcome->settled; }, std::chrono::minutes(2)));
+        ASSERT_NE(host->preview, nullptr) << "no movie";
+        EXPECT_EQ(manager->deliveredFrameCount(), c.frames);
+
+        const auto files = temporaryFiles();
+        ASSERT_EQ(files.size(), 1U);
+        const auto times = frameTimes(files.front());
+        ASSERT_FALSE(times.empty());
+        EXPECT_NEAR(times.front(), 0, 1e-3);
+        EXPECT_NEAR(times.back(), (c.frames - 1) * frameTime, 1e-3) << "the last frame before Stop is missing";
+        double largestGap = 0;
+        for (std::size_t index = 1; index < times.size(); ++index) {
+            largestGap = std::max(largestGap, times[index] - times[index - 1]);
+        }
+        if (c.everyFrame) {
+            EXPECT_EQ(static_cast<int>(times.size()), c.frames);
+            EXPECT_NEAR(largestGap, frameTime, 1e-3);
+        } else {
+            // Three seconds in the second the recording keeps: no more than a few frames apart anywhere.
+            EXPECT_LE(largestGap, 5 * frameTime);
+        }
+        const auto movie = platform::media::probeAsset(files.front());
+        ASSERT_EQ(movie.audioTracks.size(), 1U);
+        EXPECT_NEAR(movie.audioTracks.front().duration, times.back() + frameTime, frameTime)
+            << "picture and sound end apart";
+        EXPECT_NEAR(movie.duration, c.frames * frameTime, frameTime);
+        leave(outcome);
+        EXPECT_TRUE(outcome->fulfilled);
+        EXPECT_TRUE(alerts.messages.empty());
+        manager.reset();
+    }
+}
+
 // The editor closed, or the application quitting, in the middle of a live recording: the recording ends with its
 // host, the unfinished movie is removed and nothing keeps the recording alive.
 TEST_F(RecordVideoTest, LiveRecordingEndsWithItsHostAndLeavesNoPartialMovie)
@@ -301,9 +375,9 @@ protected:
     }
 };
 
-// With every core busy, a 1080-line HEVC movie is drawn and encoded slower than the camera delivers: the frames that
-// find no room are lost, and the main thread keeps answering while the camera runs, so Stop ends the recording and
-// the movie plays.
+// With every core busy, a 1080-line HEVC movie is drawn and encoded slower than the camera delivers: frames are lost,
+// and the main thread keeps answering while the camera runs, so Stop ends the recording, the movie plays and its
+// picture and sound end together.
 TEST_F(RecordVideoOnABusyMachineTest, LosesFramesButAnswersAndStopsAndTheMoviePlays)
 {
     camera.camera->preferredVideoPreset = model::VideoPreset::vga640x480;
@@ -347,6 +421,11 @@ TEST_F(RecordVideoOnABusyMachineTest, LosesFramesButAnswersAndStopsAndTheMoviePl
     platform::media::VideoDecoder decoder(files.front());
     EXPECT_TRUE(decoder.frameAt(0).has_value());
     EXPECT_TRUE(decoder.frameAt(movie.duration / 2).has_value());
+    const auto times = frameTimes(files.front());
+    ASSERT_FALSE(times.empty());
+    ASSERT_EQ(movie.audioTracks.size(), 1U);
+    EXPECT_NEAR(movie.audioTracks.front().duration, times.back() + 1.0 / 30, 1.0 / 30)
+        << "picture and sound end apart";
     leave(outcome);
     EXPECT_TRUE(outcome->fulfilled);
     EXPECT_TRUE(alerts.messages.empty());

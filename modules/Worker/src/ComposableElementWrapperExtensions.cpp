@@ -20,6 +20,13 @@ WorkerDispatch::WorkerDispatch(WorkerServices services, std::map<Kind, WorkerFac
 {
 }
 
+const std::shared_ptr<const WorkerDispatch>& WorkerDispatch::shared()
+{
+    // Immutable once made; its default services resolve the installed sources when a worker is made.
+    static const auto dispatch = std::make_shared<const WorkerDispatch>();
+    return dispatch;
+}
+
 std::shared_ptr<model::Worker> WorkerDispatch::makeWorker(const model::ComposableElementWrapper& element) const
 {
     if (const auto* composition = element.composition()) {

@@ -75,7 +75,7 @@ SinglePictureThumbnails::MakePicture textPicture(
 ThumbnailServices ThumbnailServices::standard()
 {
     const StoredSources& installed = installedStoredSources();
-    return { installed.thumbnails, installed.drawings, installed.videos, std::make_shared<const WorkerDispatch>() };
+    return { installed.thumbnails, installed.drawings, installed.videos, WorkerDispatch::shared() };
 }
 
 std::shared_ptr<const model::ThumbnailProvider> thumbnailProvider(

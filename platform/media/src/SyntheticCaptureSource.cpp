@@ -13,6 +13,7 @@
 #include <optional>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace platform::media {
 
@@ -22,15 +23,22 @@ std::shared_ptr<gpu::PixelBuffer> syntheticPatternFrame(QSize size, double secon
     const double phase = seconds - std::floor(seconds);
     const int barLeft = static_cast<int>(phase * size.width());
     const int barWidth = std::max(1, size.width() / 8);
+    // The red ramp once a frame rather than once a pixel: the camera's thread draws a frame every 1/30 s, and on
+    // a busy machine the division in every pixel alone made it miss frames.
+    std::vector<unsigned char> red(static_cast<std::size_t>(size.width()));
+    for (int x = 0; x < size.width(); ++x) {
+        red[static_cast<std::size_t>(x)] = static_cast<unsigned char>(255 * x / std::max(1, size.width() - 1));
+    }
     for (int y = 0; y < size.height(); ++y) {
         auto* row = reinterpret_cast<unsigned char*>(frame->baseAddress() + static_cast<std::ptrdiff_t>(y) * frame->bytesPerRow());
+        const auto blue = static_cast<unsigned char>(255 * y / std::max(1, size.height() - 1));
         for (int x = 0; x < size.width(); ++x) {
             unsigned char* pixel = row + static_cast<std::ptrdiff_t>(x) * 4;
             const bool inBar = x >= barLeft && x < barLeft + barWidth;
             // A green bar, so that nothing but the flash of a new second is white.
-            pixel[0] = inBar ? 0 : static_cast<unsigned char>(255 * y / std::max(1, size.height() - 1)); // blue
+            pixel[0] = inBar ? 0 : blue;
             pixel[1] = inBar ? 255 : 0; // green
-            pixel[2] = inBar ? 0 : static_cast<unsigned char>(255 * x / std::max(1, size.width() - 1)); // red
+            pixel[2] = inBar ? 0 : red[static_cast<std::size_t>(x)];
             pixel[3] = 255;
         }
     }

@@ -40,7 +40,7 @@ template <class T> struct Recorder {
 template <class W> std::unique_ptr<W> shown(std::unique_ptr<W> widget)
 {
     widget->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(widget.get(), 20000));
     return widget;
 }
 

@@ -50,6 +50,11 @@ void fitAlertToTitle(QMessageBox& alert);
 [[nodiscard]] std::unique_ptr<QMessageBox> okayAlert(const std::optional<QString>& title,
     const std::optional<QString>& message, std::function<void(QAbstractButton*)> handler = {});
 
+// An okay alert that tells something which is no failure (another instance is running, there is no camera): the
+// title "alert.notice.title" over `message`. Not yet presented.
+[[nodiscard]] std::unique_ptr<QMessageBox> noticeAlert(
+    const QString& message, std::function<void(QAbstractButton*)> handler = {});
+
 // Writes what a failure's error says (its codes, file names, libraries' words) to the log after `context`. That text
 // is for developers: alerts never show it.
 void logFailure(const QString& context, const QString& detail);

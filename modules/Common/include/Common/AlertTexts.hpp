@@ -6,6 +6,8 @@ namespace common {
 namespace alert_keys {
 inline constexpr const char* okayButton = "action.okay.button";
 inline constexpr const char* failureTitle = "alert.failure.title";
+// The title of an alert that tells something which is no failure (a limit met, something missing to go on).
+inline constexpr const char* noticeTitle = "alert.notice.title";
 inline constexpr const char* permissionFailureTitle = "privacy.permission-failure.title";
 inline constexpr const char* fixPermissionFailureButton = "privacy.fix-permission-failure.button";
 inline constexpr const char* cameraPermissionFailureMessage = "privacy.camera-permission-failure.message";

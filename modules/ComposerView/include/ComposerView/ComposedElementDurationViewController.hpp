@@ -37,8 +37,9 @@ public:
 };
 
 // The small panel that gives the selected layer one of 19 durations from 1 second to 60 minutes. It acts only
-// on the layer it was opened for and closes when the selection moves to another layer, a touch lands outside
-// it, it is swiped down or Escape is pressed; on closing the duration becomes the default of that layer's kind.
+// on the layer it was opened for and closes when the selection moves to another layer or that layer is gone, a
+// touch lands outside it, it is swiped down or Escape is pressed; on closing the duration becomes the default of
+// that layer's kind.
 class ComposedElementDurationViewController final : public common::ToolPropertiesViewController {
     Q_OBJECT
 
@@ -71,7 +72,7 @@ public:
         platform::ui::XAxisAnchor centerX, platform::ui::YAxisAnchor bottom);
     platform::async::Promise<void> hide() override;
 
-    // Each published state: a selection that left the layer closes the panel.
+    // Each published state: a selection that left the layer, or a document without it, closes the panel.
     void documentChanged(const model::CompositionDocument& document);
 
     // The document with its selected layer lasting durations[index] seconds from the same start, its trim

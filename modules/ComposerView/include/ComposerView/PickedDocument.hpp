@@ -1,6 +1,7 @@
 #pragma once
 
 #include <AssetInfo/AssetInfo.hpp>
+#include <Common/DocumentKind.hpp>
 
 #include <platform/reactive/Subjects.hpp>
 
@@ -17,9 +18,13 @@ struct PickedDocument {
     bool removesPickedCopy = false;
 };
 
-// In this order: a playable movie [avAsset, url]; a picture [image, url]; a PDF with at least one page
-// [pdfDocument, url]; a document of the drawing product [fnCanvasClip]. None for anything else, an empty file
-// name or a PDF without pages.
+// The file read as a document of `kind`: a movie [avAsset, url]; a picture [image, url]; a PDF with at least one
+// page [pdfDocument, url]; a document of the drawing product [fnCanvasClip]. None when that kind's reader refuses
+// it (a picture too large, a PDF without pages, a zip that is no drawing document).
+[[nodiscard]] std::optional<PickedDocument> readPickedDocument(const QString& path, common::DocumentKind kind);
+
+// The file read by its own kind (common::documentKind, never its name); none for anything else or an empty file
+// name.
 [[nodiscard]] std::optional<PickedDocument> classifyPickedDocument(const QString& path);
 
 // A copy of the picked file in a folder of its own ("picked-<UUID>") in `temporaryFolder`, so that reading or

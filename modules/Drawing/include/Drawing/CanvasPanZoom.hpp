@@ -21,9 +21,8 @@ struct CanvasViewTransforms {
 };
 [[nodiscard]] CanvasViewTransforms canvasViewTransforms(const QSizeF& viewSize, const QPointF& center, double scale);
 
-// The closest the canvas zooms in, view points per canvas unit: further in, a brush's outline and the frame's
-// layers would grow with the square of the zoom while showing nothing new.
-inline constexpr double largestViewScale = 20;
+// The closest the canvas zooms in, view points per canvas unit; the drawing document's own bound.
+inline constexpr double largestViewScale = model::DrawingSequenceDocument::largestViewScale;
 
 // A pan-zoom gesture's working state in the model's scratch state.
 struct PanZoomToolState {

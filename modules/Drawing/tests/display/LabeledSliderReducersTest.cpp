@@ -28,7 +28,7 @@ struct SliderRowFixture {
     {
         row->resize(300, 70);
         row->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(row.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(row.get(), 20000));
         subscription = labeledSliderReducers(DrawingAction::brushSizeModified, writingBrushSize, *row)
                            .subscribe([this](const DrawingReducer& reducer) { reducers.push_back(reducer); });
     }

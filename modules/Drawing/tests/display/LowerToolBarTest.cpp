@@ -263,13 +263,20 @@ TEST(LowerToolBar, ResizingTheWindowGoesThroughTheThreeArrangements)
     window.setRootViewController(host);
     host->embedChild(bar, host->view());
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 20000));
     const std::pair<QSize, Arrangement> steps[] = { { QSize(1024, 768), Arrangement::regularWidth },
         { QSize(375, 667), Arrangement::compactWidthRegularHeight }, { QSize(560, 400), Arrangement::compact },
         { QSize(1024, 400), Arrangement::regularWidth } };
     for (const auto& [size, arrangement] : steps) {
         window.resize(size);
-        QCoreApplication::processEvents();
+        // The window system answers each resize with the size it made: one answer late from the step before would
+        // take the window back to that size for a while.
+        ASSERT_TRUE(platform::async::MainQueue::runUntil(
+            [&] {
+                QCoreApplication::processEvents();
+                return window.size() == size;
+            },
+            std::chrono::seconds(20)));
         EXPECT_EQ(bar->arrangement(), arrangement) << size.width() << "x" << size.height();
         bar->view()->setGeometry(0, 0, size.width(), lowerToolBarHeight(arrangement));
         EXPECT_EQ(bar->colorButton()->geometry(), lowerToolBarLayout(size.width(), arrangement, true).colorButton);

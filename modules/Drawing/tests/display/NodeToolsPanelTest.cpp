@@ -5,6 +5,8 @@
 
 #include <AppearanceScreenshots.hpp>
 
+#include "support/ShotChecks.hpp"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,22 +101,47 @@ TEST(NodeToolsPanel, TheDeleteKeyDeletesTheSelectedNodesAndNothingWithoutThem)
 
 TEST(NodeToolsPanel, Screenshots)
 {
+    // Drawn as the node selection leaves them: enabled with a node selected, dimmed without.
+    const std::pair<const char*, std::optional<std::vector<DrawingSequenceDocument::NodeAddress>>> states[] = {
+        { "drawing-node-tools-panel", std::vector<DrawingSequenceDocument::NodeAddress> { { 0, 0, 1 } } },
+        { "drawing-node-tools-panel-disabled", std::nullopt },
+    };
     std::vector<std::shared_ptr<ModifyToolPropertiesViewController>> panels;
-    for (const bool enabled : { true, false }) {
-        platform::ui::testing::writeScreenshots(
-            enabled ? "drawing-node-tools-panel" : "drawing-node-tools-panel-disabled",
+    std::vector<std::unique_ptr<PanelStore>> stores;
+    std::vector<std::pair<QImage, QImage>> shots;
+    std::vector<QRect> buttons;
+    for (const auto& state : states) {
+        const char* name = state.first;
+        const auto& nodes = state.second;
+        const bool enabled = nodes.has_value();
+        shots.push_back(platform::ui::testing::writeScreenshots(
+            name,
             [&](QWidget& window) {
                 auto panel = panels.emplace_back(std::make_shared<ModifyToolPropertiesViewController>());
+                stores.push_back(std::make_unique<PanelStore>(*panel, withNodes(nodes)));
                 panel->view()->setParent(&window);
                 panel->view()->move(16, 16);
-                if (!enabled) {
-                    panel->smoothButton()->setEnabled(false);
-                    panel->cornerButton()->setEnabled(false);
-                    panel->deleteButton()->setEnabled(false);
-                }
                 return panel->view();
             },
-            QSize(200, 106));
+            QSize(200, 106),
+            [&](const QImage&, platform::ui::Appearance) {
+                buttons.clear();
+                for (const auto* button : { panels.back()->smoothButton(), panels.back()->cornerButton(),
+                         panels.back()->deleteButton() }) {
+                    EXPECT_TRUE(button->isVisible()) << name;
+                    EXPECT_EQ(button->isEnabled(), enabled) << name;
+                    buttons.push_back(platform::ui::testing::placedInWindow(*button));
+                }
+            }));
+        // The panel's surface shows between the node buttons and the delete button.
+        const QRect frame(QPoint(16, 16), ModifyToolPropertiesViewController::panelSize);
+        expectPanelShot(shots.back(), frame, QPoint(frame.left() + 106, frame.top() + 42));
+    }
+    // The dimmed buttons look different where they stand; the layout keeps them in place.
+    ASSERT_EQ(buttons.size(), 3U);
+    for (const QRect& button : buttons) {
+        EXPECT_TRUE(shots[0].first.copy(button) != shots[1].first.copy(button)) << button.x();
+        EXPECT_TRUE(shots[0].second.copy(button) != shots[1].second.copy(button)) << button.x();
     }
 }
 

@@ -12,8 +12,8 @@ namespace legacy_migration {
 // The name of the earlier generation's store in Documents.
 inline const QString legacyStoreFileName = QStringLiteral("ZQCyclora.sqlite");
 
-// What the migration keeps in the user defaults across runs and launches: its attempts, the projects already
-// stored (so that a rerun converts each project once) and whether it is over.
+// What the migration keeps in the user defaults across runs and launches: its attempts and whether it is over.
+// Which projects are converted already the main store itself tells (MigratedProjects.hpp).
 class MigrationLedger {
 public:
     explicit MigrationLedger(platform::settings::UserDefaults& defaults)
@@ -23,10 +23,6 @@ public:
 
     // Counts a new attempt and returns its number, 1 for the first ever.
     std::int64_t beginAttempt();
-
-    // A project is known by its earlier uuid, else by its record key.
-    [[nodiscard]] bool isMigrated(const QString& projectKey) const;
-    void recordMigrated(const QString& projectKey);
 
     [[nodiscard]] bool isCompleted() const;
     // Marks the migration over and removes the earlier store (with its journal files) from Documents; every

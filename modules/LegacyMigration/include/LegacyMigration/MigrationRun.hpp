@@ -30,11 +30,13 @@ struct MigrationResult {
 };
 
 // Converts every project of the earlier store into the main store, one project per turn of the main queue so
-// that the window repaints in between. Tutorials and projects a former run stored are passed over; a project
-// that cannot be read, converted or stored is lost alone. Runs on the main thread only.
+// that the window repaints in between. Tutorials and projects the main store holds already are passed over; a
+// project that cannot be read, converted or stored is lost alone. Runs on the main thread only.
 class MigrationRun : public std::enable_shared_from_this<MigrationRun> {
 public:
     struct Observer {
+        // A converted project has just been saved in the main store, before the run goes on.
+        std::function<void()> stored;
         // Projects looked at so far, of all in the store.
         std::function<void(std::size_t done, std::size_t all)> progressed;
         // Every project was looked at; the results of those tried, in store order.
@@ -64,7 +66,6 @@ private:
 
     MigrationServices services_;
     Observer observer_;
-    MigrationLedger ledger_;
     std::optional<QString> documents_;
     std::unique_ptr<LegacyStoreReader> reader_;
     std::vector<std::int64_t> keys_;

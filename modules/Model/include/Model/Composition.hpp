@@ -44,6 +44,13 @@ public:
 
     [[nodiscard]] static constexpr ComposableElementType elementType() { return ComposableElementType::composition; }
 
+    // The sides a canvas may have, in canvas units. Projects are made 1024 units on their longer side; a side of
+    // 0 or of a huge size only comes from damaged data, and the fit of the canvas into a view or a movie divides
+    // by it. Readers refuse a frame outside these bounds, or whose origin lies further out than the largest side.
+    static constexpr double smallestCanvasSide = 1;
+    static constexpr double largestCanvasSide = 65536;
+    [[nodiscard]] static bool isCanvasFrameWithinBounds(const QRectF& frame);
+
     // id, canvas frame, the layers pairwise in order, duration, propGuid.
     friend bool operator==(const Composition& a, const Composition& b);
     void hash(platform::hashing::Hasher& hasher) const;

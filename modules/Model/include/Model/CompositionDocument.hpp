@@ -59,6 +59,14 @@ public:
     QPointF viewCenter;
     double viewScale;
 
+    // The view scales a project keeps: above 0 and up to the largest. The editor's zoom stops at the largest, so
+    // what it saves always reads back; damaged data gives huge, zero, negative or no numbers, which readers refuse.
+    static constexpr double largestViewScale = 1e6;
+    [[nodiscard]] static constexpr bool isViewScaleWithinBounds(double scale)
+    {
+        return scale > 0 && scale <= largestViewScale;
+    }
+
     // A copy with the view centre and scale replaced, sharing the store identifier; this document is unchanged.
     [[nodiscard]] CompositionDocument setViewCenterScale(const QPointF& center, double scale) const;
 

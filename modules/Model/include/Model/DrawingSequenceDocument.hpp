@@ -65,6 +65,15 @@ public:
     QPointF viewCenter;
     double viewScale;
 
+    // The closest the drawing canvas zooms in, view points per canvas unit: further in, a brush's outline and the
+    // frame's layers would grow with the square of the zoom while showing nothing new. The pinch stops there, and
+    // readers refuse a stored scale beyond it, or one not above 0.
+    static constexpr double largestViewScale = 20;
+    [[nodiscard]] static constexpr bool isViewScaleWithinBounds(double scale)
+    {
+        return scale > 0 && scale <= largestViewScale;
+    }
+
     // A copy with the view centre and scale replaced, sharing the store identifier; this document is unchanged.
     [[nodiscard]] DrawingSequenceDocument setViewCenterScale(const QPointF& center, double scale) const;
 

@@ -14,6 +14,9 @@ enum class PersistentStoreError {
     deletingMainStoreNotPermitted,
     persistentStoreNotFound,
     persistentStoreUrlNotFound,
+    // A file of a store being opened (the main store by shared() or the constructor, a temporary one by
+    // openStore) exists but cannot be written; the detail is its path.
+    storeFileNotWritable,
 };
 
 // "PersistentStoreError.<case>".

@@ -28,12 +28,14 @@ namespace persistent_store {
 // The hash stored beside the archive, so that an unchanged atlas is not archived again.
 [[nodiscard]] std::int64_t fontAtlasHash(const model::FontAtlas& fontAtlas);
 
-// uuidNotFound, fontDescriptorNotFound, textNotFound, fontAtlasDataNotFound and the atlas errors above. Enters
-// the value in the cache when one is given.
+// uuidNotFound, textNotFound, fontAtlasDataNotFound and the atlas errors above. A record whose font descriptor
+// cannot be read gives a text without text, font and atlas, which draws nothing and fails to load. Enters the
+// value in the cache when one is given.
 [[nodiscard]] model::TextElement readTextElement(
     core_data_model::ManagedTextElement& record, ElementCache* elementCache);
-// Writes what differs. uuidNotFound (absent, unreadable or another id). A failure part way leaves what was
-// written so far; the caller rolls back.
+// Writes what differs; a record without a readable font is left as it is while the value holds no text.
+// uuidNotFound (absent, unreadable or another id). A failure part way leaves what was written so far; the caller
+// rolls back.
 void updateTextElement(core_data_model::ManagedTextElement& record, const model::TextElement& textElement);
 // The element record with the value's uuid (unchanged), or a new text record, unsaved.
 // composableElementTypeDoesNotMatch, downcastFailed.

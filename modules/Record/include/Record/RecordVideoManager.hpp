@@ -22,11 +22,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace platform::gpu {
+class Texture;
 class TextureCache;
 }
 namespace metal_globals {
+class MetalRenderer;
 class OffscreenFrameQueue;
 }
 
@@ -34,11 +37,13 @@ namespace record {
 
 class CountdownToolbarViewController;
 class ExportVideoToolbarViewController;
+class LiveFrameBuffer;
 class PreviewVideoManager;
 
 // A movie of the document's composition at the project's output size and file format: live from the camera after
 // a five-second countdown when a camera layer is anywhere in it (each camera frame drawn into the composition and
-// written at its own timestamp, with the microphone, until Stop), otherwise written offline with the mixed sound
+// written at its own timestamp, with the microphone, up to the last frame before Stop; a machine too busy to draw
+// and encode every frame loses frames spread evenly over time), otherwise written offline with the mixed sound
 // of its video layers under the export toolbar (until Cancel). The movie then shows in the movie preview; the
 // host is handed back in every case and a failure other than a cancellation shown. A host that goes away during the
 // recording cancels it: the camera is let go, the unfinished movie removed, and the manager is released.
@@ -64,10 +69,10 @@ public:
     }
     [[nodiscard]] QSize outputSize() const { return outputSize_; }
     // Camera frames that reached the recording after its start, and those the writer took.
-    [[nodiscard]] int deliveredFrameCount() const { return deliveredFrames_ + framesDroppedBeforeMain_->load(); }
+    [[nodiscard]] int deliveredFrameCount() const;
     [[nodiscard]] int writtenFrameCount() const { return writtenFrames_->load(); }
-    // Frames handed to the writer and not yet taken by it (at most the frame queue's frames in flight).
-    [[nodiscard]] int waitingFrameCount() const { return waitingFrames_->load(); }
+    // Frames on their way to the writer: waiting to be drawn, drawing, or waiting for room at the encoder.
+    [[nodiscard]] int waitingFrameCount() const;
 
     // Shows the frame on the host, drawn with the host's transform for its size.
     void consumeTexture(std::shared_ptr<platform::gpu::Texture> texture) override;
@@ -80,9 +85,23 @@ private:
     platform::async::Promise<std::filesystem::path> recordOffline();
     platform::async::Promise<std::filesystem::path> recordLive();
     platform::async::Promise<std::filesystem::path> startLiveRecording();
-    void drawLiveFrame(const platform::media::CapturedVideoFrame& frame);
+    // One pass on the main queue: the newest camera frame shown, then frames handed to the frame queue while it
+    // has room.
+    void pumpLiveFrames();
+    // Asks for a pass of pumpLiveFrames on the main queue, unless one is waiting already; from any thread.
+    [[nodiscard]] std::function<void()> livePumpWaker();
+    [[nodiscard]] std::shared_ptr<platform::gpu::Texture> cameraTexture(
+        const platform::media::CapturedVideoFrame& frame) const;
+    void showLiveFrame(const platform::media::CapturedVideoFrame& frame,
+        const std::shared_ptr<platform::gpu::Texture>& texture);
+    void buildLiveFrame(
+        const platform::media::CapturedVideoFrame& frame, const std::shared_ptr<platform::gpu::Texture>& texture);
+    // False when the frame queue had no room: the frame stays held for the next pass.
+    bool submitHeldLiveFrame();
     void liveAudio(const platform::media::CapturedAudio& audio);
-    // No more camera samples are taken, and those already queued are not drawn.
+    // Hands the writer the held sound up to `endFrame` (in samples of the movie's rate).
+    void releaseLiveAudio(std::int64_t endFrame);
+    // No more camera samples are taken; those already taken still go into the movie.
     void endLiveCapture();
     // The host is being destroyed: whatever stage runs ends as cancelled, and an unfinished movie is removed.
     void hostGoingAway();
@@ -113,19 +132,33 @@ private:
     // Draws and reads back on the render thread, so the main thread only builds each frame.
     std::unique_ptr<metal_globals::OffscreenFrameQueue> liveFrames_;
     std::shared_ptr<platform::gpu::TextureCache> cameraTextures_;
-    std::optional<double> startHostTime_;
     std::optional<platform::async::Resolver<void>> stopResolver_;
     // Settled as the movie preview is left.
     std::optional<platform::async::Resolver<void>> previewDoneResolver_;
+    // The camera hands the recording its samples.
     bool isRecordingLive_ = false;
+    // Samples still go into the movie: from the start until its finish begins.
+    bool isWritingLive_ = false;
+    std::shared_ptr<LiveFrameBuffer> liveBuffer_;
+    // Built and refused by a full frame queue: handed over first on the next pass.
+    struct HeldLiveFrame {
+        std::shared_ptr<metal_globals::MetalRenderer> renderer;
+        double seconds = 0;
+    };
+    std::optional<HeldLiveFrame> heldLiveFrame_;
+    std::optional<double> lastShownHostTime_;
+    std::shared_ptr<std::atomic<bool>> livePumpScheduled_ = std::make_shared<std::atomic<bool>>(false);
+    // Settled once every frame taken before Stop has been handed to the frame queue.
+    std::optional<platform::async::Resolver<void>> drainedResolver_;
+    // Sound already placed on the movie's timeline and not yet handed to the writer: it goes no further than the
+    // newest camera frame, so that picture and sound end together.
+    std::vector<float> heldAudio_;
     std::int64_t audioFramesWritten_ = 0;
-    int deliveredFrames_ = 0;
     // Counted on the writer's queue.
     std::shared_ptr<std::atomic<int>> writtenFrames_ = std::make_shared<std::atomic<int>>(0);
-    std::shared_ptr<std::atomic<int>> waitingFrames_ = std::make_shared<std::atomic<int>>(0);
-    // Counted on the camera's queue: frames on their way to the main thread, and those it had no time for.
-    std::shared_ptr<std::atomic<int>> framesQueuedForMain_ = std::make_shared<std::atomic<int>>(0);
-    std::shared_ptr<std::atomic<int>> framesDroppedBeforeMain_ = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<std::atomic<double>> lastWrittenSeconds_ = std::make_shared<std::atomic<double>>(0);
+    // Handed to the frame queue and not yet taken by the writer.
+    std::shared_ptr<std::atomic<int>> framesInFlight_ = std::make_shared<std::atomic<int>>(0);
     // Every append and the finish, in order, off the main thread.
     std::shared_ptr<platform::async::SerialQueue> writerQueue_
         = std::make_shared<platform::async::SerialQueue>("com.plumo.plumo3.RecordVideoManager.writer");

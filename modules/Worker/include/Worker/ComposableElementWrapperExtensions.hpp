@@ -26,6 +26,10 @@ public:
     explicit WorkerDispatch(
         WorkerServices services = {}, std::map<model::ComposableElementWrapper::Kind, WorkerFactory> factories = {});
 
+    // The application's dispatch over the installed stored sources, made once: every screen, the packages, the
+    // tutorials and the thumbnails make their workers through it, so none can be wired differently.
+    [[nodiscard]] static const std::shared_ptr<const WorkerDispatch>& shared();
+
     [[nodiscard]] std::shared_ptr<model::Worker> makeWorker(
         const model::ComposableElementWrapper& element) const override;
     void setPersonSegmentationEnabled(model::Worker& worker, bool enabled) const override;

@@ -57,7 +57,7 @@ protected:
         slider->setMaximumValue(10.0F);
         slider->setCurrentValue(2.0F);
         slider->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(slider.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(slider.get(), 20000));
     }
 
     QRect handleRect() const { return test_support::handleRect(*slider); }

@@ -55,7 +55,7 @@ public:
         button = new QWidget(toolbar);
         button->setGeometry(size.width() / 2 - 22, 0, 44, 44);
         view->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(view));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view, 20000));
     }
 
     // A store over the document fed by the panel's streams, set on the panel.

@@ -73,15 +73,16 @@ bool waitFor(const std::function<bool()>& condition)
             }
             const QPoint shown = at(frame, point);
             const QPoint expected = at(backdrop, point);
-            if (!platform::testing::pixelMatches(frame, shown.x(), shown.y(),
-                    QColor::fromRgba(backdrop.pixel(expected)), tolerance)) {
+            if (!platform::testing::pixelMatches(
+                    frame, shown.x(), shown.y(), QColor::fromRgba(backdrop.pixel(expected)), tolerance)) {
                 return ::testing::AssertionFailure() << "the backdrop is not shown at (" << x << ", " << y << ")";
             }
         }
     }
     const QPoint shown = at(frame, drawing);
     const QPoint under = at(backdrop, drawing);
-    if (platform::testing::pixelMatches(frame, shown.x(), shown.y(), QColor::fromRgba(backdrop.pixel(under)), tolerance)) {
+    if (platform::testing::pixelMatches(
+            frame, shown.x(), shown.y(), QColor::fromRgba(backdrop.pixel(under)), tolerance)) {
         return ::testing::AssertionFailure() << "the drawing does not cover the backdrop";
     }
     return ::testing::AssertionSuccess();
@@ -151,8 +152,8 @@ TEST_F(TutorialOpening, TheKeyingTutorialOpensTheEditorOnItsPictureAndDrawing)
     help_view::TutorialDescriptionViewController* description = nullptr;
     ASSERT_TRUE(waitFor([&] {
         auto* help = index->navigationController();
-        description = help ? dynamic_cast<help_view::TutorialDescriptionViewController*>(help->topViewController())
-                           : nullptr;
+        description
+            = help ? dynamic_cast<help_view::TutorialDescriptionViewController*>(help->topViewController()) : nullptr;
         return description != nullptr && description->view()->isVisible();
     }));
     QTest::mouseClick(description->continueButton(), Qt::LeftButton);
@@ -175,8 +176,8 @@ TEST_F(TutorialOpening, TheKeyingTutorialOpensTheEditorOnItsPictureAndDrawing)
     EXPECT_TRUE(waitFor([&] {
         const auto rows = editor->timelineViewController().layerTiles();
         return rows.size() == promised.size() && std::all_of(rows.begin(), rows.end(), [](const auto& row) {
-            return std::any_of(row.tiles.begin(), row.tiles.end(),
-                [](const composer_view::TimelineThumbnailView* tile) {
+            return std::any_of(
+                row.tiles.begin(), row.tiles.end(), [](const composer_view::TimelineThumbnailView* tile) {
                     return tile->width() > 0 && tile->isVisible() && tile->image().has_value();
                 });
         });
@@ -200,18 +201,19 @@ TEST_F(TutorialOpening, TheKeyingTutorialOpensTheEditorOnItsPictureAndDrawing)
     const QImage backdrop(*backdropFile);
     // The drawing stands where its layer places its anchor, counted from the frame's centre.
     const model::CompositionDocument opened = editor->viewModel()->document();
-    const auto drawingLayer = std::find_if(opened.composition.composedElements.begin(),
-        opened.composition.composedElements.end(),
-        [](const model::ComposedElement& layer) { return layer.element.drawingSequence() != nullptr; });
+    const auto drawingLayer
+        = std::find_if(opened.composition.composedElements.begin(), opened.composition.composedElements.end(),
+            [](const model::ComposedElement& layer) { return layer.element.drawingSequence() != nullptr; });
     ASSERT_NE(drawingLayer, opened.composition.composedElements.end());
     const auto* placement
         = dynamic_cast<const rendering_model::SegmentedRenderingModel*>(drawingLayer->renderingModel.get());
     ASSERT_NE(placement, nullptr);
     const QPointF drawingCentre = placement->transform(0).map(placement->anchor());
-    const QPointF drawing((drawingCentre.x() - inCanvas.left()) / size.width(),
-        (drawingCentre.y() - inCanvas.top()) / size.height());
-    EXPECT_TRUE(waitFor([&] { return showsBackdropAndDrawing(canvas->grabFramebuffer().copy(inPixels), backdrop, drawing); }))
-        << showsBackdropAndDrawing(canvas->grabFramebuffer().copy(inPixels), backdrop, drawing).message();
+    const QPointF drawing(
+        (drawingCentre.x() - inCanvas.left()) / size.width(), (drawingCentre.y() - inCanvas.top()) / size.height());
+    EXPECT_TRUE(waitFor([&] {
+        return showsBackdropAndDrawing(canvas->grabFramebuffer().copy(inPixels), backdrop, drawing);
+    })) << showsBackdropAndDrawing(canvas->grabFramebuffer().copy(inPixels), backdrop, drawing).message();
 }
 
 } // namespace

@@ -121,7 +121,8 @@ protected:
             return ::testing::AssertionSuccess();
         }
         default:
-            return ::testing::AssertionFailure() << "no check for layers of kind " << static_cast<int>(layer.element.kind());
+            return ::testing::AssertionFailure()
+                << "no check for layers of kind " << static_cast<int>(layer.element.kind());
         }
     }
 
@@ -164,8 +165,10 @@ TEST_F(ShippedTutorialsTest, EveryListedTutorialOpensWhatItsPagePromises)
         ASSERT_EQ(description->currentAlert(), nullptr) << description->currentAlert()->text().toStdString();
         ASSERT_EQ(navigation_->opened.size(), 1U);
         std::vector<model::ComposedElement> layers = navigation_->opened.front().composition.composedElements;
-        std::stable_sort(layers.begin(), layers.end(),
-            [](const model::ComposedElement& a, const model::ComposedElement& b) { return a.layerIndex < b.layerIndex; });
+        std::stable_sort(
+            layers.begin(), layers.end(), [](const model::ComposedElement& a, const model::ComposedElement& b) {
+                return a.layerIndex < b.layerIndex;
+            });
         // Each layer shows at the tick the project opens on: a layer that lasts no time draws nothing.
         const std::int64_t playhead = navigation_->opened.front().playheadTick;
         std::vector<Kind> kinds;
@@ -202,8 +205,8 @@ TEST_F(ShippedTutorialsTest, ATutorialWhoseProjectCannotBeHadSaysSoAndOpensNothi
 
     QTest::mouseClick(description->continueButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return description->currentAlert() != nullptr; }));
-    EXPECT_EQ(description->currentAlert()->text(),
-        common::localizedString(QStringLiteral("tutorial.open-failure.message")));
+    EXPECT_EQ(
+        description->currentAlert()->text(), common::localizedString(QStringLiteral("tutorial.open-failure.message")));
     EXPECT_TRUE(navigation_->opened.empty());
     EXPECT_FALSE(FloatingViewController::current());
     description->currentAlert()->close();

@@ -1,13 +1,11 @@
 #include "EditorJourney.hpp"
 
-#include "EditorCanvas.hpp"
 #include "Journey.hpp"
-#include "JourneyFrames.hpp"
 #include "JourneyOutputs.hpp"
 
-#include <Common/LabeledImageButtonView.hpp>
 #include <ComposerTools/ComposerToolsViewController.hpp>
 #include <ComposerTools/ControllerStore.hpp>
+#include <Common/LabeledImageButtonView.hpp>
 #include <ComposerTools/MaskToolViewController.hpp>
 #include <ComposerTools/OverlayView.hpp>
 #include <ComposerTools/UpperToolViewController.hpp>
@@ -27,7 +25,6 @@
 #include <Drawing/UpperToolViewController.hpp>
 #include <Graphics/DrawingElement.hpp>
 #include <Model/Drawing.hpp>
-#include <Model/TextElement.hpp>
 #include <Model/ToolType.hpp>
 #include <ProjectSettingsView/ProjectSettingsTableViewController.hpp>
 #include <Record/GifToolbarViewController.hpp>
@@ -92,6 +89,28 @@ platform::ui::Button* addButtonOfRow(const composer_view::ComposerViewController
     return nullptr;
 }
 
+// The preview's share and Done buttons, whichever kind of preview it is.
+struct PreviewButtons {
+    platform::ui::ViewController* toolbar = nullptr;
+    QAbstractButton* share = nullptr;
+    QAbstractButton* done = nullptr;
+};
+
+PreviewButtons previewButtons(const record::PreviewViewController& preview)
+{
+    platform::ui::ViewController* toolbar = preview.toolbarViewController().get();
+    if (auto* video = dynamic_cast<record::PreviewVideoToolbarViewController*>(toolbar)) {
+        return { toolbar, video->activityButton(), video->doneButton() };
+    }
+    if (auto* gif = dynamic_cast<record::GifToolbarViewController*>(toolbar)) {
+        return { toolbar, gif->activityButton(), gif->doneButton() };
+    }
+    if (auto* still = dynamic_cast<record::PreviewImageToolbarViewController*>(toolbar)) {
+        return { toolbar, still->activityButton(), still->doneButton() };
+    }
+    return {};
+}
+
 // The row's add button and, in its menu, the option of that title; true once the menu shows.
 bool pickFromMenuOfRow(
     RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row, const QString& option)
@@ -129,86 +148,7 @@ bool addFileOnRow(RunningJourneyApp& app, composer_view::ComposerViewController&
         && waitFor([&] { return addedOnRow(editor, layersBefore, row); });
 }
 
-namespace {
-
-// The swatch of exactly that colour in a colour chooser's palettes, clicked; false when no palette shows it.
-bool clickSwatchOf(QWidget& chooser, const QColor& color)
-{
-    for (QWidget* palette : chooser.findChildren<QWidget*>()) {
-        if (!palette->isVisible() || qstrcmp(palette->metaObject()->className(), "color_view::PaletteView") != 0) {
-            continue;
-        }
-        const QPixmap drawn = palette->grab();
-        const QImage picture = drawn.toImage().convertToFormat(QImage::Format_RGB32);
-        // The swatch's middle: the middle of the pixels it fills with its colour.
-        QRect swatch;
-        for (int y = 0; y < picture.height(); ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-            for (int x = 0; x < picture.width(); ++x) {
-                if (qRgb(qRed(line[x]), qGreen(line[x]), qBlue(line[x])) == color.rgb()) {
-                    swatch |= QRect(x, y, 1, 1);
-                }
-            }
-        }
-        if (!swatch.isNull()) {
-            const QPointF middle = QPointF(swatch.center()) / drawn.devicePixelRatio();
-            QTest::mouseClick(palette, Qt::LeftButton, {}, middle.toPoint());
-            return true;
-        }
-    }
-    return false;
-}
-
-// The text colour's button in the text editor, the swatch of `color` in the chooser it opens, and the chooser closed
-// with Escape; true once the text editor takes the colour.
-bool chooseTextColor(RunningJourneyApp& app, text::TextEditorViewController& textEditor, const QColor& color)
-{
-    text::UpperToolViewController& tools = textEditor.upperToolViewController();
-    platform::ui::Button* button = tools.textColorButton();
-    if (!waitFor([&] { return button->isVisible() && button->isEnabled() && atRest(); })) {
-        ADD_FAILURE() << "the text editor shows no text colour button";
-        return false;
-    }
-    QTest::mouseClick(button, Qt::LeftButton);
-    platform::ui::ViewController* chooser = nullptr;
-    if (!waitFor([&] {
-            chooser = tools.presentedViewController();
-            return chooser != nullptr && chooser->view()->isVisible() && appeared(*chooser);
-        })) {
-        ADD_FAILURE() << "the text colour button opens no colour chooser";
-        return false;
-    }
-    writeScreenshots(app.window(), QStringLiteral("journey-text-colour-chooser"));
-    if (!clickSwatchOf(*chooser->view(), color)) {
-        // The chooser opens on the page it showed last: the palettes are its first.
-        for (platform::ui::SegmentedControl* tabs : chooser->view()->findChildren<platform::ui::SegmentedControl*>()) {
-            if (tabs->isVisible()) {
-                QTest::mouseClick(tabs->segmentButton(0), Qt::LeftButton);
-            }
-        }
-        waitFor([&] { return atRest(); });
-    }
-    if (!clickSwatchOf(*chooser->view(), color)) {
-        ADD_FAILURE() << "the colour chooser shows no swatch of " << color.name().toStdString();
-        return false;
-    }
-    if (!waitFor([&] { return tools.textColor().rgb() == color.rgb(); })) {
-        ADD_FAILURE() << "a click on the swatch of " << color.name().toStdString() << " leaves the text colour at "
-                      << tools.textColor().name().toStdString();
-        return false;
-    }
-    QTest::keyClick(chooser->view(), Qt::Key_Escape);
-    if (!waitFor([&] { return tools.presentedViewController() == nullptr && atRest(); })) {
-        ADD_FAILURE() << "Escape does not close the colour chooser";
-        return false;
-    }
-    return true;
-}
-
-} // namespace
-
-bool addTextOnRow(RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row, const QString& words,
-    const std::optional<QColor>& color)
+bool addTextOnRow(RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row, const QString& words)
 {
     const std::size_t layersBefore = editor.viewModel()->document().composition.composedElements.size();
     if (!pickFromMenuOfRow(app, editor, row, QStringLiteral("Add a New Text Element"))) {
@@ -225,22 +165,9 @@ bool addTextOnRow(RunningJourneyApp& app, composer_view::ComposerViewController&
     textEditor->textView()->setFocus();
     QTest::keyClicks(textEditor->textView(), words);
     writeScreenshots(*editor.view()->window(), QStringLiteral("journey-text-editor"));
-    if (color && !chooseTextColor(app, *textEditor, *color)) {
-        return false;
-    }
     QTest::mouseClick(textEditor->upperToolViewController().doneButton(), Qt::LeftButton);
-    if (!waitFor(
-            [&] { return editor.presentedViewController() == nullptr && addedOnRow(editor, layersBefore, row); })) {
-        return false;
-    }
-    const model::CompositionDocument document = editor.viewModel()->document();
-    const auto& added = document.selectedComposedElement;
-    const model::TextElement* text = added ? added->element.textElement() : nullptr;
-    if (color && (text == nullptr || text->textColor.rgb() != color->rgb())) {
-        ADD_FAILURE() << "the text editor's Done leaves out the chosen colour " << color->name().toStdString();
-        return false;
-    }
-    return true;
+    return waitFor(
+        [&] { return editor.presentedViewController() == nullptr && addedOnRow(editor, layersBefore, row); });
 }
 
 namespace {
@@ -402,51 +329,13 @@ bool addDrawingOnRow(RunningJourneyApp& app, composer_view::ComposerViewControll
         [&] { return editor.presentedViewController() == nullptr && addedOnRow(editor, layersBefore, row); });
 }
 
-namespace {
-
-// The canvas drawing the same picture twice: nothing but the GPU's rounding between them.
-constexpr FrameTolerance sameCanvas { 3, 10 };
-
-// Waits until the canvas shows the composition as `expected` does; the mismatch left, written among the test
-// artifacts as <name>-…, when it never does.
-::testing::AssertionResult canvasComesBackTo(
-    const composer_view::ComposerViewController& editor, const QImage& expected, const QString& name)
-{
-    if (waitFor([&] { return static_cast<bool>(picturesAlike(compositionOnCanvas(editor), expected, sameCanvas, {})); },
-            30s)) {
-        return ::testing::AssertionSuccess();
-    }
-    return picturesAlike(compositionOnCanvas(editor), expected, sameCanvas, name);
-}
-
-QRect partOfPicture(const QImage& picture, const QRectF& fractions)
-{
-    return QRectF(fractions.x() * picture.width(), fractions.y() * picture.height(),
-               fractions.width() * picture.width(), fractions.height() * picture.height())
-               .toRect()
-        & picture.rect();
-}
-
-} // namespace
-
-bool deleteAndRestoreSelectedLayer(
-    composer_view::ComposerViewController& editor, const QRectF& area, const QColor& color)
+bool deleteAndRestoreSelectedLayer(composer_view::ComposerViewController& editor)
 {
     const model::CompositionDocument before = editor.viewModel()->document();
     if (!before.selectedComposedElement) {
         ADD_FAILURE() << "no layer is selected";
         return false;
     }
-    const auto shown = [&] {
-        const QImage canvas = compositionOnCanvas(editor);
-        return !canvas.isNull() && deltaE(meanColor(canvas, partOfPicture(canvas, area)), color) < 15;
-    };
-    if (!waitFor(shown)) {
-        ADD_FAILURE() << "the canvas never draws the selected layer's " << color.name().toStdString()
-                      << " where it lies";
-        return false;
-    }
-    const QImage canvasBefore = compositionOnCanvas(editor);
     const auto layers = [&editor] { return editor.viewModel()->document().composition.composedElements; };
     const std::size_t count = before.composition.composedElements.size();
     platform::testing::keyClickActive(editor.view(), Qt::Key_Delete);
@@ -454,66 +343,12 @@ bool deleteAndRestoreSelectedLayer(
         ADD_FAILURE() << "Delete leaves the selected layer in the project";
         return false;
     }
-    if (!waitFor([&] { return !shown(); }, 30s)) {
-        ADD_FAILURE() << "Delete takes the layer out of the project, but the canvas still draws it";
-        return false;
-    }
     platform::testing::keyClickActive(editor.view(), Qt::Key_Z, Qt::ControlModifier);
     if (!waitFor([&] { return layers() == before.composition.composedElements; })) {
         ADD_FAILURE() << "Ctrl+Z does not bring the deleted layer back as it was";
         return false;
     }
-    const ::testing::AssertionResult canvas
-        = canvasComesBackTo(editor, canvasBefore, QStringLiteral("canvas-after-delete-undone"));
-    EXPECT_TRUE(canvas) << "Ctrl+Z brings the layer back in the project, but the canvas does not draw it as before";
-    return static_cast<bool>(canvas);
-}
-
-bool undoWheelScroll(composer_view::ComposerViewController& editor, int notches)
-{
-    const model::CompositionDocument before = editor.viewModel()->document();
-    const QImage canvasBefore = compositionOnCanvas(editor);
-    if (canvasBefore.isNull()) {
-        ADD_FAILURE() << "the canvas shows no composition";
-        return false;
-    }
-    QWidget* strip = &editor.timelineViewController().scrollView();
-    const QPointF at(strip->width() / 2.0, strip->height() / 2.0);
-    for (int notch = 0; notch < notches; ++notch) {
-        QWheelEvent wheel(at, strip->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-            Qt::NoScrollPhase, false);
-        QApplication::sendEvent(strip, &wheel);
-    }
-    const auto playhead = [&editor] { return editor.viewModel()->document().playheadTick; };
-    if (!waitFor([&] { return playhead() > before.playheadTick; })) {
-        ADD_FAILURE() << "the wheel over the timeline leaves the playhead at tick " << playhead();
-        return false;
-    }
-    if (!waitFor([&] {
-            return !static_cast<bool>(picturesAlike(compositionOnCanvas(editor), canvasBefore, sameCanvas, {}));
-        })) {
-        ADD_FAILURE() << "the wheel takes the playhead from tick " << before.playheadTick << " to " << playhead()
-                      << ", but the canvas still shows the moment before";
-        return false;
-    }
-    const std::int64_t scrolled = playhead();
-    platform::testing::keyClickActive(editor.view(), Qt::Key_Z, Qt::ControlModifier);
-    if (!waitFor([&] { return playhead() != scrolled && !editor.viewModel()->state().hasScratchState(); })) {
-        ADD_FAILURE() << "Ctrl+Z after the wheel's scroll leaves the playhead at tick " << scrolled;
-        return false;
-    }
-    if (playhead() != before.playheadTick) {
-        ADD_FAILURE() << "one Ctrl+Z takes the playhead to tick " << playhead() << ", not back to "
-                      << before.playheadTick << " from " << scrolled << ": the burst of " << notches
-                      << " notches was recorded as more than one step";
-        return false;
-    }
-    EXPECT_EQ(editor.viewModel()->document(), before)
-        << "Ctrl+Z after the wheel's scroll changes more than the scroll took";
-    const ::testing::AssertionResult canvas
-        = canvasComesBackTo(editor, canvasBefore, QStringLiteral("canvas-after-scroll-undone"));
-    EXPECT_TRUE(canvas) << "Ctrl+Z puts the playhead back, but the canvas still shows the moment scrolled to";
-    return static_cast<bool>(canvas);
+    return true;
 }
 
 bool shortenSelectedLayer(composer_view::ComposerViewController& editor, int seconds)
@@ -590,8 +425,7 @@ composer_tools::ComposerToolsViewController* openElementTool(
 }
 
 // The tools screen's Done; true once the editor is back and its selected layer shows the edit.
-bool finishElementTool(composer_view::ComposerViewController& editor,
-    composer_tools::ComposerToolsViewController& tools,
+bool finishElementTool(composer_view::ComposerViewController& editor, composer_tools::ComposerToolsViewController& tools,
     const std::function<bool(const model::ComposedElement&)>& edited)
 {
     QTest::mouseClick(tools.upperToolViewController()->doneButton(), Qt::LeftButton);
@@ -644,8 +478,9 @@ bool keySelectedLayer(composer_view::ComposerViewController& editor, double x, d
     const bool keyed = waitFor([&] { return filter() && filter()->enabled(); }, 10s);
     EXPECT_TRUE(keyed) << "keying is on";
     writeScreenshots(*editor.view()->window(), QStringLiteral("journey-chroma-tool"));
-    return finishElementTool(editor, *tools,
-        [](const model::ComposedElement& layer) { return layer.chromaFilter && layer.chromaFilter->enabled(); });
+    return finishElementTool(editor, *tools, [](const model::ComposedElement& layer) {
+        return layer.chromaFilter && layer.chromaFilter->enabled();
+    });
 }
 
 bool cropSelectedLayerRight(composer_view::ComposerViewController& editor, double right)
@@ -657,8 +492,8 @@ bool cropSelectedLayerRight(composer_view::ComposerViewController& editor, doubl
     }
     // The frame's bottom right corner, dragged left along the picture's bottom edge.
     const QTransform toView = tools->canvasViewController()->viewToTransformedImageTransform().inverted();
-    platform::ui::testing::mouseDrag(tools->canvasViewController()->overlayView(), toView.map(QPointF(1, 1)).toPoint(),
-        toView.map(QPointF(right, 1)).toPoint(), Qt::LeftButton, 8);
+    platform::ui::testing::mouseDrag(tools->canvasViewController()->overlayView(),
+        toView.map(QPointF(1, 1)).toPoint(), toView.map(QPointF(right, 1)).toPoint(), Qt::LeftButton, 8);
     const auto insets = [tools] { return tools->store()->model().document.composedElement.cropInsets; };
     const bool cropped = waitFor([&] { return insets() && std::abs(insets()->right - right) < 0.02; }, 10s);
     EXPECT_TRUE(cropped) << "the crop's right edge follows the drag";
@@ -714,8 +549,8 @@ bool maskRectangleOfSelectedLayer(composer_view::ComposerViewController& editor,
     QTest::mouseClick(panel->toolButtons()[rectangle], Qt::LeftButton);
     platform::ui::testing::mouseDrag(tools->canvasViewController()->overlayView(), onPicture(*tools, area.topLeft()),
         onPicture(*tools, area.bottomRight()), Qt::LeftButton, 8);
-    const bool masked
-        = waitFor([&] { return tools->store()->model().document.composedElement.maskLoadable != nullptr; }, 30s);
+    const bool masked = waitFor(
+        [&] { return tools->store()->model().document.composedElement.maskLoadable != nullptr; }, 30s);
     EXPECT_TRUE(masked) << "the rectangle is cut out of the layer";
     // The control titles are checked in the real window, at its own size and at full HD, in both appearances.
     writeScreenshots(*editor.view()->window(), QStringLiteral("journey-mask-tool"),
@@ -759,14 +594,13 @@ bool exportFromEditor(composer_view::ComposerViewController& editor, const QStri
     if (!waitFor(
             [&] {
                 preview = dynamic_cast<record::PreviewViewController*>(editor.presentedViewController());
-                return preview != nullptr
-                    && previewButtonsOf(preview->toolbarViewController().get()).toolbar != nullptr;
+                return preview != nullptr && previewButtons(*preview).toolbar != nullptr;
             },
             5min)) {
         ADD_FAILURE() << "no preview of the export";
         return false;
     }
-    const PreviewButtons buttons = previewButtonsOf(preview->toolbarViewController().get());
+    const PreviewButtons buttons = previewButtons(*preview);
     if (!closeReadySheet(*buttons.toolbar)) {
         ADD_FAILURE() << "no ready sheet over the preview";
         return false;

@@ -94,10 +94,8 @@ QImage overBlack(const QImage& picture)
     if (excess <= 0) {
         return ::testing::AssertionSuccess();
     }
-    if (!name.isEmpty()) {
-        output.save(platform::testing::artifactPath(name + QStringLiteral("-output.png")));
-        offscreen.save(platform::testing::artifactPath(name + QStringLiteral("-offscreen.png")));
-    }
+    output.save(platform::testing::artifactPath(name + QStringLiteral("-output.png")));
+    offscreen.save(platform::testing::artifactPath(name + QStringLiteral("-offscreen.png")));
     return ::testing::AssertionFailure() << name.toStdString() << ": the " << (worstExpected.flat ? "flat" : "edged")
                                          << " block at (" << worstArea.x() << ", " << worstArea.y() << ") is "
                                          << worstActual.mean.name().toStdString() << " against "

@@ -157,9 +157,16 @@ const QRegularExpression failureKeys(QStringLiteral(
 
 } // namespace
 
+namespace {
+// Its name finds it among the application's children: the class has no meta-object of its own, so a typed search
+// would take any child for it.
+const QString failureAlertWatchName = QStringLiteral("journeys.FailureAlertWatch");
+} // namespace
+
 FailureAlertWatch::FailureAlertWatch()
     : QObject(QCoreApplication::instance())
 {
+    setObjectName(failureAlertWatchName);
     qApp->installEventFilter(this);
 }
 
@@ -170,7 +177,8 @@ FailureAlertWatch::~FailureAlertWatch()
 
 FailureAlertWatch* FailureAlertWatch::current()
 {
-    return QCoreApplication::instance()->findChild<FailureAlertWatch*>(QString(), Qt::FindDirectChildrenOnly);
+    return dynamic_cast<FailureAlertWatch*>(
+        QCoreApplication::instance()->findChild<QObject*>(failureAlertWatchName, Qt::FindDirectChildrenOnly));
 }
 
 bool FailureAlertWatch::isFailure(const AlertLog::Alert& alert) const

@@ -44,10 +44,11 @@ public:
         };
         return { at(), at(), side(), side() };
     }
-    // A view scale above 0 and up to the largest.
+    // A view scale up to the largest, from a thousandth: the form keeps scales in single precision, where far
+    // smaller ones would come back as 0, which readers refuse.
     double viewScale(double largest)
     {
-        return std::uniform_real_distribution<double>(std::nextafter(0.0, 1.0), largest)(engine_);
+        return std::uniform_real_distribution<double>(1e-3, largest)(engine_);
     }
     QUuid id()
     {

@@ -9,8 +9,8 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTimer>
 #include <QString>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -27,10 +27,11 @@ inline bool waitFor(const std::function<bool()>& condition)
 }
 
 // Starts the tests that `filter` names in `process`, a new process of this test program, with the data, settings
-// and caches folders under `home`; its output and errors come on one channel.
-inline void startInProcessOfItsOwn(QProcess& process, const QString& filter, const QString& home)
+// and caches folders under `home`, in `environment` (this process's by default); its output and errors come on one
+// channel.
+inline void startInProcessOfItsOwn(QProcess& process, const QString& filter, const QString& home,
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment())
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(homeVariable), home);
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -38,11 +39,12 @@ inline void startInProcessOfItsOwn(QProcess& process, const QString& filter, con
 }
 
 // Runs the tests that `filter` names in a new process of this test program, with the data, settings and caches
-// folders under `home`; gives the exit code and the output.
-inline std::pair<int, QString> runInProcessOfItsOwn(const QString& filter, const QString& home)
+// folders under `home`, in `environment` (this process's by default); gives the exit code and the output.
+inline std::pair<int, QString> runInProcessOfItsOwn(const QString& filter, const QString& home,
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
-    startInProcessOfItsOwn(process, filter, home);
+    startInProcessOfItsOwn(process, filter, home, std::move(environment));
     if (!process.waitForFinished(10 * 60 * 1000)) {
         process.kill();
         process.waitForFinished();

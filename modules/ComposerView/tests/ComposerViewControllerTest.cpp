@@ -306,7 +306,10 @@ TEST(ComposerViewControllerTest, SimpleStyleLayerToolsLiftTheTimelineAndGoBack)
 TEST(ComposerViewControllerTest, DurationPanelOpensAtTheLayersDuration)
 {
     GeneratedProject project;
-    EditorStage stage(project.document);
+    // The panel belongs to the selected layer: any later state that left it unselected would close it.
+    auto document = project.document;
+    document.selectedComposedElement = document.composition.composedElements.front();
+    EditorStage stage(document);
     ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
     auto& panel = stage.editor->durationViewController();
     const struct {

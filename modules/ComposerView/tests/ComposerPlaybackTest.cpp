@@ -23,6 +23,8 @@
 
 #include <QScreen>
 
+#include <cmath>
+
 namespace {
 
 using composer_view_model::ComposerStateMutation;
@@ -143,6 +145,41 @@ TEST(ComposerPlaybackTest, ArrowKeysTurnThePdfPagesOnTheCanvasWhilePlayingAndLea
         EXPECT_EQ(pdf->pageIndex(), page);
     }
     EXPECT_TRUE(advances.turns.empty()) << "playing, the turns are not recorded in the project";
+    platform::testing::keyClickActive(editor.view(), Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] { return !editor.isPlaying(); }));
+}
+
+TEST(ComposerPlaybackTest, APdfWithRecordedPageTurnsFollowsThemWhilePlayingWhateverTheArrowKeysSay)
+{
+    platform::testing::FocusLock focus;
+    GeneratedProject project;
+    auto document = stored_project::withThreePagePdf(project.document);
+    document.playheadTick = 30;
+    PlaybackStage stage(document);
+    ASSERT_TRUE(platform::testing::showActive(stage.window));
+    ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+    auto& editor = *stage.editor;
+    const composer_view_test::PdfPageTurnsAsked advances(editor);
+
+    // Idle, the arrow key records a turn to the second page at the playhead.
+    platform::testing::keyClickActive(editor.view(), Qt::Key_Right);
+    ASSERT_TRUE(waitFor([&] {
+        const auto pdf = composer_view_test::pdfWorkerOf(editor.viewModel()->document());
+        return pdf != nullptr && pdf->pdfElement().pageTicks && pdf->hasPageTicks();
+    }));
+    const auto pdf = composer_view_test::pdfWorkerOf(editor.viewModel()->document());
+
+    editor.togglePlayback();
+    ASSERT_TRUE(waitFor([&] { return editor.isPlaying(); }));
+    stage.links.front()->fireAtHostTime(platform::media::hostTimeNow());
+    ASSERT_TRUE(editor.playTick());
+    const std::int64_t shown = std::trunc(*editor.playTick()) >= 30 ? 1 : 0;
+    ASSERT_TRUE(waitFor([&] { return pdf->pageIndex() == shown; })) << "the page of the recorded turns at the tick";
+    for (const Qt::Key key : { Qt::Key_Right, Qt::Key_Left, Qt::Key_Right }) {
+        platform::testing::keyClickActive(editor.view(), key);
+        EXPECT_EQ(pdf->pageIndex(), shown) << "the recorded turns keep the page, not the key " << key;
+    }
+    EXPECT_EQ(advances.turns, std::vector<bool> { true }) << "only the idle turn reached the project";
     platform::testing::keyClickActive(editor.view(), Qt::Key_Space);
     ASSERT_TRUE(waitFor([&] { return !editor.isPlaying(); }));
 }

@@ -8,8 +8,8 @@
 #include <ComposerView/ComposerCanvasViewManager.hpp>
 #include <ComposerView/ComposerLowerToolViewController.hpp>
 
-#include <MemoryManager/MemoryManager.hpp>
 #include <DisplayLink/DisplayLinkRunner.hpp>
+#include <MemoryManager/MemoryManager.hpp>
 #include <MetalGlobals/DisplayLink.hpp>
 #include <Model/VideoLayerPlacement.hpp>
 #include <TimeLabelView/TimeLabelView.hpp>
@@ -165,9 +165,10 @@ TEST(ComposerPlaybackTest, APdfWithRecordedPageTurnsFollowsThemWhilePlayingWhate
     platform::testing::keyClickActive(editor.view(), Qt::Key_Right);
     ASSERT_TRUE(waitFor([&] {
         const auto pdf = composer_view_test::pdfWorkerOf(editor.viewModel()->document());
-        return pdf != nullptr && pdf->pdfElement().pageTicks && pdf->hasPageTicks();
+        return pdf != nullptr && pdf->hasPageTicks();
     }));
     const auto pdf = composer_view_test::pdfWorkerOf(editor.viewModel()->document());
+    ASSERT_NE(pdf, nullptr);
 
     editor.togglePlayback();
     ASSERT_TRUE(waitFor([&] { return editor.isPlaying(); }));
@@ -175,9 +176,10 @@ TEST(ComposerPlaybackTest, APdfWithRecordedPageTurnsFollowsThemWhilePlayingWhate
     ASSERT_TRUE(editor.playTick());
     const std::int64_t shown = std::trunc(*editor.playTick()) >= 30 ? 1 : 0;
     ASSERT_TRUE(waitFor([&] { return pdf->pageIndex() == shown; })) << "the page of the recorded turns at the tick";
-    for (const Qt::Key key : { Qt::Key_Right, Qt::Key_Left, Qt::Key_Right }) {
+    for (const auto& [key, name] : std::vector<std::pair<Qt::Key, const char*>> {
+             { Qt::Key_Right, "Right" }, { Qt::Key_Left, "Left" }, { Qt::Key_Right, "Right" } }) {
         platform::testing::keyClickActive(editor.view(), key);
-        EXPECT_EQ(pdf->pageIndex(), shown) << "the recorded turns keep the page, not the key " << key;
+        EXPECT_EQ(pdf->pageIndex(), shown) << "the recorded turns keep the page, not the key " << name;
     }
     EXPECT_EQ(advances.turns, std::vector<bool> { true }) << "only the idle turn reached the project";
     platform::testing::keyClickActive(editor.view(), Qt::Key_Space);
@@ -232,9 +234,8 @@ TEST(ComposerPlaybackTest, AFailingCleanUpStepStillBringsTheEditorBack)
     worker::installStoredSources({});
     static QStringList warnings;
     warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-        warnings.push_back(text);
-    });
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings.push_back(text); });
     editor.togglePlayback();
     const bool back = waitFor([&] { return !editor.isPlaying() && stage.isChromeIn(); });
     qInstallMessageHandler(previous);
@@ -288,8 +289,9 @@ TEST(ComposerPlaybackTest, Screenshots)
         QApplication::processEvents();
         // From the screen: the canvas is drawn by the GPU beneath the panels.
         const bool light = appearance == platform::ui::Appearance::light;
-        platform::testing::screenPixels(stage.window).save(platform::testing::artifactPath(
-            QStringLiteral("editor-playing-%1.png").arg(light ? QStringLiteral("light") : QStringLiteral("dark"))));
+        platform::testing::screenPixels(stage.window)
+            .save(platform::testing::artifactPath(
+                QStringLiteral("editor-playing-%1.png").arg(light ? QStringLiteral("light") : QStringLiteral("dark"))));
         editor.togglePlayback();
         ASSERT_TRUE(waitFor([&] { return !editor.isPlaying() && stage.isChromeIn(); }));
     }

@@ -8,8 +8,8 @@
 #include <ComposerView/ComposerCanvasViewManager.hpp>
 #include <ComposerView/ComposerLowerToolViewController.hpp>
 
-#include <MemoryManager/MemoryManager.hpp>
 #include <DisplayLink/DisplayLinkRunner.hpp>
+#include <MemoryManager/MemoryManager.hpp>
 #include <MetalGlobals/DisplayLink.hpp>
 #include <Model/VideoLayerPlacement.hpp>
 #include <TimeLabelView/TimeLabelView.hpp>
@@ -22,6 +22,8 @@
 #include <AppearanceScreenshots.hpp>
 
 #include <QScreen>
+
+#include <cmath>
 
 namespace {
 
@@ -147,6 +149,43 @@ TEST(ComposerPlaybackTest, ArrowKeysTurnThePdfPagesOnTheCanvasWhilePlayingAndLea
     ASSERT_TRUE(waitFor([&] { return !editor.isPlaying(); }));
 }
 
+TEST(ComposerPlaybackTest, APdfWithRecordedPageTurnsFollowsThemWhilePlayingWhateverTheArrowKeysSay)
+{
+    platform::testing::FocusLock focus;
+    GeneratedProject project;
+    auto document = stored_project::withThreePagePdf(project.document);
+    document.playheadTick = 30;
+    PlaybackStage stage(document);
+    ASSERT_TRUE(platform::testing::showActive(stage.window));
+    ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+    auto& editor = *stage.editor;
+    const composer_view_test::PdfPageTurnsAsked advances(editor);
+
+    // Idle, the arrow key records a turn to the second page at the playhead.
+    platform::testing::keyClickActive(editor.view(), Qt::Key_Right);
+    ASSERT_TRUE(waitFor([&] {
+        const auto pdf = composer_view_test::pdfWorkerOf(editor.viewModel()->document());
+        return pdf != nullptr && pdf->hasPageTicks();
+    }));
+    const auto pdf = composer_view_test::pdfWorkerOf(editor.viewModel()->document());
+    ASSERT_NE(pdf, nullptr);
+
+    editor.togglePlayback();
+    ASSERT_TRUE(waitFor([&] { return editor.isPlaying(); }));
+    stage.links.front()->fireAtHostTime(platform::media::hostTimeNow());
+    ASSERT_TRUE(editor.playTick());
+    const std::int64_t shown = std::trunc(*editor.playTick()) >= 30 ? 1 : 0;
+    ASSERT_TRUE(waitFor([&] { return pdf->pageIndex() == shown; })) << "the page of the recorded turns at the tick";
+    for (const auto& [key, name] : std::vector<std::pair<Qt::Key, const char*>> {
+             { Qt::Key_Right, "Right" }, { Qt::Key_Left, "Left" }, { Qt::Key_Right, "Right" } }) {
+        platform::testing::keyClickActive(editor.view(), key);
+        EXPECT_EQ(pdf->pageIndex(), shown) << "the recorded turns keep the page, not the key " << name;
+    }
+    EXPECT_EQ(advances.turns, std::vector<bool> { true }) << "only the idle turn reached the project";
+    platform::testing::keyClickActive(editor.view(), Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] { return !editor.isPlaying(); }));
+}
+
 TEST(ComposerPlaybackTest, PastTheEndTheFirstFrameEndsTheRun)
 {
     GeneratedProject project;
@@ -195,9 +234,8 @@ TEST(ComposerPlaybackTest, AFailingCleanUpStepStillBringsTheEditorBack)
     worker::installStoredSources({});
     static QStringList warnings;
     warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-        warnings.push_back(text);
-    });
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { warnings.push_back(text); });
     editor.togglePlayback();
     const bool back = waitFor([&] { return !editor.isPlaying() && stage.isChromeIn(); });
     qInstallMessageHandler(previous);
@@ -251,8 +289,9 @@ TEST(ComposerPlaybackTest, Screenshots)
         QApplication::processEvents();
         // From the screen: the canvas is drawn by the GPU beneath the panels.
         const bool light = appearance == platform::ui::Appearance::light;
-        platform::testing::screenPixels(stage.window).save(platform::testing::artifactPath(
-            QStringLiteral("editor-playing-%1.png").arg(light ? QStringLiteral("light") : QStringLiteral("dark"))));
+        platform::testing::screenPixels(stage.window)
+            .save(platform::testing::artifactPath(
+                QStringLiteral("editor-playing-%1.png").arg(light ? QStringLiteral("light") : QStringLiteral("dark"))));
         editor.togglePlayback();
         ASSERT_TRUE(waitFor([&] { return !editor.isPlaying() && stage.isChromeIn(); }));
     }

@@ -138,6 +138,47 @@ TEST_F(FillToolTest, AClickInsideOpeningsThatShareAnEdgeFillsOnlyWhereTheyOverla
     }
 }
 
+TEST_F(FillToolTest, ShapesAboveThatRunAlongEachOthersEdgesAllBoundTheFill)
+{
+    // The region is cut by one loop at a time. Where a loop runs along part of an edge an earlier cut made, the
+    // cut can be refused, and its shape is then left out of the bounds; which loops meet which edges depends on
+    // the order: openings innermost first and outlines smallest first, as these drawings need.
+    const struct {
+        const char* name;
+        Wrappers above;
+        std::vector<QPointF> filled;
+        std::vector<QPointF> left;
+    } cases[] = {
+        { "an opening inside another, sharing three sides",
+            { frameAround(40, 20, 10, 80), frameAround(40, 20, 10, 40) }, { { 45, 25 }, { 45, 55 } },
+            { { 45, 65 }, { 45, 95 } } },
+        { "outlines side by side along parts of their edges",
+            { rect(30, 70, 30, 20), rect(10, 10, 30, 60), rect(0, 60, 20, 40) }, { { 45, 45 }, { 25, 80 } },
+            { { 45, 80 }, { 25, 40 }, { 10, 80 } } },
+    };
+    const struct {
+        const char* name;
+        Wrappers below;
+    } unders[] = { { "empty canvas", {} }, { "a square", { square(-50, -50, 200) } } };
+    for (const auto& c : cases) {
+        for (const auto& under : unders) {
+            SCOPED_TRACE(std::string(c.name) + " over " + under.name);
+            Wrappers elements = under.below;
+            elements.insert(elements.end(), c.above.begin(), c.above.end());
+            const auto document = documentOf({ committingElements(drawingOf(Wrappers {}), elements) });
+            const auto filled = fillModel(modelOf(document), { 45, 45 });
+            ASSERT_TRUE(filled);
+            for (const QPointF p : c.filled) {
+                EXPECT_TRUE(fills(added(filled), p.x(), p.y())) << p.x() << ", " << p.y();
+            }
+            for (const QPointF p : c.left) {
+                EXPECT_FALSE(fills(added(filled), p.x(), p.y()))
+                    << p.x() << ", " << p.y() << " lies under a shape above";
+            }
+        }
+    }
+}
+
 TEST_F(FillToolTest, AClickBesideOverlappingShapesThatShareEdgesLeavesBothOut)
 {
     // Side by side, overlapping, with their top and bottom edges on the same lines.
@@ -199,8 +240,7 @@ protected:
 TEST_F(ColorPickerTest, TheRingFollowsTheTopmostShapeAndReleaseTakesItsColour)
 {
     auto document = documentWith(
-        { square(0, 0, 100, Qt::red), square(50, 50, 20, Qt::blue), square(200, 0, 10, Qt::green) },
-        IndexSet { 0, 2 });
+        { square(0, 0, 100, Qt::red), square(50, 50, 20, Qt::blue), square(200, 0, 10, Qt::green) }, IndexSet { 0, 2 });
     document.selectedTool = model::DrawingToolType::transform;
     const auto began = handlePickerBegan(modelOf(document), identity, { 55, 55 });
     EXPECT_EQ(began.action, DrawingAction::fillColorPicked);

@@ -1,0 +1,21 @@
+#include <platform/gpu/Application.hpp>
+#include <platform/testing/BeforeGuiApplication.hpp>
+#include <platform/web/WebEngineSetup.hpp>
+
+#include <QByteArray>
+#include <QtGlobal>
+
+namespace {
+
+void prepare()
+{
+    platform::gpu::prepareApplication();
+    // The tutorial player's page is a web view.
+    platform::web::prepareApplication();
+    // The application's camera is the synthetic one in these tests.
+    qputenv("PLUMO_SYNTHETIC_CAMERA", QByteArrayLiteral("1"));
+}
+
+const platform::testing::BeforeGuiApplication prepareApplication(&prepare);
+
+} // namespace

@@ -233,7 +233,8 @@ void FloatingViewController::presentIn(QWidget* referenceView)
     referenceView_ = referenceView;
     watch(referenceView);
     FloatingCardView& card = this->card();
-    QWidget* window = common::currentKeyWindow();
+    // The card docks against its view, so it lives in that view's window, whichever window has the keyboard.
+    QWidget* window = referenceView != nullptr ? referenceView->window() : common::currentKeyWindow();
     if (window == nullptr) {
         return;
     }

@@ -67,6 +67,9 @@ TEST(ProjectTutorialPlayer, TheShownPlayerDocksAgainstTheScreenWhileItIsShown)
     ASSERT_TRUE(stage.shows(30));
     QWidget* container = stage.project->canvasContainerView()->parentWidget();
     EXPECT_EQ(player->referenceView(), container) << "the screen docks the player when it appears";
+    // The stage's window has not been made active: the card goes into it all the same.
+    EXPECT_TRUE(MainQueue::runUntil([&] { return playerCard(stage.window) != nullptr; }, 20s))
+        << "the card joins the screen's window, active or not";
 
     // The card joins the active window: with the screen's window active, the screen docks it there again when it
     // is uncovered.

@@ -121,15 +121,28 @@ TEST(ComposerPlaybackTest, PlaysOnTheFrameClockAndSpaceStopsItAtThePlayhead)
     EXPECT_FALSE(editor.viewModel()->isAutosaveDisabled);
 }
 
-TEST(ComposerPlaybackTest, ArrowKeysTurnThePdfPagesOnTheCanvasWhilePlayingAndLeaveTheProjectAlone)
-{
+// The generated project with a three-page PDF, its playhead at tick 30, in the active window.
+struct PdfPlaybackStage {
+    static model::CompositionDocument atTick30(model::CompositionDocument document)
+    {
+        document.playheadTick = 30;
+        return document;
+    }
+    [[nodiscard]] bool isReady()
+    {
+        return platform::testing::showActive(stage.window) && stage.reached(ComposerStateMutation::editorReady);
+    }
+
     platform::testing::FocusLock focus;
     GeneratedProject project;
-    auto document = stored_project::withThreePagePdf(project.document);
-    document.playheadTick = 30;
-    PlaybackStage stage(document);
-    ASSERT_TRUE(platform::testing::showActive(stage.window));
-    ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+    PlaybackStage stage { atTick30(stored_project::withThreePagePdf(project.document)) };
+};
+
+TEST(ComposerPlaybackTest, ArrowKeysTurnThePdfPagesOnTheCanvasWhilePlayingAndLeaveTheProjectAlone)
+{
+    PdfPlaybackStage staged;
+    ASSERT_TRUE(staged.isReady());
+    auto& stage = staged.stage;
     auto& editor = *stage.editor;
     const auto pdf = composer_view_test::pdfWorkerOf(editor.viewModel()->document());
     ASSERT_NE(pdf, nullptr);
@@ -151,13 +164,9 @@ TEST(ComposerPlaybackTest, ArrowKeysTurnThePdfPagesOnTheCanvasWhilePlayingAndLea
 
 TEST(ComposerPlaybackTest, APdfWithRecordedPageTurnsFollowsThemWhilePlayingWhateverTheArrowKeysSay)
 {
-    platform::testing::FocusLock focus;
-    GeneratedProject project;
-    auto document = stored_project::withThreePagePdf(project.document);
-    document.playheadTick = 30;
-    PlaybackStage stage(document);
-    ASSERT_TRUE(platform::testing::showActive(stage.window));
-    ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+    PdfPlaybackStage staged;
+    ASSERT_TRUE(staged.isReady());
+    auto& stage = staged.stage;
     auto& editor = *stage.editor;
     const composer_view_test::PdfPageTurnsAsked advances(editor);
 

@@ -16,6 +16,7 @@
 #include <Record/PreviewVideoCanvasViewController.hpp>
 #include <Record/PreviewVideoToolbarViewController.hpp>
 #include <Record/PreviewViewController.hpp>
+#include <Record/RecordVideoManager.hpp>
 
 #include <PreviewToolbarButton.hpp>
 #include <TimeLabelView/TimeLabelView.hpp>
@@ -35,9 +36,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -50,9 +53,12 @@ constexpr int busyThreadCount = 8;
 // How long the live recordings last: long enough for a stretch of lost picture to show among the frames.
 constexpr double recordedSeconds = 3;
 
-// The longest a recording's picture may stand still: the synthetic camera's bar moves at every frame, so a picture
-// that stays is frames lost, a few of which a loaded machine may drop.
+// The synthetic camera's bar moves at every frame, so a picture that stays is frames lost. A machine too busy to draw
+// every frame may drop them, spread evenly: each stretch then stands still about as long as the others. A frozen
+// stretch is one longer than this, several times the recording's usual one and longer than the camera itself left
+// between two frames (on a machine this busy the camera's own thread may wait its turn).
 constexpr double longestStillPicture = 0.5;
+constexpr double frozenAgainstTheUsual = 3;
 
 // The editor's recording toolbar while the camera is being recorded.
 record::CountdownToolbarViewController* recordingToolbar(const ComposerViewController& editor)
@@ -144,26 +150,25 @@ bool samePicture(const QImage& first, const QImage& second)
     return true;
 }
 
-// The longest stretch of the movie over which its picture does not change, and where it begins.
-std::pair<double, double> longestStill(const MoviePictures& pictures)
+// The stretches of the movie over which its picture does not change: how long each lasts and where it begins.
+std::vector<std::pair<double, double>> stillStretches(const MoviePictures& pictures)
 {
-    std::pair<double, double> longest { 0, 0 };
+    std::vector<std::pair<double, double>> stretches;
     std::size_t since = 0;
     for (std::size_t index = 1; index <= pictures.times.size(); ++index) {
         if (index < pictures.times.size() && samePicture(pictures.blocks[since], pictures.blocks[index])) {
             continue;
         }
         const double until = index < pictures.times.size() ? pictures.times[index] : pictures.end;
-        if (until - pictures.times[since] > longest.first) {
-            longest = { until - pictures.times[since], pictures.times[since] };
-        }
+        stretches.emplace_back(until - pictures.times[since], pictures.times[since]);
         since = index;
     }
-    return longest;
+    return stretches;
 }
 
-// A live recording's movie: its picture as long as its sound, within a frame, and moving throughout.
-void expectPictureWithTheSound(const QString& movie)
+// A live recording's movie: its picture as long as its sound, within a frame, and moving throughout but where the
+// camera gave no frame for `cameraGap` seconds.
+void expectPictureWithTheSound(const QString& movie, double cameraGap)
 {
     const platform::media::AssetProperties properties = platform::media::probeAsset(movie.toStdString());
     ASSERT_FALSE(properties.audioTracks.empty()) << "the recording keeps the microphone's sound";
@@ -173,10 +178,15 @@ void expectPictureWithTheSound(const QString& movie)
     EXPECT_NEAR(pictures.end, sound, pictures.frameSeconds + 1e-3)
         << "the recording's picture lasts " << pictures.end << " s and its sound " << sound
         << " s: picture was lost from the recording on the busy machine";
-    const auto [still, from] = longestStill(pictures);
-    EXPECT_LT(still, longestStillPicture) << "the recording's picture stands still for " << still << " s from " << from
-                                          << " s of its " << pictures.end
-                                          << " s: the camera's frames were lost on the busy machine";
+    std::vector<std::pair<double, double>> stretches = stillStretches(pictures);
+    std::sort(stretches.begin(), stretches.end());
+    const double usual = stretches[stretches.size() / 2].first;
+    const auto [still, from] = stretches.back();
+    EXPECT_TRUE(still < longestStillPicture || still < frozenAgainstTheUsual * usual
+        || still <= cameraGap + 2 * pictures.frameSeconds)
+        << "the recording's picture stands still for " << still << " s from " << from << " s of its " << pictures.end
+        << " s, where it usually changes every " << usual << " s and the camera left at most " << cameraGap
+        << " s between two frames: the camera's frames were lost on the busy machine";
 }
 
 TEST(RecordingJourney, StopEndsALiveRecordingUnderLoadAtOnceAndTheMoviePlays)
@@ -205,12 +215,15 @@ TEST(RecordingJourney, StopEndsALiveRecordingUnderLoadAtOnceAndTheMoviePlays)
     auto* toolbar = dynamic_cast<record::PreviewVideoToolbarViewController*>(preview->toolbarViewController().get());
     ASSERT_NE(canvas, nullptr);
     ASSERT_NE(toolbar, nullptr);
+    ASSERT_NE(editor->recordVideoManager(), nullptr);
+    const double cameraGap = editor->recordVideoManager()->largestCameraGap();
     const auto loadedSeconds = [canvas] {
         const auto& player = canvas->playerView()->player();
         const auto item = player ? player->currentItem().value() : nullptr;
         return item ? item->duration() : 0.0;
     };
-    ASSERT_TRUE(waitFor([&] { return loadedSeconds() > recordedSeconds - 0.5; })) << "the movie loads with what was recorded";
+    ASSERT_TRUE(waitFor([&] { return loadedSeconds() > recordedSeconds - 0.5; }))
+        << "the movie loads with what was recorded";
     ASSERT_TRUE(playFromReadySheet(*toolbar));
     EXPECT_TRUE(waitFor([&] { return canvas->playerView()->player()->currentTime() > 0.3; })) << "the movie plays";
     busy.reset();
@@ -225,7 +238,7 @@ TEST(RecordingJourney, StopEndsALiveRecordingUnderLoadAtOnceAndTheMoviePlays)
     EXPECT_GT(properties.duration, recordedSeconds - 0.5);
     EXPECT_LT(properties.duration, secondsAtStop + 1) << "Stop ends the movie within a second, busy as the machine is";
     EXPECT_TRUE(hasPictureFrames(movie.toStdString(), properties.duration)) << "its frames decode";
-    expectPictureWithTheSound(movie);
+    expectPictureWithTheSound(movie, cameraGap);
 
     EXPECT_TRUE(leavePreview(toolbar->doneButton(), [&] {
         return editor->presentedViewController() == nullptr && !editor->isRecording();

@@ -22,6 +22,9 @@ bool LiveFrameBuffer::push(platform::media::CapturedVideoFrame frame)
     if (!startTime_) {
         startTime_ = frame.hostTime;
     }
+    if (lastPushed_) {
+        largestPushGap_ = std::max(largestPushGap_, frame.hostTime - *lastPushed_);
+    }
     lastPushed_ = frame.hostTime;
     ++pushed_;
     frames_.push_back(std::move(frame));
@@ -100,6 +103,12 @@ int LiveFrameBuffer::pushedCount() const
 {
     const std::lock_guard lock(mutex_);
     return pushed_;
+}
+
+double LiveFrameBuffer::largestPushGap() const
+{
+    const std::lock_guard lock(mutex_);
+    return largestPushGap_;
 }
 
 } // namespace record

@@ -33,6 +33,8 @@ public:
 
     [[nodiscard]] std::size_t size() const;
     [[nodiscard]] int pushedCount() const;
+    // The longest time between two frames pushed: what the camera did not give, no recording can show.
+    [[nodiscard]] double largestPushGap() const;
 
 private:
     // With the lock held: lets go of the frame whose removal leaves the smallest gap.
@@ -44,6 +46,7 @@ private:
     std::optional<double> startTime_;
     std::optional<double> lastPushed_;
     std::optional<double> lastTaken_;
+    double largestPushGap_ = 0;
     int pushed_ = 0;
     bool closed_ = false;
 };

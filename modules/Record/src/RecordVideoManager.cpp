@@ -268,7 +268,15 @@ Promise<std::filesystem::path> RecordVideoManager::startLiveRecording()
     return stopped.then([self] { return self->stopLiveRecording(); });
 }
 
-int RecordVideoManager::deliveredFrameCount() const { return liveBuffer_ ? liveBuffer_->pushedCount() : 0; }
+int RecordVideoManager::deliveredFrameCount() const
+{
+    return liveBuffer_ ? liveBuffer_->pushedCount() : 0;
+}
+
+double RecordVideoManager::largestCameraGap() const
+{
+    return liveBuffer_ ? liveBuffer_->largestPushGap() : 0;
+}
 
 int RecordVideoManager::waitingFrameCount() const
 {
@@ -360,7 +368,8 @@ bool RecordVideoManager::submitHeldLiveFrame()
     // thread never does. A frame that finds every frame in flight stays held: the writer's queue asks for another
     // pass as each frame leaves it.
     ++*framesInFlight_;
-    const bool queued = liveFrames_->trySubmit(heldLiveFrame_->renderer,
+    const bool queued = liveFrames_->trySubmit(
+        heldLiveFrame_->renderer,
         [writer = liveWriter_, seconds = heldLiveFrame_->seconds, written = writtenFrames_,
             lastWritten = lastWrittenSeconds_, inFlight = framesInFlight_, canceler = canceler_,
             wake = livePumpWaker()](const std::optional<metal_globals::OffscreenFrameQueue::Frame>& drawn) {

@@ -7,9 +7,9 @@
 #include <ComposerView/ProjectSaving.hpp>
 
 #include <AnimatedTransitioning/AnimatedTransitioning.hpp>
+#include <ComposerTools/ComposedElementToolType.hpp>
 #include <Record/RecordAndCaptureClient.hpp>
 #include <Record/RecordingServices.hpp>
-#include <ComposerTools/ComposedElementToolType.hpp>
 
 #include <ComposerViewModel/ComposerViewModel.hpp>
 #include <Model/CompositionDocument.hpp>
@@ -64,7 +64,7 @@ class DisplayLinkRunner;
 namespace record {
 class CaptureImageManager;
 class RecordVideoManager;
-}
+} // namespace record
 
 namespace composer_view {
 
@@ -218,7 +218,10 @@ public:
     // What adding a picked asset stores through; the application's where left empty.
     AddAssetServices addAssetServices;
     // The choosers publish the assets to add here.
-    [[nodiscard]] platform::reactive::PublishSubject<asset_info::AssetInfo>& addAssetSubject() { return addAssetSubject_; }
+    [[nodiscard]] platform::reactive::PublishSubject<asset_info::AssetInfo>& addAssetSubject()
+    {
+        return addAssetSubject_;
+    }
     // The add-asset menu: the side panel slides in where the window has one, else the menu is presented. Nothing
     // in a locked project.
     void showChooser();
@@ -262,6 +265,10 @@ public:
     // The capture button: a still, a movie or a GIF by the project's capture type; nothing while one runs.
     void capture();
     [[nodiscard]] bool isRecording() const { return isRecording_; }
+    [[nodiscard]] const std::shared_ptr<record::RecordVideoManager>& recordVideoManager() const
+    {
+        return recordVideoManager_;
+    }
     // The countdown or export toolbar while it sits under the canvas.
     [[nodiscard]] const std::shared_ptr<platform::ui::ViewController>& recordToolbarViewController() const
     {
@@ -376,7 +383,8 @@ private:
     platform::reactive::DisposeBag disposeBag_;
     // The editor as its state-action sources reach it: they are made in the initialiser, before the editor can
     // hand out weak references to itself, and filled once the view loads.
-    std::shared_ptr<std::weak_ptr<ComposerViewController>> self_ = std::make_shared<std::weak_ptr<ComposerViewController>>();
+    std::shared_ptr<std::weak_ptr<ComposerViewController>> self_
+        = std::make_shared<std::weak_ptr<ComposerViewController>>();
     platform::reactive::PublishSubject<platform::reactive::Unit> editorReadySubject_;
     platform::reactive::PublishSubject<platform::reactive::Unit> firstLayoutSubject_;
     platform::reactive::PublishSubject<std::int64_t> selectLayerAndShowChooserSubject_;
@@ -440,7 +448,8 @@ private:
     std::shared_ptr<ComposerLowerToolViewController> lowerToolViewController_;
     std::shared_ptr<CanvasViewController> canvasViewController_;
     std::shared_ptr<TimelineViewController> timelineViewController_;
-    std::shared_ptr<composed_element_tools_view::ComposedElementToolsViewController> composedElementToolsViewController_;
+    std::shared_ptr<composed_element_tools_view::ComposedElementToolsViewController>
+        composedElementToolsViewController_;
     std::shared_ptr<ComposedElementDurationViewController> durationViewController_;
     std::unique_ptr<ComposerTimelineViewManager> timelineViewManager_;
     std::shared_ptr<ComposerCanvasViewManager> canvasViewManager_;

@@ -27,11 +27,11 @@
 namespace platform::gpu {
 class Texture;
 class TextureCache;
-}
+} // namespace platform::gpu
 namespace metal_globals {
 class MetalRenderer;
 class OffscreenFrameQueue;
-}
+} // namespace metal_globals
 
 namespace record {
 
@@ -70,6 +70,8 @@ public:
     [[nodiscard]] QSize outputSize() const { return outputSize_; }
     // Camera frames that reached the recording after its start, and those the writer took.
     [[nodiscard]] int deliveredFrameCount() const;
+    // The longest the camera left between two of those frames, in seconds.
+    [[nodiscard]] double largestCameraGap() const;
     [[nodiscard]] int writtenFrameCount() const { return writtenFrames_->load(); }
     // Frames on their way to the writer: waiting to be drawn, drawing, or waiting for room at the encoder.
     [[nodiscard]] int waitingFrameCount() const;
@@ -92,8 +94,8 @@ private:
     [[nodiscard]] std::function<void()> livePumpWaker();
     [[nodiscard]] std::shared_ptr<platform::gpu::Texture> cameraTexture(
         const platform::media::CapturedVideoFrame& frame) const;
-    void showLiveFrame(const platform::media::CapturedVideoFrame& frame,
-        const std::shared_ptr<platform::gpu::Texture>& texture);
+    void showLiveFrame(
+        const platform::media::CapturedVideoFrame& frame, const std::shared_ptr<platform::gpu::Texture>& texture);
     void buildLiveFrame(
         const platform::media::CapturedVideoFrame& frame, const std::shared_ptr<platform::gpu::Texture>& texture);
     // False when the frame queue had no room: the frame stays held for the next pass.

@@ -215,8 +215,9 @@ TEST(DocumentPickerJourney, EveryKindOfFilePickedComesInAsItsKindAndShowsInTheEx
               const auto pdf = pickAfterTheRest(app, *editor, file);
               ASSERT_TRUE(pdf) << what << " is picked";
               ASSERT_EQ(kindOf(pdf->element), "PDF")
-                  << what << " became a " << kindOf(pdf->element) << " layer of " << seconds(pdf->duration())
-                  << " s instead of a PDF layer of its " << ThreePagePdf::pageCount << " pages";
+                  << what << " became a " << kindOf(pdf->element) << " layer of "
+                  << QString::number(seconds(pdf->duration())).toStdString() << " s instead of a PDF layer of its "
+                  << ThreePagePdf::pageCount << " pages";
               EXPECT_EQ(pdf->element.pdfElement()->pageCount, ThreePagePdf::pageCount) << what << ": its pages";
               EXPECT_DOUBLE_EQ(seconds(pdf->duration()), defaultSeconds(model::ComposableElementType::pdfElement))
                   << what << "'s layer does not last the PDFs' default";

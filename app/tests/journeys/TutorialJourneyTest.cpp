@@ -5,6 +5,7 @@
 #include "Journey.hpp"
 
 #include <AppFeature/MainNavigationController.hpp>
+#include <Common/Constants.hpp>
 #include <ComposerView/CanvasViewController.hpp>
 #include <ComposerView/ComposerCanvasViewManager.hpp>
 #include <ComposerView/ComposerViewController.hpp>
@@ -35,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -161,9 +163,31 @@ BackdropShare backdropShare(const QImage& frame, const QImage& backdrop)
 }
 
 // The backdrop fills most of the frame and the other layers draw over a part of it.
+constexpr double backdropAtLeast = 0.6;
+constexpr double overAtLeast = 0.002;
+
 bool showsItsLayers(const BackdropShare& shown)
 {
-    return shown.backdrop > 0.6 && shown.over > 0.002;
+    return shown.backdrop > backdropAtLeast && shown.over > overAtLeast;
+}
+
+double percent(double share)
+{
+    return std::round(share * 1000) / 10;
+}
+
+// Each layer's kind and where it stands on the timeline, in seconds.
+std::string describeSpans(const model::CompositionDocument& project)
+{
+    std::string text;
+    for (const model::ComposedElement& layer : project.composition.composedElements) {
+        const auto seconds = [](std::int64_t ticks) {
+            return QString::number(static_cast<double>(ticks) / common::Constants::ticksPerSecond).toStdString();
+        };
+        text += (text.empty() ? "" : ", ") + kindOf(layer.element) + " from " + seconds(layer.startTick) + " s for "
+            + seconds(layer.duration()) + " s";
+    }
+    return text.empty() ? "none" : text;
 }
 
 // What shows, for a journey that waited in vain.
@@ -312,11 +336,16 @@ TEST(TutorialJourneySteps, OpenTheChosenTutorialOfTheIndex)
         shownFrame(*editor).save(platform::testing::artifactPath(
             QStringLiteral("journey-tutorial-%1-canvas.png").arg(QString::fromStdString(id))));
     }
-    EXPECT_TRUE(drawn) << "the " << title
-                       << " tutorial opened without its layers on the canvas: its backdrop picture shows on "
-                       << shown.backdrop * 100
-                       << " % of the project's frame (at least 60 % expected), something over it on "
-                       << shown.over * 100 << " % (the drawing, at least 0.2 % expected)";
+    if (shown.backdrop <= backdropAtLeast) {
+        ADD_FAILURE() << "the " << title << " tutorial opened without its layers on the canvas: its backdrop picture "
+                      << "shows on " << percent(shown.backdrop) << " % of the project's frame (at least "
+                      << percent(backdropAtLeast) << " % expected); its layers: " << describeSpans(project);
+    } else if (!drawn) {
+        ADD_FAILURE() << "the " << title
+                      << " tutorial opened without its drawing on the canvas: " << percent(shown.over)
+                      << " % of the project's frame differs from its backdrop picture (at least "
+                      << percent(overAtLeast) << " % expected); its layers: " << describeSpans(project);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-// Every tutorial of the help index, each opened on a fresh home without a cloud store: Help, the tutorial, then its
-// Continue when it has a project. The floating player shows the tutorial's page, and the project that opens beside
-// it holds what the page says it holds, its layers drawn on the editor's canvas.
+// Every tutorial of the help index, each opened on a fresh home whose cloud store holds a published tutorial but not
+// its project: Help, the tutorial, then its Continue when it has a project. The floating player shows the tutorial's
+// page, and the project that opens beside it holds what the page says it holds, its layers drawn on the editor's
+// canvas; the published tutorial whose project cannot be had says so and opens nothing.
 #include "AppTestSupport.hpp"
 #include "Journey.hpp"
 
@@ -17,6 +18,8 @@
 #include <Model/CompositionDocument.hpp>
 #include <SampleProjects/SampleProjects.hpp>
 
+#include <platform/cloud/Container.hpp>
+#include <platform/settings/UserDefaults.hpp>
 #include <platform/testing/ImageCompare.hpp>
 #include <platform/ui/Animation.hpp>
 #include <platform/ui/Button.hpp>
@@ -50,17 +53,39 @@ using namespace journeys;
 // picture (of the application's sample resources) that fills the project's frame under the others. A tutorial with
 // only a page opens no project.
 struct TutorialProject {
-    const char* id;
+    const char* title;
     const char* namingSentence;
     std::multiset<std::string> layers;
     const char* backdrop;
+    bool projectCannotBeHad = false;
 };
 
 const TutorialProject tutorialProjects[] = {
-    { "onboarding", nullptr, {}, nullptr },
-    { "keying-basics", "The project beside this page has a backdrop picture and a drawing.", { "drawing", "picture" },
+    { "Welcome to plumo3", nullptr, {}, nullptr },
+    { "Keying basics", "The project beside this page has a backdrop picture and a drawing.", { "drawing", "picture" },
         "keying-backdrop.png" },
+    { "Working with layers", nullptr, {}, nullptr, true },
 };
+
+// The published tutorial the home's cloud store holds without the record of its project.
+const QString publishedTutorialRecord = QStringLiteral("tutorial-layers");
+const QString publishedTutorialTitle = QStringLiteral("Working with layers");
+
+// The home's cloud store: a folder holding the published tutorial's record, named in the settings the application
+// reads its store from.
+void setUpCloudStore(const QDir& home)
+{
+    const QDir fixture(
+        QStringLiteral(PLUMO_SOURCE_ROOT "/modules/HelpView/tests/fixtures/cloud/") + publishedTutorialRecord);
+    const QString store = home.filePath(QStringLiteral("cloud-store"));
+    const QDir record(QDir(store).filePath(publishedTutorialRecord));
+    ASSERT_TRUE(QDir().mkpath(record.path()));
+    for (const QString& file : fixture.entryList(QDir::Files)) {
+        ASSERT_TRUE(QFile::copy(fixture.filePath(file), record.filePath(file))) << file.toStdString();
+    }
+    platform::settings::UserDefaults::standard().setString(
+        QString::fromLatin1(platform::cloud::storeFolderSettingKey), store);
+}
 
 // Files in the fresh home through which the journey and the step it runs talk: which tutorial of the index to
 // open, and how many the index lists.
@@ -249,12 +274,22 @@ TEST(TutorialJourneySteps, OpenTheChosenTutorialOfTheIndex)
     ASSERT_TRUE(chosen.open(QIODevice::ReadOnly));
     const int chosenIndex = chosen.readAll().toInt();
 
+    ASSERT_NO_FATAL_FAILURE(setUpCloudStore(home));
+
     const EnglishAlertsExpected alerts;
     RunningJourneyApp app;
     ASSERT_TRUE(waitFor([&] { return app.gallery().helpButton()->isVisible() && atRest(); }));
     QTest::mouseClick(app.gallery().helpButton(), Qt::LeftButton);
     help_view::TutorialIndexCollectionViewController* index = nullptr;
     ASSERT_TRUE(waitFor([&] { return (index = shownIndex(app)) != nullptr; })) << "Help shows the tutorial index";
+    // The store's tutorial joins the built-in ones once the store has answered.
+    const auto listsPublished = [&index] {
+        const auto& cells = index->cells();
+        return std::any_of(cells.begin(), cells.end(), [](help_view::TutorialIndexCollectionViewCell* cell) {
+            return cell->titleLabel()->text() == publishedTutorialTitle;
+        });
+    };
+    ASSERT_TRUE(waitFor(listsPublished)) << "the index does not list the tutorial the cloud store publishes";
     QFile listed(home.filePath(countFile));
     ASSERT_TRUE(listed.open(QIODevice::WriteOnly)
         && listed.write(QByteArray::number(static_cast<qsizetype>(index->cells().size()))) > 0);
@@ -265,6 +300,10 @@ TEST(TutorialJourneySteps, OpenTheChosenTutorialOfTheIndex)
     ASSERT_LT(static_cast<std::size_t>(chosenIndex), index->cells().size());
     help_view::TutorialIndexCollectionViewCell* cell = index->cells()[static_cast<std::size_t>(chosenIndex)];
     const std::string title = cell->titleLabel()->text().toStdString();
+    const auto known = std::find_if(std::begin(tutorialProjects), std::end(tutorialProjects),
+        [&title](const TutorialProject& tutorial) { return title == tutorial.title; });
+    ASSERT_NE(known, std::end(tutorialProjects))
+        << "the tutorial \"" << title << "\" is not one this journey knows what its page names";
     QTest::mouseClick(cell, Qt::LeftButton);
 
     // A tutorial with a project shows its description first, whose Continue opens it.
@@ -282,6 +321,22 @@ TEST(TutorialJourneySteps, OpenTheChosenTutorialOfTheIndex)
             || (playerShown() && app.gallery().presentedViewController() == nullptr);
     })) << title
         << ": picking it in the index shows neither its description nor its page";
+    if (known->projectCannotBeHad) {
+        ASSERT_NE(description, nullptr) << title << ": a published tutorial shows its description first";
+        const ExpectedFailureAlert openFailure("tutorial.open-failure.message");
+        QTest::mouseClick(description->continueButton(), Qt::LeftButton);
+        QMessageBox* alert = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (alert = visibleAlert()) != nullptr || playerShown(); }))
+            << title << ": Continue shows neither an alert nor a page";
+        ASSERT_NE(alert, nullptr) << title << ": its project cannot be had, yet it opened (" << whereItStands(app)
+                                  << ")";
+        EXPECT_EQ(alert->text().toStdString(), "The tutorial's project could not be opened.") << title;
+        writeScreenshots(app.window(), QStringLiteral("journey-tutorial-project-not-had"));
+        ASSERT_TRUE(answerAlert());
+        EXPECT_EQ(app.navigation().topViewController(), &app.gallery()) << title << ": a project opened all the same";
+        EXPECT_EQ(help_view::FloatingViewController::current(), nullptr) << title << ": its page shows all the same";
+        return;
+    }
     if (description != nullptr) {
         writeScreenshots(app.window(), QStringLiteral("journey-tutorial-description-%1").arg(chosenIndex + 1));
         QTest::mouseClick(description->continueButton(), Qt::LeftButton);
@@ -296,10 +351,6 @@ TEST(TutorialJourneySteps, OpenTheChosenTutorialOfTheIndex)
     const auto player = help_view::FloatingViewController::current();
     ASSERT_NE(player, nullptr);
     const std::string id = player->tutorialId()->toStdString();
-    const auto known = std::find_if(std::begin(tutorialProjects), std::end(tutorialProjects),
-        [&id](const TutorialProject& tutorial) { return id == tutorial.id; });
-    ASSERT_NE(known, std::end(tutorialProjects))
-        << "the tutorial \"" << title << "\" (" << id << ") is not one this journey knows what its page names";
     const std::optional<QString> page = playerPageText(*player);
     ASSERT_TRUE(page) << title << ": the player's page shows no text";
 

@@ -233,7 +233,7 @@ void FloatingViewController::presentIn(QWidget* referenceView)
     referenceView_ = referenceView;
     watch(referenceView);
     FloatingCardView& card = this->card();
-    // The card docks against its view, so it lives in that view's window, whichever window has the keyboard.
+    // The card goes into its host's window: the key window may be another one, or none while a popup opens.
     QWidget* window = referenceView != nullptr ? referenceView->window() : common::currentKeyWindow();
     if (window == nullptr) {
         return;

@@ -67,6 +67,8 @@ protected:
     platform::testing::FocusLock focus_;
     QWidget window_;
     QWidget* reference_ = new QWidget(&window_);
+    // A window of another part of the application; the player's close takes its card out of any window first.
+    QWidget otherWindow_;
     platform::ui::ManualAnimationClock clock_;
     testing::PageFixture page_;
 };
@@ -105,6 +107,21 @@ TEST_F(FloatingViewControllerTest, ShownWithoutAHostItWaitsForOne)
     player->setReferenceView(nullptr);
     window_.resize(900, 700);
     QCoreApplication::processEvents();
+    EXPECT_EQ(frame(), QRect(20, 20, 304, 768 - 40));
+}
+
+// The window in front when the host screen appears may be another one (or none, while a popup opens): the card still
+// goes into its host's window.
+TEST_F(FloatingViewControllerTest, AHostTakesTheCardIntoItsOwnWindowWhicheverWindowIsActive)
+{
+    const auto player = show(P::dockedLeft(), nullptr);
+    otherWindow_.resize(300, 200);
+    ASSERT_TRUE(platform::testing::showActive(otherWindow_));
+
+    player->setReferenceView(reference_);
+    clock_.runUntilIdle();
+    EXPECT_EQ(player->card().parentWidget(), &window_);
+    EXPECT_TRUE(player->card().isVisible());
     EXPECT_EQ(frame(), QRect(20, 20, 304, 768 - 40));
 }
 

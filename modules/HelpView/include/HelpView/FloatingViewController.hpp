@@ -29,7 +29,7 @@ namespace help_view {
 
 class FloatingCardView;
 
-// The floating tutorial player: a card with the tutorial's page under a title bar, kept in the key window
+// The floating tutorial player: a card with the tutorial's page under a title bar, kept in its host's window
 // above every screen. It docks beside the host screen's reference view, floats anywhere in the window or
 // shrinks into a corner showing the tutorial's picture; the mouse drags it by its title bar. One player
 // exists at a time. Main thread.
@@ -49,7 +49,7 @@ public:
     // The player on show, or none.
     [[nodiscard]] static std::shared_ptr<FloatingViewController> current();
     // Shows the tutorial in the player, making one when there is none. With a reference view the player goes
-    // into the key window at once; without one it waits for a host screen to set its reference view.
+    // into its window at once; without one it waits for a host screen to set its reference view.
     static void show(const QString& tutorialId, const QString& title, const QUrl& pageURL, const QUrl& imageURL,
         const FloatingViewPosition& position, QWidget* referenceView);
     // Shows the tutorial list's onboarding tutorial when it has one with a page.

@@ -770,27 +770,39 @@ bool toolKeysAfterTheEnabledSwitch(
         EXPECT_TRUE(untouched) << keys << " on the element tools changed the editor's project below them";
         return untouched;
     };
+    const auto activeTool = [&tools] {
+        const auto type = tools.activeToolType();
+        return !type                                                   ? "no tool"
+            : *type == composer_tools::ComposedElementToolType::chroma ? "the chroma tool"
+            : *type == composer_tools::ComposedElementToolType::crop   ? "the crop tool"
+                                                                       : "the mask tool";
+    };
+    // Both keys are tried whatever the first does, so that a failure tells where each of them went.
     typeIntoWindow(window, Qt::Key_2);
-    if (!waitFor(
-            [&] { return tools.activeToolType() == composer_tools::ComposedElementToolType::crop && atRest(); }, 10s)) {
+    bool keysReached = waitFor(
+        [&] { return tools.activeToolType() == composer_tools::ComposedElementToolType::crop && atRest(); }, 10s);
+    if (!keysReached) {
         ADD_FAILURE() << "after a click on the chroma tool's Enabled switch, the key 2 leaves the element tools on "
-                         "tool "
-                      << (tools.activeToolType() ? composer_tools::rawValue(*tools.activeToolType()) : -1)
-                      << " instead of the crop tool: the tools screen does not have the keyboard";
+                      << activeTool() << " instead of the crop tool: the tools screen does not have the keyboard";
         editorUntouched("2");
-        return false;
-    }
-    typeIntoWindow(window, Qt::Key_1);
-    if (!waitFor([&] { return tools.activeToolType() == composer_tools::ComposedElementToolType::chroma && atRest(); },
-            10s)) {
-        ADD_FAILURE() << "the key 1 does not bring the element tools back to the chroma tool";
-        return false;
+    } else {
+        typeIntoWindow(window, Qt::Key_1);
+        if (!waitFor(
+                [&] { return tools.activeToolType() == composer_tools::ComposedElementToolType::chroma && atRest(); },
+                10s)) {
+            ADD_FAILURE() << "the key 1 leaves the element tools on " << activeTool()
+                          << " instead of bringing back the chroma tool";
+            return false;
+        }
     }
     typeIntoWindow(window, Qt::Key_Z, Qt::ControlModifier);
     if (!waitFor([&] { return keyed() == keyedBefore; }, 10s)) {
         ADD_FAILURE() << "after a click on the chroma tool's Enabled switch, Ctrl+Z leaves keying "
                       << onOff(!keyedBefore) << ": the undo does not reach the element tools";
         editorUntouched("Ctrl+Z");
+        return false;
+    }
+    if (!keysReached) {
         return false;
     }
     typeIntoWindow(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);

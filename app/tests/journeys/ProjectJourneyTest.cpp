@@ -1,6 +1,7 @@
 // A project made from files, a text, a drawing and a nested project, keyed, cropped and masked, exported every way
 // from the editor and the project view and held against the project drawn offscreen, then carried through a package
-// into a second project that exports the same pictures; every alert on the way in English.
+// into a second project that exports the same pictures and plays them in the editor; on the way the element tools'
+// keys, the duration panel and the missing camera's notice, and every alert in English.
 #include "AppTestSupport.hpp"
 #include "EditorCanvas.hpp"
 #include "EditorJourney.hpp"

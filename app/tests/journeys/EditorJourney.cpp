@@ -1,11 +1,15 @@
 #include "EditorJourney.hpp"
 
+#include "EditorCanvas.hpp"
 #include "Journey.hpp"
+#include "JourneyFrames.hpp"
 #include "JourneyOutputs.hpp"
 
+#include <Common/LabeledImageButtonView.hpp>
+#include <Common/LocalizedString.hpp>
+#include <ComposerTools/ChromaToolViewController.hpp>
 #include <ComposerTools/ComposerToolsViewController.hpp>
 #include <ComposerTools/ControllerStore.hpp>
-#include <Common/LabeledImageButtonView.hpp>
 #include <ComposerTools/MaskToolViewController.hpp>
 #include <ComposerTools/OverlayView.hpp>
 #include <ComposerTools/UpperToolViewController.hpp>
@@ -25,7 +29,9 @@
 #include <Drawing/UpperToolViewController.hpp>
 #include <Graphics/DrawingElement.hpp>
 #include <Model/Drawing.hpp>
+#include <Model/TextElement.hpp>
 #include <Model/ToolType.hpp>
+#include <ProjectSettings/CameraDevices.hpp>
 #include <ProjectSettingsView/ProjectSettingsTableViewController.hpp>
 #include <Record/GifToolbarViewController.hpp>
 #include <Record/PreviewImageToolbarViewController.hpp>
@@ -39,6 +45,7 @@
 
 #include <GestureDriving.hpp>
 
+#include <platform/media/CaptureSource.hpp>
 #include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/Animation.hpp>
 #include <platform/ui/Button.hpp>
@@ -54,6 +61,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -87,28 +96,6 @@ platform::ui::Button* addButtonOfRow(const composer_view::ComposerViewController
         }
     }
     return nullptr;
-}
-
-// The preview's share and Done buttons, whichever kind of preview it is.
-struct PreviewButtons {
-    platform::ui::ViewController* toolbar = nullptr;
-    QAbstractButton* share = nullptr;
-    QAbstractButton* done = nullptr;
-};
-
-PreviewButtons previewButtons(const record::PreviewViewController& preview)
-{
-    platform::ui::ViewController* toolbar = preview.toolbarViewController().get();
-    if (auto* video = dynamic_cast<record::PreviewVideoToolbarViewController*>(toolbar)) {
-        return { toolbar, video->activityButton(), video->doneButton() };
-    }
-    if (auto* gif = dynamic_cast<record::GifToolbarViewController*>(toolbar)) {
-        return { toolbar, gif->activityButton(), gif->doneButton() };
-    }
-    if (auto* still = dynamic_cast<record::PreviewImageToolbarViewController*>(toolbar)) {
-        return { toolbar, still->activityButton(), still->doneButton() };
-    }
-    return {};
 }
 
 // The row's add button and, in its menu, the option of that title; true once the menu shows.
@@ -148,7 +135,86 @@ bool addFileOnRow(RunningJourneyApp& app, composer_view::ComposerViewController&
         && waitFor([&] { return addedOnRow(editor, layersBefore, row); });
 }
 
-bool addTextOnRow(RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row, const QString& words)
+namespace {
+
+// The swatch of exactly that colour in a colour chooser's palettes, clicked; false when no palette shows it.
+bool clickSwatchOf(QWidget& chooser, const QColor& color)
+{
+    for (QWidget* palette : chooser.findChildren<QWidget*>()) {
+        if (!palette->isVisible() || qstrcmp(palette->metaObject()->className(), "color_view::PaletteView") != 0) {
+            continue;
+        }
+        const QPixmap drawn = palette->grab();
+        const QImage picture = drawn.toImage().convertToFormat(QImage::Format_RGB32);
+        // The swatch's middle: the middle of the pixels it fills with its colour.
+        QRect swatch;
+        for (int y = 0; y < picture.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+            for (int x = 0; x < picture.width(); ++x) {
+                if (qRgb(qRed(line[x]), qGreen(line[x]), qBlue(line[x])) == color.rgb()) {
+                    swatch |= QRect(x, y, 1, 1);
+                }
+            }
+        }
+        if (!swatch.isNull()) {
+            const QPointF middle = QPointF(swatch.center()) / drawn.devicePixelRatio();
+            QTest::mouseClick(palette, Qt::LeftButton, {}, middle.toPoint());
+            return true;
+        }
+    }
+    return false;
+}
+
+// The text colour's button in the text editor, the swatch of `color` in the chooser it opens, and the chooser closed
+// with Escape; true once the text editor takes the colour.
+bool chooseTextColor(RunningJourneyApp& app, text::TextEditorViewController& textEditor, const QColor& color)
+{
+    text::UpperToolViewController& tools = textEditor.upperToolViewController();
+    platform::ui::Button* button = tools.textColorButton();
+    if (!waitFor([&] { return button->isVisible() && button->isEnabled() && atRest(); })) {
+        ADD_FAILURE() << "the text editor shows no text colour button";
+        return false;
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+    platform::ui::ViewController* chooser = nullptr;
+    if (!waitFor([&] {
+            chooser = tools.presentedViewController();
+            return chooser != nullptr && chooser->view()->isVisible() && appeared(*chooser);
+        })) {
+        ADD_FAILURE() << "the text colour button opens no colour chooser";
+        return false;
+    }
+    writeScreenshots(app.window(), QStringLiteral("journey-text-colour-chooser"));
+    if (!clickSwatchOf(*chooser->view(), color)) {
+        // The chooser opens on the page it showed last: the palettes are its first.
+        for (platform::ui::SegmentedControl* tabs : chooser->view()->findChildren<platform::ui::SegmentedControl*>()) {
+            if (tabs->isVisible()) {
+                QTest::mouseClick(tabs->segmentButton(0), Qt::LeftButton);
+            }
+        }
+        waitFor([&] { return atRest(); });
+    }
+    if (!clickSwatchOf(*chooser->view(), color)) {
+        ADD_FAILURE() << "the colour chooser shows no swatch of " << color.name().toStdString();
+        return false;
+    }
+    if (!waitFor([&] { return tools.textColor().rgb() == color.rgb(); })) {
+        ADD_FAILURE() << "a click on the swatch of " << color.name().toStdString() << " leaves the text colour at "
+                      << tools.textColor().name().toStdString();
+        return false;
+    }
+    QTest::keyClick(chooser->view(), Qt::Key_Escape);
+    if (!waitFor([&] { return tools.presentedViewController() == nullptr && atRest(); })) {
+        ADD_FAILURE() << "Escape does not close the colour chooser";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool addTextOnRow(RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row, const QString& words,
+    const std::optional<QColor>& color)
 {
     const std::size_t layersBefore = editor.viewModel()->document().composition.composedElements.size();
     if (!pickFromMenuOfRow(app, editor, row, QStringLiteral("Add a New Text Element"))) {
@@ -165,9 +231,22 @@ bool addTextOnRow(RunningJourneyApp& app, composer_view::ComposerViewController&
     textEditor->textView()->setFocus();
     QTest::keyClicks(textEditor->textView(), words);
     writeScreenshots(*editor.view()->window(), QStringLiteral("journey-text-editor"));
+    if (color && !chooseTextColor(app, *textEditor, *color)) {
+        return false;
+    }
     QTest::mouseClick(textEditor->upperToolViewController().doneButton(), Qt::LeftButton);
-    return waitFor(
-        [&] { return editor.presentedViewController() == nullptr && addedOnRow(editor, layersBefore, row); });
+    if (!waitFor(
+            [&] { return editor.presentedViewController() == nullptr && addedOnRow(editor, layersBefore, row); })) {
+        return false;
+    }
+    const model::CompositionDocument document = editor.viewModel()->document();
+    const auto& added = document.selectedComposedElement;
+    const model::TextElement* text = added ? added->element.textElement() : nullptr;
+    if (color && (text == nullptr || text->textColor.rgb() != color->rgb())) {
+        ADD_FAILURE() << "the text editor's Done leaves out the chosen colour " << color->name().toStdString();
+        return false;
+    }
+    return true;
 }
 
 namespace {
@@ -329,13 +408,51 @@ bool addDrawingOnRow(RunningJourneyApp& app, composer_view::ComposerViewControll
         [&] { return editor.presentedViewController() == nullptr && addedOnRow(editor, layersBefore, row); });
 }
 
-bool deleteAndRestoreSelectedLayer(composer_view::ComposerViewController& editor)
+namespace {
+
+// The canvas drawing the same picture twice: nothing but the GPU's rounding between them.
+constexpr FrameTolerance sameCanvas { 3, 10 };
+
+// Waits until the canvas shows the composition as `expected` does; the mismatch left, written among the test
+// artifacts as <name>-…, when it never does.
+::testing::AssertionResult canvasComesBackTo(
+    const composer_view::ComposerViewController& editor, const QImage& expected, const QString& name)
+{
+    if (waitFor([&] { return static_cast<bool>(picturesAlike(compositionOnCanvas(editor), expected, sameCanvas, {})); },
+            30s)) {
+        return ::testing::AssertionSuccess();
+    }
+    return picturesAlike(compositionOnCanvas(editor), expected, sameCanvas, name);
+}
+
+QRect partOfPicture(const QImage& picture, const QRectF& fractions)
+{
+    return QRectF(fractions.x() * picture.width(), fractions.y() * picture.height(),
+               fractions.width() * picture.width(), fractions.height() * picture.height())
+               .toRect()
+        & picture.rect();
+}
+
+} // namespace
+
+bool deleteAndRestoreSelectedLayer(
+    composer_view::ComposerViewController& editor, const QRectF& area, const QColor& color)
 {
     const model::CompositionDocument before = editor.viewModel()->document();
     if (!before.selectedComposedElement) {
         ADD_FAILURE() << "no layer is selected";
         return false;
     }
+    const auto shown = [&] {
+        const QImage canvas = compositionOnCanvas(editor);
+        return !canvas.isNull() && deltaE(meanColor(canvas, partOfPicture(canvas, area)), color) < 15;
+    };
+    if (!waitFor(shown)) {
+        ADD_FAILURE() << "the canvas never draws the selected layer's " << color.name().toStdString()
+                      << " where it lies";
+        return false;
+    }
+    const QImage canvasBefore = compositionOnCanvas(editor);
     const auto layers = [&editor] { return editor.viewModel()->document().composition.composedElements; };
     const std::size_t count = before.composition.composedElements.size();
     platform::testing::keyClickActive(editor.view(), Qt::Key_Delete);
@@ -343,12 +460,161 @@ bool deleteAndRestoreSelectedLayer(composer_view::ComposerViewController& editor
         ADD_FAILURE() << "Delete leaves the selected layer in the project";
         return false;
     }
+    if (!waitFor([&] { return !shown(); }, 30s)) {
+        ADD_FAILURE() << "Delete takes the layer out of the project, but the canvas still draws it";
+        return false;
+    }
     platform::testing::keyClickActive(editor.view(), Qt::Key_Z, Qt::ControlModifier);
     if (!waitFor([&] { return layers() == before.composition.composedElements; })) {
         ADD_FAILURE() << "Ctrl+Z does not bring the deleted layer back as it was";
         return false;
     }
+    const ::testing::AssertionResult canvas
+        = canvasComesBackTo(editor, canvasBefore, QStringLiteral("canvas-after-delete-undone"));
+    EXPECT_TRUE(canvas) << "Ctrl+Z brings the layer back in the project, but the canvas does not draw it as before";
+    return static_cast<bool>(canvas);
+}
+
+bool undoWheelScroll(composer_view::ComposerViewController& editor, int notches)
+{
+    const model::CompositionDocument before = editor.viewModel()->document();
+    const QImage canvasBefore = compositionOnCanvas(editor);
+    if (canvasBefore.isNull()) {
+        ADD_FAILURE() << "the canvas shows no composition";
+        return false;
+    }
+    QWidget* strip = &editor.timelineViewController().scrollView();
+    const QPointF at(strip->width() / 2.0, strip->height() / 2.0);
+    for (int notch = 0; notch < notches; ++notch) {
+        QWheelEvent wheel(at, strip->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+            Qt::NoScrollPhase, false);
+        QApplication::sendEvent(strip, &wheel);
+    }
+    const auto playhead = [&editor] { return editor.viewModel()->document().playheadTick; };
+    if (!waitFor([&] { return playhead() > before.playheadTick; })) {
+        ADD_FAILURE() << "the wheel over the timeline leaves the playhead at tick " << playhead();
+        return false;
+    }
+    if (!waitFor([&] {
+            return !static_cast<bool>(picturesAlike(compositionOnCanvas(editor), canvasBefore, sameCanvas, {}));
+        })) {
+        ADD_FAILURE() << "the wheel takes the playhead from tick " << before.playheadTick << " to " << playhead()
+                      << ", but the canvas still shows the moment before";
+        return false;
+    }
+    const std::int64_t scrolled = playhead();
+    platform::testing::keyClickActive(editor.view(), Qt::Key_Z, Qt::ControlModifier);
+    if (!waitFor([&] { return playhead() != scrolled && !editor.viewModel()->state().hasScratchState(); })) {
+        ADD_FAILURE() << "Ctrl+Z after the wheel's scroll leaves the playhead at tick " << scrolled;
+        return false;
+    }
+    if (playhead() != before.playheadTick) {
+        ADD_FAILURE() << "one Ctrl+Z takes the playhead to tick " << playhead() << ", not back to "
+                      << before.playheadTick << " from " << scrolled << ": the burst of " << notches
+                      << " notches was recorded as more than one step";
+        return false;
+    }
+    EXPECT_EQ(editor.viewModel()->document(), before)
+        << "Ctrl+Z after the wheel's scroll changes more than the scroll took";
+    const ::testing::AssertionResult canvas
+        = canvasComesBackTo(editor, canvasBefore, QStringLiteral("canvas-after-scroll-undone"));
+    EXPECT_TRUE(canvas) << "Ctrl+Z puts the playhead back, but the canvas still shows the moment scrolled to";
+    return static_cast<bool>(canvas);
+}
+
+namespace {
+
+bool durationPanelClosed(const composer_view::ComposerViewController& editor)
+{
+    const composer_view::ComposedElementDurationViewController& panel = editor.durationViewController();
+    return !panel.isVisible() && panel.touchReportingView() == nullptr;
+}
+
+bool durationPanelOpen(const composer_view::ComposerViewController& editor)
+{
+    const composer_view::ComposedElementDurationViewController& panel = editor.durationViewController();
+    return panel.isVisible() && panel.durationLabeledSlider().isVisible() && atRest();
+}
+
+} // namespace
+
+bool undoLayerWithItsDurationPanel(composer_view::ComposerViewController& editor)
+{
+    if (!waitFor([&] { return durationPanelOpen(editor); })) {
+        ADD_FAILURE() << "the new picture's duration panel does not open";
+        return false;
+    }
+    const std::size_t layers = editor.viewModel()->document().composition.composedElements.size();
+    platform::testing::keyClickActive(editor.view(), Qt::Key_Z, Qt::ControlModifier);
+    if (!waitFor([&] { return editor.viewModel()->document().composition.composedElements.size() == layers - 1; })) {
+        ADD_FAILURE() << "Ctrl+Z does not take the new picture away";
+        return false;
+    }
+    if (!waitFor([&] { return durationPanelClosed(editor) && atRest(); }, 10s)) {
+        ADD_FAILURE() << "Ctrl+Z takes the new picture away, but its duration panel stays open without its layer";
+        return false;
+    }
     return true;
+}
+
+bool playWithTheDurationPanelOpen(composer_view::ComposerViewController& editor)
+{
+    if (!waitFor([&] { return durationPanelOpen(editor); })) {
+        ADD_FAILURE() << "the new picture's duration panel does not open";
+        return false;
+    }
+    platform::testing::keyClickActive(editor.view(), Qt::Key_Space);
+    if (!waitFor([&] { return editor.isPlaying(); })) {
+        ADD_FAILURE() << "Space does not start the editor's playback";
+        return false;
+    }
+    // Closed while it plays: playback that ends by itself brings the chrome back and would hide a panel left open.
+    bool closedWhilePlaying = false;
+    waitFor([&] {
+        closedWhilePlaying = editor.isPlaying() && durationPanelClosed(editor);
+        return closedWhilePlaying || !editor.isPlaying();
+    });
+    EXPECT_TRUE(closedWhilePlaying) << "the duration panel stays open over the playing composition once playback "
+                                       "starts: it did not close with the editing chrome";
+    if (editor.isPlaying()) {
+        platform::testing::keyClickActive(editor.view(), Qt::Key_Space);
+    }
+    const bool stopped = waitFor(
+        [&] { return !editor.isPlaying() && editor.lowerToolViewController().playButton()->isEnabled() && atRest(); });
+    EXPECT_TRUE(stopped) << "Space again does not stop the editor's playback";
+    return closedWhilePlaying && stopped;
+}
+
+bool askForTheCameraWithoutOne(RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row)
+{
+    // The synthetic camera, reporting no devices: the application's camera list as on a machine without one, the
+    // usual list back afterwards.
+    auto& cameras = project_settings::CameraDevices::shared();
+    cameras.discover(platform::media::SyntheticCaptureSource({}, true));
+    const std::shared_ptr<void> restore(nullptr, [&cameras](void*) { cameras.discover(); });
+    const std::size_t layers = editor.viewModel()->document().composition.composedElements.size();
+    if (!pickFromMenuOfRow(app, editor, row, QStringLiteral("Add the Camera"))) {
+        return false;
+    }
+    QPointer<QMessageBox> notice;
+    if (!waitFor([&] { return (notice = visibleAlert()) != nullptr; })) {
+        ADD_FAILURE() << "\"Add the Camera\" without a camera shows no notice";
+        return false;
+    }
+    const QString message
+        = common::localizedString(QString::fromLatin1(composer_view::ComposerViewController::noCameraMessageKey));
+    EXPECT_EQ(notice->text(), message);
+    const bool titled = notice->windowTitle() == QStringLiteral("Please Note");
+    EXPECT_TRUE(titled) << "a missing camera is no failure, but its notice is titled \""
+                        << notice->windowTitle().toStdString() << "\"";
+    writeScreenshots(app.window(), QStringLiteral("journey-no-camera-notice"));
+    if (!answerAlert()) {
+        ADD_FAILURE() << "the notice of a missing camera cannot be answered";
+        return false;
+    }
+    const bool nothingAdded = editor.viewModel()->document().composition.composedElements.size() == layers;
+    EXPECT_TRUE(nothingAdded) << "\"Add the Camera\" without a camera added a layer";
+    return titled && nothingAdded;
 }
 
 bool shortenSelectedLayer(composer_view::ComposerViewController& editor, int seconds)
@@ -425,7 +691,8 @@ composer_tools::ComposerToolsViewController* openElementTool(
 }
 
 // The tools screen's Done; true once the editor is back and its selected layer shows the edit.
-bool finishElementTool(composer_view::ComposerViewController& editor, composer_tools::ComposerToolsViewController& tools,
+bool finishElementTool(composer_view::ComposerViewController& editor,
+    composer_tools::ComposerToolsViewController& tools,
     const std::function<bool(const model::ComposedElement&)>& edited)
 {
     QTest::mouseClick(tools.upperToolViewController()->doneButton(), Qt::LeftButton);
@@ -456,31 +723,119 @@ template <class Screen> Screen* childScreen(const platform::ui::ViewController& 
 
 } // namespace
 
+namespace {
+
+// A key typed into the window, which hands it to whichever widget has the keyboard, as a user's key.
+void typeIntoWindow(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QApplication::setActiveWindow(&window);
+    QTest::keyClick(window.windowHandle(), key, modifiers);
+}
+
+// A click through the window on the middle of `control`, which moves the keyboard as a user's click does.
+void clickThroughWindow(QWidget& control)
+{
+    QWidget* window = control.window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, control.mapTo(window, control.rect().center()));
+}
+
+// After a click on the chroma tool's Enabled switch (a control that takes no keyboard), the tools screen's keys
+// still reach it, not the editor below: 2 switches to the crop tool, 1 back, Ctrl+Z takes the click back and
+// Ctrl+Shift+Z puts it again, the editor's project untouched. Keying is on at the end.
+bool toolKeysAfterTheEnabledSwitch(
+    composer_view::ComposerViewController& editor, composer_tools::ComposerToolsViewController& tools)
+{
+    auto* panel = childScreen<composer_tools::ChromaToolViewController>(tools);
+    platform::ui::Switch* enabled = panel == nullptr ? nullptr : panel->enabledSwitch();
+    if (enabled == nullptr || !waitFor([&] { return enabled->isVisible() && enabled->isEnabled() && atRest(); })) {
+        ADD_FAILURE() << "the chroma tool shows no Enabled switch";
+        return false;
+    }
+    const auto keyed = [&tools] {
+        const auto& filter = tools.store()->model().document.composedElement.chromaFilter;
+        return filter && filter->enabled();
+    };
+    const auto onOff = [](bool on) { return on ? "on" : "off"; };
+    const model::CompositionDocument editorBefore = editor.viewModel()->document();
+    QWidget& window = *tools.view()->window();
+    // The tool may key a green screen by itself when it opens: the click then turns keying off.
+    const bool keyedBefore = keyed();
+    clickThroughWindow(*enabled);
+    if (!waitFor([&] { return keyed() != keyedBefore; }, 10s)) {
+        ADD_FAILURE() << "a click on the chroma tool's Enabled switch leaves keying " << onOff(keyedBefore);
+        return false;
+    }
+    const auto editorUntouched = [&](const char* keys) {
+        const bool untouched = editor.viewModel()->document().composition == editorBefore.composition;
+        EXPECT_TRUE(untouched) << keys << " on the element tools changed the editor's project below them";
+        return untouched;
+    };
+    const auto activeTool = [&tools] {
+        const auto type = tools.activeToolType();
+        return !type                                                   ? "no tool"
+            : *type == composer_tools::ComposedElementToolType::chroma ? "the chroma tool"
+            : *type == composer_tools::ComposedElementToolType::crop   ? "the crop tool"
+                                                                       : "the mask tool";
+    };
+    // Both keys are tried whatever the first does, so that a failure tells where each of them went.
+    typeIntoWindow(window, Qt::Key_2);
+    bool keysReached = waitFor(
+        [&] { return tools.activeToolType() == composer_tools::ComposedElementToolType::crop && atRest(); }, 10s);
+    if (!keysReached) {
+        ADD_FAILURE() << "after a click on the chroma tool's Enabled switch, the key 2 leaves the element tools on "
+                      << activeTool() << " instead of the crop tool: the tools screen does not have the keyboard";
+        editorUntouched("2");
+    } else {
+        typeIntoWindow(window, Qt::Key_1);
+        if (!waitFor(
+                [&] { return tools.activeToolType() == composer_tools::ComposedElementToolType::chroma && atRest(); },
+                10s)) {
+            ADD_FAILURE() << "the key 1 leaves the element tools on " << activeTool()
+                          << " instead of bringing back the chroma tool";
+            return false;
+        }
+    }
+    typeIntoWindow(window, Qt::Key_Z, Qt::ControlModifier);
+    if (!waitFor([&] { return keyed() == keyedBefore; }, 10s)) {
+        ADD_FAILURE() << "after a click on the chroma tool's Enabled switch, Ctrl+Z leaves keying "
+                      << onOff(!keyedBefore) << ": the undo does not reach the element tools";
+        editorUntouched("Ctrl+Z");
+        return false;
+    }
+    if (!keysReached) {
+        return false;
+    }
+    typeIntoWindow(window, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    if (!waitFor([&] { return keyed() != keyedBefore; }, 10s)) {
+        ADD_FAILURE() << "Ctrl+Shift+Z on the element tools does not put the switch's click again";
+        return false;
+    }
+    if (!keyed()) {
+        clickThroughWindow(*enabled);
+        if (!waitFor(keyed, 10s)) {
+            ADD_FAILURE() << "a click on the chroma tool's Enabled switch does not turn keying on";
+            return false;
+        }
+    }
+    return editorUntouched("2, 1, Ctrl+Z and Ctrl+Shift+Z");
+}
+
+} // namespace
+
 bool keySelectedLayer(composer_view::ComposerViewController& editor, double x, double y)
 {
     composer_tools::ComposerToolsViewController* tools
         = openElementTool(editor, composer_tools::ComposedElementToolType::chroma);
-    if (tools == nullptr) {
+    if (tools == nullptr || !toolKeysAfterTheEnabledSwitch(editor, *tools)) {
         return false;
     }
     const auto filter = [tools] { return tools->store()->model().document.composedElement.chromaFilter; };
-    if (!filter() || !filter()->enabled()) {
-        // The keying switch is the only switch of the chroma tool's panel.
-        const auto switches = tools->view()->findChildren<platform::ui::Switch*>();
-        for (platform::ui::Switch* toggle : switches) {
-            if (toggle->isVisible()) {
-                QTest::mouseClick(toggle, Qt::LeftButton);
-                break;
-            }
-        }
-    }
     QTest::mouseClick(tools->canvasViewController()->overlayView(), Qt::LeftButton, {}, onPicture(*tools, { x, y }));
     const bool keyed = waitFor([&] { return filter() && filter()->enabled(); }, 10s);
     EXPECT_TRUE(keyed) << "keying is on";
     writeScreenshots(*editor.view()->window(), QStringLiteral("journey-chroma-tool"));
-    return finishElementTool(editor, *tools, [](const model::ComposedElement& layer) {
-        return layer.chromaFilter && layer.chromaFilter->enabled();
-    });
+    return finishElementTool(editor, *tools,
+        [](const model::ComposedElement& layer) { return layer.chromaFilter && layer.chromaFilter->enabled(); });
 }
 
 bool cropSelectedLayerRight(composer_view::ComposerViewController& editor, double right)
@@ -492,8 +847,8 @@ bool cropSelectedLayerRight(composer_view::ComposerViewController& editor, doubl
     }
     // The frame's bottom right corner, dragged left along the picture's bottom edge.
     const QTransform toView = tools->canvasViewController()->viewToTransformedImageTransform().inverted();
-    platform::ui::testing::mouseDrag(tools->canvasViewController()->overlayView(),
-        toView.map(QPointF(1, 1)).toPoint(), toView.map(QPointF(right, 1)).toPoint(), Qt::LeftButton, 8);
+    platform::ui::testing::mouseDrag(tools->canvasViewController()->overlayView(), toView.map(QPointF(1, 1)).toPoint(),
+        toView.map(QPointF(right, 1)).toPoint(), Qt::LeftButton, 8);
     const auto insets = [tools] { return tools->store()->model().document.composedElement.cropInsets; };
     const bool cropped = waitFor([&] { return insets() && std::abs(insets()->right - right) < 0.02; }, 10s);
     EXPECT_TRUE(cropped) << "the crop's right edge follows the drag";
@@ -549,8 +904,8 @@ bool maskRectangleOfSelectedLayer(composer_view::ComposerViewController& editor,
     QTest::mouseClick(panel->toolButtons()[rectangle], Qt::LeftButton);
     platform::ui::testing::mouseDrag(tools->canvasViewController()->overlayView(), onPicture(*tools, area.topLeft()),
         onPicture(*tools, area.bottomRight()), Qt::LeftButton, 8);
-    const bool masked = waitFor(
-        [&] { return tools->store()->model().document.composedElement.maskLoadable != nullptr; }, 30s);
+    const bool masked
+        = waitFor([&] { return tools->store()->model().document.composedElement.maskLoadable != nullptr; }, 30s);
     EXPECT_TRUE(masked) << "the rectangle is cut out of the layer";
     // The control titles are checked in the real window, at its own size and at full HD, in both appearances.
     writeScreenshots(*editor.view()->window(), QStringLiteral("journey-mask-tool"),
@@ -594,13 +949,14 @@ bool exportFromEditor(composer_view::ComposerViewController& editor, const QStri
     if (!waitFor(
             [&] {
                 preview = dynamic_cast<record::PreviewViewController*>(editor.presentedViewController());
-                return preview != nullptr && previewButtons(*preview).toolbar != nullptr;
+                return preview != nullptr
+                    && previewButtonsOf(preview->toolbarViewController().get()).toolbar != nullptr;
             },
             5min)) {
         ADD_FAILURE() << "no preview of the export";
         return false;
     }
-    const PreviewButtons buttons = previewButtons(*preview);
+    const PreviewButtons buttons = previewButtonsOf(preview->toolbarViewController().get());
     if (!closeReadySheet(*buttons.toolbar)) {
         ADD_FAILURE() << "no ready sheet over the preview";
         return false;

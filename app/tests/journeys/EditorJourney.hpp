@@ -1,6 +1,7 @@
 #pragma once
 
 // Steps of the journeys in the editor, each as a user takes it.
+#include <QColor>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -33,9 +34,11 @@ struct CanvasDrag {
 // new layer's row once it is there.
 bool addFileOnRow(RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row, const QString& file);
 
-// The row's own add button, "Add a New Text Element", the words typed into the text editor and its Done; true once
-// the text is a layer on that row.
-bool addTextOnRow(RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row, const QString& words);
+// The row's own add button, "Add a New Text Element", the words typed into the text editor, when given the text
+// colour's button and the swatch of `color` in its chooser, then the text editor's Done; true once the text is a
+// layer on that row.
+bool addTextOnRow(RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row, const QString& words,
+    const std::optional<QColor>& color = std::nullopt);
 
 // The row's own add button, "Create a New Animation", a brush stroke dragged across the drawing editor's canvas and,
 // when given, the eraser picked from its tool button and dragged across the stroke (the cut then undone and redone
@@ -49,8 +52,28 @@ bool addDrawingOnRow(RunningJourneyApp& app, composer_view::ComposerViewControll
 // the column halfway. A drawing without its elements has them read from the application's store.
 [[nodiscard]] ::testing::AssertionResult cutInTwo(const model::Drawing& drawing);
 
-// Delete pressed in the editor, then Ctrl+Z: true once the selected layer was taken out and is back as it was.
-bool deleteAndRestoreSelectedLayer(composer_view::ComposerViewController& editor);
+// Delete pressed in the editor, then Ctrl+Z: true once the selected layer was taken out and is back as it was, in
+// the project and on the canvas. The layer shows `color` over `area` (fractions of the composition) on the canvas:
+// it must go from there with Delete, and Ctrl+Z must give the canvas its pixels back.
+bool deleteAndRestoreSelectedLayer(
+    composer_view::ComposerViewController& editor, const QRectF& area, const QColor& color);
+
+// A burst of `notches` wheel notches over the timeline that takes the playhead later (the canvas then shows another
+// moment), then Ctrl+Z: true once that one Ctrl+Z has brought back the project as it was before the whole burst and
+// the canvas's pixels with it.
+bool undoWheelScroll(composer_view::ComposerViewController& editor, int notches);
+
+// With the selected layer's duration panel open, as a new picture opens it, Ctrl+Z: true once the undo has taken the
+// layer away and the panel with it.
+bool undoLayerWithItsDurationPanel(composer_view::ComposerViewController& editor);
+
+// With the selected layer's duration panel open, Space: true once playback has started and closed the panel, and
+// Space again has stopped it.
+bool playWithTheDurationPanelOpen(composer_view::ComposerViewController& editor);
+
+// "Add the Camera" from the row's add menu on a machine without a camera: true once a notice titled as no failure
+// has said so, been answered and gone, and nothing was added.
+bool askForTheCameraWithoutOne(RunningJourneyApp& app, composer_view::ComposerViewController& editor, int row);
 
 // The selected layer's duration panel, shown once a layer is added, stepped down with its "−" button to `seconds`;
 // true once the layer lasts that long.

@@ -149,11 +149,10 @@ QStringList AlertLog::untranslated(const EnglishTexts& english) const
 namespace {
 
 // The keys of the translations that tell of a failure: the failure titles and every message of something that
-// could not be done.
+// could not be done. Notices (no camera, another instance running) are none: shown as a failure, their title tells.
 const QRegularExpression failureKeys(QStringLiteral(
     R"(^(alert\.failure\.title|migration\.alert\.title|privacy\.permission-(failure|denied)\.title)$)"
-    R"(|failure\.message$|unreadable\.message$|missing-element\.message$|not-writable\.message$)"
-    R"(|no-camera\.message$|already-running\.message$)"));
+    R"(|failure\.message$|unreadable\.message$|missing-element\.message$|not-writable\.message$)"));
 
 } // namespace
 

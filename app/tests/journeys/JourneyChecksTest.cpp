@@ -80,6 +80,9 @@ TEST(JourneyAlertCheck, AFailureAlertEndsTheWaitAtOnceWithItsWordsUnlessTheStepE
         // A failure told by its text alone, with the argument its translation takes.
         { "", "The file could not be read: clip.mov", nullptr, true },
         { "Done", "Your video has been exported.", nullptr, false },
+        // A notice is no failure, unless it is shown as one.
+        { "Please Note", "No camera was found. Connect a camera to add it to the project.", nullptr, false },
+        { "Something Went Wrong", "No camera was found. Connect a camera to add it to the project.", nullptr, true },
     };
     for (const auto& each : cases) {
         const FailureAlertWatch watch;

@@ -94,8 +94,10 @@ QImage overBlack(const QImage& picture)
     if (excess <= 0) {
         return ::testing::AssertionSuccess();
     }
-    output.save(platform::testing::artifactPath(name + QStringLiteral("-output.png")));
-    offscreen.save(platform::testing::artifactPath(name + QStringLiteral("-offscreen.png")));
+    if (!name.isEmpty()) {
+        output.save(platform::testing::artifactPath(name + QStringLiteral("-output.png")));
+        offscreen.save(platform::testing::artifactPath(name + QStringLiteral("-offscreen.png")));
+    }
     return ::testing::AssertionFailure() << name.toStdString() << ": the " << (worstExpected.flat ? "flat" : "edged")
                                          << " block at (" << worstArea.x() << ", " << worstArea.y() << ") is "
                                          << worstActual.mean.name().toStdString() << " against "

@@ -25,7 +25,8 @@ struct FrameTolerance {
 };
 
 // The output against the offscreen picture of the same size, both as a movie shows them (a transparent pixel
-// black); on a mismatch both are written among the test artifacts as <name>-output.png and <name>-offscreen.png.
+// black); on a mismatch both are written among the test artifacts as <name>-output.png and <name>-offscreen.png
+// (nothing is written without a name, for checks that wait until the pictures agree).
 [[nodiscard]] ::testing::AssertionResult picturesAlike(
     const QImage& output, const QImage& offscreen, FrameTolerance tolerance, const QString& name);
 

@@ -2,7 +2,12 @@
 
 #include "Journey.hpp"
 
+#include <Record/GifToolbarViewController.hpp>
+#include <Record/PreviewImageToolbarViewController.hpp>
+#include <Record/PreviewVideoToolbarViewController.hpp>
 #include <Record/PreviewWelcomeViewController.hpp>
+
+#include <PreviewToolbarButton.hpp>
 
 #include <platform/media/VideoDecoder.hpp>
 #include <platform/ui/Animation.hpp>
@@ -14,6 +19,20 @@
 #include <QTest>
 
 namespace journeys {
+
+PreviewButtons previewButtonsOf(platform::ui::ViewController* toolbar)
+{
+    if (auto* video = dynamic_cast<record::PreviewVideoToolbarViewController*>(toolbar)) {
+        return { toolbar, video->activityButton(), video->doneButton() };
+    }
+    if (auto* gif = dynamic_cast<record::GifToolbarViewController*>(toolbar)) {
+        return { toolbar, gif->activityButton(), gif->doneButton() };
+    }
+    if (auto* still = dynamic_cast<record::PreviewImageToolbarViewController*>(toolbar)) {
+        return { toolbar, still->activityButton(), still->doneButton() };
+    }
+    return {};
+}
 
 bool playFromReadySheet(platform::ui::ViewController& toolbar)
 {

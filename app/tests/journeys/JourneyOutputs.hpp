@@ -17,6 +17,16 @@ class ViewController;
 
 namespace journeys {
 
+// A capture's preview toolbar (movie, GIF or still) with its share and Done buttons; all null for any other
+// toolbar.
+struct PreviewButtons {
+    platform::ui::ViewController* toolbar = nullptr;
+    QAbstractButton* share = nullptr;
+    QAbstractButton* done = nullptr;
+};
+
+[[nodiscard]] PreviewButtons previewButtonsOf(platform::ui::ViewController* toolbar);
+
 // The ready sheet the preview shows over its toolbar: its Play, which starts playback; false when none shows.
 bool playFromReadySheet(platform::ui::ViewController& toolbar);
 

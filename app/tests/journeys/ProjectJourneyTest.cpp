@@ -1,12 +1,15 @@
 // A project made from files, a text, a drawing and a nested project, keyed, cropped and masked, exported every way
 // from the editor and the project view and held against the project drawn offscreen, then carried through a package
-// into a second project that exports the same pictures; every alert on the way in English.
+// into a second project that exports the same pictures and plays them in the editor; on the way the element tools'
+// keys, the duration panel and the missing camera's notice, and every alert in English.
 #include "AppTestSupport.hpp"
+#include "EditorCanvas.hpp"
 #include "EditorJourney.hpp"
 #include "Journey.hpp"
 #include "JourneyFrames.hpp"
 #include "JourneyMedia.hpp"
 #include "JourneyOutputs.hpp"
+#include "JourneyPictures.hpp"
 
 #include <AppFeature/MainNavigationController.hpp>
 #include <ComposerView/ComposerUpperToolViewController.hpp>
@@ -30,6 +33,7 @@
 #include <Model/DrawingSequence.hpp>
 
 #include <platform/media/AssetProbe.hpp>
+#include <platform/testing/ImageCompare.hpp>
 #include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/Animation.hpp>
 #include <platform/ui/Button.hpp>
@@ -39,6 +43,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMessageBox>
+#include <QPainter>
 #include <QRectF>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,6 +51,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 #include <optional>
@@ -63,6 +69,12 @@ constexpr FrameTolerance gifTolerance { 6, 25 };
 constexpr FrameTolerance stillTolerance { 3, 10 };
 // Flat areas of known colours through the H.264 encoder.
 constexpr double colorTolerance = 8;
+// The editor's canvas, drawn at its own size and scaled to the movie's, against the movie's frame.
+constexpr FrameTolerance canvasTolerance { 10, 30 };
+
+// The text's colour: the palette's pastel of its first hue, a pale pink far from every full hue of the backdrop's
+// band and from the other layers' colours.
+const QColor pinkText = QColor::fromHsvF(0.0F, 0.3F, 1.0F);
 
 // The drawing: one brush stroke across the upper part of its canvas, then the eraser dragged down through the
 // stroke's middle (fractions of the drawing editor's canvas view).
@@ -120,9 +132,9 @@ struct ProjectPictures {
         return project;
     }
 
-    // The middle of every stretch between a layer's start or end and the next that lasts long enough for a GIF
-    // frame: each combination of layers the project shows.
-    [[nodiscard]] std::vector<double> moments() const
+    // Every stretch between a layer's start or end and the next that lasts long enough for a GIF frame: each
+    // combination of layers the project shows.
+    [[nodiscard]] std::vector<Span> stretches() const
     {
         std::vector<double> edges { 0, length };
         for (const Span& span : { backdrop, clip, text, drawing, nested }) {
@@ -130,21 +142,39 @@ struct ProjectPictures {
             edges.push_back(span.end);
         }
         std::sort(edges.begin(), edges.end());
-        std::vector<double> middles;
+        std::vector<Span> between;
         for (std::size_t index = 1; index < edges.size(); ++index) {
             if (edges[index] - edges[index - 1] >= 0.4) {
-                middles.push_back((edges[index] + edges[index - 1]) / 2);
+                between.push_back({ edges[index - 1], edges[index] });
             }
         }
+        return between;
+    }
+
+    // The middle of each stretch.
+    [[nodiscard]] std::vector<double> moments() const
+    {
+        std::vector<double> middles;
+        for (const Span& stretch : stretches()) {
+            middles.push_back((stretch.start + stretch.end) / 2);
+        }
         return middles;
+    }
+
+    // How many layers show at `at`.
+    [[nodiscard]] int layersAt(double at) const
+    {
+        const std::vector<Span> spans { backdrop, clip, text, drawing, nested };
+        return static_cast<int>(
+            std::count_if(spans.begin(), spans.end(), [at](const Span& span) { return span.contains(at); }));
     }
 };
 
 // An area given in fractions of the picture, in its pixels.
 QRect partOf(const QImage& picture, const QRectF& fractions)
 {
-    return QRectF(fractions.x() * picture.width(), fractions.y() * picture.height(), fractions.width() * picture.width(),
-        fractions.height() * picture.height())
+    return QRectF(fractions.x() * picture.width(), fractions.y() * picture.height(),
+               fractions.width() * picture.width(), fractions.height() * picture.height())
                .toRect()
         & picture.rect();
 }
@@ -162,16 +192,18 @@ int pixelsNear(const QImage& picture, const QRectF& fractions, const QColor& col
     return count;
 }
 
-// For each column, its pixels of neither the backdrop nor the text in the band above the subject, where the stroke
-// was drawn.
+// For each column, its pixels of neither the backdrop, nor the text, nor the black of nothing (once the backdrop has
+// ended) in the band above the subject, where the stroke was drawn.
 std::vector<int> drawnPixelsPerColumn(const QImage& picture, const QColor& textColor)
 {
     std::vector<int> columns(static_cast<std::size_t>(picture.width()), 0);
     for (int y = picture.height() / 20; y < picture.height() * 8 / 25; ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             const QColor pixel = picture.pixelColor(x, y);
-            columns[static_cast<std::size_t>(x)]
-                += deltaE(pixel, BackdropPicture::color) > 30 && deltaE(pixel, textColor) > 15 ? 1 : 0;
+            columns[static_cast<std::size_t>(x)] += deltaE(pixel, BandedBackdropPicture::color) > 30
+                    && deltaE(pixel, textColor) > 15 && deltaE(pixel, Qt::black) > 30
+                ? 1
+                : 0;
         }
     }
     return columns;
@@ -244,8 +276,8 @@ void expectLayersShown(const QImage& picture, double at, const ProjectPictures& 
     const QRectF square = nestedSquare(picture.size()).adjusted(0.01, 0.01, -0.01, -0.01);
     const double squareShare = pixelsNear(picture, square, NestedProjectDocument::color, 15)
         / (square.width() * picture.width() * square.height() * picture.height());
-    EXPECT_EQ(squareShare > 0.8, project.nested.contains(at)) << where << ": the nested project's square, "
-                                                              << squareShare * 100 << " %";
+    EXPECT_EQ(squareShare > 0.8, project.nested.contains(at))
+        << where << ": the nested project's square, " << squareShare * 100 << " %";
     if (!project.backdrop.contains(at)) {
         return;
     }
@@ -254,7 +286,7 @@ void expectLayersShown(const QImage& picture, double at, const ProjectPictures& 
     EXPECT_EQ(text > 20, project.text.contains(at)) << where << ": the text, " << text << " pixels";
     // The backdrop, through the keyed green while the clip lasts, with its corner cut out to nothing.
     const QColor screen = meanColor(picture, screenArea(picture.size()));
-    EXPECT_LT(deltaE(screen, BackdropPicture::color), colorTolerance)
+    EXPECT_LT(deltaE(screen, BandedBackdropPicture::color), colorTolerance)
         << where << ": the backdrop, " << screen.name().toStdString();
     const QColor corner = meanColor(picture, partOf(picture, maskedCorner.adjusted(0.02, 0.02, -0.02, -0.02)));
     EXPECT_LT(deltaE(corner, Qt::black), colorTolerance)
@@ -285,8 +317,8 @@ void expectProjectMovie(
         const auto frame = movieFrame(movie.toStdString(), at);
         ASSERT_TRUE(frame) << where << " at " << at << " s";
         expectLayersShown(frame->picture, at, project, where);
-        EXPECT_TRUE(picturesAlike(frame->picture, offscreen.at(tickOf(*frame), frame->picture.size()),
-            movieTolerance, name + QStringLiteral("-%1").arg(at)));
+        EXPECT_TRUE(picturesAlike(frame->picture, offscreen.at(tickOf(*frame), frame->picture.size()), movieTolerance,
+            name + QStringLiteral("-%1").arg(at)));
     }
     EXPECT_GT(media_test::rootMeanSquare(movie.toStdString(), 0.1, project.clip.end - 0.1), 0.1)
         << where << ": the clip's tone";
@@ -310,9 +342,102 @@ void expectSameMovie(const QString& movie, const QString& original, const Projec
     }
 }
 
+// Where the offscreen picture shows the text in its own colour (clear of its smoothed edges), the GIF's frame shows
+// that colour too: a palette made for a picture of many hues can leave a small text's colour out and draw the text
+// in the nearest hue it holds.
+::testing::AssertionResult textColorKept(const QImage& frame, const QImage& offscreen, const QColor& color)
+{
+    const auto isText = [&](int x, int y) { return deltaE(offscreen.pixelColor(x, y), color) < 6; };
+    int inside = 0;
+    int near = 0;
+    std::array<double, 3> sum {};
+    for (int y = 1; y + 1 < offscreen.height(); ++y) {
+        for (int x = 1; x + 1 < offscreen.width(); ++x) {
+            if (!isText(x, y) || !isText(x - 1, y) || !isText(x + 1, y) || !isText(x, y - 1) || !isText(x, y + 1)) {
+                continue;
+            }
+            const QColor shown = frame.pixelColor(x, y);
+            ++inside;
+            near += deltaE(shown, color) < 12 ? 1 : 0;
+            sum[0] += shown.redF();
+            sum[1] += shown.greenF();
+            sum[2] += shown.blueF();
+        }
+    }
+    if (inside < 20) {
+        return ::testing::AssertionFailure()
+            << "the offscreen picture shows only " << inside << " pixels inside the text: too few to judge its colour";
+    }
+    const QColor mean = QColor::fromRgbF(
+        static_cast<float>(sum[0] / inside), static_cast<float>(sum[1] / inside), static_cast<float>(sum[2] / inside));
+    const bool kept = deltaE(mean, color) < 8 && near * 2 >= inside;
+    return (kept ? ::testing::AssertionSuccess() : ::testing::AssertionFailure())
+        << "inside the text the GIF shows " << mean.name().toStdString() << " on average for its "
+        << color.name().toStdString() << " (ΔE " << deltaE(mean, color) << "; " << near << " of " << inside
+        << " pixels near it)" << (kept ? "" : ": the GIF's palette lost the text's colour");
+}
+
+// A still against the movie exported from the same screen, its frame at the still's tick: another renderer drew that
+// frame, so a layer the still leaves out or puts elsewhere shows, while the movie's encoding loss passes.
+void expectStillLikeMovieFrame(const QString& stillFile, const QString& movie, std::int64_t tick,
+    const ProjectPictures& project, const QString& name)
+{
+    const std::string where = name.toStdString();
+    const QImage file(stillFile);
+    ASSERT_FALSE(file.isNull()) << where << " cannot be read";
+    // As a movie shows it: what the still leaves transparent, black.
+    QImage still(file.size(), QImage::Format_RGB32);
+    still.fill(Qt::black);
+    QPainter(&still).drawImage(0, 0, file);
+    expectLayersShown(still, seconds(tick), project, where);
+    const auto frame = movieFrame(movie.toStdString(), seconds(tick));
+    ASSERT_TRUE(frame) << where << ": the movie has no frame at the still's tick " << tick;
+    EXPECT_EQ(tickOf(*frame), static_cast<double>(tick)) << where << ": the movie's frame shown at the still's moment";
+    const QImage sized = still.size() == frame->picture.size()
+        ? still
+        : still.scaled(frame->picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_TRUE(picturesAlike(sized, frame->picture, movieTolerance, name + QStringLiteral("-against-movie")))
+        << where << " leaves out or moves a layer the movie shows at the same tick";
+}
+
+// Played in the editor from its start, the canvas draws in each stretch of the project (clear of its ends, where a
+// frame may lag) the layers the movie shows at that tick, where it shows them.
+void expectPlaybackLikeMovie(
+    composer_view::ComposerViewController& editor, const QString& movie, const ProjectPictures& project)
+{
+    constexpr double margin = 0.1;
+    std::vector<TickWindow> windows;
+    for (const Span& stretch : project.stretches()) {
+        windows.push_back({ (stretch.start + margin) * common::Constants::ticksPerSecond,
+            (stretch.end - margin) * common::Constants::ticksPerSecond });
+    }
+    bool ended = false;
+    const std::vector<std::optional<PlayedFrame>> played = playAndWatchCanvas(editor, windows, ended);
+    EXPECT_TRUE(ended) << "the editor's playback ends by itself at the project's end";
+    for (std::size_t index = 0; index < windows.size(); ++index) {
+        const Span stretch = project.stretches()[index];
+        const std::string where = "the editor playing between " + std::to_string(stretch.start) + " and "
+            + std::to_string(stretch.end) + " s";
+        if (!played[index]) {
+            ADD_FAILURE() << where << ": the canvas drew no frame there";
+            continue;
+        }
+        const double at = played[index]->tick / common::Constants::ticksPerSecond;
+        const auto frame = movieFrame(movie.toStdString(), at);
+        ASSERT_TRUE(frame) << where;
+        const QImage canvas
+            = played[index]->picture.scaled(frame->picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        expectLayersShown(canvas, at, project, where);
+        EXPECT_TRUE(picturesAlike(
+            canvas, frame->picture, canvasTolerance, QStringLiteral("editor-playback-against-movie-%1").arg(at)))
+            << where << ": the canvas does not show the layers the movie shows at tick " << played[index]->tick;
+    }
+}
+
 // The GIF: as long as the project, and the frame on show at each moment (its tick the sum of the delays before it,
-// as the GIF was drawn) like the project drawn offscreen then.
-void expectProjectGif(const QString& gif, const ProjectPictures& project, OffscreenProject& offscreen)
+// as the GIF was drawn) like the project drawn offscreen then, the text in its own colour over the band of hues.
+void expectProjectGif(
+    const QString& gif, const ProjectPictures& project, OffscreenProject& offscreen, const QString& name)
 {
     QImageReader reader(gif);
     ASSERT_TRUE(reader.canRead()) << reader.errorString().toStdString();
@@ -332,11 +457,18 @@ void expectProjectGif(const QString& gif, const ProjectPictures& project, Offscr
     }
     EXPECT_NEAR(start, project.length, 0.3) << "the GIF's length";
     for (const double at : project.moments()) {
-        const auto shown = std::find_if(
-            frames.rbegin(), frames.rend(), [at](const Shown& frame) { return frame.start <= at; });
+        const auto shown
+            = std::find_if(frames.rbegin(), frames.rend(), [at](const Shown& frame) { return frame.start <= at; });
         ASSERT_NE(shown, frames.rend());
-        EXPECT_TRUE(picturesAlike(shown->picture, offscreen.at(shown->tick, shown->picture.size()), gifTolerance,
-            QStringLiteral("gif-%1").arg(at)));
+        const QImage expected = offscreen.at(shown->tick, shown->picture.size());
+        EXPECT_TRUE(picturesAlike(shown->picture, expected, gifTolerance, name + QStringLiteral("-%1").arg(at)));
+        if (project.text.contains(at)) {
+            const ::testing::AssertionResult kept = textColorKept(shown->picture, expected, project.textColor);
+            EXPECT_TRUE(kept) << name.toStdString() << " at " << at << " s";
+            if (!kept) {
+                shown->picture.save(platform::testing::artifactPath(name + QStringLiteral("-text-%1.png").arg(at)));
+            }
+        }
     }
 }
 
@@ -404,31 +536,39 @@ void playAndPause(project_view::ProjectViewController& project)
     EXPECT_TRUE(waitFor([&] { return !project.isPlaying(); }));
 }
 
-// The project view's movie export, saved through its preview's share sheet, and the screen back as it was.
-bool exportFromProjectView(project_view::ProjectViewController& project, const QString& target)
+// The project view's export or capture started with `button` (its movie, GIF or still, by the project's capture
+// type), saved through its preview's share sheet, and the screen back as it was.
+bool exportFromProjectView(project_view::ProjectViewController& project, QAbstractButton* button, const QString& target)
 {
-    QTest::mouseClick(project.projectToolbarViewController().recordVideoButton(), Qt::LeftButton);
-    std::shared_ptr<record::PreviewVideoManager> preview;
+    if (!waitFor([&] {
+            return button->isVisible() && button->isEnabled() && platform::ui::Animator::runningCount() == 0;
+        })) {
+        ADD_FAILURE() << "the project view's toolbar does not offer the export";
+        return false;
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+    PreviewButtons preview;
     if (!waitFor(
             [&] {
-                const auto& manager = project.recordVideoManager();
-                preview = manager ? manager->previewVideoManager() : nullptr;
-                return preview != nullptr && project.canvasViewController() != nullptr
+                preview = previewButtonsOf(project.toolbarViewController().get());
+                return preview.toolbar != nullptr && project.canvasViewController() != nullptr
                     && platform::ui::Animator::runningCount() == 0;
             },
             5min)) {
         ADD_FAILURE() << "no preview of the project view's export";
         return false;
     }
-    auto& toolbar = *preview->toolbarViewController();
-    if (!closeReadySheet(toolbar)) {
+    if (!closeReadySheet(*preview.toolbar)) {
         ADD_FAILURE() << "no ready sheet";
         return false;
     }
-    const bool saved = saveThroughShareSheet(toolbar.activityButton(), target);
+    const bool saved = saveThroughShareSheet(preview.share, target);
     EXPECT_TRUE(saved);
-    writeScreenshots(*project.view()->window(), QStringLiteral("journey-project-view-preview"));
-    const bool back = leavePreview(toolbar.doneButton(), [&] {
+    const QString suffix = QFileInfo(target).suffix();
+    writeScreenshots(*project.view()->window(),
+        QStringLiteral("journey-project-view-preview")
+            + (suffix == QStringLiteral("mov") ? QString() : QStringLiteral("-") + suffix));
+    const bool back = leavePreview(preview.done, [&] {
         return project.toolbarViewController().get() == &project.projectToolbarViewController()
             && project.canvasViewController() == nullptr;
     });
@@ -443,6 +583,37 @@ void goBackTo(RunningJourneyApp& app, platform::ui::Button* back, std::size_t de
     ASSERT_TRUE(waitFor([&] {
         return app.navigation().viewControllers().size() == depth && platform::ui::Animator::runningCount() == 0;
     }));
+}
+
+// The project view's Edit, the project's media type (0 video, 1 still, 2 GIF) chosen in the editor's settings, and
+// the editor's Back: true once the project view shows again with the project's new capture type.
+bool chooseCaptureTypeFromProjectView(
+    RunningJourneyApp& app, project_view::ProjectViewController& project, int mediaType)
+{
+    platform::ui::Button* edit = project.editButton();
+    if (!waitFor(
+            [&] { return edit->isVisible() && edit->isEnabled() && platform::ui::Animator::runningCount() == 0; })) {
+        ADD_FAILURE() << "the project view shows no Edit button";
+        return false;
+    }
+    QTest::mouseClick(edit, Qt::LeftButton);
+    composer_view::ComposerViewController* editor = app.readyEditor();
+    if (editor == nullptr || app.navigation().topViewController() != editor) {
+        ADD_FAILURE() << "the project view's Edit does not open the editor";
+        return false;
+    }
+    if (!chooseCaptureType(*editor, mediaType)) {
+        return false;
+    }
+    goBackTo(app, editor->upperToolViewController().backButton(), 2);
+    const auto type = static_cast<model::CaptureType>(mediaType);
+    const bool back = waitFor([&] {
+        return app.navigation().topViewController() == &project && project.compositionDocument().captureType == type
+            && project.playButton()->isVisible() && project.playButton()->isEnabled()
+            && platform::ui::Animator::runningCount() == 0;
+    });
+    EXPECT_TRUE(back) << "the editor's Back shows the project view with the capture type chosen in the editor";
+    return back;
 }
 
 // The kinds of layer a project of this journey holds, with the tools' edits each carries.
@@ -538,7 +709,7 @@ TEST(ProjectJourneySteps, MakeExportAndCarryTheProjectThroughAPackage)
     QTemporaryDir outputs;
     ASSERT_TRUE(media.isValid() && outputs.isValid());
     const QString clip = GreenScreenClip::write(media.path());
-    const QString backdrop = BackdropPicture::write(media.path());
+    const QString backdrop = BandedBackdropPicture::write(media.path());
     const QString nestedProject = NestedProjectDocument::write(media.path());
     const auto output = [&outputs](const char* name) { return outputs.filePath(QString::fromLatin1(name)); };
 
@@ -553,11 +724,18 @@ TEST(ProjectJourneySteps, MakeExportAndCarryTheProjectThroughAPackage)
     writeScreenshots(app.window(), QStringLiteral("journey-clip-added-from-the-menu"));
     ASSERT_TRUE(keySelectedLayer(*editor, 0.1, 0.1));
     ASSERT_TRUE(cropSelectedLayerRight(*editor, cropRight));
+    // The camera asked for on this machine, which has none: a notice, not a failure.
+    ASSERT_TRUE(askForTheCameraWithoutOne(app, *editor, 0));
+    // The backdrop picked and taken back with Ctrl+Z, its duration panel with it; picked again, its panel goes once
+    // playback starts.
     ASSERT_TRUE(addFileOnRow(app, *editor, 0, backdrop));
+    ASSERT_TRUE(undoLayerWithItsDurationPanel(*editor));
+    ASSERT_TRUE(addFileOnRow(app, *editor, 0, backdrop));
+    ASSERT_TRUE(playWithTheDurationPanelOpen(*editor));
     ASSERT_TRUE(maskRectangleOfSelectedLayer(*editor, maskedCorner));
     // A text on the top row, shortened; after the clip, a drawing on its row; after the text, on its row, a project
     // of the drawing product, which comes in nested and outlasts the rest.
-    ASSERT_TRUE(addTextOnRow(app, *editor, 2, QStringLiteral("HELLO")));
+    ASSERT_TRUE(addTextOnRow(app, *editor, 2, QStringLiteral("HELLO"), pinkText));
     ASSERT_TRUE(shortenSelectedLayer(*editor, 2));
     ASSERT_TRUE(movePlayheadLater(*editor, 2));
     ASSERT_GT(editor->viewModel()->document().playheadTick, common::Constants::ticksPerSecondInt)
@@ -569,11 +747,18 @@ TEST(ProjectJourneySteps, MakeExportAndCarryTheProjectThroughAPackage)
     ASSERT_TRUE(movePlayheadPast(*editor, 2 * common::Constants::ticksPerSecondInt));
     ASSERT_TRUE(addFileOnRow(app, *editor, 2, nestedProject));
     // Deleted from the keyboard and brought back with Ctrl+Z, the nested project must come out of every export as
-    // if it had never gone.
-    ASSERT_TRUE(deleteAndRestoreSelectedLayer(*editor));
+    // if it had never gone; the canvas shows it gone and back.
+    const QSize canvasSize = editor->viewModel()->document().composition.canvasFrame.size().toSize();
+    ASSERT_TRUE(deleteAndRestoreSelectedLayer(
+        *editor, nestedSquare(canvasSize).adjusted(0.01, 0.01, -0.01, -0.01), NestedProjectDocument::color));
+    // The wheel takes the playhead on past the drawing's end, and one Ctrl+Z takes the whole scroll back.
+    ASSERT_TRUE(undoWheelScroll(*editor, 3));
     ASSERT_EQ(layerKinds(editor->viewModel()->document()), journeyLayers);
     const ProjectPictures pictures = ProjectPictures::of(editor->viewModel()->document());
+    // The stills are taken a notch later, inside a stretch, where every row shows a layer.
+    ASSERT_TRUE(movePlayheadLater(*editor, 1));
     const std::int64_t stillTick = editor->viewModel()->document().playheadTick;
+    ASSERT_EQ(pictures.layersAt(seconds(stillTick)), 3) << "the stills' moment shows a layer on every row";
     writeScreenshots(app.window(), QStringLiteral("journey-keyed-clip-over-backdrop"));
 
     // The editor's exports: a movie, a GIF and a still at the playhead.
@@ -588,17 +773,32 @@ TEST(ProjectJourneySteps, MakeExportAndCarryTheProjectThroughAPackage)
     // Each against the project as stored, drawn offscreen at the same ticks.
     OffscreenProject original(app.gallery().galleryCollectionViewController().galleryDocuments().front());
     expectProjectMovie(output("editor.mov"), pictures, original, QStringLiteral("editor-movie"));
-    expectProjectGif(output("editor.gif"), pictures, original);
+    expectProjectGif(output("editor.gif"), pictures, original, QStringLiteral("editor-gif"));
     const QImage still(output("editor-still.png"));
     EXPECT_TRUE(picturesAlike(still, original.at(static_cast<double>(stillTick), still.size()), stillTolerance,
         QStringLiteral("editor-still")));
+    expectStillLikeMovieFrame(
+        output("editor-still.png"), output("editor.mov"), stillTick, pictures, QStringLiteral("editor-still"));
 
-    // The project view's movie.
+    // The project view's movie, GIF and still, the capture type chosen in the editor its Edit opens; then back to a
+    // movie, which the package's project exports.
     project_view::ProjectViewController* project = openProjectView(app, 0);
     ASSERT_NE(project, nullptr);
     playAndPause(*project);
-    ASSERT_TRUE(exportFromProjectView(*project, output("project-view.mov")));
+    ASSERT_TRUE(exportFromProjectView(
+        *project, project->projectToolbarViewController().recordVideoButton(), output("project-view.mov")));
     expectProjectMovie(output("project-view.mov"), pictures, original, QStringLiteral("project-view-movie"));
+    ASSERT_TRUE(chooseCaptureTypeFromProjectView(app, *project, 2));
+    ASSERT_TRUE(exportFromProjectView(
+        *project, project->projectToolbarViewController().recordVideoButton(), output("project-view.gif")));
+    expectProjectGif(output("project-view.gif"), pictures, original, QStringLiteral("project-view-gif"));
+    ASSERT_TRUE(chooseCaptureTypeFromProjectView(app, *project, 1));
+    ASSERT_EQ(project->compositionDocument().playheadTick, stillTick);
+    ASSERT_TRUE(exportFromProjectView(
+        *project, project->projectToolbarViewController().captureImageButton(), output("project-view-still.png")));
+    expectStillLikeMovieFrame(output("project-view-still.png"), output("project-view.mov"), stillTick, pictures,
+        QStringLiteral("project-view-still"));
+    ASSERT_TRUE(chooseCaptureTypeFromProjectView(app, *project, 0));
     goBackTo(app, project->backButton(), 1);
 
     // The project as a package, imported again (Ctrl+O) as a second project.
@@ -635,8 +835,18 @@ TEST(ProjectJourneySteps, MakeExportAndCarryTheProjectThroughAPackage)
     EXPECT_EQ(layerKinds(imported->compositionDocument()), journeyLayers) << "the package holds every layer and edit";
     expectDrawingCutInTwo(imported->compositionDocument(), "the imported project");
     playAndPause(*imported);
-    ASSERT_TRUE(exportFromProjectView(*imported, output("imported.mov")));
+    ASSERT_TRUE(exportFromProjectView(
+        *imported, imported->projectToolbarViewController().recordVideoButton(), output("imported.mov")));
     expectSameMovie(output("imported.mov"), output("project-view.mov"), pictures);
+    // The imported project in the editor, played from its start: the canvas shows the layers come and go as the
+    // movie does.
+    QTest::mouseClick(imported->editButton(), Qt::LeftButton);
+    composer_view::ComposerViewController* importedEditor = app.readyEditor();
+    ASSERT_TRUE(importedEditor != nullptr && app.navigation().topViewController() == importedEditor)
+        << "the project view's Edit opens the imported project in the editor";
+    ASSERT_TRUE(movePlayheadToStart(*importedEditor));
+    expectPlaybackLikeMovie(*importedEditor, output("imported.mov"), pictures);
+    goBackTo(app, importedEditor->upperToolViewController().backButton(), 2);
     goBackTo(app, imported->backButton(), 1);
     // The user closes the window, which keeps the gallery as the screen to come back to: the screens last kept
     // are those of the last time the window went inactive, which on a busy display may be any moment before.

@@ -12,7 +12,10 @@ namespace platform::media::detail {
 
 namespace {
 
-uint32_t channel(float luma, float term) { return static_cast<uint32_t>(std::clamp(static_cast<int>(luma + term), 0, 255)); }
+uint32_t channel(float luma, float term)
+{
+    return static_cast<uint32_t>(std::clamp(static_cast<int>(luma + term), 0, 255));
+}
 
 uint32_t pixel(float luma, float red, float green, float blue)
 {
@@ -21,13 +24,12 @@ uint32_t pixel(float luma, float red, float green, float blue)
 
 } // namespace
 
-void yuvToBgraRowScalar(const YuvToBgraTerms& terms, const uint8_t* y, const uint8_t* u, const uint8_t* v,
-    uint8_t* out, int first, int width, ChromaWidth chromaWidth)
+void yuvToBgraRowScalar(const YuvToBgraTerms& terms, const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* out,
+    int first, int width, ChromaWidth chromaWidth)
 {
     const int covered = chromaWidth == ChromaWidth::full ? 1 : 2;
-    const auto lumaOf = [&terms](uint8_t sample) {
-        return static_cast<float>(sample - terms.lumaOffset) * terms.lumaScale + 0.5F;
-    };
+    const auto lumaOf
+        = [&terms](uint8_t sample) { return static_cast<float>(sample - terms.lumaOffset) * terms.lumaScale + 0.5F; };
     for (int column = first; column < width;) {
         const auto chroma = static_cast<std::size_t>(column / covered);
         const auto uc = static_cast<float>(u[chroma] - 128);
@@ -86,8 +88,8 @@ int rowSse2(const YuvToBgraTerms& terms, const uint8_t* y, const uint8_t* u, con
     };
     // Eight pixels' channel, truncated; the saturating packs clamp it to 0...255.
     const auto channel = [](__m128 firstLuma, __m128 secondLuma, __m128 firstTerm, __m128 secondTerm) {
-        const __m128i words = _mm_packs_epi32(_mm_cvttps_epi32(_mm_add_ps(firstLuma, firstTerm)),
-            _mm_cvttps_epi32(_mm_add_ps(secondLuma, secondTerm)));
+        const __m128i words = _mm_packs_epi32(
+            _mm_cvttps_epi32(_mm_add_ps(firstLuma, firstTerm)), _mm_cvttps_epi32(_mm_add_ps(secondLuma, secondTerm)));
         return _mm_packus_epi16(words, words);
     };
     struct Terms {
@@ -118,13 +120,13 @@ int rowSse2(const YuvToBgraTerms& terms, const uint8_t* y, const uint8_t* u, con
             second = { _mm_unpackhi_ps(both.red, both.red), _mm_unpackhi_ps(both.green, both.green),
                 _mm_unpackhi_ps(both.blue, both.blue) };
         }
-        const __m128i lumaSamples = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y + column)), zero);
+        const __m128i lumaSamples
+            = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(y + column)), zero);
         const __m128 firstLuma = lumaOf(_mm_unpacklo_epi16(lumaSamples, zero));
         const __m128 secondLuma = lumaOf(_mm_unpackhi_epi16(lumaSamples, zero));
         const __m128i blueGreen = _mm_unpacklo_epi8(channel(firstLuma, secondLuma, first.blue, second.blue),
             channel(firstLuma, secondLuma, first.green, second.green));
-        const __m128i redAlpha
-            = _mm_unpacklo_epi8(channel(firstLuma, secondLuma, first.red, second.red), opaque);
+        const __m128i redAlpha = _mm_unpacklo_epi8(channel(firstLuma, secondLuma, first.red, second.red), opaque);
         auto* pixels = reinterpret_cast<__m128i*>(out + static_cast<std::ptrdiff_t>(column) * 4);
         _mm_storeu_si128(pixels, _mm_unpacklo_epi16(blueGreen, redAlpha));
         _mm_storeu_si128(pixels + 1, _mm_unpackhi_epi16(blueGreen, redAlpha));
@@ -147,7 +149,8 @@ __attribute__((target("avx2"))) __m256i clampedChannel(__m256 luma, __m256 term)
 __attribute__((target("avx2"))) __m256i packed(__m256 luma, __m256 red, __m256 green, __m256 blue)
 {
     const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000U));
-    return _mm256_or_si256(_mm256_or_si256(clampedChannel(luma, blue), _mm256_slli_epi32(clampedChannel(luma, green), 8)),
+    return _mm256_or_si256(
+        _mm256_or_si256(clampedChannel(luma, blue), _mm256_slli_epi32(clampedChannel(luma, green), 8)),
         _mm256_or_si256(_mm256_slli_epi32(clampedChannel(luma, red), 16), alpha));
 }
 
@@ -207,6 +210,32 @@ __attribute__((target("avx2"))) int rowAvx2FullChroma(
     return end;
 }
 
+// Sixteen pixels' channel (luma plus chroma term), truncated, as saturated 16-bit words: pixels 0 to 3, 8 to 11,
+// 4 to 7, 12 to 15.
+__attribute__((target("avx2"))) __m256i packedWords(const __m256 (&luma)[2], const __m256 (&term)[2])
+{
+    return _mm256_packs_epi32(
+        _mm256_cvttps_epi32(_mm256_add_ps(luma[0], term[0])), _mm256_cvttps_epi32(_mm256_add_ps(luma[1], term[1])));
+}
+
+// Sixteen pixels' channels (luma plus chroma term), truncated, as BGRA: pixels 0 to 7 in `first`, 8 to 15 in
+// `second`. The saturating packs clamp to 0...255 as the scalar kernel does, with fewer steps than clamping each
+// channel: packing works within each 128-bit half, which the byte shuffles and the unpacking put back in order.
+__attribute__((target("avx2"))) void packedSixteen(const __m256 (&luma)[2], const __m256 (&red)[2],
+    const __m256 (&green)[2], const __m256 (&blue)[2], __m256i& first, __m256i& second)
+{
+    // In each half: pixels 0 to 3 then 8 to 11 (4 to 7 then 12 to 15 in the upper half), blue then green bytes,
+    // and red then alpha bytes; shuffled into pairs of bytes, pixel by pixel.
+    const __m256i pairs = _mm256_setr_epi8(
+        0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15, 0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15);
+    const __m256i blueGreen
+        = _mm256_shuffle_epi8(_mm256_packus_epi16(packedWords(luma, blue), packedWords(luma, green)), pairs);
+    const __m256i redAlpha
+        = _mm256_shuffle_epi8(_mm256_packus_epi16(packedWords(luma, red), _mm256_set1_epi16(255)), pairs);
+    first = _mm256_unpacklo_epi16(blueGreen, redAlpha);
+    second = _mm256_unpackhi_epi16(blueGreen, redAlpha);
+}
+
 // AVX2 without FMA: a fused multiply-add rounds once where the scalar kernel rounds twice.
 __attribute__((target("avx2"))) int rowAvx2(
     const YuvToBgraTerms& factors, const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* out, int width)
@@ -219,13 +248,19 @@ __attribute__((target("avx2"))) int rowAvx2(
     for (int column = 0; column < end; column += 16) {
         const __m128i lumaSamples = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + column));
         const Avx2Chroma chroma = avx2Chroma(terms, u + column / 2, v + column / 2);
-        for (int part = 0; part < 2; ++part) {
-            const __m256i lanes = part == 0 ? firstHalf : secondHalf;
-            const __m128i samples = part == 0 ? lumaSamples : _mm_srli_si128(lumaSamples, 8);
-            const __m256i pixels = packed(avx2Luma(terms, samples), _mm256_permutevar8x32_ps(chroma.red, lanes),
-                _mm256_permutevar8x32_ps(chroma.green, lanes), _mm256_permutevar8x32_ps(chroma.blue, lanes));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + static_cast<std::ptrdiff_t>(column + part * 8) * 4), pixels);
-        }
+        const __m256 luma[2] = { avx2Luma(terms, lumaSamples), avx2Luma(terms, _mm_srli_si128(lumaSamples, 8)) };
+        const __m256 red[2]
+            = { _mm256_permutevar8x32_ps(chroma.red, firstHalf), _mm256_permutevar8x32_ps(chroma.red, secondHalf) };
+        const __m256 green[2]
+            = { _mm256_permutevar8x32_ps(chroma.green, firstHalf), _mm256_permutevar8x32_ps(chroma.green, secondHalf) };
+        const __m256 blue[2]
+            = { _mm256_permutevar8x32_ps(chroma.blue, firstHalf), _mm256_permutevar8x32_ps(chroma.blue, secondHalf) };
+        __m256i first {};
+        __m256i second {};
+        packedSixteen(luma, red, green, blue, first, second);
+        auto* pixels = reinterpret_cast<__m256i*>(out + static_cast<std::ptrdiff_t>(column) * 4);
+        _mm256_storeu_si256(pixels, first);
+        _mm256_storeu_si256(pixels + 1, second);
     }
     return end;
 }
@@ -290,15 +325,18 @@ void boxReducedRow(const uint8_t* const* rows, int rowCount, int factor, int wid
 
 #else
 
-std::vector<YuvToBgraKernel> vectorisedYuvToBgraKernels() { return {}; }
+std::vector<YuvToBgraKernel> vectorisedYuvToBgraKernels()
+{
+    return {};
+}
 
 void boxReducedRow(const uint8_t* const* rows, int rowCount, int factor, int width, uint8_t* out)
 {
     boxReducedRowScalar(rows, rowCount, factor, 0, width, out);
 }
 
-int yuvToBgraRowVectorised(YuvToBgraKernel, const YuvToBgraTerms&, const uint8_t*, const uint8_t*, const uint8_t*,
-    uint8_t*, int, ChromaWidth)
+int yuvToBgraRowVectorised(
+    YuvToBgraKernel, const YuvToBgraTerms&, const uint8_t*, const uint8_t*, const uint8_t*, uint8_t*, int, ChromaWidth)
 {
     return 0;
 }

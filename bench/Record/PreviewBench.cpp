@@ -6,8 +6,8 @@
 //  - the player showing every frame of the 1080p30 recording in turn (decoded, converted, uploaded as a texture)
 //    beside `ffmpeg -f null` decoding it.
 // Each figure is the median of PLUMO_PREVIEW_ROUNDS (3) rounds per tool; "ratio" is ffmpeg's wall time over ours
-// (at least 1: we lose nothing against it); the CPU times of both and the load are given beside it. Ours runs in
-// this process, ffmpeg as its own. Needs a display.
+// (at least 1: we lose nothing against it); the CPU times of both and the load are given beside it, and each
+// round's figures on the standard error. Ours runs in this process, ffmpeg as its own. Needs a display.
 #include <MeasuredProcess.hpp>
 
 #include <platform/async/MainQueue.hpp>
@@ -15,6 +15,8 @@
 #include <platform/media/MoviePlayer.hpp>
 
 #include <QTemporaryDir>
+
+#include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
@@ -139,11 +141,19 @@ std::vector<std::string> ffmpegExport(
     return command;
 }
 
-// Wall and CPU seconds (all of this process's threads) of a piece of work.
+// Wall and CPU seconds (all of this process's threads) of a piece of work, and the page faults it took.
 struct Cost {
     double wallSeconds = 0;
     double cpuSeconds = 0;
+    long pageFaults = 0;
 };
+
+long processPageFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
 
 double processCpuSeconds()
 {
@@ -156,9 +166,10 @@ Cost costOf(const std::function<void()>& work)
 {
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = processCpuSeconds();
+    const long faultsBefore = processPageFaults();
     work();
     return { std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-        processCpuSeconds() - cpuStart };
+        processCpuSeconds() - cpuStart, processPageFaults() - faultsBefore };
 }
 
 double median(std::vector<double> values)
@@ -193,6 +204,11 @@ void interleaved(benchmark::State& state, const std::vector<std::string>& comman
             const Cost own = costOf(ours);
             mine.push_back(own.wallSeconds);
             myCpu.push_back(own.cpuSeconds);
+            std::fprintf(stderr,
+                "round %d: ours %.2f s (CPU %.2f s, %ld page faults), ffmpeg %.2f s (CPU %.2f s), ratio %.2f, load "
+                "%.1f\n",
+                round + 1, own.wallSeconds, own.cpuSeconds, own.pageFaults, cost.wallSeconds, cost.cpuSeconds,
+                cost.wallSeconds / own.wallSeconds, loadAverage());
         }
         state.SetIterationTime(median(mine));
         state.counters["ours_s"] = median(mine);

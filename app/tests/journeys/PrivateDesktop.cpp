@@ -68,6 +68,12 @@ bool PrivateDesktop::startServer(QSize size)
         return false;
     }
     display_ = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+    // Clients are let in once it answers one.
+    if (!waitFor([this] { return !clientOutput(display_, QStringLiteral("xdpyinfo"), {}).isEmpty(); },
+            std::chrono::minutes(1))) {
+        problem_ = QStringLiteral("Xvfb on %1 took no client").arg(display_);
+        return false;
+    }
     return true;
 }
 

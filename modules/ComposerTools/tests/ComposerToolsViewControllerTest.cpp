@@ -166,10 +166,11 @@ TEST(ComposerToolsViewControllerTest, ItsKeysWorkWhicheverControlHasTheKeyboard)
         EXPECT_TRUE(c.done(stage)) << c.name;
         EXPECT_EQ(holder->undos, 0) << c.name;
 
-        // Once the screen goes, the keyboard is back with the screen below.
+        // Once the screen goes, the keyboard is back with the screen below (asked of the window: another test's
+        // window on the display may have taken the activation meanwhile).
         holder->dismiss(false);
         stage.settle();
-        EXPECT_TRUE(holder->view()->hasFocus()) << c.name;
+        EXPECT_EQ(stage.window.focusWidget(), holder->view()) << c.name;
     }
 }
 

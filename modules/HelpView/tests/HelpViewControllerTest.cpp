@@ -158,9 +158,10 @@ TEST_F(HelpViewControllerTest, EscapeClosesThePageAsSoonAsItShows)
         root_->present(presented, false);
         clock_.runUntilIdle();
         ASSERT_TRUE(loaded.wait(30000) && loaded.first().first().toBool()) << c.name;
-        QWindow* keyboard = QGuiApplication::focusWindow();
-        ASSERT_NE(keyboard, nullptr) << c.name;
-        QTest::keyClick(keyboard, Qt::Key_Escape);
+        // The page takes the keyboard back once loaded, through the window system: the activation comes a moment
+        // later.
+        ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::focusWindow() != nullptr; }, 20000)) << c.name;
+        QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
         EXPECT_TRUE(QTest::qWaitFor([&] {
             clock_.runUntilIdle();
             return root_->presentedViewController() == nullptr;

@@ -162,17 +162,32 @@ int runWinding(const std::vector<Chain::Member>& run, const ChainList& own, cons
     if (along == AlongOtherOutline::byMidpoint) {
         return inside ? 1 : 0;
     }
-    const Point left = towardsFilledSide(place, probe);
-    const Point right { 2 * probe.x - left.x, 2 * probe.y - left.y };
-    const bool leftFilled = isInside(left, own);
-    const bool leftInOthers = isInside(left, others);
-    if (leftFilled == isInside(right, own) || leftInOthers == isInside(right, others)) {
-        return inside ? 1 : 0;
+    // Halfway along may be a corner of both outlines, where a step to either side lands on one of them: the
+    // segments' midpoints are tried after it.
+    std::vector<SegmentPlace> places { place };
+    for (const auto& member : run) {
+        if (auto segment = asSegment(member)) {
+            places.push_back({ std::move(segment), 0.5 });
+        }
     }
-    if (along == AlongOtherOutline::outside) {
-        return 0;
+    for (const auto& at : places) {
+        const auto point = at.segment->point(at.t);
+        if (!point) {
+            continue;
+        }
+        const Point left = towardsFilledSide(at, *point);
+        const Point right { 2 * point->x - left.x, 2 * point->y - left.y };
+        const bool leftFilled = isInside(left, own);
+        const bool leftInOthers = isInside(left, others);
+        if (leftFilled == isInside(right, own) || leftInOthers == isInside(right, others)) {
+            continue;
+        }
+        if (along == AlongOtherOutline::outside) {
+            return 0;
+        }
+        return leftFilled == leftInOthers ? 1 : 0;
     }
-    return leftFilled == leftInOthers ? 1 : 0;
+    return inside ? 1 : 0;
 }
 
 struct Sides {

@@ -140,6 +140,26 @@ struct Rays {
     Point forward;
 };
 
+// Whether two rays point the same way, up to rounding: the curves run on together along them.
+bool sameDirection(const Point& u, const Point& v)
+{
+    const double scale = std::sqrt(u.dot(u) * v.dot(v));
+    return scale > 0.0 && u.dot(v) > 0.0 && std::abs(u.x * v.y - u.y * v.x) <= scale * Numerical::collinearTolerance;
+}
+
+// Whether the curves share a ray: a stretch along which they run together starts here.
+bool shareARay(const Rays& a, const Rays& b)
+{
+    for (const Point& u : { a.backward, a.forward }) {
+        for (const Point& v : { b.backward, b.forward }) {
+            if (sameDirection(u, v)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // The directions from `origin` back along and forward along the curve through a location.
 std::optional<Rays> raysAround(const SegmentLocation& location, const std::shared_ptr<Segment>& before,
     const std::shared_ptr<Segment>& after, double offset, const Point& origin)
@@ -186,6 +206,12 @@ bool crosses(const SegmentLocation& location, const SegmentLocation& partner, bo
     const auto thisRays = raysAround(location, thisNeighbours->first, thisNeighbours->second, offset, location.point);
     const auto thatRays = raysAround(partner, thatNeighbours->first, thatNeighbours->second, offset, location.point);
     if (!thisRays || !thatRays) {
+        return false;
+    }
+    // A ray on the boundary of the other curve's sectors lies in neither, and the curves do not cross here: they
+    // part at the far end of the stretch they share, or not at all, which the stretch's ends decide. Rounding
+    // must not tip such a ray into a sector (a direction of -180 degrees against one of 180).
+    if (shareARay(*thisRays, *thatRays)) {
         return false;
     }
     const double a1 = angleInDegrees(thisRays->backward);

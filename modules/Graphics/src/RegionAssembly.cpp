@@ -162,17 +162,32 @@ int runWinding(const std::vector<Chain::Member>& run, const ChainList& own, cons
     if (along == AlongOtherOutline::byMidpoint) {
         return inside ? 1 : 0;
     }
-    const Point left = towardsFilledSide(place, probe);
-    const Point right { 2 * probe.x - left.x, 2 * probe.y - left.y };
-    const bool leftFilled = isInside(left, own);
-    const bool leftInOthers = isInside(left, others);
-    if (leftFilled == isInside(right, own) || leftInOthers == isInside(right, others)) {
-        return inside ? 1 : 0;
+    // Halfway along may be a corner of both outlines, where a step to either side lands on one of them: the
+    // segments' midpoints are tried after it.
+    std::vector<SegmentPlace> places { place };
+    for (const auto& member : run) {
+        if (auto segment = asSegment(member)) {
+            places.push_back({ std::move(segment), 0.5 });
+        }
     }
-    if (along == AlongOtherOutline::outside) {
-        return 0;
+    for (const auto& at : places) {
+        const auto point = at.segment->point(at.t);
+        if (!point) {
+            continue;
+        }
+        const Point left = towardsFilledSide(at, *point);
+        const Point right { 2 * point->x - left.x, 2 * point->y - left.y };
+        const bool leftFilled = isInside(left, own);
+        const bool leftInOthers = isInside(left, others);
+        if (leftFilled == isInside(right, own) || leftInOthers == isInside(right, others)) {
+            continue;
+        }
+        if (along == AlongOtherOutline::outside) {
+            return 0;
+        }
+        return leftFilled == leftInOthers ? 1 : 0;
     }
-    return leftFilled == leftInOthers ? 1 : 0;
+    return inside ? 1 : 0;
 }
 
 struct Sides {
@@ -456,21 +471,38 @@ std::optional<LoopProbe> loopProbe(const model::Path& path, const ChainList& cha
     const OutlineProximity outline(chains);
     std::optional<LoopProbe> first;
     std::optional<LoopProbe> hairOff;
-    for (const double fraction : { 0.5, 0.25, 0.75, 0.125, 0.375, 0.625, 0.875 }) {
-        const auto place = placeAlong(segs, fraction);
-        const auto point = place ? place->segment->point(place->t) : std::nullopt;
+    // Whether the place is clearly off the outline, noting the first place and the first a hair off it.
+    const auto isClearlyOff = [&](const SegmentPlace& place, std::optional<LoopProbe>& clear) {
+        const auto point = place.segment->point(place.t);
         if (!point) {
-            continue;
+            return false;
         }
-        const LoopProbe probe { *place, *point, liesOn(*point, outline) };
+        const LoopProbe probe { place, *point, liesOn(*point, outline) };
         if (!outline.isWithin(*point, offOutlineDistance)) {
-            return probe;
+            clear = probe;
+            return true;
         }
         if (!first) {
             first = probe;
         }
         if (!hairOff && !probe.onOutline) {
             hairOff = probe;
+        }
+        return false;
+    };
+    std::optional<LoopProbe> clear;
+    for (const double fraction : { 0.5, 0.25, 0.75, 0.125, 0.375, 0.625, 0.875 }) {
+        const auto place = placeAlong(segs, fraction);
+        if (place && isClearlyOff(*place, clear)) {
+            return clear;
+        }
+    }
+    // The places above can all fall on stretches shared with the outline while a short side of the loop leaves
+    // it (an opening sharing three sides with a larger one): every segment is tried before the loop passes for
+    // one along the outline.
+    for (const auto& segment : segs) {
+        if (isClearlyOff({ segment, 0.5 }, clear)) {
+            return clear;
         }
     }
     return hairOff ? hairOff : first;

@@ -47,6 +47,56 @@ struct FillCase {
     std::size_t paths = 1;
 };
 
+// Grid points the result fills but the merge keeps nowhere: in the region, and inside the chain or outside it.
+int pointsFilledOutsideTheKeptArea(const FillCase& c, const model::Shape& result)
+{
+    const model::Shape region = makeShape(c.region, testing::red(), model::ShapeType::unknown);
+    const model::Shape chain = makeShape({ c.chain }, testing::red(), model::ShapeType::unknown);
+    // Analysed once for the many points.
+    const model::Shape filled = makeShape(result.paths, result.color, model::ShapeType::unknown);
+    const BoundingBox box = boundingBox(region);
+    // Steps off the integer grid the cases' edges lie on.
+    constexpr int steps = 61;
+    const double dx = (box.maxX - box.minX) / steps;
+    const double dy = (box.maxY - box.minY) / steps;
+    int wrong = 0;
+    for (double x = box.minX + dx / 2; x < box.maxX; x += dx) {
+        for (double y = box.minY + dy / 2; y < box.maxY; y += dy) {
+            const bool kept = fills(region, { x, y }) && fills(chain, { x, y }) == (c.merge == Merge::inside);
+            wrong += fills(filled, { x, y }) && !kept ? 1 : 0;
+        }
+    }
+    return wrong;
+}
+
+std::optional<model::Shape> merged(const FillCase& c)
+{
+    const ChainList a = chainsOf(c.region);
+    const ChainList b = chainsOf({ c.chain });
+    return c.merge == Merge::inside ? shapeMergingChain(a, b, testing::red(), c.point)
+                                    : shapeMergingChainReversed(a, b, testing::red(), c.point);
+}
+
+void expectMerged(const FillCase& c)
+{
+    SCOPED_TRACE(c.name);
+    std::optional<model::Shape> result;
+    try {
+        result = merged(c);
+    } catch (const std::exception& error) {
+        FAIL() << "refused: " << error.what();
+    }
+    ASSERT_EQ(result.has_value(), c.area.has_value());
+    if (result) {
+        EXPECT_NEAR(filledArea(*result), *c.area, 0.5);
+        EXPECT_EQ(result->paths.size(), c.paths);
+        EXPECT_EQ(result->color, testing::red());
+        EXPECT_FALSE(attachedInfo(*result));
+        EXPECT_TRUE(fills(*result, c.point));
+        EXPECT_EQ(pointsFilledOutsideTheKeptArea(c, *result), 0);
+    }
+}
+
 TEST(FillMerging, Results)
 {
     const FillCase cases[] = {
@@ -76,19 +126,84 @@ TEST(FillMerging, Results)
             { 50, 50 }, std::nullopt },
     };
     for (const auto& c : cases) {
+        expectMerged(c);
+    }
+}
+
+TEST(FillMerging, CutsAlongTheEdgesOfEarlierCuts)
+{
+    // The fill tool cuts one loop at a time, so a later loop often runs along an edge an earlier one left. The
+    // hole and the cut are one opening then, their shared stretch gone.
+    const std::vector<model::Path> squareWithHole { rectangle(-50, -50, 200, 200), rectangle(60, 40, 10, 10, false) };
+    const FillCase cases[] = {
+        { "a cut along the hole's bottom edge, on past its corner and down its side", Merge::removingInside,
+            squareWithHole, rectangle(60, 50, 20, 10), { 45, 45 }, 40000.0 - 300, 2 },
+        { "a cut along the hole's bottom edge from before its corner", Merge::removingInside, squareWithHole,
+            rectangle(50, 50, 20, 10), { 45, 45 }, 40000.0 - 300, 2 },
+        { "a cut sharing the hole's whole bottom edge", Merge::removingInside, squareWithHole,
+            rectangle(60, 50, 10, 10), { 45, 45 }, 40000.0 - 200, 2 },
+        { "a cut along part of the hole's bottom edge from its corner", Merge::removingInside, squareWithHole,
+            rectangle(60, 50, 4, 10), { 45, 45 }, 40000.0 - 140, 2 },
+        { "a cut along the middle of the hole's bottom edge", Merge::removingInside, squareWithHole,
+            rectangle(62, 50, 4, 10), { 45, 45 }, 40000.0 - 140, 2 },
+        { "a cut along the hole's bottom edge, past both its corners", Merge::removingInside, squareWithHole,
+            rectangle(55, 50, 20, 10), { 45, 45 }, 40000.0 - 300, 2 },
+        { "a cut along the hole's side, and on past its corner", Merge::removingInside, squareWithHole,
+            rectangle(70, 45, 10, 20), { 45, 45 }, 40000.0 - 300, 2 },
+        { "a cut beside the hole, sharing part of its side from the other corner", Merge::removingInside,
+            squareWithHole, rectangle(70, 35, 10, 10), { 45, 45 }, 40000.0 - 200, 2 },
+        { "a cut into a frame's corner, across its opening", Merge::removingInside,
+            { rectangle(40, 10, 60, 90), rectangle(50, 20, 40, 70, false) }, rectangle(70, 10, 30, 30), { 97.5, 97.5 },
+            2100.0 },
+        { "an opening inside another, sharing three sides", Merge::inside, { rectangle(40, 20, 10, 80) },
+            rectangle(40, 20, 10, 40), { 45, 45 }, 400.0 },
+        { "an opening inside another, sharing one side", Merge::inside, { rectangle(40, 20, 10, 80) },
+            rectangle(40, 30, 5, 40), { 45, 45 }, 200.0 },
+    };
+    for (const auto& c : cases) {
+        expectMerged(c);
+    }
+}
+
+// The fill tool's merges of the outlines above the point, one after another, smallest first: each cut runs along
+// edges the earlier ones left, partly or wholly, and loops of the region may share edges with each other.
+TEST(FillMerging, CutsOneAfterAnother)
+{
+    const struct {
+        const char* name;
+        std::vector<model::Path> region;
+        std::vector<model::Path> cuts;
+        Point point;
+        double area;
+    } cases[] = {
+        { "a rectangle along part of an earlier rectangle's edge", { rectangle(-50, -50, 200, 200) },
+            { rectangle(60, 40, 10, 10), rectangle(60, 50, 20, 10) }, { 45, 45 }, 40000.0 - 300 },
+        // The holes left by the first cuts share parts of their edges; the last cut runs along both.
+        { "rectangles side by side along parts of their edges", { rectangle(-10, -20, 130, 130) },
+            { rectangle(50, 0, 10, 40), rectangle(90, 50, 10, 40), rectangle(40, 10, 10, 50), rectangle(80, 50, 20, 30),
+                rectangle(10, 0, 40, 40) },
+            { 92.5, 37.5 }, 16900.0 - 2900 },
+        // The second cut runs along part of the frame's outline and part of its opening; the third along the
+        // outline it left.
+        { "a frame cut along its opening and its outline",
+            { rectangle(20, 20, 60, 60), rectangle(30, 30, 40, 40, false) },
+            { rectangle(30, 70, 50, 10), rectangle(0, 60, 30, 40) }, { 72.5, 47.5 }, 1300.0 },
+    };
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ChainList a = chainsOf(c.region);
-        const ChainList b = chainsOf({ c.chain });
-        const auto result = c.merge == Merge::inside ? shapeMergingChain(a, b, testing::red(), c.point)
-                                                     : shapeMergingChainReversed(a, b, testing::red(), c.point);
-        ASSERT_EQ(result.has_value(), c.area.has_value());
-        if (result) {
-            EXPECT_NEAR(filledArea(*result), *c.area, 0.5);
-            EXPECT_EQ(result->paths.size(), c.paths);
-            EXPECT_EQ(result->color, testing::red());
-            EXPECT_FALSE(attachedInfo(*result));
-            EXPECT_TRUE(fills(*result, c.point));
+        model::Shape region = makeShape(c.region, testing::red(), model::ShapeType::unknown);
+        for (const auto& cut : c.cuts) {
+            try {
+                const auto merged = shapeMergingChainReversed(
+                    info(region)->normalizedChains(), chainsOf({ cut }), testing::red(), c.point);
+                ASSERT_TRUE(merged);
+                region = makeShape(merged->paths, merged->color, model::ShapeType::unknown);
+            } catch (const std::exception& error) {
+                FAIL() << "refused: " << error.what() << " for the cut " << debugText(cut).toStdString();
+            }
         }
+        EXPECT_NEAR(filledArea(region), c.area, 0.5);
+        EXPECT_TRUE(fills(region, c.point));
     }
 }
 
@@ -135,13 +250,13 @@ TEST(ShapeSubtraction, Results)
             { rectangle(30, 30, 10, 10) }, true, { 10000 - 1600 }, { 2 } },
         { "corner bite", { rectangle(0, 0, 10, 10) }, { rectangle(5, 5, 10, 10) }, false, { 75 }, { 1 } },
         { "a copy of the shape", { circle(50, 50, 20) }, { circle(50, 50, 20) }, false, {}, {} },
-        // Running along the edge, the eraser crosses nothing: it becomes a hole that shares a stretch of the outline.
-        { "a notch along an edge", { rectangle(0, 0, 10, 10) }, { rectangle(0, 2, 4, 4) }, false, { 84 }, { 2 } },
+        // Running along the edge, the eraser crosses nothing: it becomes a hole that shares a stretch of the outline,
+        // and joined there, a notch in the outline.
+        { "a notch along an edge", { rectangle(0, 0, 10, 10) }, { rectangle(0, 2, 4, 4) }, false, { 84 }, { 1 } },
         // The stroke's outline runs along the triangle's diagonal edge and cuts across the other two: only the
         // corner beyond the stroke stays, nothing along the diagonal.
         { "a stroke back along an edge", { testing::polygon({ { 0, 0 }, { 20, 0 }, { 20, 20 } }) },
-            { testing::polygon({ { 0, 0 }, { 10, -5 }, { 25, 5 }, { 20, 20 } }) }, false, { 2.5 * 5 / 3 / 2 },
-            { 1 } },
+            { testing::polygon({ { 0, 0 }, { 10, -5 }, { 25, 5 }, { 20, 20 } }) }, false, { 2.5 * 5 / 3 / 2 }, { 1 } },
         { "a copy of a hole", { rectangle(0, 0, 100, 100), rectangle(20, 20, 10, 10, false) },
             { rectangle(20, 20, 10, 10) }, true, { 9900 }, { 2 } },
     };

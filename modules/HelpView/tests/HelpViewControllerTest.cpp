@@ -3,6 +3,7 @@
 #include <Common/LocalizedString.hpp>
 
 #include <platform/testing/ImageCompare.hpp>
+#include <platform/testing/KeyboardOwner.hpp>
 #include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/Animation.hpp>
 #include <platform/ui/NavigationController.hpp>
@@ -159,13 +160,24 @@ TEST_F(HelpViewControllerTest, EscapeClosesThePageAsSoonAsItShows)
         clock_.runUntilIdle();
         ASSERT_TRUE(loaded.wait(30000) && loaded.first().first().toBool()) << c.name;
         // The page takes the keyboard back once loaded, through the window system: the activation comes a moment
-        // later.
-        ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::focusWindow() != nullptr; }, 20000)) << c.name;
+        // later, unless another test's program has taken the keyboard meanwhile.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] {
+                return QGuiApplication::focusWindow() != nullptr || platform::testing::anotherProgramHasTheKeyboard();
+            },
+            20000))
+            << c.name;
+        if (QGuiApplication::focusWindow() == nullptr) {
+            ASSERT_TRUE(platform::testing::showActive(*help->view()->window())) << c.name;
+        }
         QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape);
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            clock_.runUntilIdle();
-            return root_->presentedViewController() == nullptr;
-        }, 20000)) << c.name;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                clock_.runUntilIdle();
+                return root_->presentedViewController() == nullptr;
+            },
+            20000))
+            << c.name;
         if (root_->presentedViewController() != nullptr) {
             root_->dismiss(false);
             clock_.runUntilIdle();

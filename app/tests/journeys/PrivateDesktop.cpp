@@ -52,11 +52,12 @@ PrivateDesktop::~PrivateDesktop()
 
 bool PrivateDesktop::startServer(QSize size)
 {
-    // The server picks a free display and writes its number on the descriptor given.
+    // The server picks a free display and writes its number on the descriptor given. Without -noreset it would
+    // reset whenever its last client leaves, refusing the next one meanwhile.
     server_.start(QStringLiteral("Xvfb"),
         { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
             QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()), QStringLiteral("-nolisten"),
-            QStringLiteral("tcp"), QStringLiteral("+extension"), QStringLiteral("GLX") });
+            QStringLiteral("tcp"), QStringLiteral("+extension"), QStringLiteral("GLX"), QStringLiteral("-noreset") });
     QByteArray number;
     const QDeadlineTimer deadline(std::chrono::minutes(1));
     while (!number.contains('\n') && server_.state() != QProcess::NotRunning && !deadline.hasExpired()) {

@@ -126,14 +126,6 @@ void expectPages(std::vector<Expected>& expected, const model::ComposedElement& 
     }
 }
 
-QRect partOf(const QImage& picture, const QRectF& fractions)
-{
-    return QRectF(fractions.x() * picture.width(), fractions.y() * picture.height(),
-               fractions.width() * picture.width(), fractions.height() * picture.height())
-               .toRect()
-        & picture.rect();
-}
-
 // The share of an area's pixels within `distance` of a colour.
 double shareNear(const QImage& picture, const QRect& area, const QColor& color, double distance)
 {

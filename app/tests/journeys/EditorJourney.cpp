@@ -425,14 +425,6 @@ constexpr FrameTolerance sameCanvas { 3, 10 };
     return picturesAlike(compositionOnCanvas(editor), expected, sameCanvas, name);
 }
 
-QRect partOfPicture(const QImage& picture, const QRectF& fractions)
-{
-    return QRectF(fractions.x() * picture.width(), fractions.y() * picture.height(),
-               fractions.width() * picture.width(), fractions.height() * picture.height())
-               .toRect()
-        & picture.rect();
-}
-
 } // namespace
 
 bool deleteAndRestoreSelectedLayer(
@@ -445,7 +437,7 @@ bool deleteAndRestoreSelectedLayer(
     }
     const auto shown = [&] {
         const QImage canvas = compositionOnCanvas(editor);
-        return !canvas.isNull() && deltaE(meanColor(canvas, partOfPicture(canvas, area)), color) < 15;
+        return !canvas.isNull() && deltaE(meanColor(canvas, partOf(canvas, area)), color) < 15;
     };
     if (!waitFor(shown)) {
         ADD_FAILURE() << "the canvas never draws the selected layer's " << color.name().toStdString()

@@ -150,9 +150,9 @@ namespace {
 
 // The keys of the translations that tell of a failure: the failure titles and every message of something that
 // could not be done. Notices (no camera, another instance running) are none: shown as a failure, their title tells.
-const QRegularExpression failureKeys(QStringLiteral(
-    R"(^(alert\.failure\.title|migration\.alert\.title|privacy\.permission-(failure|denied)\.title)$)"
-    R"(|failure\.message$|unreadable\.message$|missing-element\.message$|not-writable\.message$)"));
+const QRegularExpression failureKeys(
+    QStringLiteral(R"(^(alert\.failure\.title|migration\.alert\.title|privacy\.permission-(failure|denied)\.title)$)"
+                   R"(|failure\.message$|unreadable\.message$|missing-element\.message$|not-writable\.message$)"));
 
 } // namespace
 
@@ -184,7 +184,8 @@ bool FailureAlertWatch::isFailure(const AlertLog::Alert& alert) const
 {
     for (const QString& text : { alert.title, alert.text, alert.informativeText }) {
         const QStringList keys = english_.keysOf(text);
-        if (std::any_of(keys.begin(), keys.end(), [](const QString& key) { return failureKeys.match(key).hasMatch(); })) {
+        if (std::any_of(
+                keys.begin(), keys.end(), [](const QString& key) { return failureKeys.match(key).hasMatch(); })) {
             return true;
         }
     }
@@ -286,9 +287,8 @@ std::unique_ptr<QObject> answerNextFileDialog(const QString& path)
             return;
         }
         const auto accepts = buttons->buttons();
-        const auto accept = std::find_if(accepts.begin(), accepts.end(), [buttons](QAbstractButton* button) {
-            return buttons->buttonRole(button) == QDialogButtonBox::AcceptRole;
-        });
+        const auto accept = std::find_if(accepts.begin(), accepts.end(),
+            [buttons](QAbstractButton* button) { return buttons->buttonRole(button) == QDialogButtonBox::AcceptRole; });
         if (accept == accepts.end() || !(*accept)->isEnabled()) {
             return;
         }
@@ -352,8 +352,8 @@ void expectCanvasesIn(QWidget& window, const QImage& picture)
         int alike = 0;
         for (int row = 0; row < grid; ++row) {
             for (int column = 0; column < grid; ++column) {
-                const QPoint inCanvas((2 * column + 1) * canvas->width() / (2 * grid),
-                    (2 * row + 1) * canvas->height() / (2 * grid));
+                const QPoint inCanvas(
+                    (2 * column + 1) * canvas->width() / (2 * grid), (2 * row + 1) * canvas->height() / (2 * grid));
                 const QPoint inWindow = canvas->mapTo(&window, inCanvas);
                 if (window.childAt(inWindow) != canvas || !picture.rect().contains(inWindow)) {
                     continue;
@@ -505,14 +505,14 @@ void RunningJourneyApp::clickAddOption(composer_view::ChooserTableViewController
 
 std::string kindOf(const model::ComposableElementWrapper& element)
 {
-    return element.isCameraElement() ? "camera"
-        : element.isVideoElement()   ? "movie"
-        : element.isImageElement()   ? "picture"
-        : element.isPDFElement()     ? "PDF"
-        : element.isTextElement()    ? "text"
+    return element.isCameraElement()  ? "camera"
+        : element.isVideoElement()    ? "movie"
+        : element.isImageElement()    ? "picture"
+        : element.isPDFElement()      ? "PDF"
+        : element.isTextElement()     ? "text"
         : element.isDrawingSequence() ? "drawing"
-        : element.isComposition()    ? "nested project"
-                                     : "other";
+        : element.isComposition()     ? "nested project"
+                                      : "other";
 }
 
 namespace {
@@ -541,6 +541,14 @@ double deltaE(const QColor& first, const QColor& second)
     const auto a = lab(first);
     const auto b = lab(second);
     return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+}
+
+QRect partOf(const QImage& picture, const QRectF& fractions)
+{
+    return QRectF(fractions.x() * picture.width(), fractions.y() * picture.height(),
+               fractions.width() * picture.width(), fractions.height() * picture.height())
+               .toRect()
+        & picture.rect();
 }
 
 QColor meanColor(const QImage& image, const QRect& area)

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QImage>
 #include <QObject>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -207,6 +208,8 @@ private:
 
 // Colours in CIE L*a*b* (D65) and the distance between them (CIE76).
 [[nodiscard]] double deltaE(const QColor& first, const QColor& second);
+// An area given in fractions of a picture, in its pixels.
+[[nodiscard]] QRect partOf(const QImage& picture, const QRectF& fractions);
 // The mean colour of a rectangle of a picture.
 [[nodiscard]] QColor meanColor(const QImage& image, const QRect& area);
 

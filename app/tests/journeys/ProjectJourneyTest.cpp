@@ -170,15 +170,6 @@ struct ProjectPictures {
     }
 };
 
-// An area given in fractions of the picture, in its pixels.
-QRect partOf(const QImage& picture, const QRectF& fractions)
-{
-    return QRectF(fractions.x() * picture.width(), fractions.y() * picture.height(),
-               fractions.width() * picture.width(), fractions.height() * picture.height())
-               .toRect()
-        & picture.rect();
-}
-
 // Pixels within `distance` of a colour in an area given in fractions of the picture.
 int pixelsNear(const QImage& picture, const QRectF& fractions, const QColor& color, double distance)
 {

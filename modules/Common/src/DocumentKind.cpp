@@ -19,7 +19,9 @@ bool startsAsPictureOrMovie(const QByteArray& head)
 {
     static const QByteArray leadingSignatures[] = {
         QByteArray("\xFF\xD8\xFF", 3), // JPEG
-        QByteArray("\x89PNG\r\n\x1A\n", 8), QByteArray("GIF87a"), QByteArray("GIF89a"),
+        QByteArray("\x89PNG\r\n\x1A\n", 8), // PNG
+        QByteArray("GIF87a"), // GIF
+        QByteArray("GIF89a"), // GIF
         QByteArray("\x1A\x45\xDF\xA3", 4), // Matroska and WebM
     };
     for (const QByteArray& signature : leadingSignatures) {

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -62,11 +63,14 @@ public:
     {
         QImage image(40, 30, QImage::Format_RGB32);
         image.fill(Qt::red);
-        if (!description.isEmpty()) {
-            image.setText(QStringLiteral("Description"), description);
-        }
         const QString path = folder_.filePath(name);
-        EXPECT_TRUE(image.save(path, format)) << path.toStdString();
+        {
+            QImageWriter writer(path, format);
+            if (!description.isEmpty()) {
+                writer.setText(QStringLiteral("Description"), description);
+            }
+            EXPECT_TRUE(writer.write(image)) << path.toStdString();
+        }
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.read(1024).contains(description.toUtf8()))
             << path.toStdString() << ": the description is in the first kilobyte";

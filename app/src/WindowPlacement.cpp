@@ -19,6 +19,8 @@ constexpr quint32 placementMagic = 0x706c6163; // "plac"
 // Version 1 kept no frame.
 constexpr quint16 placementVersionWithoutFrame = 1;
 constexpr quint16 placementVersion = 2;
+// No window reaches further: a saved place beyond it is damaged.
+constexpr int placementReach = QWIDGETSIZE_MAX;
 
 qint64 overlapArea(const QRect& one, const QRect& other)
 {
@@ -38,6 +40,26 @@ QList<QRect> screensAvailableAreas()
         }
     }
     return areas;
+}
+
+// A saved frame with a negative side, or one that leaves no room for a client on any screen, is damaged.
+bool isPlausibleFrame(const QMargins& frame, const QList<QRect>& availableAreas)
+{
+    if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0) {
+        return false;
+    }
+    // In 64 bits: the sides may be anything up to the largest int.
+    const qint64 width = qint64(frame.left()) + frame.right() + 1;
+    const qint64 height = qint64(frame.top()) + frame.bottom() + 1;
+    return availableAreas.isEmpty()
+        || std::any_of(availableAreas.cbegin(), availableAreas.cend(),
+            [&](const QRect& area) { return width <= area.width() && height <= area.height(); });
+}
+
+// Where a span of `length` starting at `start` goes between `first` and `last`: the start wins when it is longer.
+int boundedStart(int start, int length, int first, int last)
+{
+    return std::max(first, std::min(start, last - length + 1));
 }
 
 // The frame the window manager drew; nothing while the window is not framed.
@@ -123,10 +145,15 @@ bool restorePlacement(QWidget& window, const QByteArray& saved)
         stream >> frame;
     }
     if (stream.status() != QDataStream::Ok || magic != placementMagic
-        || (version != placementVersion && version != placementVersionWithoutFrame) || !normal.isValid()) {
+        || (version != placementVersion && version != placementVersionWithoutFrame) || !normal.isValid()
+        || !QRect(-placementReach, -placementReach, 2 * placementReach, 2 * placementReach).contains(normal)) {
         return false;
     }
-    window.setGeometry(fittedPlacement(normal, frame, screensAvailableAreas()));
+    const QList<QRect> areas = screensAvailableAreas();
+    if (!isPlausibleFrame(frame, areas)) {
+        frame = expectedFrame;
+    }
+    window.setGeometry(fittedPlacement(normal, frame, areas));
     if (maximised) {
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
     }
@@ -165,8 +192,8 @@ QRect fittedPlacement(const QRect& saved, const QMargins& frame, const QList<QRe
     // Never smaller than the frame itself, whatever the screen.
     const QSize smallest(frame.left() + frame.right() + 1, frame.top() + frame.bottom() + 1);
     QRect fitted(framed.topLeft(), framed.size().boundedTo(area.size()).expandedTo(smallest));
-    fitted.moveLeft(std::clamp(fitted.left(), area.left(), area.right() - fitted.width() + 1));
-    fitted.moveTop(std::clamp(fitted.top(), area.top(), area.bottom() - fitted.height() + 1));
+    fitted.moveLeft(boundedStart(fitted.left(), fitted.width(), area.left(), area.right()));
+    fitted.moveTop(boundedStart(fitted.top(), fitted.height(), area.top(), area.bottom()));
     return fitted.marginsRemoved(frame);
 }
 

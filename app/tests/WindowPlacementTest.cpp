@@ -9,8 +9,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 namespace {
+
+// A place as savedPlacement writes it, or without a frame as an earlier build wrote it.
+QByteArray placementBytes(const QRect& normal, const std::optional<QMargins>& frame)
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.setVersion(QDataStream::Qt_6_0);
+    stream << quint32(0x706c6163) << quint16(frame ? 2 : 1) << normal << false;
+    if (frame) {
+        stream << *frame;
+    }
+    return bytes;
+}
 
 TEST(WindowPlacement, AWindowIsFittedWithItsFrameOntoTheScreensThereAreNow)
 {
@@ -26,6 +41,8 @@ TEST(WindowPlacement, AWindowIsFittedWithItsFrameOntoTheScreensThereAreNow)
         QMargins frame;
         QList<QRect> areas;
         QRect fitted;
+        // No screen holds a frame larger than itself.
+        bool framedOnScreen = true;
     };
     const std::vector<Case> cases {
         { "where it was, at the screen's top", QRect(13, 7, 700, 500), none, { primary }, QRect(13, 7, 700, 500) },
@@ -52,11 +69,15 @@ TEST(WindowPlacement, AWindowIsFittedWithItsFrameOntoTheScreensThereAreNow)
             QRect(4, 58, 1024, 706) },
         { "framed, onto the screen it lies most on", QRect(1900, 100, 700, 500), QMargins(40, 30, 4, 4),
             { primary, right }, QRect(1960, 100, 700, 500) },
+        { "a frame taller than the screen keeps its top on it", QRect(100, 1200, 700, 500), QMargins(10, 1100, 10, 10),
+            { primary }, QRect(100, 1100, 700, 1), false },
+        { "a frame wider than the screen keeps its left on it", QRect(1500, 100, 700, 500), QMargins(1000, 30, 1000, 4),
+            { primary }, QRect(1000, 100, 1, 500), false },
     };
     for (const Case& placementCase : cases) {
         const QRect fitted = app::fittedPlacement(placementCase.saved, placementCase.frame, placementCase.areas);
         EXPECT_EQ(fitted, placementCase.fitted) << placementCase.name;
-        if (!placementCase.areas.isEmpty()) {
+        if (!placementCase.areas.isEmpty() && placementCase.framedOnScreen) {
             EXPECT_TRUE(std::any_of(placementCase.areas.cbegin(), placementCase.areas.cend(),
                 [&](const QRect& area) { return area.contains(fitted.marginsAdded(placementCase.frame)); }))
                 << placementCase.name << ": the title bar and the borders are on a screen";
@@ -89,22 +110,31 @@ TEST(WindowPlacement, TheFirstSizeLeavesRoomForTheFrameOnTheScreen)
 }
 
 // The place of the last run comes back with its own frame, so a window kept at the screen's very top stays there;
-// a place kept by an earlier build, without its frame, is fitted with the frame a window manager is expected to draw.
+// a place kept by an earlier build, without its frame, or with a frame no window manager drew (damaged settings),
+// is fitted with the frame a window manager is expected to draw.
 TEST(WindowPlacement, ARestoredPlaceIsFittedWithTheFrameItHadOrTheExpectedOne)
 {
     QWidget window;
-    window.setGeometry(0, 0, 700, 500);
-    const QByteArray withoutFrame = [] {
-        QByteArray bytes;
-        QDataStream stream(&bytes, QIODevice::WriteOnly);
-        stream.setVersion(QDataStream::Qt_6_0);
-        stream << quint32(0x706c6163) << quint16(1) << QRect(0, 0, 700, 500) << false;
-        return bytes;
-    }();
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    ASSERT_TRUE(app::restorePlacement(window, withoutFrame));
-    EXPECT_EQ(window.geometry(),
-        QRect(area.left() + app::expectedFrame.left(), area.top() + app::expectedFrame.top(), 700, 500));
+    const QRect normal(0, 0, 700, 500);
+    const int largest = std::numeric_limits<int>::max();
+    const struct {
+        const char* name;
+        std::optional<QMargins> frame;
+    } expectedFrameCases[] = {
+        { "without a frame", std::nullopt },
+        { "a frame taller than the screen", QMargins(8, 100'000, 8, 8) },
+        { "a frame wider than the screen", QMargins(100'000, 40, 100'000, 8) },
+        { "a frame of the largest sides", QMargins(largest, largest, largest, largest) },
+        { "a frame with a negative side", QMargins(-200, 40, 8, 8) },
+    };
+    for (const auto& placementCase : expectedFrameCases) {
+        window.setGeometry(normal);
+        ASSERT_TRUE(app::restorePlacement(window, placementBytes(normal, placementCase.frame))) << placementCase.name;
+        EXPECT_EQ(window.geometry(),
+            QRect(area.left() + app::expectedFrame.left(), area.top() + app::expectedFrame.top(), 700, 500))
+            << placementCase.name;
+    }
 
     // Unframed here (no window manager): the place is given back as it was.
     window.setGeometry(QRect(area.topLeft(), QSize(600, 400)));
@@ -121,7 +151,10 @@ TEST(WindowPlacement, BytesThatHoldNoPlaceChangeNothing)
     window.setGeometry(10, 20, 300, 200);
     QByteArray truncated = app::savedPlacement(window);
     truncated.chop(4);
-    for (const QByteArray& bytes : { QByteArray(), QByteArray("not a place"), window.saveGeometry(), truncated }) {
+    const QByteArray beyondCoordinates
+        = placementBytes(QRect(std::numeric_limits<int>::max() - 699, 0, 700, 500), app::expectedFrame);
+    for (const QByteArray& bytes :
+        { QByteArray(), QByteArray("not a place"), window.saveGeometry(), truncated, beyondCoordinates }) {
         EXPECT_FALSE(app::restorePlacement(window, bytes));
         EXPECT_EQ(window.geometry(), QRect(10, 20, 300, 200));
         EXPECT_FALSE(window.isMaximized());

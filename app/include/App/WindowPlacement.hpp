@@ -19,8 +19,8 @@ inline constexpr QMargins expectedFrame { 8, 40, 8, 8 };
 [[nodiscard]] QByteArray savedPlacement(const QWidget& window);
 
 // Gives the window back a place saved by savedPlacement before it shows, fitted with its frame (the expected one
-// for a place saved without) to the screens there are now. False, leaving the window as it is, when `saved`
-// holds no place.
+// for a place saved without, or with a frame no screen could hold) to the screens there are now. False, leaving
+// the window as it is, when `saved` holds no place.
 bool restorePlacement(QWidget& window, const QByteArray& saved);
 
 // The size a window without a saved place first gets: `preferred`, made smaller where it would not fit together
@@ -37,8 +37,8 @@ void refitWhenFramed(QWidget& window);
 
 // Where a window whose client area was at `saved`, framed by `frame`, goes on screens whose usable areas are
 // `availableAreas` (the primary one first): where it was when client and frame fit on the screen they lie most
-// on, otherwise moved and if need be shrunk onto it; onto the first screen when they lie on none. The client area
-// is given. Unchanged when there are no screens.
+// on, otherwise moved and if need be shrunk onto it; onto the first screen when they lie on none. A frame larger
+// than the screen keeps its top-left corner on it. The client area is given. Unchanged when there are no screens.
 [[nodiscard]] QRect fittedPlacement(const QRect& saved, const QMargins& frame, const QList<QRect>& availableAreas);
 
 } // namespace app

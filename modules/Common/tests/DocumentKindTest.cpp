@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageWriter>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -57,12 +58,22 @@ public:
         return path;
     }
 
-    QString picture(const QString& name, const char* format) const
+    // With a description, which the writers put into the file's leading metadata (a JPEG comment, a PNG text).
+    QString picture(const QString& name, const char* format, const QString& description = {}) const
     {
         QImage image(40, 30, QImage::Format_RGB32);
         image.fill(Qt::red);
         const QString path = folder_.filePath(name);
-        EXPECT_TRUE(image.save(path, format)) << path.toStdString();
+        {
+            QImageWriter writer(path, format);
+            if (!description.isEmpty()) {
+                writer.setText(QStringLiteral("Description"), description);
+            }
+            EXPECT_TRUE(writer.write(image)) << path.toStdString();
+        }
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.read(1024).contains(description.toUtf8()))
+            << path.toStdString() << ": the description is in the first kilobyte";
         return path;
     }
 
@@ -123,11 +134,17 @@ TEST(DocumentKindTest, TheFilesContentsDecideNotItsName)
         { "movie named like a PDF", files.movie("clip.pdf"), DocumentKind::movie },
         { "picture", files.picture("picture.png", "PNG"), DocumentKind::picture },
         { "picture named like a movie", files.picture("picture.mov", "JPEG"), DocumentKind::picture },
+        { "JPEG whose metadata mentions a PDF", files.picture("export.jpg", "JPEG", "from %PDF-1.7 page 2"),
+            DocumentKind::picture },
+        { "PNG whose metadata mentions a PDF", files.picture("export.png", "PNG", "from %PDF-1.7 page 2"),
+            DocumentKind::picture },
         { "PDF of text", files.textPdf("text.pdf"), DocumentKind::pdf },
         { "PDF of scanned pages", files.scannedPdf("scan.pdf"), DocumentKind::pdf },
         { "PDF of scanned pages named like a movie", files.scannedPdf("scan.mp4"), DocumentKind::pdf },
         { "PDF of scanned pages named like a picture", files.scannedPdf("scan.jpg"), DocumentKind::pdf },
         { "PDF behind a line of spaces", files.bytes("spaced.pdf", QByteArray(500, ' ') + '\n' + scanned), DocumentKind::pdf },
+        { "PDF behind a mail header", files.bytes("mailed.pdf", "Content-Type: application/pdf\r\n\r\n" + scanned),
+            DocumentKind::pdf },
         { "drawing-product document", files.zip("drawing.fn", false), DocumentKind::drawingDocument },
         { "disguised drawing-product document", files.zip("disguised.fn", true), DocumentKind::drawingDocument },
         { "text named like a PDF", files.bytes("notes.pdf", "nothing to add"), std::nullopt },

@@ -1,6 +1,7 @@
 #include "PackageArchives.hpp"
 
 #include <CoreDataModel/FontDescriptorCoding.hpp>
+#include <Corvale/CorvaleErrors.hpp>
 #include <DictionaryRepresentable/LayerClipboard.hpp>
 #include <FontAtlas/FontAtlasCoding.hpp>
 #include <RenderingModel/BezierPathObject.hpp>
@@ -77,7 +78,11 @@ std::optional<std::map<QString, QString>> stringMap(const QByteArray& bytes)
         if (value.asString() == nullptr) {
             return std::nullopt;
         }
-        map[*key.asString()] = *value.asString();
+        // Which of two entries is meant for the key cannot be told.
+        if (!map.emplace(*key.asString(), *value.asString()).second) {
+            throw CorvaleImportException(
+                CorvaleImportError::packageRejected, "the map names " + key.asString()->toStdString() + " twice");
+        }
     }
     return map;
 }

@@ -20,7 +20,8 @@ namespace corvale::package_archives {
 [[nodiscard]] std::optional<platform::archive::ObjectDictionary> stringKeyedDictionary(
     const QByteArray& bytes, const platform::archive::ClassSet& allowed);
 
-// An archive of a dictionary from strings to strings, and back; none when the root is anything else.
+// An archive of a dictionary from strings to strings, and back; none when the root is anything else. Reading
+// throws CorvaleImportException(packageRejected) for a key that repeats.
 [[nodiscard]] QByteArray archivedStringMap(const std::map<QString, QString>& map);
 [[nodiscard]] std::optional<std::map<QString, QString>> stringMap(const QByteArray& bytes);
 

@@ -74,7 +74,8 @@ std::shared_ptr<platform::files::ZipReader> openArchive(const QString& path)
     }
 }
 
-// Every entry but the map and the data entries under the name without its extension.
+// Every entry but the map and the data entries under the name without its extension; two entries of one such
+// name ("<uuid>.jpg" and "<uuid>.png") are refused.
 std::map<QString, QString> builtAssetMap(const std::map<QString, ZipEntry>& entries)
 {
     std::map<QString, QString> map;
@@ -84,8 +85,14 @@ std::map<QString, QString> builtAssetMap(const std::map<QString, ZipEntry>& entr
             continue;
         }
         const QString extension = names::pathExtension(name);
-        map[extension.isEmpty() && !name.endsWith(QLatin1Char('.')) ? name : name.left(name.size() - extension.size() - 1)]
-            = name;
+        const QString key = extension.isEmpty() && !name.endsWith(QLatin1Char('.'))
+            ? name
+            : name.left(name.size() - extension.size() - 1);
+        // Which of the two is meant cannot be told.
+        if (const auto [taken, added] = map.emplace(key, name); !added) {
+            throw CorvaleImportException(CorvaleImportError::packageRejected,
+                "entries " + taken->second.toStdString() + " and " + name.toStdString() + " for one item");
+        }
     }
     return map;
 }

@@ -298,6 +298,12 @@ TEST_F(Import, HostilePackagesAreRefusedWithNothingWrittenOutside)
     }
     QByteArray cut = rawZip(base);
     cut.chop(30);
+    namespace archive = platform::archive;
+    const auto archived = [](const QString& name) { return archive::ArchiveObject::string(name); };
+    archive::ObjectDictionary imageMappedTwice;
+    imageMappedTwice.entries = { { archived(text(imageId)), archived("pic.png") },
+        { archived(text(drawingId)), archived(text(drawingId)) }, { archived(text(imageId)), archived("other.png") } };
+    const QByteArray picture = pngBytes(greyPattern(7));
     const struct {
         const char* name;
         QByteArray bytes;
@@ -314,6 +320,15 @@ TEST_F(Import, HostilePackagesAreRefusedWithNothingWrittenOutside)
         { "a media name twice", rawZip(changed({}, { entry("pic.png", pngBytes(greyPattern(8))) })),
             CorvaleImportError::packageRejected },
         { "the document entry twice", rawZip(changed({}, { entry("zqcy2.data", base.at(0).content) })),
+            CorvaleImportError::packageRejected },
+        { "an item twice in the map",
+            rawZip(
+                changed({ { "map.data", archive::archivedData(archive::ArchiveObject::dictionary(imageMappedTwice)) } },
+                    { entry("other.png", picture) })),
+            CorvaleImportError::packageRejected },
+        { "an item as a JPEG and a PNG without a map",
+            rawZip(changed({ { "map.data", std::nullopt }, { "pic.png", std::nullopt } },
+                { entry(text(imageId) + ".jpg", picture), entry(text(imageId) + ".png", picture) })),
             CorvaleImportError::packageRejected },
     };
     for (const auto& test : cases) {

@@ -15,6 +15,7 @@
 
 #include <iostream>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace fennic_import {
@@ -112,15 +113,22 @@ std::shared_ptr<const FennicCanvasClip> readDocument(const QString& path)
         }
         throw FennicImportManagerException(FennicImportManagerError::createArchiveFailed, error.what());
     }
-    std::map<QString, platform::files::ZipEntry> entries;
+    std::optional<platform::files::ZipEntry> dataEntry;
     for (const auto& entry : archive->entries()) {
-        entries[entry.name] = entry;
+        if (entry.name != dataEntryName) {
+            continue;
+        }
+        // Which of two data entries is meant cannot be told.
+        if (dataEntry) {
+            throw FennicImportManagerException(
+                FennicImportManagerError::createArchiveFailed, "two entries named " + dataEntryName.toStdString());
+        }
+        dataEntry = entry;
     }
-    const auto dataEntry = entries.find(dataEntryName);
-    if (dataEntry == entries.end()) {
+    if (!dataEntry) {
         throw FennicImportManagerException(FennicImportManagerError::dataEntryNotFound);
     }
-    const QByteArray data = archive->readAll(dataEntry->second);
+    const QByteArray data = archive->readAll(*dataEntry);
     std::cout << "byte count = " << data.size() << std::endl;
     return unarchiveCanvasClip(data, true);
 }

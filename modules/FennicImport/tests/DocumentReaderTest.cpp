@@ -1,5 +1,6 @@
 #include "DecodedFixture.hpp"
 #include "DocumentFiles.hpp"
+#include "RawZip.hpp"
 #include "TestArchives.hpp"
 
 #include <FennicImport/FennicDocumentReader.hpp>
@@ -85,9 +86,30 @@ TEST_F(FennicDocumentReader, FirstWordsAreRepairedInMemoryAndFilesStayAsTheyWere
 
 TEST_F(FennicDocumentReader, ArchivesWithoutADocumentAreRefused)
 {
-    const QString path = folder.filePath("other.zip");
-    writeZip(path, { { "plumo.data/inner", "x" }, { "document.json", "{}" } });
-    EXPECT_EQ(importError([&] { static_cast<void>(readDocument(path)); }), FennicImportManagerError::dataEntryNotFound);
+    const auto entry = [](const char* name, const QByteArray& content) {
+        platform::files::testing::RawZipEntry made;
+        made.name = name;
+        made.content = content;
+        return made;
+    };
+    const struct {
+        const char* name;
+        std::vector<platform::files::testing::RawZipEntry> entries;
+        FennicImportManagerError error;
+    } archives[] = {
+        { "no data entry", { entry("plumo.data/inner", "x"), entry("document.json", "{}") },
+            FennicImportManagerError::dataEntryNotFound },
+        // Which one is meant cannot be told.
+        { "two data entries",
+            { entry("plumo.data", documentArchive({ imageClip("A") })),
+                entry("plumo.data", documentArchive({ imageClip("B") })) },
+            FennicImportManagerError::createArchiveFailed },
+    };
+    for (const auto& row : archives) {
+        const QString path = folder.filePath(QString::fromUtf8(row.name) + ".zip");
+        writeFile(path, platform::files::testing::rawZip(row.entries));
+        EXPECT_EQ(importError([&] { static_cast<void>(readDocument(path)); }), row.error) << row.name;
+    }
 
     const struct {
         const char* name;

@@ -139,25 +139,12 @@ TEST_F(CompositionDocumentRecords, StoredValuesOutsideTheirCasesOrBoundsFailTheR
             ManagedModelError::cameraPositionInvalid },
         { "capture type 3", [this] { record()->setValue("captureType", std::int64_t { 3 }); },
             ManagedModelError::captureTypeInvalid },
-        { "canvas of 1e308 by 1e308",
-            [&canvas] {
-                canvas({ 0, 0, 1e308, 1e308 });
-            },
+        { "canvas of 1e308 by 1e308", [&canvas] { canvas({ 0, 0, 1e308, 1e308 }); },
             ManagedModelError::elementDocumentInvalid },
-        { "canvas of 0 by 0",
-            [&canvas] {
-                canvas({ 0, 0, 0, 0 });
-            },
+        { "canvas of 0 by 0", [&canvas] { canvas({ 0, 0, 0, 0 }); }, ManagedModelError::elementDocumentInvalid },
+        { "canvas NaN wide", [&canvas] { canvas({ 0, 0, std::nan(""), 100 }); },
             ManagedModelError::elementDocumentInvalid },
-        { "canvas NaN wide",
-            [&canvas] {
-                canvas({ 0, 0, std::nan(""), 100 });
-            },
-            ManagedModelError::elementDocumentInvalid },
-        { "canvas at infinity",
-            [&canvas] {
-                canvas({ inf, 0, 100, 100 });
-            },
+        { "canvas at infinity", [&canvas] { canvas({ inf, 0, 100, 100 }); },
             ManagedModelError::elementDocumentInvalid },
     };
     for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 #include "EditorStage.hpp"
 
 #include <ComposerView/ApplicationLifecycle.hpp>
+#include <ComposerView/ComposerCanvasViewManager.hpp>
 #include <ComposerView/ProjectSaving.hpp>
 
 #include <Common/Names.hpp>

@@ -1,6 +1,7 @@
 #include <ComposerView/ComposerCanvasViewManager.hpp>
 
 #include <Camera/Camera.hpp>
+#include <Model/CompositionViewBounds.hpp>
 #include <Worker/DocumentEdits.hpp>
 #include <Worker/ElementGeometry.hpp>
 #include <Worker/FrameRenderer.hpp>
@@ -46,8 +47,12 @@ std::optional<ComposerState> noState()
 // gesture's location. View points are canvas points times the fit factor (renderScale) and the view scale.
 model::CompositionDocument zoomed(const PanZoomToolState& tool, double pinch, QPointF location)
 {
-    // Beyond the largest scale the project would be saved with a view no reader takes back.
-    const double scale = std::min(pinch * tool.startViewScale, model::CompositionDocument::largestViewScale);
+    // The zoom keeps to the views a project reopens with. Out of them a wheel's notches, which multiply without end,
+    // take the scale to 0 and the centre below, which divides by it, to infinity.
+    using Bounds = model::CompositionViewBounds;
+    const double pinched = pinch * tool.startViewScale;
+    const double scale
+        = std::isnan(pinched) ? tool.startViewScale : std::clamp(pinched, Bounds::smallestScale, Bounds::largestScale);
     const double k = 1 / (scale * tool.renderScale);
     model::CompositionDocument document = tool.document;
     document.viewScale = scale;

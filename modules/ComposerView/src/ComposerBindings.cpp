@@ -272,13 +272,6 @@ void ComposerViewController::captureAfterHidingChooser()
     });
 }
 
-void ComposerViewController::goBack()
-{
-    if (auto* navigation = navigationController()) {
-        navigation->popViewController(true);
-    }
-}
-
 void ComposerViewController::sendUndoOperation(UndoOperation operation)
 {
     if (!projectLockManager_ || projectLockManager_->alertIfLocked()) {

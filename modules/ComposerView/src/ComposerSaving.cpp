@@ -160,6 +160,40 @@ void ComposerViewController::resumeAfterReload()
     viewModel_->undoSubject().onNext(UndoOperation::pulse);
 }
 
+void ComposerViewController::goBack()
+{
+    auto* navigation = navigationController();
+    if (navigation == nullptr || isSavingToLeave_) {
+        return;
+    }
+    if (isProjectTemporary_) {
+        navigation->popViewController(true);
+        return;
+    }
+    // Saved before the editor goes: a failure is told while the edit is still here to retry or export.
+    isSavingToLeave_ = true;
+    const model::CompositionDocument document = viewModel_->document();
+    const auto weak = weak_from_this();
+    saveProject(document, storeIdentifier_, true, savingServices.resolved())
+        .then([weak, document](const std::optional<QString>& failure) {
+            const auto self = lockEditor(weak);
+            if (!self) {
+                return;
+            }
+            self->isSavingToLeave_ = false;
+            if (failure) {
+                self->showSaveFailure(*failure);
+                return;
+            }
+            auto* navigation = self->navigationController();
+            if (navigation == nullptr || self->hasLeft_ || navigation->topViewController() != self.get()) {
+                return;
+            }
+            self->savedForLeaving_ = document;
+            navigation->popViewController(true);
+        });
+}
+
 bool ComposerViewController::isLeaving() const
 {
     auto* navigation = navigationController();
@@ -208,7 +242,10 @@ void ComposerViewController::saveOnLeave()
         }
         return;
     }
-    // Leaving: the alert goes over whatever the window shows next.
+    if (savedForLeaving_ == document) {
+        return;
+    }
+    // Left another way than Back, or edited while Back saved: the alert goes over whatever the window shows next.
     QPointer<QWidget> window = view()->window();
     saveProject(document, storeIdentifier_, true, services).then([window](const std::optional<QString>& failure) {
         if (failure && window) {

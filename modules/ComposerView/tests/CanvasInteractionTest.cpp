@@ -7,6 +7,7 @@
 #include <CoreDataModel/ValueTransformers.hpp>
 #include <DemoOverlayView/DemoOverlayView.hpp>
 #include <Model/CameraElement.hpp>
+#include <Model/CompositionViewBounds.hpp>
 #include <PersistentStore/PersistentStore.hpp>
 #include <PersistentStore/RecordInputs.hpp>
 #include <Worker/DocumentEdits.hpp>
@@ -331,24 +332,47 @@ TEST(CanvasPanTest, ThePanFollowsTheMirrorOfTheFrontCamera)
     }
 }
 
+// A store of its own in a temporary folder, holding the project as the gallery would store it.
+struct SandboxedProject {
+    explicit SandboxedProject(model::CompositionDocument& document)
+        : store(configuration(folder.path()))
+        , id(inserted(document))
+    {
+    }
+
+    static persistent_store::PersistentStoreConfiguration configuration(const QString& folder)
+    {
+        persistent_store::PersistentStoreConfiguration made;
+        made.applicationSupportDirectory = folder;
+        made.transformers = core_data_model::valueTransformers();
+        made.clipboardLayerUuid = [] { return std::optional<QString>(); };
+        return made;
+    }
+
+    model::PersistentStoreId inserted(model::CompositionDocument& document)
+    {
+        persistent_store::RecordCreationInputs inputs;
+        for (const auto& layer : document.composition.composedElements) {
+            inputs.dataLocators.emplace(
+                layer.element.id(), model::DataLocator::assetDirectoryFilename(layer.id.toString() + ".png"));
+        }
+        store.insertCompositionDocument(document, inputs, store.mainStoreIdentifier());
+        return *document.persistentStoreId();
+    }
+
+    QTemporaryDir folder;
+    persistent_store::PersistentStore store;
+    model::PersistentStoreId id;
+};
+
 TEST(CanvasStoreTest, ADragIsAutosavedIntoTheProjectsSandboxedStore)
 {
     platform::testing::FocusLock focus;
-    QTemporaryDir folder;
-    persistent_store::PersistentStoreConfiguration configuration;
-    configuration.applicationSupportDirectory = folder.path();
-    configuration.transformers = core_data_model::valueTransformers();
-    configuration.clipboardLayerUuid = [] { return std::optional<QString>(); };
-    persistent_store::PersistentStore store(std::move(configuration));
-    // A generated project of three picture layers, stored as the gallery would store it.
+    // A generated project of three picture layers.
     model::CompositionDocument document = threeLayers();
-    persistent_store::RecordCreationInputs inputs;
-    for (const auto& layer : document.composition.composedElements) {
-        inputs.dataLocators.emplace(
-            layer.element.id(), model::DataLocator::assetDirectoryFilename(layer.id.toString() + ".png"));
-    }
-    store.insertCompositionDocument(document, inputs, store.mainStoreIdentifier());
-    const model::PersistentStoreId id = *document.persistentStoreId();
+    SandboxedProject sandbox(document);
+    persistent_store::PersistentStore& store = sandbox.store;
+    const model::PersistentStoreId& id = sandbox.id;
     int saves = 0;
 
     CanvasStage stage(
@@ -384,6 +408,44 @@ TEST(CanvasStoreTest, ADragIsAutosavedIntoTheProjectsSandboxedStore)
         std::chrono::seconds(20)))
         << storedLocation().x() << "," << storedLocation().y() << " vs " << moved.x() << "," << moved.y() << " after "
         << saves << " saves";
+}
+
+TEST(CanvasStoreTest, ZoomedOutToTheFloorTheProjectReopensAtItAndDraws)
+{
+    using Bounds = model::CompositionViewBounds;
+    platform::testing::FocusLock focus;
+    model::CompositionDocument document = threeLayers();
+    SandboxedProject sandbox(document);
+    persistent_store::PersistentStore& store = sandbox.store;
+    const model::PersistentStoreId& id = sandbox.id;
+    {
+        CanvasStage stage(document, true, false, QSize(800, 600),
+            [&store](const model::CompositionDocument& saved) { store.updateCompositionDocument(saved); });
+        ASSERT_TRUE(stage.exposed);
+        // Five thousand notches out would scale the view by 1.2^-5000, which no double holds.
+        platform::ui::testing::ctrlWheel(stage.canvas->view(), QPoint(560, 200), -5000);
+        ASSERT_TRUE(stage.waitFor([](const ComposerState& state) {
+            return !state.hasScratchState() && state.lastMutation == ComposerStateMutation::viewCenterScale;
+        }));
+        EXPECT_EQ(stage.viewModel->document().viewScale, Bounds::smallestScale);
+        // Saved one quiet second later.
+        EXPECT_TRUE(platform::async::MainQueue::runUntil(
+            [&] { return store.compositionDocument(id, nullptr).viewScale != document.viewScale; },
+            std::chrono::seconds(20)));
+    }
+    const model::CompositionDocument reopened = store.compositionDocument(id, nullptr);
+    EXPECT_EQ(reopened.viewScale, Bounds::smallestScale);
+    EXPECT_TRUE(Bounds::contains(reopened.viewCenter, reopened.viewScale))
+        << reopened.viewCenter.x() << "," << reopened.viewCenter.y();
+
+    // The layers, with the view read back, show where the canvas now maps them: C, on top, at its place.
+    CanvasStage stage(document.setViewCenterScale(reopened.viewCenter, reopened.viewScale));
+    ASSERT_TRUE(stage.exposed);
+    const QPoint blueLayer = stage.manager->canvasToViewTransform().map(QPointF(60, 0)).toPoint();
+    ASSERT_TRUE(QRect(QPoint(), stage.window.size()).contains(blueLayer)) << blueLayer.x() << "," << blueLayer.y();
+    const QColor drawn = stage.grab().pixelColor(blueLayer);
+    EXPECT_GT(drawn.blue(), 150) << drawn.name().toStdString();
+    EXPECT_LT(drawn.red(), 80) << drawn.name().toStdString();
 }
 
 TEST(CanvasScreenshots, CheckerboardShadeAndOverlayInBothAppearances)

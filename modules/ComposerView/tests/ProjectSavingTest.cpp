@@ -3,6 +3,7 @@
 #include "EditorStage.hpp"
 
 #include <ComposerView/ApplicationLifecycle.hpp>
+#include <ComposerView/ComposerCanvasViewManager.hpp>
 #include <ComposerView/ProjectSaving.hpp>
 
 #include <Common/Names.hpp>
@@ -32,17 +33,19 @@ struct FakeStore {
     bool failsGalleryWrite = false;
     bool failsSave = false;
     bool failsThumbnail = false;
+    std::optional<model::CompositionDocument> written;
     std::optional<QByteArray> storedThumbnail;
     common::NotificationCenter center;
 
     ProjectSavingServices services()
     {
         ProjectSavingServices services;
-        services.writeDocument = [this](const model::CompositionDocument&) {
+        services.writeDocument = [this](const model::CompositionDocument& document) {
             steps.push_back(QStringLiteral("write"));
             if (failsWrite) {
                 throw std::runtime_error("disk full");
             }
+            written = document;
         };
         services.galleryDocument = [this](const model::CompositionDocument&) { return gallery; };
         services.writeGalleryDocument = [this](const model::GalleryDocument& written) {
@@ -235,10 +238,12 @@ TEST(ProjectSavingTest, BackKeyLeavesAndPostsBothNotices)
     ASSERT_TRUE(platform::testing::showActive(stage.window));
     Posts posts(stage.store);
     platform::testing::keyClickActive(stage.editor->view(), Qt::Key_Left, Qt::AltModifier);
-    EXPECT_TRUE(platform::async::MainQueue::runUntil([&posts] {
-        QApplication::processEvents();
-        return posts.received.size() == 2;
-    }, std::chrono::seconds(20)));
+    EXPECT_TRUE(platform::async::MainQueue::runUntil(
+        [&posts, &stage] {
+            QApplication::processEvents();
+            return posts.received.size() == 2 && stage.navigation->topViewController() == stage.below.get();
+        },
+        std::chrono::seconds(20)));
     EXPECT_EQ(posts.names(), (std::vector<QString> { edited, thumbnail }));
     EXPECT_EQ(stage.navigation->topViewController(), stage.below.get());
     EXPECT_EQ(stage.store.steps.back(), QStringLiteral("save ") + main);
@@ -281,6 +286,57 @@ TEST(ProjectSavingTest, AFailureOnLeavingIsShownOnceAndNothingIsPosted)
             alert->close();
         }
     }
+}
+
+// The store turned unwritable while the editor is open: Back keeps the editor and its edit, says so, and leaves once
+// a later Back saves.
+TEST(ProjectSavingTest, BackWhoseSaveFailsStaysWithTheEditAndASecondBackSavesAndLeaves)
+{
+    platform::testing::FocusLock focus;
+    GeneratedProject project;
+    const QString main = persistent_store::PersistentStore::shared().mainStoreIdentifier();
+    LeavingStage stage(project.document, main);
+    ASSERT_TRUE(platform::testing::showActive(stage.window));
+    ComposerViewController& editor = *stage.editor;
+    editor.imageSettingsSubject().onNext(std::pair(model::ImageFormat::png, 1.0));
+    const model::CompositionDocument changed = editor.viewModel()->document();
+    ASSERT_EQ(changed.imageFormat, model::ImageFormat::png);
+    const std::int64_t undoIndex = editor.viewModel()->undoManager().currentIndex();
+    stage.store.failsSave = true;
+    editor.savingServices = stage.store.services();
+    Posts posts(stage.store);
+
+    platform::testing::keyClickActive(editor.view(), Qt::Key_Left, Qt::AltModifier);
+    ASSERT_TRUE(platform::async::MainQueue::runUntil(
+        [] {
+            QApplication::processEvents();
+            return composer_view_test::openAlert() != nullptr;
+        },
+        std::chrono::seconds(20)));
+    QMessageBox* alert = composer_view_test::openAlert();
+    EXPECT_EQ(alert->text(), QStringLiteral("This project could not be saved. Please try again."));
+    EXPECT_EQ(alert->parentWidget(), editor.view()->window()) << "over the editor";
+    EXPECT_EQ(stage.navigation->topViewController(), &editor) << "the editor stays";
+    EXPECT_TRUE(editor.canvasViewManager().isEnabled());
+    EXPECT_EQ(editor.viewModel()->document(), changed);
+    EXPECT_EQ(editor.viewModel()->undoManager().currentIndex(), undoIndex) << "the edit can still be undone";
+    EXPECT_TRUE(posts.received.empty());
+    alert->close();
+
+    stage.store.failsSave = false;
+    editor.savingServices = stage.store.services();
+    platform::testing::keyClickActive(editor.view(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_TRUE(platform::async::MainQueue::runUntil(
+        [&stage] {
+            QApplication::processEvents();
+            return stage.navigation->topViewController() == stage.below.get();
+        },
+        std::chrono::seconds(20)));
+    ASSERT_TRUE(stage.store.written);
+    EXPECT_EQ(*stage.store.written, changed);
+    EXPECT_EQ(stage.store.steps.back(), QStringLiteral("save ") + main);
+    EXPECT_EQ(posts.names(), (std::vector<QString> { edited, thumbnail })) << "once, for the save that held";
+    EXPECT_EQ(composer_view_test::openAlert(), nullptr);
 }
 
 TEST(ProjectSavingTest, GoingInactiveWritesWithoutNoticesAndKeepsTheCamera)

@@ -179,8 +179,10 @@ void GalleryViewController::exportProject(const QUuid& id, QPushButton* sourceBu
     std::shared_ptr<const model::ElementDocument> project;
     try {
         project = model::makeElementDocument(loadProject(*document));
-    } catch (const std::exception& error) {
-        log(QString::fromStdString(error.what()));
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        log(describe(error));
+        showExportFailure(error);
         finished();
         return;
     }

@@ -155,22 +155,44 @@ TEST_F(OperationsTest, AFailedImportShowsTheFailureAlert)
 
 TEST_F(OperationsTest, AFailedExportShowsTheFailureAlertAfterTheProgressScreen)
 {
-    // A project whose picture file is gone cannot be exported.
-    model::ImageElement picture(QUuid::createUuid(), { 0, 0, 8, 8 });
-    model::CompositionDocument document = persistent_store_test::documentOf(
-        persistent_store_test::compositionOf({ persistent_store_test::layerOf(picture, 0) }));
-    document.title = QStringLiteral("Missing");
-    sandbox.storeProject(document, { { picture.id(), model::DataLocator::assetDirectoryFilename("gone.png") } }, {});
-    collection().reloadGalleryDocuments();
-    collection().applyFilter();
-    ASSERT_EQ(shownTitles().front(), "Missing");
-    gallery->exportProject(collection().filteredDocuments()[0].id(), nullptr, [] {});
-    settle([this] { return gallery->presentedAlert() != nullptr || dynamic_cast<platform::ui::ShareSheet*>(presented()); });
-    ASSERT_NE(gallery->presentedAlert(), nullptr) << (presented() ? presented()->metaObject()->className() : "nothing");
-    EXPECT_EQ(gallery->presentedAlert()->text(), "This project could not be exported. Please try again.")
-        << "the reason goes to the log, not into the alert";
-    EXPECT_EQ(presented(), nullptr) << "the progress screen is gone first";
-    gallery->presentedAlert()->close();
+    const struct {
+        const char* name;
+        std::function<void(const model::GalleryDocument&)> damage;
+    } cases[] = {
+        // Its picture's file is gone: the export finds out.
+        { "a picture missing", [](const model::GalleryDocument&) {} },
+        // Its record lost its composition: the project cannot even be opened for the export.
+        { "a project that cannot be opened",
+            [this](const model::GalleryDocument& stored) {
+                sandbox.store()
+                    .managedObject(*stored.elementDocumentPersistentStoreId())
+                    ->setToOne("composition", nullptr);
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model::ImageElement picture(QUuid::createUuid(), { 0, 0, 8, 8 });
+        model::CompositionDocument document = persistent_store_test::documentOf(
+            persistent_store_test::compositionOf({ persistent_store_test::layerOf(picture, 0) }));
+        document.title = QStringLiteral("Missing");
+        const model::GalleryDocument stored = sandbox.storeProject(
+            document, { { picture.id(), model::DataLocator::assetDirectoryFilename("gone.png") } }, {});
+        c.damage(stored);
+        collection().reloadGalleryDocuments();
+        collection().applyFilter();
+        ASSERT_EQ(shownTitles().front(), "Missing");
+        gallery->exportProject(stored.id(), nullptr, [] {});
+        settle([this] {
+            return gallery->presentedAlert() != nullptr || dynamic_cast<platform::ui::ShareSheet*>(presented());
+        });
+        ASSERT_NE(gallery->presentedAlert(), nullptr)
+            << (presented() ? presented()->metaObject()->className() : "nothing");
+        EXPECT_EQ(gallery->presentedAlert()->text(), "This project could not be exported. Please try again.")
+            << "the reason goes to the log, not into the alert";
+        EXPECT_EQ(presented(), nullptr) << "the progress screen is gone first";
+        gallery->presentedAlert()->close();
+        ASSERT_TRUE(waitFor([this] { return gallery->presentedAlert() == nullptr; }));
+    }
 }
 
 TEST_F(OperationsTest, ViewOpensTheProjectViewAndStampsTheDate)

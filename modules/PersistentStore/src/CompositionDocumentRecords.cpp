@@ -4,11 +4,15 @@
 #include <PersistentStore/LayerRecords.hpp>
 
 #include "RecordSupport.hpp"
+#include "StoreLog.hpp"
 
 #include <CoreDataModel/CodedAttributes.hpp>
 #include <CoreDataModel/ManagedComposedElement.hpp>
+#include <Model/CompositionViewBounds.hpp>
 
 #include <QSizeF>
+
+#include <utility>
 
 namespace persistent_store {
 
@@ -132,6 +136,24 @@ std::optional<OldVideoSizeConversion> conversionFor(model::VideoPreset preset)
     return std::nullopt;
 }
 
+// The view the project was left with, or the default one when that lies out of bounds (an absent scale included):
+// only the view is lost, never the project.
+std::pair<QPointF, double> readView(const ManagedCompositionDocument& record)
+{
+    using Bounds = model::CompositionViewBounds;
+    const QPointF center = record.viewCenter();
+    const std::optional<double> scale = record.real("viewScale");
+    if (scale && Bounds::contains(center, *scale)) {
+        return { center, *scale };
+    }
+    detail::logFailure(QStringLiteral("reading a project's view"),
+        QStringLiteral("the view scale %1 at (%2, %3) is out of bounds; the project opens at the default view")
+            .arg(scale ? QString::number(*scale) : QStringLiteral("(none)"))
+            .arg(center.x())
+            .arg(center.y()));
+    return { Bounds::defaultCenter, Bounds::defaultScale };
+}
+
 } // namespace
 
 model::CompositionDocument readCompositionDocument(const ManagedCompositionDocument& record, const MakeWorker& makeWorker)
@@ -150,13 +172,12 @@ model::CompositionDocument readCompositionDocument(const ManagedCompositionDocum
     if (!captureType) {
         fail(ManagedModelError::captureTypeInvalid);
     }
-    // A project whose canvas (an absent one included) or view scale lies out of bounds is one no editor can show;
-    // a nested composition's canvas may be empty (drawing-product groups have none).
-    const double viewScale = record.real("viewScale").value_or(0);
-    if (!model::CompositionDocument::isViewScaleWithinBounds(viewScale)
-        || !model::Composition::isCanvasFrameWithinBounds(compositionRecord->canvasFrame())) {
+    // A project whose canvas (an absent one included) lies out of bounds is one no editor can show; a nested
+    // composition's canvas may be empty (drawing-product groups have none).
+    if (!model::Composition::isCanvasFrameWithinBounds(compositionRecord->canvasFrame())) {
         fail(ManagedModelError::elementDocumentInvalid);
     }
+    const auto [viewCenter, viewScale] = readView(record);
     ElementCache elementCache;
     model::Composition composition = readComposition(*compositionRecord, &elementCache, makeWorker);
     std::optional<model::ComposedElement> selected;
@@ -172,7 +193,7 @@ model::CompositionDocument readCompositionDocument(const ManagedCompositionDocum
         record.integer("maxLayerCount").value_or(0), record.orientation(), record.outputResolution(),
         record.integer("playheadTick").value_or(0), std::move(selected),
         record.integer("selectedLayerIndex").value_or(0), record.string("tags"), record.string("title"),
-        record.videoCameraResolution(), record.videoFileFormat(), record.viewCenter(), viewScale);
+        record.videoCameraResolution(), record.videoFileFormat(), viewCenter, viewScale);
     document.persistentStoreId()->setObjectIdentifier(record.objectId());
     return document;
 }

@@ -11,6 +11,7 @@
 #include <CoreDataModel/ManagedComposedElement.hpp>
 
 #include <Model/ComposedElement.hpp>
+#include <Model/CompositionViewBounds.hpp>
 
 #include <RenderingModel/SegmentedRenderingModel.hpp>
 
@@ -18,7 +19,9 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 namespace persistent_store_test {
 namespace {
@@ -119,6 +122,8 @@ TEST_F(CompositionDocumentRecords, AbsentSettingsReadAsDefaultsAndAreNotWrittenB
     EXPECT_EQ(stored->integer("gifFrameDelay"), 7);
 }
 
+const double inf = std::numeric_limits<double>::infinity();
+
 TEST_F(CompositionDocumentRecords, StoredValuesOutsideTheirCasesOrBoundsFailTheRead)
 {
     storedAndOpened(documentOf(compositionOf({})));
@@ -134,15 +139,13 @@ TEST_F(CompositionDocumentRecords, StoredValuesOutsideTheirCasesOrBoundsFailTheR
             ManagedModelError::cameraPositionInvalid },
         { "capture type 3", [this] { record()->setValue("captureType", std::int64_t { 3 }); },
             ManagedModelError::captureTypeInvalid },
-        { "view scale 1e308", [this] { record()->setValue("viewScale", 1e308); },
-            ManagedModelError::elementDocumentInvalid },
-        { "view scale -5", [this] { record()->setValue("viewScale", -5.0); },
-            ManagedModelError::elementDocumentInvalid },
-        { "no view scale", [this] { record()->setValue("viewScale", objectstore::Value()); },
-            ManagedModelError::elementDocumentInvalid },
         { "canvas of 1e308 by 1e308", [&canvas] { canvas({ 0, 0, 1e308, 1e308 }); },
             ManagedModelError::elementDocumentInvalid },
         { "canvas of 0 by 0", [&canvas] { canvas({ 0, 0, 0, 0 }); }, ManagedModelError::elementDocumentInvalid },
+        { "canvas NaN wide", [&canvas] { canvas({ 0, 0, std::nan(""), 100 }); },
+            ManagedModelError::elementDocumentInvalid },
+        { "canvas at infinity", [&canvas] { canvas({ inf, 0, 100, 100 }); },
+            ManagedModelError::elementDocumentInvalid },
     };
     for (const auto& c : cases) {
         context().rollback();
@@ -155,6 +158,48 @@ TEST_F(CompositionDocumentRecords, StoredValuesOutsideTheirCasesOrBoundsFailTheR
     record()->setToOne("composition", nullptr);
     EXPECT_EQ(modelErrorOf([&] { std::ignore = store().compositionDocument(*id, nullptr); }),
         ManagedModelError::compositionNotFound);
+}
+
+// The view is only where the editor last looked: one out of bounds costs the view, never the project.
+TEST_F(CompositionDocumentRecords, AViewOutOfBoundsOpensTheProjectAtTheDefaultView)
+{
+    const model::CompositionDocument stored
+        = storedAndOpened(documentOf(compositionOf({ imageLayer(0), imageLayer(1) })));
+    using Bounds = model::CompositionViewBounds;
+    const QPointF near(120, -80);
+    const struct {
+        const char* name;
+        QPointF center;
+        std::optional<double> scale;
+        bool kept;
+    } cases[] = {
+        { "at the smallest scale", near, Bounds::smallestScale, true },
+        { "at the largest scale", near, Bounds::largestScale, true },
+        { "at the farthest centre", { -Bounds::farthestCenter, Bounds::farthestCenter }, 1.0, true },
+        { "scale 0", near, 0.0, false },
+        { "scale -5", near, -5.0, false },
+        { "scale 1e308", near, 1e308, false },
+        { "scale NaN", near, std::nan(""), false },
+        { "scale infinite", near, inf, false },
+        { "scale the least double, as thousands of wheel notches left it", near, 4.94e-324, false },
+        { "scale just below the smallest", near, Bounds::smallestScale / 2, false },
+        { "no scale", near, std::nullopt, false },
+        { "centre NaN", { std::nan(""), 0 }, 1.0, false },
+        { "centre infinite", { -inf, inf }, 1.0, false },
+        { "centre 1e308", { 0, 1e308 }, 1.0, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        context().rollback();
+        record()->setViewCenter(c.center);
+        record()->setValue("viewScale", c.scale ? objectstore::Value(*c.scale) : objectstore::Value());
+        model::CompositionDocument read = store().compositionDocument(*id, nullptr);
+        EXPECT_EQ(read.viewCenter, c.kept ? c.center : Bounds::defaultCenter);
+        EXPECT_EQ(read.viewScale, c.kept ? *c.scale : Bounds::defaultScale);
+        read.viewCenter = stored.viewCenter;
+        read.viewScale = stored.viewScale;
+        EXPECT_EQ(read, stored) << "everything but the view reads as stored";
+    }
 }
 
 TEST_F(CompositionDocumentRecords, AProjectWithATextWhoseFontCannotBeReadOpensAndTheLayerCanBeRemoved)

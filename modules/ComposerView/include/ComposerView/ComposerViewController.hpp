@@ -164,6 +164,8 @@ public:
     void collapseTimelineOnRelease();
     void showTutorialHelp();
     void showHelp();
+    // Back: the project is saved and the editor left once it is; when the save fails the editor stays, with the
+    // alert over it, and Back tries again.
     void goBack();
     // Undo or redo, unless the project is locked (the lock manager then says so).
     void sendUndoOperation(composer_view_model::UndoOperation operation);
@@ -413,6 +415,9 @@ private:
     QPointer<ApplicationLifecycle> lifecycle_;
     QPointer<platform::ui::NavigationController> navigationOnLeave_;
     bool hasLeft_ = false;
+    bool isSavingToLeave_ = false;
+    // What Back saved before leaving; leaving with it unchanged saves nothing more.
+    std::optional<model::CompositionDocument> savedForLeaving_;
     bool hasCleanedUp_ = false;
     bool isReturningToGalleryView_ = false;
     bool hasLaidOut_ = false;

@@ -4,7 +4,11 @@
 
 #include <xcb/xcb.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 namespace platform::testing {
@@ -116,7 +120,10 @@ int ForeignClipboardOwner::serveRequests()
                 static_cast<std::uint32_t>(atoms.size()), atoms.data());
             notify.property = property;
         }
-        xcb_send_event(c.x, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
+        // Events on the wire are 32 bytes, the notification's structure fewer.
+        std::array<char, 32> wire {};
+        std::memcpy(wire.data(), &notify, sizeof notify);
+        xcb_send_event(c.x, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, wire.data());
         xcb_flush(c.x);
     }
     return requests_;

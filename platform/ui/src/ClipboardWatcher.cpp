@@ -6,6 +6,7 @@
 #include <QMimeData>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform::ui {
 

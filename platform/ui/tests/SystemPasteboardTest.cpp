@@ -45,6 +45,17 @@ TEST(SystemPasteboardTest, ReadsAndWritesTheDesktopClipboard)
     EXPECT_FALSE(board.data(layerType));
 }
 
+TEST(SystemPasteboardTest, LettingGoOfTheClipboardLockLeavesNothingOfThisProgramThere)
+{
+    {
+        const platform::testing::ClipboardLock clipboardLock;
+        systemPasteboard().setData(QStringLiteral("text/plain"), QByteArray("left behind"));
+        ASSERT_TRUE(QGuiApplication::clipboard()->ownsClipboard());
+    }
+    // Another test program asking for it would wait on this one, busy with other work.
+    EXPECT_FALSE(QGuiApplication::clipboard()->ownsClipboard());
+}
+
 struct OfferCase {
     const char* name;
     QStringList offered;

@@ -7,8 +7,8 @@
 namespace platform::testing {
 
 // Another program on the X server that takes the desktop's clipboard while it lives, on a connection of its own.
-// It answers what it is asked only when told to, and then only which types it offers; silent, it never answers, as a
-// hung program would. Hold the ClipboardLock.
+// It answers what it is asked only when told to (serveRequests), and then only which types it offers; made with
+// Answers::never it never answers, as a hung program would. Hold the ClipboardLock.
 class ForeignClipboardOwner {
 public:
     enum class Answers { types, never };

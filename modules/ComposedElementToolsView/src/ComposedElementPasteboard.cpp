@@ -172,9 +172,10 @@ bool ComposedElementPasteboard::canPaste() const
     if (!pasteboard.isAvailable()) {
         return false;
     }
-    return pasteboard.contains(layerType)
+    const QStringList types = pasteboard.types();
+    return types.contains(layerType)
         || std::any_of(std::begin(imageTypes), std::end(imageTypes),
-            [&pasteboard](const QString& type) { return pasteboard.contains(type); });
+            [&types](const QString& type) { return types.contains(type); });
 }
 
 model::CompositionDocument ComposedElementPasteboard::pasteFromPasteboard(

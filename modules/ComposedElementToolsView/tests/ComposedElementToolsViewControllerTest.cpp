@@ -10,6 +10,8 @@
 #include <Worker/LayerSplit.hpp>
 
 #include <platform/async/MainQueue.hpp>
+#include <platform/testing/ClipboardLock.hpp>
+#include <platform/testing/ForeignClipboardOwner.hpp>
 #include <platform/testing/ImageCompare.hpp>
 #include <platform/ui/Animation.hpp>
 #include <platform/ui/Pasteboard.hpp>
@@ -20,6 +22,8 @@
 #include <SettleEvents.hpp>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -92,10 +96,12 @@ struct PanelStage {
 
     platform::reactive::PublishSubject<composer_view_model::ComposerStateAction> editor;
 
+    // The desktop's clipboard instead of the one in memory when `desktop` is given.
     PanelStage(bool simple, std::vector<model::ComposedElement> layers, std::optional<std::size_t> selected = 0,
-        bool locked = false, std::int64_t playhead = 30)
+        bool locked = false, std::int64_t playhead = 30, platform::ui::Pasteboard* desktop = nullptr)
     {
-        pasteboard = std::make_shared<ComposedElementPasteboard>(LayerPasteboardServices { board, sandbox.store(),
+        platform::ui::Pasteboard& used = desktop != nullptr ? *desktop : board;
+        pasteboard = std::make_shared<ComposedElementPasteboard>(LayerPasteboardServices { used, sandbox.store(),
             sandbox.directories(), dispatch, sandbox.path(QStringLiteral("tmp/ComposedElementPasteboard")),
             [] { return std::optional<std::int64_t>(); }, [] { return false; } });
         auto splitStore = std::make_shared<worker::MainQueueSplitElementStore>(
@@ -237,6 +243,35 @@ TEST(ComposedElementToolsViewControllerTest, CutDeletesOnlyAfterACompleteCopy)
     EXPECT_FALSE(failing.o().editPasteButton->isEnabled());
     failing.clock.advance(1);
     EXPECT_FALSE(failing.o().editCopyButton->isHidden());
+}
+
+TEST(ComposedElementToolsViewControllerTest, RefreshesNeverAskAClipboardOwnerThatDoesNotAnswer)
+{
+    const platform::testing::ClipboardLock clipboardLock;
+    PanelStage stage(false, { videoLayer(), imageLayer() }, 0, false, 30, &platform::ui::systemPasteboard());
+    QSignalSpy changes(QGuiApplication::clipboard(), &QClipboard::changed);
+    // A program that copied a picture and then hung.
+    platform::testing::ForeignClipboardOwner hung({ QString::fromLatin1(platform::ui::Pasteboard::pngType) },
+        platform::testing::ForeignClipboardOwner::Answers::never);
+    ASSERT_TRUE(hung.ownsClipboard());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !changes.isEmpty(); }, 60000));
+
+    // The owner may be asked once for each change of the clipboard the editor hears of, never for a refresh.
+    const int changesBefore = static_cast<int>(changes.count());
+    const int requestsBefore = hung.serveRequests();
+    for (const model::ComposedElement& layer : stage.document().composition.composedElements) {
+        for (const ComposerStateMutation mutation : { ComposerStateMutation::composedElementSelected,
+                 ComposerStateMutation::composedElementPropertyModified }) {
+            stage.editor.onNext(
+                composer_view_model::ComposerStateAction { [id = layer.id, mutation](const ComposerState& state) {
+                    return std::optional(
+                        ComposerState { worker::selectingComposedElement(state.document, id), mutation, {}, {} });
+                } });
+            stage.settle();
+        }
+    }
+    EXPECT_LE(hung.serveRequests() - requestsBefore, static_cast<int>(changes.count()) - changesBefore);
+    EXPECT_FALSE(stage.o().editPasteButton->isEnabled()) << "nothing is known of what it offers";
 }
 
 TEST(ComposedElementToolsViewControllerTest, LockedProjectsTakeNoPasteAndNoAudioChange)

@@ -9,6 +9,7 @@
 
 #include <Common/LocalizedString.hpp>
 
+#include <platform/testing/ClipboardLock.hpp>
 #include <platform/testing/ImageCompare.hpp>
 #include <platform/testing/WindowActivation.hpp>
 
@@ -185,6 +186,7 @@ TEST_F(GifPreviewTest, DoneWithNothingSharedWarnsCancelKeepsDeleteRemoves)
 
 TEST_F(GifPreviewTest, AClosedShareSheetChangesNothingACompletedShareSkipsTheWarning)
 {
+    const platform::testing::ClipboardLock clipboardLock;
     start();
     // Closed without an activity: no alert, the animation back, Done still warns.
     QTest::mouseClick(toolbar->activityButton(), Qt::LeftButton);

@@ -9,6 +9,7 @@
 #include <Common/LocalizedString.hpp>
 
 #include <platform/reactive/Subjects.hpp>
+#include <platform/testing/ClipboardLock.hpp>
 #include <platform/testing/ImageCompare.hpp>
 
 #include <AppearanceScreenshots.hpp>
@@ -202,6 +203,7 @@ TEST_F(PreviewImageTest, DoneWarnsUntilDeleteThenEmitsTheFormatAndQuality)
 
 TEST_F(PreviewImageTest, ShareHandsOverTheEncodedBytesAndACompletedActivityCountsAsSaved)
 {
+    const platform::testing::ClipboardLock clipboardLock;
     show(model::ImageFormat::png);
     manager->setProjectTitle(QStringLiteral("Beach Day"));
     QTest::mouseClick(toolbar().activityButton(), Qt::LeftButton);

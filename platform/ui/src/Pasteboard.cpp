@@ -1,8 +1,11 @@
 #include <platform/ui/Pasteboard.hpp>
 
+#include "ClipboardWatcher.hpp"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
 
 namespace platform::ui {
 
@@ -12,17 +15,11 @@ class SystemPasteboard final : public Pasteboard {
 public:
     bool isAvailable() const override { return clipboard() != nullptr; }
 
+    // What the clipboard offered at its last change: asking the owner here would wait on another program.
     QStringList types() const override
     {
-        const QMimeData* mime = mimeData();
-        if (mime == nullptr) {
-            return {};
-        }
-        QStringList formats = mime->formats();
-        if (mime->hasImage() && !formats.contains(QString::fromLatin1(imageType))) {
-            formats.append(QString::fromLatin1(imageType));
-        }
-        return formats;
+        const ClipboardWatcher* kept = watcher();
+        return kept != nullptr ? kept->types() : QStringList();
     }
 
     std::optional<QByteArray> data(const QString& type) const override
@@ -46,6 +43,7 @@ public:
             auto* mime = new QMimeData;
             mime->setData(type, data);
             board->setMimeData(mime);
+            refreshTypes();
         }
     }
 
@@ -53,6 +51,7 @@ public:
     {
         if (QClipboard* board = clipboard()) {
             board->setImage(image);
+            refreshTypes();
         }
     }
 
@@ -60,6 +59,7 @@ public:
     {
         if (QClipboard* board = clipboard()) {
             board->clear();
+            refreshTypes();
         }
     }
 
@@ -69,11 +69,32 @@ private:
         return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr ? QGuiApplication::clipboard()
                                                                                        : nullptr;
     }
+    // The watcher lives with the application's clipboard; a later application gets one of its own.
+    ClipboardWatcher* watcher() const
+    {
+        QClipboard* board = clipboard();
+        if (board == nullptr) {
+            return nullptr;
+        }
+        if (watcher_.isNull()) {
+            watcher_ = new ClipboardWatcher(*board);
+        }
+        return watcher_.data();
+    }
+    void refreshTypes()
+    {
+        if (ClipboardWatcher* kept = watcher()) {
+            kept->refresh();
+        }
+    }
     static const QMimeData* mimeData()
     {
         QClipboard* board = clipboard();
         return board != nullptr ? board->mimeData(QClipboard::Clipboard) : nullptr;
     }
+
+    // Owned by the clipboard it watches.
+    mutable QPointer<ClipboardWatcher> watcher_;
 };
 
 } // namespace

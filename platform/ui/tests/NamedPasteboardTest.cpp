@@ -1,5 +1,7 @@
 #include <platform/ui/NamedPasteboard.hpp>
 
+#include <platform/testing/ClipboardLock.hpp>
+
 #include <gtest/gtest.h>
 
 namespace platform::ui {
@@ -7,6 +9,7 @@ namespace {
 
 TEST(NamedPasteboardTest, ExistsOnlyOnceCreatedIsSharedByNameAndIsNotTheClipboard)
 {
+    const platform::testing::ClipboardLock clipboardLock;
     const QString name = QStringLiteral("test.NamedPasteboard.one");
     const QString other = QStringLiteral("test.NamedPasteboard.two");
     EXPECT_EQ(namedPasteboard(name, false), nullptr);

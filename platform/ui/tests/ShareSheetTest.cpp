@@ -1,4 +1,5 @@
 #include <platform/async/MainQueue.hpp>
+#include <platform/testing/ClipboardLock.hpp>
 #include <platform/ui/ShareSheet.hpp>
 #include <platform/ui/WindowHost.hpp>
 
@@ -249,6 +250,7 @@ TEST_F(ShareSheetTest, CancellingTheDialogKeepsTheSheetAndAFailedSaveReportsWhy)
 
 TEST_F(ShareSheetTest, CopyPutsThePicturesOwnBytesOnTheClipboard)
 {
+    const platform::testing::ClipboardLock clipboardLock;
     const QByteArray png = pngBytes();
     const auto sheet = present(ShareItem::data(png, "image/png", "Image.png"));
     QTest::mouseClick(sheet->button(ShareActivityType::copy), Qt::LeftButton);

@@ -59,7 +59,8 @@ public:
     // failed paste leaves no file it made.
     [[nodiscard]] model::CompositionDocument pasteFromPasteboard(
         const model::CompositionDocument& document, bool isSimpleUIStyle);
-    // Whether the pasteboard holds a layer or a picture.
+    // Whether the pasteboard holds a layer or a picture. Never waits on the program that owns the desktop's
+    // clipboard, so that every refresh may ask.
     [[nodiscard]] bool canPaste() const;
 
     [[nodiscard]] const QString& folder() const { return services_.folder; }

@@ -6,6 +6,7 @@
 #include <RenderingModel/SegmentedRenderingModel.hpp>
 
 #include <platform/archive/KeyedArchiver.hpp>
+#include <platform/testing/ClipboardLock.hpp>
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -20,6 +21,8 @@ class ClipboardCleanup : public StoreSandbox {
 protected:
     void SetUp() override { useSystemClipboard(); }
     void TearDown() override { QGuiApplication::clipboard()->clear(); }
+
+    const platform::testing::ClipboardLock clipboardLock_;
 
     static void putOnClipboard(const QByteArray& bytes)
     {

@@ -1,52 +1,29 @@
 #pragma once
 
+#include <platform/testing/DisplayLock.hpp>
+
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace platform::testing {
 
 // Tests run in parallel processes on one X server, and only one window there can hold the input focus.
 // A test that needs its window to be the active one holds this lock for its duration, so that such tests
 // take turns instead of taking the focus from each other.
-// The lock is one per X server: test runs on other displays (a private Xvfb each) do not compete for this focus.
+// A test that also holds the ClipboardLock takes that one first.
 class FocusLock {
 public:
     FocusLock()
-        : descriptor_(::open(lockPath().toLocal8Bit().constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0644))
+        : lock_(QStringLiteral("focus"))
     {
-        if (descriptor_ >= 0) {
-            ::flock(descriptor_, LOCK_EX);
-        }
     }
-    ~FocusLock()
-    {
-        if (descriptor_ >= 0) {
-            ::flock(descriptor_, LOCK_UN);
-            ::close(descriptor_);
-        }
-    }
-    FocusLock(const FocusLock&) = delete;
-    FocusLock& operator=(const FocusLock&) = delete;
 
 private:
-    static QString lockPath()
-    {
-        QString display = qEnvironmentVariable("DISPLAY");
-        display.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9.]")), QStringLiteral("_"));
-        return QDir::temp().filePath(QStringLiteral("plumo3-test-focus%1.lock").arg(display));
-    }
-
-    int descriptor_;
+    DisplayLock lock_;
 };
 
 // Shows the window and asks for the focus again until it is active: on a loaded machine, or when another

@@ -25,6 +25,9 @@ public:
 
     // False when the pasteboard cannot be opened (no application to hold a clipboard).
     [[nodiscard]] virtual bool isAvailable() const = 0;
+    // The types it holds. The desktop's clipboard answers from what it offered at its last change, never asking
+    // the program that owns it (which may be hung): right after another program's copy, until that program has
+    // answered, it holds nothing.
     [[nodiscard]] virtual QStringList types() const = 0;
     [[nodiscard]] bool contains(const QString& type) const { return types().contains(type); }
     // The bytes under a type; none when the pasteboard has nothing of that type.

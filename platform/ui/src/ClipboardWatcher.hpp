@@ -1,0 +1,31 @@
+#pragma once
+
+#include "X11ClipboardTargets.hpp"
+
+#include <QClipboard>
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+namespace platform::ui {
+
+// The types the desktop's clipboard offers, kept as they were at its last change, so that asking (as every refresh
+// of a Paste button does) never waits on the program that owns the clipboard. A child of the application's clipboard:
+// it goes with it. GUI thread.
+class ClipboardWatcher final : public QObject {
+public:
+    explicit ClipboardWatcher(QClipboard& clipboard);
+
+    [[nodiscard]] const QStringList& types() const { return types_; }
+    // Reads the types again; for the changes this program makes itself, which it knows of at once.
+    void refresh();
+
+private:
+    QClipboard& clipboard_;
+    // On X11 the owner is asked without waiting; elsewhere the types are in this program already.
+    std::unique_ptr<X11ClipboardTargets> x11_;
+    QStringList types_;
+};
+
+} // namespace platform::ui

@@ -20,7 +20,8 @@ namespace legacy_migration {
 // stays as it is. The copy is made in a new folder from `copyFolderPattern` (a QTemporaryDir template) and goes
 // with the reader; a working folder's pattern lets the next start remove a copy that a killed run left. Every name
 // comes from the schema, checked against the store before anything is read; a store of another layout or a row
-// that cannot be read throws MigrationException(nilLegacyContext).
+// that cannot be read throws MigrationException(nilLegacyContext). An attribute's value past its bound is left out
+// unread, as if absent: only keys, entity numbers and positions past theirs refuse the row.
 class LegacyStoreReader {
 public:
     LegacyStoreReader(const QString& storePath, const QString& copyFolderPattern,

@@ -33,7 +33,8 @@ QString removedProjectsMessage(std::int64_t count, const QString& setAsideFolder
     if (count == 1) {
         return common::localizedString(QStringLiteral("migration.removed-one.message")).arg(setAsideFolder);
     }
-    return common::localizedString(QStringLiteral("migration.removed-many.message")).arg(QString::number(count), setAsideFolder);
+    return common::localizedString(QStringLiteral("migration.removed-many.message"))
+        .arg(QString::number(count), setAsideFolder);
 }
 
 } // namespace legacy_migration

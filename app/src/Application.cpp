@@ -60,6 +60,11 @@ void removeWorkingFolders()
     }
 }
 
+void removeOrphanedAssetFolders()
+{
+    persistent_store::PersistentStore::shared().deleteOrphanedAssetFolders();
+}
+
 void installServices(QCoreApplication& application)
 {
     if (!common::installTranslations(application)) {
@@ -85,6 +90,7 @@ RunningApplication::RunningApplication(
     removeMaskToolBuffers();
     removeStaleExportFiles();
     installServices(application);
+    removeOrphanedAssetFolders();
 
     scene_ = std::make_unique<SceneDelegate>(SceneServices::standard());
     QObject::connect(&application, &QCoreApplication::aboutToQuit, this, [this] {

@@ -115,6 +115,7 @@ TEST(DataFolderLockSecondStart, IsRefusedWithAnAlertBeforeTheCleanUps)
     if (!exitCode) {
         // The start would go on, with its clean-ups.
         app::removeStaleExportFiles();
+        app::removeOrphanedAssetFolders();
     }
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(shown.text, common::localizedString(QStringLiteral("app.already-running.message")));

@@ -1,6 +1,6 @@
-// Project exports and imports work in folders of their own in the caches; a run killed half-way, or quit with a
-// share sheet open, leaves them behind, and the next start or the quit must take them away, but never from an
-// instance that still runs.
+// Project exports and imports, and the migration of earlier projects, work in folders of their own in the caches; a
+// run killed half-way, or quit with a share sheet open, leaves them behind (and media folders no project uses), and
+// the next start or the quit must take them away, but never from an instance that still runs.
 #include "AppTestSupport.hpp"
 #include "ApplicationOfItsOwn.hpp"
 #include "ProjectValues.hpp"
@@ -9,11 +9,15 @@
 
 #include <GalleryView/GalleryViewController.hpp>
 
+#include "LegacyStoreFixture.hpp"
+
 #include <AppSettings/AppSettings.hpp>
+#include <LegacyMigration/MigrationLedger.hpp>
 #include <PersistentStore/PersistentStore.hpp>
 #include <Worker/ProjectDocuments.hpp>
 
 #include <platform/files/StandardFolders.hpp>
+#include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/ShareSheet.hpp>
 
 #include <QDateTime>
@@ -24,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -42,7 +47,8 @@ QStringList workingFoldersUnder(const QString& folder)
 {
     QStringList found;
     QDirIterator it(folder,
-        { QStringLiteral("export-*"), QStringLiteral("import-*"), QStringLiteral("earlier-masks-*") },
+        { QStringLiteral("export-*"), QStringLiteral("import-*"), QStringLiteral("earlier-masks-*"),
+            QStringLiteral("earlier-store-*") },
         QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         found.append(it.next());
@@ -99,15 +105,44 @@ struct KilledWork {
     const char* filter;
 };
 
+// The files named so anywhere under `folder`.
+QStringList filesUnder(const QString& folder, const QString& name)
+{
+    QStringList found;
+    QDirIterator it(folder, { name }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        found.append(it.next());
+    }
+    return found;
+}
+
+// A media folder as a run killed before storing its project leaves it in the data folder under `home`.
+QString plantOrphanedAssetFolder(const QString& home)
+{
+    const QString folder = home + QStringLiteral("/XDG_DATA_HOME/plumo3/plumo3/Assets/")
+        + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    EXPECT_TRUE(QDir().mkpath(folder));
+    QFile media(folder + QStringLiteral("/clip.mov"));
+    EXPECT_TRUE(media.open(QIODevice::WriteOnly));
+    media.write("frames");
+    return folder;
+}
+
 TEST(WorkingFolders, WorkKilledHalfWayLeavesNothingForTheNextStartAndALiveInstancesFoldersAreKept)
 {
     for (const KilledWork& work : { KilledWork { "an export", "WorkingFoldersKilledRun.ExportsAProject" },
-             KilledWork { "an import", "WorkingFoldersKilledRun.ImportsAPackage" } }) {
+             KilledWork { "an import", "WorkingFoldersKilledRun.ImportsAPackage" },
+             KilledWork { "a migration", "WorkingFoldersKilledRun.MigratesEarlierProjects" } }) {
         SCOPED_TRACE(work.name);
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
+        // The system's temporary folder, for this run alone.
+        const QString systemTemporary = home.filePath(QStringLiteral("TMPDIR"));
+        ASSERT_TRUE(QDir().mkpath(systemTemporary));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), systemTemporary);
         QProcess process;
-        app_test::startInProcessOfItsOwn(process, QString::fromLatin1(work.filter), home.path());
+        app_test::startInProcessOfItsOwn(process, QString::fromLatin1(work.filter), home.path(), environment);
         QString output;
         if (!app_test::waitForOutput(process, output, QString::fromLatin1(workingMarker), std::chrono::minutes(3))) {
             process.kill();
@@ -116,18 +151,24 @@ TEST(WorkingFolders, WorkKilledHalfWayLeavesNothingForTheNextStartAndALiveInstan
         }
         const QStringList working = workingFoldersUnder(home.path());
         EXPECT_EQ(working.size(), 1) << working.join(QLatin1Char('\n')).toStdString();
+        // Media the work has linked or extracted for a project it has not stored yet.
+        const QString media = plantOrphanedAssetFolder(home.path());
 
         // A second instance while the first one works: it is refused before its clean-ups.
         EXPECT_TRUE(app_test::passesInProcessOfItsOwn(QStringLiteral("DataFolderLockSecondStart.*"), home.path()));
         EXPECT_EQ(workingFoldersUnder(home.path()), working) << "a running instance's working folders stay";
+        EXPECT_TRUE(QFileInfo::exists(media)) << "a running instance's media folders stay";
 
         process.kill();
         ASSERT_TRUE(process.waitForFinished());
         EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
         EXPECT_EQ(workingFoldersUnder(home.path()), working) << "killed, it leaves its working folder";
+        EXPECT_EQ(filesUnder(systemTemporary, QStringLiteral("legacy.sqlite")), QStringList {})
+            << "nothing of the user's in the system's temporary folder, which no start cleans";
 
         EXPECT_TRUE(app_test::passesInProcessOfItsOwn(QStringLiteral("WorkingFoldersNextStart.*"), home.path()));
         EXPECT_EQ(workingFoldersUnder(home.path()), QStringList {});
+        EXPECT_FALSE(QFileInfo::exists(media)) << "the next start removes media no project uses";
     }
 }
 
@@ -190,6 +231,31 @@ TEST(WorkingFoldersKilledRun, ImportsAPackage)
     // The copy is made at once; whatever the import makes of it, it tells this thread, held here.
     gallery.importChosenFile(chosen);
     ASSERT_FALSE(ownWorkingFolders().isEmpty());
+    announceAndHoldUntilKilled();
+}
+
+TEST(WorkingFoldersKilledRun, MigratesEarlierProjects)
+{
+    if (!app_test::isProcessOfItsOwn()) {
+        GTEST_SKIP() << "run by WorkingFolders in a process of its own";
+    }
+    app::configureApplicationIdentity();
+    const QString documents = platform::files::documentsFolder();
+    ASSERT_TRUE(QDir().mkpath(documents));
+    {
+        legacy_migration::testing::LegacyStoreFixture earlier(
+            QDir(documents).filePath(legacy_migration::legacyStoreFileName));
+        for (std::int64_t key = 1; key <= 30; ++key) {
+            earlier.insertProject(key,
+                { QStringLiteral("Earlier %1").arg(key), QUuid::createUuid().toString(QUuid::WithoutBraces), {}, true,
+                    { 1 } });
+        }
+    }
+    const HeldApplication held;
+    // The gallery, shown, presents the migration, which converts a project a turn of this thread while it reads its
+    // copy of the earlier store.
+    ASSERT_TRUE(platform::testing::showActive(held.application().window()));
+    ASSERT_TRUE(app_test::waitFor([] { return !ownWorkingFolders().isEmpty(); }));
     announceAndHoldUntilKilled();
 }
 

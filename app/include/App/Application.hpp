@@ -34,6 +34,11 @@ void removeStaleExportFiles();
 // hold for share sheets still open (the DataFolderLock's holder only, as it quits).
 void removeWorkingFolders();
 
+// Removes the asset folders of media that a run killed half-way linked or extracted for a project it never
+// stored (a migration, a package import), before this run starts any (only while holding the DataFolderLock: a
+// running instance writes its folders before their records).
+void removeOrphanedAssetFolders();
+
 // The services every screen stands on, once (after configureApplicationIdentity): the English texts, and the
 // persistent store as the source of every worker's and thumbnail's media. Throws the store's
 // core_data_model::StoreLoadException when the main store cannot be opened.
@@ -43,10 +48,10 @@ void installServices(QCoreApplication& application);
 [[nodiscard]] std::optional<app_feature::UserActivity> commandLineActivity(const QStringList& arguments);
 
 // The running application, from the launch sequence to the shown window (after configureApplicationIdentity):
-// the launch steps, the start-up clean-ups, the services, then the window with the last run's screens. Quitting
-// (Ctrl+Q, the last window closed, SIGTERM or SIGINT) saves the open screens and the main store and removes the
-// working folders of project exports and imports; going inactive saves the screens. Throws the store's exception
-// when the main store cannot be opened.
+// the launch steps, the start-up clean-ups, the services, the orphaned asset folders, then the window with the last
+// run's screens. Quitting (Ctrl+Q, the last window closed, SIGTERM or SIGINT) saves the open screens and the main store
+// and removes the working folders of project exports and imports; going inactive saves the screens. Throws the store's
+// exception when the main store cannot be opened.
 class RunningApplication : public QObject {
     Q_OBJECT
 

@@ -167,6 +167,22 @@ We apologize for the inconvenience.</translation>
         <translation>Quit</translation>
     </message>
     <message>
+        <source>migration.removed-many.message</source>
+        <translation>There was a problem, and %1 of your projects have been removed.
+
+Your earlier projects are kept as they were in %2
+
+We apologize for the inconvenience.</translation>
+    </message>
+    <message>
+        <source>migration.removed-one.message</source>
+        <translation>There was a problem, and one of your projects has been removed.
+
+Your earlier projects are kept as they were in %1
+
+We apologize for the inconvenience.</translation>
+    </message>
+    <message>
         <source>migration.repeated-failure.message</source>
         <translation>There was a problem updating your project files. Tap &quot;Quit&quot; to close the app and try again.
 

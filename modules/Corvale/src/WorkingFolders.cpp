@@ -16,8 +16,8 @@ namespace corvale {
 namespace {
 
 // "import-" with a UUID named the import copies of earlier builds; the prefix still finds them.
-constexpr std::array<QLatin1StringView, 3> prefixes { QLatin1StringView("export-"), QLatin1StringView("import-"),
-    QLatin1StringView("earlier-masks-") };
+constexpr std::array<QLatin1StringView, 4> prefixes { QLatin1StringView("export-"), QLatin1StringView("import-"),
+    QLatin1StringView("earlier-masks-"), QLatin1StringView("earlier-store-") };
 
 QLatin1StringView prefixOf(WorkingFolderKind kind)
 {

@@ -4,6 +4,7 @@
 
 #include <AppSettings/AppSettings.hpp>
 #include <AppSettingsView/AppSettingsTableViewController.hpp>
+#include <Corvale/WorkingFolders.hpp>
 #include <Drawing/DrawingStoreData.hpp>
 #include <HelpView/FloatingViewController.hpp>
 #include <HelpView/TutorialIndexCollectionViewController.hpp>
@@ -53,7 +54,8 @@ GalleryEnvironment withApplicationScreens(GalleryEnvironment environment)
         const corvale::PackageServices services = packageServices();
         return std::make_shared<legacy_migration::MigrationViewController>(legacy_migration::MigrationServices {
             services.store, services.directories, services.dispatch, services.photoLibrary,
-            drawing::drawingStoreDataProvider(), *settings, settings->userDefaults(), documentsFolder });
+            drawing::drawingStoreDataProvider(), *settings, settings->userDefaults(), documentsFolder,
+            corvale::workingFolderPattern(services.temporaryFolder, corvale::WorkingFolderKind::earlierStoreCopy) });
     };
     return environment;
 }

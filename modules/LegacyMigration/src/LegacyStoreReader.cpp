@@ -7,12 +7,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 
 #include <sqlite3.h>
 
 #include <cstring>
 #include <optional>
+#include <set>
 
 namespace legacy_migration {
 
@@ -86,10 +88,13 @@ bool isOfAnySize(LegacyColumnKind kind)
     return kind == LegacyColumnKind::text || kind == LegacyColumnKind::blob || kind == LegacyColumnKind::archived;
 }
 
-// A column whose values are checked before they are read, with the most bytes one may take.
+// A column whose values are checked before they are read, with the most bytes one may take. A value past the
+// bound in a column the project can do without (an attribute: a picture, a tag, a number written out as text) is
+// dropped, as if absent; in one that holds the rows together (entity numbers, keys, positions) it refuses the row.
 struct BoundedColumn {
     QString column;
     std::int64_t maximumBytes;
+    bool droppable = false;
 };
 
 // The rows whose integer in the column equals the statement's one parameter. A value of another type never
@@ -114,10 +119,10 @@ std::int64_t storedBytes(sqlite3* database, const QString& table, const QString&
     return bytes;
 }
 
-// Refuses the rows `condition` selects (with `key` as its parameter) when one holds a value past its column's
-// bound, before any of their values is read or sorted: reading a row loads its values whole, and sorting copies
-// them again.
-void requireValuesWithinBounds(sqlite3* database, const QString& table, const QString& condition,
+// Checks the rows `condition` selects (with `key` as its parameter) before any of their values is read or sorted:
+// reading a row loads its values whole, and sorting copies them again. Refuses them when a value is past the bound
+// of a column that cannot go without it; returns the droppable columns holding a value past its bound.
+std::set<QString> checkValueBounds(sqlite3* database, const QString& table, const QString& condition,
     std::optional<std::int64_t> key, const std::vector<BoundedColumn>& columns)
 {
     QStringList types { QStringLiteral("rowid") };
@@ -129,17 +134,32 @@ void requireValuesWithinBounds(sqlite3* database, const QString& table, const QS
     if (key) {
         rows.bind(1, *key);
     }
+    std::set<QString> dropped;
     while (rows.step()) {
         const std::int64_t rowId = sqlite3_column_int64(rows.get(), 0);
         for (std::size_t index = 0; index < columns.size(); ++index) {
+            const BoundedColumn& bounded = columns[index];
             const auto* type
                 = reinterpret_cast<const char*>(sqlite3_column_text(rows.get(), static_cast<int>(index) + 1));
             const bool sized = type != nullptr && (std::strcmp(type, "text") == 0 || std::strcmp(type, "blob") == 0);
-            if (sized && storedBytes(database, table, columns[index].column, rowId) > columns[index].maximumBytes) {
-                fail(QStringLiteral("value too large in %1.%2").arg(table, columns[index].column));
+            if (!sized || storedBytes(database, table, bounded.column, rowId) <= bounded.maximumBytes) {
+                continue;
             }
+            if (!bounded.droppable) {
+                fail(QStringLiteral("value too large in %1.%2").arg(table, bounded.column));
+            }
+            qWarning(
+                "legacy store: a value too large in %s.%s is left out", qPrintable(table), qPrintable(bounded.column));
+            dropped.insert(bounded.column);
         }
     }
+    return dropped;
+}
+
+void requireValuesWithinBounds(sqlite3* database, const QString& table, const QString& condition,
+    std::optional<std::int64_t> key, const std::vector<BoundedColumn>& columns)
+{
+    static_cast<void>(checkValueBounds(database, table, condition, key, columns));
 }
 
 const platform::archive::ClassSet& archivedValueClasses()
@@ -176,6 +196,13 @@ std::optional<ArchiveObject> columnValue(sqlite3_stmt* statement, int column, Le
     return std::nullopt;
 }
 
+// The template, once the folder it makes its folders in exists (a failure shows as the copy's folder missing).
+QString withParentFolder(const QString& pattern)
+{
+    static_cast<void>(QDir().mkpath(QFileInfo(pattern).path()));
+    return pattern;
+}
+
 // The store with its journal files, copied so that opening it changes nothing of the user's.
 QString copyStore(const QString& storePath, const QString& folder)
 {
@@ -193,8 +220,10 @@ QString copyStore(const QString& storePath, const QString& folder)
 
 } // namespace
 
-LegacyStoreReader::LegacyStoreReader(const QString& storePath, const LegacyStoreSchema& schema)
+LegacyStoreReader::LegacyStoreReader(
+    const QString& storePath, const QString& copyFolderPattern, const LegacyStoreSchema& schema)
     : schema_(schema)
+    , copyFolder_(withParentFolder(copyFolderPattern))
     , database_(nullptr, sqlite3_close)
 {
     if (!copyFolder_.isValid()) {
@@ -288,22 +317,30 @@ std::shared_ptr<const legacy_model::LegacyRecord> LegacyStoreReader::projectReco
 std::shared_ptr<const legacy_model::LegacyRecord> LegacyStoreReader::readRow(
     const LegacyTable& table, std::int64_t key) const
 {
-    QStringList columns { table.entity.isEmpty() ? quoted(schema_.entityColumn) : QStringLiteral("NULL") };
     std::vector<BoundedColumn> bounded;
     if (table.entity.isEmpty()) {
         bounded.push_back({ schema_.entityColumn, maximumShortValueBytes });
     }
     for (const auto& attribute : table.attributes) {
-        columns << quoted(attribute.column);
         bounded.push_back(
-            { attribute.column, isOfAnySize(attribute.kind) ? maximumValueBytes : maximumShortValueBytes });
+            { attribute.column, isOfAnySize(attribute.kind) ? maximumValueBytes : maximumShortValueBytes, true });
     }
     for (const auto& toOne : table.toOne) {
-        columns << quoted(toOne.column);
         bounded.push_back({ toOne.column, maximumShortValueBytes });
     }
     const QString keyMatch = integerMatch(schema_.keyColumn);
-    requireValuesWithinBounds(database_.get(), table.table, keyMatch, key, bounded);
+    const std::set<QString> dropped = checkValueBounds(database_.get(), table.table, keyMatch, key, bounded);
+    // A dropped value is selected as NULL, so it is never loaded.
+    const auto selected = [&dropped](const QString& column) {
+        return dropped.contains(column) ? QStringLiteral("NULL") : quoted(column);
+    };
+    QStringList columns { table.entity.isEmpty() ? quoted(schema_.entityColumn) : QStringLiteral("NULL") };
+    for (const auto& attribute : table.attributes) {
+        columns << selected(attribute.column);
+    }
+    for (const auto& toOne : table.toOne) {
+        columns << quoted(toOne.column);
+    }
     Statement row(database_.get(),
         QStringLiteral("SELECT %1 FROM %2 WHERE %3")
             .arg(columns.join(QStringLiteral(", ")), quoted(table.table), keyMatch));

@@ -12,6 +12,14 @@ const QUuid migratedProjectsNamespace(QStringLiteral("{5d1c7f3e-8a42-4b0e-9c6f-2
 
 } // namespace
 
+QString MigratedProjectKeys::keyOf(std::int64_t recordKey, const std::optional<QUuid>& uuid)
+{
+    if (uuid && seen_.insert(*uuid).second) {
+        return uuid->toString(QUuid::WithoutBraces);
+    }
+    return QStringLiteral("record-%1").arg(recordKey);
+}
+
 QUuid migratedProjectId(const QString& projectKey)
 {
     return QUuid::createUuidV5(migratedProjectsNamespace, projectKey);

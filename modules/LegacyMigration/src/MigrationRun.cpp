@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -43,6 +44,24 @@ void deleteLegacyData(const MigrationServices& services)
     }
 }
 
+std::optional<QString> legacyDataSetAsideFolder(const MigrationServices& services)
+{
+    const std::optional<QUrl> data = services.directories.applicationSupportDirectoryURL();
+    if (!data) {
+        return std::nullopt;
+    }
+    return MigrationLedger::setAsideFolder(data->toLocalFile());
+}
+
+void setLegacyDataAside(const MigrationServices& services, const QString& folder)
+{
+    if (const std::optional<QString> documents = documentsFolderOf(services)) {
+        if (const std::error_code error = MigrationLedger(services.defaults).setAside(*documents, folder)) {
+            qWarning("the earlier store stays in Documents: %s", error.message().c_str());
+        }
+    }
+}
+
 MigrationRun::MigrationRun(MigrationServices services, Observer observer)
     : services_(std::move(services))
     , observer_(std::move(observer))
@@ -64,7 +83,8 @@ void MigrationRun::start()
         return;
     }
     try {
-        reader_ = std::make_unique<LegacyStoreReader>(QDir(*documents_).filePath(legacyStoreFileName));
+        reader_ = std::make_unique<LegacyStoreReader>(
+            QDir(*documents_).filePath(legacyStoreFileName), services_.storeCopyFolderPattern);
         keys_ = reader_->projectKeys();
     } catch (const std::exception& error) {
         fail(QString::fromStdString(error.what()));
@@ -118,8 +138,7 @@ std::optional<MigrationResult> MigrationRun::migrateProject(std::int64_t key)
             if (LegacyCompositorDocumentModel::isTutorialRecord(*record)) {
                 return std::nullopt;
             }
-            const auto id = LegacyCompositorDocumentModel::recordId(*record);
-            projectKey = id ? id->toString(QUuid::WithoutBraces) : QStringLiteral("record-%1").arg(key);
+            projectKey = projectKeys_.keyOf(key, LegacyCompositorDocumentModel::recordId(*record));
             if (isMigrated(services_.store, projectKey)) {
                 return std::nullopt;
             }

@@ -1,6 +1,8 @@
 #include <LegacyMigration/MigrationError.hpp>
 #include <LegacyMigration/MigrationTexts.hpp>
 
+#include <Common/LocalizedString.hpp>
+
 #include <platform/errors/CaseTable.hpp>
 
 #include <array>
@@ -26,12 +28,13 @@ std::int64_t migratedImageDuration(std::optional<double> storedSeconds)
     return 0;
 }
 
-QString removedProjectsMessage(std::int64_t count)
+QString removedProjectsMessage(std::int64_t count, const QString& setAsideFolder)
 {
-    const bool one = count == 1;
-    return QStringLiteral("There was a problem, and ") + (one ? QStringLiteral("one") : QString::number(count))
-        + QStringLiteral(" of your projects ") + (one ? QStringLiteral("has") : QStringLiteral("have"))
-        + QStringLiteral(" been removed.\n\nWe apologize for the inconvenience.");
+    if (count == 1) {
+        return common::localizedString(QStringLiteral("migration.removed-one.message")).arg(setAsideFolder);
+    }
+    return common::localizedString(QStringLiteral("migration.removed-many.message"))
+        .arg(QString::number(count), setAsideFolder);
 }
 
 } // namespace legacy_migration

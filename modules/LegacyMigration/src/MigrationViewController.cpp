@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -64,9 +65,9 @@ protected:
         messageView->setGeometry(safe.left() + 16, (height() - 72) / 2, messageWidth, 72);
         messageLabel->setGeometry(0, 0, messageWidth, 32);
         progressView->setGeometry((messageWidth - 304) / 2, 32 + 20 - 2, 304, 2);
-        errorView->setGeometry((width() - 320) / 2, (height() - 240) / 2, 320, 240);
-        errorLabel->setGeometry(0, 0, 320, 112);
-        closeButton->setGeometry((320 - 88) / 2, 240 - 40, 88, 40);
+        errorView->setGeometry((width() - 320) / 2, (height() - 320) / 2, 320, 320);
+        errorLabel->setGeometry(0, 0, 320, 264);
+        closeButton->setGeometry((320 - 88) / 2, 320 - 40, 88, 40);
     }
 };
 
@@ -223,13 +224,20 @@ void MigrationViewController::showRemovedProjects(std::size_t count)
 {
     view();
     messageView_->hide();
-    errorLabel_->setText(removedProjectsMessage(static_cast<std::int64_t>(count)));
+    setAsideFolder_ = legacyDataSetAsideFolder(services_);
+    // A path has no spaces to wrap at: the label may break it after each separator.
+    const QString folder = QDir::toNativeSeparators(setAsideFolder_.value_or(QString()))
+                               .replace(QDir::separator(), QString(QDir::separator()) + QChar(0x200B));
+    errorLabel_->setText(removedProjectsMessage(static_cast<std::int64_t>(count), folder));
     errorView_->show();
 }
 
 void MigrationViewController::handleErrorCloseButton()
 {
-    deleteLegacyData(services_);
+    // The lost projects stay in the earlier store, kept where the message said rather than deleted.
+    if (setAsideFolder_) {
+        setLegacyDataAside(services_, *setAsideFolder_);
+    }
     dismiss(true);
 }
 

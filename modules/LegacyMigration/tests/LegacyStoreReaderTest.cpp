@@ -33,6 +33,12 @@ QString uuidText()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
+// Where a reader makes its copy: a folder that does not exist yet, inside the test's own.
+QString copyPattern(const QTemporaryDir& folder)
+{
+    return folder.filePath(QStringLiteral("working/earlier-store-XXXXXX"));
+}
+
 TEST(LegacyStoreReader, ReadsProjectsThroughAPrivateCopy)
 {
     QTemporaryDir folder;
@@ -81,11 +87,16 @@ TEST(LegacyStoreReader, ReadsProjectsThroughAPrivateCopy)
     const QByteArray journalBefore = digest(store + QStringLiteral("-wal"));
     ASSERT_FALSE(journalBefore.isEmpty()) << "the fixture keeps an unmerged journal";
     std::optional<legacy_model::LegacyCompositorDocumentModel> project;
+    const QDir working(folder.filePath(QStringLiteral("working")));
     {
-        LegacyStoreReader reader(store);
+        LegacyStoreReader reader(store, copyPattern(folder));
         ASSERT_EQ(reader.projectKeys(), (std::vector<std::int64_t> { 4 }));
         project = legacy_model::LegacyCompositorDocumentModel::fromRecord(*reader.projectRecord(4));
+        const QStringList copies = working.entryList({ QStringLiteral("earlier-store-*") }, QDir::Dirs);
+        ASSERT_EQ(copies.size(), 1) << "the copy is made in a folder from the pattern";
+        EXPECT_TRUE(QFile::exists(working.filePath(copies.front() + QStringLiteral("/legacy.sqlite"))));
     }
+    EXPECT_TRUE(working.isEmpty()) << "the copy goes with the reader";
     EXPECT_EQ(digest(store), storeBefore);
     EXPECT_EQ(digest(store + QStringLiteral("-wal")), journalBefore);
 
@@ -134,7 +145,7 @@ TEST(LegacyStoreReader, StoresOfAnotherLayoutAreRefused)
     notes.close();
     for (const QString& path : { store, notAStore, folder.filePath(QStringLiteral("missing.sqlite")) }) {
         try {
-            LegacyStoreReader reader(path);
+            LegacyStoreReader reader(path, copyPattern(folder));
             ADD_FAILURE() << path.toStdString() << " opened";
         } catch (const MigrationException& error) {
             EXPECT_EQ(error.code(), MigrationError::nilLegacyContext);
@@ -142,31 +153,56 @@ TEST(LegacyStoreReader, StoresOfAnotherLayoutAreRefused)
     }
 }
 
-TEST(LegacyStoreReader, AValuePastTheBoundIsRefusedWithoutBeingRead)
+// Pictures, texts and archived values take up to 64 MB; past that the value is left out unread and the project
+// reads without it.
+TEST(LegacyStoreReader, AValuePastTheBoundOfAnyLengthColumnIsLeftOutUnread)
 {
     constexpr std::int64_t bound = 64 * 1024 * 1024;
-    QTemporaryDir folder;
-    const QString store = folder.filePath(QStringLiteral("ZQCyclora.sqlite"));
-    LegacyStoreFixture fixture(store);
-    fixture.insert(QStringLiteral("ZCOMPOSITOR"), 1, {});
-    fixture.insert(QStringLiteral("ZCOMPOSITORDOCUMENT"), 1, { { "ZCOMPOSITORMODEL", std::int64_t { 1 } } });
-    fixture.execute(QStringLiteral("UPDATE ZCOMPOSITOR SET ZVIDEOSIZE = zeroblob(%1) WHERE Z_PK = 1").arg(bound + 1));
-    LegacyStoreReader reader(store);
+    const struct {
+        const char* name;
+        const char* table;
+        const char* column;
+        QString value;
+    } cases[] {
+        { "an archived video size", "ZCOMPOSITOR", "ZVIDEOSIZE", QStringLiteral("zeroblob(%1)").arg(bound + 1) },
+        { "a thumbnail", "ZCOMPOSITORDOCUMENT", "ZTHUMBNAILIMAGEDATA", QStringLiteral("zeroblob(%1)").arg(bound + 1) },
+        { "a tag", "ZTAG", "ZTAG", QStringLiteral("printf('%.*c', %1, 'x')").arg(bound + 1) },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        QTemporaryDir folder;
+        const QString store = folder.filePath(QStringLiteral("ZQCyclora.sqlite"));
+        LegacyStoreFixture fixture(store);
+        fixture.insert(QStringLiteral("ZCOMPOSITOR"), 1,
+            { { "ZVIDEOSIZE", LegacyStoreFixture::archived(ArchiveObject::boxed(QSizeF(640, 480))) } });
+        fixture.insert(QStringLiteral("ZCOMPOSITORDOCUMENT"), 1,
+            { { "ZCOMPOSITORMODEL", std::int64_t { 1 } }, { "ZTITLE", QStringLiteral("Garden") },
+                { "ZTHUMBNAILIMAGEDATA", QByteArray("picture") } });
+        fixture.insert(
+            QStringLiteral("ZTAG"), 1, { { "ZTAG", QStringLiteral("x") }, { "ZDOCUMENT", std::int64_t { 1 } } });
+        fixture.execute(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE Z_PK = 1")
+                            .arg(QString::fromLatin1(test.table), QString::fromLatin1(test.column), test.value));
+        LegacyStoreReader reader(store, copyPattern(folder));
 
-    ASSERT_GT(sqlite3_memory_used(), 0) << "SQLite counts what it allocates";
-    sqlite3_memory_highwater(1);
-    try {
-        (void)reader.projectRecord(1);
-        ADD_FAILURE() << "read";
-    } catch (const MigrationException& error) {
-        EXPECT_EQ(error.code(), MigrationError::nilLegacyContext);
+        ASSERT_GT(sqlite3_memory_used(), 0) << "SQLite counts what it allocates";
+        sqlite3_memory_highwater(1);
+        const auto project = legacy_model::LegacyCompositorDocumentModel::fromRecord(*reader.projectRecord(1));
+        EXPECT_LT(sqlite3_memory_highwater(0), bound / 4) << "the value was loaded";
+        EXPECT_EQ(project.title(), QStringLiteral("Garden")) << "the project reads all the same";
+        const bool videoSizeLeftOut = QString::fromLatin1(test.column) == QStringLiteral("ZVIDEOSIZE");
+        EXPECT_EQ(project.compositor()->videoSize() == QSizeF(640, 480), !videoSizeLeftOut);
+        const bool thumbnailLeftOut = QString::fromLatin1(test.column) == QStringLiteral("ZTHUMBNAILIMAGEDATA");
+        EXPECT_EQ(project.thumbnailImageData() == QByteArray("picture"), !thumbnailLeftOut);
+        const bool tagLeftOut = QString::fromLatin1(test.table) == QStringLiteral("ZTAG");
+        ASSERT_TRUE(project.tags());
+        EXPECT_EQ(project.tags()->size(), tagLeftOut ? 0U : 1U);
     }
-    EXPECT_LT(sqlite3_memory_highwater(0), bound / 4) << "the value was loaded";
 }
 
 // Number, date, key and position columns hold short values; text or data of any size in them is not read whole,
-// nor sorted: past their bound the row is refused from its header alone, and a row that is not the project's is
-// passed over without being loaded.
+// nor sorted, and a row that is not the project's is passed over without being loaded. Past their bound a number or
+// a date, which the project can do without, is left out; a key or a position, which hold its rows together,
+// refuses the project.
 TEST(LegacyStoreReader, LargeValuesInNumberKeyAndPositionColumnsAreNotRead)
 {
     constexpr std::int64_t large = 16 * 1024 * 1024;
@@ -182,8 +218,10 @@ TEST(LegacyStoreReader, LargeValuesInNumberKeyAndPositionColumnsAreNotRead)
     } cases[] {
         { "data in a layer's position", "ZSOURCELAYER", "Z_FOK_COMPOSITOR", 1000, largeData, true },
         { "text in a layer's position", "ZSOURCELAYER", "Z_FOK_COMPOSITOR", 1000, largeText, true },
-        { "text in a number", "ZCOMPOSITOR", "ZCAPTUREDEVICEPOSITION", 1, largeText, true },
-        { "data in a date", "ZCOMPOSITORDOCUMENT", "ZLASTOPENEDDATE", 1, largeData, true },
+        { "text in a number", "ZCOMPOSITOR", "ZCAPTUREDEVICEPOSITION", 1, largeText, false },
+        { "data in a date", "ZCOMPOSITORDOCUMENT", "ZLASTOPENEDDATE", 1, largeData, false },
+        { "2,000 characters in a source's scale", "ZSOURCE", "ZINITSCALE", 1000,
+            QStringLiteral("printf('%.*c', 2000, '7')"), false },
         { "text in the key of a related row", "ZCOMPOSITORDOCUMENT", "ZCOMPOSITORMODEL", 1, largeText, true },
         { "data in an entity number", "ZSOURCE", "Z_ENT", 1000, largeData, true },
         { "text in a source's position", "ZSOURCE", "Z_FOK_LAYER", 1000, largeText, true },
@@ -200,7 +238,7 @@ TEST(LegacyStoreReader, LargeValuesInNumberKeyAndPositionColumnsAreNotRead)
         fixture.execute(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE Z_PK = %4")
                             .arg(QString::fromLatin1(test.table), QString::fromLatin1(test.column), test.value)
                             .arg(test.row));
-        LegacyStoreReader reader(store);
+        LegacyStoreReader reader(store, copyPattern(folder));
 
         sqlite3_memory_highwater(1);
         try {
@@ -230,7 +268,7 @@ TEST(LegacyStoreReader, AnUnknownSourceKindFailsItsProjectOnly)
     fixture.insert(QStringLiteral("ZSOURCE"), 1,
         { { "Z_ENT", std::int64_t { 5 } }, { "ZUUID", uuidText() }, { "ZLAYER", std::int64_t { 1 } },
             { "Z_FOK_LAYER", std::int64_t { 1 } } });
-    LegacyStoreReader reader(store);
+    LegacyStoreReader reader(store, copyPattern(folder));
     EXPECT_THROW((void)legacy_model::LegacyCompositorDocumentModel::fromRecord(*reader.projectRecord(1)),
         legacy_model::LegacyModelException);
     EXPECT_TRUE(legacy_model::LegacyCompositorDocumentModel::fromRecord(*reader.projectRecord(2)).compositor());

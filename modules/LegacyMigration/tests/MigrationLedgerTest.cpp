@@ -51,6 +51,33 @@ TEST(MigratedProjects, TheEntryIdFollowsFromTheEarlierKeyAlone)
         << "ids stored by earlier runs still match";
 }
 
+// Two records may share a uuid (a project exported and imported again): each needs a key of its own, and the first
+// keeps the uuid, which is what earlier versions stored for it.
+TEST(MigratedProjects, RecordsSharingAUuidGetKeysOfTheirOwn)
+{
+    const QUuid twin(QStringLiteral("{0f8fad5b-d9cb-469f-a165-70867728950e}"));
+    const QUuid other(QStringLiteral("{7c9e6679-7425-40de-944b-e07fc1f90ae7}"));
+    const struct {
+        std::int64_t record;
+        std::optional<QUuid> uuid;
+        QString key;
+    } records[] {
+        { 3, twin, QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e") },
+        { 4, std::nullopt, QStringLiteral("record-4") },
+        { 5, other, QStringLiteral("7c9e6679-7425-40de-944b-e07fc1f90ae7") },
+        { 6, twin, QStringLiteral("record-6") },
+        { 9, twin, QStringLiteral("record-9") },
+    };
+    // Every run tells the same records the same keys.
+    for (int run = 1; run <= 2; ++run) {
+        MigratedProjectKeys keys;
+        for (const auto& record : records) {
+            SCOPED_TRACE(record.record);
+            EXPECT_EQ(keys.keyOf(record.record, record.uuid), record.key);
+        }
+    }
+}
+
 TEST(MigrationLedger, CompletingRemovesOnlyTheEarlierStore)
 {
     LedgerFixture fixture;
@@ -68,6 +95,60 @@ TEST(MigrationLedger, CompletingRemovesOnlyTheEarlierStore)
     EXPECT_EQ(left, (QStringList { "Inbox", "holiday.mov" }));
     EXPECT_TRUE(QFile::exists(documents + QStringLiteral("/Inbox/a.plumo-cy")));
     EXPECT_FALSE(fixture.ledger.complete(documents)) << "nothing left to remove is no error";
+}
+
+// Projects were lost: the earlier store goes where the user finds it, whole with its journals, or stays whole where
+// it was.
+TEST(MigrationLedger, SettingAsideMovesTheWholeStoreOrNothing)
+{
+    enum class Destination { free, holdingAnotherStore, holdingAnotherJournal };
+    const struct {
+        const char* name;
+        Destination destination;
+        bool moved;
+    } cases[] {
+        { "into a new folder", Destination::free, true },
+        { "not over another store", Destination::holdingAnotherStore, false },
+        { "not over another journal", Destination::holdingAnotherJournal, false },
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        LedgerFixture fixture;
+        const QString documents = fixture.folder.filePath(QStringLiteral("Documents"));
+        ASSERT_TRUE(QDir().mkpath(documents));
+        const QStringList storeFiles { "ZQCyclora.sqlite", "ZQCyclora.sqlite-shm", "ZQCyclora.sqlite-wal" };
+        for (const QString& name : storeFiles) {
+            touch(QDir(documents).filePath(name));
+        }
+        touch(QDir(documents).filePath(QStringLiteral("holiday.mov")));
+        const QString aside = fixture.folder.filePath(QStringLiteral("data/Earlier Projects"));
+        if (test.destination != Destination::free) {
+            ASSERT_TRUE(QDir().mkpath(aside));
+            touch(QDir(aside).filePath(test.destination == Destination::holdingAnotherStore
+                    ? QStringLiteral("ZQCyclora.sqlite")
+                    : QStringLiteral("ZQCyclora.sqlite-wal")));
+        }
+
+        EXPECT_EQ(!fixture.ledger.setAside(documents, aside), test.moved);
+        EXPECT_EQ(fixture.ledger.isCompleted(), test.moved);
+        QStringList left = QDir(documents).entryList(QDir::Files);
+        left.sort();
+        EXPECT_EQ(left, test.moved ? QStringList { "holiday.mov" } : storeFiles + QStringList { "holiday.mov" });
+        if (test.moved) {
+            QStringList kept = QDir(aside).entryList(QDir::Files);
+            kept.sort();
+            EXPECT_EQ(kept, storeFiles);
+        }
+    }
+}
+
+TEST(MigrationLedger, TheSetAsideFolderIsNumberedWhenItsNameIsTaken)
+{
+    QTemporaryDir data;
+    EXPECT_EQ(MigrationLedger::setAsideFolder(data.path()), data.filePath(QStringLiteral("Earlier Projects")));
+    ASSERT_TRUE(QDir(data.path()).mkdir(QStringLiteral("Earlier Projects")));
+    touch(data.filePath(QStringLiteral("Earlier Projects 2")));
+    EXPECT_EQ(MigrationLedger::setAsideFolder(data.path()), data.filePath(QStringLiteral("Earlier Projects 3")));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <LegacyMigration/MigrationServices.hpp>
 
 #include <AppSettings/AppSettings.hpp>
+#include <Corvale/WorkingFolders.hpp>
 
 #include <platform/settings/UserDefaults.hpp>
 
@@ -37,6 +38,8 @@ struct MigrationSandbox {
 
     [[nodiscard]] QString documents() const { return sandbox.path(QStringLiteral("Application Support/Documents")); }
     [[nodiscard]] QString legacyStorePath() const { return QDir(documents()).filePath(legacyStoreFileName); }
+    [[nodiscard]] QString temporaryFolder() { return sandbox.services().temporaryFolder; }
+    [[nodiscard]] QString dataFolder() const { return sandbox.path(QStringLiteral("Application Support")); }
 
     LegacyStoreFixture& store()
     {
@@ -52,6 +55,7 @@ struct MigrationSandbox {
         return MigrationServices { package.store, package.directories, package.dispatch, package.photoLibrary,
             sandbox.drawingData(), settings, defaults,
             [this]() -> std::optional<QString> { return withDocuments ? std::optional(documents()) : std::nullopt; },
+            corvale::workingFolderPattern(package.temporaryFolder, corvale::WorkingFolderKind::earlierStoreCopy),
             [this] { return active; } };
     }
 };

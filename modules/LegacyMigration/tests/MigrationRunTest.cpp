@@ -1,5 +1,7 @@
 #include "MigrationRunFixture.hpp"
 
+#include <Corvale/WorkingFolders.hpp>
+
 #include <LegacyMigration/MigrationRun.hpp>
 
 #include <platform/async/MainQueue.hpp>
@@ -16,6 +18,8 @@
 #include <chrono>
 #include <csignal>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace legacy_migration {
 namespace {
@@ -39,15 +43,27 @@ QByteArray digest(const QString& path)
 }
 
 // Runs the migration over the sandbox in `root` in a child process that kills itself with SIGKILL once it has saved
-// `killAfterStored` projects; true when it died that way.
-bool killedAfterStoring(const QString& root, int killAfterStored)
+// `killAfterStored` projects, with `temporary` as its TMPDIR; true when it died that way.
+bool killedAfterStoring(const QString& root, int killAfterStored, const QString& temporary)
 {
     const QByteArray folder = root.toLocal8Bit();
     const std::string count = std::to_string(killAfterStored);
+    // The child's environment, made before the fork: this one's with its own TMPDIR.
+    std::vector<std::string> variables { "TMPDIR=" + temporary.toStdString() };
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        if (std::string_view(*variable).substr(0, 7) != "TMPDIR=") {
+            variables.emplace_back(*variable);
+        }
+    }
+    std::vector<char*> environment;
+    for (std::string& variable : variables) {
+        environment.push_back(variable.data());
+    }
+    environment.push_back(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
-        ::execl(LEGACY_MIGRATION_KILL_CHILD, LEGACY_MIGRATION_KILL_CHILD, folder.constData(), count.c_str(),
-            static_cast<char*>(nullptr));
+        const char* arguments[] { LEGACY_MIGRATION_KILL_CHILD, folder.constData(), count.c_str(), nullptr };
+        ::execve(LEGACY_MIGRATION_KILL_CHILD, const_cast<char* const*>(arguments), environment.data());
         ::_exit(127);
     }
     if (child < 0) {
@@ -55,6 +71,14 @@ bool killedAfterStoring(const QString& root, int killAfterStored)
     }
     int status = 0;
     return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// The entries of a folder, sorted.
+QStringList entriesOf(const QString& folder)
+{
+    QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    entries.sort();
+    return entries;
 }
 
 class MigrationRunTest : public ::testing::Test {
@@ -216,6 +240,9 @@ TEST_F(MigrationRunTest, ARunEndedPartWayIsTakenUpWithoutDuplicates)
     EXPECT_TRUE(completed());
 }
 
+// Killed right after a save, a run leaves that project stored and its copy of the earlier store in a working folder
+// of the application's (which the next start removes), never in the system's temporary folder. Two records with one
+// uuid (a project exported and imported again) are two projects.
 TEST_F(MigrationRunTest, AProjectSavedJustBeforeTheApplicationIsKilledIsNotConvertedAgain)
 {
     const struct {
@@ -224,21 +251,34 @@ TEST_F(MigrationRunTest, AProjectSavedJustBeforeTheApplicationIsKilledIsNotConve
     } cases[] {
         { "the first project, known by its uuid", 1 },
         { "a project known by its record key alone", 2 },
-        { "the last project", 3 },
+        { "the first of two projects with one uuid", 3 },
+        { "the second of two projects with one uuid", 4 },
+        { "the last project", 5 },
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         QTemporaryDir root;
+        QTemporaryDir systemTemporary;
         ASSERT_TRUE(root.isValid());
+        ASSERT_TRUE(systemTemporary.isValid());
         {
             MigrationSandbox earlier(root.path());
+            const QString twin = uuidText();
             earlier.store().insertProject(1, { QStringLiteral("Beach"), uuidText(), {}, true, { camera } });
             earlier.store().insertProject(2, { QStringLiteral("Park"), std::nullopt, {}, true, { camera } });
-            earlier.store().insertProject(3, { QStringLiteral("Pier"), uuidText(), {}, true, { camera } });
+            earlier.store().insertProject(3, { QStringLiteral("Twin 1"), twin, {}, true, { camera } });
+            earlier.store().insertProject(4, { QStringLiteral("Twin 2"), twin, {}, true, { camera } });
+            earlier.store().insertProject(5, { QStringLiteral("Pier"), uuidText(), {}, true, { camera } });
         }
-        ASSERT_TRUE(killedAfterStoring(root.path(), test.killAfterStored));
+        ASSERT_TRUE(killedAfterStoring(root.path(), test.killAfterStored, systemTemporary.path()));
+        EXPECT_EQ(entriesOf(systemTemporary.path()), QStringList {}) << "nothing in the system's temporary folder";
 
         MigrationSandbox relaunched(root.path());
+        const QStringList working = entriesOf(relaunched.temporaryFolder());
+        ASSERT_EQ(working.size(), 1);
+        EXPECT_TRUE(working.front().startsWith(QStringLiteral("earlier-store-")));
+        corvale::removeWorkingFolders(relaunched.temporaryFolder());
+        EXPECT_EQ(entriesOf(relaunched.temporaryFolder()), QStringList {}) << "a start's clean-up takes the copy";
         EXPECT_EQ(relaunched.sandbox.projectCount(), static_cast<std::size_t>(test.killAfterStored))
             << "what the killed run saved stays";
         const Outcome rerun = run(relaunched);
@@ -250,9 +290,41 @@ TEST_F(MigrationRunTest, AProjectSavedJustBeforeTheApplicationIsKilledIsNotConve
             titles << document.title.value_or(QString());
         }
         titles.sort();
-        EXPECT_EQ(titles, (QStringList { "Beach", "Park", "Pier" })) << "each project converted once";
+        EXPECT_EQ(titles, (QStringList { "Beach", "Park", "Pier", "Twin 1", "Twin 2" }))
+            << "each project converted once";
         EXPECT_TRUE(completed(relaunched));
+        EXPECT_EQ(entriesOf(relaunched.temporaryFolder()), QStringList {}) << "a finished run leaves no copy";
     }
+}
+
+// A picture, a tag or a number past its column's bound costs that value; the project is converted without it.
+TEST_F(MigrationRunTest, AValuePastItsBoundCostsTheValueNotTheProject)
+{
+    constexpr std::int64_t pastAnyLengthBound = 65 * 1024 * 1024;
+    for (std::int64_t key = 1; key <= 4; ++key) {
+        box.store().insertProject(key, { QStringLiteral("P%1").arg(key), uuidText(), {}, true, { camera } });
+    }
+    box.store().execute(
+        QStringLiteral("UPDATE ZCOMPOSITORDOCUMENT SET ZTHUMBNAILIMAGEDATA = zeroblob(%1) WHERE Z_PK = 1")
+            .arg(pastAnyLengthBound));
+    box.store().insert(QStringLiteral("ZTAG"), 1, { { "ZDOCUMENT", std::int64_t { 2 } } });
+    box.store().execute(
+        QStringLiteral("UPDATE ZTAG SET ZTAG = printf('%.*c', %1, 'x') WHERE Z_PK = 1").arg(pastAnyLengthBound));
+    box.store().insert(
+        QStringLiteral("ZTAG"), 2, { { "ZDOCUMENT", std::int64_t { 2 } }, { "ZTAG", QStringLiteral("kept") } });
+    box.store().execute(QStringLiteral("UPDATE ZSOURCE SET ZINITSCALE = printf('%.*c', 2000, '7') WHERE Z_PK = 3000"));
+
+    const Outcome outcome = run();
+    ASSERT_TRUE(outcome.results);
+    EXPECT_EQ(MigrationRun::lostCount(*outcome.results), 0U);
+    EXPECT_EQ(box.sandbox.projectCount(), 4U);
+    for (const model::GalleryDocument& document :
+        box.sandbox.store().galleryDocuments(box.sandbox.store().mainStoreIdentifier())) {
+        if (document.title == QStringLiteral("P2")) {
+            EXPECT_EQ(document.tags, QStringLiteral("kept")) << "the other tag stays";
+        }
+    }
+    EXPECT_TRUE(completed());
 }
 
 TEST_F(MigrationRunTest, RunsThatCannotStartReportWhyAndLeaveDocumentsAlone)

@@ -146,18 +146,25 @@ TEST_F(MigrationScreenTest, ShowsProgressWhileWaitingAndConvertingThenDismissesI
     EXPECT_FALSE(QFile::exists(box.legacyStorePath()));
 }
 
-TEST_F(MigrationScreenTest, LostProjectsAreReportedAndCloseRemovesTheEarlierStore)
+// The lost projects are still in the earlier store: Close keeps it in the data folder, where the message says.
+TEST_F(MigrationScreenTest, LostProjectsAreReportedAndCloseKeepsTheEarlierStoreWhereTheMessageSays)
 {
     box.store().insertProject(1, { QStringLiteral("Beach"), uuidText(), {}, true, { camera } });
     box.store().insertProject(2, { QStringLiteral("Broken"), uuidText(), {}, true, { unknownKind } });
     box.store().insertProject(3, { QStringLiteral("Lost"), uuidText(), {}, false, {} });
+    const QString aside = QDir(box.dataFolder()).filePath(QStringLiteral("Earlier Projects"));
     present();
     ASSERT_TRUE(waitFor([this] { return screen->errorView()->isVisible(); }));
     EXPECT_FALSE(screen->messageView()->isVisible());
-    EXPECT_EQ(screen->errorLabel()->text(), removedProjectsMessage(2));
-    EXPECT_EQ(screen->errorView()->size(), QSize(320, 240));
+    const QString shown = screen->errorLabel()->text();
+    EXPECT_EQ(QString(shown).remove(QChar(0x200B)), removedProjectsMessage(2, QDir::toNativeSeparators(aside)))
+        << "the path may break after its separators, and reads the same";
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("There was a problem, and 2 of your projects have been removed.")))
+        << shown.toStdString();
+    EXPECT_EQ(screen->errorView()->size(), QSize(320, 320));
     EXPECT_EQ(screen->closeButton()->text(), QStringLiteral("Close"));
-    EXPECT_EQ(screen->closeButton()->geometry(), QRect(116, 200, 88, 40));
+    EXPECT_EQ(screen->closeButton()->geometry(), QRect(116, 280, 88, 40));
+    EXPECT_LE(screen->errorLabel()->heightForWidth(320), screen->errorLabel()->height()) << "the whole text shows";
     EXPECT_EQ(box.sandbox.projectCount(), 1U);
     EXPECT_TRUE(QFile::exists(box.legacyStorePath())) << "kept until the user has read the message";
     capture(QStringLiteral("migration-removed-projects"));
@@ -165,6 +172,7 @@ TEST_F(MigrationScreenTest, LostProjectsAreReportedAndCloseRemovesTheEarlierStor
     QTest::mouseClick(screen->closeButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([this] { return dismissed(); }));
     EXPECT_FALSE(QFile::exists(box.legacyStorePath()));
+    EXPECT_TRUE(QFile::exists(QDir(aside).filePath(legacyStoreFileName))) << "kept, never deleted";
     EXPECT_TRUE(MigrationLedger(box.defaults).isCompleted());
 }
 

@@ -32,17 +32,24 @@ TEST(MigrationTexts, ImageDurationsTakeTheNextChoiceUpToHalfAMinute)
     }
 }
 
-TEST(MigrationTexts, RemovedProjectsMessageCountsInWordsForOne)
+TEST(MigrationTexts, RemovedProjectsMessageCountsInWordsForOneAndSaysWhereTheEarlierStoreIs)
 {
-    EXPECT_EQ(removedProjectsMessage(1),
-        QStringLiteral(
-            "There was a problem, and one of your projects has been removed.\n\nWe apologize for the inconvenience."));
-    EXPECT_EQ(removedProjectsMessage(2),
-        QStringLiteral(
-            "There was a problem, and 2 of your projects have been removed.\n\nWe apologize for the inconvenience."));
-    EXPECT_EQ(removedProjectsMessage(3),
-        QStringLiteral(
-            "There was a problem, and 3 of your projects have been removed.\n\nWe apologize for the inconvenience."));
+    const QString folder = QStringLiteral("/home/ada/.local/share/plumo3/plumo3/Earlier Projects");
+    const struct {
+        std::int64_t count;
+        const char* lost;
+    } cases[] {
+        { 1, "one of your projects has" },
+        { 2, "2 of your projects have" },
+        { 3, "3 of your projects have" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(removedProjectsMessage(c.count, folder),
+            QStringLiteral(
+                "There was a problem, and %1 been removed.\n\nYour earlier projects are kept as they were in "
+                "%2\n\nWe apologize for the inconvenience.")
+                .arg(QString::fromLatin1(c.lost), folder));
+    }
 }
 
 TEST(MigrationTexts, MigrationErrorCodesFollowTheCases)

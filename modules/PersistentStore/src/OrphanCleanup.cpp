@@ -125,4 +125,39 @@ void PersistentStore::deleteOrphanedMaskFiles(objectstore::Context& context, con
     }
 }
 
+void PersistentStore::deleteUnreferencedAssetFolders(objectstore::Context& context, const QString& assetsFolder)
+{
+    const QDir folder(assetsFolder);
+    if (!folder.exists()) {
+        return;
+    }
+    QSet<QString> usedFolders;
+    bool fetched = false;
+    context.performAndWait([&] {
+        try {
+            // Every kind of element: the request includes the entity's sub-entities.
+            for (const auto& element : context.fetch({ std::string(ManagedComposableElement::entityName) })) {
+                if (const std::optional<QString> uuid = element->string("uuid")) {
+                    usedFolders.insert(uuid->toLower());
+                }
+            }
+            fetched = true;
+        } catch (const objectstore::ObjectStoreException& exception) {
+            detail::logFailure(QStringLiteral("finding the elements' asset folders"), exception);
+        }
+    });
+    if (!fetched) {
+        return;
+    }
+    for (const QFileInfo& entry : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (usedFolders.contains(entry.fileName().toLower())) {
+            continue;
+        }
+        if (const std::error_code error = platform::files::removeItemIfExists(entry.absoluteFilePath())) {
+            detail::logFailure(QStringLiteral("deleting the asset folder %1").arg(entry.fileName()),
+                QString::fromStdString(error.message()));
+        }
+    }
+}
+
 } // namespace persistent_store

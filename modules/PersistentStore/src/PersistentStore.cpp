@@ -32,6 +32,8 @@
 
 #include <platform/files/FileRemoval.hpp>
 
+#include <map>
+
 namespace persistent_store {
 
 namespace objectstore = platform::objectstore;
@@ -185,6 +187,32 @@ void PersistentStore::removeStore(const QString& storeIdentifier)
     CoreDataModel::remove(std::move(container));
 }
 
+namespace {
+
+// The files of temporary stores in the folder, open or not ("<UUID text>.sqlite" and its "-shm" and "-wal"
+// companions), by file name with the name of their store.
+std::map<QString, QString> temporaryStoreFiles(const QDir& folder)
+{
+    const QStringList endings { QStringLiteral(".sqlite"), QStringLiteral(".sqlite-shm"),
+        QStringLiteral(".sqlite-wal") };
+    std::map<QString, QString> files;
+    for (const QString& fileName : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        for (const QString& ending : endings) {
+            if (!fileName.endsWith(ending)) {
+                continue;
+            }
+            const QString storeName = fileName.chopped(ending.size());
+            if (isUuidText(storeName)) {
+                files.emplace(fileName, storeName);
+            }
+            break;
+        }
+    }
+    return files;
+}
+
+} // namespace
+
 void PersistentStore::deleteLeftoverStoreFiles() noexcept
 {
     if (!configuration_.applicationSupportDirectory) {
@@ -195,23 +223,29 @@ void PersistentStore::deleteLeftoverStoreFiles() noexcept
     for (const auto& entry : temporaryCoreDataModels_) {
         openNames.push_back(entry.second->name());
     }
-    const QStringList endings { QStringLiteral(".sqlite"), QStringLiteral(".sqlite-shm"),
-        QStringLiteral(".sqlite-wal") };
-    for (const QString& fileName : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        for (const QString& ending : endings) {
-            if (!fileName.endsWith(ending)) {
-                continue;
-            }
-            const QString storeName = fileName.chopped(ending.size());
-            if (isUuidText(storeName) && !openNames.contains(storeName)) {
-                if (const std::error_code error = platform::files::removeItemIfExists(folder.filePath(fileName))) {
-                    detail::logFailure(QStringLiteral("deleting the leftover store file %1").arg(fileName),
-                        QString::fromStdString(error.message()));
-                }
-            }
-            break;
+    for (const auto& [fileName, storeName] : temporaryStoreFiles(folder)) {
+        if (openNames.contains(storeName)) {
+            continue;
+        }
+        if (const std::error_code error = platform::files::removeItemIfExists(folder.filePath(fileName))) {
+            detail::logFailure(QStringLiteral("deleting the leftover store file %1").arg(fileName),
+                QString::fromStdString(error.message()));
         }
     }
+}
+
+void PersistentStore::deleteOrphanedAssetFolders()
+{
+    if (!configuration_.applicationSupportDirectory) {
+        return;
+    }
+    const QDir folder(*configuration_.applicationSupportDirectory);
+    // A temporary store a killed run left may open again with the restored window; the layers of the tutorial
+    // in it may have folders of their own. Their folders wait until its files are gone.
+    if (!temporaryCoreDataModels_.empty() || !temporaryStoreFiles(folder).empty()) {
+        return;
+    }
+    deleteUnreferencedAssetFolders(mainCoreDataModel_->viewContext(), folder.filePath(QStringLiteral("Assets")));
 }
 
 QString PersistentStore::containerName(const QString& storeIdentifier) const

@@ -5,6 +5,13 @@
 
 #include <platform/archive/KeyedArchiver.hpp>
 
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+
+#include <string_view>
+#include <vector>
+
 namespace persistent_store_test {
 namespace {
 
@@ -88,6 +95,65 @@ TEST_F(OrphanCleanup, AProjectNoLayerShowsStaysWhileAnUnlistedCompositionGoes)
     ASSERT_TRUE(PersistentStore::deleteUnreferencedElements(context()));
     EXPECT_FALSE(gone(listed));
     EXPECT_TRUE(gone(unlisted));
+}
+
+// A killed migration or package import leaves media folders in Assets that no record uses: the start removes them,
+// never the folder of an element of any kind, and waits while a tutorial's store may still open with its own.
+TEST_F(OrphanCleanup, AssetFoldersGoWhenNoElementUsesThem)
+{
+    const QDir assets(folder() + QStringLiteral("/Assets"));
+    const auto plantFolder = [&assets](const QString& name, bool withFile) {
+        ASSERT_TRUE(assets.mkpath(name));
+        if (withFile) {
+            QFile file(assets.filePath(name + QStringLiteral("/media.mov")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("frames");
+        }
+    };
+    const struct {
+        const char* name;
+        std::string_view entity;
+        bool kept;
+        bool withFile;
+        bool upperCase;
+    } cases[] {
+        { "a video's", ManagedVideoElement::entityName, true, true, true },
+        { "an image's, named in small letters", ManagedImageElement::entityName, true, true, false },
+        { "a PDF's", ManagedPDFElement::entityName, true, true, true },
+        { "a drawing sequence's", ManagedDrawingSequence::entityName, true, true, true },
+        { "a nested project's", ManagedComposition::entityName, true, true, true },
+        { "a text's", ManagedTextElement::entityName, true, true, true },
+        { "one no element uses", {}, false, true, true },
+        { "an empty one no element uses", {}, false, false, true },
+    };
+    std::vector<QString> names;
+    for (const auto& test : cases) {
+        QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        if (!test.entity.empty()) {
+            uuid = context().insert(test.entity)->string("uuid").value_or(QString());
+        }
+        names.push_back(test.upperCase ? uuid.toUpper() : uuid.toLower());
+        plantFolder(names.back(), test.withFile);
+    }
+    writeFile(QStringLiteral("Assets/notes.txt"));
+    ASSERT_TRUE(PersistentStore::saveIfChanged(context()));
+
+    // A store a killed tutorial left: its layers' folders may be among them, so nothing goes yet.
+    const QString leftoverStore
+        = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".sqlite");
+    writeFile(leftoverStore);
+    store().deleteOrphanedAssetFolders();
+    for (const QString& name : names) {
+        EXPECT_TRUE(assets.exists(name)) << "while a tutorial's store is there: " << name.toStdString();
+    }
+
+    QFile::remove(QDir(folder()).filePath(leftoverStore));
+    store().deleteOrphanedAssetFolders();
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        EXPECT_EQ(assets.exists(names[index]), cases[index].kept) << cases[index].name;
+    }
+    EXPECT_TRUE(fileExists(QStringLiteral("Assets/notes.txt"))) << "only folders are media folders";
+    PersistentStore::deleteUnreferencedAssetFolders(context(), folder() + QStringLiteral("/NoAssetsHere"));
 }
 
 archive::ArchiveObject text(const QString& value)

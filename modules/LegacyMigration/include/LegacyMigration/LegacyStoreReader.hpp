@@ -17,11 +17,15 @@ struct sqlite3;
 namespace legacy_migration {
 
 // Reads the earlier generation's store through a private copy (with its journal files), so that the user's file
-// stays as it is. Every name comes from the schema, checked against the store before anything is read; a store
-// of another layout or a row that cannot be read throws MigrationException(nilLegacyContext).
+// stays as it is. The copy is made in a new folder from `copyFolderPattern` (a QTemporaryDir template) and goes
+// with the reader; a working folder's pattern lets the next start remove a copy that a killed run left. Every name
+// comes from the schema, checked against the store before anything is read; a store of another layout or a row
+// that cannot be read throws MigrationException(nilLegacyContext). An attribute's value past its bound is left out
+// unread, as if absent: only keys, entity numbers and positions past theirs refuse the row.
 class LegacyStoreReader {
 public:
-    LegacyStoreReader(const QString& storePath, const LegacyStoreSchema& schema = legacyStoreSchema());
+    LegacyStoreReader(const QString& storePath, const QString& copyFolderPattern,
+        const LegacyStoreSchema& schema = legacyStoreSchema());
     ~LegacyStoreReader();
     LegacyStoreReader(const LegacyStoreReader&) = delete;
     LegacyStoreReader& operator=(const LegacyStoreReader&) = delete;

@@ -28,6 +28,13 @@ public:
     // Marks the migration over and removes the earlier store (with its journal files) from Documents; every
     // other item there stays. The first removal error is returned; the mark is written whatever happens.
     std::error_code complete(const QString& documentsFolder);
+    // Marks the migration over and moves the earlier store (with its journal files) from Documents into `folder`
+    // (made when missing), where the user finds it. When a file cannot be moved, those moved go back and the
+    // migration stays open, so the next start finds the store where it was; the error is returned.
+    std::error_code setAside(const QString& documentsFolder, const QString& folder);
+
+    // Where setAside keeps the earlier store in the data folder: "Earlier Projects", numbered when that is taken.
+    [[nodiscard]] static QString setAsideFolder(const QString& dataFolder);
 
 private:
     platform::settings::UserDefaults& defaults_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <LegacyMigration/MigratedProjects.hpp>
 #include <LegacyMigration/MigrationLedger.hpp>
 #include <LegacyMigration/MigrationServices.hpp>
 
@@ -20,6 +21,13 @@ class LegacyStoreReader;
 
 // Marks the migration over and removes the earlier store's files; everything else in Documents stays.
 void deleteLegacyData(const MigrationServices& services);
+
+// The folder in the data folder where the earlier store is kept when projects were lost; none without a data
+// folder.
+[[nodiscard]] std::optional<QString> legacyDataSetAsideFolder(const MigrationServices& services);
+// Marks the migration over and moves the earlier store's files from Documents into `folder`. When they cannot be
+// moved, they stay in Documents and the migration stays open, to be run again at the next start.
+void setLegacyDataAside(const MigrationServices& services, const QString& folder);
 
 // What became of one project the run tried to convert: the stored gallery record, or why it was lost.
 struct MigrationResult {
@@ -69,6 +77,7 @@ private:
     std::optional<QString> documents_;
     std::unique_ptr<LegacyStoreReader> reader_;
     std::vector<std::int64_t> keys_;
+    MigratedProjectKeys projectKeys_;
     std::size_t next_ = 0;
     std::vector<MigrationResult> results_;
 };

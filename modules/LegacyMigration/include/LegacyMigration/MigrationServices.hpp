@@ -37,6 +37,9 @@ struct MigrationServices {
     platform::settings::UserDefaults& defaults;
     // The folder that holds the earlier store; none when it cannot be worked out.
     std::function<std::optional<QString>()> documentsFolder;
+    // The template of the folder the earlier store is copied into while it is read: a working folder, which the
+    // next start removes when a run is killed.
+    QString storeCopyFolderPattern;
     // The application is the active one; the run waits for it.
     std::function<bool()> isApplicationActive
         = [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; };

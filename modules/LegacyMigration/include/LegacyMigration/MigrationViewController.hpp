@@ -14,14 +14,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace legacy_migration {
 
 class MigrationRun;
 
 // The full-screen screen in front of the gallery while the earlier generation's projects are converted: a
-// message over a progress bar, then either nothing (it dismisses itself), the count of lost projects with
-// "Close", or an alert whose buttons quit or delete the earlier data. Creating one counts an attempt.
+// message over a progress bar, then either nothing (it dismisses itself), the count of lost projects and where
+// the earlier store is kept with "Close", which moves it there, or an alert whose buttons quit or delete the
+// earlier data. Creating one counts an attempt.
 class MigrationViewController : public platform::ui::ViewController {
     Q_OBJECT
 
@@ -63,6 +65,8 @@ private:
     std::int64_t attempt_ = 0;
     bool started_ = false;
     std::shared_ptr<MigrationRun> run_;
+    // Where Close keeps the earlier store, as the message says.
+    std::optional<QString> setAsideFolder_;
     QPointer<QWidget> messageView_;
     QPointer<QProgressBar> progressView_;
     QPointer<QWidget> errorView_;

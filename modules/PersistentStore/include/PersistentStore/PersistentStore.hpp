@@ -157,6 +157,15 @@ public:
     // no masked layer. Nothing happens when the folder does not exist.
     static void deleteOrphanedMaskFiles(platform::objectstore::Context& context, const QString& masksFolder);
 
+    // Removes the folders of Application Support's Assets that no element of the main store uses: media a run
+    // linked or extracted for a project it was killed before storing. Only at start-up, before any import or
+    // migration begins and while this instance holds the data folder (an import writes its folders before its
+    // records); passed over while a temporary store's files are in the data folder.
+    void deleteOrphanedAssetFolders();
+    // Removes the folders in `assetsFolder` (hidden ones excepted) whose name is the uuid, in either case, of no
+    // element. Nothing happens when the folder does not exist or the elements cannot be fetched.
+    static void deleteUnreferencedAssetFolders(platform::objectstore::Context& context, const QString& assetsFolder);
+
     // Store operations of the screens. Records are found by the value's persistent-store id (errors of
     // managedObject; persistentStoreIdTypeError for a record of another kind) or by store identifier
     // (persistentStoreIdInvalid for one that is not open). Errors of the record conversions pass on; failed

@@ -138,9 +138,8 @@ TEST(ComposerToolsViewControllerTest, ItsKeysWorkWhicheverControlHasTheKeyboard)
 {
     const platform::testing::FocusLock focus;
     using Type = ComposedElementToolType;
-    const auto active = [](Type type) {
-        return [type](const ToolsStage& stage) { return stage.host->activeToolType() == type; };
-    };
+    const auto active
+        = [](Type type) { return [type](const ToolsStage& stage) { return stage.host->activeToolType() == type; }; };
     const auto enabledSwitch = [](const ToolsStage& stage) {
         return std::vector<QWidget*> { stage.tool<ChromaTool>().panel()->enabledSwitch() };
     };

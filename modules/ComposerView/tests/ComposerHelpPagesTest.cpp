@@ -98,7 +98,8 @@ TEST(ComposerHelpPagesTest, ATutorialProjectsTipShowsBesideTheDockedTutorialPage
             return tip != nullptr && card->window() == &stage.window && card->isVisible()
                 && platform::ui::Animator::runningCount() == 0;
         })) << side;
-        EXPECT_FALSE(frame(*tip->view()).intersects(frame(*card))) << "docked at the " << side << ", the page covers the tip";
+        EXPECT_FALSE(frame(*tip->view()).intersects(frame(*card)))
+            << "docked at the " << side << ", the page covers the tip";
     }
 }
 

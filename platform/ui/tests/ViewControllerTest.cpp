@@ -227,7 +227,8 @@ TEST_F(ScreensTest, APresentedScreenKeepsTheKeysWhenItsFocusedControlHidesOrTabR
         { "page sheet, control hidden", PresentationStyle::pageSheet, [](QPushButton& button) { button.hide(); } },
         { "full screen, control hidden", PresentationStyle::fullScreen, [](QPushButton& button) { button.hide(); } },
         { "custom, control hidden", PresentationStyle::custom, [](QPushButton& button) { button.hide(); } },
-        { "custom, Tab", PresentationStyle::custom, [](QPushButton& button) { QTest::keyClick(&button, Qt::Key_Tab); } },
+        { "custom, Tab", PresentationStyle::custom,
+            [](QPushButton& button) { QTest::keyClick(&button, Qt::Key_Tab); } },
     };
     for (const auto& each : cases) {
         undos = 0;

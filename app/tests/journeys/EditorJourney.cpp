@@ -10,6 +10,7 @@
 #include <ComposerTools/ChromaToolViewController.hpp>
 #include <ComposerTools/ComposerToolsViewController.hpp>
 #include <ComposerTools/ControllerStore.hpp>
+#include <ComposerTools/CropToolViewController.hpp>
 #include <ComposerTools/MaskToolViewController.hpp>
 #include <ComposerTools/OverlayView.hpp>
 #include <ComposerTools/UpperToolViewController.hpp>
@@ -71,6 +72,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace journeys {
@@ -682,15 +684,30 @@ composer_tools::ComposerToolsViewController* openElementTool(
     return tools;
 }
 
-// The tools screen's Done; true once the editor is back and its selected layer shows the edit.
+std::vector<QUuid> layerIds(const composer_view::ComposerViewController& editor)
+{
+    std::vector<QUuid> ids;
+    for (const model::ComposedElement& layer : editor.viewModel()->document().composition.composedElements) {
+        ids.push_back(layer.id);
+    }
+    return ids;
+}
+
+// The tools screen's Done; true once the editor is back with the layers it had when the tools opened
+// (`layersBefore`) and its selected layer shows the edit.
 bool finishElementTool(composer_view::ComposerViewController& editor,
-    composer_tools::ComposerToolsViewController& tools,
+    composer_tools::ComposerToolsViewController& tools, const std::vector<QUuid>& layersBefore,
     const std::function<bool(const model::ComposedElement&)>& edited)
 {
     QTest::mouseClick(tools.upperToolViewController()->doneButton(), Qt::LeftButton);
-    return waitFor([&] {
+    const bool back = waitFor([&] { return editor.presentedViewController() == nullptr && atRest(); });
+    EXPECT_TRUE(back) << "Done does not close the element tools";
+    const bool sameLayers = layerIds(editor) == layersBefore;
+    EXPECT_TRUE(sameLayers) << "after the element tools' Done the editor has " << layerIds(editor).size()
+                            << " layers where it had " << layersBefore.size() << " (or others)";
+    return back && sameLayers && waitFor([&] {
         const auto& selected = editor.viewModel()->document().selectedComposedElement;
-        return editor.presentedViewController() == nullptr && selected && edited(*selected) && atRest();
+        return selected && edited(*selected) && atRest();
     });
 }
 
@@ -731,6 +748,14 @@ void clickThroughWindow(QWidget& control)
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, control.mapTo(window, control.rect().center()));
 }
 
+const char* toolName(std::optional<composer_tools::ComposedElementToolType> type)
+{
+    return !type                                                   ? "no tool"
+        : *type == composer_tools::ComposedElementToolType::chroma ? "the chroma tool"
+        : *type == composer_tools::ComposedElementToolType::crop   ? "the crop tool"
+                                                                   : "the mask tool";
+}
+
 // After a click on the chroma tool's Enabled switch (a control that takes no keyboard), the tools screen's keys
 // still reach it, not the editor below: 2 switches to the crop tool, 1 back, Ctrl+Z takes the click back and
 // Ctrl+Shift+Z puts it again, the editor's project untouched. Keying is on at the end.
@@ -762,13 +787,7 @@ bool toolKeysAfterTheEnabledSwitch(
         EXPECT_TRUE(untouched) << keys << " on the element tools changed the editor's project below them";
         return untouched;
     };
-    const auto activeTool = [&tools] {
-        const auto type = tools.activeToolType();
-        return !type                                                   ? "no tool"
-            : *type == composer_tools::ComposedElementToolType::chroma ? "the chroma tool"
-            : *type == composer_tools::ComposedElementToolType::crop   ? "the crop tool"
-                                                                       : "the mask tool";
-    };
+    const auto activeTool = [&tools] { return toolName(tools.activeToolType()); };
     // Both keys are tried whatever the first does, so that a failure tells where each of them went.
     typeIntoWindow(window, Qt::Key_2);
     bool keysReached = waitFor(
@@ -812,29 +831,90 @@ bool toolKeysAfterTheEnabledSwitch(
     return editorUntouched("2, 1, Ctrl+Z and Ctrl+Shift+Z");
 }
 
+// A click on a control of the active tool's panel, one that takes the keyboard, then the key of the tool `away` (its
+// panel hides the control), Ctrl+Z and the key of the tool it was on: the tools screen answers each key, and the
+// editor's project below stays as it was. When given, Ctrl+Z once more must then take the click's edit back.
+bool toolKeysAfterClicking(composer_view::ComposerViewController& editor,
+    composer_tools::ComposerToolsViewController& tools, QWidget& control, const char* controlName,
+    composer_tools::ComposedElementToolType away, const std::function<bool()>& clickUndone = {})
+{
+    using composer_tools::ComposedElementToolType;
+    const std::optional<ComposedElementToolType> panelTool = tools.activeToolType();
+    if (!panelTool || !waitFor([&] { return control.isVisible() && control.isEnabled() && atRest(); })) {
+        ADD_FAILURE() << controlName << " does not show";
+        return false;
+    }
+    const model::CompositionDocument editorBefore = editor.viewModel()->document();
+    QWidget& window = *tools.view()->window();
+    clickThroughWindow(control);
+    const auto toolKey
+        = [](ComposedElementToolType type) { return static_cast<Qt::Key>(Qt::Key_1 + composer_tools::rawValue(type)); };
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        ComposedElementToolType tool;
+    } steps[] = {
+        { "the other tool's number", toolKey(away), Qt::NoModifier, away },
+        { "Ctrl+Z", Qt::Key_Z, Qt::ControlModifier, away },
+        { "the panel's tool's number", toolKey(*panelTool), Qt::NoModifier, *panelTool },
+    };
+    bool answered = true;
+    for (const auto& step : steps) {
+        typeIntoWindow(window, step.key, step.modifiers);
+        if (!waitFor([&] { return tools.activeToolType() == step.tool && atRest(); }, 10s)) {
+            ADD_FAILURE() << "after a click on " << controlName << ", " << step.name << " leaves the element tools on "
+                          << toolName(tools.activeToolType()) << " instead of " << toolName(step.tool);
+            answered = false;
+            break;
+        }
+    }
+    if (answered && clickUndone) {
+        typeIntoWindow(window, Qt::Key_Z, Qt::ControlModifier);
+        answered = waitFor(clickUndone, 10s);
+        EXPECT_TRUE(answered) << "Ctrl+Z does not take back the click on " << controlName;
+    }
+    const bool untouched = editor.viewModel()->document().composition == editorBefore.composition;
+    EXPECT_TRUE(untouched) << "keys typed on the element tools after a click on " << controlName
+                           << " changed the editor's project below them";
+    return answered && untouched;
+}
+
 } // namespace
 
 bool keySelectedLayer(composer_view::ComposerViewController& editor, double x, double y)
 {
+    const std::vector<QUuid> layersBefore = layerIds(editor);
     composer_tools::ComposerToolsViewController* tools
         = openElementTool(editor, composer_tools::ComposedElementToolType::chroma);
     if (tools == nullptr || !toolKeysAfterTheEnabledSwitch(editor, *tools)) {
         return false;
     }
     const auto filter = [tools] { return tools->store()->model().document.composedElement.chromaFilter; };
+    auto* panel = childScreen<composer_tools::ChromaToolViewController>(*tools);
+    const auto keyedBefore = filter();
+    if (panel == nullptr
+        || !toolKeysAfterClicking(editor, *tools, *panel->sensitivitySlider(), "the chroma tool's Sensitivity slider",
+            composer_tools::ComposedElementToolType::crop, [&] { return filter() == keyedBefore; })) {
+        return false;
+    }
     QTest::mouseClick(tools->canvasViewController()->overlayView(), Qt::LeftButton, {}, onPicture(*tools, { x, y }));
     const bool keyed = waitFor([&] { return filter() && filter()->enabled(); }, 10s);
     EXPECT_TRUE(keyed) << "keying is on";
     writeScreenshots(*editor.view()->window(), QStringLiteral("journey-chroma-tool"));
-    return finishElementTool(editor, *tools,
+    return finishElementTool(editor, *tools, layersBefore,
         [](const model::ComposedElement& layer) { return layer.chromaFilter && layer.chromaFilter->enabled(); });
 }
 
 bool cropSelectedLayerRight(composer_view::ComposerViewController& editor, double right)
 {
+    const std::vector<QUuid> layersBefore = layerIds(editor);
     composer_tools::ComposerToolsViewController* tools
         = openElementTool(editor, composer_tools::ComposedElementToolType::crop);
-    if (tools == nullptr) {
+    auto* panel = tools == nullptr ? nullptr : childScreen<composer_tools::CropToolViewController>(*tools);
+    if (panel == nullptr
+        || !toolKeysAfterClicking(editor, *tools, *panel->resetButton(), "the crop tool's Reset button",
+            composer_tools::ComposedElementToolType::mask)) {
         return false;
     }
     // The frame's bottom right corner, dragged left along the picture's bottom edge.
@@ -845,7 +925,7 @@ bool cropSelectedLayerRight(composer_view::ComposerViewController& editor, doubl
     const bool cropped = waitFor([&] { return insets() && std::abs(insets()->right - right) < 0.02; }, 10s);
     EXPECT_TRUE(cropped) << "the crop's right edge follows the drag";
     writeScreenshots(*editor.view()->window(), QStringLiteral("journey-crop-tool"));
-    return cropped && finishElementTool(editor, *tools, [](const model::ComposedElement& layer) {
+    return cropped && finishElementTool(editor, *tools, layersBefore, [](const model::ComposedElement& layer) {
         return layer.cropInsets.has_value();
     });
 }
@@ -882,6 +962,7 @@ void expectMaskControlTitlesFit(const composer_tools::MaskToolViewController& pa
 
 bool maskRectangleOfSelectedLayer(composer_view::ComposerViewController& editor, const QRectF& area)
 {
+    const std::vector<QUuid> layersBefore = layerIds(editor);
     composer_tools::ComposerToolsViewController* tools
         = openElementTool(editor, composer_tools::ComposedElementToolType::mask);
     if (tools == nullptr) {
@@ -893,7 +974,10 @@ bool maskRectangleOfSelectedLayer(composer_view::ComposerViewController& editor,
         ADD_FAILURE() << "no rectangle in the mask tool's panel";
         return false;
     }
-    QTest::mouseClick(panel->toolButtons()[rectangle], Qt::LeftButton);
+    if (!toolKeysAfterClicking(editor, *tools, *panel->toolButtons()[rectangle],
+            "the rectangle in the mask tool's subtools", composer_tools::ComposedElementToolType::chroma)) {
+        return false;
+    }
     platform::ui::testing::mouseDrag(tools->canvasViewController()->overlayView(), onPicture(*tools, area.topLeft()),
         onPicture(*tools, area.bottomRight()), Qt::LeftButton, 8);
     const bool masked
@@ -902,7 +986,7 @@ bool maskRectangleOfSelectedLayer(composer_view::ComposerViewController& editor,
     // The control titles are checked in the real window, at its own size and at full HD, in both appearances.
     writeScreenshots(*editor.view()->window(), QStringLiteral("journey-mask-tool"),
         [panel](const QString& screenshot) { expectMaskControlTitlesFit(*panel, screenshot); });
-    return masked && finishElementTool(editor, *tools, [](const model::ComposedElement& layer) {
+    return masked && finishElementTool(editor, *tools, layersBefore, [](const model::ComposedElement& layer) {
         return layer.maskLoadable != nullptr;
     });
 }

@@ -85,16 +85,21 @@ bool movePlayheadLater(composer_view::ComposerViewController& editor, int notche
 // The wheel turned over the timeline a notch at a time until the playhead stands at `tick` or later.
 bool movePlayheadPast(composer_view::ComposerViewController& editor, std::int64_t tick);
 
-// The selected layer's chroma tool: keying on, then a click on the green of its picture at (x, y) (fractions of
-// the picture), then Done; true once the layer is keyed in the editor's project.
+// Each element tool step first clicks a control of its panel and types the tools' keys (another tool's number,
+// Ctrl+Z, its own number back): they must reach the tools screen, never the editor below, whose layers are the same
+// after Done.
+
+// The selected layer's chroma tool: keying on, its Sensitivity slider clicked and taken back with Ctrl+Z, then a
+// click on the green of its picture at (x, y) (fractions of the picture), then Done; true once the layer is keyed in
+// the editor's project.
 bool keySelectedLayer(composer_view::ComposerViewController& editor, double x, double y);
 
-// The selected layer's crop tool: its frame's bottom right corner dragged left to `right` (a fraction of the
-// picture), then Done; true once the layer is cropped in the editor's project.
+// The selected layer's crop tool: its Reset button, then its frame's bottom right corner dragged left to `right` (a
+// fraction of the picture), then Done; true once the layer is cropped in the editor's project.
 bool cropSelectedLayerRight(composer_view::ComposerViewController& editor, double right);
 
-// The selected layer's mask tool: its rectangle dragged across `area` (fractions of the picture) to cut it out,
-// then Done; true once the layer is masked in the editor's project.
+// The selected layer's mask tool: its rectangle chosen among the subtools and dragged across `area` (fractions of the
+// picture) to cut it out, then Done; true once the layer is masked in the editor's project.
 bool maskRectangleOfSelectedLayer(composer_view::ComposerViewController& editor, const QRectF& area);
 
 // The project's settings from the editor's toolbar, its media type (0 video, 1 still, 2 GIF) chosen, then closed;

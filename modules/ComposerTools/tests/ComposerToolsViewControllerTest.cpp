@@ -7,6 +7,10 @@
 #include <ComposerTools/ChromaTool.hpp>
 #include <ComposerTools/ChromaToolViewController.hpp>
 #include <ComposerTools/ComposerToolsViewController.hpp>
+#include <ComposerTools/CropTool.hpp>
+#include <ComposerTools/CropToolViewController.hpp>
+#include <ComposerTools/MaskTool.hpp>
+#include <ComposerTools/MaskToolViewController.hpp>
 
 #include <MetalGlobals/RenderableMTKView.hpp>
 #include <Camera/Camera.hpp>
@@ -101,9 +105,14 @@ TEST(ComposerToolsViewControllerTest, NumberKeysSelectTools)
     }
 }
 
+using Keys = std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>>;
+
 struct ControlKeyCase {
     const char* name;
-    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    // The tool whose panel shows the controls, and the controls clicked on it in turn.
+    ComposedElementToolType panel;
+    std::function<std::vector<QWidget*>(const ToolsStage&)> controls;
+    Keys keys;
     std::function<bool(const ToolsStage&)> done;
 };
 
@@ -122,29 +131,57 @@ protected:
     }
 };
 
-// The screen's keys, pressed as the window hands them on, once the chroma tool's Enabled switch was clicked on
-// the screen presented over a screen that held the keyboard, as the editor presents it.
+// The screen's keys, pressed as the window hands them on, once controls of a tool's panel were clicked on the screen
+// presented over a screen that held the keyboard, as the editor presents it. A control that takes the keyboard and
+// then hides with its panel must not hand it to the screen below.
 TEST(ComposerToolsViewControllerTest, ItsKeysWorkWhicheverControlHasTheKeyboard)
 {
     const platform::testing::FocusLock focus;
-    const auto active = [](ComposedElementToolType type) {
-        return [type](const ToolsStage& stage) { return stage.host->activeToolType() == type; };
+    using Type = ComposedElementToolType;
+    const auto active
+        = [](Type type) { return [type](const ToolsStage& stage) { return stage.host->activeToolType() == type; }; };
+    const auto enabledSwitch = [](const ToolsStage& stage) {
+        return std::vector<QWidget*> { stage.tool<ChromaTool>().panel()->enabledSwitch() };
     };
+    const auto keyed = [](const ToolsStage& stage) { return stage.storedFilter().has_value(); };
+    const Keys away { { Qt::Key_2, {} }, { Qt::Key_Z, Qt::ControlModifier }, { Qt::Key_3, {} } };
     const std::vector<ControlKeyCase> cases {
-        { "2 opens the crop tool", { { Qt::Key_2, {} } }, active(ComposedElementToolType::crop) },
-        { "3 opens the mask tool", { { Qt::Key_3, {} } }, active(ComposedElementToolType::mask) },
-        { "1 comes back to the chroma tool", { { Qt::Key_3, {} }, { Qt::Key_1, {} } },
-            active(ComposedElementToolType::chroma) },
-        { "Ctrl+Z takes the switch back", { { Qt::Key_Z, Qt::ControlModifier } },
-            [](const ToolsStage& stage) { return !stage.storedFilter().has_value(); } },
-        { "Ctrl+Shift+Z puts it again",
-            { { Qt::Key_Z, Qt::ControlModifier }, { Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier } },
-            [](const ToolsStage& stage) { return stage.storedFilter().has_value(); } },
-        { "Return is Done", { { Qt::Key_Return, {} } },
+        { "2 opens the crop tool", Type::chroma, enabledSwitch, { { Qt::Key_2, {} } }, active(Type::crop) },
+        { "3 opens the mask tool", Type::chroma, enabledSwitch, { { Qt::Key_3, {} } }, active(Type::mask) },
+        { "1 comes back to the chroma tool", Type::chroma, enabledSwitch, { { Qt::Key_3, {} }, { Qt::Key_1, {} } },
+            active(Type::chroma) },
+        { "Ctrl+Z takes the switch back", Type::chroma, enabledSwitch, { { Qt::Key_Z, Qt::ControlModifier } },
+            [keyed](const ToolsStage& stage) { return !keyed(stage); } },
+        { "Ctrl+Shift+Z puts it again", Type::chroma, enabledSwitch,
+            { { Qt::Key_Z, Qt::ControlModifier }, { Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier } }, keyed },
+        { "Return is Done", Type::chroma, enabledSwitch, { { Qt::Key_Return, {} } },
             [](const ToolsStage& stage) { return stage.results.size() == 1; } },
+        { "the sensitivity slider, then 2, Ctrl+Z and 3", Type::chroma,
+            [](const ToolsStage& stage) {
+                const auto& panel = stage.tool<ChromaTool>().panel();
+                return std::vector<QWidget*> { panel->enabledSwitch(), panel->sensitivitySlider() };
+            },
+            away, active(Type::mask) },
+        { "the colour slider, then 2, Ctrl+Z and 3", Type::chroma,
+            [](const ToolsStage& stage) {
+                const auto& panel = stage.tool<ChromaTool>().panel();
+                return std::vector<QWidget*> { panel->enabledSwitch(), panel->colorSlider() };
+            },
+            away, active(Type::mask) },
+        { "the crop's Reset button, then 1, Ctrl+Z and 3", Type::crop,
+            [](const ToolsStage& stage) {
+                return std::vector<QWidget*> { stage.tool<CropTool>().panel()->resetButton() };
+            },
+            { { Qt::Key_1, {} }, { Qt::Key_Z, Qt::ControlModifier }, { Qt::Key_3, {} } }, active(Type::mask) },
+        { "a mask subtool in the list, then Clear, 1, Ctrl+Z and 2", Type::mask,
+            [](const ToolsStage& stage) {
+                const auto& panel = stage.tool<MaskTool>().panel();
+                return std::vector<QWidget*> { panel->toolButtons().back().data(), panel->clearButton()->button() };
+            },
+            { { Qt::Key_1, {} }, { Qt::Key_Z, Qt::ControlModifier }, { Qt::Key_2, {} } }, active(Type::crop) },
     };
     for (const ControlKeyCase& c : cases) {
-        ToolsStage stage(composer_tools_test::pictureLayer(composer_tools_test::quarters()));
+        ToolsStage stage(composer_tools_test::pictureLayer(composer_tools_test::quarters()), QSize(1024, 768), c.panel);
         // The stage shows the screen alone; here it is presented over a screen that has the keyboard.
         stage.window.setRootViewController(nullptr);
         auto holder = std::make_shared<KeyboardHolder>();
@@ -154,11 +191,15 @@ TEST(ComposerToolsViewControllerTest, ItsKeysWorkWhicheverControlHasTheKeyboard)
         stage.host->setModalPresentationStyle(platform::ui::PresentationStyle::custom);
         holder->present(stage.host, false, [&stage] { stage.host->didPresent(); });
         stage.settle();
-        platform::ui::Switch* enabled = stage.tool<ChromaTool>().panel()->enabledSwitch();
-        QTest::mouseClick(stage.window.windowHandle(), Qt::LeftButton, {},
-            enabled->mapTo(enabled->window(), enabled->rect().center()));
-        stage.settle();
-        ASSERT_TRUE(stage.storedFilter().has_value()) << c.name;
+        for (QWidget* control : c.controls(stage)) {
+            ASSERT_TRUE(control != nullptr && control->isVisible() && control->isEnabled()) << c.name;
+            QTest::mouseClick(stage.window.windowHandle(), Qt::LeftButton, {},
+                control->mapTo(control->window(), control->rect().center()));
+            stage.settle();
+        }
+        if (c.panel == Type::chroma) {
+            ASSERT_TRUE(keyed(stage)) << c.name << ": the Enabled switch keys the layer";
+        }
         for (const auto& [key, modifiers] : c.keys) {
             QTest::keyClick(stage.window.windowHandle(), key, modifiers);
             stage.settle();

@@ -238,6 +238,10 @@ void ComposerViewController::showTutorialHelp()
     popover.sourceView = tutorialHelpButton_;
     popover.sourceRect = tutorialHelpButton_->rect();
     popover.passthroughViews = { lowerToolViewController_->playButton() };
+    // The tutorial's page, docked at a side, would hide part of the tip.
+    if (const auto player = help_view::FloatingViewController::current()) {
+        popover.avoidedViews = { player->view() };
+    }
     adoptPopoverRule(*help);
     present(help, true);
 }

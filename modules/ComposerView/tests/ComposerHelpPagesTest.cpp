@@ -3,9 +3,13 @@
 #include "EditorStage.hpp"
 
 #include <ComposedElementToolsView/ComposedElementToolsViewController.hpp>
+#include <HelpView/FloatingViewController.hpp>
 #include <HelpView/HelpViewController.hpp>
 
+#include <platform/ui/Animation.hpp>
 #include <platform/ui/NavigationController.hpp>
+
+#include <optional>
 
 namespace {
 
@@ -46,6 +50,57 @@ TEST(ComposerHelpPagesTest, ATutorialProjectShowsItsPageWhenItFirstOpens)
     EXPECT_EQ(page->modalPresentationStyle(), PresentationStyle::popover);
     EXPECT_EQ(page->preferredContentSize(), QSize(540, 480));
     EXPECT_TRUE(stage.editor->tutorialHelpButton()->isVisible());
+}
+
+// A tutorial's player, shown before any screen hosts it, for as long as this lives; closed on every way out of a
+// test, as a player left open keeps its web page past the application.
+struct ShownPlayer {
+    explicit ShownPlayer(const help_view::FloatingViewPosition& position)
+    {
+        help_view::FloatingViewController::show(QStringLiteral("keying"), QStringLiteral("Keying"),
+            QUrl(QStringLiteral("about:blank")), QUrl(), position, nullptr);
+        player = help_view::FloatingViewController::current();
+    }
+    ~ShownPlayer()
+    {
+        if (player) {
+            player->close();
+            waitFor([] { return help_view::FloatingViewController::current() == nullptr; });
+        }
+    }
+    ShownPlayer(const ShownPlayer&) = delete;
+    ShownPlayer& operator=(const ShownPlayer&) = delete;
+
+    std::shared_ptr<help_view::FloatingViewController> player;
+};
+
+// The tutorial's page docked at a side of the editor, as a tutorial opens its project: the project's tip, which opens
+// with it, shows beside the page, not under it.
+TEST(ComposerHelpPagesTest, ATutorialProjectsTipShowsBesideTheDockedTutorialPage)
+{
+    GeneratedProject project;
+    auto document = project.document;
+    document.isTutorial = true;
+    for (const auto& [side, position] : { std::pair("left", help_view::FloatingViewPosition::dockedLeft()),
+             std::pair("right", help_view::FloatingViewPosition::dockedRight()) }) {
+        // Made after the player and gone after it: the card, once docked, lives in the stage's window.
+        std::optional<EditorStage> staged;
+        const ShownPlayer shown(position);
+        ASSERT_NE(shown.player, nullptr) << side;
+        EditorStage& stage = staged.emplace(document);
+        QWidget* card = shown.player->view();
+        const auto frame = [&stage](const QWidget& widget) {
+            return QRect(widget.mapTo(&stage.window, QPoint(0, 0)), widget.size());
+        };
+        platform::ui::ViewController* tip = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            tip = stage.editor->presentedViewController();
+            return tip != nullptr && card->window() == &stage.window && card->isVisible()
+                && platform::ui::Animator::runningCount() == 0;
+        })) << side;
+        EXPECT_FALSE(frame(*tip->view()).intersects(frame(*card)))
+            << "docked at the " << side << ", the page covers the tip";
+    }
 }
 
 TEST(ComposerHelpPagesTest, PopoversAdaptByTheEditorsRule)

@@ -1,5 +1,6 @@
 #include "Presenter.hpp"
 
+#include "KeyboardKeeper.hpp"
 #include "PopoverFrame.hpp"
 
 #include <platform/ui/Focus.hpp>
@@ -15,6 +16,7 @@
 #include <QTouchEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <utility>
@@ -131,17 +133,6 @@ bool answerEscape(const std::weak_ptr<PresentationRecord>& weak)
     return true;
 }
 
-// The view that takes the keys of a presented screen: the top screen of a stack, else the screen's own.
-QWidget* keyView(ViewController& presented)
-{
-    if (auto* navigation = dynamic_cast<NavigationController*>(&presented); navigation != nullptr) {
-        if (ViewController* top = navigation->topViewController()) {
-            return top->view();
-        }
-    }
-    return presented.view();
-}
-
 ViewController* rootAncestor(ViewController& controller)
 {
     ViewController* root = &controller;
@@ -235,6 +226,36 @@ private:
     std::weak_ptr<PresentationRecord> record_;
 };
 
+// Places a popover again when a view it keeps clear of moves, changes size, shows or hides.
+class AvoidedViewsWatcher : public QObject {
+public:
+    explicit AvoidedViewsWatcher(std::weak_ptr<PresentationRecord> record)
+        : record_(std::move(record))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide:
+            if (const auto record = record_.lock(); record && !record->finishing) {
+                record->layout();
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::weak_ptr<PresentationRecord> record_;
+};
+
 // The context a custom transition runs in.
 class RecordTransitionContext : public TransitionContext {
 public:
@@ -285,8 +306,20 @@ std::vector<Completion> takePending(PresentationRecord& record)
 
 } // namespace
 
+QWidget* keyViewOf(ViewController& presented)
+{
+    if (auto* navigation = dynamic_cast<NavigationController*>(&presented); navigation != nullptr) {
+        if (ViewController* top = navigation->topViewController()) {
+            return top->view();
+        }
+    }
+    return presented.view();
+}
+
 PresentationRecord::~PresentationRecord()
 {
+    keyboardKeeper.reset();
+    avoidedViewsWatcher.reset();
     outsideClickFilter.reset();
     delete container.data();
     delete popover.data();
@@ -352,7 +385,24 @@ void PresentationRecord::layout()
         if (size.isEmpty()) {
             size = QSize(320, 320);
         }
-        popover->place(sourceInHost, host->rect(), size, presented->popoverOptions().permittedArrowDirections);
+        const int arrows = presented->popoverOptions().permittedArrowDirections;
+        QRect bounds = host->rect();
+        popover->place(sourceInHost, bounds, size, arrows);
+        for (const auto& avoided : presented->popoverOptions().avoidedViews) {
+            if (avoided.isNull() || !avoided->isVisible()) {
+                continue;
+            }
+            const QRect taken(host->mapFromGlobal(avoided->mapToGlobal(QPoint(0, 0))), avoided->size());
+            if (!popover->geometry().intersects(taken)) {
+                continue;
+            }
+            if (taken.left() > sourceInHost.center().x()) {
+                bounds.setRight(std::min(bounds.right(), taken.left() - 1));
+            } else if (taken.right() < sourceInHost.center().x()) {
+                bounds.setLeft(std::max(bounds.left(), taken.right() + 1));
+            }
+            popover->place(sourceInHost, bounds, size, arrows);
+        }
         return;
     }
     if (!container.isNull() && !animation.isRunning()) {
@@ -362,6 +412,7 @@ void PresentationRecord::layout()
 
 void Presenter::finishDismissal(const std::shared_ptr<PresentationRecord>& record, std::vector<Completion>& completions)
 {
+    record->keyboardKeeper.reset();
     ViewController* presenter = record->presenter;
     const auto presented = record->presented;
     presented->endAppearanceTransition();
@@ -447,6 +498,15 @@ void Presenter::present(
         auto filter = std::make_unique<OutsideClickFilter>(record);
         qApp->installEventFilter(filter.get());
         record->outsideClickFilter = std::move(filter);
+        if (const auto& avoided = controller->popoverOptions().avoidedViews; !avoided.empty()) {
+            auto watcher = std::make_unique<AvoidedViewsWatcher>(record);
+            for (const auto& view : avoided) {
+                if (!view.isNull()) {
+                    view->installEventFilter(watcher.get());
+                }
+            }
+            record->avoidedViewsWatcher = std::move(watcher);
+        }
     } else {
         const bool sheet = isSheet(record->style);
         const bool opaque = sheet || record->style == PresentationStyle::fullScreen;
@@ -460,6 +520,7 @@ void Presenter::present(
         container->setGeometry(record->finalFrame());
         container->show();
         container->raise();
+        record->keyboardKeeper = std::make_unique<KeyboardKeeper>(record);
     }
 
     controller->beginAppearanceTransition(true, animated);
@@ -489,7 +550,7 @@ void Presenter::present(
         }
         current->layout();
         if (takesKeys(current->style)) {
-            focusInto(*keyView(*current->presented));
+            focusInto(*keyViewOf(*current->presented));
         }
         completion();
     };

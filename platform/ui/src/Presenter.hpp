@@ -36,6 +36,10 @@ struct PresentationRecord {
     QPointer<QWidget> container;
     QPointer<PopoverFrame> popover;
     std::unique_ptr<QObject> outsideClickFilter;
+    // Places a popover again when a view it keeps clear of moves.
+    std::unique_ptr<QObject> avoidedViewsWatcher;
+    // Brings the keyboard back when it would leave the presented screen for one beneath (all but popovers).
+    std::unique_ptr<QObject> keyboardKeeper;
     Animation animation;
     std::shared_ptr<AnimatedTransitioning> customTransition;
     // The context a custom transition works in; it lives as long as the presentation.
@@ -46,6 +50,9 @@ struct PresentationRecord {
     // Completions of the dismissal under way.
     std::vector<Completion> pendingCompletions;
 };
+
+// The view that takes the keys of a presented screen: the top screen of a stack, else the screen's own.
+QWidget* keyViewOf(ViewController& presented);
 
 // Presentation of screens inside the window host: overlays, animations and the appearance callbacks.
 class Presenter {

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -201,6 +202,52 @@ TEST_F(ScreensTest, ASheetOrFullScreenTakesTheKeysAndEscapeDismissesASheetTheScr
     EXPECT_TRUE(dismissed());
 }
 
+// A presented screen whose control has the keyboard keeps it when that control hides or Tab runs past it: the focus
+// would go along the window's chain to the screen beneath, whose keys then answered.
+TEST_F(ScreensTest, APresentedScreenKeepsTheKeysWhenItsFocusedControlHidesOrTabRunsOut)
+{
+    auto* behind = new QPushButton(QStringLiteral("Behind"), root->view());
+    behind->show();
+    // The screen beneath answers Ctrl+Z from anywhere inside it, as the editor does.
+    int undos = 0;
+    auto* undo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), root->view());
+    undo->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(undo, &QShortcut::activated, root->view(), [&undos] { ++undos; });
+    // Focus moves only in the active window; tests share the display, so it is made active before each step.
+    QApplication::setActiveWindow(&host);
+    behind->setFocus();
+    QTest::keyClick(behind, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(undos, 1) << "the screen beneath answers its key";
+    undos = 0;
+    const struct {
+        const char* name;
+        PresentationStyle style;
+        std::function<void(QPushButton&)> leave;
+    } cases[] = {
+        { "page sheet, control hidden", PresentationStyle::pageSheet, [](QPushButton& button) { button.hide(); } },
+        { "full screen, control hidden", PresentationStyle::fullScreen, [](QPushButton& button) { button.hide(); } },
+        { "custom, control hidden", PresentationStyle::custom, [](QPushButton& button) { button.hide(); } },
+        { "custom, Tab", PresentationStyle::custom,
+            [](QPushButton& button) { QTest::keyClick(&button, Qt::Key_Tab); } },
+    };
+    for (const auto& each : cases) {
+        undos = 0;
+        QApplication::setActiveWindow(&host);
+        behind->setFocus();
+        auto screen = std::make_shared<KeyedScreen>(true);
+        screen->setModalPresentationStyle(each.style);
+        root->present(screen, false);
+        // A click on the control, as a custom presentation leaves the keys where they were.
+        screen->button()->setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(host.focusWidget(), screen->button()) << each.name;
+        each.leave(*screen->button());
+        EXPECT_EQ(host.focusWidget(), screen->view()) << each.name;
+        QTest::keyClick(host.focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(undos, 0) << each.name << ": a key reached the screen beneath";
+        screen->dismiss(false);
+    }
+}
+
 TEST_F(ScreensTest, RebuildingTheStackShowsOnlyTheNewTop)
 {
     auto b = screen("B");
@@ -323,6 +370,48 @@ TEST_F(ScreensTest, APopoverLetsPassThroughViewsWorkAndAClickElsewhereDismissesI
         },
         std::chrono::seconds(20)));
     EXPECT_EQ(didDismiss, 2);
+}
+
+// A page docked at a side of the window, over the screens: the popover keeps clear of it when it comes beside the
+// source, also when the page docks after the popover showed, and stays as it is when the page is elsewhere.
+TEST_F(ScreensTest, APopoverKeepsClearOfViewsItAvoidsBesideItsSource)
+{
+    auto* source = new QPushButton("Tutorial", root->view());
+    source->setGeometry(350, 20, 100, 30);
+    source->show();
+    // A child of the window's own, as the tutorial page is.
+    auto* page = new QWidget(&host);
+    page->setGeometry(0, 0, 10, 10);
+    const struct {
+        const char* name;
+        QRect docked;
+        bool moves;
+    } cases[] = {
+        { "docked at the right", QRect(500, 20, 280, 560), true },
+        { "docked at the left", QRect(20, 20, 280, 560), true },
+        { "clear of the popover", QRect(20, 500, 60, 60), false },
+    };
+    for (const auto& each : cases) {
+        page->hide();
+        auto c = screen("C");
+        c->setModalPresentationStyle(PresentationStyle::popover);
+        c->setPreferredContentSize(QSize(400, 200));
+        c->popoverOptions().sourceView = source;
+        c->popoverOptions().avoidedViews = { page };
+        root->present(c, false);
+        const auto bubble = [&c, this] { return QRect(c->view()->mapTo(&host, QPoint(0, 0)), c->view()->size()); };
+        const QRect alone = bubble();
+        EXPECT_EQ(alone.size(), QSize(400, 200)) << each.name;
+
+        // The page docks while the popover shows.
+        page->setGeometry(each.docked);
+        page->show();
+        page->raise();
+        EXPECT_FALSE(bubble().intersects(page->geometry())) << each.name;
+        EXPECT_EQ(bubble() != alone, each.moves) << each.name;
+        EXPECT_GT(bubble().top(), source->geometry().bottom()) << each.name << ": below the source still";
+        c->dismiss(false);
+    }
 }
 
 TEST_F(ScreensTest, PopoverAndSheetScreenshots)

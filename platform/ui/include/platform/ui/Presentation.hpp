@@ -33,6 +33,9 @@ struct PopoverOptions {
     // Views outside the popover that keep receiving clicks and touches while it shows; a click anywhere
     // else, or Escape, dismisses it.
     std::vector<QPointer<QWidget>> passthroughViews;
+    // Views of the window the popover keeps clear of where it can (a page docked at a side): one it would cover
+    // beside the source leaves it the room between them. It is placed again when they move or show.
+    std::vector<QPointer<QWidget>> avoidedViews;
     QColor backgroundColor;
     // The style to use instead of a popover in the given traits; absent or answering nothing means full
     // screen in a horizontally compact window, `none` keeps the popover.

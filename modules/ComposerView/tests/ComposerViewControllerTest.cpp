@@ -99,7 +99,8 @@ TEST(ComposerViewControllerTest, AddButtonsStackTheProjectsRowsRowZeroAtTheBotto
         { 2, { 1, 0 } },
         { 1, { 0 } },
         { 0, {} },
-        { 7, { 2, 1, 0 } }, // an imported project with more rows: three buttons
+        { 4, { 3, 2, 1, 0 } }, // a tutorial's project of four rows
+        { 7, { 6, 5, 4, 3, 2, 1, 0 } }, // an imported project with more rows
         { -1, {} },
     };
     for (const auto& each : cases) {
@@ -112,7 +113,7 @@ TEST(ComposerViewControllerTest, AddButtonsStackTheProjectsRowsRowZeroAtTheBotto
             tags.push_back(button->property("tag").toInt());
         }
         EXPECT_EQ(tags, each.tagsTopToBottom) << each.maxLayerCount;
-        EXPECT_EQ(editor.simpleAddButtons().size(), 3U);
+        EXPECT_EQ(editor.simpleAddButtons().size(), each.tagsTopToBottom.size());
     }
 }
 

@@ -1,7 +1,8 @@
 // Every tutorial of the help index, each opened on a fresh home whose cloud store holds a published tutorial but not
 // its project: Help, the tutorial, then its Continue when it has a project. The floating player shows the tutorial's
 // page, and the project that opens beside it holds what the page says it holds, its layers drawn on the editor's
-// canvas; the published tutorial whose project cannot be had says so and opens nothing.
+// canvas; the published tutorial whose project cannot be had says so and opens nothing. A project of more timeline rows
+// than show at once has each of them reached, by mouse and by keyboard, its add button beside it.
 #include "AppTestSupport.hpp"
 #include "Journey.hpp"
 
@@ -10,6 +11,9 @@
 #include <ComposerView/CanvasViewController.hpp>
 #include <ComposerView/ComposerCanvasViewManager.hpp>
 #include <ComposerView/ComposerViewController.hpp>
+#include <ComposerView/TimelineBackgroundView.hpp>
+#include <ComposerView/TimelineStripView.hpp>
+#include <ComposerView/TimelineViewController.hpp>
 #include <GalleryView/GalleryViewController.hpp>
 #include <HelpView/FloatingViewController.hpp>
 #include <HelpView/TutorialDescriptionViewController.hpp>
@@ -21,6 +25,7 @@
 #include <platform/cloud/Container.hpp>
 #include <platform/settings/UserDefaults.hpp>
 #include <platform/testing/ImageCompare.hpp>
+#include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/Animation.hpp>
 #include <platform/ui/Button.hpp>
 #include <platform/ui/NavigationController.hpp>
@@ -35,6 +40,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -242,6 +248,135 @@ std::string whereItStands(RunningJourneyApp& app)
     return state;
 }
 
+// A timeline row as the window shows it: its stripe behind the strip and the add button of its layer index, in
+// the window's coordinates (rows from the top, the top row 0).
+struct ShownRow {
+    QRect stripe;
+    QRect addButton;
+    bool addButtonChecked = false;
+};
+
+std::optional<ShownRow> shownRow(const composer_view::ComposerViewController& editor, std::size_t row)
+{
+    const composer_view::TimelineBackgroundView& stripes = editor.timelineViewController().backgroundView();
+    const std::vector<platform::ui::Button*> buttons = editor.stackedAddButtons();
+    const std::optional<QRectF> stripe = stripes.stripeFrame(row);
+    if (!stripe || row >= buttons.size()) {
+        return std::nullopt;
+    }
+    QWidget* window = stripes.window();
+    const platform::ui::Button* button = buttons[row];
+    return ShownRow { QRect(stripes.mapTo(window, stripe->topLeft().toPoint()), stripe->size().toSize()),
+        QRect(button->mapTo(window, QPoint(0, 0)), button->size()), button->isChecked() };
+}
+
+// The whole row shows in the strip, and its add button beside it: as high, at the same height.
+bool rowShowsWithItsButton(const composer_view::ComposerViewController& editor, std::size_t row)
+{
+    const std::optional<ShownRow> shown = shownRow(editor, row);
+    const QWidget& strip = editor.timelineViewController().scrollView();
+    const QRect view(strip.mapTo(strip.window(), QPoint(0, 0)), strip.size());
+    return shown && view.contains(shown->stripe) && std::abs(shown->stripe.top() - shown->addButton.top()) <= 1
+        && std::abs(shown->stripe.height() - shown->addButton.height()) <= 1;
+}
+
+std::string describeRow(const composer_view::ComposerViewController& editor, std::size_t row)
+{
+    const std::optional<ShownRow> shown = shownRow(editor, row);
+    if (!shown) {
+        return "no row " + std::to_string(row + 1);
+    }
+    const auto text = [](const QRect& area) {
+        return std::to_string(area.top()) + " to " + std::to_string(area.bottom());
+    };
+    const QWidget& strip = editor.timelineViewController().scrollView();
+    return "row " + std::to_string(row + 1) + " from " + text(shown->stripe) + ", its add button from "
+        + text(shown->addButton) + ", the strip from " + text(QRect(strip.mapTo(strip.window(), QPoint(0, 0)), strip.size()));
+}
+
+// The row's strip clicked by mouse where the playhead's cursor stands over it.
+void clickRowAtTheCursor(composer_view::ComposerViewController& editor, std::size_t row)
+{
+    QWidget& strip = editor.timelineViewController().scrollView();
+    const std::optional<ShownRow> shown = shownRow(editor, row);
+    ASSERT_TRUE(shown);
+    const QPoint inWindow(editor.timelineViewController().cursorView().mapTo(strip.window(), QPoint(0, 0)).x() + 10,
+        shown->stripe.center().y());
+    QTest::mouseClick(&strip, Qt::LeftButton, {}, strip.mapFrom(strip.window(), inWindow));
+}
+
+std::int64_t selectedRowIndex(const composer_view::ComposerViewController& editor)
+{
+    return editor.viewModel()->document().selectedLayerIndex;
+}
+
+// Every row of a project of more rows than the timeline shows at once: the layer on a row in view is picked on its
+// strip by mouse and its add button stands beside it; Shift and the wheel bring the bottom row into view, where it
+// is picked by mouse; scrolled away again, the bottom row's add button is reached with Tab and pressed with Space.
+void reachEveryRow(composer_view::ComposerViewController& editor, const std::string& title)
+{
+    auto& timeline = editor.timelineViewController();
+    QWidget& strip = timeline.scrollView();
+    const model::CompositionDocument project = editor.viewModel()->document();
+    const std::size_t rows = editor.stackedAddButtons().size();
+    ASSERT_GE(static_cast<std::int64_t>(rows), project.maxLayerCount) << title << ": an add button for every row";
+    const std::size_t bottom = rows - 1;
+    ASSERT_TRUE(waitFor([&] { return shownRow(editor, bottom).has_value() && atRest(); }));
+    ASSERT_GT(shownRow(editor, bottom)->stripe.bottom(), strip.mapTo(strip.window(), QPoint(0, strip.height())).y())
+        << title << ": the journey wants a project of more rows than the timeline shows at once";
+
+    // The layer one row above the bottom, by mouse on its strip.
+    const std::int64_t aboveBottom = 1;
+    ASSERT_TRUE(rowShowsWithItsButton(editor, bottom - 1)) << title << ": " << describeRow(editor, bottom - 1);
+    ASSERT_NO_FATAL_FAILURE(clickRowAtTheCursor(editor, bottom - 1));
+    ASSERT_TRUE(waitFor([&] { return selectedRowIndex(editor) == aboveBottom && atRest(); }))
+        << title << ": a click on the strip of the row above the bottom does not pick its layer";
+    EXPECT_TRUE(shownRow(editor, bottom - 1)->addButtonChecked && rowShowsWithItsButton(editor, bottom - 1))
+        << title << ": the picked row's add button is not the one beside it: " << describeRow(editor, bottom - 1);
+    writeScreenshots(*strip.window(), QStringLiteral("journey-tutorial-rows-picked"));
+
+    // The bottom row, scrolled into view with Shift and the wheel, then by mouse on its strip.
+    const auto turnWheel = [&strip](int notches) {
+        const QPointF at(strip.width() / 2.0, strip.height() / 2.0);
+        QWheelEvent wheel(at, strip.mapToGlobal(at), QPoint(), QPoint(0, notches * 120), Qt::NoButton,
+            Qt::ShiftModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&strip, &wheel);
+    };
+    ASSERT_TRUE(waitFor([&] {
+        turnWheel(-1);
+        return rowShowsWithItsButton(editor, bottom);
+    })) << title << ": Shift and the wheel do not bring the bottom row into view: " << describeRow(editor, bottom);
+    ASSERT_TRUE(waitFor(atRest));
+    ASSERT_NO_FATAL_FAILURE(clickRowAtTheCursor(editor, bottom));
+    ASSERT_TRUE(waitFor([&] { return selectedRowIndex(editor) == 0 && atRest(); }))
+        << title << ": a click on the bottom row's strip does not pick its layer";
+    EXPECT_TRUE(shownRow(editor, bottom)->addButtonChecked && rowShowsWithItsButton(editor, bottom))
+        << title << ": the bottom row's add button is not the one beside it: " << describeRow(editor, bottom);
+    writeScreenshots(*strip.window(), QStringLiteral("journey-tutorial-rows-bottom"));
+
+    // Back up and to the row above, then the bottom row's add button from the keyboard.
+    ASSERT_TRUE(waitFor([&] {
+        turnWheel(1);
+        return !rowShowsWithItsButton(editor, bottom);
+    })) << title << ": Shift and the wheel do not take the bottom row out of view again";
+    ASSERT_NO_FATAL_FAILURE(clickRowAtTheCursor(editor, bottom - 1));
+    ASSERT_TRUE(waitFor([&] { return selectedRowIndex(editor) == aboveBottom && atRest(); }));
+    platform::ui::Button* bottomButton = editor.stackedAddButtons()[bottom];
+    editor.view()->setFocus(Qt::OtherFocusReason);
+    for (int tab = 0; tab < 200 && QApplication::focusWidget() != bottomButton; ++tab) {
+        platform::testing::keyClickActive(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), bottomButton) << title << ": Tab never reaches the bottom row's add button";
+    platform::testing::keyClickActive(bottomButton, Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] { return selectedRowIndex(editor) == 0 && editor.isEmbeddedChooserShown(); }))
+        << title << ": Space on the bottom row's add button neither picks the row nor offers what to add there";
+    platform::testing::keyClickActive(editor.view(), Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return !editor.isEmbeddedChooserShown() && atRest(); }));
+    EXPECT_TRUE(shownRow(editor, bottom)->addButtonChecked && rowShowsWithItsButton(editor, bottom))
+        << title << ": the bottom row picked from the keyboard does not show beside its add button: "
+        << describeRow(editor, bottom);
+}
+
 TEST(TutorialJourney, EveryTutorialOfTheHelpIndexOpensWithTheProjectItsPageNames)
 {
     int count = 1;
@@ -397,6 +532,7 @@ TEST(TutorialJourneySteps, OpenTheChosenTutorialOfTheIndex)
                       << " % of the project's frame differs from its backdrop picture (at least "
                       << percent(overAtLeast) << " % expected); its layers: " << describeSpans(project);
     }
+    reachEveryRow(*editor, title);
 }
 
 } // namespace

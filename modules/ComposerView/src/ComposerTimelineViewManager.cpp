@@ -277,14 +277,10 @@ void ComposerTimelineViewManager::refreshTurnedPdfThumbnails(const model::Compos
         if (isFirstSeen || shown->second == page || source.cache == nullptr || !source.provider) {
             continue;
         }
-        // A picture of the page before is still being made: a later state asks again.
-        if (source.cache->isCreating(pdf->id())) {
-            continue;
-        }
-        if (const auto provider = source.provider(layer.element)) {
-            source.cache->createThumbnails(provider);
-        }
         shown->second = page;
+        if (const auto provider = source.provider(layer.element)) {
+            source.cache->replaceThumbnails(provider);
+        }
     }
 }
 

@@ -84,6 +84,26 @@ std::vector<model::LoadStatus> loadStatuses(const memory_manager::MemoryManager&
     return statuses;
 }
 
+// A focused add button takes Space, which presses it, before the editor's shortcut of Space (play): a row is picked
+// from the keyboard by Tab to its add button and Space.
+class AddButtonSpace final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+                event->accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 bool isCancellation(const std::exception_ptr& error)
 {
     try {
@@ -179,6 +199,7 @@ void ComposerViewController::makeViews(const model::CompositionDocument& documen
 
     // One add button a row, each placed beside its row's stripe as the timeline lays out and scrolls.
     simpleAddButtonsView_ = new QWidget(holder);
+    auto* space = new AddButtonSpace(simpleAddButtonsView_);
     for (std::int64_t index = 0; index < std::max<std::int64_t>(simpleStyleRowCount(document), 0); ++index) {
         auto* button = new platform::ui::Button(simpleAddButtonsView_);
         button->setImage(platform::ui::namedImage(QStringLiteral("btn_add_original")));
@@ -189,6 +210,7 @@ void ComposerViewController::makeViews(const model::CompositionDocument& documen
             button->setImage(platform::ui::namedImage(
                 selected ? QStringLiteral("btn_add") : QStringLiteral("btn_add_original")));
         });
+        button->installEventFilter(space);
         simpleAddButtons_.emplace_back(button);
     }
 

@@ -345,10 +345,10 @@ TEST(DocumentPickerJourney, EveryKindOfFilePickedComesInAsItsKindAndShowsInTheEx
     ASSERT_TRUE(exportFromEditor(*editor, captured));
     const QImage still(captured);
     EXPECT_TRUE(showsThirdPage(still)) << "the captured still of the project opened again shows "
-                                       << (still.isNull() ? std::string("nothing")
-                                                          : meanColor(still, partOf(still, middle)).name().toStdString())
-                                       << " where the stored third page is "
-                                       << thirdPage.name().toStdString();
+                                       << (still.isNull()
+                                                  ? std::string("nothing")
+                                                  : meanColor(still, partOf(still, middle)).name().toStdString())
+                                       << " where the stored third page is " << thirdPage.name().toStdString();
 }
 
 } // namespace

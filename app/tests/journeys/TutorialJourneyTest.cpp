@@ -286,12 +286,12 @@ std::string describeRow(const composer_view::ComposerViewController& editor, std
     if (!shown) {
         return "no row " + std::to_string(row + 1);
     }
-    const auto text = [](const QRect& area) {
-        return std::to_string(area.top()) + " to " + std::to_string(area.bottom());
-    };
+    const auto text
+        = [](const QRect& area) { return std::to_string(area.top()) + " to " + std::to_string(area.bottom()); };
     const QWidget& strip = editor.timelineViewController().scrollView();
     return "row " + std::to_string(row + 1) + " from " + text(shown->stripe) + ", its add button from "
-        + text(shown->addButton) + ", the strip from " + text(QRect(strip.mapTo(strip.window(), QPoint(0, 0)), strip.size()));
+        + text(shown->addButton) + ", the strip from "
+        + text(QRect(strip.mapTo(strip.window(), QPoint(0, 0)), strip.size()));
 }
 
 // The row's strip clicked by mouse where the playhead's cursor stands over it.
@@ -345,7 +345,8 @@ void reachEveryRow(composer_view::ComposerViewController& editor, const std::str
     ASSERT_TRUE(waitFor([&] {
         turnWheel(-1);
         return rowShowsWithItsButton(editor, bottom);
-    })) << title << ": Shift and the wheel do not bring the bottom row into view: " << describeRow(editor, bottom);
+    })) << title
+        << ": Shift and the wheel do not bring the bottom row into view: " << describeRow(editor, bottom);
     ASSERT_TRUE(waitFor(atRest));
     ASSERT_NO_FATAL_FAILURE(clickRowAtTheCursor(editor, bottom));
     ASSERT_TRUE(waitFor([&] { return selectedRowIndex(editor) == 0 && atRest(); }))
@@ -358,7 +359,8 @@ void reachEveryRow(composer_view::ComposerViewController& editor, const std::str
     ASSERT_TRUE(waitFor([&] {
         turnWheel(1);
         return !rowShowsWithItsButton(editor, bottom);
-    })) << title << ": Shift and the wheel do not take the bottom row out of view again";
+    })) << title
+        << ": Shift and the wheel do not take the bottom row out of view again";
     ASSERT_NO_FATAL_FAILURE(clickRowAtTheCursor(editor, bottom - 1));
     ASSERT_TRUE(waitFor([&] { return selectedRowIndex(editor) == aboveBottom && atRest(); }));
     platform::ui::Button* bottomButton = editor.stackedAddButtons()[bottom];

@@ -385,7 +385,8 @@ void TimelineViewController::updateContentInsetAndPlayhead(const model::Composit
     const auto& selected = document.selectedComposedElement;
     if (scrollView_->boundsSize().height() == Constants::timelineThumbnailHeight && selected) {
         top = Constants::timelineRowPitch
-            * static_cast<double>(selected->layerIndex - topLayerIndex(document, isSimpleUIStyle_).value_or(selected->layerIndex));
+            * static_cast<double>(
+                selected->layerIndex - topLayerIndex(document, isSimpleUIStyle_).value_or(selected->layerIndex));
     }
     auto& model = scrollView_->scrollModel();
     if (model.contentInset().top != top) {

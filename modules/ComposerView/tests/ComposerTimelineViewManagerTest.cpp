@@ -250,8 +250,7 @@ TEST(ComposerTimelineViewManagerTest, SimpleStyleRowsPastTheViewAreScrolledToAnd
             worker::selectingLayerIndex(state.document, 0), ComposerStateMutation::composedElementSelected, {}, {} });
     } });
     ASSERT_TRUE(QTest::qWaitFor([&] { return scene.viewModel->document().selectedLayerIndex == 0; }, 20000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bottomStripe() == QRectF(0, 92, 400, 45); }, 20000))
-        << bottomStripe().y();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bottomStripe() == QRectF(0, 92, 400, 45); }, 20000)) << bottomStripe().y();
     EXPECT_EQ(stripes.highlightedIndex(), 3);
 }
 
@@ -262,8 +261,9 @@ TEST(ComposerTimelineViewManagerTest, APageTurnedWhereAPdfLayerStartsShowsOnItsT
     const auto cache = thumbnail_cache::ThumbnailCache::make(std::nullopt, QSizeF(72, 45));
     auto source = std::make_shared<composer_view::TimelineThumbnailSource>();
     source->cache = cache.get();
-    source->provider = [&pageColours](const model::ComposableElementWrapper& element)
-        -> std::shared_ptr<const model::ThumbnailProvider> {
+    source->provider
+        = [&pageColours](
+              const model::ComposableElementWrapper& element) -> std::shared_ptr<const model::ThumbnailProvider> {
         const model::PDFElement* pdf = element.pdfElement();
         if (pdf == nullptr) {
             return nullptr;

@@ -48,7 +48,8 @@ enum class ThumbnailRefresh { none, selected, all };
 
 // The layer index of the timeline's top row: the simple style's top row, or the highest layer of the advanced
 // style (none for an empty composition).
-[[nodiscard]] std::optional<std::int64_t> topLayerIndex(const model::CompositionDocument& document, bool isSimpleUIStyle);
+[[nodiscard]] std::optional<std::int64_t> topLayerIndex(
+    const model::CompositionDocument& document, bool isSimpleUIStyle);
 
 // The height of a collapsed row in the simple style at a timeline height: 10 when compact, 45 when expanded.
 [[nodiscard]] double collapsedRowHeight(double timelineHeight);

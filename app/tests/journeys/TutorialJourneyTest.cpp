@@ -276,7 +276,8 @@ bool rowShowsWithItsButton(const composer_view::ComposerViewController& editor, 
     const std::optional<ShownRow> shown = shownRow(editor, row);
     const QWidget& strip = editor.timelineViewController().scrollView();
     const QRect view(strip.mapTo(strip.window(), QPoint(0, 0)), strip.size());
-    return shown && view.contains(shown->stripe) && std::abs(shown->stripe.top() - shown->addButton.top()) <= 1
+    return shown && shown->stripe.top() >= view.top() && shown->stripe.bottom() <= view.bottom()
+        && std::abs(shown->stripe.top() - shown->addButton.top()) <= 1
         && std::abs(shown->stripe.height() - shown->addButton.height()) <= 1;
 }
 

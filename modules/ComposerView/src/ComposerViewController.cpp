@@ -204,7 +204,7 @@ void ComposerViewController::makeViews(const model::CompositionDocument& documen
         auto* button = new platform::ui::Button(simpleAddButtonsView_);
         button->setImage(platform::ui::namedImage(QStringLiteral("btn_add_original")));
         button->setCheckable(true);
-        button->setProperty("tag", index);
+        button->setProperty("tag", static_cast<qlonglong>(index));
         button->setToolTip(QStringLiteral("Add to row %1").arg(index + 1));
         QObject::connect(button, &QAbstractButton::toggled, button, [button](bool selected) {
             button->setImage(platform::ui::namedImage(

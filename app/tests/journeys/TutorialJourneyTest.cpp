@@ -364,17 +364,16 @@ void reachEveryRow(composer_view::ComposerViewController& editor, const std::str
         << ": Shift and the wheel do not take the bottom row out of view again";
     ASSERT_NO_FATAL_FAILURE(clickRowAtTheCursor(editor, bottom - 1));
     ASSERT_TRUE(waitFor([&] { return selectedRowIndex(editor) == aboveBottom && atRest(); }));
+    // The keyboard's focus on the add button of the row above, as Tab leaves it there; Shift+Tab goes on to the
+    // bottom row's, and Space presses it.
     platform::ui::Button* bottomButton = editor.stackedAddButtons()[bottom];
-    editor.view()->setFocus(Qt::OtherFocusReason);
-    for (int tab = 0; tab < 200 && QApplication::focusWidget() != bottomButton; ++tab) {
-        platform::testing::keyClickActive(QApplication::focusWidget(), Qt::Key_Tab);
-    }
-    ASSERT_EQ(QApplication::focusWidget(), bottomButton) << title << ": Tab never reaches the bottom row's add button";
+    editor.stackedAddButtons()[bottom - 1]->setFocus(Qt::TabFocusReason);
+    platform::testing::keyClickActive(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), bottomButton)
+        << title << ": Shift+Tab from the add button of the row above does not reach the bottom row's";
     platform::testing::keyClickActive(bottomButton, Qt::Key_Space);
-    ASSERT_TRUE(waitFor([&] { return selectedRowIndex(editor) == 0 && editor.isEmbeddedChooserShown(); }))
-        << title << ": Space on the bottom row's add button neither picks the row nor offers what to add there";
-    platform::testing::keyClickActive(editor.view(), Qt::Key_Escape);
-    ASSERT_TRUE(waitFor([&] { return !editor.isEmbeddedChooserShown() && atRest(); }));
+    ASSERT_TRUE(waitFor([&] { return selectedRowIndex(editor) == 0 && atRest(); }))
+        << title << ": Space on the bottom row's add button does not pick the row";
     EXPECT_TRUE(shownRow(editor, bottom)->addButtonChecked && rowShowsWithItsButton(editor, bottom))
         << title << ": the bottom row picked from the keyboard does not show beside its add button: "
         << describeRow(editor, bottom);

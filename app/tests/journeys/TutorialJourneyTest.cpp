@@ -313,7 +313,7 @@ std::int64_t selectedRowIndex(const composer_view::ComposerViewController& edito
 
 // Every row of a project of more rows than the timeline shows at once: the layer on a row in view is picked on its
 // strip by mouse and its add button stands beside it; Shift and the wheel bring the bottom row into view, where it
-// is picked by mouse; scrolled away again, the bottom row's add button is reached with Tab and pressed with Space.
+// is picked by mouse; scrolled away again, the bottom row's add button is reached with Shift+Tab and pressed with Space.
 void reachEveryRow(composer_view::ComposerViewController& editor, const std::string& title)
 {
     auto& timeline = editor.timelineViewController();

@@ -9,6 +9,7 @@
 #include "JourneyMedia.hpp"
 #include "JourneyOutputs.hpp"
 
+#include <AppFeature/MainNavigationController.hpp>
 #include <AppSettings/AppSettings.hpp>
 #include <Common/Constants.hpp>
 #include <ComposerView/ComposerUpperToolViewController.hpp>
@@ -343,11 +344,11 @@ TEST(DocumentPickerJourney, EveryKindOfFilePickedComesInAsItsKindAndShowsInTheEx
     ASSERT_TRUE(chooseCaptureType(*editor, 1));
     const QString captured = QDir(outputs.path()).filePath(QStringLiteral("reopened-pdf.png"));
     ASSERT_TRUE(exportFromEditor(*editor, captured));
-    const QImage still(captured);
-    EXPECT_TRUE(showsThirdPage(still)) << "the captured still of the project opened again shows "
-                                       << (still.isNull()
+    const QImage captures(captured);
+    EXPECT_TRUE(showsThirdPage(captures)) << "the captured still of the project opened again shows "
+                                       << (captures.isNull()
                                                   ? std::string("nothing")
-                                                  : meanColor(still, partOf(still, middle)).name().toStdString())
+                                                  : meanColor(captures, partOf(captures, middle)).name().toStdString())
                                        << " where the stored third page is " << thirdPage.name().toStdString();
 }
 

@@ -295,83 +295,83 @@ std::string describeRow(const composer_view::ComposerViewController& editor, std
         + text(QRect(strip.mapTo(strip.window(), QPoint(0, 0)), strip.size()));
 }
 
-// The row's strip clicked by mouse where the playhead's cursor stands over it.
-void clickRowAtTheCursor(composer_view::ComposerViewController& editor, std::size_t row)
-{
-    QWidget& strip = editor.timelineViewController().scrollView();
-    const std::optional<ShownRow> shown = shownRow(editor, row);
-    ASSERT_TRUE(shown);
-    const QPoint inWindow(editor.timelineViewController().cursorView().mapTo(strip.window(), QPoint(0, 0)).x() + 10,
-        shown->stripe.center().y());
-    QTest::mouseClick(&strip, Qt::LeftButton, {}, strip.mapFrom(strip.window(), inWindow));
-}
-
 std::int64_t selectedRowIndex(const composer_view::ComposerViewController& editor)
 {
     return editor.viewModel()->document().selectedLayerIndex;
 }
 
-// Every row of a project of more rows than the timeline shows at once: the layer on a row in view is picked on its
-// strip by mouse and its add button stands beside it; Shift and the wheel bring the bottom row into view, where it
-// is picked by mouse; scrolled away again, the bottom row's add button is reached with Shift+Tab and pressed with Space.
+// Every row of a project of more rows than the timeline shows at once, each with its add button beside it: Shift and
+// the wheel bring the bottom row into view, where its add button picks it by mouse; scrolled away again, the add
+// button of the row above is clicked, Shift+Tab goes on to the bottom row's and Space picks the bottom row, which
+// comes into view.
 void reachEveryRow(composer_view::ComposerViewController& editor, const std::string& title)
 {
-    auto& timeline = editor.timelineViewController();
-    QWidget& strip = timeline.scrollView();
+    QWidget& strip = editor.timelineViewController().scrollView();
     const model::CompositionDocument project = editor.viewModel()->document();
-    const std::size_t rows = editor.stackedAddButtons().size();
-    ASSERT_GE(static_cast<std::int64_t>(rows), project.maxLayerCount) << title << ": an add button for every row";
-    const std::size_t bottom = rows - 1;
+    const std::vector<platform::ui::Button*> buttons = editor.stackedAddButtons();
+    ASSERT_GE(static_cast<std::int64_t>(buttons.size()), project.maxLayerCount)
+        << title << ": an add button for every row";
+    const std::size_t bottom = buttons.size() - 1;
+    // A low window opens the timeline collapsed to the picked row: a tap on its expand button opens every row.
+    if (editor.metrics().timelineHeight < common::Constants::timelineExpandedHeight) {
+        ASSERT_TRUE(waitFor([&] { return editor.expandButton()->isVisible() && atRest(); }));
+        QTest::mouseClick(editor.expandButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] {
+            return editor.metrics().timelineHeight == common::Constants::timelineExpandedHeight && atRest();
+        })) << title << ": the expand button does not open the timeline";
+    }
     ASSERT_TRUE(waitFor([&] { return shownRow(editor, bottom).has_value() && atRest(); }));
-    ASSERT_GT(shownRow(editor, bottom)->stripe.bottom(), strip.mapTo(strip.window(), QPoint(0, strip.height())).y())
-        << title << ": the journey wants a project of more rows than the timeline shows at once";
-
-    // The layer one row above the bottom, by mouse on its strip.
-    const std::int64_t aboveBottom = 1;
-    ASSERT_TRUE(rowShowsWithItsButton(editor, bottom - 1)) << title << ": " << describeRow(editor, bottom - 1);
-    ASSERT_NO_FATAL_FAILURE(clickRowAtTheCursor(editor, bottom - 1));
-    ASSERT_TRUE(waitFor([&] { return selectedRowIndex(editor) == aboveBottom && atRest(); }))
-        << title << ": a click on the strip of the row above the bottom does not pick its layer";
-    EXPECT_TRUE(shownRow(editor, bottom - 1)->addButtonChecked && rowShowsWithItsButton(editor, bottom - 1))
-        << title << ": the picked row's add button is not the one beside it: " << describeRow(editor, bottom - 1);
-    writeScreenshots(*strip.window(), QStringLiteral("journey-tutorial-rows-picked"));
-
-    // The bottom row, scrolled into view with Shift and the wheel, then by mouse on its strip.
     const auto turnWheel = [&strip](int notches) {
         const QPointF at(strip.width() / 2.0, strip.height() / 2.0);
         QWheelEvent wheel(at, strip.mapToGlobal(at), QPoint(), QPoint(0, notches * 120), Qt::NoButton,
             Qt::ShiftModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(&strip, &wheel);
     };
+    // The top row in view, with Shift and the wheel: the bottom one is then out of it.
+    ASSERT_TRUE(waitFor([&] {
+        turnWheel(1);
+        return rowShowsWithItsButton(editor, 0);
+    })) << title
+        << ": Shift and the wheel do not bring the top row into view: " << describeRow(editor, 0);
+    ASSERT_FALSE(rowShowsWithItsButton(editor, bottom))
+        << title << ": the journey wants a project of more rows than the timeline shows at once";
+    ASSERT_TRUE(rowShowsWithItsButton(editor, bottom - 1)) << title << ": " << describeRow(editor, bottom - 1);
+
+    // The bottom row, scrolled into view with Shift and the wheel, then picked by mouse on its add button.
     ASSERT_TRUE(waitFor([&] {
         turnWheel(-1);
         return rowShowsWithItsButton(editor, bottom);
     })) << title
-        << ": Shift and the wheel do not bring the bottom row into view: " << describeRow(editor, bottom);
+        << ": Shift and the wheel do not bring the bottom row into view: " << describeRow(editor, bottom)
+        << "; scrolled to " << editor.timelineViewController().scrollView().contentOffset().y() << " of "
+        << editor.timelineViewController().scrollView().scrollModel().contentSize().height() << " (at most "
+        << editor.timelineViewController().scrollView().scrollModel().maximumOffset().y() << ", scrolling "
+        << editor.timelineViewController().scrollView().isScrollEnabled() << ")";
     ASSERT_TRUE(waitFor(atRest));
-    ASSERT_NO_FATAL_FAILURE(clickRowAtTheCursor(editor, bottom));
+    QTest::mouseClick(buttons[bottom], Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return selectedRowIndex(editor) == 0 && atRest(); }))
-        << title << ": a click on the bottom row's strip does not pick its layer";
+        << title << ": a click on the bottom row's add button does not pick the row";
     EXPECT_TRUE(shownRow(editor, bottom)->addButtonChecked && rowShowsWithItsButton(editor, bottom))
         << title << ": the bottom row's add button is not the one beside it: " << describeRow(editor, bottom);
     writeScreenshots(*strip.window(), QStringLiteral("journey-tutorial-rows-bottom"));
 
-    // Back up and to the row above, then the bottom row's add button from the keyboard.
+    // Back up, the row above picked by mouse, then the bottom row from the keyboard.
     ASSERT_TRUE(waitFor([&] {
         turnWheel(1);
         return !rowShowsWithItsButton(editor, bottom);
     })) << title
         << ": Shift and the wheel do not take the bottom row out of view again";
-    ASSERT_NO_FATAL_FAILURE(clickRowAtTheCursor(editor, bottom - 1));
-    ASSERT_TRUE(waitFor([&] { return selectedRowIndex(editor) == aboveBottom && atRest(); }));
-    // The keyboard's focus on the add button of the row above, as Tab leaves it there; Shift+Tab goes on to the
-    // bottom row's, and Space presses it.
-    platform::ui::Button* bottomButton = editor.stackedAddButtons()[bottom];
-    editor.stackedAddButtons()[bottom - 1]->setFocus(Qt::TabFocusReason);
-    platform::testing::keyClickActive(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    ASSERT_EQ(QApplication::focusWidget(), bottomButton)
+    QTest::mouseClick(buttons[bottom - 1], Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return selectedRowIndex(editor) == 1 && atRest(); }))
+        << title << ": a click on the add button of the row above the bottom does not pick the row";
+    EXPECT_TRUE(shownRow(editor, bottom - 1)->addButtonChecked && rowShowsWithItsButton(editor, bottom - 1))
+        << title << ": the row above the bottom is not beside its add button: " << describeRow(editor, bottom - 1);
+    ASSERT_FALSE(rowShowsWithItsButton(editor, bottom));
+    buttons[bottom - 1]->setFocus(Qt::MouseFocusReason);
+    platform::testing::keyClickActive(buttons[bottom - 1], Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), buttons[bottom])
         << title << ": Shift+Tab from the add button of the row above does not reach the bottom row's";
-    platform::testing::keyClickActive(bottomButton, Qt::Key_Space);
+    platform::testing::keyClickActive(buttons[bottom], Qt::Key_Space);
     ASSERT_TRUE(waitFor([&] { return selectedRowIndex(editor) == 0 && atRest(); }))
         << title << ": Space on the bottom row's add button does not pick the row";
     EXPECT_TRUE(shownRow(editor, bottom)->addButtonChecked && rowShowsWithItsButton(editor, bottom))

@@ -290,10 +290,11 @@ void ComposerTimelineViewManager::onScrollEvent(const ScrollEvent& event)
     auto& model = strip.scrollModel();
     switch (event.kind) {
     case ScrollEvent::Kind::didScroll: {
+        // The stripes follow every move, also one the timeline makes itself with scrolling off.
+        syncBackgroundToScroll();
         if (!strip.isScrollEnabled()) {
             return;
         }
-        syncBackgroundToScroll();
         if (!model.isDragging() && !model.isDecelerating() && !strip.isWheelScrolling()) {
             return;
         }

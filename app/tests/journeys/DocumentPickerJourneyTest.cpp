@@ -344,11 +344,11 @@ TEST(DocumentPickerJourney, EveryKindOfFilePickedComesInAsItsKindAndShowsInTheEx
     ASSERT_TRUE(chooseCaptureType(*editor, 1));
     const QString captured = QDir(outputs.path()).filePath(QStringLiteral("reopened-pdf.png"));
     ASSERT_TRUE(exportFromEditor(*editor, captured));
-    const QImage captures(captured);
-    EXPECT_TRUE(showsThirdPage(captures)) << "the captured still of the project opened again shows "
-                                       << (captures.isNull()
+    const QImage capturedStill(captured);
+    EXPECT_TRUE(showsThirdPage(capturedStill)) << "the captured still of the project opened again shows "
+                                       << (capturedStill.isNull()
                                                   ? std::string("nothing")
-                                                  : meanColor(captures, partOf(captures, middle)).name().toStdString())
+                                                  : meanColor(capturedStill, partOf(capturedStill, middle)).name().toStdString())
                                        << " where the stored third page is " << thirdPage.name().toStdString();
 }
 

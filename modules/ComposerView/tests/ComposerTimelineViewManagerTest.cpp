@@ -252,6 +252,11 @@ TEST(ComposerTimelineViewManagerTest, SimpleStyleRowsPastTheViewAreScrolledToAnd
     ASSERT_TRUE(QTest::qWaitFor([&] { return scene.viewModel->document().selectedLayerIndex == 0; }, 20000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return bottomStripe() == QRectF(0, 92, 400, 45); }, 20000)) << bottomStripe().y();
     EXPECT_EQ(stripes.highlightedIndex(), 3);
+
+    // Opened with the bottom row picked, the timeline shows it there, its stripe with it.
+    ManagerScene opened(timelineDocument({ timelineLayer(0, 0), timelineLayer(1, 0) }, 4), true, { 400, 137 });
+    EXPECT_EQ(opened.controller->scrollView().contentOffset().y(), 46);
+    EXPECT_EQ(opened.controller->backgroundView().stripeFrame(3), QRectF(0, 92, 400, 45));
 }
 
 TEST(ComposerTimelineViewManagerTest, APageTurnedWhereAPdfLayerStartsShowsOnItsTiles)

@@ -345,11 +345,11 @@ TEST(DocumentPickerJourney, EveryKindOfFilePickedComesInAsItsKindAndShowsInTheEx
     const QString captured = QDir(outputs.path()).filePath(QStringLiteral("reopened-pdf.png"));
     ASSERT_TRUE(exportFromEditor(*editor, captured));
     const QImage capturedStill(captured);
-    EXPECT_TRUE(showsThirdPage(capturedStill)) << "the captured still of the project opened again shows "
-                                       << (capturedStill.isNull()
-                                                  ? std::string("nothing")
-                                                  : meanColor(capturedStill, partOf(capturedStill, middle)).name().toStdString())
-                                       << " where the stored third page is " << thirdPage.name().toStdString();
+    EXPECT_TRUE(showsThirdPage(capturedStill))
+        << "the captured still of the project opened again shows "
+        << (capturedStill.isNull() ? std::string("nothing")
+                                   : meanColor(capturedStill, partOf(capturedStill, middle)).name().toStdString())
+        << " where the stored third page is " << thirdPage.name().toStdString();
 }
 
 } // namespace

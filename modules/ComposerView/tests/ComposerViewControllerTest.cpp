@@ -120,7 +120,8 @@ TEST(ComposerViewControllerTest, AddButtonsStackTheProjectsRowsRowZeroAtTheBotto
         for (auto* button : editor.stackedAddButtons()) {
             tags.push_back(button->property("tag").toInt());
         }
-        EXPECT_EQ(tags, each.tagsTopToBottom) << each.maxLayerCount << " rows, layers up to row " << each.highestLayerRow;
+        EXPECT_EQ(tags, each.tagsTopToBottom)
+            << each.maxLayerCount << " rows, layers up to row " << each.highestLayerRow;
         EXPECT_EQ(editor.simpleAddButtons().size(), each.tagsTopToBottom.size());
     }
 }

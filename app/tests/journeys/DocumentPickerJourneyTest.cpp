@@ -1,22 +1,35 @@
 // Every kind of file the editor's document picker takes, each picked through it one after another on the timeline:
 // a movie, a picture, a PDF of text, a scanned PDF and a document of the drawing product. Each becomes a layer of its
 // kind and length; the PDFs' pages are turned from the keyboard; the exported movie, decoded, shows each movie frame
-// and each page where the timeline has it.
+// and each page where the timeline has it. A PDF turned where it starts opens again on that page, on the canvas and
+// in the captured still.
+#include "EditorCanvas.hpp"
 #include "EditorJourney.hpp"
 #include "Journey.hpp"
 #include "JourneyMedia.hpp"
 #include "JourneyOutputs.hpp"
 
+#include <AppFeature/MainNavigationController.hpp>
 #include <AppSettings/AppSettings.hpp>
 #include <Common/Constants.hpp>
+#include <ComposerView/ComposerUpperToolViewController.hpp>
 #include <ComposerView/ComposerViewController.hpp>
+#include <GalleryView/GalleryCollectionViewCell.hpp>
+#include <GalleryView/GalleryCollectionViewController.hpp>
+#include <GalleryView/GalleryViewController.hpp>
 #include <Model/CompositionDocument.hpp>
 
 #include <platform/media/AssetProbe.hpp>
+#include <platform/testing/ImageCompare.hpp>
 #include <platform/testing/WindowActivation.hpp>
+#include <platform/ui/Animation.hpp>
+#include <platform/ui/Button.hpp>
+#include <platform/ui/NavigationController.hpp>
 
 #include <QDir>
+#include <QImage>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +109,56 @@ bool turnPagesEverySecond(ComposerViewController& editor, const QUuid& pdf)
         }
     }
     return true;
+}
+
+// The PDF layer's pages turned with the right arrow key where the playhead stands; true once the layer keeps them.
+bool turnPagesHere(ComposerViewController& editor, const QUuid& pdf, int turns)
+{
+    for (int turn = 0; turn < turns; ++turn) {
+        const auto page = [&] {
+            const std::optional<model::ComposedElement> layer = layerWithId(editor, pdf);
+            const model::PDFElement* element = layer ? layer->element.pdfElement() : nullptr;
+            return element != nullptr && element->pageTicks && !element->pageTicks->empty()
+                ? element->pageTicks->back().pageIndex
+                : 0;
+        };
+        const std::int64_t before = page();
+        editor.view()->setFocus(Qt::MouseFocusReason);
+        platform::testing::keyClickActive(editor.view(), Qt::Key_Right);
+        if (!waitFor([&] { return page() == before + 1; })) {
+            ADD_FAILURE() << "the right arrow key does not turn the PDF to page " << before + 2;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The editor's Back to the gallery, then the project's card clicked: the editor of the project read back from the
+// store; null when it does not open.
+ComposerViewController* reopenFromTheGallery(RunningJourneyApp& app, ComposerViewController& editor)
+{
+    platform::ui::Button* back = editor.upperToolViewController().backButton();
+    if (!waitFor([&] { return back->isVisible() && back->isEnabled(); })) {
+        ADD_FAILURE() << "the editor shows no Back button";
+        return nullptr;
+    }
+    QTest::mouseClick(back, Qt::LeftButton);
+    gallery_view::GalleryCollectionViewCell* card = nullptr;
+    if (!waitFor([&] {
+            card = app.gallery().galleryCollectionViewController().cellForItem(0);
+            return app.navigation().topViewController() == &app.gallery() && card != nullptr
+                && card->mainView()->isVisible() && platform::ui::Animator::runningCount() == 0;
+        })) {
+        ADD_FAILURE() << "Back does not show the project's card in the gallery";
+        return nullptr;
+    }
+    QTest::mouseClick(card->mainView(), Qt::LeftButton, {}, card->mainView()->rect().center());
+    ComposerViewController* reopened = app.readyEditor();
+    if (reopened == nullptr || reopened == &editor) {
+        ADD_FAILURE() << "the project's card does not open it in the editor again";
+        return nullptr;
+    }
+    return reopened;
 }
 
 // What the exported movie must show at a moment: a colour in the middle of the picture and, for a page, its words.
@@ -253,6 +316,40 @@ TEST(DocumentPickerJourney, EveryKindOfFilePickedComesInAsItsKindAndShowsInTheEx
     const double square = shareNear(frame->picture, frame->picture.rect(), NestedProjectDocument::color, 15);
     EXPECT_NEAR(square, 9.0 / 256, 0.01) << "the nested project's square does not show in the movie (" << square * 100
                                          << " % of the picture)";
+
+    // The scanned PDF once more, its pages turned twice where it starts: the editor opened again from the gallery
+    // shows the third page, and its captured still is of that page.
+    const auto opening = pickAfterTheRest(app, *editor, scannedPdf);
+    ASSERT_TRUE(opening) << "the scanned PDF is picked again";
+    ASSERT_EQ(opening->startTick, editor->viewModel()->document().playheadTick) << "it starts at the playhead";
+    ASSERT_TRUE(turnPagesHere(*editor, opening->id, 2));
+    const QColor thirdPage = ThreePagePdf::scannedPageColors[2];
+    const auto showsThirdPage = [&thirdPage](const QImage& picture) {
+        return !picture.isNull() && deltaE(meanColor(picture, partOf(picture, middle)), thirdPage) < colorTolerance;
+    };
+    ASSERT_TRUE(waitFor([&] { return showsThirdPage(compositionOnCanvas(*editor)); }))
+        << "the canvas does not show the third page once the pages are turned";
+    editor = reopenFromTheGallery(app, *editor);
+    ASSERT_NE(editor, nullptr);
+    const std::optional<model::ComposedElement> reopened = layerWithId(*editor, opening->id);
+    ASSERT_TRUE(reopened && reopened->element.pdfElement()->pageTicks);
+    EXPECT_EQ(*reopened->element.pdfElement()->pageTicks, (std::vector<model::PDFPageTick> { { 0, 2 } }))
+        << "the store keeps the third page from the layer's start";
+    QImage canvas;
+    const bool canvasShowsIt = waitFor([&] { return showsThirdPage(canvas = compositionOnCanvas(*editor)); });
+    if (!canvasShowsIt) {
+        canvas.save(platform::testing::artifactPath(QStringLiteral("journey-reopened-pdf-canvas.png")));
+    }
+    EXPECT_TRUE(canvasShowsIt) << "the canvas of the project opened again does not show the stored third page";
+    ASSERT_TRUE(chooseCaptureType(*editor, 1));
+    const QString captured = QDir(outputs.path()).filePath(QStringLiteral("reopened-pdf.png"));
+    ASSERT_TRUE(exportFromEditor(*editor, captured));
+    const QImage capturedStill(captured);
+    EXPECT_TRUE(showsThirdPage(capturedStill))
+        << "the captured still of the project opened again shows "
+        << (capturedStill.isNull() ? std::string("nothing")
+                                   : meanColor(capturedStill, partOf(capturedStill, middle)).name().toStdString())
+        << " where the stored third page is " << thirdPage.name().toStdString();
 }
 
 } // namespace

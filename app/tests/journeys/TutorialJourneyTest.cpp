@@ -1,7 +1,8 @@
 // Every tutorial of the help index, each opened on a fresh home whose cloud store holds a published tutorial but not
 // its project: Help, the tutorial, then its Continue when it has a project. The floating player shows the tutorial's
 // page, and the project that opens beside it holds what the page says it holds, its layers drawn on the editor's
-// canvas; the published tutorial whose project cannot be had says so and opens nothing.
+// canvas; the published tutorial whose project cannot be had says so and opens nothing. A project of more timeline rows
+// than show at once has each of them reached, by mouse and by keyboard, its add button beside it.
 #include "AppTestSupport.hpp"
 #include "Journey.hpp"
 
@@ -10,6 +11,9 @@
 #include <ComposerView/CanvasViewController.hpp>
 #include <ComposerView/ComposerCanvasViewManager.hpp>
 #include <ComposerView/ComposerViewController.hpp>
+#include <ComposerView/TimelineBackgroundView.hpp>
+#include <ComposerView/TimelineStripView.hpp>
+#include <ComposerView/TimelineViewController.hpp>
 #include <GalleryView/GalleryViewController.hpp>
 #include <HelpView/FloatingViewController.hpp>
 #include <HelpView/TutorialDescriptionViewController.hpp>
@@ -21,6 +25,7 @@
 #include <platform/cloud/Container.hpp>
 #include <platform/settings/UserDefaults.hpp>
 #include <platform/testing/ImageCompare.hpp>
+#include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/Animation.hpp>
 #include <platform/ui/Button.hpp>
 #include <platform/ui/NavigationController.hpp>
@@ -35,6 +40,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -242,6 +248,137 @@ std::string whereItStands(RunningJourneyApp& app)
     return state;
 }
 
+// A timeline row as the window shows it: its stripe behind the strip and the add button of its layer index, in
+// the window's coordinates (rows from the top, the top row 0).
+struct ShownRow {
+    QRect stripe;
+    QRect addButton;
+    bool addButtonChecked = false;
+};
+
+std::optional<ShownRow> shownRow(const composer_view::ComposerViewController& editor, std::size_t row)
+{
+    const composer_view::TimelineBackgroundView& stripes = editor.timelineViewController().backgroundView();
+    const std::vector<platform::ui::Button*> buttons = editor.stackedAddButtons();
+    const std::optional<QRectF> stripe = stripes.stripeFrame(row);
+    if (!stripe || row >= buttons.size()) {
+        return std::nullopt;
+    }
+    QWidget* window = stripes.window();
+    const platform::ui::Button* button = buttons[row];
+    return ShownRow { QRect(stripes.mapTo(window, stripe->topLeft().toPoint()), stripe->size().toSize()),
+        QRect(button->mapTo(window, QPoint(0, 0)), button->size()), button->isChecked() };
+}
+
+// The whole row shows in the strip, and its add button beside it: as high, at the same height.
+bool rowShowsWithItsButton(const composer_view::ComposerViewController& editor, std::size_t row)
+{
+    const std::optional<ShownRow> shown = shownRow(editor, row);
+    const QWidget& strip = editor.timelineViewController().scrollView();
+    const QRect view(strip.mapTo(strip.window(), QPoint(0, 0)), strip.size());
+    return shown && shown->stripe.top() >= view.top() && shown->stripe.bottom() <= view.bottom()
+        && std::abs(shown->stripe.top() - shown->addButton.top()) <= 1
+        && std::abs(shown->stripe.height() - shown->addButton.height()) <= 1;
+}
+
+std::string describeRow(const composer_view::ComposerViewController& editor, std::size_t row)
+{
+    const std::optional<ShownRow> shown = shownRow(editor, row);
+    if (!shown) {
+        return "no row " + std::to_string(row + 1);
+    }
+    const auto text
+        = [](const QRect& area) { return std::to_string(area.top()) + " to " + std::to_string(area.bottom()); };
+    const QWidget& strip = editor.timelineViewController().scrollView();
+    return "row " + std::to_string(row + 1) + " from " + text(shown->stripe) + ", its add button from "
+        + text(shown->addButton) + ", the strip from "
+        + text(QRect(strip.mapTo(strip.window(), QPoint(0, 0)), strip.size()));
+}
+
+std::int64_t selectedRowIndex(const composer_view::ComposerViewController& editor)
+{
+    return editor.viewModel()->document().selectedLayerIndex;
+}
+
+// Every row of a project of more rows than the timeline shows at once, each with its add button beside it: Shift and
+// the wheel bring the bottom row into view, where its add button picks it by mouse; scrolled away again, the add
+// button of the row above is clicked, Shift+Tab goes on to the bottom row's and Space picks the bottom row, which
+// comes into view.
+void reachEveryRow(composer_view::ComposerViewController& editor, const std::string& title)
+{
+    QWidget& strip = editor.timelineViewController().scrollView();
+    const model::CompositionDocument project = editor.viewModel()->document();
+    const std::vector<platform::ui::Button*> buttons = editor.stackedAddButtons();
+    ASSERT_GE(static_cast<std::int64_t>(buttons.size()), project.maxLayerCount)
+        << title << ": an add button for every row";
+    const std::size_t bottom = buttons.size() - 1;
+    // A low window opens the timeline collapsed to the picked row: a tap on its expand button opens every row.
+    if (editor.metrics().timelineHeight < common::Constants::timelineExpandedHeight) {
+        ASSERT_TRUE(waitFor([&] { return editor.expandButton()->isVisible() && atRest(); }));
+        QTest::mouseClick(editor.expandButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] {
+            return editor.metrics().timelineHeight == common::Constants::timelineExpandedHeight && atRest();
+        })) << title << ": the expand button does not open the timeline";
+    }
+    ASSERT_TRUE(waitFor([&] { return shownRow(editor, bottom).has_value() && atRest(); }));
+    const auto turnWheel = [&strip](int notches) {
+        const QPointF at(strip.width() / 2.0, strip.height() / 2.0);
+        QWheelEvent wheel(at, strip.mapToGlobal(at), QPoint(), QPoint(0, notches * 120), Qt::NoButton,
+            Qt::ShiftModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&strip, &wheel);
+    };
+    // The top row in view, with Shift and the wheel: the bottom one is then out of it.
+    ASSERT_TRUE(waitFor([&] {
+        turnWheel(1);
+        return rowShowsWithItsButton(editor, 0);
+    })) << title
+        << ": Shift and the wheel do not bring the top row into view: " << describeRow(editor, 0);
+    ASSERT_FALSE(rowShowsWithItsButton(editor, bottom))
+        << title << ": the journey wants a project of more rows than the timeline shows at once";
+    ASSERT_TRUE(rowShowsWithItsButton(editor, bottom - 1)) << title << ": " << describeRow(editor, bottom - 1);
+
+    // The bottom row, scrolled into view with Shift and the wheel, then picked by mouse on its add button.
+    ASSERT_TRUE(waitFor([&] {
+        turnWheel(-1);
+        return rowShowsWithItsButton(editor, bottom);
+    })) << title
+        << ": Shift and the wheel do not bring the bottom row into view: " << describeRow(editor, bottom)
+        << "; scrolled to " << editor.timelineViewController().scrollView().contentOffset().y() << " of "
+        << editor.timelineViewController().scrollView().scrollModel().contentSize().height() << " (at most "
+        << editor.timelineViewController().scrollView().scrollModel().maximumOffset().y() << ", scrolling "
+        << editor.timelineViewController().scrollView().isScrollEnabled() << ")";
+    ASSERT_TRUE(waitFor(atRest));
+    QTest::mouseClick(buttons[bottom], Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return selectedRowIndex(editor) == 0 && atRest(); }))
+        << title << ": a click on the bottom row's add button does not pick the row";
+    EXPECT_TRUE(shownRow(editor, bottom)->addButtonChecked && rowShowsWithItsButton(editor, bottom))
+        << title << ": the bottom row's add button is not the one beside it: " << describeRow(editor, bottom);
+    writeScreenshots(*strip.window(), QStringLiteral("journey-tutorial-rows-bottom"));
+
+    // Back up, the row above picked by mouse, then the bottom row from the keyboard.
+    ASSERT_TRUE(waitFor([&] {
+        turnWheel(1);
+        return !rowShowsWithItsButton(editor, bottom);
+    })) << title
+        << ": Shift and the wheel do not take the bottom row out of view again";
+    QTest::mouseClick(buttons[bottom - 1], Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return selectedRowIndex(editor) == 1 && atRest(); }))
+        << title << ": a click on the add button of the row above the bottom does not pick the row";
+    EXPECT_TRUE(shownRow(editor, bottom - 1)->addButtonChecked && rowShowsWithItsButton(editor, bottom - 1))
+        << title << ": the row above the bottom is not beside its add button: " << describeRow(editor, bottom - 1);
+    ASSERT_FALSE(rowShowsWithItsButton(editor, bottom));
+    buttons[bottom - 1]->setFocus(Qt::MouseFocusReason);
+    platform::testing::keyClickActive(buttons[bottom - 1], Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), buttons[bottom])
+        << title << ": Shift+Tab from the add button of the row above does not reach the bottom row's";
+    platform::testing::keyClickActive(buttons[bottom], Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] { return selectedRowIndex(editor) == 0 && atRest(); }))
+        << title << ": Space on the bottom row's add button does not pick the row";
+    EXPECT_TRUE(shownRow(editor, bottom)->addButtonChecked && rowShowsWithItsButton(editor, bottom))
+        << title << ": the bottom row picked from the keyboard does not show beside its add button: "
+        << describeRow(editor, bottom);
+}
+
 TEST(TutorialJourney, EveryTutorialOfTheHelpIndexOpensWithTheProjectItsPageNames)
 {
     int count = 1;
@@ -397,6 +534,7 @@ TEST(TutorialJourneySteps, OpenTheChosenTutorialOfTheIndex)
                       << " % of the project's frame differs from its backdrop picture (at least "
                       << percent(overAtLeast) << " % expected); its layers: " << describeSpans(project);
     }
+    reachEveryRow(*editor, title);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <ThumbnailCache/ThumbnailCache.hpp>
 #include <Worker/CompositionPlacement.hpp>
 #include <Worker/DocumentEdits.hpp>
+#include <Worker/PdfElementWorker.hpp>
 
 #include <Common/Constants.hpp>
 
@@ -147,14 +148,6 @@ void ComposerTimelineViewManager::setViewModel(const std::shared_ptr<ViewModel>&
     }));
 }
 
-std::optional<std::int64_t> ComposerTimelineViewManager::topLayerIndex(const model::CompositionDocument& document) const
-{
-    if (isSimpleUIStyle_) {
-        return document.maxLayerCount - 1;
-    }
-    return worker::lastLayerIndex(document.composition);
-}
-
 TimelineLayout ComposerTimelineViewManager::layoutFor(
     const model::CompositionDocument& document, const TimelineState* drag) const
 {
@@ -177,9 +170,11 @@ void ComposerTimelineViewManager::handleState(const State& state)
                                                              : std::nullopt;
     const auto highlightSelectedRow = [&] {
         if (isSimpleUIStyle_) {
-            controller.backgroundView().setHighlightedIndex(document.maxLayerCount - document.selectedLayerIndex - 1);
+            controller.backgroundView().setHighlightedIndex(
+                simpleStyleRowCount(document) - 1 - document.selectedLayerIndex);
         }
     };
+    refreshTurnedPdfThumbnails(document);
     switch (state.lastMutation) {
     case ComposerStateMutation::editorReady:
     case ComposerStateMutation::undo:
@@ -269,16 +264,37 @@ void ComposerTimelineViewManager::handleState(const State& state)
     }
 }
 
+void ComposerTimelineViewManager::refreshTurnedPdfThumbnails(const model::CompositionDocument& document)
+{
+    const auto& source = timelineViewController_->thumbnailSource();
+    for (const auto& layer : document.composition.composedElements) {
+        const model::PDFElement* pdf = layer.element.pdfElement();
+        if (pdf == nullptr) {
+            continue;
+        }
+        const std::int64_t page = worker::startingPage(*pdf);
+        const auto [shown, isFirstSeen] = pdfThumbnailPages_.try_emplace(pdf->id(), page);
+        if (isFirstSeen || shown->second == page || source.cache == nullptr || !source.provider) {
+            continue;
+        }
+        shown->second = page;
+        if (const auto provider = source.provider(layer.element)) {
+            source.cache->replaceThumbnails(provider);
+        }
+    }
+}
+
 void ComposerTimelineViewManager::onScrollEvent(const ScrollEvent& event)
 {
     auto& strip = timelineViewController_->scrollView();
     auto& model = strip.scrollModel();
     switch (event.kind) {
     case ScrollEvent::Kind::didScroll: {
+        // The stripes follow every move, also one the timeline makes itself with scrolling off.
+        syncBackgroundToScroll();
         if (!strip.isScrollEnabled()) {
             return;
         }
-        syncBackgroundToScroll();
         if (!model.isDragging() && !model.isDecelerating() && !strip.isWheelScrolling()) {
             return;
         }
@@ -439,7 +455,7 @@ std::optional<ComposerTimelineViewManager::State> ComposerTimelineViewManager::a
     const auto* drag = std::any_cast<TimelineState>(&state.scratchState);
     const double cursorX = std::round(size.width() * (drag != nullptr ? drag->cursorPos : 0.25));
     const double tick = (location.x() - cursorX) / pointsPerTick;
-    const auto top = topLayerIndex(document);
+    const auto top = topLayerIndex(document, isSimpleUIStyle_);
     if (!top) {
         return std::nullopt;
     }
@@ -528,7 +544,7 @@ void ComposerTimelineViewManager::toggleSingleLayerMode()
     isSingleLayerMode_ = false;
     const auto document = viewModel->document();
     const std::int64_t layerIndex = document.selectedComposedElement ? document.selectedComposedElement->layerIndex : 0;
-    const std::int64_t top = topLayerIndex(document).value_or(0);
+    const std::int64_t top = topLayerIndex(document, isSimpleUIStyle_).value_or(0);
     auto& strip = timelineViewController_->scrollView();
     const double h0 = strip.boundsSize().height();
     const double y0 = strip.contentOffset().y();
@@ -578,7 +594,7 @@ void ComposerTimelineViewManager::handleCursorHandlePan(GestureState state, doub
             isSingleLayerMode_ = false;
             timelineViewController_->updateLayout(document, layoutFor(document, nullptr), ThumbnailRefresh::all);
         }
-        const auto top = topLayerIndex(document);
+        const auto top = topLayerIndex(document, isSimpleUIStyle_);
         if (document.selectedComposedElement && top) {
             cursorHandleOffset0_
                 = Constants::timelineRowPitch * static_cast<double>(*top - document.selectedComposedElement->layerIndex);

@@ -9,6 +9,8 @@
 #include <ComposerView/EditorCamera.hpp>
 #include <ComposerView/EditorToolbarActions.hpp>
 #include <ComposerView/ProjectLockManager.hpp>
+#include <ComposerView/TimelineBackgroundView.hpp>
+#include <ComposerView/TimelineLayout.hpp>
 #include <ComposerView/TimelineViewController.hpp>
 
 #include "EditorColors.hpp"
@@ -47,7 +49,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QVBoxLayout>
 
 namespace composer_view {
 
@@ -83,11 +84,25 @@ std::vector<model::LoadStatus> loadStatuses(const memory_manager::MemoryManager&
     return statuses;
 }
 
-// Imported projects may claim more rows than the three add buttons.
-std::int64_t stackedRowCount(std::int64_t maxLayerCount)
-{
-    return std::clamp<std::int64_t>(maxLayerCount, 0, ComposerViewController::simpleAddButtonCount);
-}
+// A focused add button takes Space, which presses it, before the editor's shortcut of Space (play): a row is picked
+// from the keyboard by Tab to its add button and Space.
+class AddButtonSpace final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride) {
+            const auto* key = static_cast<const QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
+                event->accept();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 bool isCancellation(const std::exception_ptr& error)
 {
@@ -128,6 +143,10 @@ ComposerViewController::ComposerViewController(
         = std::make_shared<CanvasViewController>(app_settings::exportSupportsTransparency(document, settings));
     timelineViewController_ = std::make_shared<TimelineViewController>(isSimpleUIStyle_);
     timelineViewController_->view(); // the lower toolbar follows its cursor
+    if (isSimpleUIStyle_) {
+        QObject::connect(&timelineViewController_->backgroundView(), &TimelineBackgroundView::stripesMoved,
+            simpleAddButtonsView_, [this] { placeSimpleAddButtons(); });
+    }
     upperToolViewController_ = std::make_shared<ComposerUpperToolViewController>(isAdvancedCanvas_);
     lowerToolViewController_ = std::make_shared<ComposerLowerToolViewController>(
         timelineViewController_->cursorView(), isSimpleUIStyle_);
@@ -178,29 +197,21 @@ void ComposerViewController::makeViews(const model::CompositionDocument& documen
     expandButton_->setSelectedImage(platform::ui::namedImage(QStringLiteral("btn_timeline_collapse")));
     expandButton_->setToolTip(QStringLiteral("Expand the timeline"));
 
+    // One add button a row, each placed beside its row's stripe as the timeline lays out and scrolls.
     simpleAddButtonsView_ = new QWidget(holder);
-    auto* stack = new QVBoxLayout(simpleAddButtonsView_);
-    stack->setContentsMargins(0, 0, 0, 0);
-    stack->setSpacing(static_cast<int>(common::Constants::timelineRowSpacing));
-    for (int index = 0; index < simpleAddButtonCount; ++index) {
+    auto* space = new AddButtonSpace(simpleAddButtonsView_);
+    for (std::int64_t index = 0; index < std::max<std::int64_t>(simpleStyleRowCount(document), 0); ++index) {
         auto* button = new platform::ui::Button(simpleAddButtonsView_);
         button->setImage(platform::ui::namedImage(QStringLiteral("btn_add_original")));
         button->setCheckable(true);
-        button->setProperty("tag", index);
+        button->setProperty("tag", static_cast<qlonglong>(index));
         button->setToolTip(QStringLiteral("Add to row %1").arg(index + 1));
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         QObject::connect(button, &QAbstractButton::toggled, button, [button](bool selected) {
             button->setImage(platform::ui::namedImage(
                 selected ? QStringLiteral("btn_add") : QStringLiteral("btn_add_original")));
         });
-        button->hide();
-        simpleAddButtons_[static_cast<std::size_t>(index)] = button;
-    }
-    stackedButtonCount_ = stackedRowCount(document.maxLayerCount);
-    for (std::int64_t row = stackedButtonCount_ - 1; row >= 0; --row) {
-        auto* button = simpleAddButtons_[static_cast<std::size_t>(row)].data();
-        stack->addWidget(button);
-        button->show();
+        button->installEventFilter(space);
+        simpleAddButtons_.emplace_back(button);
     }
 
     for (auto* mask : { &leftMaskView_, &rightMaskView_, &topMaskView_, &bottomMaskView_ }) {
@@ -241,10 +252,23 @@ void ComposerViewController::applyColors(platform::ui::Appearance appearance)
 std::vector<platform::ui::Button*> ComposerViewController::stackedAddButtons() const
 {
     std::vector<platform::ui::Button*> buttons;
-    for (std::int64_t row = stackedButtonCount_ - 1; row >= 0; --row) {
-        buttons.push_back(simpleAddButtons_[static_cast<std::size_t>(row)]);
+    for (auto row = simpleAddButtons_.rbegin(); row != simpleAddButtons_.rend(); ++row) {
+        buttons.push_back(*row);
     }
     return buttons;
+}
+
+void ComposerViewController::placeSimpleAddButtons()
+{
+    const TimelineBackgroundView& stripes = timelineViewController_->backgroundView();
+    const std::vector<platform::ui::Button*> topRowFirst = stackedAddButtons();
+    for (std::size_t row = 0; row < topRowFirst.size(); ++row) {
+        const std::optional<QRectF> stripe = stripes.stripeFrame(row);
+        if (stripe) {
+            topRowFirst[row]->setGeometry(
+                QRectF(0, stripe->y(), simpleAddButtonsView_->width(), stripe->height()).toAlignedRect());
+        }
+    }
 }
 
 std::vector<ComposerViewController::ActionStream> ComposerViewController::stateActionSources(
@@ -925,9 +949,9 @@ void ComposerViewController::updateSimpleAddButtonsVisibility(
     if (!isSimpleUIStyle_) {
         return;
     }
-    for (std::int64_t row = 0; row < stackedButtonCount_; ++row) {
-        auto* button = simpleAddButtons_[static_cast<std::size_t>(row)].data();
-        const bool hidden = isTimelineCollapsed && row != document.selectedLayerIndex;
+    for (std::size_t row = 0; row < simpleAddButtons_.size(); ++row) {
+        auto* button = simpleAddButtons_[row].data();
+        const bool hidden = isTimelineCollapsed && static_cast<std::int64_t>(row) != document.selectedLayerIndex;
         if (button->isHidden() != hidden) {
             button->setHidden(hidden);
         }

@@ -47,15 +47,11 @@ std::optional<std::int64_t> touchedLayerIndex(const model::CompositionDocument& 
 std::optional<TimelineGrab> timelineGrab(
     const model::CompositionDocument& document, bool isSimpleUIStyle, const QSizeF& viewSize, const QPointF& location)
 {
-    std::int64_t topIndex = document.maxLayerCount - 1;
-    if (!isSimpleUIStyle) {
-        const auto last = worker::lastLayerIndex(document.composition);
-        if (!last) {
-            return std::nullopt;
-        }
-        topIndex = *last;
+    const std::optional<std::int64_t> topIndex = topLayerIndex(document, isSimpleUIStyle);
+    if (!topIndex) {
+        return std::nullopt;
     }
-    const auto layerIndex = touchedLayerIndex(document, isSimpleUIStyle, topIndex, viewSize, location);
+    const auto layerIndex = touchedLayerIndex(document, isSimpleUIStyle, *topIndex, viewSize, location);
     if (!layerIndex) {
         return std::nullopt;
     }

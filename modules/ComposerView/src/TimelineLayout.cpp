@@ -28,6 +28,19 @@ double collapsedRowHeight(double timelineHeight)
         + Constants::timelineCollapsedRowHeight;
 }
 
+std::int64_t simpleStyleRowCount(const model::CompositionDocument& document)
+{
+    return std::max(document.maxLayerCount, worker::lastLayerIndex(document.composition).value_or(-1) + 1);
+}
+
+std::optional<std::int64_t> topLayerIndex(const model::CompositionDocument& document, bool isSimpleUIStyle)
+{
+    if (isSimpleUIStyle) {
+        return simpleStyleRowCount(document) - 1;
+    }
+    return worker::lastLayerIndex(document.composition);
+}
+
 TimelineLayout makeLayout(const model::CompositionDocument& document, const TimelineState* timelineState,
     const QSizeF& viewSize, bool isSimpleUIStyle, bool isSingleLayerMode)
 {
@@ -39,18 +52,23 @@ TimelineLayout makeLayout(const model::CompositionDocument& document, const Time
     const double contentWidth = timelineContentWidth(document.composition, width);
 
     if (isSimpleUIStyle) {
+        const std::int64_t rowCount = simpleStyleRowCount(document);
         layout.firstLayerIndex = 0;
-        layout.lastLayerIndex = document.maxLayerCount - 1;
-        layout.contentSize = QSizeF(contentWidth, height);
+        layout.lastLayerIndex = rowCount - 1;
         const double collapsed = collapsedRowHeight(height);
         const std::int64_t selectedRow = layout.lastLayerIndex - document.selectedLayerIndex;
-        for (std::int64_t i = 0; i < document.maxLayerCount; ++i) {
+        double rowsBottom = 0;
+        for (std::int64_t i = 0; i < rowCount; ++i) {
             double y = (collapsed + Constants::timelineRowSpacing) * static_cast<double>(i);
             if (i > selectedRow) {
                 y += Constants::timelineThumbnailHeight - collapsed;
             }
-            layout.rows.push_back({ y, i == selectedRow ? Constants::timelineThumbnailHeight : collapsed });
+            const double rowHeight = i == selectedRow ? Constants::timelineThumbnailHeight : collapsed;
+            layout.rows.push_back({ y, rowHeight });
+            rowsBottom = y + rowHeight;
         }
+        // Rows past the view's height scroll into it.
+        layout.contentSize = QSizeF(contentWidth, std::max(height, rowsBottom));
         return layout;
     }
 

@@ -38,14 +38,11 @@ std::optional<SelectedComposedElementMarks> selectedComposedElementMarks(const m
     if (motion == nullptr) {
         return std::nullopt;
     }
-    std::int64_t topIndex = document.maxLayerCount - 1;
-    if (!isSimpleUIStyle) {
-        const auto last = worker::lastLayerIndex(document.composition);
-        if (!last) {
-            return std::nullopt;
-        }
-        topIndex = *last;
+    const std::optional<std::int64_t> top = topLayerIndex(document, isSimpleUIStyle);
+    if (!top) {
+        return std::nullopt;
     }
+    const std::int64_t topIndex = *top;
     const double cursorPos = timelineState != nullptr ? timelineState->cursorPos : 0.25;
     SelectedComposedElementMarks marks;
     double rowTop = 0;

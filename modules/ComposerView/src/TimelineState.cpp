@@ -1,3 +1,4 @@
+#include <ComposerView/TimelineLayout.hpp>
 #include <ComposerView/TimelineScrollView.hpp>
 #include <ComposerView/TimelineState.hpp>
 
@@ -61,14 +62,11 @@ std::optional<TimelineState> TimelineState::make(
     const ComposerState& state, const TimelineGestureRecognizerInfo& info, bool isSimpleUIStyle)
 {
     const model::CompositionDocument& document = state.document;
-    std::int64_t topRow = document.maxLayerCount - 1;
-    if (!isSimpleUIStyle) {
-        const auto last = worker::lastLayerIndex(document.composition);
-        if (!last) {
-            return std::nullopt;
-        }
-        topRow = *last;
+    const std::optional<std::int64_t> top = topLayerIndex(document, isSimpleUIStyle);
+    if (!top) {
+        return std::nullopt;
     }
+    const std::int64_t topRow = *top;
     if (!info.selectedComposedElementId) {
         return std::nullopt;
     }
@@ -102,8 +100,8 @@ std::optional<TimelineState> TimelineState::make(
     if (isSimpleUIStyle) {
         result.isMultiLayerEnabled = false;
         result.minLayerIndex = 0;
-        result.maxLayerIndex = document.maxLayerCount - 1;
-        result.maxLayerCount = document.maxLayerCount;
+        result.maxLayerIndex = topRow;
+        result.maxLayerCount = topRow + 1;
     } else {
         // A one-row timeline offers no vertical move.
         result.isMultiLayerEnabled = info.scrollView->boundsSize().height() > Constants::timelineThumbnailHeight;

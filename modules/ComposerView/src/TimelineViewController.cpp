@@ -130,14 +130,6 @@ QRectF TimelineViewController::tileFrame(
     return { x, y, std::min(end, x + Constants::timelineThumbnailWidth) - x, height };
 }
 
-std::optional<std::int64_t> TimelineViewController::topLayerIndex(const model::CompositionDocument& document) const
-{
-    if (isSimpleUIStyle_) {
-        return document.maxLayerCount - 1;
-    }
-    return worker::lastLayerIndex(document.composition);
-}
-
 void TimelineViewController::updateLayout(
     const model::CompositionDocument& document, const TimelineLayout& layout, ThumbnailRefresh thumbnailRefresh)
 {
@@ -321,18 +313,20 @@ void TimelineViewController::updateSelectedComposedElementView(
 void TimelineViewController::scrollToSelectedComposedElement(const model::CompositionDocument& document, bool animated)
 {
     const auto& selected = document.selectedComposedElement;
-    const auto top = topLayerIndex(document);
-    if (!selected || !top) {
+    const auto top = topLayerIndex(document, isSimpleUIStyle_);
+    // The simple style always has a selected row, with or without a layer on it.
+    if ((!selected && !isSimpleUIStyle_) || !top) {
         return;
     }
     const QPointF current = scrollView_->contentOffset();
     const double x = Constants::timelinePointsPerTick * static_cast<double>(document.playheadTick);
-    double y = 0;
-    if (!isSimpleUIStyle_) {
-        const double rowTop = Constants::timelineRowPitch * static_cast<double>(*top - selected->layerIndex);
-        const double rowBottom = rowTop + Constants::timelineThumbnailHeight;
-        y = std::min(rowTop, std::max(current.y(), std::max(0.0, rowBottom - scrollView_->boundsSize().height())));
-    }
+    const double viewHeight = scrollView_->boundsSize().height();
+    const double rowTop = isSimpleUIStyle_
+        ? (collapsedRowHeight(viewHeight) + Constants::timelineRowSpacing)
+            * static_cast<double>(*top - document.selectedLayerIndex)
+        : Constants::timelineRowPitch * static_cast<double>(*top - selected->layerIndex);
+    const double rowBottom = rowTop + Constants::timelineThumbnailHeight;
+    const double y = std::min(rowTop, std::max(current.y(), std::max(0.0, rowBottom - viewHeight)));
     if (QPointF(x, y) == current) {
         return;
     }
@@ -391,7 +385,8 @@ void TimelineViewController::updateContentInsetAndPlayhead(const model::Composit
     const auto& selected = document.selectedComposedElement;
     if (scrollView_->boundsSize().height() == Constants::timelineThumbnailHeight && selected) {
         top = Constants::timelineRowPitch
-            * static_cast<double>(selected->layerIndex - topLayerIndex(document).value_or(selected->layerIndex));
+            * static_cast<double>(
+                selected->layerIndex - topLayerIndex(document, isSimpleUIStyle_).value_or(selected->layerIndex));
     }
     auto& model = scrollView_->scrollModel();
     if (model.contentInset().top != top) {

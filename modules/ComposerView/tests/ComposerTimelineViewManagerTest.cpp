@@ -2,10 +2,15 @@
 
 #include <ComposerView/ComposerTimelineViewManager.hpp>
 #include <ComposerView/ProjectLockManager.hpp>
+#include <ComposerView/TimelineBackgroundView.hpp>
 #include <ComposerView/TimelineState.hpp>
+#include <ComposerView/TimelineThumbnailView.hpp>
 
 #include <ProjectSettingsView/ProjectSettingsChangeType.hpp>
 #include <ThumbnailCache/ThumbnailCache.hpp>
+#include <Worker/DocumentEdits.hpp>
+#include <Worker/PdfElementWorker.hpp>
+#include <Worker/SinglePictureThumbnails.hpp>
 
 #include <AppearanceScreenshots.hpp>
 #include <GestureDriving.hpp>
@@ -213,6 +218,95 @@ TEST(ComposerTimelineViewManagerTest, OneRowAndCompactSimpleTapsOnlyCountOnTheSe
     EXPECT_EQ(simple.toolToggles, 0);
     EXPECT_FALSE(simple.manager->applyTap(simple.state(), { 150, 20 }));
     EXPECT_EQ(simple.toolToggles, 1);
+}
+
+TEST(ComposerTimelineViewManagerTest, SimpleStyleRowsPastTheViewAreScrolledToAndPicked)
+{
+    // Four rows in a view of three: the bottom one, row 0, lies from 138 to 183 in the content.
+    auto document = timelineDocument({ timelineLayer(1, 0), timelineLayer(0, 0) }, 4);
+    ManagerScene scene(document, true, { 400, 137 });
+    QWidget* strip = &scene.controller->scrollView();
+    const auto& stripes = scene.controller->backgroundView();
+    const auto bottomStripe = [&] { return stripes.stripeFrame(3).value_or(QRectF()); };
+    EXPECT_EQ(scene.controller->scrollView().scrollModel().contentSize().height(), 183);
+    EXPECT_EQ(stripes.highlightedIndex(), 2) << "row 1, the selected one, is the third from the top";
+    EXPECT_GT(bottomStripe().bottom(), 137);
+
+    // Shift and the wheel bring the bottom row into view; a click on it picks its layer.
+    QWheelEvent wheel(QPointF(200, 60), strip->mapToGlobal(QPointF(200, 60)), QPoint(), QPoint(0, -120), Qt::NoButton,
+        Qt::ShiftModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(strip, &wheel);
+    EXPECT_EQ(scene.controller->scrollView().contentOffset().y(), 46);
+    EXPECT_EQ(bottomStripe(), QRectF(0, 92, 400, 45));
+    const QPointF onTheBottomRow = QPointF(110, 110) + scene.controller->scrollView().contentOffset();
+    const auto picked = scene.manager->applyTap(scene.state(), onTheBottomRow);
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(picked->document.selectedLayerIndex, 0);
+
+    // A row picked elsewhere (its add button) is scrolled into view, and its stripe highlighted there.
+    scene.controller->scrollView().setContentOffset({ scene.controller->scrollView().contentOffset().x(), 0 });
+    scene.editorActions.onNext({ [](const ComposerState& state) {
+        return std::optional(ComposerState {
+            worker::selectingLayerIndex(state.document, 0), ComposerStateMutation::composedElementSelected, {}, {} });
+    } });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene.viewModel->document().selectedLayerIndex == 0; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bottomStripe() == QRectF(0, 92, 400, 45); }, 20000)) << bottomStripe().y();
+    EXPECT_EQ(stripes.highlightedIndex(), 3);
+
+    // Opened with the bottom row picked, the timeline shows it there, its stripe with it.
+    ManagerScene opened(timelineDocument({ timelineLayer(0, 0), timelineLayer(1, 0) }, 4), true, { 400, 137 });
+    EXPECT_EQ(opened.controller->scrollView().contentOffset().y(), 46);
+    EXPECT_EQ(opened.controller->backgroundView().stripeFrame(3), QRectF(0, 92, 400, 45));
+}
+
+TEST(ComposerTimelineViewManagerTest, APageTurnedWhereAPdfLayerStartsShowsOnItsTiles)
+{
+    // Each PDF's thumbnail is the colour of the page it starts on.
+    const QColor pageColours[] = { Qt::red, Qt::green, Qt::blue };
+    const auto cache = thumbnail_cache::ThumbnailCache::make(std::nullopt, QSizeF(72, 45));
+    auto source = std::make_shared<composer_view::TimelineThumbnailSource>();
+    source->cache = cache.get();
+    source->provider
+        = [&pageColours](
+              const model::ComposableElementWrapper& element) -> std::shared_ptr<const model::ThumbnailProvider> {
+        const model::PDFElement* pdf = element.pdfElement();
+        if (pdf == nullptr) {
+            return nullptr;
+        }
+        const QColor colour = pageColours[worker::startingPage(*pdf)];
+        return std::make_shared<const worker::SinglePictureThumbnails>(pdf->id(), [colour](const QSizeF&) {
+            QImage page(8, 5, QImage::Format_RGB32);
+            page.fill(colour);
+            return platform::async::Promise<QImage>::resolved(page);
+        });
+    };
+    auto layer = timelineLayer(0, 0);
+    layer.element = model::PDFElement(QUuid::createUuid(), QRectF(0, 0, 16, 9), 3);
+    ManagerScene scene(timelineDocument({ layer }), true, { 400, 137 }, 1000, { source, {} });
+    const auto tileShows = [&](const QColor& colour) {
+        const auto tiles = scene.controller->layerTiles();
+        return !tiles.empty() && !tiles.front().tiles.empty() && tiles.front().tiles.front()->image()
+            && tiles.front().tiles.front()->image()->pixelColor(0, 0) == colour;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tileShows(Qt::red); }, 20000)) << "the first page before any turn";
+
+    // Two turns where the layer starts, as the editor records them; then undone.
+    const auto turningTo = [](std::optional<std::vector<model::PDFPageTick>> ticks) {
+        return composer_view_model::ComposerStateAction { [ticks](const ComposerState& state) {
+            model::CompositionDocument document = state.document;
+            model::ComposedElement turned = document.composition.composedElements.front();
+            model::PDFElement pdf = *turned.element.pdfElement();
+            pdf.pageTicks = ticks;
+            turned.element = pdf;
+            document = worker::settingComposedElements(document, document.maxLayerCount, { turned }, 0);
+            return std::optional(
+                ComposerState { document, ComposerStateMutation::composedElementPropertyModified, {}, {} });
+        } };
+    };
+    scene.editorActions.onNext(turningTo(std::vector<model::PDFPageTick> { { 0, 2 } }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tileShows(Qt::blue); }, 20000)) << "the page turned to";
+    scene.editorActions.onNext(turningTo(std::nullopt));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return tileShows(Qt::red); }, 20000)) << "the first page again";
 }
 
 TEST(ComposerTimelineViewManagerTest, ResizeHandleSnapsToOneRowAndRemembersItsHeight)

@@ -91,28 +91,38 @@ TEST(ComposerViewControllerTest, FirstStateCarriesAMarkerAndTheFlagsFollowSettin
 TEST(ComposerViewControllerTest, AddButtonsStackTheProjectsRowsRowZeroAtTheBottom)
 {
     GeneratedProject project;
+    // A button for each stored row and for each row a layer is on, whatever the stored count says.
     const struct {
         std::int64_t maxLayerCount;
+        std::int64_t highestLayerRow;
         std::vector<int> tagsTopToBottom;
     } cases[] = {
-        { 3, { 2, 1, 0 } },
-        { 2, { 1, 0 } },
-        { 1, { 0 } },
-        { 0, {} },
-        { 7, { 2, 1, 0 } }, // an imported project with more rows: three buttons
-        { -1, {} },
+        { 3, 0, { 2, 1, 0 } },
+        { 2, 0, { 1, 0 } },
+        { 1, 0, { 0 } },
+        { 0, 0, { 0 } },
+        { -1, 0, { 0 } },
+        { 4, 1, { 3, 2, 1, 0 } }, // a tutorial's project of four rows
+        { 7, 0, { 6, 5, 4, 3, 2, 1, 0 } }, // an imported project with more rows
+        { 3, 4, { 4, 3, 2, 1, 0 } }, // layers above the stored rows
     };
     for (const auto& each : cases) {
         auto document = project.document;
         document.maxLayerCount = each.maxLayerCount;
+        std::erase_if(document.composition.composedElements,
+            [&each](const model::ComposedElement& layer) { return layer.layerIndex > each.highestLayerRow; });
+        if (document.selectedComposedElement && document.selectedComposedElement->layerIndex > each.highestLayerRow) {
+            document.selectedComposedElement.reset();
+        }
         ComposerViewController editor(
             document, persistent_store::PersistentStore::shared().mainStoreIdentifier(), composer_view_test::storedRecordingServices());
         std::vector<int> tags;
         for (auto* button : editor.stackedAddButtons()) {
             tags.push_back(button->property("tag").toInt());
         }
-        EXPECT_EQ(tags, each.tagsTopToBottom) << each.maxLayerCount;
-        EXPECT_EQ(editor.simpleAddButtons().size(), 3U);
+        EXPECT_EQ(tags, each.tagsTopToBottom)
+            << each.maxLayerCount << " rows, layers up to row " << each.highestLayerRow;
+        EXPECT_EQ(editor.simpleAddButtons().size(), each.tagsTopToBottom.size());
     }
 }
 

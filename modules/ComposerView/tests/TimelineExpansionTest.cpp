@@ -70,6 +70,9 @@ TEST(TimelineExpansionTest, FramesOfExpandingAndCollapsingFadeTheOtherRowsButton
         auto document = project.document;
         document.maxLayerCount = 3;
         document.selectedLayerIndex = 1;
+        // Three rows, so none lies past the expanded timeline.
+        std::erase_if(document.composition.composedElements,
+            [](const model::ComposedElement& layer) { return layer.layerIndex > 2; });
         // Low enough to be vertically compact: the expand button shows and the timeline starts collapsed.
         EditorStage stage(document, { 1024, 400 });
         ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));

@@ -87,6 +87,44 @@ TEST(TimelineLayoutTest, SimpleStyleOpensTheSelectedRow)
     }
 }
 
+TEST(TimelineLayoutTest, EveryLayerHasARowWhateverTheStoredRowCount)
+{
+    struct Case {
+        const char* name;
+        bool isSimpleUIStyle;
+        std::int64_t maxLayerCount;
+        std::vector<std::int64_t> layerIndexes;
+        double height;
+        std::vector<TimelineRow> rows;
+        // The rows past the view's height scroll into it.
+        double contentHeight;
+    };
+    const std::vector<Case> cases {
+        { "simple, a layer above the stored rows", true, 3, { 0, 3 }, 137,
+            { { 0, 45 }, { 46, 45 }, { 92, 45 }, { 138, 45 } }, 183 },
+        { "simple, more stored rows than the view shows", true, 4, { 0, 1 }, 137,
+            { { 0, 45 }, { 46, 45 }, { 92, 45 }, { 138, 45 } }, 183 },
+        { "simple and collapsed, the open row below the view", true, 4, { 0, 1 }, 67,
+            { { 0, 10 }, { 11, 10 }, { 22, 10 }, { 33, 45 } }, 78 },
+        { "simple, no stored rows", true, 0, { 0 }, 137, { { 0, 45 } }, 137 },
+        { "advanced, more layers than the stored rows", false, 2, { 0, 1, 2, 3, 4 }, 137,
+            { { 0, 45 }, { 46, 45 }, { 92, 45 }, { 138, 45 }, { 184, 45 } }, 229 },
+    };
+    for (const auto& c : cases) {
+        std::vector<model::ComposedElement> layers;
+        for (const std::int64_t index : c.layerIndexes) {
+            layers.push_back(timelineLayer(index, 0));
+        }
+        const auto document = timelineDocument(layers, c.maxLayerCount);
+        const auto layout = makeLayout(document, nullptr, { 400, c.height }, c.isSimpleUIStyle, false);
+        // One row a layer index, the top row first.
+        EXPECT_EQ(layout.lastLayerIndex, static_cast<std::int64_t>(c.rows.size()) - 1) << c.name;
+        EXPECT_EQ(composer_view::topLayerIndex(document, c.isSimpleUIStyle), layout.lastLayerIndex) << c.name;
+        EXPECT_EQ(layout.rows, c.rows) << c.name;
+        EXPECT_EQ(layout.contentSize.height(), c.contentHeight) << c.name;
+    }
+}
+
 TEST(TimelineLayoutTest, ContentReachesPastALateLayer)
 {
     // A layer from 3700 s to 3702 s: the content ends a minute after it.

@@ -125,6 +125,18 @@ void ThumbnailCache::createThumbnails(const std::shared_ptr<const model::Thumbna
     }
 }
 
+void ThumbnailCache::replaceThumbnails(const std::shared_ptr<const model::ThumbnailProvider>& provider)
+{
+    const auto running = creations_.find(provider->id());
+    if (running != creations_.end()) {
+        // Its end, still to come, no longer finds it (see endCreation).
+        const platform::reactive::Disposable subscription = running->second.subscription;
+        creations_.erase(running);
+        subscription.dispose();
+    }
+    createThumbnails(provider);
+}
+
 void ThumbnailCache::endCreation(const QUuid& id, std::uint64_t generation)
 {
     const auto entry = creations_.find(id);

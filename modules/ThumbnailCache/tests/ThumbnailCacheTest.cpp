@@ -101,6 +101,32 @@ TEST_F(ThumbnailCacheTest, IndexIsWrappedByTheCountKeepingItsSign)
     EXPECT_EQ(provider->subscriptions, 2);
 }
 
+TEST_F(ThumbnailCacheTest, AReplacementStopsTheCreationUnderWayFromTheElementBefore)
+{
+    const auto before = std::make_shared<FakeThumbnailProvider>(1);
+    const auto after = std::make_shared<FakeThumbnailProvider>(1, before->id());
+    cache->createThumbnails(before);
+    // A plain creation waits for the one under way; a replacement does not.
+    cache->createThumbnails(after);
+    EXPECT_EQ(after->subscriptions, 0);
+    cache->replaceThumbnails(after);
+    EXPECT_EQ(after->subscriptions, 1);
+
+    // What the element before still sends is dropped, and its end does not end the replacement.
+    before->stream.onNext(model::IndexedThumbnail { 0, FakeThumbnailProvider::image(5) });
+    before->stream.onCompleted();
+    MainQueue::drain();
+    EXPECT_TRUE(cache->isCreating(after->id()));
+    EXPECT_FALSE(cache->cachedThumbnail(after->id(), 0).has_value());
+    after->send(0);
+    after->stream.onCompleted();
+    MainQueue::drain();
+    EXPECT_FALSE(cache->isCreating(after->id()));
+    const auto image = cache->cachedThumbnail(after->id(), 0);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->pixelColor(0, 0), FakeThumbnailProvider::image(0).pixelColor(0, 0));
+}
+
 TEST_F(ThumbnailCacheTest, FailedCreationKeepsWhatArrivedAndIsRetriedOnTheNextRequest)
 {
     const auto provider = std::make_shared<FakeThumbnailProvider>(2);

@@ -7,6 +7,7 @@
 #include <Worker/CompositionThumbnails.hpp>
 #include <Worker/DrawingSequenceThumbnails.hpp>
 #include <Worker/ElementGeometry.hpp>
+#include <Worker/PdfElementWorker.hpp>
 #include <Worker/SinglePictureThumbnails.hpp>
 #include <Worker/ThumbnailErrors.hpp>
 #include <Worker/ThumbnailFit.hpp>
@@ -53,7 +54,7 @@ SinglePictureThumbnails::MakePicture pdfPicture(
         auto [picture, resolver] = Promise<QImage>::pending();
         platform::async::mainQueue().async([pdf, renditions, resolver = resolver] {
             try {
-                resolver.fulfill(renditions->pdfPageThumbnail(pdf, 0));
+                resolver.fulfill(renditions->pdfPageThumbnail(pdf, static_cast<int>(startingPage(pdf))));
             } catch (...) {
                 resolver.reject(std::current_exception());
             }

@@ -47,6 +47,12 @@ std::int64_t pageAtTick(const std::optional<std::vector<model::PDFPageTick>>& pa
     return page;
 }
 
+std::int64_t startingPage(const model::PDFElement& element)
+{
+    const std::int64_t page = pageAtTick(element.pageTicks, 0);
+    return page >= 0 && page < element.pageCount ? page : 0;
+}
+
 std::optional<std::vector<model::PDFPageTick>> pageTicksTurning(
     const std::optional<std::vector<model::PDFPageTick>>& pageTicks, std::int64_t tick, std::int64_t newPage)
 {
@@ -101,6 +107,7 @@ PdfElementWorker::PdfElementWorker(QUuid id, model::PDFElement element, std::sha
     , pdfElement_(std::move(element))
     , pages_(std::move(pages))
     , textureLoader_(textureLoader ? std::move(textureLoader) : PageTextureLoader(&textureOnSharedDevice))
+    , pageIndex_(startingPage(pdfElement_))
 {
     if (!pages_) {
         throw std::invalid_argument("a PDF worker needs the stored pages");

@@ -11,9 +11,11 @@
 
 #include <QObject>
 #include <QPointF>
+#include <QUuid>
 
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -99,10 +101,11 @@ public:
 
 private:
     [[nodiscard]] TimelineLayout layoutFor(const model::CompositionDocument& document, const TimelineState* drag) const;
-    [[nodiscard]] std::optional<std::int64_t> topLayerIndex(const model::CompositionDocument& document) const;
     [[nodiscard]] double maximumHeight() const;
     void onScrollEvent(const platform::ui::ScrollEvent& event);
     void syncBackgroundToScroll();
+    // The tiles of a PDF layer whose starting page changed (a page turned at its start, or undone) are made again.
+    void refreshTurnedPdfThumbnails(const model::CompositionDocument& document);
     void scrollingAnimationEnded();
     void setVerticalOffset(double offset, double height);
     void pulse();
@@ -120,6 +123,8 @@ private:
     double cursorHandleOffset1_ = 0;
     double cursorHandlePrevHeight_ = 0;
     std::optional<double> previousScrollX_;
+    // Each PDF element's starting page, as its tiles were last asked to show it.
+    std::map<QUuid, std::int64_t> pdfThumbnailPages_;
     std::shared_ptr<ProjectLockManager> projectLockManager_;
     std::weak_ptr<ViewModel> viewModel_;
     bool hasViewModel_ = false;

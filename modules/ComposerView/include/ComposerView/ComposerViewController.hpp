@@ -26,7 +26,6 @@
 
 class QMessageBox;
 
-#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -85,7 +84,6 @@ class ComposerViewController final : public platform::ui::ViewController,
                                      public animated_transitioning::AnimatedTransitioningSource,
                                      public record::RecordAndCaptureClient {
 public:
-    static constexpr int simpleAddButtonCount = 3;
     // The alert shown when the camera is asked for and there is none.
     static constexpr const char* noCameraMessageKey = "editor.no-camera.message";
     static constexpr double composedElementToolsHeight = 54;
@@ -125,12 +123,12 @@ public:
         return *durationViewController_;
     }
 
-    // All three, row 0 first; the stack shows as many as the project has rows, row 0 at the bottom.
-    [[nodiscard]] const std::array<QPointer<platform::ui::Button>, simpleAddButtonCount>& simpleAddButtons() const
+    // One a row of the simple style, row 0 first; the column shows row 0 at the bottom.
+    [[nodiscard]] const std::vector<QPointer<platform::ui::Button>>& simpleAddButtons() const
     {
         return simpleAddButtons_;
     }
-    // The buttons the stack shows, top to bottom.
+    // The column's buttons, top to bottom.
     [[nodiscard]] std::vector<platform::ui::Button*> stackedAddButtons() const;
     [[nodiscard]] QWidget* composedElementToolsContainerView() const { return composedElementToolsContainerView_; }
     [[nodiscard]] QWidget* simpleAddButtonsView() const { return simpleAddButtonsView_; }
@@ -381,6 +379,8 @@ private:
     platform::async::Promise<void> renderCurrentState();
     void reloadThumbnails(const std::vector<QUuid>& loadableIds);
     void updateSimpleAddButtonsVisibility(const model::CompositionDocument& document, bool isTimelineCollapsed);
+    // Each add button beside its row's stripe of the timeline.
+    void placeSimpleAddButtons();
 
     platform::reactive::DisposeBag disposeBag_;
     // The editor as its state-action sources reach it: they are made in the initialiser, before the editor can
@@ -438,9 +438,8 @@ private:
     QPointer<QWidget> leftMaskView_;
     QPointer<QWidget> lowerToolContainerView_;
     QPointer<QWidget> rightMaskView_;
-    std::array<QPointer<platform::ui::Button>, simpleAddButtonCount> simpleAddButtons_;
+    std::vector<QPointer<platform::ui::Button>> simpleAddButtons_;
     QPointer<QWidget> simpleAddButtonsView_;
-    std::int64_t stackedButtonCount_ = 0;
     QPointer<QWidget> sizingView_;
     QPointer<QWidget> timelineContainerView_;
     QPointer<QWidget> topMaskView_;

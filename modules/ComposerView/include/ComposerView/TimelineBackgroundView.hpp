@@ -17,7 +17,7 @@ class TimelineBackgroundView final : public QWidget {
     Q_OBJECT
 
 public:
-    // Two row pitches: the stripes repeat with this period as the rows scroll.
+    // Two row pitches: plain stripes repeat with this period as the rows scroll.
     static constexpr double stripePeriod = 92;
 
     explicit TimelineBackgroundView(QWidget* parent = nullptr);
@@ -27,7 +27,7 @@ public:
     [[nodiscard]] const std::optional<std::int64_t>& highlightedIndex() const { return highlightedIndex_; }
     void setHighlightedIndex(std::optional<std::int64_t> index);
     [[nodiscard]] double yOffset() const { return yOffset_; }
-    // The strip's vertical offset: the stripes move up by it modulo two rows.
+    // The strip's vertical offset: the stripes move up by it, modulo two rows unless one is highlighted.
     void setYOffset(double offset);
 
     // Each stripe's frame (its width follows the view) and whether it is highlighted.
@@ -39,11 +39,20 @@ public:
     };
     [[nodiscard]] const std::vector<Stripe>& stripes() const { return stripes_; }
     [[nodiscard]] bool isHighlighted(std::size_t stripe) const;
+    // Where a stripe shows in the view, as far as the strip has scrolled; none past the stripes.
+    [[nodiscard]] std::optional<QRectF> stripeFrame(std::size_t stripe) const;
+
+signals:
+    // The stripes moved, by a layout or a scroll.
+    void stripesMoved();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // How far the stripes are drawn up.
+    [[nodiscard]] double drawnOffset() const;
+
     std::vector<Stripe> stripes_;
     std::optional<std::int64_t> highlightedIndex_;
     double yOffset_ = 0;

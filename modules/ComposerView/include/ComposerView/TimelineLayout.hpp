@@ -6,6 +6,7 @@
 #include <QSizeF>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace composer_view {
@@ -41,6 +42,14 @@ enum class ThumbnailRefresh { none, selected, all };
 // The content width: an hour of timeline, or the composition's end plus a minute when that is later, plus one
 // view width, so that every layer can be scrolled under the cursor.
 [[nodiscard]] double timelineContentWidth(const model::Composition& composition, double viewWidth);
+
+// The rows of the simple style: the project's stored count, or more when it holds layers above them.
+[[nodiscard]] std::int64_t simpleStyleRowCount(const model::CompositionDocument& document);
+
+// The layer index of the timeline's top row: the simple style's top row, or the highest layer of the advanced
+// style (none for an empty composition).
+[[nodiscard]] std::optional<std::int64_t> topLayerIndex(
+    const model::CompositionDocument& document, bool isSimpleUIStyle);
 
 // The height of a collapsed row in the simple style at a timeline height: 10 when compact, 45 when expanded.
 [[nodiscard]] double collapsedRowHeight(double timelineHeight);

@@ -107,7 +107,6 @@ private:
     void reloadThumbnails(const QUuid& elementId, std::int64_t thumbnailIndex);
     void setOffsetWithoutAnimation(const QPointF& offset);
     void layOutViews();
-    [[nodiscard]] std::optional<std::int64_t> topLayerIndex(const model::CompositionDocument& document) const;
 
     bool isSimpleUIStyle_;
     std::shared_ptr<const TimelineThumbnailSource> thumbnails_;

@@ -53,6 +53,8 @@ public:
     // Starts making all of the provider's thumbnails unless a creation for its UUID is running; the element's old
     // files are deleted first.
     void createThumbnails(const std::shared_ptr<const model::ThumbnailProvider>& provider);
+    // As createThumbnails, but a creation running for its UUID, from the element as it was before, stops first.
+    void replaceThumbnails(const std::shared_ptr<const model::ThumbnailProvider>& provider);
     [[nodiscard]] platform::reactive::Observable<ThumbnailCreated> thumbnailCreated() const;
     // Stops every running creation and empties memory; files stay.
     void clear();

@@ -41,7 +41,7 @@ struct ThumbnailServices {
 };
 
 // The thumbnails of an element of any kind: the camera's placeholder, a drawing sequence's drawings, an image's
-// and a PDF's first page rendition, a text drawn offscreen, a video's frames, a composition's strip.
+// rendition and that of a PDF's starting page, a text drawn offscreen, a video's frames, a composition's strip.
 [[nodiscard]] std::shared_ptr<const model::ThumbnailProvider> thumbnailProvider(
     const model::ComposableElementWrapper& element, const ThumbnailServices& services);
 

@@ -42,6 +42,10 @@ inline constexpr std::int64_t pageTurnMergeTicks = 15;
 [[nodiscard]] std::int64_t pageAtTick(const std::optional<std::vector<model::PDFPageTick>>& pageTicks,
     std::int64_t tick);
 
+// The page a PDF layer shows from its start, as its page ticks store it; page 0 when they name no page of the
+// document. Every reader of a PDF layer's page (the worker, the strip's thumbnail) starts from it.
+[[nodiscard]] std::int64_t startingPage(const model::PDFElement& element);
+
 // The page ticks after recording a turn to `newPage` at `tick`: entries within the merge window of the tick are
 // dropped, the turn is added unless the page there is already `newPage`, and entries repeating the page before
 // them (page 0 before the first) are dropped. None when nothing remains.
@@ -49,8 +53,8 @@ inline constexpr std::int64_t pageTurnMergeTicks = 15;
     const std::optional<std::vector<model::PDFPageTick>>& pageTicks, std::int64_t tick, std::int64_t newPage);
 
 // The worker of a PDF layer: one page at a time, rendered by the store into a texture that the layer draws like
-// a picture. While loaded, every page change renders the new page at once; page ticks recorded in the element
-// turn the pages by the layer's tick.
+// a picture. It starts at the element's starting page; while loaded, every page change renders the new page at
+// once; page ticks recorded in the element turn the pages by the layer's tick.
 class PdfElementWorker final : public ElementWorker, public model::PixelBufferRenderable {
 public:
     // `pages` must be given; a null `textureLoader` makes textures on the shared device.
@@ -71,7 +75,7 @@ public:
     void loadSync() override;
     // Drops the texture; the page stays.
     void unload() override;
-    // The worker itself when loaded; otherwise a new worker at page 0, loaded.
+    // The worker itself when loaded; otherwise a new worker at the starting page, loaded.
     platform::async::Promise<std::shared_ptr<model::Loadable>> loadedCopy() override;
 
     // Moves to the page of the page ticks at the tick first (when the element has page ticks after tick 0),

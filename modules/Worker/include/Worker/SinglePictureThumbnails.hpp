@@ -9,7 +9,7 @@
 
 namespace worker {
 
-// The thumbnails of an element with one picture (an image, a PDF's first page, a text): index 0 only. The picture
+// The thumbnails of an element with one picture (an image, a PDF's starting page, a text): index 0 only. The picture
 // is made afresh for every request, and every request ends: a failed picture rejects the promise and fails the
 // streams with its error, so that a cache tries again later.
 class SinglePictureThumbnails final : public model::ThumbnailProvider {

@@ -1,10 +1,12 @@
 // The PDF worker: the page at a tick, recorded page turns, page moves, loads through the store on the main
-// queue, the reduced retry of an oversized page, and the pixels of a page and its turn.
+// queue, the reduced retry of an oversized page, the pixels of a page and its turn, and the stored page a layer
+// read back starts on.
 #include "FakeStores.hpp"
 #include "Settle.hpp"
 #include "WorkerGpuSupport.hpp"
 
 #include <Worker/ComposableElementWrapperExtensions.hpp>
+#include <Worker/ElementThumbnails.hpp>
 #include <Worker/PdfElementWorker.hpp>
 #include <Worker/WorkerErrors.hpp>
 
@@ -153,7 +155,7 @@ TEST(PdfElementWorkerTest, PagesMoveWithinTheDocumentAndRenderOnlyWhileLoaded)
     }
     EXPECT_TRUE(pdf.store->pagesAsked.empty());
 
-    // A loaded copy of an unloaded worker starts at page 0.
+    // A loaded copy of an unloaded worker starts at the starting page, 0 without page ticks.
     const auto copy = std::dynamic_pointer_cast<PdfElementWorker>(settle(worker->loadedCopy()).value_or(nullptr));
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->id(), worker->id());
@@ -283,13 +285,71 @@ TEST(PdfLayerPixelTest, PageIsDrawnAndTurnsAtItsPageTick)
     EXPECT_TRUE(pixelMatches(turned, 100, 50, Qt::green, 4)) << "the frame that turns the page shows it";
     EXPECT_EQ(pdf.store->pagesAsked, (std::vector<int> { 0, 1 }));
 
-    // Page ticks whose last tick is 0 leave the page to the caller.
+    // Page ticks whose last tick is 0 name the page the layer starts on and leave later turns to the caller.
     const auto still = pdf.worker(Ticks { { 0, 2 } });
     EXPECT_FALSE(still->hasPageTicks());
+    EXPECT_EQ(still->pageIndex(), 2);
+    still->previousPage();
     std::ignore = still->render(frameContext(50));
-    EXPECT_EQ(still->pageIndex(), 0);
+    EXPECT_EQ(still->pageIndex(), 1);
     still->updatePageIndex(0);
     EXPECT_EQ(still->pageIndex(), 2);
+}
+
+// The renditions' side of the store: which PDF pages its thumbnails were asked for.
+class PdfThumbnailPagesAsked final : public StoredThumbnailSource {
+public:
+    platform::async::Promise<QImage> imageThumbnail(const model::ImageElement&) override
+    {
+        return platform::async::Promise<QImage>::rejected(std::make_exception_ptr(std::runtime_error("no images")));
+    }
+    QImage pdfPageThumbnail(const model::PDFElement&, int pageIndex) override
+    {
+        pagesAsked.push_back(pageIndex);
+        QImage page(8, 5, QImage::Format_ARGB32_Premultiplied);
+        page.fill(Qt::white);
+        return page;
+    }
+
+    std::vector<int> pagesAsked;
+};
+
+TEST(PdfLayerPixelTest, AReopenedLayerShowsItsStoredPageOnTheCanvasAndInItsThumbnail)
+{
+    struct Case {
+        const char* name;
+        std::optional<Ticks> ticks;
+        std::int64_t page;
+    };
+    const Case cases[] = {
+        { "never turned", std::nullopt, 0 },
+        { "turned twice at its start", Ticks { { 0, 2 } }, 2 },
+        { "turned at its start and back later", Ticks { { 0, 1 }, { 120, 0 } }, 1 },
+        { "turned only later", Ticks { { 120, 2 } }, 0 },
+        { "a page the document lacks", Ticks { { 0, 5 } }, 0 },
+    };
+    const QColor pageColours[] = { Qt::red, Qt::green, Qt::blue };
+    ColourPdf pdf;
+    WorkerServices services;
+    services.storedPdfPages = pdf.store;
+    const auto renditions = std::make_shared<PdfThumbnailPagesAsked>();
+    ThumbnailServices thumbnails;
+    thumbnails.renditions = renditions;
+    for (const Case& c : cases) {
+        // As the editor makes it for a project read back from the store.
+        const model::ComposableElementWrapper element = pdfElement(3, c.ticks);
+        const auto worker = std::dynamic_pointer_cast<PdfElementWorker>(WorkerDispatch(services).makeWorker(element));
+        ASSERT_NE(worker, nullptr) << c.name;
+        EXPECT_EQ(worker->pageIndex(), c.page) << c.name;
+        ASSERT_TRUE(settle(worker->load(false))) << c.name;
+        const QImage shown = draw(worker->render(frameContext(0)));
+        EXPECT_TRUE(pixelMatches(shown, 100, 50, pageColours[c.page], 4)) << c.name;
+
+        renditions->pagesAsked.clear();
+        const auto provider = thumbnailProvider(element, thumbnails);
+        ASSERT_TRUE(settle(provider->thumbnails({ 0 }, QSizeF(72, 45)))) << c.name;
+        EXPECT_EQ(renditions->pagesAsked, std::vector<int> { static_cast<int>(c.page) }) << c.name;
+    }
 }
 
 TEST(PdfElementWorkerTest, TheDispatchMakesAWorkerOnlyWithTheStoredPages)

@@ -302,7 +302,7 @@ std::int64_t selectedRowIndex(const composer_view::ComposerViewController& edito
 
 // Every row of a project of more rows than the timeline shows at once, each with its add button beside it: Shift and
 // the wheel bring the bottom row into view, where its add button picks it by mouse; scrolled away again, the add
-// button of the row above is clicked, Shift+Tab goes on to the bottom row's and Space picks the bottom row, which
+// button of the row above is clicked, Shift+Tab goes on to the bottom row's and Return picks the bottom row, which
 // comes into view.
 void reachEveryRow(composer_view::ComposerViewController& editor, const std::string& title)
 {
@@ -371,9 +371,9 @@ void reachEveryRow(composer_view::ComposerViewController& editor, const std::str
     platform::testing::keyClickActive(buttons[bottom - 1], Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_EQ(QApplication::focusWidget(), buttons[bottom])
         << title << ": Shift+Tab from the add button of the row above does not reach the bottom row's";
-    platform::testing::keyClickActive(buttons[bottom], Qt::Key_Space);
+    platform::testing::keyClickActive(buttons[bottom], Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return selectedRowIndex(editor) == 0 && atRest(); }))
-        << title << ": Space on the bottom row's add button does not pick the row";
+        << title << ": Return on the bottom row's add button does not pick the row";
     EXPECT_TRUE(shownRow(editor, bottom)->addButtonChecked && rowShowsWithItsButton(editor, bottom))
         << title << ": the bottom row picked from the keyboard does not show beside its add button: "
         << describeRow(editor, bottom);

@@ -45,6 +45,7 @@
 #include <platform/ui/Fonts.hpp>
 #include <platform/ui/NamedAssets.hpp>
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -84,19 +85,20 @@ std::vector<model::LoadStatus> loadStatuses(const memory_manager::MemoryManager&
     return statuses;
 }
 
-// A focused add button takes Space, which presses it, before the editor's shortcut of Space (play): a row is picked
-// from the keyboard by Tab to its add button and Space.
-class AddButtonSpace final : public QObject {
+// A focused add button is pressed with Return or Enter: Space stays the editor's play key whatever was clicked
+// last, and a row is still picked from the keyboard by Tab to its add button.
+class AddButtonReturn final : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::ShortcutOverride) {
+        if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<const QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier) {
-                event->accept();
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                && key->modifiers() == Qt::NoModifier) {
+                static_cast<QAbstractButton*>(watched)->click();
                 return true;
             }
         }
@@ -199,7 +201,7 @@ void ComposerViewController::makeViews(const model::CompositionDocument& documen
 
     // One add button a row, each placed beside its row's stripe as the timeline lays out and scrolls.
     simpleAddButtonsView_ = new QWidget(holder);
-    auto* space = new AddButtonSpace(simpleAddButtonsView_);
+    auto* pressWithReturn = new AddButtonReturn(simpleAddButtonsView_);
     for (std::int64_t index = 0; index < std::max<std::int64_t>(simpleStyleRowCount(document), 0); ++index) {
         auto* button = new platform::ui::Button(simpleAddButtonsView_);
         button->setImage(platform::ui::namedImage(QStringLiteral("btn_add_original")));
@@ -210,7 +212,7 @@ void ComposerViewController::makeViews(const model::CompositionDocument& documen
             button->setImage(platform::ui::namedImage(
                 selected ? QStringLiteral("btn_add") : QStringLiteral("btn_add_original")));
         });
-        button->installEventFilter(space);
+        button->installEventFilter(pressWithReturn);
         simpleAddButtons_.emplace_back(button);
     }
 

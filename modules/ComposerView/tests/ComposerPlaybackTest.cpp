@@ -21,7 +21,9 @@
 
 #include <AppearanceScreenshots.hpp>
 
+#include <QAbstractButton>
 #include <QScreen>
+#include <QSignalSpy>
 
 #include <cmath>
 
@@ -119,6 +121,35 @@ TEST(ComposerPlaybackTest, PlaysOnTheFrameClockAndSpaceStopsItAtThePlayhead)
     EXPECT_FALSE(editor.playTick());
     EXPECT_EQ(editor.viewModel()->document().playheadTick, 30) << "the playhead stays";
     EXPECT_FALSE(editor.viewModel()->isAutosaveDisabled);
+}
+
+// Space plays and stops whatever was clicked last, a row's add button too; Return presses a focused add button.
+TEST(ComposerPlaybackTest, SpacePlaysAndStopsAfterARowsAddButtonWasClicked)
+{
+    platform::testing::FocusLock focus;
+    GeneratedProject project;
+    const composer_view_test::ScopedComposerUIStyle simpleStyle(model::ComposerUIStyle::simple);
+    PlaybackStage stage(project.document);
+    ASSERT_TRUE(platform::testing::showActive(stage.window));
+    ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+    auto& editor = *stage.editor;
+    const std::vector<platform::ui::Button*> buttons = editor.stackedAddButtons();
+    ASSERT_FALSE(buttons.empty());
+    platform::ui::Button* addButton = buttons.back();
+    ASSERT_TRUE(waitFor([&] { return addButton->isVisible(); }));
+    addButton->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), addButton);
+
+    platform::testing::keyClickActive(addButton, Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] { return editor.isPlaying(); })) << "Space plays with the add button focused";
+    platform::testing::keyClickActive(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(waitFor([&] { return !editor.isPlaying(); })) << "and Space stops the run";
+    ASSERT_TRUE(waitFor([&] { return stage.isChromeIn(); }));
+
+    const QSignalSpy pressed(addButton, &QAbstractButton::clicked);
+    addButton->setFocus(Qt::TabFocusReason);
+    platform::testing::keyClickActive(addButton, Qt::Key_Return);
+    EXPECT_EQ(pressed.count(), 1) << "Return presses the focused add button";
 }
 
 // The generated project with a three-page PDF, its playhead at tick 30, in the active window.

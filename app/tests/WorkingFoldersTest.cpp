@@ -251,6 +251,8 @@ TEST(WorkingFoldersKilledRun, MigratesEarlierProjects)
                     { 1 } });
         }
     }
+    // The migration is presented to the active window: no other test program may take the activation meanwhile.
+    const platform::testing::FocusLock focus;
     const HeldApplication held;
     // The gallery, shown, presents the migration, which converts a project a turn of this thread while it reads its
     // copy of the earlier store.

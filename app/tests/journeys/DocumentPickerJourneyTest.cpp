@@ -28,6 +28,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -142,6 +143,8 @@ ComposerViewController* reopenFromTheGallery(RunningJourneyApp& app, ComposerVie
         ADD_FAILURE() << "the editor shows no Back button";
         return nullptr;
     }
+    // Held weakly: the editor that opens next may be made where this one was.
+    const QPointer<ComposerViewController> left(&editor);
     QTest::mouseClick(back, Qt::LeftButton);
     gallery_view::GalleryCollectionViewCell* card = nullptr;
     if (!waitFor([&] {
@@ -154,7 +157,7 @@ ComposerViewController* reopenFromTheGallery(RunningJourneyApp& app, ComposerVie
     }
     QTest::mouseClick(card->mainView(), Qt::LeftButton, {}, card->mainView()->rect().center());
     ComposerViewController* reopened = app.readyEditor();
-    if (reopened == nullptr || reopened == &editor) {
+    if (reopened == nullptr || reopened == left.data()) {
         ADD_FAILURE() << "the project's card does not open it in the editor again";
         return nullptr;
     }

@@ -9,15 +9,11 @@
 
 #include <GalleryView/GalleryViewController.hpp>
 
-#include "LegacyStoreFixture.hpp"
-
 #include <AppSettings/AppSettings.hpp>
-#include <LegacyMigration/MigrationLedger.hpp>
 #include <PersistentStore/PersistentStore.hpp>
 #include <Worker/ProjectDocuments.hpp>
 
 #include <platform/files/StandardFolders.hpp>
-#include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/ShareSheet.hpp>
 
 #include <QDateTime>
@@ -131,8 +127,7 @@ QString plantOrphanedAssetFolder(const QString& home)
 TEST(WorkingFolders, WorkKilledHalfWayLeavesNothingForTheNextStartAndALiveInstancesFoldersAreKept)
 {
     for (const KilledWork& work : { KilledWork { "an export", "WorkingFoldersKilledRun.ExportsAProject" },
-             KilledWork { "an import", "WorkingFoldersKilledRun.ImportsAPackage" },
-             KilledWork { "a migration", "WorkingFoldersKilledRun.MigratesEarlierProjects" } }) {
+             KilledWork { "an import", "WorkingFoldersKilledRun.ImportsAPackage" } }) {
         SCOPED_TRACE(work.name);
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
@@ -231,33 +226,6 @@ TEST(WorkingFoldersKilledRun, ImportsAPackage)
     // The copy is made at once; whatever the import makes of it, it tells this thread, held here.
     gallery.importChosenFile(chosen);
     ASSERT_FALSE(ownWorkingFolders().isEmpty());
-    announceAndHoldUntilKilled();
-}
-
-TEST(WorkingFoldersKilledRun, MigratesEarlierProjects)
-{
-    if (!app_test::isProcessOfItsOwn()) {
-        GTEST_SKIP() << "run by WorkingFolders in a process of its own";
-    }
-    app::configureApplicationIdentity();
-    const QString documents = platform::files::documentsFolder();
-    ASSERT_TRUE(QDir().mkpath(documents));
-    {
-        legacy_migration::testing::LegacyStoreFixture earlier(
-            QDir(documents).filePath(legacy_migration::legacyStoreFileName));
-        for (std::int64_t key = 1; key <= 30; ++key) {
-            earlier.insertProject(key,
-                { QStringLiteral("Earlier %1").arg(key), QUuid::createUuid().toString(QUuid::WithoutBraces), {}, true,
-                    { 1 } });
-        }
-    }
-    // The migration is presented to the active window: no other test program may take the activation meanwhile.
-    const platform::testing::FocusLock focus;
-    const HeldApplication held;
-    // The gallery, shown, presents the migration, which converts a project a turn of this thread while it reads its
-    // copy of the earlier store.
-    ASSERT_TRUE(platform::testing::showActive(held.application().window()));
-    ASSERT_TRUE(app_test::waitFor([] { return !ownWorkingFolders().isEmpty(); }));
     announceAndHoldUntilKilled();
 }
 

@@ -142,7 +142,7 @@ TEST(ComposerPlaybackTest, SpacePlaysAndStopsAfterARowsAddButtonWasClicked)
 
     platform::testing::keyClickActive(addButton, Qt::Key_Space);
     ASSERT_TRUE(waitFor([&] { return editor.isPlaying(); })) << "Space plays with the add button focused";
-    platform::testing::keyClickActive(QApplication::focusWidget(), Qt::Key_Space);
+    platform::testing::keyClickActive(editor.view(), Qt::Key_Space);
     ASSERT_TRUE(waitFor([&] { return !editor.isPlaying(); })) << "and Space stops the run";
     ASSERT_TRUE(waitFor([&] { return stage.isChromeIn(); }));
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -29,7 +31,12 @@ int runTests(int argc, char** argv)
     Application application(argc, argv);
     Application::setOrganizationName("plumo3-tests");
     Application::setApplicationName("plumo3-tests");
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Quit as the application does, so that what is released at aboutToQuit (singletons' windows) goes while the
+    // application object still exists rather than with the process's statics.
+    QTimer::singleShot(0, &application, &Application::quit);
+    Application::exec();
+    return result;
 }
 
 } // namespace platform::testing

@@ -9,11 +9,16 @@
 
 #include <GalleryView/GalleryViewController.hpp>
 
+#include "LegacyStoreFixture.hpp"
+#include "PrivateDisplay.hpp"
+
 #include <AppSettings/AppSettings.hpp>
+#include <LegacyMigration/MigrationLedger.hpp>
 #include <PersistentStore/PersistentStore.hpp>
 #include <Worker/ProjectDocuments.hpp>
 
 #include <platform/files/StandardFolders.hpp>
+#include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/ShareSheet.hpp>
 
 #include <QDateTime>
@@ -31,6 +36,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -99,6 +105,9 @@ struct KilledWork {
     const char* name;
     // The tests that start the work in a process of their own.
     const char* filter;
+    // Work that waits for the application to be active runs on a display of its own, where no other test program
+    // takes the keyboard focus from it.
+    bool needsTheFocus = false;
 };
 
 // The files named so anywhere under `folder`.
@@ -127,14 +136,20 @@ QString plantOrphanedAssetFolder(const QString& home)
 TEST(WorkingFolders, WorkKilledHalfWayLeavesNothingForTheNextStartAndALiveInstancesFoldersAreKept)
 {
     for (const KilledWork& work : { KilledWork { "an export", "WorkingFoldersKilledRun.ExportsAProject" },
-             KilledWork { "an import", "WorkingFoldersKilledRun.ImportsAPackage" } }) {
+             KilledWork { "an import", "WorkingFoldersKilledRun.ImportsAPackage" },
+             KilledWork { "a migration", "WorkingFoldersKilledRun.MigratesEarlierProjects", true } }) {
         SCOPED_TRACE(work.name);
         QTemporaryDir home;
         ASSERT_TRUE(home.isValid());
         // The system's temporary folder, for this run alone.
         const QString systemTemporary = home.filePath(QStringLiteral("TMPDIR"));
         ASSERT_TRUE(QDir().mkpath(systemTemporary));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        std::optional<app_test::PrivateDisplay> display;
+        if (work.needsTheFocus) {
+            display.emplace(QSize(1280, 800));
+            ASSERT_TRUE(display->isReady()) << display->problem().toStdString();
+        }
+        QProcessEnvironment environment = display ? display->environment() : QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TMPDIR"), systemTemporary);
         QProcess process;
         app_test::startInProcessOfItsOwn(process, QString::fromLatin1(work.filter), home.path(), environment);
@@ -226,6 +241,31 @@ TEST(WorkingFoldersKilledRun, ImportsAPackage)
     // The copy is made at once; whatever the import makes of it, it tells this thread, held here.
     gallery.importChosenFile(chosen);
     ASSERT_FALSE(ownWorkingFolders().isEmpty());
+    announceAndHoldUntilKilled();
+}
+
+TEST(WorkingFoldersKilledRun, MigratesEarlierProjects)
+{
+    if (!app_test::isProcessOfItsOwn()) {
+        GTEST_SKIP() << "run by WorkingFolders in a process of its own";
+    }
+    app::configureApplicationIdentity();
+    const QString documents = platform::files::documentsFolder();
+    ASSERT_TRUE(QDir().mkpath(documents));
+    {
+        legacy_migration::testing::LegacyStoreFixture earlier(
+            QDir(documents).filePath(legacy_migration::legacyStoreFileName));
+        for (std::int64_t key = 1; key <= 30; ++key) {
+            earlier.insertProject(key,
+                { QStringLiteral("Earlier %1").arg(key), QUuid::createUuid().toString(QUuid::WithoutBraces), {}, true,
+                    { 1 } });
+        }
+    }
+    const HeldApplication held;
+    // The gallery, shown, presents the migration, which starts once the application is active and converts a
+    // project a turn of this thread while it reads its copy of the earlier store.
+    ASSERT_TRUE(platform::testing::showActive(held.application().window()));
+    ASSERT_TRUE(app_test::waitFor([] { return !ownWorkingFolders().isEmpty(); }));
     announceAndHoldUntilKilled();
 }
 

@@ -2,6 +2,8 @@
 
 // A desktop of its own for the steps that need a window manager: an X server of a chosen size with openbox on it,
 // which frames windows with a title bar as users' desktops do (the tests' shared display has none).
+#include "PrivateDisplay.hpp"
+
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -22,15 +24,13 @@ public:
     // What went wrong on the way to a ready desktop, with the programs' output.
     [[nodiscard]] const QString& problem() const { return problem_; }
     // This process's environment with the desktop's display in it, for the processes started on it.
-    [[nodiscard]] QProcessEnvironment environment() const;
+    [[nodiscard]] QProcessEnvironment environment() const { return display_.environment(); }
 
 private:
-    bool startServer(QSize size);
     bool startWindowManager();
 
-    QProcess server_;
+    app_test::PrivateDisplay display_;
     QProcess windowManager_;
-    QString display_;
     QString problem_;
     bool ready_ = false;
 };

@@ -151,8 +151,10 @@ TEST(WindowPlacement, BytesThatHoldNoPlaceChangeNothing)
     window.setGeometry(10, 20, 300, 200);
     QByteArray truncated = app::savedPlacement(window);
     truncated.chop(4);
-    const QByteArray beyondCoordinates
-        = placementBytes(QRect(std::numeric_limits<int>::max() - 699, 0, 700, 500), app::expectedFrame);
+    // Made from its corners: a position and a size would overflow on the way to the right edge.
+    const QByteArray beyondCoordinates = placementBytes(
+        QRect(QPoint(std::numeric_limits<int>::max() - 699, 0), QPoint(std::numeric_limits<int>::max(), 499)),
+        app::expectedFrame);
     for (const QByteArray& bytes :
         { QByteArray(), QByteArray("not a place"), window.saveGeometry(), truncated, beyondCoordinates }) {
         EXPECT_FALSE(app::restorePlacement(window, bytes));

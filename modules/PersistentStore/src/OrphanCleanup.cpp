@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <functional>
+
 namespace persistent_store {
 
 namespace objectstore = platform::objectstore;
@@ -36,6 +38,51 @@ bool deleteFetched(objectstore::Context& context, const objectstore::FetchReques
         }
     });
     return PersistentStore::saveIfChanged(context);
+}
+
+// What tells a folder's entries apart from the records they belong to.
+struct EntriesOfRecords {
+    QString fetchStep;
+    // With the entry's name for %1.
+    QString removalStep;
+    QDir::Filters filters;
+    std::function<QString(const QString& uuid)> nameOfRecord;
+    std::function<QString(const QFileInfo& entry)> nameOfEntry;
+};
+
+// Removes the entries of `folder` named after no record the request finds; nothing when the records cannot be read.
+void removeEntriesOfNoRecord(objectstore::Context& context, const QString& folderPath,
+    const objectstore::FetchRequest& request, const EntriesOfRecords& entries)
+{
+    const QDir folder(folderPath);
+    if (!folder.exists()) {
+        return;
+    }
+    QSet<QString> named;
+    bool fetched = false;
+    context.performAndWait([&] {
+        try {
+            for (const auto& record : context.fetch(request)) {
+                if (const std::optional<QString> uuid = record->string("uuid")) {
+                    named.insert(entries.nameOfRecord(*uuid));
+                }
+            }
+            fetched = true;
+        } catch (const objectstore::ObjectStoreException& exception) {
+            detail::logFailure(entries.fetchStep, exception);
+        }
+    });
+    if (!fetched) {
+        return;
+    }
+    for (const QFileInfo& entry : folder.entryInfoList(entries.filters)) {
+        if (named.contains(entries.nameOfEntry(entry))) {
+            continue;
+        }
+        if (const std::error_code error = platform::files::removeItemIfExists(entry.absoluteFilePath())) {
+            detail::logFailure(entries.removalStep.arg(entry.fileName()), QString::fromStdString(error.message()));
+        }
+    }
 }
 
 bool keepNothing(const objectstore::ManagedObject&)
@@ -91,73 +138,21 @@ bool PersistentStore::deleteUnreferencedToolDocuments(objectstore::Context& cont
 
 void PersistentStore::deleteOrphanedMaskFiles(objectstore::Context& context, const QString& masksFolder)
 {
-    const QDir folder(masksFolder);
-    if (!folder.exists()) {
-        return;
-    }
-    QSet<QString> maskedLayers;
-    bool fetched = false;
-    context.performAndWait([&] {
-        try {
-            for (const auto& layer : context.fetch(
-                     { std::string(ManagedComposedElement::entityName), Predicate::equals("isMasked", true) })) {
-                if (const std::optional<QString> uuid = layer->string("uuid")) {
-                    maskedLayers.insert(*uuid);
-                }
-            }
-            fetched = true;
-        } catch (const objectstore::ObjectStoreException& exception) {
-            detail::logFailure(QStringLiteral("finding masked layers"), exception);
-        }
-    });
-    if (!fetched) {
-        return;
-    }
-    for (const QFileInfo& entry :
-        folder.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::System)) {
-        if (maskedLayers.contains(entry.completeBaseName())) {
-            continue;
-        }
-        if (const std::error_code error = platform::files::removeItemIfExists(entry.absoluteFilePath())) {
-            detail::logFailure(QStringLiteral("deleting the mask file %1").arg(entry.fileName()),
-                QString::fromStdString(error.message()));
-        }
-    }
+    removeEntriesOfNoRecord(context, masksFolder,
+        { std::string(ManagedComposedElement::entityName), Predicate::equals("isMasked", true) },
+        { QStringLiteral("finding masked layers"), QStringLiteral("deleting the mask file %1"),
+            QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, [](const QString& uuid) { return uuid; },
+            [](const QFileInfo& entry) { return entry.completeBaseName(); } });
 }
 
 void PersistentStore::deleteUnreferencedAssetFolders(objectstore::Context& context, const QString& assetsFolder)
 {
-    const QDir folder(assetsFolder);
-    if (!folder.exists()) {
-        return;
-    }
-    QSet<QString> usedFolders;
-    bool fetched = false;
-    context.performAndWait([&] {
-        try {
-            // Every kind of element: the request includes the entity's sub-entities.
-            for (const auto& element : context.fetch({ std::string(ManagedComposableElement::entityName) })) {
-                if (const std::optional<QString> uuid = element->string("uuid")) {
-                    usedFolders.insert(uuid->toLower());
-                }
-            }
-            fetched = true;
-        } catch (const objectstore::ObjectStoreException& exception) {
-            detail::logFailure(QStringLiteral("finding the elements' asset folders"), exception);
-        }
-    });
-    if (!fetched) {
-        return;
-    }
-    for (const QFileInfo& entry : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (usedFolders.contains(entry.fileName().toLower())) {
-            continue;
-        }
-        if (const std::error_code error = platform::files::removeItemIfExists(entry.absoluteFilePath())) {
-            detail::logFailure(QStringLiteral("deleting the asset folder %1").arg(entry.fileName()),
-                QString::fromStdString(error.message()));
-        }
-    }
+    // Every kind of element: the request includes the entity's sub-entities. Folder names are compared in either
+    // case.
+    removeEntriesOfNoRecord(context, assetsFolder, { std::string(ManagedComposableElement::entityName) },
+        { QStringLiteral("finding the elements' asset folders"), QStringLiteral("deleting the asset folder %1"),
+            QDir::Dirs | QDir::NoDotAndDotDot, [](const QString& uuid) { return uuid.toLower(); },
+            [](const QFileInfo& entry) { return entry.fileName().toLower(); } });
 }
 
 } // namespace persistent_store

@@ -229,7 +229,7 @@ TEST_F(OperationsTest, ADamagedProjectSaysSoOnExportAndDuplicate)
             for (int attempt = 1; attempt <= 2; ++attempt) {
                 run(c.operation, 0);
                 ASSERT_TRUE(settle([this] { return gallery->presentedAlert() != nullptr; }));
-                EXPECT_EQ(gallery->presentedAlert()->text(), c.message) << "attempt " << attempt;
+                EXPECT_EQ(gallery->presentedAlert()->text().toStdString(), c.message) << "attempt " << attempt;
                 EXPECT_EQ(presented(), nullptr) << "no progress screen for a project that cannot be read";
                 gallery->presentedAlert()->close();
                 ASSERT_TRUE(waitFor([this] { return gallery->presentedAlert() == nullptr; }));

@@ -119,7 +119,8 @@ TEST(MigrationLedger, SettingAsideMovesTheWholeStoreWithItsMediaOrNothing)
     const QStringList storeFiles { "ZQCyclora.sqlite", "ZQCyclora.sqlite-shm", "ZQCyclora.sqlite-wal" };
     const QStringList namedMedia { "clips/beach.mov", "masks/1/layer.png", "old.mov" };
     const std::vector<QString> names { "clips/beach.mov", "masks/1/layer.png", "old.mov", "clips/beach.mov",
-        "../outside.mov", "/etc/hostname", "linked/secret.mov", "gone.mov", "clips", "", "clips/../old.mov" };
+        "../outside.mov", "/etc/hostname", "linked/secret.mov", "gone.mov", "clips", "", "clips/../old.mov",
+        "clips/../../Documents/holiday.mov" };
     const struct {
         const char* name;
         QString taken;

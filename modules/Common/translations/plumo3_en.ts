@@ -84,8 +84,16 @@
         <translation>This project could not be deleted. Please try again.</translation>
     </message>
     <message>
+        <source>gallery.duplicate-damaged.message</source>
+        <translation>This project is damaged and cannot be duplicated.</translation>
+    </message>
+    <message>
         <source>gallery.duplicate-failure.message</source>
         <translation>This project could not be duplicated. Please try again.</translation>
+    </message>
+    <message>
+        <source>gallery.export-damaged.message</source>
+        <translation>This project is damaged and cannot be exported.</translation>
     </message>
     <message>
         <source>gallery.export-failure.message</source>
@@ -159,6 +167,34 @@ not be found. Please open the project in the editor, fix or remove any missing e
 We apologize for the inconvenience.</translation>
     </message>
     <message>
+        <source>migration.last-project.list</source>
+        <translation>%1 and %2</translation>
+    </message>
+    <message>
+        <source>migration.lost-many.message</source>
+        <translation>There was a problem, and %1 of your projects could not be converted: %2.
+
+They are kept as they were, with your other earlier projects and the pictures and movies they use, in %3
+
+We apologize for the inconvenience.</translation>
+    </message>
+    <message>
+        <source>migration.lost-one.message</source>
+        <translation>There was a problem, and one of your projects could not be converted: %1.
+
+It is kept as it was, with your other earlier projects and the pictures and movies they use, in %2
+
+We apologize for the inconvenience.</translation>
+    </message>
+    <message>
+        <source>migration.lost-project.name</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>migration.more-projects.list</source>
+        <translation>%1 and %2 more</translation>
+    </message>
+    <message>
         <source>migration.progress.message</source>
         <translation>Please sit tight while your data is updated.</translation>
     </message>
@@ -167,28 +203,24 @@ We apologize for the inconvenience.</translation>
         <translation>Quit</translation>
     </message>
     <message>
-        <source>migration.removed-many.message</source>
-        <translation>There was a problem, and %1 of your projects have been removed.
-
-Your earlier projects are kept as they were in %2
-
-We apologize for the inconvenience.</translation>
-    </message>
-    <message>
-        <source>migration.removed-one.message</source>
-        <translation>There was a problem, and one of your projects has been removed.
-
-Your earlier projects are kept as they were in %1
-
-We apologize for the inconvenience.</translation>
-    </message>
-    <message>
         <source>migration.repeated-failure.message</source>
         <translation>There was a problem updating your project files. Tap &quot;Quit&quot; to close the app and try again.
 
 If the problem persists, tap &quot;Delete All&quot; to permanently delete your projects.
 
 We apologize for the inconvenience.</translation>
+    </message>
+    <message>
+        <source>migration.set-aside-failure.message</source>
+        <translation>Your earlier projects could not be moved to %1
+
+They stay as they were, with the pictures and movies they use, in %2
+
+The next start tries again.</translation>
+    </message>
+    <message>
+        <source>migration.unnamed-project.name</source>
+        <translation>a project without a title</translation>
     </message>
     <message>
         <source>photoCollectionsMediaTypes</source>

@@ -1,5 +1,6 @@
 #include "ExportProgressViewController.hpp"
 
+#include <GalleryView/DamagedProject.hpp>
 #include <GalleryView/ExportFailureMessage.hpp>
 #include <GalleryView/GalleryViewController.hpp>
 #include <GalleryView/ProjectDuplication.hpp>
@@ -34,6 +35,9 @@ void log(const QString& line)
 
 namespace gallery_keys {
 inline constexpr const char* exportFailure = "gallery.export-failure.message";
+inline constexpr const char* exportDamaged = "gallery.export-damaged.message";
+inline constexpr const char* duplicateFailure = "gallery.duplicate-failure.message";
+inline constexpr const char* duplicateDamaged = "gallery.duplicate-damaged.message";
 inline constexpr const char* exportMissingElement = "gallery.export-missing-element.message";
 } // namespace gallery_keys
 
@@ -82,9 +86,7 @@ std::optional<model::GalleryDocument> GalleryViewController::lookUp(const QUuid&
 model::CompositionDocument GalleryViewController::loadProject(const model::GalleryDocument& document) const
 {
     const corvale::PackageServices services = environment_.packageServices();
-    const codable::ElementKindDispatch& dispatch = services.dispatch;
-    return services.store.compositionDocument(*document.elementDocumentPersistentStoreId(),
-        [&dispatch](const model::ComposableElementWrapper& element) { return dispatch.makeWorker(element); });
+    return readStoredProject(services.store, services.dispatch, document);
 }
 
 void GalleryViewController::stampLastEdited(const model::GalleryDocument& document) const
@@ -163,7 +165,9 @@ void GalleryViewController::duplicateProject(const QUuid& id, std::function<void
                 *document, DuplicationServices { services.store, services.directories, services.dispatch }));
         } catch (const std::exception& error) {
             log(QString::fromStdString(error.what()));
-            showFailureAlert(common::localizedString(QStringLiteral("gallery.duplicate-failure.message")));
+            showFailureAlert(common::localizedString(
+                QString::fromLatin1(isDamagedProject(std::current_exception()) ? gallery_keys::duplicateDamaged
+                                                                               : gallery_keys::duplicateFailure)));
         }
     }
     finished();
@@ -217,6 +221,9 @@ void GalleryViewController::exportProject(const QUuid& id, QPushButton* sourceBu
 
 QString exportFailureMessage(const std::exception_ptr& error)
 {
+    if (isDamagedProject(error)) {
+        return common::localizedString(QString::fromLatin1(gallery_keys::exportDamaged));
+    }
     return common::localizedString(isNilAsset(error) ? QString::fromLatin1(gallery_keys::exportMissingElement)
                                                      : QString::fromLatin1(gallery_keys::exportFailure));
 }

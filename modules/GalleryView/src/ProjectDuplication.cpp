@@ -1,3 +1,4 @@
+#include <GalleryView/DamagedProject.hpp>
 #include <GalleryView/GalleryDocumentDuplicateError.hpp>
 #include <GalleryView/ProjectDuplication.hpp>
 
@@ -73,8 +74,7 @@ model::GalleryDocument duplicateProject(const model::GalleryDocument& source, co
 {
     persistent_store::PersistentStore& store = services.store;
     const codable::ElementKindDispatch& dispatch = services.dispatch;
-    const model::CompositionDocument document = store.compositionDocument(*source.elementDocumentPersistentStoreId(),
-        [&dispatch](const model::ComposableElementWrapper& element) { return dispatch.makeWorker(element); });
+    const model::CompositionDocument document = readStoredProject(store, dispatch, source);
 
     model::GalleryDocument copy = worker::duplicating(source);
     model::IdMap idMap;

@@ -1,8 +1,10 @@
 #include "GalleryFixture.hpp"
 
+#include <GalleryView/DamagedProject.hpp>
 #include <GalleryView/ExportFailureMessage.hpp>
 #include <GalleryView/ImportFileDialog.hpp>
 
+#include <CoreDataModel/ManagedComposableElement.hpp>
 #include <Corvale/CorvaleErrors.hpp>
 
 #include <platform/testing/WindowActivation.hpp>
@@ -26,7 +28,8 @@ protected:
     void SetUp() override
     {
         GalleryFixture::SetUp();
-        storeProject(QStringLiteral("Cat"), QStringLiteral("cat"), corvale_test::pngBytes(corvale_test::greyPattern(3)));
+        storeProject(
+            QStringLiteral("Cat"), QStringLiteral("cat"), corvale_test::pngBytes(corvale_test::greyPattern(3)));
         storeProject(QStringLiteral("Dog"), QStringLiteral("dog"));
         show();
     }
@@ -114,7 +117,8 @@ TEST_F(OperationsTest, ExportInBothModesSharesTheFileRemovesItAfterAndItImportsB
         ASSERT_TRUE(sheet->popoverOptions().adaptivePresentationStyle);
         EXPECT_EQ(sheet->popoverOptions().adaptivePresentationStyle(platform::ui::TraitCollection {}),
             platform::ui::PresentationStyle::none);
-        const QString kept = sandbox.path(QStringLiteral("kept-%1").arg(demo)) + QStringLiteral(".") + QFileInfo(path).suffix();
+        const QString kept
+            = sandbox.path(QStringLiteral("kept-%1").arg(demo)) + QStringLiteral(".") + QFileInfo(path).suffix();
         ASSERT_TRUE(QFile::copy(path, kept));
         platform::testing::keyClickActive(&host, Qt::Key_Escape);
         ASSERT_TRUE(settle([&] { return !QFileInfo::exists(path) && presented() == nullptr; }));
@@ -155,44 +159,94 @@ TEST_F(OperationsTest, AFailedImportShowsTheFailureAlert)
 
 TEST_F(OperationsTest, AFailedExportShowsTheFailureAlertAfterTheProgressScreen)
 {
+    // Its picture's file is gone: the export finds out.
+    model::ImageElement picture(QUuid::createUuid(), { 0, 0, 8, 8 });
+    model::CompositionDocument document = persistent_store_test::documentOf(
+        persistent_store_test::compositionOf({ persistent_store_test::layerOf(picture, 0) }));
+    document.title = QStringLiteral("Missing");
+    const model::GalleryDocument stored = sandbox.storeProject(
+        document, { { picture.id(), model::DataLocator::assetDirectoryFilename("gone.png") } }, {});
+    collection().reloadGalleryDocuments();
+    collection().applyFilter();
+    ASSERT_EQ(shownTitles().front(), "Missing");
+    gallery->exportProject(stored.id(), nullptr, [] {});
+    settle([this] {
+        return gallery->presentedAlert() != nullptr || dynamic_cast<platform::ui::ShareSheet*>(presented());
+    });
+    ASSERT_NE(gallery->presentedAlert(), nullptr) << (presented() ? presented()->metaObject()->className() : "nothing");
+    EXPECT_EQ(gallery->presentedAlert()->text(), "This project could not be exported. Please try again.")
+        << "the reason goes to the log, not into the alert";
+    EXPECT_EQ(presented(), nullptr) << "the progress screen is gone first";
+    gallery->presentedAlert()->close();
+    ASSERT_TRUE(waitFor([this] { return gallery->presentedAlert() == nullptr; }));
+}
+
+// A project whose records no editor can take fails the same way every time: the alert says it is damaged rather
+// than asking for another try, and the healthy projects beside it still export and duplicate.
+TEST_F(OperationsTest, ADamagedProjectSaysSoOnExportAndDuplicate)
+{
+    enum class Operation { exporting, duplicating };
+    const auto composition = [this](const model::GalleryDocument& stored) {
+        return std::dynamic_pointer_cast<core_data_model::ManagedComposition>(
+            sandbox.store().managedObject(*stored.elementDocumentPersistentStoreId())->toOne("composition"));
+    };
     const struct {
         const char* name;
         std::function<void(const model::GalleryDocument&)> damage;
-    } cases[] = {
-        // Its picture's file is gone: the export finds out.
-        { "a picture missing", [](const model::GalleryDocument&) {} },
-        // Its record lost its composition: the project cannot even be opened for the export.
-        { "a project that cannot be opened",
+    } damages[] = {
+        { "a canvas of 0 x 0", [&](const model::GalleryDocument& stored) { composition(stored)->setCanvasFrame({}); } },
+        { "its composition gone",
             [this](const model::GalleryDocument& stored) {
                 sandbox.store()
                     .managedObject(*stored.elementDocumentPersistentStoreId())
                     ->setToOne("composition", nullptr);
             } },
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        model::ImageElement picture(QUuid::createUuid(), { 0, 0, 8, 8 });
-        model::CompositionDocument document = persistent_store_test::documentOf(
-            persistent_store_test::compositionOf({ persistent_store_test::layerOf(picture, 0) }));
-        document.title = QStringLiteral("Missing");
-        const model::GalleryDocument stored = sandbox.storeProject(
-            document, { { picture.id(), model::DataLocator::assetDirectoryFilename("gone.png") } }, {});
-        c.damage(stored);
+    const struct {
+        Operation operation;
+        const char* message;
+    } operations[] = {
+        { Operation::exporting, "This project is damaged and cannot be exported." },
+        { Operation::duplicating, "This project is damaged and cannot be duplicated." },
+    };
+    const auto run = [this](Operation operation, std::size_t card) {
+        GalleryCollectionViewCell* cell = collection().cellForItem(card);
+        QTest::mouseClick(cell->moreButton(), Qt::LeftButton);
+        clock.runUntilIdle();
+        QTest::mouseClick(
+            operation == Operation::exporting ? cell->exportButton() : cell->duplicateButton(), Qt::LeftButton);
+    };
+    std::size_t stored = 2;
+    for (const auto& damage : damages) {
+        const model::GalleryDocument damaged = storeProject(QStringLiteral("Damaged"));
+        damage.damage(damaged);
+        ++stored;
         collection().reloadGalleryDocuments();
         collection().applyFilter();
-        ASSERT_EQ(shownTitles().front(), "Missing");
-        gallery->exportProject(stored.id(), nullptr, [] {});
-        settle([this] {
-            return gallery->presentedAlert() != nullptr || dynamic_cast<platform::ui::ShareSheet*>(presented());
-        });
-        ASSERT_NE(gallery->presentedAlert(), nullptr)
-            << (presented() ? presented()->metaObject()->className() : "nothing");
-        EXPECT_EQ(gallery->presentedAlert()->text(), "This project could not be exported. Please try again.")
-            << "the reason goes to the log, not into the alert";
-        EXPECT_EQ(presented(), nullptr) << "the progress screen is gone first";
-        gallery->presentedAlert()->close();
-        ASSERT_TRUE(waitFor([this] { return gallery->presentedAlert() == nullptr; }));
+        ASSERT_EQ(shownTitles().front(), "Damaged");
+        for (const auto& c : operations) {
+            SCOPED_TRACE(std::string(damage.name) + (c.operation == Operation::exporting ? ", export" : ", duplicate"));
+            for (int attempt = 1; attempt <= 2; ++attempt) {
+                run(c.operation, 0);
+                ASSERT_TRUE(settle([this] { return gallery->presentedAlert() != nullptr; }));
+                EXPECT_EQ(gallery->presentedAlert()->text().toStdString(), c.message) << "attempt " << attempt;
+                EXPECT_EQ(presented(), nullptr) << "no progress screen for a project that cannot be read";
+                gallery->presentedAlert()->close();
+                ASSERT_TRUE(waitFor([this] { return gallery->presentedAlert() == nullptr; }));
+            }
+            EXPECT_EQ(sandbox.projectCount(), stored) << "nothing was copied";
+        }
     }
+
+    ASSERT_EQ(shownTitles(), (QStringList { "Damaged", "Damaged", "Dog", "Cat" }));
+    run(Operation::exporting, 2);
+    ASSERT_TRUE(settle([this] { return dynamic_cast<platform::ui::ShareSheet*>(presented()) != nullptr; }));
+    EXPECT_EQ(gallery->presentedAlert(), nullptr);
+    platform::testing::keyClickActive(&host, Qt::Key_Escape);
+    ASSERT_TRUE(settle([this] { return presented() == nullptr; }));
+    run(Operation::duplicating, 2);
+    EXPECT_EQ(gallery->presentedAlert(), nullptr);
+    EXPECT_EQ(shownTitles(), (QStringList { "Dog", "Damaged", "Damaged", "Dog", "Cat" }));
 }
 
 TEST_F(OperationsTest, ViewOpensTheProjectViewAndStampsTheDate)
@@ -229,7 +283,7 @@ TEST_F(OperationsTest, TheContextMenuOffersTheFourOperations)
 
 namespace {
 
-TEST(ExportFailureMessage, AMissingElementHasItsOwnAdviceAndOtherErrorsTheGeneralMessage)
+TEST(ExportFailureMessage, DamageAndAMissingElementHaveTheirOwnWordsAndOtherErrorsTheGeneralMessage)
 {
     const QString missing = "Your project could not be exported because at least one element (an image, video, or "
                             "animation) could\nnot be found. Please open the project in the editor, fix or remove any "
@@ -241,6 +295,8 @@ TEST(ExportFailureMessage, AMissingElementHasItsOwnAdviceAndOtherErrorsTheGenera
         { std::make_exception_ptr(corvale::CorvaleExportException(corvale::CorvaleExportError::nilURL)), general },
         { std::make_exception_ptr(std::runtime_error("disk full")), general },
         { std::make_exception_ptr(42), general },
+        { std::make_exception_ptr(gallery_view::DamagedProjectException("ManagedModelError.elementDocumentInvalid")),
+            "This project is damaged and cannot be exported." },
     };
     for (const auto& [error, message] : cases) {
         EXPECT_EQ(gallery_view::exportFailureMessage(error), message);

@@ -9,9 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QUrl>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <set>
@@ -312,6 +314,49 @@ std::shared_ptr<const legacy_model::LegacyRecord> LegacyStoreReader::projectReco
         fail(QStringLiteral("no project %1").arg(key));
     }
     return record;
+}
+
+std::vector<QString> LegacyStoreReader::namedFiles() const
+{
+    const QString relativePath = QStringLiteral("relativePath");
+    const QString maskFilename = QStringLiteral("maskFilename");
+    const QString assetURL = QStringLiteral("assetURL");
+    std::vector<QString> names;
+    for (const LegacyTable& table : schema_.tables) {
+        const bool naming = std::any_of(table.attributes.begin(), table.attributes.end(), [&](const auto& attribute) {
+            return attribute.attribute == relativePath || attribute.attribute == maskFilename
+                || attribute.attribute == assetURL;
+        });
+        if (!naming) {
+            continue;
+        }
+        Statement keys(database_.get(),
+            QStringLiteral("SELECT %1 FROM %2 WHERE typeof(%1) = 'integer' ORDER BY %1")
+                .arg(quoted(schema_.keyColumn), quoted(table.table)));
+        while (keys.step()) {
+            std::shared_ptr<const LegacyRecord> record;
+            try {
+                record = readRow(table, sqlite3_column_int64(keys.get(), 0));
+            } catch (const MigrationException& error) {
+                // Its files, if any, stay where they are.
+                qWarning("legacy store: a row naming files cannot be read: %s", error.what());
+            }
+            if (!record) {
+                continue;
+            }
+            for (const QString& attribute : { relativePath, maskFilename }) {
+                if (const ArchiveObject* value = record->attribute(attribute); value && value->asString()) {
+                    names.push_back(*value->asString());
+                }
+            }
+            if (const ArchiveObject* value = record->attribute(assetURL)) {
+                if (const auto* url = value->get<QUrl>(); url && url->isLocalFile()) {
+                    names.push_back(QFileInfo(url->path()).fileName());
+                }
+            }
+        }
+    }
+    return names;
 }
 
 std::shared_ptr<const legacy_model::LegacyRecord> LegacyStoreReader::readRow(

@@ -29,9 +29,15 @@ std::optional<QString> documentsFolderOf(const MigrationServices& services)
     return services.documentsFolder ? services.documentsFolder() : std::nullopt;
 }
 
-MigrationResult lost(const std::exception& error)
+MigrationResult lost(const std::exception& error, std::optional<QString> title)
 {
-    return { std::nullopt, QString::fromStdString(error.what()) };
+    return { std::nullopt, QString::fromStdString(error.what()), std::move(title) };
+}
+
+std::optional<QString> titleOf(const legacy_model::LegacyRecord& record)
+{
+    const platform::archive::ArchiveObject* title = record.attribute(QStringLiteral("title"));
+    return title && title->asString() ? std::optional(*title->asString()) : std::nullopt;
 }
 
 } // namespace
@@ -53,13 +59,25 @@ std::optional<QString> legacyDataSetAsideFolder(const MigrationServices& service
     return MigrationLedger::setAsideFolder(data->toLocalFile());
 }
 
-void setLegacyDataAside(const MigrationServices& services, const QString& folder)
+bool setLegacyDataAside(const MigrationServices& services, const QString& folder)
 {
-    if (const std::optional<QString> documents = documentsFolderOf(services)) {
-        if (const std::error_code error = MigrationLedger(services.defaults).setAside(*documents, folder)) {
-            qWarning("the earlier store stays in Documents: %s", error.message().c_str());
-        }
+    const std::optional<QString> documents = documentsFolderOf(services);
+    if (!documents) {
+        return false;
     }
+    std::vector<QString> namedFiles;
+    try {
+        namedFiles = LegacyStoreReader(QDir(*documents).filePath(legacyStoreFileName), services.storeCopyFolderPattern)
+                         .namedFiles();
+    } catch (const std::exception& error) {
+        qWarning("the earlier store stays in Documents, since the files it names are unknown: %s", error.what());
+        return false;
+    }
+    if (const std::error_code error = MigrationLedger(services.defaults).setAside(*documents, folder, namedFiles)) {
+        qWarning("the earlier store stays in Documents: %s", error.message().c_str());
+        return false;
+    }
+    return true;
 }
 
 MigrationRun::MigrationRun(MigrationServices services, Observer observer)
@@ -129,12 +147,14 @@ void MigrationRun::migrateNext()
 std::optional<MigrationResult> MigrationRun::migrateProject(std::int64_t key)
 {
     using legacy_model::LegacyCompositorDocumentModel;
+    std::optional<QString> title;
     try {
         std::optional<LegacyCompositorDocumentModel> project;
         QString projectKey;
         {
             // Only the built project outlives this scope, not the record it was read from.
             const auto record = reader_->projectRecord(key);
+            title = titleOf(*record);
             if (LegacyCompositorDocumentModel::isTutorialRecord(*record)) {
                 return std::nullopt;
             }
@@ -164,9 +184,9 @@ std::optional<MigrationResult> MigrationRun::migrateProject(std::int64_t key)
         if (object == nullptr) {
             throw MigrationException(MigrationError::nilObjectId);
         }
-        return MigrationResult { *object, {} };
+        return MigrationResult { *object, {}, std::move(title) };
     } catch (const std::exception& error) {
-        return lost(error);
+        return lost(error, std::move(title));
     }
 }
 

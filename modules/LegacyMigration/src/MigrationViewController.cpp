@@ -22,6 +22,7 @@
 #include <QPushButton>
 
 #include <chrono>
+#include <utility>
 
 namespace legacy_migration {
 
@@ -57,19 +58,30 @@ public:
     QLabel* errorLabel = nullptr;
     QPushButton* closeButton = nullptr;
 
-protected:
-    void resizeEvent(QResizeEvent*) override
+    // The error view is 320 points square, and taller when its text needs it, as far as the screen allows.
+    void layOutViews()
     {
         const QRect safe = platform::ui::safeAreaRect(*this);
         const int messageWidth = std::max(0, safe.width() - 32);
         messageView->setGeometry(safe.left() + 16, (height() - 72) / 2, messageWidth, 72);
         messageLabel->setGeometry(0, 0, messageWidth, 32);
         progressView->setGeometry((messageWidth - 304) / 2, 32 + 20 - 2, 304, 2);
-        errorView->setGeometry((width() - 320) / 2, (height() - 320) / 2, 320, 320);
-        errorLabel->setGeometry(0, 0, 320, 264);
-        closeButton->setGeometry((320 - 88) / 2, 320 - 40, 88, 40);
+        const int labelHeight = std::max(264, std::min(errorLabel->heightForWidth(320), height() - 56));
+        const int errorHeight = labelHeight + 56;
+        errorView->setGeometry((width() - 320) / 2, (height() - errorHeight) / 2, 320, errorHeight);
+        errorLabel->setGeometry(0, 0, 320, labelHeight);
+        closeButton->setGeometry((320 - 88) / 2, errorHeight - 40, 88, 40);
     }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { layOutViews(); }
 };
+
+// A path has no spaces to wrap at: the label may break it after each separator.
+QString breakablePath(const QString& path)
+{
+    return QDir::toNativeSeparators(path).replace(QDir::separator(), QString(QDir::separator()) + QChar(0x200B));
+}
 
 // An alert that only its buttons end: Escape and the window's close button do nothing, since with a single
 // button the standard alert would take Escape for "Quit".
@@ -139,14 +151,16 @@ std::unique_ptr<QWidget> MigrationViewController::loadView()
     root->progressView->setTextVisible(false);
     root->progressView->setRange(0, 1);
     root->progressView->setValue(0);
-    root->progressView->setStyleSheet(QStringLiteral("QProgressBar { border: none; background: rgba(255, 255, 255, 90); }"
-                                                     " QProgressBar::chunk { background: red; }"));
+    root->progressView->setStyleSheet(
+        QStringLiteral("QProgressBar { border: none; background: rgba(255, 255, 255, 90); }"
+                       " QProgressBar::chunk { background: red; }"));
 
     root->errorView = filledView(root.get());
     root->errorView->hide();
     root->errorLabel = whiteLabel(root->errorView);
     root->errorLabel->setWordWrap(true);
-    root->closeButton = new QPushButton(common::localizedString(QStringLiteral("migration.close.button")), root->errorView);
+    root->closeButton
+        = new QPushButton(common::localizedString(QStringLiteral("migration.close.button")), root->errorView);
     root->closeButton->setFont(messageFont());
     root->closeButton->setFlat(true);
     root->closeButton->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; }"));
@@ -205,8 +219,8 @@ void MigrationViewController::startMigration()
         if (!weak) {
             return;
         }
-        if (const std::size_t lostProjects = MigrationRun::lostCount(results); lostProjects > 0) {
-            weak->showRemovedProjects(lostProjects);
+        if (MigrationRun::lostCount(results) > 0) {
+            weak->showLostProjects(results);
         } else {
             weak->dismiss(true);
         }
@@ -220,31 +234,47 @@ void MigrationViewController::startMigration()
     run_->start();
 }
 
-void MigrationViewController::showRemovedProjects(std::size_t count)
+void MigrationViewController::showLostProjects(const std::vector<MigrationResult>& results)
 {
+    std::vector<std::optional<QString>> titles;
+    for (const MigrationResult& result : results) {
+        if (!result.succeeded()) {
+            titles.push_back(result.title);
+        }
+    }
     view();
     messageView_->hide();
     setAsideFolder_ = legacyDataSetAsideFolder(services_);
-    // A path has no spaces to wrap at: the label may break it after each separator.
-    const QString folder = QDir::toNativeSeparators(setAsideFolder_.value_or(QString()))
-                               .replace(QDir::separator(), QString(QDir::separator()) + QChar(0x200B));
-    errorLabel_->setText(removedProjectsMessage(static_cast<std::int64_t>(count), folder));
+    showErrorText(lostProjectsMessage(titles, breakablePath(setAsideFolder_.value_or(QString()))));
+}
+
+void MigrationViewController::showErrorText(const QString& text)
+{
+    errorLabel_->setText(text);
+    if (auto* root = dynamic_cast<MigrationRootView*>(view())) {
+        root->layOutViews();
+    }
     errorView_->show();
 }
 
 void MigrationViewController::handleErrorCloseButton()
 {
     // The lost projects stay in the earlier store, kept where the message said rather than deleted.
-    if (setAsideFolder_) {
-        setLegacyDataAside(services_, *setAsideFolder_);
+    if (const std::optional<QString> folder = std::exchange(setAsideFolder_, std::nullopt);
+        folder && !setLegacyDataAside(services_, *folder)) {
+        // Nothing moved: the user learns where it all stays, and the next Close leaves.
+        const std::optional<QString> documents = services_.documentsFolder ? services_.documentsFolder() : std::nullopt;
+        showErrorText(setAsideFailureMessage(breakablePath(*folder), breakablePath(documents.value_or(QString()))));
+        return;
     }
     dismiss(true);
 }
 
 void MigrationViewController::showError(const QString& description)
 {
-    const QString message = common::localizedString(
-        attempt_ < 2 ? QStringLiteral("migration.first-failure.message") : QStringLiteral("migration.repeated-failure.message"));
+    const QString message
+        = common::localizedString(attempt_ < 2 ? QStringLiteral("migration.first-failure.message")
+                                               : QStringLiteral("migration.repeated-failure.message"));
     auto* alert = new ButtonOnlyAlert(view());
     alert->setAttribute(Qt::WA_DeleteOnClose);
     alert->setIcon(QMessageBox::NoIcon);
@@ -253,7 +283,8 @@ void MigrationViewController::showError(const QString& description)
     alert->setText(common::localizedString(QStringLiteral("migration.alert.title")));
     // The failure's own words go to the log when the user quits.
     alert->setInformativeText(message);
-    QPushButton* quitButton = alert->addButton(common::localizedString(QStringLiteral("migration.quit.button")), QMessageBox::AcceptRole);
+    QPushButton* quitButton
+        = alert->addButton(common::localizedString(QStringLiteral("migration.quit.button")), QMessageBox::AcceptRole);
     alert->setDefaultButton(quitButton);
     QPointer<MigrationViewController> weak(this);
     connect(quitButton, &QPushButton::clicked, this, [weak, description] {

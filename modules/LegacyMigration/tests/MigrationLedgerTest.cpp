@@ -2,7 +2,9 @@
 #include <LegacyMigration/MigrationLedger.hpp>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -97,48 +99,83 @@ TEST(MigrationLedger, CompletingRemovesOnlyTheEarlierStore)
     EXPECT_FALSE(fixture.ledger.complete(documents)) << "nothing left to remove is no error";
 }
 
-// Projects were lost: the earlier store goes where the user finds it, whole with its journals, or stays whole where
-// it was.
-TEST(MigrationLedger, SettingAsideMovesTheWholeStoreOrNothing)
+// Every file under `folder`, relative to it and sorted; links are not followed.
+QStringList filesUnder(const QString& folder)
 {
-    enum class Destination { free, holdingAnotherStore, holdingAnotherJournal };
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        files.append(QDir(folder).relativeFilePath(it.next()));
+    }
+    files.sort();
+    return files;
+}
+
+// Projects were lost: the earlier store goes where the user finds it, whole with its journals and the media its
+// projects name by relative path, or all of it stays where it was. Only files of Documents move, whatever the
+// store names.
+TEST(MigrationLedger, SettingAsideMovesTheWholeStoreWithItsMediaOrNothing)
+{
+    const QStringList storeFiles { "ZQCyclora.sqlite", "ZQCyclora.sqlite-shm", "ZQCyclora.sqlite-wal" };
+    const QStringList namedMedia { "clips/beach.mov", "masks/1/layer.png", "old.mov" };
+    const std::vector<QString> names { "clips/beach.mov", "masks/1/layer.png", "old.mov", "clips/beach.mov",
+        "../outside.mov", "/etc/hostname", "linked/secret.mov", "gone.mov", "clips", "", "clips/../old.mov",
+        "clips/../../Documents/holiday.mov" };
     const struct {
         const char* name;
-        Destination destination;
+        QString taken;
         bool moved;
     } cases[] {
-        { "into a new folder", Destination::free, true },
-        { "not over another store", Destination::holdingAnotherStore, false },
-        { "not over another journal", Destination::holdingAnotherJournal, false },
+        { "into a new folder", {}, true },
+        { "not over another store", "ZQCyclora.sqlite", false },
+        { "not over another journal", "ZQCyclora.sqlite-wal", false },
+        { "not over another file where a movie goes", "clips/beach.mov", false },
+        { "not over another file where the last picture goes", "old.mov", false },
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         LedgerFixture fixture;
         const QString documents = fixture.folder.filePath(QStringLiteral("Documents"));
-        ASSERT_TRUE(QDir().mkpath(documents));
-        const QStringList storeFiles { "ZQCyclora.sqlite", "ZQCyclora.sqlite-shm", "ZQCyclora.sqlite-wal" };
-        for (const QString& name : storeFiles) {
+        ASSERT_TRUE(QDir().mkpath(documents + QStringLiteral("/clips")));
+        ASSERT_TRUE(QDir().mkpath(documents + QStringLiteral("/masks/1")));
+        const QStringList unnamed { "holiday.mov", "clips/trailer.mov" };
+        for (const QString& name : storeFiles + namedMedia + unnamed) {
             touch(QDir(documents).filePath(name));
         }
-        touch(QDir(documents).filePath(QStringLiteral("holiday.mov")));
-        const QString aside = fixture.folder.filePath(QStringLiteral("data/Earlier Projects"));
-        if (test.destination != Destination::free) {
-            ASSERT_TRUE(QDir().mkpath(aside));
-            touch(QDir(aside).filePath(test.destination == Destination::holdingAnotherStore
-                    ? QStringLiteral("ZQCyclora.sqlite")
-                    : QStringLiteral("ZQCyclora.sqlite-wal")));
-        }
+        // Beside Documents, and behind a link inside it: the store's names reach them, but they are not its own.
+        const QString outside = fixture.folder.filePath(QStringLiteral("outside.mov"));
+        touch(outside);
+        ASSERT_TRUE(QDir().mkpath(fixture.folder.filePath(QStringLiteral("elsewhere"))));
+        const QString secret = fixture.folder.filePath(QStringLiteral("elsewhere/secret.mov"));
+        touch(secret);
+        ASSERT_TRUE(
+            QFile::link(fixture.folder.filePath(QStringLiteral("elsewhere")), documents + QStringLiteral("/linked")));
+        const QStringList before = filesUnder(documents);
 
-        EXPECT_EQ(!fixture.ledger.setAside(documents, aside), test.moved);
-        EXPECT_EQ(fixture.ledger.isCompleted(), test.moved);
-        QStringList left = QDir(documents).entryList(QDir::Files);
-        left.sort();
-        EXPECT_EQ(left, test.moved ? QStringList { "holiday.mov" } : storeFiles + QStringList { "holiday.mov" });
-        if (test.moved) {
-            QStringList kept = QDir(aside).entryList(QDir::Files);
-            kept.sort();
-            EXPECT_EQ(kept, storeFiles);
+        const QString aside = fixture.folder.filePath(QStringLiteral("data/Earlier Projects"));
+        if (!test.taken.isEmpty()) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(QDir(aside).filePath(test.taken)).path()));
+            touch(QDir(aside).filePath(test.taken));
         }
+        const QStringList asideBefore = filesUnder(aside);
+        const QStringList foldersBefore = QDir(aside).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+
+        EXPECT_EQ(!fixture.ledger.setAside(documents, aside, names), test.moved);
+        EXPECT_EQ(fixture.ledger.isCompleted(), test.moved);
+        if (test.moved) {
+            EXPECT_EQ(filesUnder(documents), (QStringList { "clips/trailer.mov", "holiday.mov" }));
+            QStringList kept = storeFiles + namedMedia;
+            kept.sort();
+            EXPECT_EQ(filesUnder(aside), kept) << "the store's relative paths lead to its media";
+        } else {
+            EXPECT_EQ(filesUnder(documents), before) << "everything stays where it was";
+            EXPECT_EQ(filesUnder(aside), asideBefore);
+            EXPECT_EQ(QDir(aside).entryList(QDir::Dirs | QDir::NoDotAndDotDot), foldersBefore)
+                << "no folder made for the move is left";
+        }
+        EXPECT_TRUE(QFile::exists(outside));
+        EXPECT_TRUE(QFile::exists(secret));
+        EXPECT_TRUE(QFileInfo(documents + QStringLiteral("/linked")).isSymLink());
     }
 }
 

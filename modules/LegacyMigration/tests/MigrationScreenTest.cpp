@@ -3,6 +3,7 @@
 
 #include "AppearanceScreenshots.hpp"
 
+#include <LegacyMigration/LegacyStoreReader.hpp>
 #include <LegacyMigration/MigrationTexts.hpp>
 #include <LegacyMigration/MigrationViewController.hpp>
 
@@ -13,12 +14,18 @@
 #include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/WindowHost.hpp>
 
+#include <QBuffer>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace legacy_migration {
@@ -93,7 +100,7 @@ protected:
             const platform::ui::testing::AppearanceScope scope(appearance);
             QCoreApplication::processEvents();
             const QString suffix = appearance == platform::ui::Appearance::light ? QStringLiteral("-light.png")
-                                                                                  : QStringLiteral("-dark.png");
+                                                                                 : QStringLiteral("-dark.png");
             const QImage shown = host.grab().toImage();
             ASSERT_TRUE(shown.save(platform::testing::artifactPath(name + suffix)));
             // The screen's own blue in either appearance, from corner to corner.
@@ -120,7 +127,8 @@ TEST_F(MigrationScreenTest, ShowsProgressWhileWaitingAndConvertingThenDismissesI
     }
     box.active = false;
     present();
-    ASSERT_TRUE(waitFor([this] { return screen->appearanceState() == platform::ui::ViewController::AppearanceState::appeared; }));
+    ASSERT_TRUE(waitFor(
+        [this] { return screen->appearanceState() == platform::ui::ViewController::AppearanceState::appeared; }));
     EXPECT_EQ(screen->attempt(), 1);
     EXPECT_TRUE(screen->messageView()->isVisible());
     EXPECT_FALSE(screen->errorView()->isVisible());
@@ -146,24 +154,77 @@ TEST_F(MigrationScreenTest, ShowsProgressWhileWaitingAndConvertingThenDismissesI
     EXPECT_FALSE(QFile::exists(box.legacyStorePath()));
 }
 
-// The lost projects are still in the earlier store: Close keeps it in the data folder, where the message says.
-TEST_F(MigrationScreenTest, LostProjectsAreReportedAndCloseKeepsTheEarlierStoreWhereTheMessageSays)
+// Every file under `folder`, relative to it and sorted.
+QStringList filesUnder(const QString& folder)
 {
-    box.store().insertProject(1, { QStringLiteral("Beach"), uuidText(), {}, true, { camera } });
-    box.store().insertProject(2, { QStringLiteral("Broken"), uuidText(), {}, true, { unknownKind } });
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        files.append(QDir(folder).relativeFilePath(it.next()));
+    }
+    files.sort();
+    return files;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// Projects whose media lie in Documents, named by relative path, by mask file and by file URL: one converts, two
+// are lost. Beside Documents lies a file the store names too, which is not its own.
+void plantProjectsWithMedia(MigrationSandbox& box)
+{
+    constexpr std::int64_t video = 2;
+    constexpr std::int64_t image = 3;
+    box.store().insertProject(1, { QStringLiteral("Beach"), uuidText(), {}, true, { camera, image } });
+    box.store().insertProject(2, { QStringLiteral("Broken"), uuidText(), {}, true, { unknownKind, video } });
     box.store().insertProject(3, { QStringLiteral("Lost"), uuidText(), {}, false, {} });
+    const QByteArray takeURL = LegacyStoreFixture::archived(platform::archive::ArchiveObject::url(
+        QUrl(QStringLiteral("file:///var/mobile/Containers/Data/Application/0A1B/Documents/take.mov"))));
+    box.store().execute(QStringLiteral("UPDATE ZSOURCE SET ZRELATIVEPATH = '../outside.mov' WHERE Z_PK = 1000"));
+    box.store().execute(QStringLiteral("UPDATE ZSOURCE SET ZRELATIVEPATH = 'pictures/beach.png' WHERE Z_PK = 1001"));
+    box.store().execute(QStringLiteral("UPDATE ZSOURCE SET ZRELATIVEPATH = 'clips/broken.mov', ZMASKFILENAME = "
+                                       "'masks/broken.png' WHERE Z_PK = 2000"));
+    box.store().execute(QStringLiteral("UPDATE ZSOURCE SET ZASSETURL = x'%1' WHERE Z_PK = 2001")
+                            .arg(QString::fromLatin1(takeURL.toHex())));
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    QImage picture(4, 3, QImage::Format_RGB32);
+    picture.fill(Qt::yellow);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    writeFile(QDir(box.documents()).filePath(QStringLiteral("pictures/beach.png")), png);
+    for (const char* name : { "clips/broken.mov", "masks/broken.png", "take.mov", "holiday.mov", "../outside.mov" }) {
+        writeFile(QDir(box.documents()).filePath(QString::fromLatin1(name)), "media");
+    }
+}
+
+// The lost projects are still in the earlier store: Close keeps it in the data folder with the media its projects
+// name, where the message says.
+TEST_F(MigrationScreenTest, LostProjectsAreNamedAndCloseKeepsTheEarlierStoreWithItsMediaWhereTheMessageSays)
+{
+    plantProjectsWithMedia(box);
     const QString aside = QDir(box.dataFolder()).filePath(QStringLiteral("Earlier Projects"));
+    const QString outside = QDir(box.dataFolder()).filePath(QStringLiteral("outside.mov"));
     present();
     ASSERT_TRUE(waitFor([this] { return screen->errorView()->isVisible(); }));
     EXPECT_FALSE(screen->messageView()->isVisible());
     const QString shown = screen->errorLabel()->text();
-    EXPECT_EQ(QString(shown).remove(QChar(0x200B)), removedProjectsMessage(2, QDir::toNativeSeparators(aside)))
+    EXPECT_EQ(QString(shown).remove(QChar(0x200B)),
+        lostProjectsMessage({ QStringLiteral("Broken"), QStringLiteral("Lost") }, QDir::toNativeSeparators(aside)))
         << "the path may break after its separators, and reads the same";
-    EXPECT_TRUE(shown.startsWith(QStringLiteral("There was a problem, and 2 of your projects have been removed.")))
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("There was a problem, and 2 of your projects could not be converted: "
+                                                "\u201cBroken\u201d and \u201cLost\u201d.")))
         << shown.toStdString();
-    EXPECT_EQ(screen->errorView()->size(), QSize(320, 320));
+    EXPECT_EQ(screen->errorView()->width(), 320);
+    EXPECT_GE(screen->errorView()->height(), 320);
+    EXPECT_LE(screen->errorView()->height(), host.height());
     EXPECT_EQ(screen->closeButton()->text(), QStringLiteral("Close"));
-    EXPECT_EQ(screen->closeButton()->geometry(), QRect(116, 280, 88, 40));
+    EXPECT_EQ(screen->closeButton()->geometry(), QRect(116, screen->errorView()->height() - 40, 88, 40));
     EXPECT_LE(screen->errorLabel()->heightForWidth(320), screen->errorLabel()->height()) << "the whole text shows";
     EXPECT_EQ(box.sandbox.projectCount(), 1U);
     EXPECT_TRUE(QFile::exists(box.legacyStorePath())) << "kept until the user has read the message";
@@ -174,6 +235,50 @@ TEST_F(MigrationScreenTest, LostProjectsAreReportedAndCloseKeepsTheEarlierStoreW
     EXPECT_FALSE(QFile::exists(box.legacyStorePath()));
     EXPECT_TRUE(QFile::exists(QDir(aside).filePath(legacyStoreFileName))) << "kept, never deleted";
     EXPECT_TRUE(MigrationLedger(box.defaults).isCompleted());
+    EXPECT_EQ(filesUnder(box.documents()), QStringList { "holiday.mov" }) << "what the store does not name stays";
+    EXPECT_TRUE(QFile::exists(outside)) << "a name leading out of Documents moves nothing";
+    // The store set aside finds every file it names inside its folder where it names it.
+    const LegacyStoreReader setAside(
+        QDir(aside).filePath(legacyStoreFileName), box.temporaryFolder() + QStringLiteral("/read-XXXXXX"));
+    std::vector<QString> named = setAside.namedFiles();
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(named,
+        (std::vector<QString> {
+            "../outside.mov", "clips/broken.mov", "masks/broken.png", "pictures/beach.png", "take.mov" }));
+    for (const QString& name : named) {
+        if (!name.startsWith(QStringLiteral(".."))) {
+            EXPECT_TRUE(QFile::exists(QDir(aside).filePath(name))) << name.toStdString();
+        }
+    }
+    QDirIterator assets(QDir(box.dataFolder()).filePath(QStringLiteral("Assets")), { QStringLiteral("beach.png") },
+        QDir::Files, QDirIterator::Subdirectories);
+    EXPECT_TRUE(assets.hasNext()) << "the converted project keeps its picture";
+}
+
+// When the store or a file it names cannot be moved, nothing moves, and the screen says where everything stays.
+TEST_F(MigrationScreenTest, ACloseThatCannotMoveTheEarlierStoreSaysWhereEverythingStays)
+{
+    plantProjectsWithMedia(box);
+    const QString aside = QDir(box.dataFolder()).filePath(QStringLiteral("Earlier Projects"));
+    present();
+    ASSERT_TRUE(waitFor([this] { return screen->errorView()->isVisible(); }));
+    const QStringList documentsBefore = filesUnder(box.documents());
+    // Someone's file where a movie of the store would go.
+    writeFile(QDir(aside).filePath(QStringLiteral("clips/broken.mov")), "someone else's");
+
+    QTest::mouseClick(screen->closeButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(dismissed());
+    EXPECT_EQ(QString(screen->errorLabel()->text()).remove(QChar(0x200B)),
+        setAsideFailureMessage(QDir::toNativeSeparators(aside), QDir::toNativeSeparators(box.documents())));
+    EXPECT_LE(screen->errorLabel()->heightForWidth(320), screen->errorLabel()->height()) << "the whole text shows";
+    EXPECT_EQ(filesUnder(box.documents()), documentsBefore);
+    EXPECT_EQ(filesUnder(aside), QStringList { "clips/broken.mov" });
+    EXPECT_FALSE(MigrationLedger(box.defaults).isCompleted()) << "the next start tries again";
+
+    QTest::mouseClick(screen->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([this] { return dismissed(); }));
+    EXPECT_TRUE(QFile::exists(box.legacyStorePath()));
 }
 
 TEST_F(MigrationScreenTest, FailuresShowTheAlertOfTheirAttempt)
@@ -217,7 +322,8 @@ TEST_F(MigrationScreenTest, FailuresShowTheAlertOfTheirAttempt)
     qInstallMessageHandler(previousHandler);
     ASSERT_TRUE(quit);
     EXPECT_EQ(*exitStatus, 1);
-    EXPECT_TRUE(consoleLines.contains(QStringLiteral("MIGRATION FAILED: MigrationError.nilLegacyContext: file is not a database")));
+    EXPECT_TRUE(consoleLines.contains(
+        QStringLiteral("MIGRATION FAILED: MigrationError.nilLegacyContext: file is not a database")));
     EXPECT_TRUE(QFile::exists(box.legacyStorePath())) << "Quit leaves Documents as it is";
     root->dismiss(false);
     ASSERT_TRUE(waitFor([this] { return dismissed(); }));
@@ -228,9 +334,10 @@ TEST_F(MigrationScreenTest, FailuresShowTheAlertOfTheirAttempt)
     EXPECT_EQ(screen->attempt(), 2);
     ASSERT_TRUE(waitFor([this] { return screen->presentedAlert() != nullptr; }));
     EXPECT_EQ(screen->presentedAlert()->informativeText(),
-        QStringLiteral("There was a problem updating your project files. Tap \"Quit\" to close the app and try again.\n\nIf "
-                       "the problem persists, tap \"Delete All\" to permanently delete your projects.\n\nWe apologize "
-                       "for the inconvenience."));
+        QStringLiteral(
+            "There was a problem updating your project files. Tap \"Quit\" to close the app and try again.\n\nIf "
+            "the problem persists, tap \"Delete All\" to permanently delete your projects.\n\nWe apologize "
+            "for the inconvenience."));
     ASSERT_EQ(screen->presentedAlert()->buttons().size(), 2);
     ASSERT_NE(alertButton(QMessageBox::AcceptRole), nullptr);
     QAbstractButton* deleteAll = alertButton(QMessageBox::DestructiveRole);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QUuid>
 #include <Model/GalleryDocument.hpp>
+#include <QUuid>
 
 namespace codable {
 class ElementKindDispatch;
@@ -26,7 +26,8 @@ struct DuplicationServices {
 // Stores an independent copy of the project in the main store and gives its gallery entry: new ids throughout,
 // the same title, tags and picture; media reused through their locators, mask files hard-linked under the new
 // layer ids (nested layers included), drawing data taken over from the source. Throws
-// GalleryDocumentDuplicateException, std::filesystem::filesystem_error of the mask links, or the store's errors;
+// DamagedProjectException for a source that cannot be read, GalleryDocumentDuplicateException,
+// std::filesystem::filesystem_error of the mask links, or the store's errors;
 // nothing is stored then (links already made are left to the store's mask clean-up). Main thread.
 [[nodiscard]] model::GalleryDocument duplicateProject(
     const model::GalleryDocument& source, const DuplicationServices& services);

@@ -34,6 +34,9 @@ public:
     [[nodiscard]] std::vector<std::int64_t> projectKeys() const;
     // One project row with everything it holds.
     [[nodiscard]] std::shared_ptr<const legacy_model::LegacyRecord> projectRecord(std::int64_t key) const;
+    // The files beside the store that its rows name, of every project alike, as the conversion finds them: relative
+    // paths and mask files as stored, and the last name of each file URL. Unchecked: they are the store's words.
+    [[nodiscard]] std::vector<QString> namedFiles() const;
 
 private:
     [[nodiscard]] std::shared_ptr<const legacy_model::LegacyRecord> readRow(

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <system_error>
+#include <vector>
 
 namespace legacy_migration {
 
@@ -29,9 +30,13 @@ public:
     // other item there stays. The first removal error is returned; the mark is written whatever happens.
     std::error_code complete(const QString& documentsFolder);
     // Marks the migration over and moves the earlier store (with its journal files) from Documents into `folder`
-    // (made when missing), where the user finds it. When a file cannot be moved, those moved go back and the
-    // migration stays open, so the next start finds the store where it was; the error is returned.
-    std::error_code setAside(const QString& documentsFolder, const QString& folder);
+    // (made when missing), where the user finds it, together with the pictures and movies its projects name:
+    // `namedFiles`, paths relative to Documents as the store holds them, keep their relative paths in `folder`, so
+    // that the store finds them there. A name leading out of Documents or to no file is passed over; the file, if
+    // any, stays where it is. When a file cannot be moved, those moved go back and the migration stays open, so the
+    // next start finds everything where it was; the error is returned.
+    std::error_code setAside(
+        const QString& documentsFolder, const QString& folder, const std::vector<QString>& namedFiles);
 
     // Where setAside keeps the earlier store in the data folder: "Earlier Projects", numbered when that is taken.
     [[nodiscard]] static QString setAsideFolder(const QString& dataFolder);

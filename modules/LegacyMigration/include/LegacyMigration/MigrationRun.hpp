@@ -25,14 +25,17 @@ void deleteLegacyData(const MigrationServices& services);
 // The folder in the data folder where the earlier store is kept when projects were lost; none without a data
 // folder.
 [[nodiscard]] std::optional<QString> legacyDataSetAsideFolder(const MigrationServices& services);
-// Marks the migration over and moves the earlier store's files from Documents into `folder`. When they cannot be
-// moved, they stay in Documents and the migration stays open, to be run again at the next start.
-void setLegacyDataAside(const MigrationServices& services, const QString& folder);
+// Marks the migration over and moves the earlier store's files from Documents into `folder`, with the pictures and
+// movies it names. When they cannot be moved, all of them stay in Documents and the migration stays open, to be run
+// again at the next start; false then.
+[[nodiscard]] bool setLegacyDataAside(const MigrationServices& services, const QString& folder);
 
 // What became of one project the run tried to convert: the stored gallery record, or why it was lost.
 struct MigrationResult {
     std::optional<platform::objectstore::ObjectId> storedObject;
     QString failure;
+    // The project's title in the earlier store; none when it has none or its row could not be read.
+    std::optional<QString> title;
 
     [[nodiscard]] bool succeeded() const { return storedObject.has_value(); }
 };

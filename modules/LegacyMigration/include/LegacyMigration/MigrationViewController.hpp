@@ -15,15 +15,17 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace legacy_migration {
 
 class MigrationRun;
+struct MigrationResult;
 
 // The full-screen screen in front of the gallery while the earlier generation's projects are converted: a
-// message over a progress bar, then either nothing (it dismisses itself), the count of lost projects and where
-// the earlier store is kept with "Close", which moves it there, or an alert whose buttons quit or delete the
-// earlier data. Creating one counts an attempt.
+// message over a progress bar, then either nothing (it dismisses itself), the lost projects and where the earlier
+// store is kept with "Close", which moves it there with its media (or says where it stays when it cannot), or an
+// alert whose buttons quit or delete the earlier data. Creating one counts an attempt.
 class MigrationViewController : public platform::ui::ViewController {
     Q_OBJECT
 
@@ -55,7 +57,8 @@ protected:
 private:
     void waitForActiveState(int checksLeft);
     void startMigration();
-    void showRemovedProjects(std::size_t count);
+    void showLostProjects(const std::vector<MigrationResult>& results);
+    void showErrorText(const QString& text);
     void handleErrorCloseButton();
     void quit(const QString& description);
     void deleteAll();

@@ -202,6 +202,9 @@ void ComposerLowerToolViewController::setViewModel(
         qFatal("ERROR: SET VIEW MODEL");
     }
     hasViewModel_ = true;
+    // The project's opening state may have been published before this subscription: the buttons start from the
+    // state the view model holds, so they never show a layer they were not told of.
+    showElementType(lowerToolbarElementType(viewModel->document()));
     const auto& states = viewModel->stateObservable();
     const auto weak = weak_from_this();
     states.filter([](const ComposerState& state) { return changesSelection(state.lastMutation); })

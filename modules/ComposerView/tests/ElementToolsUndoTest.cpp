@@ -1,0 +1,108 @@
+// The element tools opened from the lower toolbar and closed with Done without a change leave the project's undo
+// history as it was: the next Ctrl+Z undoes the edit made before them.
+#include "EditorStage.hpp"
+
+#include <ComposerView/CanvasViewController.hpp>
+#include <ComposerView/ComposerLowerToolViewController.hpp>
+#include <ComposerView/ComposerTransformTool.hpp>
+
+#include <ComposerTools/ComposerToolsViewController.hpp>
+#include <ComposerTools/UpperToolViewController.hpp>
+#include <Worker/DocumentEdits.hpp>
+
+#include <platform/testing/WindowActivation.hpp>
+
+namespace {
+
+using composer_view::ComposerTransformTool;
+using composer_view::ComposerViewController;
+using composer_view_model::ComposerStateMutation;
+using composer_view_test::EditorStage;
+using composer_view_test::GeneratedProject;
+using composer_view_test::waitFor;
+
+model::CompositionDocument withPictureSelected(const model::CompositionDocument& document)
+{
+    for (const auto& layer : document.composition.composedElements) {
+        if (layer.element.isImageElement()) {
+            return worker::selectingComposedElement(document, layer.id);
+        }
+    }
+    ADD_FAILURE() << "the generated project has a picture";
+    return document;
+}
+
+QPointF selectedLocation(const model::CompositionDocument& document)
+{
+    const model::ComposedElement& layer = *document.selectedComposedElement;
+    return composer_view::segmentedModel(layer)->location(static_cast<double>(document.playheadTick - layer.startTick));
+}
+
+// The selected layer's body dragged by `shift` (canvas view points) with the mouse.
+void dragSelectedLayer(ComposerViewController& editor, QPointF shift)
+{
+    const model::CompositionDocument document = editor.viewModel()->document();
+    const model::ComposedElement& layer = *document.selectedComposedElement;
+    const auto box = ComposerTransformTool::compositionBoxWithProvider(
+        layer, editor.canvasViewManager(), static_cast<double>(document.playheadTick - layer.startTick));
+    ASSERT_TRUE(box);
+    QWidget* view = editor.canvasViewController().view();
+    QWindow* window = view->window()->windowHandle();
+    const auto inWindow = [view](QPointF at) { return view->mapTo(view->window(), at.toPoint()); };
+    constexpr int steps = 8;
+    QTest::mousePress(window, Qt::LeftButton, {}, inWindow(box->viewCenter));
+    for (int step = 1; step <= steps; ++step) {
+        QTest::mouseMove(window, inWindow(box->viewCenter + shift * step / steps));
+    }
+    QTest::mouseRelease(window, Qt::LeftButton, {}, inWindow(box->viewCenter + shift));
+}
+
+TEST(ElementToolsUndoTest, AToolClosedWithoutAChangeLeavesNoUndoStep)
+{
+    platform::testing::FocusLock focus;
+    GeneratedProject project;
+    const struct {
+        const char* name;
+        std::size_t button;
+    } tools[] = { { "chroma", 0 }, { "crop", 1 }, { "mask", 2 } };
+    for (const auto& tool : tools) {
+        SCOPED_TRACE(tool.name);
+        EditorStage stage(withPictureSelected(project.document), { 1024, 768 }, true);
+        composer_view_test::saveOutsideTheStore(*stage.editor);
+        ASSERT_TRUE(platform::testing::showActive(stage.window));
+        ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
+        auto& editor = *stage.editor;
+        const auto& viewModel = *editor.viewModel();
+        ASSERT_TRUE(waitFor([&] { return !viewModel.state().hasScratchState(); }));
+        // A press held this long becomes a long press, which would take the gesture from the drag on a slow run.
+        editor.canvasViewController().longPressGestureRecognizer.setMinimumPressDuration(60 * 60 * 1000);
+
+        const QPointF placed = selectedLocation(viewModel.document());
+        dragSelectedLayer(editor, QPointF(40, 25));
+        ASSERT_TRUE(stage.reached(ComposerStateMutation::composedElementOpEnded));
+        const QPointF moved = selectedLocation(viewModel.document());
+        ASSERT_NE(moved, placed) << "the layer was moved";
+        const std::int64_t undoIndex = viewModel.undoManager().currentIndex();
+
+        QTest::mouseClick(editor.lowerToolViewController().toolButtons()[tool.button], Qt::LeftButton);
+        auto* tools = dynamic_cast<composer_tools::ComposerToolsViewController*>(editor.presentedViewController());
+        ASSERT_NE(tools, nullptr);
+        ASSERT_TRUE(waitFor(
+            [tools] { return tools->appearanceState() == platform::ui::ViewController::AppearanceState::appeared; }));
+        QTest::mouseClick(tools->upperToolViewController()->doneButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitFor(
+            [&editor] { return editor.presentedViewController() == nullptr && !editor.isPresentingComposerTool(); }));
+        EXPECT_EQ(viewModel.undoManager().currentIndex(), undoIndex) << "no undo step";
+        EXPECT_EQ(selectedLocation(viewModel.document()), moved);
+
+        const std::size_t statesBefore = stage.states.size();
+        platform::testing::keyClickActive(editor.view(), Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_TRUE(waitFor([&] {
+            return std::any_of(stage.states.begin() + static_cast<std::ptrdiff_t>(statesBefore), stage.states.end(),
+                [](const auto& state) { return state.lastMutation == ComposerStateMutation::undo; });
+        })) << "Ctrl+Z undid something";
+        EXPECT_EQ(selectedLocation(viewModel.document()), placed) << "the first Ctrl+Z undoes the move";
+    }
+}
+
+} // namespace

@@ -6,9 +6,11 @@
 #include <ComposerView/ComposerLowerToolViewController.hpp>
 #include <ComposerView/ComposerTransformTool.hpp>
 
+#include <ComposerTools/ChromaModel.hpp>
 #include <ComposerTools/ComposerToolsViewController.hpp>
 #include <ComposerTools/UpperToolViewController.hpp>
 #include <Worker/DocumentEdits.hpp>
+#include <Worker/LayerValueEdits.hpp>
 
 #include <platform/testing/WindowActivation.hpp>
 
@@ -21,10 +23,16 @@ using composer_view_test::EditorStage;
 using composer_view_test::GeneratedProject;
 using composer_view_test::waitFor;
 
-model::CompositionDocument withPictureSelected(const model::CompositionDocument& document)
+// The generated project with its picture selected, keyed and cropped as the tools leave a picture when `isEdited`.
+model::CompositionDocument withPictureSelected(model::CompositionDocument document, bool isEdited)
 {
-    for (const auto& layer : document.composition.composedElements) {
+    for (auto& layer : document.composition.composedElements) {
         if (layer.element.isImageElement()) {
+            if (isEdited) {
+                layer.chromaFilter = common::ChromaFilter(true, QColor(0, 255, 0), std::nullopt,
+                    composer_tools::defaultChromaThreshold, composer_tools::chromaSmoothing);
+                layer = worker::settingCropInsets(layer, platform::geometry::EdgeInsets { 0.1, 0.2, 0.9, 0.8 });
+            }
             return worker::selectingComposedElement(document, layer.id);
         }
     }
@@ -64,10 +72,18 @@ TEST(ElementToolsUndoTest, AToolClosedWithoutAChangeLeavesNoUndoStep)
     const struct {
         const char* name;
         std::size_t button;
-    } tools[] = { { "chroma", 0 }, { "crop", 1 }, { "mask", 2 } };
-    for (const auto& tool : tools) {
-        SCOPED_TRACE(tool.name);
-        EditorStage stage(withPictureSelected(project.document), { 1024, 768 }, true);
+        bool isEdited;
+    } cases[] = {
+        { "chroma", 0, false },
+        { "crop", 1, false },
+        { "mask", 2, false },
+        { "chroma on a keyed and cropped picture", 0, true },
+        { "crop on a keyed and cropped picture", 1, true },
+        { "mask on a keyed and cropped picture", 2, true },
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        EditorStage stage(withPictureSelected(project.document, each.isEdited), { 1024, 768 }, true);
         composer_view_test::saveOutsideTheStore(*stage.editor);
         ASSERT_TRUE(platform::testing::showActive(stage.window));
         ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady));
@@ -84,7 +100,7 @@ TEST(ElementToolsUndoTest, AToolClosedWithoutAChangeLeavesNoUndoStep)
         ASSERT_NE(moved, placed) << "the layer was moved";
         const std::int64_t undoIndex = viewModel.undoManager().currentIndex();
 
-        QTest::mouseClick(editor.lowerToolViewController().toolButtons()[tool.button], Qt::LeftButton);
+        QTest::mouseClick(editor.lowerToolViewController().toolButtons()[each.button], Qt::LeftButton);
         auto* tools = dynamic_cast<composer_tools::ComposerToolsViewController*>(editor.presentedViewController());
         ASSERT_NE(tools, nullptr);
         ASSERT_TRUE(waitFor(

@@ -9,6 +9,7 @@
 #include <ComposerTools/ComposerToolsViewController.hpp>
 #include <ComposerTools/UpperToolViewController.hpp>
 #include <ComposerView/CanvasViewController.hpp>
+#include <ComposerView/ComposerCanvasViewManager.hpp>
 #include <ComposerView/ComposerLowerToolViewController.hpp>
 #include <ComposerView/ComposerTransformTool.hpp>
 #include <ComposerView/ComposerUpperToolViewController.hpp>
@@ -16,6 +17,7 @@
 #include <GalleryView/GalleryCollectionViewCell.hpp>
 #include <GalleryView/GalleryCollectionViewController.hpp>
 #include <GalleryView/GalleryViewController.hpp>
+#include <TimeLabelView/TimeLabelView.hpp>
 
 #include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/Animation.hpp>

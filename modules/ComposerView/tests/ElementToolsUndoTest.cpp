@@ -3,12 +3,14 @@
 #include "EditorStage.hpp"
 
 #include <ComposerView/CanvasViewController.hpp>
+#include <ComposerView/ComposerCanvasViewManager.hpp>
 #include <ComposerView/ComposerLowerToolViewController.hpp>
 #include <ComposerView/ComposerTransformTool.hpp>
 
 #include <ComposerTools/ChromaModel.hpp>
 #include <ComposerTools/ComposerToolsViewController.hpp>
 #include <ComposerTools/UpperToolViewController.hpp>
+#include <TimeLabelView/TimeLabelView.hpp>
 #include <Worker/DocumentEdits.hpp>
 #include <Worker/LayerValueEdits.hpp>
 

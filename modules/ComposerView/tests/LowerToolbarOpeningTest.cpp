@@ -4,6 +4,7 @@
 
 #include <ComposerView/ComposerLowerToolViewController.hpp>
 
+#include <TimeLabelView/TimeLabelView.hpp>
 #include <Worker/DocumentEdits.hpp>
 
 #include <platform/testing/WindowActivation.hpp>

@@ -97,9 +97,10 @@ TEST(ElementToolsUndoTest, AToolClosedWithoutAChangeLeavesNoUndoStep)
 
         const QPointF placed = selectedLocation(viewModel.document());
         dragSelectedLayer(editor, QPointF(40, 25));
-        ASSERT_TRUE(stage.reached(ComposerStateMutation::composedElementOpEnded));
+        ASSERT_TRUE(waitFor([&] {
+            return !viewModel.state().hasScratchState() && selectedLocation(viewModel.document()) != placed;
+        })) << "the layer was moved";
         const QPointF moved = selectedLocation(viewModel.document());
-        ASSERT_NE(moved, placed) << "the layer was moved";
         const std::int64_t undoIndex = viewModel.undoManager().currentIndex();
 
         QTest::mouseClick(editor.lowerToolViewController().toolButtons()[each.button], Qt::LeftButton);

@@ -173,7 +173,7 @@ TEST(LowerToolbarJourney, ToolsClosedUntouchedLeaveNoUndoStepAndAReopenedTextOrD
     ASSERT_TRUE(dragSelectedLayer(*editor, QPointF(60, 30))) << "the picture moves with the mouse";
     ASSERT_TRUE(openAndCloseElementTool(*editor, 1));
     platform::testing::keyClickActive(editor->view(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_TRUE(waitFor([&] { return selectedLocation(*editor) == placed && atRest(); }, 20s))
+    EXPECT_TRUE(waitFor([&] { return selectedLocation(*editor) == placed && atRest(); }))
         << "the first Ctrl+Z after the crop tool does not take the picture's move back";
 
     ASSERT_TRUE(addTextOnRow(app, *editor, 1, QStringLiteral("HELLO")));

@@ -202,6 +202,9 @@ void ComposerLowerToolViewController::setViewModel(
         qFatal("ERROR: SET VIEW MODEL");
     }
     hasViewModel_ = true;
+    // The opening state can be published before this subscription (the editor's first layout runs while its views
+    // are installed): the buttons start from the state the view model holds, as every later state sets them.
+    showElementType(lowerToolbarElementType(viewModel->document()));
     const auto& states = viewModel->stateObservable();
     const auto weak = weak_from_this();
     states.filter([](const ComposerState& state) { return changesSelection(state.lastMutation); })

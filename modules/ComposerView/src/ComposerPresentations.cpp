@@ -206,9 +206,16 @@ Observable<std::optional<model::ComposedElement>> ComposerViewController::presen
             [observer, original, weak, weakTools, stopsCamera, wasAttached](const Result& edited) {
                 observer.onNext(edited ? Result(layerFromElementTools(original, *edited)) : std::nullopt);
                 // The tools screen finishes its own emission before it is taken down.
-                platform::async::MainQueue::async([weak, weakTools, stopsCamera, wasAttached] {
-                    closeComposerTools(weak, weakTools, stopsCamera, wasAttached);
-                });
+                platform::async::MainQueue::async(
+                    [weak, weakTools, stopsCamera, wasAttached, changed = edited.has_value()] {
+                        closeComposerTools(weak, weakTools, stopsCamera, wasAttached);
+                        // Untouched, the project publishes no state, but the tools' timeline may have sought the layers
+                        // elsewhere: the canvas is drawn again at the playhead.
+                        const auto self = std::static_pointer_cast<ComposerViewController>(weak.lock());
+                        if (!changed && self) {
+                            self->renderCurrentState();
+                        }
+                    });
             },
             [observer](std::exception_ptr error) { observer.onError(error); }, [observer] { observer.onCompleted(); });
     });

@@ -107,15 +107,16 @@ model::ComposedElement layerFromElementTools(
 
 ComposerStateAction elementToolsResultAction(std::optional<model::ComposedElement> layer)
 {
-    return { [layer = std::move(layer)](const ComposerState& state) {
-        model::CompositionDocument document = state.document;
-        const auto& selected = document.selectedComposedElement;
-        if (layer && selected && selected->id == layer->id) {
-            if (auto replaced = worker::replacingSelectedComposedElement(document, *layer)) {
-                document = std::move(*replaced);
-            }
+    return { [layer = std::move(layer)](const ComposerState& state) -> std::optional<ComposerState> {
+        const auto& selected = state.document.selectedComposedElement;
+        if (!layer || !selected || selected->id != layer->id) {
+            return std::nullopt;
         }
-        return std::optional(stateWith(std::move(document), ComposerStateMutation::elementEdited));
+        auto replaced = worker::replacingSelectedComposedElement(state.document, *layer);
+        if (!replaced) {
+            return std::nullopt;
+        }
+        return stateWith(std::move(*replaced), ComposerStateMutation::elementEdited);
     } };
 }
 

@@ -231,7 +231,7 @@ TEST(ComposerBindingsTest, ATapOnExpandLatchesAndALongPressCollapses)
     }
 }
 
-TEST(ComposerBindingsTest, ToolButtonOpensTheElementToolsOnceAndDoneBringsAnEditedState)
+TEST(ComposerBindingsTest, ToolButtonOpensTheElementToolsOnceAndDoneWithoutAChangeBringsNoState)
 {
     GeneratedProject project;
     EditorStage stage(withPictureSelected(project.document));
@@ -248,10 +248,9 @@ TEST(ComposerBindingsTest, ToolButtonOpensTheElementToolsOnceAndDoneBringsAnEdit
 
     ASSERT_TRUE(waitFor([tools] { return tools->appearanceState() == platform::ui::ViewController::AppearanceState::appeared; }));
     tools->upperToolViewController()->doneButton()->click();
-    EXPECT_TRUE(stage.reached(ComposerStateMutation::elementEdited)) << "Done without a change still ends the trip";
     EXPECT_TRUE(waitFor([&editor] { return editor.presentedViewController() == nullptr; }));
-    EXPECT_TRUE(waitFor([&editor] { return !editor.isPresentingComposerTool(); }));
-    EXPECT_EQ(countOf(stage.states, ComposerStateMutation::elementEdited), 1U);
+    EXPECT_TRUE(waitFor([&editor] { return !editor.isPresentingComposerTool(); })) << "Done ends the trip";
+    EXPECT_EQ(countOf(stage.states, ComposerStateMutation::elementEdited), 0U) << "nothing changed";
     EXPECT_TRUE(editor.canOpenElementTool());
 }
 
@@ -282,7 +281,6 @@ TEST(ComposerBindingsTest, ToolsOpenedBeforeTheLayersStartSeeANegativeLayerTick)
     EXPECT_EQ(layerTick, -40) << "the playhead lies 40 ticks before the layer";
     ASSERT_TRUE(waitFor([tools] { return tools->appearanceState() == platform::ui::ViewController::AppearanceState::appeared; }));
     tools->upperToolViewController()->doneButton()->click();
-    EXPECT_TRUE(stage.reached(ComposerStateMutation::elementEdited));
     EXPECT_TRUE(waitFor([&editor] { return editor.presentedViewController() == nullptr; }));
 }
 

@@ -165,8 +165,9 @@ struct ToolbarStage {
 TEST(ComposerLowerToolbarTest, EditAndToolButtonsFollowTheSelection)
 {
     ToolbarStage stage;
-    EXPECT_TRUE(stage.toolbar->editButton()->isHidden()) << "before the first state";
-    EXPECT_TRUE(stage.toolsEnabled());
+    // From the view model's state when it is set, before any state is published: no layer selected.
+    EXPECT_TRUE(stage.toolbar->editButton()->isHidden());
+    EXPECT_FALSE(stage.toolsEnabled());
     const struct {
         const char* name;
         ComposerStateMutation mutation;

@@ -153,7 +153,7 @@ TEST(EditorStateActionsTest, ACropBringsTheKeptPartsMiddleToTheLayersPlace)
     }
 }
 
-TEST(EditorStateActionsTest, ToolsResultAlwaysEndsInAnEditedState)
+TEST(EditorStateActionsTest, ToolsResultEndsInAnEditedStateOnlyForTheSelectedLayersChange)
 {
     const auto layer = composer_view_test::imageLayer(composer_view_test::motion({ { 0, {} }, { 600, {} } }));
     const ComposerState state = composer_view_test::stateWith(layer);
@@ -173,11 +173,12 @@ TEST(EditorStateActionsTest, ToolsResultAlwaysEndsInAnEditedState)
     };
     for (const Case& each : cases) {
         const auto next = composer_view::elementToolsResultAction(each.result).mutator(state);
-        ASSERT_TRUE(next) << each.name;
-        EXPECT_EQ(next->lastMutation, ComposerStateMutation::elementEdited) << each.name;
-        EXPECT_FALSE(next->hasScratchState()) << each.name;
-        EXPECT_EQ(next->document.composition.composedElements.front().chromaFilter.has_value(), each.replaces)
-            << each.name;
+        ASSERT_EQ(next.has_value(), each.replaces) << each.name << ": a state, and so an undo step, only for a change";
+        if (next) {
+            EXPECT_EQ(next->lastMutation, ComposerStateMutation::elementEdited) << each.name;
+            EXPECT_FALSE(next->hasScratchState()) << each.name;
+            EXPECT_TRUE(next->document.composition.composedElements.front().chromaFilter.has_value()) << each.name;
+        }
     }
 }
 

@@ -42,8 +42,8 @@ using ImageSettingsChoice = std::optional<std::pair<model::ImageFormat, double>>
 [[nodiscard]] model::ComposedElement keepingAnchorPlacement(
     const model::ComposedElement& original, const model::ComposedElement& replacement);
 
-// The element tools' result: the layer replaces the selected one when it is still the selected one. Reports an
-// edit in every case, so the tools' round trip always ends in one state.
+// The element tools' result: the layer replaces the selected one when it is still the selected one. No result, or
+// one for another layer, gives no state: a tool opened and closed without a change leaves no undo step.
 [[nodiscard]] composer_view_model::ComposerStateAction elementToolsResultAction(
     std::optional<model::ComposedElement> layer);
 

@@ -1,0 +1,121 @@
+// Where the keys go in the editor's screens, as a keyboard user meets them: Escape closes the add menu however it
+// was opened; a popover of the text editor gives the keyboard back to the text once it closes; the drawing editor's
+// undo rests beneath its help sheet, and Escape closes the sheet.
+#include "Journey.hpp"
+
+#include <ComposerView/ChooserTableViewController.hpp>
+#include <ComposerView/ComposerViewController.hpp>
+#include <Drawing/CanvasViewController.hpp>
+#include <Drawing/DocumentEditing.hpp>
+#include <Drawing/DrawingViewController.hpp>
+#include <Drawing/OverlayView.hpp>
+#include <Text/TextEditorViewController.hpp>
+#include <Text/UpperToolViewController.hpp>
+
+#include <platform/testing/WindowActivation.hpp>
+#include <platform/ui/Animation.hpp>
+#include <platform/ui/Button.hpp>
+#include <platform/ui/TextView.hpp>
+
+#include <GestureDriving.hpp>
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace journeys;
+
+bool appeared(const platform::ui::ViewController& screen)
+{
+    return screen.appearanceState() == platform::ui::ViewController::AppearanceState::appeared
+        && platform::ui::Animator::runningCount() == 0;
+}
+
+// A key typed where the window has its keyboard, as the window system hands it on.
+void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr) << "no widget has the keyboard";
+    platform::testing::keyClickActive(target, key, modifiers);
+}
+
+// Escape closes the add menu, opened with Ctrl+Shift+A; the menu opened again, the option of that title picked.
+void closeTheAddMenuThenPick(
+    RunningJourneyApp& app, composer_view::ComposerViewController& editor, const QString& option)
+{
+    ASSERT_NE(app.openAddMenu(editor), nullptr) << "Ctrl+Shift+A opens the add menu";
+    type(Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return !editor.isEmbeddedChooserShown(); })) << "Escape leaves the add menu open";
+    composer_view::ChooserTableViewController* menu = app.openAddMenu(editor);
+    ASSERT_NE(menu, nullptr);
+    app.clickAddOption(*menu, option);
+}
+
+std::size_t elementCount(const drawing::DrawingViewController& editor)
+{
+    const model::Drawing* drawing = drawing::selectedDrawing(editor.store()->model().document);
+    return drawing != nullptr ? drawing::elementsOf(*drawing).size() : 0;
+}
+
+TEST(KeysJourney, EscapeClosesMenusAndSheetsAndTheKeysGoWhereTheUserSees)
+{
+    RunningJourneyApp app;
+    composer_view::ComposerViewController* editor = app.newProject();
+    ASSERT_NE(editor, nullptr);
+
+    // A text: typed, the font popover opened from its button and closed with Escape, then typed on and undone.
+    closeTheAddMenuThenPick(app, *editor, QStringLiteral("Add a New Text Element"));
+    text::TextEditorViewController* textEditor = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        textEditor = dynamic_cast<text::TextEditorViewController*>(editor->presentedViewController());
+        return textEditor != nullptr && textEditor->textView()->isVisible() && appeared(*textEditor);
+    })) << "the text editor does not open";
+    platform::ui::TextView& text = *textEditor->textView();
+    ASSERT_TRUE(waitFor([&] { return text.hasFocus(); })) << "a new text takes the keyboard";
+    QTest::keyClicks(&text, QStringLiteral("Hi"));
+    QTest::mouseClick(textEditor->upperToolViewController().fontButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] {
+        const auto* popover = textEditor->upperToolViewController().presentedViewController();
+        return popover != nullptr && appeared(*popover);
+    })) << "the font popover does not open";
+    type(Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return textEditor->upperToolViewController().presentedViewController() == nullptr; }))
+        << "Escape leaves the font popover open";
+    type(Qt::Key_O);
+    EXPECT_EQ(text.text(), QStringLiteral("Hio")) << "after the popover, typing does not reach the text";
+    type(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(text.text(), QStringLiteral("Hio")) << "after the popover, Ctrl+Z does not reach the text";
+    QTest::mouseClick(textEditor->upperToolViewController().doneButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return editor->presentedViewController() == nullptr; }));
+
+    // A drawing: a stroke, the help sheet with F1, Ctrl+Z beneath it, Escape, then Ctrl+Z on the stroke.
+    closeTheAddMenuThenPick(app, *editor, QStringLiteral("Create a New Animation"));
+    drawing::DrawingViewController* drawingEditor = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        drawingEditor = dynamic_cast<drawing::DrawingViewController*>(editor->presentedViewController());
+        return drawingEditor != nullptr && drawingEditor->canvasViewController() != nullptr
+            && drawingEditor->canvasViewController()->overlayView()->isVisible() && appeared(*drawingEditor);
+    })) << "the drawing editor does not open";
+    QWidget* canvas = drawingEditor->canvasViewController()->overlayView();
+    platform::ui::testing::mouseDrag(canvas, QPoint(canvas->width() / 4, canvas->height() / 2),
+        QPoint(canvas->width() * 3 / 4, canvas->height() / 2), Qt::LeftButton, 8);
+    ASSERT_TRUE(waitFor([&] { return elementCount(*drawingEditor) == 1; })) << "the stroke is not drawn";
+    type(Qt::Key_F1);
+    ASSERT_TRUE(waitFor([&] {
+        const auto* help = drawingEditor->presentedViewController();
+        return help != nullptr && appeared(*help);
+    })) << "F1 does not open the help";
+    type(Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(elementCount(*drawingEditor), 1U) << "Ctrl+Z undoes the stroke unseen beneath the help";
+    type(Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([&] { return drawingEditor->presentedViewController() == nullptr; }))
+        << "Escape leaves the help open";
+    type(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(waitFor([&] { return elementCount(*drawingEditor) == 0; })) << "Ctrl+Z no longer undoes the stroke";
+}
+
+} // namespace

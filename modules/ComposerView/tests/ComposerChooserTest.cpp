@@ -1,4 +1,4 @@
-// The add-asset menu in the editor: the side panel by window size, the shortcut and the edge drag, the menu
+// The add-asset menu in the editor: the side panel by window size, the shortcut, Escape and the edge drag, the menu
 // presented in a compact window, and a picked picture becoming a layer.
 #include "EditorStage.hpp"
 
@@ -6,6 +6,7 @@
 #include <ComposerView/ComposedElementDurationViewController.hpp>
 
 #include <platform/testing/WindowActivation.hpp>
+#include <platform/ui/Button.hpp>
 #include <platform/ui/NavigationController.hpp>
 
 #include <platform/testing/ImageCompare.hpp>

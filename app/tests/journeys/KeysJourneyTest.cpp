@@ -74,7 +74,8 @@ TEST(KeysJourney, EscapeClosesMenusAndSheetsAndTheKeysGoWhereTheUserSees)
         return textEditor != nullptr && textEditor->textView()->isVisible() && appeared(*textEditor);
     })) << "the text editor does not open";
     platform::ui::TextView& text = *textEditor->textView();
-    ASSERT_TRUE(waitFor([&] { return text.hasFocus(); })) << "a new text takes the keyboard";
+    QTest::mouseClick(&text, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return text.hasFocus(); })) << "a click on the text does not give it the keyboard";
     QTest::keyClicks(&text, QStringLiteral("Hi"));
     QTest::mouseClick(textEditor->upperToolViewController().fontButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] {

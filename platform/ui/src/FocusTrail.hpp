@@ -12,6 +12,8 @@ namespace platform::ui {
 // Remembers, for the window a host widget is in, the widgets that last held the keyboard: a click on a button that
 // opens a popover takes the keyboard from the text being edited a moment before the popover asks where it was.
 class FocusTrail final : public QObject {
+    Q_OBJECT
+
 public:
     explicit FocusTrail(QWidget& host);
 

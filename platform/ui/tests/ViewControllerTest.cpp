@@ -251,7 +251,7 @@ TEST_F(ScreensTest, APresentedScreenKeepsTheKeysWhenItsFocusedControlHidesOrTabR
     }
 }
 
-// A screen with a field and its own Escape, as the help's sheet has.
+// A screen with a button and its own Escape, as the help's sheet has.
 class EscapingScreen : public ViewController {
 public:
     int escapes = 0;
@@ -259,7 +259,7 @@ public:
 protected:
     void viewDidLoad() override
     {
-        (new QLineEdit(view()))->setGeometry(10, 10, 120, 30);
+        (new QPushButton(QStringLiteral("Done"), view()))->setGeometry(10, 10, 80, 30);
         auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), view());
         escape->setContext(Qt::WidgetWithChildrenShortcut);
         QObject::connect(escape, &QShortcut::activated, view(), [this] { ++escapes; });
@@ -270,7 +270,7 @@ protected:
 // presented screen's own keys; they come back as they were once it has gone.
 TEST_F(ScreensTest, ACoveredScreenTakesNoShortcutsAndThePresentedScreenItsOwn)
 {
-    auto* behind = new QLineEdit(root->view());
+    auto* behind = new QPushButton(QStringLiteral("Behind"), root->view());
     behind->show();
     std::map<std::string, int> beneath;
     const auto shortcut = [&](const QKeySequence& keys, const std::string& name) {

@@ -7,6 +7,7 @@
 #include <ComposerView/ComposerViewController.hpp>
 #include <Drawing/CanvasViewController.hpp>
 #include <Drawing/DocumentEditing.hpp>
+#include <Drawing/DrawingElements.hpp>
 #include <Drawing/DrawingViewController.hpp>
 #include <Drawing/OverlayView.hpp>
 #include <Text/TextEditorViewController.hpp>
@@ -54,10 +55,15 @@ void closeTheAddMenuThenPick(
     app.clickAddOption(*menu, option);
 }
 
+// The elements of the frame the drawing editor shows; those it has handed to the store are read back from there.
 std::size_t elementCount(const drawing::DrawingViewController& editor)
 {
-    const model::Drawing* drawing = drawing::selectedDrawing(editor.store()->model().document);
-    return drawing != nullptr ? drawing::elementsOf(*drawing).size() : 0;
+    const model::DrawingSequenceDocument document = editor.store()->model().document;
+    const model::Drawing* drawing = drawing::selectedDrawing(document);
+    if (drawing == nullptr || (!drawing->elements && !drawing->persistentStoreId)) {
+        return 0;
+    }
+    return drawing::drawingElements(drawing::loadingElements(*drawing)).size();
 }
 
 TEST(KeysJourney, EscapeClosesMenusAndSheetsAndTheKeysGoWhereTheUserSees)

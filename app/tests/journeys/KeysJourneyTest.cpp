@@ -35,11 +35,12 @@ bool appeared(const platform::ui::ViewController& screen)
         && platform::ui::Animator::runningCount() == 0;
 }
 
-// A key typed where the window has its keyboard, as the window system hands it on.
-void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+// A key typed where the window has its keyboard, as the window system hands it on once the window is active again
+// (another test's window on the shared display may have taken the activation meanwhile).
+void type(const QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QWidget* target = QApplication::focusWidget();
-    ASSERT_NE(target, nullptr) << "no widget has the keyboard";
+    QWidget* target = window.focusWidget();
+    ASSERT_NE(target, nullptr) << "no widget of the window has the keyboard";
     platform::testing::keyClickActive(target, key, modifiers);
 }
 
@@ -48,7 +49,7 @@ void closeTheAddMenuThenPick(
     RunningJourneyApp& app, composer_view::ComposerViewController& editor, const QString& option)
 {
     ASSERT_NE(app.openAddMenu(editor), nullptr) << "Ctrl+Shift+A opens the add menu";
-    type(Qt::Key_Escape);
+    type(*editor.view()->window(), Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return !editor.isEmbeddedChooserShown(); })) << "Escape leaves the add menu open";
     composer_view::ChooserTableViewController* menu = app.openAddMenu(editor);
     ASSERT_NE(menu, nullptr);
@@ -81,19 +82,20 @@ TEST(KeysJourney, EscapeClosesMenusAndSheetsAndTheKeysGoWhereTheUserSees)
     })) << "the text editor does not open";
     platform::ui::TextView& text = *textEditor->textView();
     QTest::mouseClick(&text, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return text.hasFocus(); })) << "a click on the text does not give it the keyboard";
+    ASSERT_TRUE(waitFor([&] { return app.window().focusWidget() == &text; }))
+        << "a click on the text does not give it the keyboard";
     QTest::keyClicks(&text, QStringLiteral("Hi"));
     QTest::mouseClick(textEditor->upperToolViewController().fontButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] {
         const auto* popover = textEditor->upperToolViewController().presentedViewController();
         return popover != nullptr && appeared(*popover);
     })) << "the font popover does not open";
-    type(Qt::Key_Escape);
+    type(app.window(), Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return textEditor->upperToolViewController().presentedViewController() == nullptr; }))
         << "Escape leaves the font popover open";
-    type(Qt::Key_O);
+    type(app.window(), Qt::Key_O);
     EXPECT_EQ(text.text(), QStringLiteral("Hio")) << "after the popover, typing does not reach the text";
-    type(Qt::Key_Z, Qt::ControlModifier);
+    type(app.window(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_NE(text.text(), QStringLiteral("Hio")) << "after the popover, Ctrl+Z does not reach the text";
     QTest::mouseClick(textEditor->upperToolViewController().doneButton(), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return editor->presentedViewController() == nullptr; }));
@@ -110,18 +112,18 @@ TEST(KeysJourney, EscapeClosesMenusAndSheetsAndTheKeysGoWhereTheUserSees)
     platform::ui::testing::mouseDrag(canvas, QPoint(canvas->width() / 4, canvas->height() / 2),
         QPoint(canvas->width() * 3 / 4, canvas->height() / 2), Qt::LeftButton, 8);
     ASSERT_TRUE(waitFor([&] { return elementCount(*drawingEditor) == 1; })) << "the stroke is not drawn";
-    type(Qt::Key_F1);
+    type(app.window(), Qt::Key_F1);
     ASSERT_TRUE(waitFor([&] {
         const auto* help = drawingEditor->presentedViewController();
         return help != nullptr && appeared(*help);
     })) << "F1 does not open the help";
-    type(Qt::Key_Z, Qt::ControlModifier);
+    type(app.window(), Qt::Key_Z, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_EQ(elementCount(*drawingEditor), 1U) << "Ctrl+Z undoes the stroke unseen beneath the help";
-    type(Qt::Key_Escape);
+    type(app.window(), Qt::Key_Escape);
     ASSERT_TRUE(waitFor([&] { return drawingEditor->presentedViewController() == nullptr; }))
         << "Escape leaves the help open";
-    type(Qt::Key_Z, Qt::ControlModifier);
+    type(app.window(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(waitFor([&] { return elementCount(*drawingEditor) == 0; })) << "Ctrl+Z no longer undoes the stroke";
 }
 

@@ -491,6 +491,13 @@ void ComposerViewController::layOutViews()
 
 bool ComposerViewController::eventFilter(QObject* watched, QEvent* event)
 {
+    // Escape that no control took closes the add-asset menu first, wherever it was opened from.
+    if (watched == view() && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
+        && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier && isEmbeddedChooserShown()) {
+        hideEmbeddedChooser().catchError([](const std::exception_ptr&) {});
+        return true;
+    }
     // The layer panel's keys (Delete, Ctrl+X, C and V, Escape) act on the selected layer from wherever in the
     // editor the keyboard is, once no control there has taken them, not only after the panel has been clicked.
     if (watched == view() && event->type() == QEvent::KeyPress

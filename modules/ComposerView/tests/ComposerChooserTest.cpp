@@ -1,4 +1,4 @@
-// The add-asset menu in the editor: the side panel by window size, the shortcut and the edge drag, the menu
+// The add-asset menu in the editor: the side panel by window size, the shortcut, Escape and the edge drag, the menu
 // presented in a compact window, and a picked picture becoming a layer.
 #include "EditorStage.hpp"
 
@@ -6,6 +6,7 @@
 #include <ComposerView/ComposedElementDurationViewController.hpp>
 
 #include <platform/testing/WindowActivation.hpp>
+#include <platform/ui/Button.hpp>
 #include <platform/ui/NavigationController.hpp>
 
 #include <platform/testing/ImageCompare.hpp>
@@ -50,6 +51,43 @@ TEST(ComposerChooserTest, SidePanelSlidesInByShortcutAndFollowsTheWindowWidth)
     EXPECT_GE(panel->x(), editor.view()->width()) << "and still hidden";
     stage.window.resize(1000, 768);
     ASSERT_TRUE(waitFor([&] { return panel->width() == 278; }));
+}
+
+// Escape closes the side panel wherever it was opened from, where the window's keyboard then is.
+TEST(ComposerChooserTest, EscapeClosesTheMenuOpenedByShortcutOrARowsAddButton)
+{
+    platform::testing::FocusLock focus;
+    GeneratedProject project;
+    const struct {
+        const char* name;
+        model::ComposerUIStyle style;
+        std::function<void(composer_view::ComposerViewController&)> open;
+    } cases[] = {
+        { "Ctrl+Shift+A", model::ComposerUIStyle::advanced,
+            [](composer_view::ComposerViewController& editor) {
+                platform::testing::keyClickActive(editor.view(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+            } },
+        { "a row's add button", model::ComposerUIStyle::simple,
+            [](composer_view::ComposerViewController& editor) {
+                const std::vector<platform::ui::Button*> buttons = editor.stackedAddButtons();
+                ASSERT_FALSE(buttons.empty());
+                ASSERT_TRUE(waitFor([&] { return buttons.back()->isVisible(); }));
+                QTest::mouseClick(buttons.back(), Qt::LeftButton);
+            } },
+    };
+    for (const auto& each : cases) {
+        const composer_view_test::ScopedComposerUIStyle style(each.style);
+        EditorStage stage(project.document, { 1024, 768 });
+        ASSERT_TRUE(platform::testing::showActive(stage.window)) << each.name;
+        ASSERT_TRUE(stage.reached(ComposerStateMutation::editorReady)) << each.name;
+        auto& editor = *stage.editor;
+        each.open(editor);
+        ASSERT_TRUE(waitFor([&] { return editor.isEmbeddedChooserShown(); })) << each.name;
+        QWidget* keys = QApplication::focusWidget();
+        ASSERT_NE(keys, nullptr) << each.name;
+        platform::testing::keyClickActive(keys, Qt::Key_Escape);
+        EXPECT_TRUE(waitFor([&] { return !editor.isEmbeddedChooserShown(); })) << each.name << ": Escape closes it";
+    }
 }
 
 TEST(ComposerChooserTest, ACompactWindowPresentsTheMenu)

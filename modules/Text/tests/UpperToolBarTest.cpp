@@ -276,6 +276,48 @@ TEST(TextToolBarTest, ColourChoosersSetTheTextAndFillColoursAndClearTheFill)
     ASSERT_TRUE(waitFor([&] { return bar.presentedViewController() == nullptr; }));
 }
 
+// The font and colour popovers give the keyboard back to the text when Escape closes them: typing and undo reach
+// it again without a click.
+TEST(TextToolBarTest, AClosedPopoverGivesTheKeysBackToTheText)
+{
+    EditorStage stage(std::nullopt, 1000, true);
+    ASSERT_TRUE(stage.shown);
+    UpperToolViewController& bar = stage.bar();
+    platform::ui::TextView& view = *stage.editor->textView();
+    const auto type = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr) << "the window has no keyboard focus";
+        platform::testing::keyClickActive(target, key, modifiers);
+    };
+    const struct {
+        const char* name;
+        platform::ui::Button* source;
+    } cases[] = {
+        { "font", bar.fontButton() },
+        { "text colour", bar.textColorButton() },
+        { "fill colour", bar.fillColorButton() },
+    };
+    for (const auto& each : cases) {
+        QApplication::setActiveWindow(&stage.host);
+        view.setFocus();
+        type(Qt::Key_A);
+        QTest::mouseClick(each.source, Qt::LeftButton);
+        ASSERT_TRUE(waitFor([&] {
+            const auto* popover = bar.presentedViewController();
+            return popover != nullptr
+                && popover->appearanceState() == platform::ui::ViewController::AppearanceState::appeared;
+        })) << each.name;
+        type(Qt::Key_Escape);
+        ASSERT_TRUE(waitFor([&] { return bar.presentedViewController() == nullptr; })) << each.name;
+        EXPECT_EQ(QApplication::focusWidget(), &view) << each.name << ": the keys are back on the text";
+        const QString before = view.text();
+        type(Qt::Key_B);
+        EXPECT_EQ(view.text(), before + QStringLiteral("b")) << each.name;
+        type(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_NE(view.text(), before + QStringLiteral("b")) << each.name << ": undo reaches the text";
+    }
+}
+
 TEST(TextToolBarTest, AKeyboardKeepsTheTextViewsBottomFree)
 {
     EditorStage stage(std::nullopt, 1000, true, nullptr, QSize(800, 600));

@@ -1,9 +1,9 @@
 #include "KeyboardKeeper.hpp"
 
+#include "CoveredScreens.hpp"
 #include "Presenter.hpp"
 
 #include <platform/ui/ViewController.hpp>
-#include <platform/ui/WindowHost.hpp>
 
 #include <QApplication>
 #include <QWidget>
@@ -17,19 +17,6 @@ namespace {
 bool isInside(QWidget& view, const QWidget& widget)
 {
     return &view == &widget || view.isAncestorOf(&widget);
-}
-
-// Whether the widget belongs to a screen the presentation covers: the window's root screen or one presented below.
-bool isCovered(const PresentationRecord& record, const QWidget& widget)
-{
-    ViewController* screen = record.host->rootViewController();
-    while (screen != nullptr && screen != record.presented.get()) {
-        if (screen->isViewLoaded() && isInside(*screen->view(), widget)) {
-            return true;
-        }
-        screen = screen->presentedViewController();
-    }
-    return false;
 }
 
 } // namespace

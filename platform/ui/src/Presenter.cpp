@@ -1,7 +1,9 @@
 #include "Presenter.hpp"
 
+#include "FocusTrail.hpp"
 #include "KeyboardKeeper.hpp"
 #include "PopoverFrame.hpp"
+#include "ShortcutGate.hpp"
 
 #include <platform/ui/Focus.hpp>
 #include <platform/ui/NavigationController.hpp>
@@ -101,11 +103,36 @@ bool isSheet(PresentationStyle style)
     return style == PresentationStyle::pageSheet || style == PresentationStyle::formSheet;
 }
 
-// A sheet or a full screen takes the keys while it shows; popovers and custom presentations leave them where
-// they are.
-bool takesKeys(PresentationStyle style)
+// A sheet, a full screen or a popover puts the keys on its first control; a custom presentation, which may
+// place them itself as it comes, keeps them where it put them and otherwise takes them on its own view.
+void giveKeysTo(const PresentationRecord& record)
 {
-    return isSheet(style) || style == PresentationStyle::fullScreen;
+    QWidget* keyView = keyViewOf(*record.presented);
+    if (keyView == nullptr || holdsFocus(*keyView) || !keyView->isVisible()) {
+        return;
+    }
+    if (isSheet(record.style) || record.style == PresentationStyle::fullScreen
+        || record.style == PresentationStyle::popover) {
+        focusInto(*keyView);
+    } else {
+        keyView->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+// Where the keys go back to when the presentation ends. The click on a popover's source took them a moment before
+// from where they were, or its action let go of them: they go back there.
+QWidget* keysBefore(const ViewController& presented, PresentationStyle style, WindowHost& host)
+{
+    QWidget* focus = host.window()->focusWidget();
+    const QWidget* source = presented.popoverOptions().sourceView.data();
+    const bool takenBySource
+        = focus != nullptr && source != nullptr && (focus == source || source->isAncestorOf(focus));
+    if (style != PresentationStyle::popover || (focus != nullptr && !takenBySource)) {
+        return focus;
+    }
+    const FocusTrail* trail = FocusTrail::of(host);
+    QWidget* before = trail != nullptr ? trail->lastHolderOutside(source) : nullptr;
+    return before != nullptr ? before : focus;
 }
 
 // Escape asks the presented screen first; a sheet it leaves unanswered is dismissed.
@@ -318,6 +345,7 @@ QWidget* keyViewOf(ViewController& presented)
 
 PresentationRecord::~PresentationRecord()
 {
+    shortcutGate.reset();
     keyboardKeeper.reset();
     avoidedViewsWatcher.reset();
     outsideClickFilter.reset();
@@ -413,6 +441,7 @@ void PresentationRecord::layout()
 void Presenter::finishDismissal(const std::shared_ptr<PresentationRecord>& record, std::vector<Completion>& completions)
 {
     record->keyboardKeeper.reset();
+    record->shortcutGate.reset();
     ViewController* presenter = record->presenter;
     const auto presented = record->presented;
     presented->endAppearanceTransition();
@@ -429,9 +458,8 @@ void Presenter::finishDismissal(const std::shared_ptr<PresentationRecord>& recor
     if (record->style == PresentationStyle::fullScreen) {
         presenter->endAppearanceTransition();
     }
-    // The keys go back where they were before a screen that took them came.
-    if (QWidget* previous = record->previousFocus.data(); previous != nullptr && previous->isVisible()
-        && takesKeys(record->style)) {
+    // The keys go back where they were before the screen came.
+    if (QWidget* previous = record->previousFocus.data(); previous != nullptr && previous->isVisible()) {
         previous->setFocus(Qt::OtherFocusReason);
     }
     // The record's destructor removes its widgets.
@@ -474,7 +502,7 @@ void Presenter::present(
             : *answer == PresentationStyle::none ? PresentationStyle::popover
                                                  : *answer;
     }
-    record->previousFocus = host->window()->focusWidget();
+    record->previousFocus = keysBefore(*controller, record->style, *host);
     presenter->presentation_ = record;
     controller->presenting_ = presenter;
     controller->applyTraitCollection(host->traitCollection());
@@ -520,8 +548,9 @@ void Presenter::present(
         container->setGeometry(record->finalFrame());
         container->show();
         container->raise();
-        record->keyboardKeeper = std::make_unique<KeyboardKeeper>(record);
     }
+    record->keyboardKeeper = std::make_unique<KeyboardKeeper>(record);
+    record->shortcutGate = std::make_unique<ShortcutGate>(record);
 
     controller->beginAppearanceTransition(true, animated);
     if (record->style == PresentationStyle::fullScreen) {
@@ -549,9 +578,7 @@ void Presenter::present(
             current->presenter->endAppearanceTransition();
         }
         current->layout();
-        if (takesKeys(current->style)) {
-            focusInto(*keyViewOf(*current->presented));
-        }
+        giveKeysTo(*current);
         completion();
     };
 

@@ -38,8 +38,10 @@ struct PresentationRecord {
     std::unique_ptr<QObject> outsideClickFilter;
     // Places a popover again when a view it keeps clear of moves.
     std::unique_ptr<QObject> avoidedViewsWatcher;
-    // Brings the keyboard back when it would leave the presented screen for one beneath (all but popovers).
+    // Brings the keyboard back when it would leave the presented screen for one beneath.
     std::unique_ptr<QObject> keyboardKeeper;
+    // Keeps the shortcuts of the screens beneath from acting while the presented screen shows.
+    std::unique_ptr<QObject> shortcutGate;
     Animation animation;
     std::shared_ptr<AnimatedTransitioning> customTransition;
     // The context a custom transition works in; it lives as long as the presentation.

@@ -1,6 +1,7 @@
 #include <platform/ui/ViewController.hpp>
 #include <platform/ui/WindowHost.hpp>
 
+#include "FocusTrail.hpp"
 #include "Presenter.hpp"
 
 #include <QEvent>
@@ -12,6 +13,7 @@ WindowHost::WindowHost(QWidget* parent)
     : QWidget(parent)
 {
     traits_ = traitsForWindowSize(size(), appearanceOf(palette()));
+    new FocusTrail(*this);
 }
 
 WindowHost::~WindowHost()

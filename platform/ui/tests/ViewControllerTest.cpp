@@ -1,6 +1,7 @@
 #include <platform/async/MainQueue.hpp>
 #include <platform/testing/ImageCompare.hpp>
 #include <platform/ui/Animation.hpp>
+#include <platform/ui/Focus.hpp>
 #include <platform/ui/NavigationController.hpp>
 #include <platform/ui/SafeArea.hpp>
 #include <platform/ui/ViewController.hpp>
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -17,6 +19,7 @@
 #include <QToolButton>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -237,7 +240,7 @@ TEST_F(ScreensTest, APresentedScreenKeepsTheKeysWhenItsFocusedControlHidesOrTabR
         auto screen = std::make_shared<KeyedScreen>(true);
         screen->setModalPresentationStyle(each.style);
         root->present(screen, false);
-        // A click on the control, as a custom presentation leaves the keys where they were.
+        // A click on the control: a custom presentation gives the keys to its own view.
         screen->button()->setFocus(Qt::MouseFocusReason);
         ASSERT_EQ(host.focusWidget(), screen->button()) << each.name;
         each.leave(*screen->button());
@@ -245,6 +248,155 @@ TEST_F(ScreensTest, APresentedScreenKeepsTheKeysWhenItsFocusedControlHidesOrTabR
         QTest::keyClick(host.focusWidget(), Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(undos, 0) << each.name << ": a key reached the screen beneath";
         screen->dismiss(false);
+    }
+}
+
+// A screen with a button and its own Escape, as the help's sheet has.
+class EscapingScreen : public ViewController {
+public:
+    int escapes = 0;
+
+protected:
+    void viewDidLoad() override
+    {
+        (new QPushButton(QStringLiteral("Done"), view()))->setGeometry(10, 10, 80, 30);
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), view());
+        escape->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(escape, &QShortcut::activated, view(), [this] { ++escapes; });
+    }
+};
+
+// A covered screen's window-wide shortcuts act neither unseen beneath a presented screen nor in the way of the
+// presented screen's own keys; they come back as they were once it has gone.
+TEST_F(ScreensTest, ACoveredScreenTakesNoShortcutsAndThePresentedScreenItsOwn)
+{
+    auto* behind = new QPushButton(QStringLiteral("Behind"), root->view());
+    behind->show();
+    std::map<std::string, int> beneath;
+    const auto shortcut = [&](const QKeySequence& keys, const std::string& name) {
+        auto* made = new QShortcut(keys, root->view());
+        QObject::connect(made, &QShortcut::activated, root->view(), [&beneath, name] { ++beneath[name]; });
+        return made;
+    };
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), "undo");
+    shortcut(QKeySequence(Qt::Key_Escape), "escape");
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_D), "disabled")->setEnabled(false);
+    const auto press = [&](QKeyCombination keys) {
+        QApplication::setActiveWindow(&host);
+        QTest::keyClick(host.focusWidget(), keys.key(), keys.keyboardModifiers());
+    };
+    const struct {
+        const char* name;
+        PresentationStyle style;
+    } cases[] = {
+        { "page sheet", PresentationStyle::pageSheet },
+        { "full screen", PresentationStyle::fullScreen },
+        { "over full screen", PresentationStyle::overFullScreen },
+        { "custom", PresentationStyle::custom },
+        { "popover", PresentationStyle::popover },
+    };
+    for (const auto& each : cases) {
+        beneath.clear();
+        QApplication::setActiveWindow(&host);
+        behind->setFocus();
+        auto screen = std::make_shared<EscapingScreen>();
+        screen->setModalPresentationStyle(each.style);
+        screen->setPreferredContentSize(QSize(200, 150));
+        root->present(screen, false);
+        EXPECT_TRUE(holdsFocus(*screen->view())) << each.name << ": the keys go to the presented screen";
+        press(Qt::CTRL | Qt::Key_Z);
+        press(Qt::Key_Escape);
+        // A shortcut made beneath while covered rests too.
+        auto* later = shortcut(QKeySequence(Qt::CTRL | Qt::Key_K), "later");
+        press(Qt::CTRL | Qt::Key_K);
+        EXPECT_EQ(beneath, (std::map<std::string, int> {})) << each.name;
+        EXPECT_EQ(screen->escapes, 1) << each.name << ": the presented screen's own Escape";
+
+        screen->dismiss(false);
+        EXPECT_EQ(host.focusWidget(), behind) << each.name << ": the keys go back";
+        for (const auto keys : { Qt::CTRL | Qt::Key_Z, Qt::CTRL | Qt::Key_K, Qt::CTRL | Qt::Key_D }) {
+            press(keys);
+        }
+        EXPECT_EQ(beneath, (std::map<std::string, int> { { "later", 1 }, { "undo", 1 } }))
+            << each.name << ": back as they were";
+        delete later;
+    }
+
+    // Beneath a stack of two presentations, the first presented screen rests as well, until the second has gone.
+    beneath.clear();
+    auto first = std::make_shared<EscapingScreen>();
+    auto second = std::make_shared<EscapingScreen>();
+    second->setModalPresentationStyle(PresentationStyle::pageSheet);
+    root->present(first, false);
+    int firsts = 0;
+    auto* undoFirst = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), first->view());
+    QObject::connect(undoFirst, &QShortcut::activated, first->view(), [&firsts] { ++firsts; });
+    first->present(second, false);
+    press(Qt::CTRL | Qt::Key_Z);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(firsts, 0);
+    EXPECT_EQ(first->escapes, 0);
+    EXPECT_EQ(second->escapes, 1);
+    second->dismiss(false);
+    press(Qt::CTRL | Qt::Key_Z);
+    EXPECT_EQ(firsts, 1);
+    EXPECT_EQ(beneath, (std::map<std::string, int> {})) << "the root stays covered by the first";
+    first->dismiss(false);
+}
+
+// A popover opened from a button the click gave the keys to, or whose action let go of them, gives them back to
+// where they were before, whether Escape or a click outside closes it.
+TEST_F(ScreensTest, AClosedPopoverGivesTheKeysBackToWhereTheyWereBeforeItOpened)
+{
+    auto* text = new QLineEdit(root->view());
+    text->setGeometry(20, 80, 200, 30);
+    auto* source = new QPushButton(QStringLiteral("Font"), root->view());
+    source->setGeometry(20, 20, 100, 30);
+    auto* elsewhere = new QPushButton(QStringLiteral("Other"), root->view());
+    elsewhere->setGeometry(600, 500, 100, 30);
+    for (QWidget* widget : std::initializer_list<QWidget*> { text, source, elsewhere }) {
+        widget->show();
+    }
+    bool letsGo = false;
+    std::shared_ptr<KeyedScreen> popover;
+    QObject::connect(source, &QPushButton::clicked, source, [&] {
+        if (letsGo) {
+            QApplication::focusWidget()->clearFocus();
+        }
+        popover = std::make_shared<KeyedScreen>(false);
+        popover->setModalPresentationStyle(PresentationStyle::popover);
+        popover->setPreferredContentSize(QSize(200, 150));
+        popover->popoverOptions().sourceView = source;
+        root->present(popover, false);
+    });
+    const struct {
+        const char* name;
+        bool letsGo;
+        std::function<void()> close;
+    } cases[] = {
+        { "Escape", false, [&] { QTest::keyClick(host.focusWidget(), Qt::Key_Escape); } },
+        { "a click outside", false, [&] { QTest::mouseClick(elsewhere, Qt::LeftButton); } },
+        { "the source's action lets go of the keys", true,
+            [&] { QTest::keyClick(host.focusWidget(), Qt::Key_Escape); } },
+    };
+    for (const auto& each : cases) {
+        letsGo = each.letsGo;
+        QApplication::setActiveWindow(&host);
+        text->setFocus();
+        QTest::mouseClick(source, Qt::LeftButton);
+        ASSERT_EQ(root->presentedViewController(), popover.get()) << each.name;
+        EXPECT_EQ(host.focusWidget(), popover->button()) << each.name << ": the keys go to the popover";
+        each.close();
+        ASSERT_TRUE(platform::async::MainQueue::runUntil(
+            [&] {
+                clock.advance(std::chrono::milliseconds(50));
+                return root->presentedViewController() == nullptr;
+            },
+            std::chrono::seconds(20)))
+            << each.name;
+        EXPECT_EQ(host.focusWidget(), text) << each.name;
+        QTest::keyClick(host.focusWidget(), Qt::Key_A);
+        EXPECT_EQ(text->text().right(1), QStringLiteral("a")) << each.name << ": typing reaches the text";
     }
 }
 

@@ -60,9 +60,9 @@ void removeWorkingFolders()
     }
 }
 
-void removeOrphanedAssetFolders()
+void removeAbandonedMedia()
 {
-    persistent_store::PersistentStore::shared().deleteOrphanedAssetFolders();
+    persistent_store::PersistentStore::shared().deleteAbandonedMedia();
 }
 
 void installServices(QCoreApplication& application)
@@ -90,7 +90,7 @@ RunningApplication::RunningApplication(
     removeMaskToolBuffers();
     removeStaleExportFiles();
     installServices(application);
-    removeOrphanedAssetFolders();
+    removeAbandonedMedia();
 
     scene_ = std::make_unique<SceneDelegate>(SceneServices::standard());
     QObject::connect(&application, &QCoreApplication::aboutToQuit, this, [this] {

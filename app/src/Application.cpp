@@ -60,7 +60,7 @@ void removeWorkingFolders()
     }
 }
 
-void removeAbandonedMedia()
+void removeOrphanedAssetFolders()
 {
     persistent_store::PersistentStore::shared().deleteAbandonedMedia();
 }
@@ -90,7 +90,7 @@ RunningApplication::RunningApplication(
     removeMaskToolBuffers();
     removeStaleExportFiles();
     installServices(application);
-    removeAbandonedMedia();
+    removeOrphanedAssetFolders();
 
     scene_ = std::make_unique<SceneDelegate>(SceneServices::standard());
     QObject::connect(&application, &QCoreApplication::aboutToQuit, this, [this] {

@@ -272,8 +272,9 @@ TEST_F(Import, AMaskWrittenBeforeItsLayerIsStoredOutlivesTheCleanUpsMeanwhile)
     ASSERT_TRUE(imported.value);
     const model::CompositionDocument project = storedProject(*imported.value);
     const model::ComposedElement& layer = project.composition.composedElements.at(0);
-    ASSERT_NE(layer.maskLoadable, nullptr) << "the imported layer keeps its mask";
-    EXPECT_TRUE(QFileInfo::exists(masks.filePath(text(layer.id) + QStringLiteral(".PNG"))));
+    ASSERT_NE(layer.element.imageElement(), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(masks.filePath(text(layer.id) + QStringLiteral(".PNG"))))
+        << "the imported layer keeps its mask";
 }
 
 TEST_F(Import, ThumbnailFromThePackageOrRendered)

@@ -36,8 +36,10 @@ bool deleteFetched(objectstore::Context& context, const objectstore::FetchReques
         try {
             for (const auto& record : context.fetch(request)) {
                 if (!record->isDeleted() && !keep(*record)) {
-                    if (const std::optional<QString> uuid = record->string("uuid")) {
-                        deleted.insert(*uuid);
+                    if (deletedUuids != nullptr) {
+                        if (const std::optional<QString> uuid = record->string("uuid")) {
+                            deleted.insert(*uuid);
+                        }
                     }
                     context.deleteObject(record);
                 }

@@ -70,7 +70,7 @@ void addAssetFolder(const QUuid& elementId)
     file.write((text(elementId) + u'\n').toUtf8());
 }
 
-QStringList missingAssetFolders(const QString& home)
+std::string missingAssetFolders(const QString& home)
 {
     QStringList missing;
     for (const QString& name : assetFoldersOf(home)) {
@@ -78,7 +78,7 @@ QStringList missingAssetFolders(const QString& home)
             missing.append(name);
         }
     }
-    return missing;
+    return missing.join(QStringLiteral(", ")).toStdString();
 }
 
 // Moves the files of the main store from one folder into another.
@@ -127,13 +127,13 @@ TEST(MediaSweep, AProjectsMediaOutlivesAStartWithoutItsStoreAndTheProjectOpensWi
     ASSERT_TRUE(app_test::passesInProcessOfItsOwn(
         QStringLiteral("MediaSweepRun.StoresAProjectWithAPictureAndAMovie"), home.path()));
     ASSERT_EQ(assetFoldersOf(home.path()).size(), 2);
-    ASSERT_EQ(missingAssetFolders(home.path()), QStringList {});
+    ASSERT_EQ(missingAssetFolders(home.path()), "");
 
     // A backup, a sync tool or a mistake takes the store away for a start.
     const QString aside = home.filePath(QStringLiteral("aside"));
     moveStoreFiles(dataFolder(home.path()), aside);
     EXPECT_TRUE(app_test::passesInProcessOfItsOwn(QStringLiteral("MediaSweepRun.Starts"), home.path()));
-    EXPECT_EQ(missingAssetFolders(home.path()), QStringList {}) << "a start with a store of its own removes nothing";
+    EXPECT_EQ(missingAssetFolders(home.path()), "") << "a start with a store of its own removes nothing";
 
     moveStoreFiles(aside, dataFolder(home.path()));
     EXPECT_TRUE(
@@ -166,7 +166,7 @@ TEST(MediaSweep, AMovieAddedRightBeforeAKillKeepsItsFolderWhenTheStoreComesBackW
     // The store file comes back from before the movie, without the log that held its record.
     moveStoreFiles(backup, dataFolder(home.path()));
     EXPECT_TRUE(app_test::passesInProcessOfItsOwn(QStringLiteral("MediaSweepRun.Starts"), home.path()));
-    EXPECT_EQ(missingAssetFolders(home.path()), QStringList {});
+    EXPECT_EQ(missingAssetFolders(home.path()), "");
 }
 
 TEST(MediaSweepRun, StoresAProjectWithAPictureAndAMovie)

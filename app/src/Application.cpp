@@ -62,7 +62,7 @@ void removeWorkingFolders()
 
 void removeOrphanedAssetFolders()
 {
-    persistent_store::PersistentStore::shared().deleteOrphanedAssetFolders();
+    persistent_store::PersistentStore::shared().deleteAbandonedMedia();
 }
 
 void installServices(QCoreApplication& application)

@@ -13,6 +13,7 @@
 #include "PrivateDisplay.hpp"
 
 #include <AppSettings/AppSettings.hpp>
+#include <Common/PendingMedia.hpp>
 #include <LegacyMigration/MigrationLedger.hpp>
 #include <PersistentStore/PersistentStore.hpp>
 #include <Worker/ProjectDocuments.hpp>
@@ -121,11 +122,16 @@ QStringList filesUnder(const QString& folder, const QString& name)
     return found;
 }
 
-// A media folder as a run killed before storing its project leaves it in the data folder under `home`.
-QString plantOrphanedAssetFolder(const QString& home)
+// A media folder in the data folder under `home`; with `noted`, as a run killed before storing its project leaves
+// it, noted in the data folder's journal by a process other than the next start.
+QString plantAssetFolder(const QString& home, bool noted)
 {
-    const QString folder = home + QStringLiteral("/XDG_DATA_HOME/plumo3/plumo3/Assets/")
-        + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const QString dataFolder = home + QStringLiteral("/XDG_DATA_HOME/plumo3/plumo3");
+    const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    if (noted) {
+        common::PendingMediaJournal(dataFolder).note(common::PendingMediaKind::assetFolder, name);
+    }
+    const QString folder = dataFolder + QStringLiteral("/Assets/") + name;
     EXPECT_TRUE(QDir().mkpath(folder));
     QFile media(folder + QStringLiteral("/clip.mov"));
     EXPECT_TRUE(media.open(QIODevice::WriteOnly));
@@ -149,6 +155,10 @@ TEST(WorkingFolders, WorkKilledHalfWayLeavesNothingForTheNextStartAndALiveInstan
             display.emplace(QSize(1280, 800));
             ASSERT_TRUE(display->isReady()) << display->problem().toStdString();
         }
+        // Media such work links or extracts for a project it has not stored yet (noted before the work starts, which
+        // notes its own in the same journal), and media nothing noted.
+        const QString media = plantAssetFolder(home.path(), true);
+        const QString unnoted = plantAssetFolder(home.path(), false);
         QProcessEnvironment environment = display ? display->environment() : QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TMPDIR"), systemTemporary);
         QProcess process;
@@ -161,8 +171,6 @@ TEST(WorkingFolders, WorkKilledHalfWayLeavesNothingForTheNextStartAndALiveInstan
         }
         const QStringList working = workingFoldersUnder(home.path());
         EXPECT_EQ(working.size(), 1) << working.join(QLatin1Char('\n')).toStdString();
-        // Media the work has linked or extracted for a project it has not stored yet.
-        const QString media = plantOrphanedAssetFolder(home.path());
 
         // A second instance while the first one works: it is refused before its clean-ups.
         EXPECT_TRUE(app_test::passesInProcessOfItsOwn(QStringLiteral("DataFolderLockSecondStart.*"), home.path()));
@@ -178,7 +186,9 @@ TEST(WorkingFolders, WorkKilledHalfWayLeavesNothingForTheNextStartAndALiveInstan
 
         EXPECT_TRUE(app_test::passesInProcessOfItsOwn(QStringLiteral("WorkingFoldersNextStart.*"), home.path()));
         EXPECT_EQ(workingFoldersUnder(home.path()), QStringList {});
-        EXPECT_FALSE(QFileInfo::exists(media)) << "the next start removes media no project uses";
+        EXPECT_FALSE(QFileInfo::exists(media))
+            << "the next start removes media that ended work noted and no project uses";
+        EXPECT_TRUE(QFileInfo::exists(unnoted)) << "media that nothing noted stays";
     }
 }
 

@@ -34,9 +34,9 @@ void removeStaleExportFiles();
 // hold for share sheets still open (the DataFolderLock's holder only, as it quits).
 void removeWorkingFolders();
 
-// Removes the asset folders of media that a run killed half-way linked or extracted for a project it never
-// stored (a migration, a package import), before this run starts any (only while holding the DataFolderLock: a
-// running instance writes its folders before their records).
+// Removes the media (asset folders, mask files) that a run killed half-way noted and wrote for a project it never
+// stored (a migration, a package import, an add), before this run starts any (only while holding the
+// DataFolderLock: a running instance notes its media as its own).
 void removeOrphanedAssetFolders();
 
 // The services every screen stands on, once (after configureApplicationIdentity): the English texts, and the

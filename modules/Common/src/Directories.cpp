@@ -142,6 +142,20 @@ std::optional<QUrl> Directories::maskImageURL(const QString& name, bool create) 
     return QUrl::fromLocalFile(*file + QStringLiteral(".PNG"));
 }
 
+void Directories::notePendingMedia(PendingMediaKind kind, const QString& name) const
+{
+    if (const auto support = applicationSupportDirectoryURL()) {
+        PendingMediaJournal(folderPath(*support)).note(kind, name);
+    }
+}
+
+void Directories::settlePendingMedia(PendingMediaKind kind, const QString& name) const
+{
+    if (const auto support = applicationSupportDirectoryURL()) {
+        PendingMediaJournal(folderPath(*support)).settle(kind, name);
+    }
+}
+
 std::optional<QUrl> applicationSupportDirectoryURL()
 {
     return Directories::shared().applicationSupportDirectoryURL();
@@ -170,6 +184,16 @@ std::optional<QUrl> assetsDirectoryURL(const QString& name, const QString& fileN
 std::optional<QUrl> maskImageURL(const QString& name, bool create)
 {
     return Directories::shared().maskImageURL(name, create);
+}
+
+void notePendingMedia(PendingMediaKind kind, const QString& name)
+{
+    Directories::shared().notePendingMedia(kind, name);
+}
+
+void settlePendingMedia(PendingMediaKind kind, const QString& name)
+{
+    Directories::shared().settlePendingMedia(kind, name);
 }
 
 std::error_code deleteFileIfExists(const QString& path)

@@ -248,6 +248,7 @@ model::CompositionDocument ComposedElementPasteboard::pasteComposedElement(
         }
         const auto folder = services_.directories.assetsDirectoryURL(uuidText(fresh));
         const bool folderExisted = folder && QFileInfo(folder->toLocalFile()).isDir();
+        services_.directories.notePendingMedia(common::PendingMediaKind::assetFolder, uuidText(fresh));
         const auto destination = services_.directories.assetsDirectoryURL(uuidText(fresh), locator.value(), true);
         if (!destination) {
             fail(ComposedElementPasteboardError::nilAssetURL);
@@ -272,6 +273,7 @@ model::CompositionDocument ComposedElementPasteboard::pasteComposedElement(
     }
     std::set<QUuid> masked;
     for (const auto& [fresh, url] : maskedLayers(layer)) {
+        services_.directories.notePendingMedia(common::PendingMediaKind::maskFile, uuidText(fresh));
         const auto destination = services_.directories.maskImageURL(uuidText(fresh), true);
         if (!destination) {
             fail(ComposedElementPasteboardError::nilMaskURL);

@@ -39,12 +39,14 @@ void ManagedComposableElement::awakeFromInsert()
 
 void ManagedComposableElement::didSave() noexcept
 {
-    if (!isDeleted()) {
-        return;
-    }
     try {
         const std::optional<QString> uuid = string("uuid");
         if (!uuid) {
+            return;
+        }
+        if (!isDeleted()) {
+            // The record names its folder now: no clean-up may take it for abandoned work.
+            common::settlePendingMedia(common::PendingMediaKind::assetFolder, *uuid);
             return;
         }
         if (const std::optional<QUrl> folder = common::assetsDirectoryURL(*uuid)) {

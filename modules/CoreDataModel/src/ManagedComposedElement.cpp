@@ -4,6 +4,8 @@
 
 #include "UuidText.hpp"
 
+#include <Common/Directories.hpp>
+
 namespace core_data_model {
 
 ManagedComposedElement::ManagedComposedElement(Init init)
@@ -28,6 +30,20 @@ void ManagedComposedElement::setCropInsets(const std::optional<platform::geometr
 void ManagedComposedElement::awakeFromInsert()
 {
     setValue("uuid", newUuidText());
+}
+
+void ManagedComposedElement::didSave() noexcept
+{
+    if (isDeleted()) {
+        return;
+    }
+    try {
+        if (const std::optional<QString> uuid = string("uuid")) {
+            common::settlePendingMedia(common::PendingMediaKind::maskFile, *uuid);
+        }
+    } catch (...) {
+        // Without a readable uuid or Application Support there is no note to settle.
+    }
 }
 
 ManagedChromaFilter::ManagedChromaFilter(Init init)

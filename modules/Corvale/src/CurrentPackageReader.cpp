@@ -103,6 +103,7 @@ void CurrentPackageReader::readMedia(const model::ComposedElement& layer)
     if (const auto folder = services_.directories.assetsDirectoryURL(folderName)) {
         written_.addFolderIfMissing(parentFolder(*folder));
     }
+    services_.directories.notePendingMedia(common::PendingMediaKind::assetFolder, folderName);
     const std::optional<QUrl> destination = services_.directories.assetsDirectoryURL(folderName, entryName, true);
     if (!destination) {
         throw CorvaleImportException(CorvaleImportError::nilAssetURL, entryName);
@@ -126,6 +127,7 @@ void CurrentPackageReader::readMask(const model::ComposedElement& layer, bool to
     if (const auto file = services_.directories.maskImageURL(names::uuidText(layer.id), false)) {
         written_.addFolderIfMissing(parentFolder(*file));
     }
+    services_.directories.notePendingMedia(common::PendingMediaKind::maskFile, names::uuidText(layer.id));
     const std::optional<QUrl> destination = services_.directories.maskImageURL(names::uuidText(layer.id), true);
     if (!destination) {
         throw CorvaleImportException(CorvaleImportError::nilMaskURL, entryName);

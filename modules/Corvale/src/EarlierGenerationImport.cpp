@@ -79,6 +79,7 @@ private:
             source.setAssetFilename(entryName);
             const ZipEntry& media = entry(entryName, CorvaleImportError::missingAssetEntry);
             const QString folder = names::uuidText(source.composableElementId());
+            services_.directories.notePendingMedia(common::PendingMediaKind::assetFolder, folder);
             const auto destination = services_.directories.assetsDirectoryURL(folder, entryName, true);
             if (!destination) {
                 throw CorvaleImportException(CorvaleImportError::nilAssetURL, entryName);

@@ -7,9 +7,13 @@
 #include <platform/archive/ArchiveError.hpp>
 #include <platform/archive/KeyedArchiver.hpp>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
+
+#include <chrono>
 
 namespace corvale_test {
 namespace {
@@ -243,6 +247,34 @@ TEST_F(Import, MissingEntriesFailAndRemoveWhatTheImportWrote)
         EXPECT_FALSE(support.exists(QStringLiteral("Assets")));
         EXPECT_FALSE(support.exists(QStringLiteral("Masks")));
     }
+}
+
+// The gallery's clean-up can run while an import works (a project opened and left meanwhile): the mask the import
+// has written for a layer it has not stored yet stays, and the imported layer keeps it.
+TEST_F(Import, AMaskWrittenBeforeItsLayerIsStoredOutlivesTheCleanUpsMeanwhile)
+{
+    const QString file = write(QStringLiteral("running.plumo-cy"), rawZip(base));
+    const QDir masks(path(QStringLiteral("Application Support/Masks")));
+    const QStringList masksBefore = masks.entryList(QDir::Files);
+    const auto importsMask = [&] { return masks.entryList(QDir::Files).size() > masksBefore.size(); };
+    const platform::async::Promise<model::GalleryDocument> importing = corvale::importProjectPackage(services(), file);
+    // The import stores its records through this thread: until it turns, the mask is written and its layer is not.
+    const QDeadlineTimer deadline(std::chrono::minutes(1));
+    while (!importsMask()) {
+        ASSERT_FALSE(deadline.hasExpired()) << "the import never wrote its mask";
+        QThread::msleep(5);
+    }
+    static_cast<void>(store().deleteOrphans());
+    persistent_store::PersistentStore::deleteMediaOfAbandonedNotes(
+        store().mainCoreDataModel().viewContext(), path(QStringLiteral("Application Support")));
+
+    const Outcome<model::GalleryDocument> imported = await(importing);
+    ASSERT_TRUE(imported.value);
+    const model::CompositionDocument project = storedProject(*imported.value);
+    const model::ComposedElement& layer = project.composition.composedElements.at(0);
+    ASSERT_NE(layer.element.imageElement(), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(masks.filePath(text(layer.id) + QStringLiteral(".PNG"))))
+        << "the imported layer keeps its mask";
 }
 
 TEST_F(Import, ThumbnailFromThePackageOrRendered)

@@ -85,6 +85,7 @@ void ReadSession::commit()
     std::vector<QString> made;
     try {
         for (const PendingCopy& copy : pending_) {
+            services_.directories.notePendingMedia(common::PendingMediaKind::maskFile, copy.freshName);
             const std::optional<QUrl> destination = services_.directories.maskImageURL(copy.freshName, true);
             if (!destination) {
                 throw LayerMaskCopyException(LayerMaskCopyError::copyFailed, copy.freshName + QStringLiteral(".PNG"));

@@ -59,6 +59,7 @@ void linkMaskFile(const QUuid& oldLayerId, const QUuid& newLayerId, const common
     if (!source) {
         throw GalleryDocumentDuplicateException(GalleryDocumentDuplicateError::oldMaskURLNotFound);
     }
+    directories.notePendingMedia(common::PendingMediaKind::maskFile, uuidString(newLayerId));
     const auto target = directories.maskImageURL(uuidString(newLayerId), true);
     if (!target) {
         throw GalleryDocumentDuplicateException(GalleryDocumentDuplicateError::newMaskURLNotFound);

@@ -1,6 +1,7 @@
 #include "GalleryFixture.hpp"
 
 #include <Common/Names.hpp>
+#include <CoreDataModel/ManagedComposedElement.hpp>
 #include <HelpView/WelcomeViewController.hpp>
 
 #include <platform/ui/NavigationController.hpp>
@@ -181,8 +182,13 @@ TEST_P(FirstAppearanceTest, MigratesOrTidiesThenGreetsOnceARun)
     if (legacyFile) {
         corvale_test::writeFile(*documents + QStringLiteral("/ZQCyclora.sqlite"), "earlier store");
     }
-    // An orphaned mask file shows whether the clean-up ran.
-    const QString orphan = sandbox.path(QStringLiteral("Application Support/Masks/")) + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".PNG");
+    // A layer no project holds, with its mask file, shows whether the clean-up ran.
+    platform::objectstore::Context& context = sandbox.store().mainCoreDataModel().viewContext();
+    const auto layer = context.insert(core_data_model::ManagedComposedElement::entityName);
+    layer->setValue("isMasked", true);
+    ASSERT_TRUE(persistent_store::PersistentStore::saveIfChanged(context));
+    const QString orphan = sandbox.path(QStringLiteral("Application Support/Masks/"))
+        + layer->string("uuid").value_or(QString()) + QStringLiteral(".PNG");
     corvale_test::writeFile(orphan, "mask");
 
     gallery = std::make_shared<GalleryViewController>(environment());

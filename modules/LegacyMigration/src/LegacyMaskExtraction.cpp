@@ -67,6 +67,7 @@ QImage overWhite(const QImage& mask)
 void extractMask(const QString& maskPath, const QUuid& layerId, const QTransform& elementTransform,
     const common::Directories& directories)
 {
+    directories.notePendingMedia(common::PendingMediaKind::maskFile, maskFileName(layerId));
     const std::optional<QUrl> destination = directories.maskImageURL(maskFileName(layerId), true);
     if (!destination) {
         throw LegacyConversionException(LegacyConversionError::nilMaskURL);

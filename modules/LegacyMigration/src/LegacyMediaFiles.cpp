@@ -72,6 +72,7 @@ QString linkAsset(const QString& path, const QUuid& elementId, const common::Dir
     if (fileName.isEmpty()) {
         throw LegacyConversionException(LegacyConversionError::emptyFilename);
     }
+    directories.notePendingMedia(common::PendingMediaKind::assetFolder, uuidText(elementId));
     const auto destination = directories.assetsDirectoryURL(uuidText(elementId), fileName, true);
     if (!destination) {
         throw LegacyConversionException(LegacyConversionError::nilURL);

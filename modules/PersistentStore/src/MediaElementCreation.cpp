@@ -60,6 +60,7 @@ QRectF centred(const QSizeF& size)
 // The file in the element's asset folder (made when missing); none when the name would leave the folder.
 std::optional<QString> assetFile(const QUuid& id, const QString& fileName)
 {
+    common::notePendingMedia(common::PendingMediaKind::assetFolder, detail::uuidText(id));
     const std::optional<QUrl> file = common::assetsDirectoryURL(detail::uuidText(id), fileName, true);
     return file ? std::optional<QString>(file->toLocalFile()) : std::nullopt;
 }

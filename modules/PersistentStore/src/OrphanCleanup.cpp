@@ -4,7 +4,11 @@
 
 #include <CoreDataModel/ManagedComposedElement.hpp>
 
+#include <Common/PendingMedia.hpp>
+
+#include <platform/files/CheckedPath.hpp>
 #include <platform/files/FileRemoval.hpp>
+#include <platform/files/FilesError.hpp>
 #include <platform/objectstore/FetchRequest.hpp>
 #include <platform/objectstore/ObjectStoreError.hpp>
 
@@ -22,14 +26,21 @@ using objectstore::Predicate;
 
 namespace {
 
-// Deletes every record the request finds that `keep` does not spare, then saves when anything changed.
+// Deletes every record the request finds that `keep` does not spare, then saves when anything changed. Once saved,
+// the uuids of the deleted records join `deletedUuids` when given.
 bool deleteFetched(objectstore::Context& context, const objectstore::FetchRequest& request, const QString& step,
-    const std::function<bool(const objectstore::ManagedObject&)>& keep)
+    const std::function<bool(const objectstore::ManagedObject&)>& keep, QSet<QString>* deletedUuids = nullptr)
 {
+    QSet<QString> deleted;
     context.performAndWait([&] {
         try {
             for (const auto& record : context.fetch(request)) {
                 if (!record->isDeleted() && !keep(*record)) {
+                    if (deletedUuids != nullptr) {
+                        if (const std::optional<QString> uuid = record->string("uuid")) {
+                            deleted.insert(*uuid);
+                        }
+                    }
                     context.deleteObject(record);
                 }
             }
@@ -37,51 +48,59 @@ bool deleteFetched(objectstore::Context& context, const objectstore::FetchReques
             detail::logFailure(step, exception);
         }
     });
-    return PersistentStore::saveIfChanged(context);
+    const bool saved = PersistentStore::saveIfChanged(context);
+    if (saved && deletedUuids != nullptr) {
+        deletedUuids->unite(deleted);
+    }
+    return saved;
 }
 
-// What tells a folder's entries apart from the records they belong to.
-struct EntriesOfRecords {
-    QString fetchStep;
-    // With the entry's name for %1.
-    QString removalStep;
-    QDir::Filters filters;
-    std::function<QString(const QString& uuid)> nameOfRecord;
-    std::function<QString(const QFileInfo& entry)> nameOfEntry;
-};
-
-// Removes the entries of `folder` named after no record the request finds; nothing when the records cannot be read.
-void removeEntriesOfNoRecord(objectstore::Context& context, const QString& folderPath,
-    const objectstore::FetchRequest& request, const EntriesOfRecords& entries)
+// The uuids, in upper case, of the records the request finds that `select` takes; none when they cannot be read.
+std::optional<QSet<QString>> uuidsOf(objectstore::Context& context, const objectstore::FetchRequest& request,
+    const QString& step, const std::function<bool(const objectstore::ManagedObject&)>& select)
 {
-    const QDir folder(folderPath);
-    if (!folder.exists()) {
-        return;
-    }
-    QSet<QString> named;
-    bool fetched = false;
+    std::optional<QSet<QString>> uuids;
     context.performAndWait([&] {
         try {
+            QSet<QString> found;
             for (const auto& record : context.fetch(request)) {
-                if (const std::optional<QString> uuid = record->string("uuid")) {
-                    named.insert(entries.nameOfRecord(*uuid));
+                const std::optional<QString> uuid = record->string("uuid");
+                if (uuid && select(*record)) {
+                    found.insert(uuid->toUpper());
                 }
             }
-            fetched = true;
+            uuids = std::move(found);
         } catch (const objectstore::ObjectStoreException& exception) {
-            detail::logFailure(entries.fetchStep, exception);
+            detail::logFailure(step, exception);
         }
     });
-    if (!fetched) {
-        return;
+    return uuids;
+}
+
+bool everyRecord(const objectstore::ManagedObject&)
+{
+    return true;
+}
+
+// Where a note's media lies in the data folder; none for a name that would lead out of its folder.
+std::optional<QString> mediaPath(const QString& dataFolder, const common::PendingMediaJournal::Note& note)
+{
+    try {
+        if (note.kind == common::PendingMediaKind::assetFolder) {
+            return platform::files::checkedJoin(QDir(dataFolder).filePath(QStringLiteral("Assets")), note.name);
+        }
+        return platform::files::checkedJoin(QDir(dataFolder).filePath(QStringLiteral("Masks")), note.name)
+            + QStringLiteral(".PNG");
+    } catch (const platform::files::FilesException& exception) {
+        detail::logFailure(QStringLiteral("finding the abandoned media %1").arg(note.name), exception);
+        return std::nullopt;
     }
-    for (const QFileInfo& entry : folder.entryInfoList(entries.filters)) {
-        if (named.contains(entries.nameOfEntry(entry))) {
-            continue;
-        }
-        if (const std::error_code error = platform::files::removeItemIfExists(entry.absoluteFilePath())) {
-            detail::logFailure(entries.removalStep.arg(entry.fileName()), QString::fromStdString(error.message()));
-        }
+}
+
+void removeLogged(const QString& path, const QString& step)
+{
+    if (const std::error_code error = platform::files::removeItemIfExists(path)) {
+        detail::logFailure(step.arg(QFileInfo(path).fileName()), QString::fromStdString(error.message()));
     }
 }
 
@@ -93,14 +112,16 @@ bool keepNothing(const objectstore::ManagedObject&)
 } // namespace
 
 bool PersistentStore::deleteUnreferencedLayers(
-    objectstore::Context& context, const std::optional<QString>& clipboardLayerUuid)
+    objectstore::Context& context, const std::optional<QString>& clipboardLayerUuid, QSet<QString>* deletedUuids)
 {
-    return deleteFetched(context,
-        { std::string(ManagedComposedElement::entityName), Predicate::isNil("referringComposition") },
-        QStringLiteral("deleting layers without a project"), [&](const objectstore::ManagedObject& layer) {
+    return deleteFetched(
+        context, { std::string(ManagedComposedElement::entityName), Predicate::isNil("referringComposition") },
+        QStringLiteral("deleting layers without a project"),
+        [&](const objectstore::ManagedObject& layer) {
             const std::optional<QString> uuid = layer.string("uuid");
             return uuid && clipboardLayerUuid && *uuid == *clipboardLayerUuid;
-        });
+        },
+        deletedUuids);
 }
 
 bool PersistentStore::deleteUnreferencedElements(objectstore::Context& context)
@@ -136,23 +157,63 @@ bool PersistentStore::deleteUnreferencedToolDocuments(objectstore::Context& cont
     return saved;
 }
 
-void PersistentStore::deleteOrphanedMaskFiles(objectstore::Context& context, const QString& masksFolder)
+void PersistentStore::deleteUnusedMaskFiles(
+    objectstore::Context& context, const QString& dataFolder, const QSet<QString>& deletedLayers)
 {
-    removeEntriesOfNoRecord(context, masksFolder,
-        { std::string(ManagedComposedElement::entityName), Predicate::equals("isMasked", true) },
-        { QStringLiteral("finding masked layers"), QStringLiteral("deleting the mask file %1"),
-            QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, [](const QString& uuid) { return uuid; },
-            [](const QFileInfo& entry) { return entry.completeBaseName(); } });
+    const objectstore::FetchRequest layers { std::string(ManagedComposedElement::entityName) };
+    const std::optional<QSet<QString>> named
+        = uuidsOf(context, layers, QStringLiteral("finding the layers"), everyRecord);
+    const std::optional<QSet<QString>> unmasked = uuidsOf(context, layers, QStringLiteral("finding unmasked layers"),
+        [](const objectstore::ManagedObject& layer) { return !layer.boolean("isMasked").value_or(false); });
+    if (!named || !unmasked) {
+        return;
+    }
+    QSet<QString> unused = *unmasked;
+    for (const QString& uuid : deletedLayers) {
+        if (!named->contains(uuid.toUpper())) {
+            unused.insert(uuid.toUpper());
+        }
+    }
+    const QDir masks(QDir(dataFolder).filePath(QStringLiteral("Masks")));
+    for (const QString& uuid : unused) {
+        removeLogged(masks.filePath(uuid + QStringLiteral(".PNG")), QStringLiteral("deleting the mask file %1"));
+    }
 }
 
-void PersistentStore::deleteUnreferencedAssetFolders(objectstore::Context& context, const QString& assetsFolder)
+void PersistentStore::deleteMediaOfAbandonedNotes(objectstore::Context& context, const QString& dataFolder)
 {
-    // Every kind of element: the request includes the entity's sub-entities. Folder names are compared in either
-    // case.
-    removeEntriesOfNoRecord(context, assetsFolder, { std::string(ManagedComposableElement::entityName) },
-        { QStringLiteral("finding the elements' asset folders"), QStringLiteral("deleting the asset folder %1"),
-            QDir::Dirs | QDir::NoDotAndDotDot, [](const QString& uuid) { return uuid.toLower(); },
-            [](const QFileInfo& entry) { return entry.fileName().toLower(); } });
+    const common::PendingMediaJournal journal(dataFolder);
+    const std::vector<common::PendingMediaJournal::Note> notes = journal.abandoned();
+    if (notes.empty()) {
+        return;
+    }
+    // Every kind of element: the request includes the entity's sub-entities.
+    const std::optional<QSet<QString>> elements
+        = uuidsOf(context, { std::string(ManagedComposableElement::entityName) },
+            QStringLiteral("finding the elements' asset folders"), everyRecord);
+    const std::optional<QSet<QString>> layers = uuidsOf(context, { std::string(ManagedComposedElement::entityName) },
+        QStringLiteral("finding the layers' mask files"), everyRecord);
+    if (!elements || !layers) {
+        return;
+    }
+    for (const common::PendingMediaJournal::Note& note : notes) {
+        const bool isAssetFolder = note.kind == common::PendingMediaKind::assetFolder;
+        const QSet<QString>& named = isAssetFolder ? *elements : *layers;
+        if (!named.contains(note.name.toUpper())) {
+            const std::optional<QString> path = mediaPath(dataFolder, note);
+            if (!path) {
+                continue;
+            }
+            const std::error_code error = platform::files::removeItemIfExists(*path);
+            if (error) {
+                // The note stays for the next try.
+                detail::logFailure(QStringLiteral("deleting the abandoned media %1").arg(note.name),
+                    QString::fromStdString(error.message()));
+                continue;
+            }
+        }
+        journal.settle(note.kind, note.name);
+    }
 }
 
 } // namespace persistent_store

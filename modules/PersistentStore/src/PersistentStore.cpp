@@ -126,6 +126,10 @@ PersistentStore::PersistentStore(PersistentStoreConfiguration configuration)
     font_atlas::registerArchiveClasses();
     core_data_model::FontDescriptorCoding::registerArchiveClass();
     rendering_model::BezierPathObject::registerArchiveClass();
+    mainStoreIsNew_ = configuration_.applicationSupportDirectory
+        && !QFileInfo::exists(
+            QDir(*configuration_.applicationSupportDirectory)
+                .filePath(QString::fromLatin1(CoreDataModel::defaultName) + QStringLiteral(".sqlite")));
     mainCoreDataModel_ = openContainer(configuration_, std::nullopt);
     mainStoreIdentifier_ = mainCoreDataModel_->storeIdentifier();
 }
@@ -234,18 +238,31 @@ void PersistentStore::deleteLeftoverStoreFiles() noexcept
     }
 }
 
-void PersistentStore::deleteOrphanedAssetFolders()
+void PersistentStore::deleteAbandonedMedia()
 {
     if (!configuration_.applicationSupportDirectory) {
         return;
     }
     const QDir folder(*configuration_.applicationSupportDirectory);
     // A temporary store a killed run left may open again with the restored window; the layers of the tutorial
-    // in it may have folders of their own. Their folders wait until its files are gone.
+    // in it may have media of their own. Their media wait until its files are gone.
     if (!temporaryCoreDataModels_.empty() || !temporaryStoreFiles(folder).empty()) {
         return;
     }
-    deleteUnreferencedAssetFolders(mainCoreDataModel_->viewContext(), folder.filePath(QStringLiteral("Assets")));
+    // A store made at this start beside media is not the store of that media (one moved aside, or lost): what
+    // its notes call abandoned may be a user's only copy.
+    const qsizetype assetFolders
+        = QDir(folder.filePath(QStringLiteral("Assets"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
+    const qsizetype maskFiles = QDir(folder.filePath(QStringLiteral("Masks"))).entryList(QDir::Files).size();
+    if (mainStoreIsNew_ && assetFolders + maskFiles > 0) {
+        detail::logFailure(QStringLiteral("removing abandoned media"),
+            QStringLiteral("the store was created at this start while Assets holds %1 folders and Masks %2 files; "
+                           "nothing is removed")
+                .arg(assetFolders)
+                .arg(maskFiles));
+        return;
+    }
+    deleteMediaOfAbandonedNotes(mainCoreDataModel_->viewContext(), folder.path());
 }
 
 QString PersistentStore::containerName(const QString& storeIdentifier) const
@@ -340,12 +357,14 @@ bool PersistentStore::deleteOrphans()
     objectstore::Context& mainContext = mainCoreDataModel_->viewContext();
     const std::optional<QString> clipboardLayer
         = configuration_.clipboardLayerUuid ? configuration_.clipboardLayerUuid() : std::nullopt;
-    bool saved = deleteUnreferencedLayers(mainContext, clipboardLayer);
+    QSet<QString> deletedLayers;
+    bool saved = deleteUnreferencedLayers(mainContext, clipboardLayer, &deletedLayers);
     saved = deleteUnreferencedElements(mainContext) && saved;
     saved = deleteUnreferencedDrawings(mainContext) && saved;
     saved = deleteUnreferencedToolDocuments(mainContext) && saved;
     if (configuration_.applicationSupportDirectory) {
-        deleteOrphanedMaskFiles(mainContext, QDir(storeFolder()).filePath(QStringLiteral("Masks")));
+        deleteUnusedMaskFiles(mainContext, storeFolder(), deletedLayers);
+        deleteAbandonedMedia();
     }
     return saved;
 }

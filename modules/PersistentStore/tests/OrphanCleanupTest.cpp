@@ -5,9 +5,19 @@
 
 #include <platform/archive/KeyedArchiver.hpp>
 
+#include <Common/PendingMedia.hpp>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QUuid>
+
+#include <sqlite3.h>
+
+#include <memory>
 
 #include <string_view>
 #include <vector>
@@ -68,19 +78,24 @@ TEST_F(OrphanCleanup, WithoutAClipboardLayerBothLayersGo)
     EXPECT_TRUE(gone(scenario.layerBRecord));
 }
 
-TEST_F(OrphanCleanup, MaskFilesWaitForTheirLayerAndAMissingFolderIsNoFault)
+TEST_F(OrphanCleanup, AMaskFileGoesWithItsDeletedLayerOrItsMaskAndNoOtherIsTouched)
 {
     const CleanupScenario scenario(context(), folder());
-    PersistentStore::deleteOrphanedMaskFiles(context(), scenario.masksFolder);
-    // Layers A and B still exist (masked), so only files of no masked layer would go: none here.
-    for (const QString& kept : { scenario.layerA + ".PNG", scenario.layerB + ".PNG", scenario.liveLayer + ".PNG" }) {
+    // A mask file no record names: an import's before its records, or one of a store moved aside.
+    const QString unnamed = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".PNG");
+    writeFile(QStringLiteral("Masks/") + unnamed);
+    // Layer B said deleted but still stored (a layer put back) keeps its file like every masked layer.
+    PersistentStore::deleteUnusedMaskFiles(context(), folder(), { scenario.layerB });
+    for (const QString& kept :
+        { scenario.layerA + ".PNG", scenario.layerB + ".PNG", scenario.liveLayer + ".PNG", unnamed }) {
         EXPECT_TRUE(scenario.maskFileExists(kept)) << kept.toStdString();
     }
     scenario.layerBRecord->setValue("isMasked", false);
     ASSERT_TRUE(PersistentStore::saveIfChanged(context()));
-    PersistentStore::deleteOrphanedMaskFiles(context(), scenario.masksFolder);
+    PersistentStore::deleteUnusedMaskFiles(context(), folder(), {});
     EXPECT_FALSE(scenario.maskFileExists(scenario.layerB + ".PNG"));
-    PersistentStore::deleteOrphanedMaskFiles(context(), folder() + "/NoMasksHere");
+    EXPECT_TRUE(scenario.maskFileExists(unnamed));
+    PersistentStore::deleteUnusedMaskFiles(context(), folder() + "/NoMasksHere", { scenario.layerA });
 }
 
 TEST_F(OrphanCleanup, AProjectNoLayerShowsStaysWhileAnUnlistedCompositionGoes)
@@ -97,63 +112,141 @@ TEST_F(OrphanCleanup, AProjectNoLayerShowsStaysWhileAnUnlistedCompositionGoes)
     EXPECT_TRUE(gone(unlisted));
 }
 
-// A killed migration or package import leaves media folders in Assets that no record uses: the start removes them,
-// never the folder of an element of any kind, and waits while a tutorial's store may still open with its own.
-TEST_F(OrphanCleanup, AssetFoldersGoWhenNoElementUsesThem)
+// Notes in the data folder's journal as a run that has ended left them (process 1, never a test).
+void noteAsAnEarlierRun(const QString& dataFolder, const std::vector<std::pair<QString, QString>>& kindsAndNames)
+{
+    QJsonArray notes;
+    for (const auto& [kind, name] : kindsAndNames) {
+        notes.append(QJsonObject {
+            { QStringLiteral("kind"), kind }, { QStringLiteral("name"), name }, { QStringLiteral("process"), 1 } });
+    }
+    QFile file(QDir(dataFolder).filePath(common::PendingMediaJournal::fileName));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(QJsonObject { { QStringLiteral("notes"), notes } }).toJson());
+}
+
+// Gives the element row a kind this build does not know, as a newer build or a bad write leaves it.
+void makeKindUnknown(const QString& storeFile, const QString& uuid)
+{
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(storeFile.toUtf8().constData(), &database), SQLITE_OK);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closing(database, sqlite3_close);
+    const QByteArray sql
+        = QStringLiteral("UPDATE e_ComposableElement SET entity = 'HologramElement' WHERE a_uuid = '%1'")
+              .arg(uuid)
+              .toUtf8();
+    ASSERT_EQ(sqlite3_exec(database, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_changes(database), 1);
+}
+
+enum class Noted { no, byAnEarlierRun, byThisProcess };
+
+// The media that a killed migration, import or add left behind goes at the next start: only what its work noted
+// before writing and no record names. Media nothing noted stays whatever the store holds (a store moved aside, a
+// row this build cannot read), and so does the media of work that still runs in this process.
+TEST_F(OrphanCleanup, AbandonedMediaGoesOnlyWhenItsWorkNotedItAndNoRecordNamesIt)
 {
     const QDir assets(folder() + QStringLiteral("/Assets"));
-    const auto plantFolder = [&assets](const QString& name, bool withFile) {
-        ASSERT_TRUE(assets.mkpath(name));
-        if (withFile) {
-            QFile file(assets.filePath(name + QStringLiteral("/media.mov")));
-            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write("frames");
-        }
-    };
     const struct {
         const char* name;
+        common::PendingMediaKind kind;
+        // An element (for an asset folder) or a layer (for a mask file) of that entity names it.
         std::string_view entity;
+        Noted noted;
         bool kept;
-        bool withFile;
-        bool upperCase;
+        bool empty = false;
+        bool lowerCase = false;
+        bool unknownKind = false;
     } cases[] {
-        { "a video's", ManagedVideoElement::entityName, true, true, true },
-        { "an image's, named in small letters", ManagedImageElement::entityName, true, true, false },
-        { "a PDF's", ManagedPDFElement::entityName, true, true, true },
-        { "a drawing sequence's", ManagedDrawingSequence::entityName, true, true, true },
-        { "a nested project's", ManagedComposition::entityName, true, true, true },
-        { "a text's", ManagedTextElement::entityName, true, true, true },
-        { "one no element uses", {}, false, true, true },
-        { "an empty one no element uses", {}, false, false, true },
+        { "a video's", common::PendingMediaKind::assetFolder, ManagedVideoElement::entityName, Noted::byAnEarlierRun,
+            true },
+        { "an image's, named in small letters", common::PendingMediaKind::assetFolder, ManagedImageElement::entityName,
+            Noted::byAnEarlierRun, true, false, true },
+        { "a PDF's", common::PendingMediaKind::assetFolder, ManagedPDFElement::entityName, Noted::byAnEarlierRun,
+            true },
+        { "a drawing sequence's", common::PendingMediaKind::assetFolder, ManagedDrawingSequence::entityName,
+            Noted::byAnEarlierRun, true },
+        { "a nested project's", common::PendingMediaKind::assetFolder, ManagedComposition::entityName,
+            Noted::byAnEarlierRun, true },
+        { "a text's", common::PendingMediaKind::assetFolder, ManagedTextElement::entityName, Noted::byAnEarlierRun,
+            true },
+        { "one no element uses", common::PendingMediaKind::assetFolder, {}, Noted::byAnEarlierRun, false },
+        { "an empty one no element uses", common::PendingMediaKind::assetFolder, {}, Noted::byAnEarlierRun, false,
+            true },
+        { "one of work still running", common::PendingMediaKind::assetFolder, {}, Noted::byThisProcess, true },
+        { "one nothing noted", common::PendingMediaKind::assetFolder, {}, Noted::no, true },
+        { "one of a row this build cannot read", common::PendingMediaKind::assetFolder, ManagedPDFElement::entityName,
+            Noted::no, true, false, false, true },
+        { "a mask of no layer", common::PendingMediaKind::maskFile, {}, Noted::byAnEarlierRun, false },
+        { "a mask of a layer", common::PendingMediaKind::maskFile, ManagedComposedElement::entityName,
+            Noted::byAnEarlierRun, true },
+        { "a mask of work still running", common::PendingMediaKind::maskFile, {}, Noted::byThisProcess, true },
+        { "a mask nothing noted", common::PendingMediaKind::maskFile, {}, Noted::no, true },
     };
-    std::vector<QString> names;
+    std::vector<QString> paths;
+    std::vector<std::pair<QString, QString>> earlierNotes;
+    std::vector<QString> unknownKind;
     for (const auto& test : cases) {
-        QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
         if (!test.entity.empty()) {
             uuid = context().insert(test.entity)->string("uuid").value_or(QString());
         }
-        names.push_back(test.upperCase ? uuid.toUpper() : uuid.toLower());
-        plantFolder(names.back(), test.withFile);
+        if (test.lowerCase) {
+            uuid = uuid.toLower();
+        }
+        if (test.unknownKind) {
+            unknownKind.push_back(uuid);
+        }
+        const bool isFolder = test.kind == common::PendingMediaKind::assetFolder;
+        paths.push_back(isFolder ? QStringLiteral("Assets/") + uuid : QStringLiteral("Masks/") + uuid + ".PNG");
+        if (isFolder) {
+            ASSERT_TRUE(assets.mkpath(uuid));
+        }
+        if (!test.empty) {
+            writeFile(isFolder ? paths.back() + QStringLiteral("/media.mov") : paths.back());
+        }
+        if (test.noted == Noted::byAnEarlierRun) {
+            earlierNotes.emplace_back(isFolder ? QStringLiteral("assetFolder") : QStringLiteral("maskFile"), uuid);
+        }
+    }
+    noteAsAnEarlierRun(folder(), earlierNotes);
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        if (cases[index].noted == Noted::byThisProcess) {
+            common::PendingMediaJournal(folder()).note(cases[index].kind, QFileInfo(paths[index]).completeBaseName());
+        }
     }
     writeFile(QStringLiteral("Assets/notes.txt"));
     ASSERT_TRUE(PersistentStore::saveIfChanged(context()));
+    const auto expectAllThere = [&](const char* when) {
+        for (std::size_t index = 0; index < paths.size(); ++index) {
+            EXPECT_TRUE(fileExists(paths[index])) << when << ": " << cases[index].name;
+        }
+    };
 
-    // A store a killed tutorial left: its layers' folders may be among them, so nothing goes yet.
+    // This start made the store while Assets holds folders: it is not their store.
+    store().deleteAbandonedMedia();
+    expectAllThere("with a store made at this start");
+    reopen([&] {
+        for (const QString& uuid : unknownKind) {
+            makeKindUnknown(folder() + QStringLiteral("/plumo3.sqlite"), uuid);
+        }
+    });
+
+    // A store a killed tutorial left: its layers' media may be among them, so nothing goes yet.
     const QString leftoverStore
         = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".sqlite");
     writeFile(leftoverStore);
-    store().deleteOrphanedAssetFolders();
-    for (const QString& name : names) {
-        EXPECT_TRUE(assets.exists(name)) << "while a tutorial's store is there: " << name.toStdString();
-    }
+    store().deleteAbandonedMedia();
+    expectAllThere("while a tutorial's store is there");
 
     QFile::remove(QDir(folder()).filePath(leftoverStore));
-    store().deleteOrphanedAssetFolders();
-    for (std::size_t index = 0; index < names.size(); ++index) {
-        EXPECT_EQ(assets.exists(names[index]), cases[index].kept) << cases[index].name;
+    store().deleteAbandonedMedia();
+    for (std::size_t index = 0; index < paths.size(); ++index) {
+        EXPECT_EQ(fileExists(paths[index]), cases[index].kept) << cases[index].name;
     }
-    EXPECT_TRUE(fileExists(QStringLiteral("Assets/notes.txt"))) << "only folders are media folders";
-    PersistentStore::deleteUnreferencedAssetFolders(context(), folder() + QStringLiteral("/NoAssetsHere"));
+    EXPECT_TRUE(fileExists(QStringLiteral("Assets/notes.txt"))) << "only noted media is removed";
+    EXPECT_TRUE(common::PendingMediaJournal(folder()).abandoned().empty()) << "every earlier note is settled";
+    PersistentStore::deleteMediaOfAbandonedNotes(context(), folder() + QStringLiteral("/NoMediaHere"));
 }
 
 archive::ArchiveObject text(const QString& value)

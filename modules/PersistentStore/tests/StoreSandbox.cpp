@@ -44,9 +44,12 @@ void StoreSandbox::useSystemClipboard()
     store_ = make(true);
 }
 
-void StoreSandbox::reopen()
+void StoreSandbox::reopen(const std::function<void()>& whileClosed)
 {
     store_.reset();
+    if (whileClosed) {
+        whileClosed();
+    }
     store_ = make(false);
 }
 

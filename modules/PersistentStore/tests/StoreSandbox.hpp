@@ -26,8 +26,8 @@ protected:
     [[nodiscard]] platform::objectstore::Context& context() { return store_->mainCoreDataModel().viewContext(); }
     // A facade that reads the real system clipboard.
     void useSystemClipboard();
-    // Closes and reopens the facade on the same folder.
-    void reopen();
+    // Closes and reopens the facade on the same folder, running `whileClosed` in between.
+    void reopen(const std::function<void()>& whileClosed = {});
     void writeFile(const QString& name, const QByteArray& bytes = QByteArrayLiteral("x")) const;
     [[nodiscard]] bool fileExists(const QString& name) const;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Common/PendingMedia.hpp>
+
 #include <QString>
 #include <QUrl>
 
@@ -46,6 +48,11 @@ public:
         const QString& name, const QString& fileName, bool create) const;
     // Application Support/Masks/<name>.PNG; with `create`, the Masks folder is made when missing.
     [[nodiscard]] std::optional<QUrl> maskImageURL(const QString& name, bool create) const;
+    // Notes in Application Support's journal the media that work is about to write before the records naming it are
+    // committed (see PendingMediaJournal); nothing without Application Support.
+    void notePendingMedia(PendingMediaKind kind, const QString& name) const;
+    // The note is settled: a record naming the media is committed.
+    void settlePendingMedia(PendingMediaKind kind, const QString& name) const;
 
 private:
     struct Lazy {
@@ -68,6 +75,8 @@ private:
 [[nodiscard]] std::optional<QUrl> assetsDirectoryURL(const QString& name);
 [[nodiscard]] std::optional<QUrl> assetsDirectoryURL(const QString& name, const QString& fileName, bool create);
 [[nodiscard]] std::optional<QUrl> maskImageURL(const QString& name, bool create);
+void notePendingMedia(PendingMediaKind kind, const QString& name);
+void settlePendingMedia(PendingMediaKind kind, const QString& name);
 
 // Removes the file, or the folder with its contents, when something is at the path. Nothing there is
 // success. A failure is handed to the debug log and returned; callers that do not care discard it explicitly

@@ -25,6 +25,8 @@ public:
 
 protected:
     void awakeFromInsert() override;
+    // Settles the journal's note of the layer's mask file once the layer is committed.
+    void didSave() noexcept override;
 };
 
 class ManagedChromaFilter : public platform::objectstore::ManagedObject {

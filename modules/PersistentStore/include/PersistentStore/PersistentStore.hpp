@@ -26,6 +26,7 @@
 #include <platform/objectstore/ValueTransformer.hpp>
 #include <platform/photos/PhotoLibrary.hpp>
 
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -143,28 +144,33 @@ public:
 
     // The orphan clean-up of the main store, each step saved before the next: layers that belong to no
     // project (except the layer on the clipboard), elements no layer uses and no gallery entry lists,
-    // drawings no sequence holds, tool settings no layer holds, and mask files no masked layer uses.
+    // drawings no sequence holds, tool settings no layer holds; then the mask files of the layers it deleted and
+    // of unmasked layers, and the media of ended work (deleteAbandonedMedia).
     // False when a save failed (the deletions then stay pending in the context).
     [[nodiscard]] bool deleteOrphans();
 
-    // The clean-up steps, on any context. Each ends with saveIfChanged and returns its result.
-    [[nodiscard]] static bool deleteUnreferencedLayers(
-        platform::objectstore::Context& context, const std::optional<QString>& clipboardLayerUuid);
+    // The clean-up steps, on any context. Each ends with saveIfChanged and returns its result. The uuids of the
+    // layers deleted and saved join `deletedUuids` when given.
+    [[nodiscard]] static bool deleteUnreferencedLayers(platform::objectstore::Context& context,
+        const std::optional<QString>& clipboardLayerUuid, QSet<QString>* deletedUuids = nullptr);
     [[nodiscard]] static bool deleteUnreferencedElements(platform::objectstore::Context& context);
     [[nodiscard]] static bool deleteUnreferencedDrawings(platform::objectstore::Context& context);
     [[nodiscard]] static bool deleteUnreferencedToolDocuments(platform::objectstore::Context& context);
-    // Removes the files of `masksFolder` (hidden ones excepted) whose name without extension is the uuid of
-    // no masked layer. Nothing happens when the folder does not exist.
-    static void deleteOrphanedMaskFiles(platform::objectstore::Context& context, const QString& masksFolder);
+    // Removes the mask files in `dataFolder`'s Masks of the layers in `deletedLayers` that no layer record names
+    // again, and of the layers that are not masked. Any other mask file stays; nothing happens when the layers
+    // cannot be fetched.
+    static void deleteUnusedMaskFiles(
+        platform::objectstore::Context& context, const QString& dataFolder, const QSet<QString>& deletedLayers);
 
-    // Removes the folders of Application Support's Assets that no element of the main store uses: media a run
-    // linked or extracted for a project it was killed before storing. Only at start-up, before any import or
-    // migration begins and while this instance holds the data folder (an import writes its folders before its
-    // records); passed over while a temporary store's files are in the data folder.
-    void deleteOrphanedAssetFolders();
-    // Removes the folders in `assetsFolder` (hidden ones excepted) whose name is the uuid, in either case, of no
-    // element. Nothing happens when the folder does not exist or the elements cannot be fetched.
-    static void deleteUnreferencedAssetFolders(platform::objectstore::Context& context, const QString& assetsFolder);
+    // Removes the media that ended work (a run killed, or work that failed) wrote into the data folder and noted in
+    // its journal (common::PendingMediaJournal) but that no record of the main store names: asset folders no
+    // element uses and mask files of no layer. Media nothing noted stays, whatever the store holds, and so does the
+    // media of work still running in this process. Passed over while a temporary store's files are in the data
+    // folder, and when the main store was created at this start while Assets holds folders (logged).
+    void deleteAbandonedMedia();
+    // The same on any context and data folder, without those checks. Nothing is removed when the records cannot be
+    // fetched; a note is settled once its media is gone or found named.
+    static void deleteMediaOfAbandonedNotes(platform::objectstore::Context& context, const QString& dataFolder);
 
     // Store operations of the screens. Records are found by the value's persistent-store id (errors of
     // managedObject; persistentStoreIdTypeError for a record of another kind) or by store identifier
@@ -206,7 +212,8 @@ public:
 
     // Saves first, then inserts, saves and binds; any failure after the first save rolls the context back.
     void insertCompositionDocument(
-        const model::CompositionDocument& document, const RecordCreationInputs& inputs, const QString& storeIdentifier);
+        const model::CompositionDocument& document, const RecordCreationInputs& inputs,
+        const QString& storeIdentifier);
     void insertGalleryDocument(const model::GalleryDocument& galleryDocument,
         const model::CompositionDocument& document, const RecordCreationInputs& inputs,
         const QString& storeIdentifier);
@@ -287,6 +294,8 @@ private:
     PersistentStoreConfiguration configuration_;
     std::unique_ptr<core_data_model::CoreDataModel> mainCoreDataModel_;
     QString mainStoreIdentifier_;
+    // The main store's file was not there before this instance opened it.
+    bool mainStoreIsNew_ = false;
     // Every open store but the main one, by store identifier.
     std::map<QString, std::unique_ptr<core_data_model::CoreDataModel>> temporaryCoreDataModels_;
 };

@@ -114,10 +114,8 @@ TEST(ClipboardJourney, AProgramHoldingTheClipboardThatStopsAnsweringNeverStopsTh
     platform::testing::ForeignClipboardOwner owner(std::map<QString, QByteArray> { { png, pngOf(Qt::green) } });
     ASSERT_TRUE(owner.ownsClipboard());
     RunningJourneyApp app;
-    ASSERT_TRUE(waitFor([&] {
-        owner.serveRequests();
-        return platform::ui::systemPasteboard().contains(png);
-    })) << "the types of the other program's copy never came";
+    ASSERT_TRUE(waitFor([&] { return owner.serveRequests() > 0 && platform::ui::systemPasteboard().contains(png); }))
+        << "the types of the other program's copy never came";
     ComposerViewController* editor = app.newProject();
     ASSERT_NE(editor, nullptr);
 

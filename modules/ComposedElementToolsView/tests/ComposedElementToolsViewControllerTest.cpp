@@ -301,12 +301,8 @@ struct ForeignPasteStage {
 
     ForeignPasteStage()
     {
-        EXPECT_TRUE(QTest::qWaitFor(
-            [this] {
-                owner.serveRequests();
-                return stage.pasteboard->canPaste();
-            },
-            60000))
+        // Types still kept from an earlier owner do not count: this one must have been asked.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return owner.serveRequests() > 0 && stage.pasteboard->canPaste(); }, 60000))
             << "the types of the other program's copy never came";
         stage.panel->refreshControls(stage.document());
     }
@@ -336,7 +332,9 @@ TEST(ComposedElementToolsViewControllerTest, AnotherProgramsPictureIsPastedWhenI
     foreign.owner.serveRequests();
     stage.settle();
     ASSERT_EQ(foreign.layerCount(), 2u) << "a paste given up for a later one was pasted too";
-    const model::ComposedElement& pasted = *stage.document().selectedComposedElement;
+    const model::CompositionDocument document = stage.document();
+    ASSERT_TRUE(document.selectedComposedElement);
+    const model::ComposedElement& pasted = *document.selectedComposedElement;
     ASSERT_TRUE(pasted.element.isImageElement());
     EXPECT_EQ(pasted.element.imageElement()->bounds.size(), QSizeF(64, 48));
     EXPECT_EQ(stage.states.back().lastMutation, ComposerStateMutation::addAsset);

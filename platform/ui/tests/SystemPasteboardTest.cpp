@@ -123,11 +123,9 @@ struct NoisePicture {
 void takenBy(platform::testing::ForeignClipboardOwner& owner, const QString& oneType)
 {
     ASSERT_TRUE(owner.ownsClipboard());
+    // Types still kept from an earlier owner do not count: this one must have been asked.
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            owner.serveRequests();
-            return systemPasteboard().contains(oneType);
-        },
+        [&] { return owner.serveRequests() > 0 && systemPasteboard().contains(oneType); },
         60000))
         << "the types of another program's copy never came: " << oneType.toStdString();
 }
@@ -216,13 +214,12 @@ TEST(SystemPasteboardTest, AReadThatAnotherProgramRefusesOrThatIsDroppedGivesNot
         platform::testing::ForeignClipboardOwner answering(
             std::map<QString, QByteArray> { { png, QByteArray("bytes") } });
         takenBy(answering, png);
+        const int requestsBefore = answering.serveRequests();
         bool answered = false;
         auto pending = board.read({ png }, [&answered](const MemoryPasteboard&) { answered = true; });
         pending.reset();
-        const int requests = answering.serveRequests();
+        EXPECT_EQ(answering.serveRequests(), requestsBefore + 1) << "the read was never sent";
         QTest::qWait(200);
-        answering.serveRequests();
-        EXPECT_GE(requests, 2) << "the read was never sent";
         EXPECT_FALSE(answered) << "a dropped read still answered";
     }
 }

@@ -39,9 +39,11 @@ using composer_view_model::ComposerStateAction;
 using composer_view_model::ComposerStateMutation;
 using platform::reactive::Unit;
 
-namespace {
+namespace layer_panel_keys {
+inline constexpr const char* pasteNotAnswered = "editor.paste-not-answered.message";
+} // namespace layer_panel_keys
 
-inline constexpr const char* pasteNotAnsweredMessage = "editor.paste-not-answered.message";
+namespace {
 
 void printError(const std::exception& error)
 {
@@ -516,7 +518,7 @@ void ComposedElementToolsViewController::showPasteNotAnswered()
     if (pasteAlert_) {
         return;
     }
-    std::unique_ptr<QMessageBox> alert = common::failureAlert(QString::fromLatin1(pasteNotAnsweredMessage),
+    std::unique_ptr<QMessageBox> alert = common::failureAlert(QString::fromLatin1(layer_panel_keys::pasteNotAnswered),
         QStringLiteral("Pasting from the clipboard failed"),
         QStringLiteral("its owner sent nothing within %1 ms").arg(pasteAnswerWait.count()));
     pasteAlert_ = alert.get();

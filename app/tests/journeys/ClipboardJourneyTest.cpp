@@ -1,6 +1,7 @@
 // Another program holds the desktop's clipboard with a picture it copied. While it answers, Ctrl+V pastes the
 // picture; once it has stopped answering, the Paste button, Ctrl+V, the editor's Back to the gallery and a project's
-// deletion each leave the window answering, and the user is told that the paste did not come.
+// deletion each leave the window answering, and the user is told that the paste did not come. A layer copied in
+// the editor pastes at once.
 #include "Journey.hpp"
 
 #include <AppFeature/MainNavigationController.hpp>
@@ -82,6 +83,12 @@ std::size_t layerCount(const ComposerViewController& editor)
     return editor.viewModel()->document().composition.composedElements.size();
 }
 
+QUuid selectedLayerId(const ComposerViewController& editor)
+{
+    const auto& selected = editor.viewModel()->document().selectedComposedElement;
+    return selected ? selected->id : QUuid();
+}
+
 // Runs the events for a second: the window must answer throughout.
 ::testing::AssertionResult answeredThroughout(LoopGaps& gaps, const char* step)
 {
@@ -114,8 +121,10 @@ TEST(ClipboardJourney, AProgramHoldingTheClipboardThatStopsAnsweringNeverStopsTh
     platform::testing::ForeignClipboardOwner owner(std::map<QString, QByteArray> { { png, pngOf(Qt::green) } });
     ASSERT_TRUE(owner.ownsClipboard());
     RunningJourneyApp app;
-    ASSERT_TRUE(waitFor([&] { return owner.serveRequests() > 0 && platform::ui::systemPasteboard().contains(png); }))
-        << "the types of the other program's copy never came";
+    ASSERT_TRUE(waitFor([&] {
+        const bool offered = platform::ui::systemPasteboard().contains(png);
+        return owner.serveRequests() > 0 && offered;
+    })) << "the types of the other program's copy never came";
     ComposerViewController* editor = app.newProject();
     ASSERT_NE(editor, nullptr);
 
@@ -146,7 +155,19 @@ TEST(ClipboardJourney, AProgramHoldingTheClipboardThatStopsAnsweringNeverStopsTh
         userToldOnce(*editor);
     }
 
-    // The gallery's return sweeps the store, the clipboard's layer spared: only this program's own can be one.
+    // This program's own copy pastes at once: nobody is asked.
+    platform::testing::keyClickActive(editor->view(), Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return !owner.ownsClipboard(); })) << "Ctrl+C does not copy the layer";
+    const QUuid copied = selectedLayerId(*editor);
+    platform::testing::keyClickActive(editor->view(), Qt::Key_V, Qt::ControlModifier);
+    // Pasted at the playhead into the copied layer's row, in its place.
+    EXPECT_TRUE(waitFor([&] { return selectedLayerId(*editor) != copied; }, 1s))
+        << "Ctrl+V does not paste the copied layer";
+
+    // Another program that stops answering takes the clipboard again. The gallery's return sweeps the store,
+    // sparing the layer on the clipboard: only this program's own can be one, so that program is not asked.
+    platform::testing::ForeignClipboardOwner stopped({ png }, platform::testing::ForeignClipboardOwner::Answers::never);
+    ASSERT_TRUE(stopped.ownsClipboard());
     platform::ui::Button* back = editor->upperToolViewController().backButton();
     ASSERT_TRUE(waitFor([&] { return back->isVisible() && back->isEnabled(); })) << "the editor shows no Back button";
     gaps.restart();

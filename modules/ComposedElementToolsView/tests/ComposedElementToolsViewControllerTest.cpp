@@ -302,7 +302,12 @@ struct ForeignPasteStage {
     ForeignPasteStage()
     {
         // Types still kept from an earlier owner do not count: this one must have been asked.
-        EXPECT_TRUE(QTest::qWaitFor([this] { return owner.serveRequests() > 0 && stage.pasteboard->canPaste(); }, 60000))
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] {
+                const bool offered = stage.pasteboard->canPaste();
+                return owner.serveRequests() > 0 && offered;
+            },
+            60000))
             << "the types of the other program's copy never came";
         stage.panel->refreshControls(stage.document());
     }

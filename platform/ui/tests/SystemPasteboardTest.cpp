@@ -125,7 +125,10 @@ void takenBy(platform::testing::ForeignClipboardOwner& owner, const QString& one
     ASSERT_TRUE(owner.ownsClipboard());
     // Types still kept from an earlier owner do not count: this one must have been asked.
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return owner.serveRequests() > 0 && systemPasteboard().contains(oneType); },
+        [&] {
+            const bool offered = systemPasteboard().contains(oneType);
+            return owner.serveRequests() > 0 && offered;
+        },
         60000))
         << "the types of another program's copy never came: " << oneType.toStdString();
 }

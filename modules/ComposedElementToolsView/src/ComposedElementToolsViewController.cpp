@@ -505,8 +505,8 @@ platform::reactive::Observable<ComposerStateAction> ComposedElementToolsViewCont
     if (!environment_.pasteboard || !model || model->state().document.isLocked) {
         return platform::reactive::Observable<Action>::empty();
     }
-    return pasteOnceRead(environment_.pasteboard, isSimpleUIStyle_, environment_.after,
-        [weak = weak_from_this(), this] {
+    return pasteOnceRead(
+        environment_.pasteboard, isSimpleUIStyle_, environment_.after, [weak = weak_from_this(), this] {
             if (!weak.expired()) {
                 showPasteNotAnswered();
             }

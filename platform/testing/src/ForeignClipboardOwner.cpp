@@ -141,23 +141,23 @@ void ForeignClipboardOwner::answer(const void* event)
 {
     Connection& c = *connection_;
     const auto* request = static_cast<const xcb_selection_request_event_t*>(event);
-        xcb_selection_notify_event_t notify {};
-        notify.response_type = XCB_SELECTION_NOTIFY;
-        notify.time = request->time;
-        notify.requestor = request->requestor;
-        notify.selection = request->selection;
-        notify.target = request->target;
-        notify.property = XCB_NONE;
+    xcb_selection_notify_event_t notify {};
+    notify.response_type = XCB_SELECTION_NOTIFY;
+    notify.time = request->time;
+    notify.requestor = request->requestor;
+    notify.selection = request->selection;
+    notify.target = request->target;
+    notify.property = XCB_NONE;
     const xcb_atom_t property = request->property != XCB_NONE ? request->property : request->target;
-        if (request->target == c.targets) {
-            std::vector<xcb_atom_t> atoms { c.targets };
+    if (request->target == c.targets) {
+        std::vector<xcb_atom_t> atoms { c.targets };
         for (const QString& offered : std::as_const(offered_)) {
             atoms.push_back(atomNamed(c.x, offered.toLatin1()));
-            }
-            xcb_change_property(c.x, XCB_PROP_MODE_REPLACE, request->requestor, property, XCB_ATOM_ATOM, 32,
-                static_cast<std::uint32_t>(atoms.size()), atoms.data());
-            notify.property = property;
         }
+        xcb_change_property(c.x, XCB_PROP_MODE_REPLACE, request->requestor, property, XCB_ATOM_ATOM, 32,
+            static_cast<std::uint32_t>(atoms.size()), atoms.data());
+        notify.property = property;
+    }
     for (const auto& [name, bytes] : data_) {
         if (request->target != atomNamed(c.x, name.toLatin1())) {
             continue;
@@ -175,12 +175,12 @@ void ForeignClipboardOwner::answer(const void* event)
         }
         notify.property = property;
     }
-        // Events on the wire are 32 bytes, the notification's structure fewer.
-        std::array<char, 32> wire {};
-        std::memcpy(wire.data(), &notify, sizeof notify);
-        xcb_send_event(c.x, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, wire.data());
-        xcb_flush(c.x);
-    }
+    // Events on the wire are 32 bytes, the notification's structure fewer.
+    std::array<char, 32> wire {};
+    std::memcpy(wire.data(), &notify, sizeof notify);
+    xcb_send_event(c.x, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, wire.data());
+    xcb_flush(c.x);
+}
 
 void ForeignClipboardOwner::sendNextPiece(std::uint32_t requestor, std::uint32_t property)
 {

@@ -68,6 +68,10 @@
         <translation>No camera was found. Connect a camera to add it to the project.</translation>
     </message>
     <message>
+        <source>editor.paste-not-answered.message</source>
+        <translation>The program that holds the clipboard does not answer, so nothing was pasted. Try again once it answers, or copy again.</translation>
+    </message>
+    <message>
         <source>editor.project-locked.message</source>
         <translation>This project is locked. Unlock it in the project settings to change it.</translation>
     </message>

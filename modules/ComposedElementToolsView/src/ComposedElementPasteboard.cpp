@@ -60,6 +60,8 @@ QByteArray readFile(const QString& path)
 // The picture types in the order a paste prefers them.
 const QString imageTypes[] = { QString::fromLatin1(Pasteboard::imageType), QString::fromLatin1(Pasteboard::pngType),
     QString::fromLatin1(Pasteboard::jpegType) };
+// What a paste takes, in the order it prefers it.
+const QStringList pastedTypes { layerType, imageTypes[0], imageTypes[1], imageTypes[2] };
 
 } // namespace
 
@@ -173,18 +175,28 @@ bool ComposedElementPasteboard::canPaste() const
         return false;
     }
     const QStringList types = pasteboard.types();
-    return types.contains(layerType)
-        || std::any_of(std::begin(imageTypes), std::end(imageTypes),
-            [&types](const QString& type) { return types.contains(type); });
+    return std::any_of(
+        pastedTypes.begin(), pastedTypes.end(), [&types](const QString& type) { return types.contains(type); });
 }
 
 model::CompositionDocument ComposedElementPasteboard::pasteFromPasteboard(
     const model::CompositionDocument& document, bool isSimpleUIStyle)
 {
-    const Pasteboard& pasteboard = services_.pasteboard;
-    if (!pasteboard.isAvailable()) {
+    if (!services_.pasteboard.isAvailable()) {
         fail(ComposedElementPasteboardError::nilComposedElementPasteboard);
     }
+    return paste(services_.pasteboard, document, isSimpleUIStyle);
+}
+
+std::unique_ptr<platform::ui::PasteboardRead> ComposedElementPasteboard::readPasteboard(
+    const std::function<void(platform::ui::MemoryPasteboard contents)>& done) const
+{
+    return services_.pasteboard.read(pastedTypes, done);
+}
+
+model::CompositionDocument ComposedElementPasteboard::paste(
+    const Pasteboard& pasteboard, const model::CompositionDocument& document, bool isSimpleUIStyle)
+{
     if (const auto data = pasteboard.data(layerType)) {
         return pasteComposedElement(*data, document, isSimpleUIStyle);
     }

@@ -20,6 +20,7 @@
 #include <platform/media/HostClock.hpp>
 #include <platform/ui/Animation.hpp>
 #include <platform/ui/NamedAssets.hpp>
+#include <platform/ui/Pasteboard.hpp>
 #include <platform/ui/SafeArea.hpp>
 #include <platform/ui/SwipeGestureRecognizer.hpp>
 
@@ -38,6 +39,10 @@ using composer_view_model::ComposerStateAction;
 using composer_view_model::ComposerStateMutation;
 using platform::reactive::Unit;
 
+namespace layer_panel_keys {
+inline constexpr const char* pasteNotAnswered = "editor.paste-not-answered.message";
+} // namespace layer_panel_keys
+
 namespace {
 
 void printError(const std::exception& error)
@@ -48,6 +53,64 @@ void printError(const std::exception& error)
 ComposerState stateWith(model::CompositionDocument document, ComposerStateMutation mutation)
 {
     return ComposerState { std::move(document), mutation, {}, {} };
+}
+
+// The paste of what a read of the pasteboard gave.
+ComposerStateAction pasteAction(
+    const std::shared_ptr<ComposedElementPasteboard>& pasteboard, platform::ui::MemoryPasteboard contents, bool simple)
+{
+    return ComposerStateAction {
+        [pasteboard, simple, contents = std::make_shared<const platform::ui::MemoryPasteboard>(std::move(contents))](
+            const ComposerState& state) -> std::optional<ComposerState> {
+            if (state.document.isLocked) {
+                return std::nullopt;
+            }
+            try {
+                return stateWith(pasteboard->paste(*contents, state.document, simple), ComposerStateMutation::addAsset);
+            } catch (const std::exception& error) {
+                printError(error);
+                return std::nullopt;
+            }
+        }
+    };
+}
+
+// A paste's read of the pasteboard, open until what it read has come or the paste is dropped.
+struct PendingPaste {
+    std::unique_ptr<platform::ui::PasteboardRead> read;
+    bool answered = false;
+};
+
+// The paste of what the pasteboard holds once it has come; `tellNotAnswered` runs when it has not come within
+// pasteAnswerWait, and the read is given up. Ending the subscription drops the read.
+platform::reactive::Observable<ComposerStateAction> pasteOnceRead(
+    const std::shared_ptr<ComposedElementPasteboard>& pasteboard, bool simple,
+    const std::function<void(std::chrono::milliseconds, std::function<void()>)>& after,
+    const std::function<void()>& tellNotAnswered)
+{
+    return platform::reactive::Observable<ComposerStateAction>::create(
+        [pasteboard, simple, after, tellNotAnswered](platform::reactive::Observer<ComposerStateAction> observer) {
+            auto pending = std::make_shared<PendingPaste>();
+            const auto arrived = [kept = std::weak_ptr<PendingPaste>(pending), observer, pasteboard, simple](
+                                     platform::ui::MemoryPasteboard contents) mutable {
+                if (const auto live = kept.lock()) {
+                    live->answered = true;
+                    observer.onNext(pasteAction(pasteboard, std::move(contents), simple));
+                    observer.onCompleted();
+                }
+            };
+            pending->read = pasteboard->readPasteboard(arrived);
+            if (!pending->answered && after) {
+                after(ComposedElementToolsViewController::pasteAnswerWait, [pending, tellNotAnswered] {
+                    // Unless it came meanwhile or the paste was dropped.
+                    if (!pending->answered && pending->read) {
+                        pending->read.reset();
+                        tellNotAnswered();
+                    }
+                });
+            }
+            return platform::reactive::Disposable::create([pending] { pending->read.reset(); });
+        });
 }
 
 template <typename Ui> ComposedElementToolsViewController::Outlets outletsOf(const Ui& ui)
@@ -234,8 +297,6 @@ void ComposedElementToolsViewController::buildStateObservables()
 {
     using Stream = composer_view_model::ComposerViewModel::ActionStream;
     const std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
-    const bool simple = isSimpleUIStyle_;
-    const auto pasteboard = environment_.pasteboard;
     const auto split = environment_.split;
     const auto save = environment_.save;
 
@@ -245,18 +306,8 @@ void ComposedElementToolsViewController::buildStateObservables()
         }
         return deleteAction();
     });
-    Stream paste = outlets_.editPasteButton->clicks().map([pasteboard, simple](Unit) {
-        return ComposerStateAction { [pasteboard, simple](const ComposerState& state) -> std::optional<ComposerState> {
-            if (!pasteboard || state.document.isLocked) {
-                return std::nullopt;
-            }
-            try {
-                return stateWith(pasteboard->pasteFromPasteboard(state.document, simple), ComposerStateMutation::addAsset);
-            } catch (const std::exception& error) {
-                printError(error);
-                return std::nullopt;
-            }
-        } };
+    Stream paste = outlets_.editPasteButton->clicks().flatMapLatest([weak, this](Unit) {
+        return weak.expired() ? platform::reactive::Observable<Action>::empty() : pasteActions();
     });
     Stream remove = outlets_.editDeleteButton->clicks().map([weak, this](Unit) {
         return weak.expired() ? composer_view_model::noChange() : deleteAction();
@@ -439,14 +490,47 @@ void ComposedElementToolsViewController::showWarning()
     if (warning_) {
         return;
     }
-    QWidget* window = view()->window();
-    auto* alert = new QMessageBox(QMessageBox::NoIcon, personMaskingWarningTitle, personMaskingWarningMessage,
-        QMessageBox::NoButton, window != view() ? window : nullptr);
+    auto* alert = new QMessageBox(
+        QMessageBox::NoIcon, personMaskingWarningTitle, personMaskingWarningMessage, QMessageBox::NoButton);
     common::fitAlertToTitle(*alert);
     alert->addButton(personMaskingWarningButton, QMessageBox::AcceptRole);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
     warning_ = alert;
-    alert->open();
+    present(*alert);
+}
+
+platform::reactive::Observable<ComposerStateAction> ComposedElementToolsViewController::pasteActions()
+{
+    const auto model = viewModel_.lock();
+    // A locked project takes no paste: the clipboard's owner is not asked for it.
+    if (!environment_.pasteboard || !model || model->state().document.isLocked) {
+        return platform::reactive::Observable<Action>::empty();
+    }
+    return pasteOnceRead(
+        environment_.pasteboard, isSimpleUIStyle_, environment_.after, [weak = weak_from_this(), this] {
+            if (!weak.expired()) {
+                showPasteNotAnswered();
+            }
+        });
+}
+
+void ComposedElementToolsViewController::showPasteNotAnswered()
+{
+    if (pasteAlert_) {
+        return;
+    }
+    std::unique_ptr<QMessageBox> alert = common::failureAlert(QString::fromLatin1(layer_panel_keys::pasteNotAnswered),
+        QStringLiteral("Pasting from the clipboard failed"),
+        QStringLiteral("its owner sent nothing within %1 ms").arg(pasteAnswerWait.count()));
+    pasteAlert_ = alert.get();
+    present(*alert.release());
+}
+
+void ComposedElementToolsViewController::present(QMessageBox& alert)
+{
+    QWidget* window = view()->window();
+    alert.setParent(window != view() ? window : nullptr, alert.windowFlags());
+    alert.setAttribute(Qt::WA_DeleteOnClose);
+    alert.open();
 }
 
 void ComposedElementToolsViewController::copy()

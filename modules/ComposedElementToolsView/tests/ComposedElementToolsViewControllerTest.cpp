@@ -21,10 +21,15 @@
 #include <SliderGestures.hpp>
 #include <SettleEvents.hpp>
 
+#include <Common/LocalizedString.hpp>
+
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -272,6 +277,120 @@ TEST(ComposedElementToolsViewControllerTest, RefreshesNeverAskAClipboardOwnerTha
     }
     EXPECT_LE(hung.serveRequests() - requestsBefore, static_cast<int>(changes.count()) - changesBefore);
     EXPECT_FALSE(stage.o().editPasteButton->isEnabled()) << "nothing is known of what it offers";
+}
+
+// A picture another program copied, as PNG bytes.
+QByteArray copiedPicture()
+{
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
+}
+
+// The panel over the desktop's clipboard, which another program took with a picture; once its types are known here
+// the Paste button is on.
+struct ForeignPasteStage {
+    const platform::testing::ClipboardLock clipboardLock;
+    PanelStage stage { false, { videoLayer() }, 0, false, 30, &platform::ui::systemPasteboard() };
+    platform::testing::ForeignClipboardOwner owner { std::map<QString, QByteArray> {
+        { QString::fromLatin1(platform::ui::Pasteboard::pngType), copiedPicture() } } };
+
+    ForeignPasteStage()
+    {
+        // Types still kept from an earlier owner do not count: this one must have been asked.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] {
+                const bool offered = stage.pasteboard->canPaste();
+                return owner.serveRequests() > 0 && offered;
+            },
+            60000))
+            << "the types of the other program's copy never came";
+        stage.panel->refreshControls(stage.document());
+    }
+
+    std::size_t layerCount() const { return stage.document().composition.composedElements.size(); }
+};
+
+TEST(ComposedElementToolsViewControllerTest, AnotherProgramsPictureIsPastedWhenItAnswersAndOnlyTheLatestPasteCounts)
+{
+    ForeignPasteStage foreign;
+    PanelStage& stage = foreign.stage;
+    ASSERT_TRUE(stage.o().editPasteButton->isEnabled());
+    stage.click(stage.o().editPasteButton);
+    EXPECT_EQ(foreign.layerCount(), 1u) << "pasted before the owner sent anything";
+    // Ctrl+V before the first paste has come: that first one is dropped.
+    const QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(stage.panel->handleKey(paste));
+    stage.settle();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            foreign.owner.serveRequests();
+            return foreign.layerCount() > 1;
+        },
+        60000))
+        << "the picture the owner sent was never pasted";
+    QTest::qWait(100);
+    foreign.owner.serveRequests();
+    stage.settle();
+    ASSERT_EQ(foreign.layerCount(), 2u) << "a paste given up for a later one was pasted too";
+    const model::CompositionDocument document = stage.document();
+    ASSERT_TRUE(document.selectedComposedElement);
+    const model::ComposedElement& pasted = *document.selectedComposedElement;
+    ASSERT_TRUE(pasted.element.isImageElement());
+    EXPECT_EQ(pasted.element.imageElement()->bounds.size(), QSizeF(64, 48));
+    EXPECT_EQ(stage.states.back().lastMutation, ComposerStateMutation::addAsset);
+    // The bound passes after the answer: nobody is told anything.
+    stage.clock.advance(std::chrono::duration<double>(ComposedElementToolsViewController::pasteAnswerWait).count());
+    EXPECT_EQ(stage.panel->pasteAlert(), nullptr);
+}
+
+TEST(ComposedElementToolsViewControllerTest, APasteTheClipboardOwnerNeverSendsKeepsTheWindowAnsweringAndTellsTheUser)
+{
+    ForeignPasteStage foreign;
+    PanelStage& stage = foreign.stage;
+    ASSERT_TRUE(stage.o().editPasteButton->isEnabled());
+    // It told which types it offers, then stopped.
+    foreign.owner.hang();
+    int turns = 0;
+    QTimer heartbeat;
+    QObject::connect(&heartbeat, &QTimer::timeout, [&turns] { ++turns; });
+    heartbeat.start(10);
+
+    QElapsedTimer clock;
+    clock.start();
+    stage.click(stage.o().editPasteButton);
+    EXPECT_TRUE(stage.panel->handleKey(QKeyEvent(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier)));
+    stage.settle();
+    EXPECT_LT(clock.elapsed(), 1000) << "Paste and Ctrl+V waited on the owner";
+    const int turnsBefore = turns;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return turns >= turnsBefore + 10; }, 1000)) << "the event loop stopped";
+
+    const double bound = std::chrono::duration<double>(ComposedElementToolsViewController::pasteAnswerWait).count();
+    stage.clock.advance(bound - 0.01);
+    EXPECT_EQ(stage.panel->pasteAlert(), nullptr) << "told before the bound";
+    stage.clock.advance(0.02);
+    QMessageBox* alert = stage.panel->pasteAlert();
+    ASSERT_NE(alert, nullptr) << "the user is never told that the clipboard's owner does not answer";
+    EXPECT_EQ(alert->text(), common::localizedString(QStringLiteral("editor.paste-not-answered.message")));
+    EXPECT_NE(alert->text(), QStringLiteral("editor.paste-not-answered.message"));
+    EXPECT_EQ(foreign.layerCount(), 1u);
+    alert->close();
+}
+
+TEST(ComposedElementToolsViewControllerTest, ThisProgramsOwnClipboardPastesAtOnce)
+{
+    const platform::testing::ClipboardLock clipboardLock;
+    PanelStage stage(false, { videoLayer() }, 0, false, 30, &platform::ui::systemPasteboard());
+    stage.click(stage.o().editCopyButton);
+    stage.clock.advance(1);
+    ASSERT_TRUE(stage.o().editPasteButton->isEnabled());
+    stage.click(stage.o().editPasteButton);
+    EXPECT_EQ(stage.document().composition.composedElements.size(), 2u);
+    EXPECT_TRUE(stage.clock.tasks.empty()) << "a paste of this program's own layer waited for an answer";
 }
 
 TEST(ComposedElementToolsViewControllerTest, LockedProjectsTakeNoPasteAndNoAudioChange)

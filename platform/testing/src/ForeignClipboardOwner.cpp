@@ -4,6 +4,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -43,6 +44,7 @@ struct ForeignClipboardOwner::Connection {
     xcb_window_t window = XCB_NONE;
     xcb_atom_t clipboard = XCB_NONE;
     xcb_atom_t targets = XCB_NONE;
+    xcb_atom_t incremental = XCB_NONE;
 
     Connection() = default;
     Connection(const Connection&) = delete;
@@ -66,8 +68,29 @@ ForeignClipboardOwner::ForeignClipboardOwner(QStringList offered, Answers answer
         XCB_COPY_FROM_PARENT, 0, nullptr);
     c.clipboard = atomNamed(c.x, "CLIPBOARD");
     c.targets = atomNamed(c.x, "TARGETS");
+    c.incremental = atomNamed(c.x, "INCR");
     xcb_set_selection_owner(c.x, c.window, c.clipboard, XCB_CURRENT_TIME);
     roundTrip(c.x);
+}
+
+// Data on its way in pieces: what is left of it, on the requestor's property.
+struct ForeignClipboardOwner::Incremental {
+    xcb_window_t requestor = XCB_NONE;
+    xcb_atom_t property = XCB_NONE;
+    xcb_atom_t type = XCB_NONE;
+    QByteArray left;
+    // The empty piece that ends the data is sent too.
+    bool ended = false;
+};
+
+ForeignClipboardOwner::ForeignClipboardOwner(std::map<QString, QByteArray> data, int pieceBytes)
+    : ForeignClipboardOwner(QStringList(), Answers::types)
+{
+    for (const auto& entry : data) {
+        offered_.append(entry.first);
+    }
+    data_ = std::move(data);
+    pieceBytes_ = pieceBytes;
 }
 
 ForeignClipboardOwner::~ForeignClipboardOwner() = default;
@@ -95,38 +118,88 @@ int ForeignClipboardOwner::serveRequests()
     roundTrip(c.x);
     while (xcb_generic_event_t* event = xcb_poll_for_event(c.x)) {
         const auto freed = owned(event);
-        if ((event->response_type & 0x7f) != XCB_SELECTION_REQUEST) {
+        const auto type = event->response_type & 0x7f;
+        if (type == XCB_PROPERTY_NOTIFY) {
+            const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (change->state == XCB_PROPERTY_DELETE && answers_ != Answers::never) {
+                sendNextPiece(change->window, change->atom);
+            }
+            continue;
+        }
+        if (type != XCB_SELECTION_REQUEST) {
             continue;
         }
         ++requests_;
-        if (answers_ == Answers::never) {
-            continue;
+        if (answers_ != Answers::never) {
+            answer(event);
         }
-        const auto* request = reinterpret_cast<const xcb_selection_request_event_t*>(event);
-        xcb_selection_notify_event_t notify {};
-        notify.response_type = XCB_SELECTION_NOTIFY;
-        notify.time = request->time;
-        notify.requestor = request->requestor;
-        notify.selection = request->selection;
-        notify.target = request->target;
-        notify.property = XCB_NONE;
-        if (request->target == c.targets) {
-            std::vector<xcb_atom_t> atoms { c.targets };
-            for (const QString& type : std::as_const(offered_)) {
-                atoms.push_back(atomNamed(c.x, type.toLatin1()));
-            }
-            const xcb_atom_t property = request->property != XCB_NONE ? request->property : request->target;
-            xcb_change_property(c.x, XCB_PROP_MODE_REPLACE, request->requestor, property, XCB_ATOM_ATOM, 32,
-                static_cast<std::uint32_t>(atoms.size()), atoms.data());
-            notify.property = property;
-        }
-        // Events on the wire are 32 bytes, the notification's structure fewer.
-        std::array<char, 32> wire {};
-        std::memcpy(wire.data(), &notify, sizeof notify);
-        xcb_send_event(c.x, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, wire.data());
-        xcb_flush(c.x);
     }
     return requests_;
+}
+
+void ForeignClipboardOwner::answer(const void* event)
+{
+    Connection& c = *connection_;
+    const auto* request = static_cast<const xcb_selection_request_event_t*>(event);
+    xcb_selection_notify_event_t notify {};
+    notify.response_type = XCB_SELECTION_NOTIFY;
+    notify.time = request->time;
+    notify.requestor = request->requestor;
+    notify.selection = request->selection;
+    notify.target = request->target;
+    notify.property = XCB_NONE;
+    const xcb_atom_t property = request->property != XCB_NONE ? request->property : request->target;
+    if (request->target == c.targets) {
+        std::vector<xcb_atom_t> atoms { c.targets };
+        for (const QString& offered : std::as_const(offered_)) {
+            atoms.push_back(atomNamed(c.x, offered.toLatin1()));
+        }
+        xcb_change_property(c.x, XCB_PROP_MODE_REPLACE, request->requestor, property, XCB_ATOM_ATOM, 32,
+            static_cast<std::uint32_t>(atoms.size()), atoms.data());
+        notify.property = property;
+    }
+    for (const auto& [name, bytes] : data_) {
+        if (request->target != atomNamed(c.x, name.toLatin1())) {
+            continue;
+        }
+        if (pieceBytes_ > 0) {
+            // Announces the size; each piece follows once the requestor has deleted the property.
+            const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_change_window_attributes(c.x, request->requestor, XCB_CW_EVENT_MASK, &events);
+            const auto size = static_cast<std::uint32_t>(bytes.size());
+            xcb_change_property(c.x, XCB_PROP_MODE_REPLACE, request->requestor, property, c.incremental, 32, 1, &size);
+            incremental_.push_back(Incremental { request->requestor, property, request->target, bytes, false });
+        } else {
+            xcb_change_property(c.x, XCB_PROP_MODE_REPLACE, request->requestor, property, request->target, 8,
+                static_cast<std::uint32_t>(bytes.size()), bytes.constData());
+        }
+        notify.property = property;
+    }
+    // Events on the wire are 32 bytes, the notification's structure fewer.
+    std::array<char, 32> wire {};
+    std::memcpy(wire.data(), &notify, sizeof notify);
+    xcb_send_event(c.x, 0, request->requestor, XCB_EVENT_MASK_NO_EVENT, wire.data());
+    xcb_flush(c.x);
+}
+
+void ForeignClipboardOwner::sendNextPiece(std::uint32_t requestor, std::uint32_t property)
+{
+    Connection& c = *connection_;
+    const auto sending = std::find_if(incremental_.begin(), incremental_.end(),
+        [&](const Incremental& each) { return each.requestor == requestor && each.property == property; });
+    if (sending == incremental_.end()) {
+        return;
+    }
+    if (sending->ended) {
+        incremental_.erase(sending);
+        return;
+    }
+    const QByteArray piece = sending->left.left(pieceBytes_);
+    sending->left.remove(0, piece.size());
+    sending->ended = piece.isEmpty();
+    xcb_change_property(c.x, XCB_PROP_MODE_REPLACE, requestor, property, sending->type, 8,
+        static_cast<std::uint32_t>(piece.size()), piece.constData());
+    xcb_flush(c.x);
 }
 
 } // namespace platform::testing

@@ -49,7 +49,7 @@ QStringList foreignTypes(QStringList types)
 ClipboardWatcher::ClipboardWatcher(QClipboard& clipboard)
     : QObject(&clipboard)
     , clipboard_(clipboard)
-    , x11_(X11ClipboardTargets::create([this](const QStringList& offered) { types_ = foreignTypes(offered); }))
+    , x11_(X11Clipboard::create([this](const QStringList& offered) { types_ = foreignTypes(offered); }))
 {
     connect(&clipboard, &QClipboard::changed, this, [this](QClipboard::Mode mode) {
         if (mode == QClipboard::Clipboard) {
@@ -63,16 +63,16 @@ void ClipboardWatcher::refresh()
 {
     if (x11_) {
         switch (x11_->owner()) {
-        case X11ClipboardTargets::Owner::none:
+        case X11Clipboard::Owner::none:
             x11_->abandon();
             types_.clear();
             return;
-        case X11ClipboardTargets::Owner::anotherProgram:
+        case X11Clipboard::Owner::anotherProgram:
             // Nothing to paste until the owner answers.
             types_.clear();
             x11_->ask();
             return;
-        case X11ClipboardTargets::Owner::thisProgram:
+        case X11Clipboard::Owner::thisProgram:
             x11_->abandon();
             break;
         }

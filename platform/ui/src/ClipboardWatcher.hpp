@@ -1,6 +1,6 @@
 #pragma once
 
-#include "X11ClipboardTargets.hpp"
+#include "X11Clipboard.hpp"
 
 #include <QClipboard>
 #include <QObject>
@@ -20,11 +20,13 @@ public:
     [[nodiscard]] const QStringList& types() const { return types_; }
     // Reads the types again; for the changes this program makes itself, which it knows of at once.
     void refresh();
+    // The clipboard on X11, where another program's data is read without waiting; none elsewhere.
+    [[nodiscard]] X11Clipboard* x11() const { return x11_.get(); }
 
 private:
     QClipboard& clipboard_;
     // On X11 the owner is asked without waiting; elsewhere the types are in this program already.
-    std::unique_ptr<X11ClipboardTargets> x11_;
+    std::unique_ptr<X11Clipboard> x11_;
     QStringList types_;
 };
 

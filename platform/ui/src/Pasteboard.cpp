@@ -4,12 +4,61 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QMimeData>
 #include <QPointer>
 
 namespace platform::ui {
 
 namespace {
+
+// A read of another program's data, open while its transfer is.
+class ForeignRead final : public PasteboardRead {
+public:
+    explicit ForeignRead(std::unique_ptr<X11ClipboardTransfer> transfer)
+        : transfer_(std::move(transfer))
+    {
+    }
+
+private:
+    std::unique_ptr<X11ClipboardTransfer> transfer_;
+};
+
+// The type to ask another program for its picture: PNG, then JPEG, then any other picture type Qt reads.
+QString pictureTarget(const QStringList& offered)
+{
+    for (const char* preferred : { Pasteboard::pngType, Pasteboard::jpegType }) {
+        if (offered.contains(QString::fromLatin1(preferred))) {
+            return QString::fromLatin1(preferred);
+        }
+    }
+    const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+    for (const QByteArray& format : readable) {
+        const QString type = QStringLiteral("image/") + QString::fromLatin1(format).toLower();
+        if (offered.contains(type)) {
+            return type;
+        }
+    }
+    return {};
+}
+
+// What another program sent under `type`, as a read gives it.
+MemoryPasteboard foreignItem(const QString& type, const std::optional<X11Property>& answer)
+{
+    MemoryPasteboard item;
+    if (!answer) {
+        return item;
+    }
+    if (type == QString::fromLatin1(Pasteboard::imageType)) {
+        const QImage image = QImage::fromData(answer->bytes);
+        if (!image.isNull()) {
+            item.setImage(image);
+        }
+    } else {
+        item.setData(type, answer->bytes);
+    }
+    return item;
+}
 
 class SystemPasteboard final : public Pasteboard {
 public:
@@ -24,7 +73,7 @@ public:
 
     std::optional<QByteArray> data(const QString& type) const override
     {
-        const QMimeData* mime = mimeData();
+        const QMimeData* mime = ownMimeData();
         if (mime == nullptr || !mime->hasFormat(type)) {
             return std::nullopt;
         }
@@ -33,8 +82,31 @@ public:
 
     QImage image() const override
     {
-        const QMimeData* mime = mimeData();
+        const QMimeData* mime = ownMimeData();
         return mime != nullptr && mime->hasImage() ? qvariant_cast<QImage>(mime->imageData()) : QImage();
+    }
+
+    std::unique_ptr<PasteboardRead> read(const QStringList& types, const ReadCompletion& done) const override
+    {
+        const ClipboardWatcher* kept = watcher();
+        X11Clipboard* x11 = kept != nullptr ? kept->x11() : nullptr;
+        if (x11 == nullptr || x11->owner() != X11Clipboard::Owner::anotherProgram) {
+            return Pasteboard::read(types, done);
+        }
+        const QStringList offered = kept->types();
+        for (const QString& type : types) {
+            if (!offered.contains(type)) {
+                continue;
+            }
+            const QString target = type == QString::fromLatin1(imageType) ? pictureTarget(offered) : type;
+            if (target.isEmpty()) {
+                break;
+            }
+            return std::make_unique<ForeignRead>(x11->read(target.toLatin1(),
+                [type, done](std::optional<X11Property> answer) { done(foreignItem(type, answer)); }));
+        }
+        done(MemoryPasteboard());
+        return nullptr;
     }
 
     void setData(const QString& type, const QByteArray& data) override
@@ -87,10 +159,13 @@ private:
             kept->refresh();
         }
     }
-    static const QMimeData* mimeData()
+    // What this program put on the clipboard; none while another program holds it. Qt's stand-in for another
+    // program's data asks that program, and waits for its answer, at every question.
+    static const QMimeData* ownMimeData()
     {
         QClipboard* board = clipboard();
-        return board != nullptr ? board->mimeData(QClipboard::Clipboard) : nullptr;
+        const QMimeData* mime = board != nullptr ? board->mimeData(QClipboard::Clipboard) : nullptr;
+        return mime != nullptr && !mime->inherits("QInternalMimeData") ? mime : nullptr;
     }
 
     // Owned by the clipboard it watches.
@@ -98,6 +173,33 @@ private:
 };
 
 } // namespace
+
+std::unique_ptr<PasteboardRead> Pasteboard::read(const QStringList& types, const ReadCompletion& done) const
+{
+    done(itemOf(types));
+    return nullptr;
+}
+
+MemoryPasteboard Pasteboard::itemOf(const QStringList& types) const
+{
+    MemoryPasteboard item;
+    const QStringList held = this->types();
+    for (const QString& type : types) {
+        if (!held.contains(type)) {
+            continue;
+        }
+        if (type == QString::fromLatin1(imageType)) {
+            const QImage picture = image();
+            if (!picture.isNull()) {
+                item.setImage(picture);
+            }
+        } else if (const std::optional<QByteArray> bytes = data(type)) {
+            item.setData(type, *bytes);
+        }
+        break;
+    }
+    return item;
+}
 
 Pasteboard& systemPasteboard()
 {

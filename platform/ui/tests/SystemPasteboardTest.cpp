@@ -4,13 +4,18 @@
 #include <platform/testing/ForeignClipboardOwner.hpp>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QMimeData>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 namespace platform::ui {
@@ -91,6 +96,165 @@ TEST(SystemPasteboardTest, TheTypesAnotherProgramOffersAreTheOnesItAnsweredAtIts
             60000))
             << c.name << ": " << board.types().join(QLatin1Char(' ')).toStdString();
     }
+}
+
+// A picture of noise, which PNG cannot make much smaller, and its PNG bytes.
+struct NoisePicture {
+    QImage image;
+    QByteArray png;
+
+    explicit NoisePicture(QSize size)
+        : image(size, QImage::Format_RGB32)
+    {
+        QRandomGenerator noise(7);
+        for (int y = 0; y < size.height(); ++y) {
+            auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+            for (int x = 0; x < size.width(); ++x) {
+                line[x] = 0xff000000U | (noise.generate() & 0xffffffU);
+            }
+        }
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+    }
+};
+
+// Takes the clipboard for `owner` and waits until its types are known here, as after another program's copy.
+void takenBy(platform::testing::ForeignClipboardOwner& owner, const QString& oneType)
+{
+    ASSERT_TRUE(owner.ownsClipboard());
+    // Types still kept from an earlier owner do not count: this one must have been asked.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const bool offered = systemPasteboard().contains(oneType);
+            return owner.serveRequests() > 0 && offered;
+        },
+        60000))
+        << "the types of another program's copy never came: " << oneType.toStdString();
+}
+
+struct ForeignReadCase {
+    const char* name;
+    QString type;
+    QByteArray bytes;
+    // Sends it in pieces of this many bytes when above 0.
+    int pieceBytes;
+    // The types asked for, in the order of preference.
+    QStringList asked;
+    // The picture read back, when the bytes are read as one.
+    const QImage* picture;
+};
+
+TEST(SystemPasteboardTest, AnotherProgramsDataIsReadWhenItAnswersWholeOrInPieces)
+{
+    const platform::testing::ClipboardLock clipboardLock;
+    const QString image = QString::fromLatin1(Pasteboard::imageType);
+    const QString png = QString::fromLatin1(Pasteboard::pngType);
+    const QString layerType = QStringLiteral("application/x-plumo3-test-layer");
+    const NoisePicture small(QSize(40, 30));
+    // More than one reply of the X server holds (4 MiB).
+    const NoisePicture large(QSize(1600, 1000));
+    ASSERT_GT(large.png.size(), 4 * 1024 * 1024);
+    const std::vector<ForeignReadCase> cases {
+        { "a PNG picture", png, small.png, 0, { layerType, image, png }, &small.image },
+        { "a PNG picture in pieces", png, small.png, 1000, { layerType, image, png }, &small.image },
+        { "a large PNG picture", png, large.png, 0, { image }, &large.image },
+        { "a large PNG picture in pieces", png, large.png, 256 * 1024, { image }, &large.image },
+        { "a layer before the picture also offered", layerType, QByteArray("layer bytes"), 0, { layerType, image },
+            nullptr },
+        { "PNG bytes asked as such", png, small.png, 0, { png, image }, nullptr },
+    };
+    Pasteboard& board = systemPasteboard();
+    for (const ForeignReadCase& c : cases) {
+        std::map<QString, QByteArray> data { { c.type, c.bytes } };
+        if (c.type == layerType) {
+            data.emplace(png, small.png);
+        }
+        platform::testing::ForeignClipboardOwner owner(data, c.pieceBytes);
+        takenBy(owner, c.type);
+        std::optional<MemoryPasteboard> read;
+        const auto pending = board.read(c.asked, [&read](MemoryPasteboard contents) { read = std::move(contents); });
+        ASSERT_NE(pending, nullptr) << c.name << ": another program's data cannot be there before it is sent";
+        EXPECT_FALSE(read) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                owner.serveRequests();
+                return read.has_value();
+            },
+            60000))
+            << c.name << ": the data never came";
+        if (c.picture != nullptr) {
+            EXPECT_EQ(read->types(), QStringList { image }) << c.name;
+            EXPECT_EQ(read->image().convertToFormat(QImage::Format_RGB32), *c.picture) << c.name;
+        } else {
+            EXPECT_EQ(read->types(), QStringList { c.type }) << c.name;
+            EXPECT_EQ(read->data(c.type), c.bytes) << c.name;
+        }
+    }
+}
+
+TEST(SystemPasteboardTest, AReadThatAnotherProgramRefusesOrThatIsDroppedGivesNothingOfIt)
+{
+    const platform::testing::ClipboardLock clipboardLock;
+    const QString png = QString::fromLatin1(Pasteboard::pngType);
+    Pasteboard& board = systemPasteboard();
+    {
+        // It offers a PNG picture, and sends none when asked.
+        platform::testing::ForeignClipboardOwner refusing({ png });
+        takenBy(refusing, png);
+        std::optional<MemoryPasteboard> read;
+        const auto pending = board.read({ png }, [&read](MemoryPasteboard contents) { read = std::move(contents); });
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                refusing.serveRequests();
+                return read.has_value();
+            },
+            60000))
+            << "a refusal never ends the read";
+        EXPECT_TRUE(read->types().isEmpty());
+    }
+    {
+        platform::testing::ForeignClipboardOwner answering(
+            std::map<QString, QByteArray> { { png, QByteArray("bytes") } });
+        takenBy(answering, png);
+        const int requestsBefore = answering.serveRequests();
+        bool answered = false;
+        auto pending = board.read({ png }, [&answered](const MemoryPasteboard&) { answered = true; });
+        pending.reset();
+        EXPECT_EQ(answering.serveRequests(), requestsBefore + 1) << "the read was never sent";
+        QTest::qWait(200);
+        EXPECT_FALSE(answered) << "a dropped read still answered";
+    }
+}
+
+TEST(SystemPasteboardTest, AnOwnerThatDoesNotAnswerIsNeverWaitedOn)
+{
+    const platform::testing::ClipboardLock clipboardLock;
+    const QString png = QString::fromLatin1(Pasteboard::pngType);
+    const QString layerType = QStringLiteral("application/x-plumo3-test-layer");
+    Pasteboard& board = systemPasteboard();
+    // It told which types it offers, then stopped.
+    platform::testing::ForeignClipboardOwner hung(
+        std::map<QString, QByteArray> { { png, NoisePicture(QSize(8, 8)).png }, { layerType, "layer" } });
+    takenBy(hung, png);
+    hung.hang();
+
+    int turns = 0;
+    QTimer heartbeat;
+    QObject::connect(&heartbeat, &QTimer::timeout, [&turns] { ++turns; });
+    heartbeat.start(10);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(board.data(layerType), std::nullopt);
+    EXPECT_EQ(board.data(png), std::nullopt);
+    EXPECT_TRUE(board.image().isNull());
+    bool answered = false;
+    const auto pending = board.read({ layerType, png }, [&answered](const MemoryPasteboard&) { answered = true; });
+    EXPECT_LT(clock.elapsed(), 1000) << "asking waited on the owner";
+    EXPECT_NE(pending, nullptr);
+    // The events go on while the read is open.
+    EXPECT_TRUE(QTest::qWaitFor([&turns] { return turns >= 10; }, 1000)) << "the event loop stopped";
+    EXPECT_FALSE(answered);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace codable {
@@ -22,8 +23,10 @@ namespace persistent_store {
 class PersistentStore;
 }
 namespace platform::ui {
+class MemoryPasteboard;
 class Pasteboard;
-}
+class PasteboardRead;
+} // namespace platform::ui
 
 namespace composed_element_tools_view {
 
@@ -56,9 +59,16 @@ public:
     // Empties the folder and takes a layer item off the pasteboard; failures are printed.
     void clearPasteboard() noexcept;
     // The project with the pasted layer added and selected; a layer is also saved into the store. Throws; a
-    // failed paste leaves no file it made.
+    // failed paste leaves no file it made. Only what this program holds: another program's data is read first.
     [[nodiscard]] model::CompositionDocument pasteFromPasteboard(
         const model::CompositionDocument& document, bool isSimpleUIStyle);
+    // Reads the layer or picture on the pasteboard without waiting on the program that owns the desktop's clipboard;
+    // `done` gets it (at once when this program holds it) for paste(). Dropping the returned read abandons it.
+    [[nodiscard]] std::unique_ptr<platform::ui::PasteboardRead> readPasteboard(
+        const std::function<void(platform::ui::MemoryPasteboard contents)>& done) const;
+    // pasteFromPasteboard with what a read gave.
+    [[nodiscard]] model::CompositionDocument paste(
+        const platform::ui::Pasteboard& contents, const model::CompositionDocument& document, bool isSimpleUIStyle);
     // Whether the pasteboard holds a layer or a picture. Never waits on the program that owns the desktop's
     // clipboard, so that every refresh may ask.
     [[nodiscard]] bool canPaste() const;

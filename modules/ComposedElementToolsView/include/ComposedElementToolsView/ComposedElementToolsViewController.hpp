@@ -55,7 +55,8 @@ struct LayerPanelEnvironment {
 // The editor's layer panel: cut, copy, paste, delete, trim and split of the selected layer, its audio level and
 // person masking. It slides up above the editor's lower tool bar and goes when the user touches outside it.
 // Every edit is a state action for the editor's view model. Main thread.
-class ComposedElementToolsViewController : public platform::ui::ViewController, public common::TouchReportingViewDelegate {
+class ComposedElementToolsViewController : public platform::ui::ViewController,
+                                           public common::TouchReportingViewDelegate {
 public:
     static constexpr int advancedWidth = 348;
     static constexpr int advancedHeight = 150;
@@ -69,6 +70,9 @@ public:
     static constexpr std::chrono::milliseconds blinkStep { 125 };
     static constexpr std::chrono::milliseconds frameRateCheckDelay { 2000 };
     static constexpr double lowestFrameRate = 20;
+    // How long a paste waits for the program that holds the desktop's clipboard to send it before the user is told
+    // that it does not answer; the window goes on meanwhile.
+    static constexpr std::chrono::milliseconds pasteAnswerWait { 5000 };
 
     explicit ComposedElementToolsViewController(
         bool isSimpleUIStyle, LayerPanelEnvironment environment = LayerPanelEnvironment::standard());
@@ -76,7 +80,10 @@ public:
 
     // Follows this view model's states from now on (a new one replaces the earlier); held weakly.
     void setViewModel(const std::shared_ptr<composer_view_model::ComposerViewModel>& viewModel);
-    [[nodiscard]] std::shared_ptr<composer_view_model::ComposerViewModel> viewModel() const { return viewModel_.lock(); }
+    [[nodiscard]] std::shared_ptr<composer_view_model::ComposerViewModel> viewModel() const
+    {
+        return viewModel_.lock();
+    }
     // Cut, paste, delete, trim, split, audio level and, when offered, person masking.
     [[nodiscard]] const std::vector<composer_view_model::ComposerViewModel::ActionStream>& stateObservables();
 
@@ -124,6 +131,8 @@ public:
     [[nodiscard]] const Outlets& outlets();
     // The alert shown when person masking slowed the camera down, while it is up.
     [[nodiscard]] QMessageBox* warningAlert() const { return warning_; }
+    // The alert shown when the program holding the clipboard did not send a paste, while it is up.
+    [[nodiscard]] QMessageBox* pasteAlert() const { return pasteAlert_; }
 
     void touchReportingViewDidReportTouch() override;
 
@@ -142,6 +151,11 @@ private:
     void handleState(const State& state, const std::shared_ptr<double>& checkTime);
     void handlePersonMasking(const model::CompositionDocument& document, const std::shared_ptr<double>& checkTime);
     void showWarning();
+    // One paste: the pasteboard read, then its content pasted once it has come. Ending the subscription (another
+    // paste, the editor gone) drops the read and its answer.
+    [[nodiscard]] platform::reactive::Observable<Action> pasteActions();
+    void showPasteNotAnswered();
+    void present(QMessageBox& alert);
     void blink(platform::ui::Button* button);
     // False when nothing could be copied or the copy failed.
     bool copySelection(platform::ui::Button* blinking);
@@ -167,6 +181,7 @@ private:
     int height_ = advancedHeight;
     std::optional<std::function<void()>> pendingHideCompletion_;
     QPointer<QMessageBox> warning_;
+    QPointer<QMessageBox> pasteAlert_;
 };
 
 } // namespace composed_element_tools_view

@@ -28,7 +28,8 @@ inline constexpr const char* composedElementMimeType = "application/x-plumo3-com
 // The uuid of the layer on a pasteboard; none when it cannot be opened, holds no layer data, or the data is
 // damaged.
 [[nodiscard]] std::optional<QString> clipboardLayerUuid(const platform::ui::Pasteboard& pasteboard);
-// The same for the system clipboard.
+// The same for the system clipboard: a layer copied here is only on it while this program holds it, so another
+// program holding it is never asked.
 [[nodiscard]] std::optional<QString> clipboardLayerUuid();
 
 } // namespace persistent_store

@@ -7,8 +7,10 @@
 
 #include <platform/archive/KeyedArchiver.hpp>
 #include <platform/testing/ClipboardLock.hpp>
+#include <platform/testing/ForeignClipboardOwner.hpp>
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 
@@ -80,6 +82,23 @@ TEST_F(ClipboardCleanup, DamagedClipboardDataMeansNoClipboardLayer)
     putOnClipboard(layerArchive(scenario.layerA).left(40));
     EXPECT_EQ(persistent_store::clipboardLayerUuid(), std::nullopt);
     ASSERT_TRUE(store().deleteOrphans());
+    EXPECT_EQ(scenario.layerARecord->context(), nullptr);
+    EXPECT_EQ(scenario.layerBRecord->context(), nullptr);
+}
+
+TEST_F(ClipboardCleanup, AnotherProgramHoldingTheClipboardIsNeverAsked)
+{
+    const CleanupScenario scenario(context(), folder());
+    // It offers a copied layer and never answers, as a hung program.
+    platform::testing::ForeignClipboardOwner hung({ QString::fromLatin1(persistent_store::composedElementMimeType) },
+        platform::testing::ForeignClipboardOwner::Answers::never);
+    ASSERT_TRUE(hung.ownsClipboard());
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(persistent_store::clipboardLayerUuid(), std::nullopt);
+    ASSERT_TRUE(store().deleteOrphans());
+    EXPECT_LT(clock.elapsed(), 1000) << "the clean-up waited on the program holding the clipboard";
+    // A layer of this program's is only ever on the clipboard this program holds.
     EXPECT_EQ(scenario.layerARecord->context(), nullptr);
     EXPECT_EQ(scenario.layerBRecord->context(), nullptr);
 }

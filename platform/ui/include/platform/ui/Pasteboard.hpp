@@ -5,11 +5,23 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 
 namespace platform::ui {
+
+class MemoryPasteboard;
+
+// A read of a pasteboard under way; dropping it abandons the read, whose answer is then never given.
+class PasteboardRead {
+public:
+    PasteboardRead() = default;
+    virtual ~PasteboardRead() = default;
+    PasteboardRead(const PasteboardRead&) = delete;
+    PasteboardRead& operator=(const PasteboardRead&) = delete;
+};
 
 // The general pasteboard: one item of data under MIME types, or a picture. `systemPasteboard()` is the desktop's
 // clipboard; `MemoryPasteboard` stands in for it in tests.
@@ -30,10 +42,23 @@ public:
     // answered, it holds nothing.
     [[nodiscard]] virtual QStringList types() const = 0;
     [[nodiscard]] bool contains(const QString& type) const { return types().contains(type); }
-    // The bytes under a type; none when the pasteboard has nothing of that type.
+    // The bytes under a type; none when the pasteboard has nothing of that type. The desktop's clipboard gives only
+    // what this program put there: another program's data is had through read().
     [[nodiscard]] virtual std::optional<QByteArray> data(const QString& type) const = 0;
-    // The picture under imageType; a null image when it holds none or does not decode.
+    // The picture under imageType; a null image when it holds none or does not decode. Like data(), only this
+    // program's own from the desktop's clipboard.
     [[nodiscard]] virtual QImage image() const = 0;
+
+    // Gets what a read found: a pasteboard of its own holding it, empty when there was nothing to read.
+    using ReadCompletion = std::function<void(MemoryPasteboard contents)>;
+    // Reads the item under the first of `types` the pasteboard holds (a picture under imageType) and gives it to
+    // `done`. Never waits: what this program holds is given before the call returns (which then returns none), and
+    // the desktop's clipboard owned by another program is given once that program has sent it, on the event loop,
+    // empty when it refused; one that never answers leaves the read open until it is dropped.
+    [[nodiscard]] virtual std::unique_ptr<PasteboardRead> read(
+        const QStringList& types, const ReadCompletion& done) const;
+    // The item under the first of `types` held, from data() and image().
+    [[nodiscard]] MemoryPasteboard itemOf(const QStringList& types) const;
     // Replaces what the pasteboard holds by one item of that type.
     virtual void setData(const QString& type, const QByteArray& data) = 0;
     // Replaces what the pasteboard holds by a picture.

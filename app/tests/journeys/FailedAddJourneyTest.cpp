@@ -48,11 +48,11 @@ const QRectF corner(0.05, 0.05, 0.2, 0.2);
 // An AAC sound in an MP4 file, as a phone's voice recorder writes it: a movie without a picture track.
 QString writeSoundOnlyMovie(const QString& folder)
 {
-    const std::filesystem::path wav = media_test::writeToneWav(
-        QDir(folder).filePath(QStringLiteral("tone.wav")).toStdString(), 44100, 2, 1, 440, 0.3F);
-    return QString::fromStdString(media_test::transcode(
-        wav, QDir(folder).filePath(QStringLiteral("voice-memo.mp4")).toStdString(), { "-vn", "-c:a", "aac" })
-                                      .string());
+    const QDir into(folder);
+    const std::filesystem::path tone
+        = media_test::writeToneWav(into.filePath(QStringLiteral("tone.wav")).toStdString(), 44100, 2, 1, 440, 0.3F);
+    const std::filesystem::path movie = into.filePath(QStringLiteral("voice-memo.mp4")).toStdString();
+    return QString::fromStdString(media_test::transcode(tone, movie, { "-vn", "-c:a", "aac" }).string());
 }
 
 // The store's record of that entity and uuid, if it has one.

@@ -7,6 +7,7 @@
 
 #include <platform/objectstore/ObjectStoreError.hpp>
 
+#include <algorithm>
 #include <vector>
 
 namespace persistent_store {

@@ -22,6 +22,8 @@
 #include <QPdfDocument>
 #include <QSaveFile>
 
+#include <tuple>
+
 namespace persistent_store {
 
 namespace objectstore = platform::objectstore;

@@ -140,9 +140,13 @@ TEST(FailedAddJourney, AMovieWithoutAPictureIsExplainedAndTheDeletedLayerComesBa
     const QString fileOfA = QFileInfo(movieA).fileName();
     ASSERT_TRUE(waitFor([&] { return canvasShows(*editor, colorOfA); })) << "the canvas never draws movie A";
 
-    // A deleted: its records and its movie wait for an undo.
+    // A deleted and the project saved without it: its records and its movie wait for an undo.
     platform::testing::keyClickActive(editor->view(), Qt::Key_Delete);
     ASSERT_TRUE(waitFor([&] { return !layerWithId(*editor, layerA->id); })) << "Delete leaves movie A";
+    ASSERT_TRUE(waitFor([&] {
+        const auto layer = storedRecord(core_data_model::ManagedComposedElement::entityName, layerA->id);
+        return layer != nullptr && layer->toOne("referringComposition") == nullptr;
+    })) << "the project is never saved without movie A";
     ASSERT_TRUE(assetMovieExists(elementA, fileOfA));
 
     ASSERT_TRUE(pickFileThatCannotBeAdded(app, *editor, soundOnly, "editor.add-no-picture-track.message"));

@@ -314,9 +314,10 @@ TEST_F(MediaElements, AFailedCopyLeavesNoRecordAndNoAssetFolder)
     const QString clip = writeClip();
     auto pdf = std::make_shared<QPdfDocument>();
     ASSERT_EQ(pdf->load(writePdf()), QPdfDocument::Error::None);
-    const auto assets = [] {
-        return QDir(QFileInfo(common::assetsDirectoryURL(QStringLiteral("X"))->toLocalFile()).absolutePath())
-            .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QDir assetsFolder(
+        QDir::cleanPath(common::assetsDirectoryURL(QStringLiteral("X"))->toLocalFile() + QStringLiteral("/..")));
+    const auto assets = [&assetsFolder] {
+        return assetsFolder.entryList(QDir::Dirs | QDir::NoDotAndDotDot).join(QStringLiteral(", ")).toStdString();
     };
     const struct {
         const char* name;
@@ -347,7 +348,7 @@ TEST_F(MediaElements, AFailedCopyLeavesNoRecordAndNoAssetFolder)
             } },
     };
     for (const auto& each : cases) {
-        const QStringList before = assets();
+        const std::string before = assets();
         try {
             each.add();
             ADD_FAILURE() << each.name << ": added without its file";

@@ -60,6 +60,18 @@
         <translation>The animation could not be saved. Please try again.</translation>
     </message>
     <message>
+        <source>editor.add-failure.message</source>
+        <translation>This could not be added to the project. Please try again.</translation>
+    </message>
+    <message>
+        <source>editor.add-no-picture-track.message</source>
+        <translation>This movie cannot be added: it has no picture track that plumo3 can play, only sound or nothing readable.</translation>
+    </message>
+    <message>
+        <source>editor.add-unreadable.message</source>
+        <translation>This file cannot be added: plumo3 could not read it as a picture, a movie, a PDF or a drawing document.</translation>
+    </message>
+    <message>
         <source>editor.load-failure.message</source>
         <translation>Some of this project's elements could not be loaded. They show nothing and can be removed.</translation>
     </message>

@@ -108,17 +108,31 @@ model::ComposedElement newLayer(const model::ComposableElementWrapper& element,
         nullptr, nullptr, std::move(motion), startTick, std::nullopt, 0, std::move(worker));
 }
 
-// The project with its new `addition` placed, saved; a failed save removes what was stored for it.
+// A failed add told to the user; logged when nobody is told.
+void reportFailure(const AddAssetServices& services, const QString& step, const std::exception_ptr& failure)
+{
+    if (services.reportFailure) {
+        services.reportFailure(failure);
+        return;
+    }
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << step << error.what();
+    }
+}
+
+// The project with its new `addition` placed, saved; a failed save takes back the element stored for it.
 std::optional<ComposerState> savedWithNewLayer(model::CompositionDocument placed, const char* addition,
-    const QString& storeIdentifier, const AddAssetServices& services)
+    const QUuid& elementId, const QString& storeIdentifier, const AddAssetServices& services)
 {
     try {
         services.saveDocument(placed);
-    } catch (const std::exception& error) {
-        qWarning().noquote()
-            << QStringLiteral("The project could not be saved with the new %1:").arg(QLatin1String(addition))
-            << error.what();
-        services.removeUnusedElements(storeIdentifier);
+    } catch (const std::exception&) {
+        services.removeAddedElement(elementId, storeIdentifier);
+        reportFailure(services,
+            QStringLiteral("The project could not be saved with the new %1:").arg(QLatin1String(addition)),
+            std::current_exception());
         return std::nullopt;
     }
     return ComposerState { std::move(placed), ComposerStateMutation::addAsset, {}, {} };
@@ -160,9 +174,9 @@ std::optional<ComposerState> addMediaLayer(const ComposerState& state, const ass
     std::optional<NewMedia> media;
     try {
         media = storedMedia(document, asset, storeIdentifier, services);
-    } catch (const std::exception& error) {
-        qWarning().noquote() << "The picked asset could not be stored:" << error.what();
-        services.removeUnusedElements(storeIdentifier);
+    } catch (const std::exception&) {
+        // The store takes back what it began to store for the asset.
+        reportFailure(services, QStringLiteral("The picked asset could not be stored:"), std::current_exception());
         return std::nullopt;
     }
     if (!media) {
@@ -171,7 +185,7 @@ std::optional<ComposerState> addMediaLayer(const ComposerState& state, const ass
     model::CompositionDocument placed = placingNewLayer(document,
         newLayer(media->element, media->motion, document.playheadTick, 0, services.makeWorker(media->element)),
         isSimpleUIStyle, media->keyable, services.isChromaEnabledByDefault());
-    return savedWithNewLayer(std::move(placed), "layer", storeIdentifier, services);
+    return savedWithNewLayer(std::move(placed), "layer", media->element.id(), storeIdentifier, services);
 }
 
 namespace {
@@ -207,27 +221,44 @@ struct FittedElement {
     std::shared_ptr<const model::RenderingModel> motion;
 };
 
-// The element `storeElement` stores (none: nothing to add) as a new layer at the playhead, saved with the project;
-// a failure on the way removes what was stored for it.
+// Stores a nested project or a drawing.
+void storeElement(
+    const model::ComposableElementWrapper& element, const QString& storeIdentifier, const AddAssetServices& services)
+{
+    if (const auto* composition = element.composition()) {
+        services.insertComposition(*composition, storeIdentifier);
+    } else if (const auto* sequence = element.drawingSequence()) {
+        services.insertDrawingSequence(*sequence, storeIdentifier);
+    }
+}
+
+// The nested project or drawing `readElement` gives (none: nothing to add) stored as a new layer at the playhead,
+// saved with the project; a failure on the way takes back what was stored for it.
 std::optional<ComposerState> placeStoredElement(const ComposerState& state,
-    const std::function<std::optional<FittedElement>()>& storeElement, const QString& storeIdentifier,
+    const std::function<std::optional<FittedElement>()>& readElement, const QString& storeIdentifier,
     bool isSimpleUIStyle, const AddAssetServices& services)
 {
-    std::optional<FittedElement> stored;
+    std::optional<FittedElement> fitted;
     try {
-        stored = storeElement();
-    } catch (const std::exception& error) {
-        qWarning().noquote() << "The picked element could not be added:" << error.what();
-        services.removeUnusedElements(storeIdentifier);
+        fitted = readElement();
+    } catch (const std::exception&) {
+        reportFailure(services, QStringLiteral("The picked element could not be read:"), std::current_exception());
         return std::nullopt;
     }
-    if (!stored) {
+    if (!fitted) {
+        return std::nullopt;
+    }
+    try {
+        storeElement(fitted->element, storeIdentifier, services);
+    } catch (const std::exception&) {
+        services.removeAddedElement(fitted->element.id(), storeIdentifier);
+        reportFailure(services, QStringLiteral("The picked element could not be stored:"), std::current_exception());
         return std::nullopt;
     }
     model::CompositionDocument placed = placingNewLayer(state.document,
-        newLayer(stored->element, stored->motion, state.document.playheadTick, 0, services.makeWorker(stored->element)),
+        newLayer(fitted->element, fitted->motion, state.document.playheadTick, 0, services.makeWorker(fitted->element)),
         isSimpleUIStyle, false, false);
-    return savedWithNewLayer(std::move(placed), "layer", storeIdentifier, services);
+    return savedWithNewLayer(std::move(placed), "layer", fitted->element.id(), storeIdentifier, services);
 }
 
 template <typename Payload>
@@ -253,22 +284,20 @@ std::optional<ComposerState> addPropLayer(const ComposerState& state, const asse
     const QString* propId = parameter<QString>(parameters, asset_info::AssetParameterKey::propId());
     const std::optional<QString> propGuid = propId != nullptr ? std::optional(*propId) : std::nullopt;
     const QSizeF canvas = state.document.composition.canvasFrame.size();
-    const auto store = [&]() -> std::optional<FittedElement> {
+    const auto readFitted = [&]() -> std::optional<FittedElement> {
         const model::ComposableElementWrapper read = services.readProp(*data);
         if (const auto* composition = read.composition()) {
-            model::Composition stored = *composition;
-            stored.propGuid = propGuid;
-            services.insertComposition(stored, storeIdentifier);
-            const std::int64_t duration = atLeastFiveSeconds(stored.duration);
-            auto motion = stillMotion(duration, fit(canvas, stored.canvasFrame.size()), stored.canvasFrame.center());
-            return FittedElement { model::ComposableElementWrapper(std::move(stored)), duration, std::move(motion) };
+            model::Composition prop = *composition;
+            prop.propGuid = propGuid;
+            const std::int64_t duration = atLeastFiveSeconds(prop.duration);
+            auto motion = stillMotion(duration, fit(canvas, prop.canvasFrame.size()), prop.canvasFrame.center());
+            return FittedElement { model::ComposableElementWrapper(std::move(prop)), duration, std::move(motion) };
         }
         if (const auto* sequence = read.drawingSequence()) {
-            model::DrawingSequence stored = *sequence;
-            stored.propGuid = propGuid;
-            services.insertDrawingSequence(stored, storeIdentifier);
-            const std::int64_t duration = atLeastFiveSeconds(stored.duration());
-            model::ComposableElementWrapper element(std::move(stored));
+            model::DrawingSequence prop = *sequence;
+            prop.propGuid = propGuid;
+            const std::int64_t duration = atLeastFiveSeconds(prop.duration());
+            model::ComposableElementWrapper element(std::move(prop));
             // A drawing is never enlarged.
             const QRectF bounds = worker::elementBounds(element).value_or(QRectF());
             auto motion = stillMotion(duration, std::min(fit(canvas, bounds.size()), 1.0), bounds.center());
@@ -276,7 +305,7 @@ std::optional<ComposerState> addPropLayer(const ComposerState& state, const asse
         }
         return std::nullopt;
     };
-    return placeStoredElement(state, store, storeIdentifier, isSimpleUIStyle, services);
+    return placeStoredElement(state, readFitted, storeIdentifier, isSimpleUIStyle, services);
 }
 
 std::optional<ComposerState> addCanvasClipLayer(const ComposerState& state, const asset_info::AssetInfo& asset,
@@ -294,13 +323,9 @@ std::optional<ComposerState> addCanvasClipLayer(const ComposerState& state, cons
     }
     const fennic_model::FennicCanvasClip& clip = *clipAsset->clip();
     const QSizeF canvas = state.document.composition.canvasFrame.size();
-    const auto store = [&]() -> std::optional<FittedElement> {
+    const auto readFitted = [&]() -> std::optional<FittedElement> {
         model::ComposableElementWrapper element = services.convertCanvasClip(clip);
-        if (const auto* composition = element.composition()) {
-            services.insertComposition(*composition, storeIdentifier);
-        } else if (const auto* sequence = element.drawingSequence()) {
-            services.insertDrawingSequence(*sequence, storeIdentifier);
-        } else {
+        if (element.composition() == nullptr && element.drawingSequence() == nullptr) {
             return std::nullopt;
         }
         // The product counts 30 ticks a second.
@@ -310,7 +335,7 @@ std::optional<ComposerState> addCanvasClipLayer(const ComposerState& state, cons
         const double scale = isComposition ? fit(canvas, frame.size()) : std::min(fit(canvas, frame.size()), 1.0);
         return FittedElement { std::move(element), duration, stillMotion(duration, scale, frame.center()) };
     };
-    return placeStoredElement(state, store, storeIdentifier, isSimpleUIStyle, services);
+    return placeStoredElement(state, readFitted, storeIdentifier, isSimpleUIStyle, services);
 }
 
 std::optional<ComposerState> addTextLayer(const ComposerState& state, const model::TextElement& text,
@@ -321,9 +346,9 @@ std::optional<ComposerState> addTextLayer(const ComposerState& state, const mode
     }
     try {
         services.insertTextElement(text, storeIdentifier);
-    } catch (const std::exception& error) {
-        qWarning().noquote() << "The text could not be stored:" << error.what();
-        services.removeUnusedElements(storeIdentifier);
+    } catch (const std::exception&) {
+        services.removeAddedElement(text.id(), storeIdentifier);
+        reportFailure(services, QStringLiteral("The text could not be stored:"), std::current_exception());
         return std::nullopt;
     }
     const std::int64_t duration = settingOrFiveSeconds(services, ComposableElementType::textElement);
@@ -331,7 +356,7 @@ std::optional<ComposerState> addTextLayer(const ComposerState& state, const mode
     model::CompositionDocument placed = placingNewLayer(state.document,
         newLayer(element, stillMotion(duration, 1), state.document.playheadTick, 0, services.makeWorker(element)),
         isSimpleUIStyle, false, false);
-    return savedWithNewLayer(std::move(placed), "text", storeIdentifier, services);
+    return savedWithNewLayer(std::move(placed), "text", text.id(), storeIdentifier, services);
 }
 
 std::optional<ComposerState> addDrawingSequenceLayer(const ComposerState& state,
@@ -365,8 +390,9 @@ std::optional<ComposerState> replacingEditedText(const ComposerState& state,
     const model::TextElement fresh = text->duplicate(ids);
     try {
         services.insertTextElement(fresh, storeIdentifier);
-    } catch (const std::exception& error) {
-        qWarning().noquote() << "The edited text could not be stored:" << error.what();
+    } catch (const std::exception&) {
+        services.removeAddedElement(fresh.id(), storeIdentifier);
+        reportFailure(services, QStringLiteral("The edited text could not be stored:"), std::current_exception());
         return std::nullopt;
     }
     const model::ComposableElementWrapper element(fresh);
@@ -422,11 +448,11 @@ AddAssetServices AddAssetServices::resolved() const
             store.updateCompositionDocument(document);
         };
     }
-    if (!services.removeUnusedElements) {
-        // The orphan clean-up takes elements no layer uses; temporary stores go whole when the editor closes.
-        services.removeUnusedElements = [&store](const QString& identifier) {
-            if (identifier == store.mainStoreIdentifier() && !store.deleteOrphans()) {
-                qWarning().noquote() << "The unused elements of a failed add were not removed";
+    if (!services.removeAddedElement) {
+        // Never the store-wide clean-up: it would take the layers this editor's undo can still bring back.
+        services.removeAddedElement = [&store](const QUuid& elementId, const QString& identifier) {
+            if (!store.deleteAddedElement(elementId, identifier)) {
+                qWarning().noquote() << "The element of a failed add was not removed:" << elementId.toString();
             }
         };
     }

@@ -1,5 +1,6 @@
 #include <ComposerView/ChooserTableViewController.hpp>
 
+#include <ComposerView/AddFailureAlert.hpp>
 #include <ComposerView/AppGroupCollectionViewController.hpp>
 #include <ComposerView/ChooserTableViewCell.hpp>
 #include <ComposerView/PickedDocument.hpp>
@@ -339,16 +340,28 @@ void ChooserTableViewController::presentDocumentPicker()
     if (!chosen || QFileInfo(*chosen).fileName().isEmpty()) {
         return;
     }
-    if (publishPickedFile(*chosen, environment_.temporaryFolder, addAssetSubject_) && shouldCloseAfterSelection_) {
+    if (!publishPickedFile(*chosen, environment_.temporaryFolder, addAssetSubject_)) {
+        showUnreadable(*chosen);
+    } else if (shouldCloseAfterSelection_) {
         dismiss(true);
     }
 }
 
 void ChooserTableViewController::documentPicked(const QString& path)
 {
-    if (publishPickedCopy(path, addAssetSubject_) && shouldCloseAfterSelection_) {
+    if (!publishPickedCopy(path, addAssetSubject_)) {
+        showUnreadable(path);
+    } else if (shouldCloseAfterSelection_) {
         dismiss(true);
     }
+}
+
+void ChooserTableViewController::showUnreadable(const QString& file)
+{
+    std::unique_ptr<QMessageBox> alert = unreadableFileAlert(file);
+    alert->setParent(view()->window(), alert->windowFlags());
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert.release()->open();
 }
 
 void ChooserTableViewController::showPhotosPermissionAlert()

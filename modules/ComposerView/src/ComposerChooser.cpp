@@ -3,6 +3,7 @@
 #include <ComposerView/ComposerViewController.hpp>
 
 #include <ComposerView/AddAssetLayers.hpp>
+#include <ComposerView/AddFailureAlert.hpp>
 #include <ComposerView/ChooserTableViewController.hpp>
 #include <ComposerView/ComposerCanvasViewManager.hpp>
 #include <ComposerView/ComposerError.hpp>
@@ -210,7 +211,7 @@ ComposerViewController::ActionStream ComposerViewController::makeAddAssetAction(
         const asset_info::AssetInfo&, const QString&, bool, const AddAssetServices&);
     const auto adding = [this, &asset](AddLayer add) {
         return Observable<ComposerStateAction>::just(ComposerStateAction {
-            [add, asset, store = storeIdentifier_, simple = isSimpleUIStyle_, services = addAssetServices.resolved()](
+            [add, asset, store = storeIdentifier_, simple = isSimpleUIStyle_, services = resolvedAddServices()](
                 const composer_view_model::ComposerState& state) { return add(state, asset, store, simple, services); } });
     };
     switch (asset.assetType) {
@@ -248,9 +249,30 @@ void ComposerViewController::acceptDroppedFiles()
         }
         const QString folder = ChooserEnvironment::standardTemporaryFolder();
         for (const QString& file : files) {
-            publishPickedFile(file, folder, self->addAssetSubject_);
+            if (!publishPickedFile(file, folder, self->addAssetSubject_)) {
+                openAlert(unreadableFileAlert(file), self->alertParent());
+            }
         }
     });
+}
+
+AddAssetServices ComposerViewController::resolvedAddServices()
+{
+    AddAssetServices services = addAssetServices.resolved();
+    if (!services.reportFailure) {
+        services.reportFailure = [weak = weak_from_this()](const std::exception_ptr& failure) {
+            std::unique_ptr<QMessageBox> alert = addFailureAlert(failure);
+            if (const auto self = std::static_pointer_cast<ComposerViewController>(weak.lock())) {
+                openAlert(std::move(alert), self->alertParent());
+            }
+        };
+    }
+    return services;
+}
+
+QWidget* ComposerViewController::alertParent()
+{
+    return view()->window() != nullptr ? view()->window() : view();
 }
 
 void ComposerViewController::showNoCameraAlert()

@@ -164,7 +164,7 @@ ComposerViewController::ActionStream ComposerViewController::editSelectedLayer()
         const model::ComposedElement edited = *selected;
         const QString store = storeIdentifier_;
         const bool simple = isSimpleUIStyle_;
-        const AddAssetServices services = addAssetServices.resolved();
+        const AddAssetServices services = resolvedAddServices();
         return presentTextEditor(*text, false, document.composition.canvasFrame.width())
             .map([edited, store, simple, services](const std::optional<model::TextElement>& result) {
                 return ComposerStateAction { [result, edited, store, simple, services](const ComposerState& state) {
@@ -246,7 +246,7 @@ ComposerViewController::ActionStream ComposerViewController::addDrawingSequenceA
         return Observable<ComposerStateAction>::empty();
     }
     const bool simple = isSimpleUIStyle_;
-    const AddAssetServices services = addAssetServices.resolved();
+    const AddAssetServices services = resolvedAddServices();
     const model::DrawingSequence sequence = document->drawingSequence;
     const ComposerStateAction add { [sequence, simple, services](const ComposerState& state) {
         return addDrawingSequenceLayer(state, sequence, simple, services);
@@ -260,7 +260,7 @@ ComposerViewController::ActionStream ComposerViewController::addTextAsset()
 {
     const QString store = storeIdentifier_;
     const bool simple = isSimpleUIStyle_;
-    const AddAssetServices services = addAssetServices.resolved();
+    const AddAssetServices services = resolvedAddServices();
     return presentTextEditor(std::nullopt, true, viewModel_->document().composition.canvasFrame.width())
         .filter([](const std::optional<model::TextElement>& text) { return text.has_value(); })
         .map([store, simple, services](const std::optional<model::TextElement>& text) {

@@ -40,8 +40,12 @@ struct FakeAdds {
     bool chromaByDefault = false;
     bool failsSave = false;
     bool failsInsert = false;
-    int removals = 0;
     std::vector<QString> stored;
+    // The id of the element stored last.
+    QUuid lastStored;
+    // What failed adds took back, by element id, and how many failures were told.
+    std::vector<QUuid> removed;
+    int reported = 0;
 
     composer_view::AddAssetServices services()
     {
@@ -55,7 +59,8 @@ struct FakeAdds {
                 throw std::runtime_error("unreadable");
             }
             stored.push_back(QStringLiteral("image"));
-            return model::ImageElement(QUuid::createUuid(), pictureBounds);
+            lastStored = QUuid::createUuid();
+            return model::ImageElement(lastStored, pictureBounds);
         };
         services.insertPDFElement = [this](const asset_info::AssetInfo&, const QString&) {
             stored.push_back(QStringLiteral("pdf"));
@@ -70,7 +75,8 @@ struct FakeAdds {
                 throw std::runtime_error("disk full");
             }
         };
-        services.removeUnusedElements = [this](const QString&) { ++removals; };
+        services.removeAddedElement = [this](const QUuid& id, const QString&) { removed.push_back(id); };
+        services.reportFailure = [this](const std::exception_ptr&) { ++reported; };
         services.makeWorker = [](const model::ComposableElementWrapper&) { return nullptr; };
         services.defaultDuration = [this](ComposableElementType type) -> std::optional<std::int64_t> {
             const auto found = durations.find(type);
@@ -165,13 +171,15 @@ TEST(AddAssetLayersTest, FailuresAndGesturesAddNothing)
         FakeAdds fakes;
         fakes.failsSave = true;
         EXPECT_FALSE(add(fakes, AssetType::image));
-        EXPECT_EQ(fakes.removals, 1) << "what the failed add stored is removed";
+        EXPECT_EQ(fakes.removed, std::vector<QUuid> { fakes.lastStored }) << "the failed add takes back its element";
+        EXPECT_EQ(fakes.reported, 1);
     }
     {
         FakeAdds fakes;
         fakes.failsInsert = true;
         EXPECT_FALSE(add(fakes, AssetType::image));
-        EXPECT_EQ(fakes.removals, 1);
+        EXPECT_TRUE(fakes.removed.empty()) << "the store takes back what it began to store";
+        EXPECT_EQ(fakes.reported, 1);
     }
     {
         FakeAdds fakes;
@@ -179,6 +187,7 @@ TEST(AddAssetLayersTest, FailuresAndGesturesAddNothing)
         dragging.scratchState = 1;
         EXPECT_FALSE(add(fakes, AssetType::image, dragging));
         EXPECT_TRUE(fakes.stored.empty()) << "nothing is stored during a gesture";
+        EXPECT_EQ(fakes.reported, 0);
     }
 }
 
@@ -422,6 +431,7 @@ asset_info::AssetInfo clipAsset(std::shared_ptr<const FennicCanvasClip> clip)
 // Converts a composition clip to a composition, any other to a drawing; counts what is stored.
 struct ClipAdds : FakeAdds {
     std::vector<QString> kinds;
+    bool failsStore = false;
 
     composer_view::AddAssetServices clipServices()
     {
@@ -433,11 +443,16 @@ struct ClipAdds : FakeAdds {
             return model::ComposableElementWrapper(model::DrawingSequence(
                 QUuid::createUuid(), {}, 12, std::nullopt, platform::geometry::Offset {}));
         };
-        services.insertComposition = [this](const model::Composition&, const QString&) {
+        services.insertComposition = [this](const model::Composition& composition, const QString&) {
             kinds.push_back(QStringLiteral("composition"));
+            lastStored = composition.id();
         };
-        services.insertDrawingSequence = [this](const model::DrawingSequence&, const QString&) {
+        services.insertDrawingSequence = [this](const model::DrawingSequence& sequence, const QString&) {
             kinds.push_back(QStringLiteral("drawing"));
+            lastStored = sequence.id();
+            if (failsStore) {
+                throw std::runtime_error("disk full");
+            }
         };
         return services;
     }
@@ -492,38 +507,45 @@ TEST(AddAssetLayersTest, ClipsThatCannotBeAddedLeaveNothing)
         const char* name;
         asset_info::AssetInfo asset;
         void (*arrange)(ClipAdds&, composer_view::AddAssetServices&);
-        int removals;
+        bool takesBackItsElement;
+        bool reported;
     };
     const Case cases[] = {
-        { "no clip", { AssetType::fnCanvasClip, {} }, [](ClipAdds&, composer_view::AddAssetServices&) {}, 0 },
+        { "no clip", { AssetType::fnCanvasClip, {} }, [](ClipAdds&, composer_view::AddAssetServices&) {}, false,
+            false },
         { "a parameter of another type",
             { AssetType::fnCanvasClip,
                 { asset_info::AssetParameter::fnCanvasClip(std::make_shared<persistent_store::MovieAssetObject>(
                     QStringLiteral("/nowhere.mov"))) } },
-            [](ClipAdds&, composer_view::AddAssetServices&) {}, 0 },
+            [](ClipAdds&, composer_view::AddAssetServices&) {}, false, false },
         { "a clip that cannot be converted", clipAsset(clip),
             [](ClipAdds&, composer_view::AddAssetServices& services) {
                 services.convertCanvasClip = [](const FennicCanvasClip&) -> model::ComposableElementWrapper {
                     throw std::runtime_error("unimplemented clip type");
                 };
             },
-            1 },
+            false, true },
         { "a clip of another kind", clipAsset(clip),
             [](ClipAdds&, composer_view::AddAssetServices& services) {
                 services.convertCanvasClip = [](const FennicCanvasClip&) {
                     return model::ComposableElementWrapper(model::CameraElement(QUuid::createUuid()));
                 };
             },
-            0 },
+            false, false },
+        { "a clip the store cannot take", clipAsset(clip),
+            [](ClipAdds& fakes, composer_view::AddAssetServices&) { fakes.failsStore = true; }, true, true },
         { "a project that cannot be saved", clipAsset(clip),
-            [](ClipAdds& fakes, composer_view::AddAssetServices&) { fakes.failsSave = true; }, 1 },
+            [](ClipAdds& fakes, composer_view::AddAssetServices&) { fakes.failsSave = true; }, true, true },
     };
     for (const Case& each : cases) {
         ClipAdds fakes;
         auto services = fakes.clipServices();
         each.arrange(fakes, services);
         EXPECT_FALSE(composer_view::addCanvasClipLayer(readyState(), each.asset, "main", false, services)) << each.name;
-        EXPECT_EQ(fakes.removals, each.removals) << each.name << ": what a failed add stored is removed";
+        const std::vector<QUuid> takenBack
+            = each.takesBackItsElement ? std::vector<QUuid> { fakes.lastStored } : std::vector<QUuid> {};
+        EXPECT_EQ(fakes.removed, takenBack) << each.name << ": a failed add takes back its own element and nothing else";
+        EXPECT_EQ(fakes.reported, each.reported ? 1 : 0) << each.name;
     }
     ClipAdds fakes;
     ComposerState pinching = readyState();

@@ -7,6 +7,7 @@
 #include "ChooserSamples.hpp"
 #include "FileDialogAnswer.hpp"
 
+#include <Common/LocalizedString.hpp>
 #include <PersistentStore/MediaAssets.hpp>
 
 #include <platform/media/AssetProbe.hpp>
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QPdfDocument>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,6 +49,20 @@ using platform::async::Promise;
 bool waitFor(const std::function<bool()>& condition)
 {
     return MainQueue::runUntil(condition, std::chrono::seconds(30));
+}
+
+// Closes the alert that a picked file cannot be added; false when none shows.
+bool closeUnreadableAlert()
+{
+    const QString text = common::localizedString(QStringLiteral("editor.add-unreadable.message"));
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* alert = qobject_cast<QMessageBox*>(widget);
+        if (alert != nullptr && alert->isVisible() && alert->text() == text) {
+            alert->close();
+            return true;
+        }
+    }
+    return false;
 }
 
 // Says what it is told; counts the times it is asked.
@@ -419,8 +435,10 @@ TEST_F(ChooserMenu, PickedFilesArePublishedByWhatTheyHold)
         if (!test.type) {
             EXPECT_TRUE(published.empty());
             EXPECT_TRUE(QFileInfo::exists(test.path));
+            EXPECT_TRUE(closeUnreadableAlert()) << "nothing says why the file adds nothing";
             continue;
         }
+        EXPECT_FALSE(closeUnreadableAlert());
         ASSERT_EQ(published.size(), 1U);
         EXPECT_EQ(published[0].assetType, *test.type);
         std::vector<AssetParameter::Kind> kinds;
@@ -454,6 +472,7 @@ TEST_F(ChooserMenu, PickedFilesArePublishedByWhatTheyHold)
         published.clear();
         menu->documentPicked(*zip);
         EXPECT_TRUE(published.empty());
+        EXPECT_TRUE(closeUnreadableAlert());
     }
 }
 

@@ -22,6 +22,8 @@
 #include <QPdfDocument>
 #include <QSaveFile>
 
+#include <tuple>
+
 namespace persistent_store {
 
 namespace objectstore = platform::objectstore;
@@ -57,13 +59,35 @@ QRectF centred(const QSizeF& size)
     return { -size.width() / 2, -size.height() / 2, size.width(), size.height() };
 }
 
-// The file in the element's asset folder (made when missing); none when the name would leave the folder.
-std::optional<QString> assetFile(const QUuid& id, const QString& fileName)
-{
-    common::notePendingMedia(common::PendingMediaKind::assetFolder, detail::uuidText(id));
-    const std::optional<QUrl> file = common::assetsDirectoryURL(detail::uuidText(id), fileName, true);
-    return file ? std::optional<QString>(file->toLocalFile()) : std::nullopt;
-}
+// The asset folder of a record being made: what was written into it goes when the record is rolled back, so that
+// a failed add leaves no folder that nothing names.
+class NewAssetFolder {
+public:
+    // The file in the element's asset folder (made when missing); none when the name would leave the folder.
+    std::optional<QString> file(const QUuid& id, const QString& fileName)
+    {
+        id_ = id;
+        common::notePendingMedia(common::PendingMediaKind::assetFolder, detail::uuidText(id));
+        const std::optional<QUrl> file = common::assetsDirectoryURL(detail::uuidText(id), fileName, true);
+        return file ? std::optional<QString>(file->toLocalFile()) : std::nullopt;
+    }
+
+    void remove() const noexcept
+    {
+        try {
+            if (const std::optional<QUrl> folder
+                = id_ ? common::assetsDirectoryURL(detail::uuidText(*id_)) : std::nullopt) {
+                // A failure is logged there: the record is rolled back all the same.
+                std::ignore = common::deleteFileIfExists(*folder);
+            }
+        } catch (...) {
+            // Without Application Support no folder was made.
+        }
+    }
+
+private:
+    std::optional<QUuid> id_;
+};
 
 void copyInto(const QString& source, const QString& target)
 {
@@ -73,12 +97,13 @@ void copyInto(const QString& source, const QString& target)
     }
 }
 
-template <typename Step> auto rollingBack(objectstore::Context& context, Step&& step)
+template <typename Step> auto rollingBack(objectstore::Context& context, const NewAssetFolder& folder, Step&& step)
 {
     try {
         return step();
     } catch (...) {
         context.rollback();
+        folder.remove();
         throw;
     }
 }
@@ -89,7 +114,8 @@ std::shared_ptr<ManagedImageElement> createImageElement(const AssetParameters& p
     objectstore::Context& context, platform::photos::PhotoLibrary& photoLibrary, const ImageCacheEntry& cacheImage)
 {
     context.save();
-    return rollingBack(context, [&] {
+    NewAssetFolder folder;
+    return rollingBack(context, folder, [&] {
         const auto photo = assetObject<PhotoAssetObject>(parameters, phAsset());
         const std::optional<QUrl> source = fileURL(parameters);
         const auto* picture = parameter<asset_info::ImagePointer>(parameters, image());
@@ -107,7 +133,7 @@ std::shared_ptr<ManagedImageElement> createImageElement(const AssetParameters& p
             record->setDataLocator(photoLibraryLocator(photo->asset().localIdentifier, photoLibrary));
         } else if (!source) {
             const QString fileName = detail::uuidText(QUuid::createUuid()) + QStringLiteral(".png");
-            const std::optional<QString> target = assetFile(*id, fileName);
+            const std::optional<QString> target = folder.file(*id, fileName);
             if (!target) {
                 throw ManagedImageElementException(ManagedImageElementError::nilAssetURL);
             }
@@ -123,7 +149,7 @@ std::shared_ptr<ManagedImageElement> createImageElement(const AssetParameters& p
             record->setDataLocator(model::DataLocator::assetDirectoryFilename(fileName));
         } else {
             const QString fileName = source->fileName();
-            const std::optional<QString> target = assetFile(*id, fileName);
+            const std::optional<QString> target = folder.file(*id, fileName);
             if (!target) {
                 throw ManagedImageElementException(ManagedImageElementError::nilAssetURL);
             }
@@ -141,7 +167,8 @@ std::shared_ptr<ManagedImageElement> createImageElement(const AssetParameters& p
 std::shared_ptr<ManagedPDFElement> createPDFElement(const AssetParameters& parameters, objectstore::Context& context)
 {
     context.save();
-    return rollingBack(context, [&] {
+    NewAssetFolder folder;
+    return rollingBack(context, folder, [&] {
         const auto* document = parameter<asset_info::PdfDocumentPointer>(parameters, pdfDocument());
         const std::optional<QUrl> source = fileURL(parameters);
         if (document == nullptr || *document == nullptr || (*document)->pageCount() < 1 || !source) {
@@ -156,11 +183,12 @@ std::shared_ptr<ManagedPDFElement> createPDFElement(const AssetParameters& param
         const QString fileName = source->fileName();
         record->setDataLocator(model::DataLocator::assetDirectoryFilename(fileName));
         record->setValue("pageCount", static_cast<std::int64_t>((*document)->pageCount()));
-        const std::optional<QString> target = assetFile(*id, fileName);
+        const std::optional<QString> target = folder.file(*id, fileName);
         if (!target) {
             detail::fail(ManagedModelError::assetURLError);
         }
         copyInto(source->toLocalFile(), *target);
+        context.save();
         return record;
     });
 }
@@ -192,7 +220,8 @@ std::shared_ptr<ManagedVideoElement> createVideoElement(
         context.rollback();
         throw ManagedVideoElementException(ManagedVideoElementError::insertNewObjectFailed);
     }
-    return rollingBack(context, [&] {
+    NewAssetFolder folder;
+    return rollingBack(context, folder, [&] {
         const std::optional<QUuid> id = record->id();
         if (!id) {
             throw ManagedVideoElementException(ManagedVideoElementError::nilUUID);
@@ -204,13 +233,14 @@ std::shared_ptr<ManagedVideoElement> createVideoElement(
             record->setDataLocator(photoLibraryLocator(photo->asset().localIdentifier, photoLibrary));
         } else {
             const QString fileName = source->fileName();
-            const std::optional<QString> target = assetFile(*id, fileName);
+            const std::optional<QString> target = folder.file(*id, fileName);
             if (!target) {
                 throw ManagedVideoElementException(ManagedVideoElementError::nilAssetURL);
             }
             copyInto(source->toLocalFile(), *target);
             record->setDataLocator(model::DataLocator::assetDirectoryFilename(fileName));
         }
+        context.save();
         return record;
     });
 }

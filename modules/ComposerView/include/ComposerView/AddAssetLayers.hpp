@@ -11,6 +11,7 @@
 #include <Model/PDFElement.hpp>
 #include <Model/VideoElement.hpp>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,8 +38,11 @@ struct AddAssetServices {
     std::function<model::ComposableElementWrapper(const fennic_model::FennicCanvasClip&)> convertCanvasClip;
     // Writes the document; throws when that fails.
     std::function<void(const model::CompositionDocument&)> saveDocument;
-    // After a failed add: removes from the store what it stored for nothing.
-    std::function<void(const QString& storeIdentifier)> removeUnusedElements;
+    // After a failed add: takes back the element it stored (by its id, in that store), and nothing else; the layers
+    // an open editor's undo can bring back stay.
+    std::function<void(const QUuid& elementId, const QString& storeIdentifier)> removeAddedElement;
+    // Tells the user why an add failed; unset, the failure is only logged.
+    std::function<void(const std::exception_ptr& failure)> reportFailure;
     std::function<std::shared_ptr<model::Worker>(const model::ComposableElementWrapper&)> makeWorker;
     // The application's duration for new layers of a kind, in whole seconds; none when unset.
     std::function<std::optional<std::int64_t>(model::ComposableElementType)> defaultDuration;
@@ -51,7 +55,7 @@ struct AddAssetServices {
 
 // The picked camera, video, picture or PDF as a new layer at the playhead that fills the canvas, stored and
 // saved with the project; none during a gesture, for other kinds, or when anything fails (then nothing it stored
-// stays).
+// stays, and the failure is reported).
 [[nodiscard]] std::optional<composer_view_model::ComposerState> addMediaLayer(
     const composer_view_model::ComposerState& state, const asset_info::AssetInfo& asset,
     const QString& storeIdentifier, bool isSimpleUIStyle, const AddAssetServices& services);

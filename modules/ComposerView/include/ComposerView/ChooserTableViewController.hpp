@@ -106,6 +106,8 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
+    // The alert that a picked file cannot be read as anything the menu adds.
+    void showUnreadable(const QString& file);
     void buildOptionGroups(bool showsTutorialAssets);
     void withPhotoLibraryAccess(std::function<void(photo_library_views::PhotoLibraryManager&)> open);
     void show(const std::shared_ptr<platform::ui::ViewController>& chooser);

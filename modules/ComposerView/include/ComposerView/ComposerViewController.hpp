@@ -325,6 +325,9 @@ private:
     void layOutChooser();
     void addEdgePan();
     [[nodiscard]] ActionStream makeAddAssetAction(const asset_info::AssetInfo& asset);
+    // The add services, a failed add told over the editor's window.
+    [[nodiscard]] AddAssetServices resolvedAddServices();
+    [[nodiscard]] QWidget* alertParent();
     void showNoCameraAlert();
     void acceptDroppedFiles();
     [[nodiscard]] ActionStream editButtonStateActions();

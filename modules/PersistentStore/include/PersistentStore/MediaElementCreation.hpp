@@ -29,18 +29,19 @@ using ImageCacheEntry = std::function<void(const QUuid& id, const QImage& image)
 
 // Saves, makes the record (bounds of the upright image centred on the origin; a PNG of the image, a copy of
 // the URL's file, or the photo item's locator) and saves again; any failure after the first save rolls the
-// context back. ManagedImageElementException: imageNotFound, uuidNotFound, nilAssetURL, nilImageData;
-// ManagedModelException(downcastFailed); MediaFileException; save errors.
+// context back and removes the asset folder it wrote. ManagedImageElementException: imageNotFound, uuidNotFound,
+// nilAssetURL, nilImageData; ManagedModelException(downcastFailed); MediaFileException; save errors.
 std::shared_ptr<core_data_model::ManagedImageElement> createImageElement(const AssetParameters& parameters,
     platform::objectstore::Context& context, platform::photos::PhotoLibrary& photoLibrary,
     const ImageCacheEntry& cacheImage);
-// Saves, makes the record (first page's media box centred, page count, no page ticks) and copies the file;
-// unsaved. Failures after the first save roll back. ManagedModelException: insufficientDictionary,
-// downcastFailed, uuidNotFound, assetURLError; MediaFileException.
+// Saves, makes the record (first page's media box centred, page count, no page ticks), copies the file and saves
+// again. Failures after the first save roll back and remove the asset folder. ManagedModelException:
+// insufficientDictionary, downcastFailed, uuidNotFound, assetURLError; MediaFileException.
 std::shared_ptr<core_data_model::ManagedPDFElement> createPDFElement(
     const AssetParameters& parameters, platform::objectstore::Context& context);
 // Probes the movie, saves, makes the record (natural size centred, duration in ticks, preferred transform) and
-// copies the file or names the photo item; unsaved. Failures after the insert roll back.
+// copies the file or names the photo item, then saves. Failures after the insert roll back and remove the asset
+// folder.
 // ManagedVideoElementException: phAssetOrUrlRequired, avAssetRequired, videoTrackNotFound,
 // insertNewObjectFailed, nilUUID, nilAssetURL; MediaFileException.
 std::shared_ptr<core_data_model::ManagedVideoElement> createVideoElement(const AssetParameters& parameters,

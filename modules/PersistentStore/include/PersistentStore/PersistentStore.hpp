@@ -148,6 +148,11 @@ public:
     // of unmasked layers, and the media of ended work (deleteAbandonedMedia).
     // False when a save failed (the deletions then stay pending in the context).
     [[nodiscard]] bool deleteOrphans();
+    // Takes back what a failed add stored: the element of that uuid in the named store (saved or not), its asset
+    // folder with the save, and for a nested project its layers and their elements, each only while no layer and
+    // no document uses it. Nothing else goes, unlike deleteOrphans, which would also take the layers an open
+    // editor's undo can still bring back. False when the store is not open or the deletion could not be saved.
+    [[nodiscard]] bool deleteAddedElement(const QUuid& elementId, const QString& storeIdentifier);
 
     // The clean-up steps, on any context. Each ends with saveIfChanged and returns its result. The uuids of the
     // layers deleted and saved join `deletedUuids` when given.

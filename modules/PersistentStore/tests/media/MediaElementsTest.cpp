@@ -24,6 +24,8 @@
 #include <QPdfDocument>
 #include <QPdfWriter>
 
+#include <functional>
+
 namespace persistent_store_test {
 namespace {
 
@@ -302,6 +304,61 @@ TEST_F(MediaElements, AVideoKeepsItsSizeDurationAndTransform)
         return std::optional<ManagedVideoElementError>();
     };
     EXPECT_EQ(missingMovie(), ManagedVideoElementError::avAssetRequired);
+}
+
+// A file that cannot be copied into the store fails the add after its asset folder was made: the folder goes with
+// the record, so that nothing is left that no record names.
+TEST_F(MediaElements, AFailedCopyLeavesNoRecordAndNoAssetFolder)
+{
+    const QString missing = QDir(scratch.path()).filePath(QStringLiteral("gone.mov"));
+    const QString clip = writeClip();
+    auto pdf = std::make_shared<QPdfDocument>();
+    ASSERT_EQ(pdf->load(writePdf()), QPdfDocument::Error::None);
+    const QDir assetsFolder(
+        QDir::cleanPath(common::assetsDirectoryURL(QStringLiteral("X"))->toLocalFile() + QStringLiteral("/..")));
+    const auto assets = [&assetsFolder] {
+        return assetsFolder.entryList(QDir::Dirs | QDir::NoDotAndDotDot).join(QStringLiteral(", ")).toStdString();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> add;
+    } cases[] = {
+        { "a picture",
+            [&] {
+                std::ignore = store().insertImageElement(
+                    AssetInfo { AssetType::image,
+                        { AssetParameter::image(std::make_shared<const QImage>(picture(8, 8))),
+                            AssetParameter::url(QUrl::fromLocalFile(missing)) } },
+                    store().mainStoreIdentifier());
+            } },
+        { "a PDF",
+            [&] {
+                std::ignore = store().insertPDFElement(
+                    AssetInfo { AssetType::pdf,
+                        { AssetParameter::pdfDocument(pdf), AssetParameter::url(QUrl::fromLocalFile(missing)) } },
+                    store().mainStoreIdentifier());
+            } },
+        { "a movie",
+            [&] {
+                std::ignore = store().insertVideoElement(
+                    AssetInfo { AssetType::video,
+                        { AssetParameter::url(QUrl::fromLocalFile(missing)),
+                            AssetParameter::avAsset(std::make_shared<const MovieAssetObject>(clip)) } },
+                    store().mainStoreIdentifier());
+            } },
+    };
+    for (const auto& each : cases) {
+        const std::string before = assets();
+        try {
+            each.add();
+            ADD_FAILURE() << each.name << ": added without its file";
+        } catch (const MediaFileException& exception) {
+            EXPECT_EQ(exception.code(), MediaFileError::copyFailed) << each.name;
+        }
+        EXPECT_EQ(assets(), before) << each.name << ": an asset folder stays";
+        EXPECT_FALSE(context().hasChanges()) << each.name;
+        EXPECT_EQ(context().count(ManagedComposableElement::fetchRequest()), 0U) << each.name;
+    }
 }
 
 TEST_F(MediaElements, HostileLocatorsAreRefused)

@@ -6,6 +6,7 @@
 #include <PersistentStore/DrawingSequenceRecords.hpp>
 #include <PersistentStore/LayerRecords.hpp>
 #include <PersistentStore/MediaElementRecords.hpp>
+#include <PersistentStore/PersistentStoreError.hpp>
 #include <PersistentStore/TextElementRecords.hpp>
 
 #include "RecordSupport.hpp"
@@ -176,8 +177,16 @@ void PersistentStore::updateCompositionDocument(const model::CompositionDocument
     if (document.isTutorial) {
         return;
     }
-    persistent_store::updateCompositionDocument(
+    const std::vector<QUuid> leftOut = persistent_store::updateCompositionDocument(
         *record<ManagedCompositionDocument>(*document.persistentStoreId()), document);
+    if (!leftOut.empty()) {
+        QStringList layers;
+        for (const QUuid& layer : leftOut) {
+            layers.append(detail::uuidText(layer));
+        }
+        throw PersistentStoreException(PersistentStoreError::layersNotStored,
+            QStringLiteral("their elements are no longer stored: %1").arg(layers.join(QStringLiteral(", "))));
+    }
 }
 
 void PersistentStore::updateGalleryDocument(const model::GalleryDocument& document)

@@ -21,6 +21,7 @@
 
 #include "FailingWrites.hpp"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>

@@ -469,8 +469,13 @@ TEST(ProjectSavingTest, AnAutosaveThatKeepsFailingIsToldOnceAndItsEditSavedOnceW
     const qsizetype firstWrites = countOf(stage.store.steps, write);
     ASSERT_TRUE(runUntil([&] { return countOf(stage.store.steps, write) > firstWrites; }))
         << "the autosave tries again";
+    // Back and going inactive fail the same way meanwhile.
     editor.goBack();
-    ASSERT_TRUE(runUntil([&] { return countOf(stage.store.steps, write) > firstWrites + 1; }));
+    editor.saveOnResignActive();
+    editor.saveOnResignActive();
+    ASSERT_TRUE(runUntil([&] { return countOf(stage.store.steps, write) > firstWrites + 3; }));
+    platform::async::MainQueue::drain();
+    QApplication::processEvents();
     EXPECT_EQ(visibleAlerts().size(), 1U) << "one alert, not one a failed attempt";
     click(*composer_view_test::openAlert(), QStringLiteral("Keep Editing"));
 

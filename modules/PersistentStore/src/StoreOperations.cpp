@@ -14,6 +14,8 @@
 
 #include <platform/objectstore/ObjectStoreError.hpp>
 
+#include <QStringList>
+
 #include <functional>
 
 namespace persistent_store {

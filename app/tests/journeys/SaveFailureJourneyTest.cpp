@@ -2,6 +2,7 @@
 // says so once while the user edits and keeps the edit, saves it once writing works again, and when saving keeps
 // failing the user leaves through the alert; the gallery then has the project as it was last saved. The store fails
 // through a SQLite VFS of the test's own, the default before the application opens its store.
+#include "EditorJourney.hpp"
 #include "Journey.hpp"
 
 #include "App/DataFolderLock.hpp"

@@ -111,7 +111,11 @@ TEST_F(CompositionDocumentRecords, ALayerWhoseElementIsGoneIsLeftOutAndTheRestIs
     model::CompositionDocument deleted = opened;
     deleted.composition = model::Composition(opened.composition.canvasFrame, { kept }, opened.composition.id());
     store().updateCompositionDocument(deleted);
-    ASSERT_TRUE(store().deleteOrphans());
+    // As the clean-up deletes a layer no project holds, with its element.
+    const auto layerRecord = store().managedObject(*gone.persistentStoreId());
+    context().deleteObject(layerRecord->toOne("element"));
+    context().deleteObject(layerRecord);
+    context().save();
 
     for (const char* title : { "Undone", "Undone again" }) {
         model::CompositionDocument undone = opened;

@@ -88,6 +88,14 @@ bool deleteSelectedLayer(ComposerViewController& editor)
     return waitFor([&] { return editor.viewModel()->document().composition.composedElements.size() == before - 1; });
 }
 
+// Ctrl+Z in the editor: true once the deleted layer is back in the project.
+bool undoDeletion(ComposerViewController& editor)
+{
+    const std::size_t before = editor.viewModel()->document().composition.composedElements.size();
+    platform::testing::keyClickActive(editor.view(), Qt::Key_Z, Qt::ControlModifier);
+    return waitFor([&] { return editor.viewModel()->document().composition.composedElements.size() == before + 1; });
+}
+
 // The gallery shown with the project's card, once the screens rest; the card.
 gallery_view::GalleryCollectionViewCell* shownCard(RunningJourneyApp& app)
 {
@@ -168,12 +176,12 @@ TEST(SaveFailureJourney, AStoreThatStopsTakingWritesIsToldOnceKeepsTheEditAndLet
     EXPECT_TRUE(waitFor([&] { return storedLayerIds(opened) == edited; }, 30s))
         << "the edit kept in the editor is not saved once writing works again";
 
-    // The store made read-only for good: the next edit cannot be saved, and Back cannot either; the alert's way out
-    // leaves with the project as last saved.
+    // The store made read-only for good: the next edit (the deletion undone) cannot be saved, and Back cannot either;
+    // the alert's way out leaves with the project as last saved.
     writes.failWith(SQLITE_READONLY);
     {
         const ExpectedFailureAlert unsaved(failedInEditor);
-        ASSERT_TRUE(deleteSelectedLayer(*editor));
+        ASSERT_TRUE(undoDeletion(*editor));
         ASSERT_TRUE(waitFor([] { return visibleAlert() != nullptr; })) << "the failed autosave is not told";
         ASSERT_TRUE(clickButtonWhenShown(QStringLiteral("Keep Editing")));
         ASSERT_TRUE(waitFor([] { return visibleAlert() == nullptr; }));
@@ -187,7 +195,7 @@ TEST(SaveFailureJourney, AStoreThatStopsTakingWritesIsToldOnceKeepsTheEditAndLet
         ASSERT_NE(shownCard(app), nullptr) << "leaving through the alert does not show the gallery";
         EXPECT_EQ(storedLayerIds(opened), edited) << "the store holds something else than what was last saved";
 
-        // Writing works again: the project opens as it was last saved, the unsaved deletion gone with the editor.
+        // Writing works again: the project opens as it was last saved, without the layer the unsaved undo brought back.
         writes.heal();
         editor = openFromTheGallery(app, leaving);
     }

@@ -3,6 +3,7 @@
 #include <Common/Alert.hpp>
 #include <Common/LocalizedString.hpp>
 
+#include <platform/files/InstanceLock.hpp>
 #include <platform/files/StandardFolders.hpp>
 
 #include <QCoreApplication>
@@ -17,7 +18,7 @@ DataFolderLock::DataFolderLock(const QString& folder)
     if (!QDir().mkpath(folder_)) {
         return;
     }
-    lock_ = std::make_unique<QLockFile>(QDir(folder_).filePath(QStringLiteral(".instance.lock")));
+    lock_ = std::make_unique<QLockFile>(QDir(folder_).filePath(QLatin1String(platform::files::instanceLockFileName)));
     // Never stale while its process lives, however long that runs.
     lock_->setStaleLockTime(0);
     if (lock_->tryLock()) {

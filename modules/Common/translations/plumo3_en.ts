@@ -92,6 +92,22 @@
         <translation>Project Locked</translation>
     </message>
     <message>
+        <source>editor.save-failure.keep-editing.button</source>
+        <translation>Keep Editing</translation>
+    </message>
+    <message>
+        <source>editor.save-failure.leave.button</source>
+        <translation>Leave Without Saving</translation>
+    </message>
+    <message>
+        <source>editor.save-failure.message</source>
+        <translation>This project could not be saved. Your latest changes stay here while you keep editing, and saving them is tried again. If you leave now, the project stays as it was last saved and your latest changes will be lost.</translation>
+    </message>
+    <message>
+        <source>editor.save-failure.try-again.button</source>
+        <translation>Try Again</translation>
+    </message>
+    <message>
         <source>gallery.delete-confirmation.title</source>
         <translation>Delete the selected project?</translation>
     </message>

@@ -26,8 +26,13 @@
 
 #include <platform/ui/NavigationController.hpp>
 
+#include <Common/AlertTexts.hpp>
+
+#include <QAbstractButton>
 #include <QDebug>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 namespace composer_view {
 
@@ -35,7 +40,28 @@ namespace {
 
 namespace saving_keys {
 inline constexpr const char* saveFailure = "project.save-failure.message";
+inline constexpr const char* saveFailureInEditor = "editor.save-failure.message";
+inline constexpr const char* tryAgain = "editor.save-failure.try-again.button";
+inline constexpr const char* keepEditing = "editor.save-failure.keep-editing.button";
+inline constexpr const char* leave = "editor.save-failure.leave.button";
 } // namespace saving_keys
+
+// Names every alert that a save failed, so that a repeated failure finds the one already open.
+const QString saveFailureAlertName = QStringLiteral("projectSaveFailureAlert");
+
+// Opens the alert over the widget unless a save failure alert is open over it already.
+void openUnlessOneIsOpen(std::unique_ptr<QMessageBox> alert, QWidget* over)
+{
+    for (const auto* open : over->findChildren<QMessageBox*>(saveFailureAlertName, Qt::FindDirectChildrenOnly)) {
+        if (open->isVisible()) {
+            return;
+        }
+    }
+    alert->setObjectName(saveFailureAlertName);
+    alert->setParent(over, alert->windowFlags());
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert.release()->open();
+}
 
 using composer_view_model::UndoOperation;
 
@@ -95,13 +121,77 @@ void ComposerViewController::saveOnResignActive()
             qWarning().noquote() << "The drawing could not be saved:" << error.what();
         }
     }
+    if (hasLeft_ || isLeavingUnsaved_) {
+        return;
+    }
     const auto weak = weak_from_this();
-    saveProject(viewModel_->document(), storeIdentifier_, false, savingServices.resolved())
-        .then([weak](const std::optional<QString>& failure) {
-            if (const auto self = lockEditor(weak); self && failure) {
-                self->showSaveFailure(*failure);
+    const model::CompositionDocument document = viewModel_->document();
+    saveProject(document, storeIdentifier_, false, savingServices.resolved())
+        .then([weak, document](const std::optional<QString>& failure) {
+            if (const auto self = lockEditor(weak)) {
+                self->noteSaveOutcome(document, failure);
             }
         });
+}
+
+void ComposerViewController::watchAutosaves()
+{
+    const auto weak = weak_from_this();
+    viewModel_->autosaveOutcomes()
+        .subscribe([weak](const composer_view_model::AutosaveOutcome<model::CompositionDocument>& outcome) {
+            if (const auto self = lockEditor(weak)) {
+                self->noteSaveOutcome(outcome.document, outcome.failure);
+            }
+        })
+        .disposed(disposeBag_);
+}
+
+void ComposerViewController::noteSaveOutcome(
+    const model::CompositionDocument& document, const std::optional<QString>& failure)
+{
+    if (!failure) {
+        lastSavedDocument_ = document;
+        isSaveFailureTold_ = false;
+        return;
+    }
+    // The edit stays here and the view model tries again: one word of it is enough until a save holds.
+    if (isSaveFailureTold_ || hasLeft_ || isLeavingUnsaved_) {
+        return;
+    }
+    showSaveFailure(*failure, FailedSave::whileEditing);
+}
+
+void ComposerViewController::saveWhileEditing()
+{
+    if (hasLeft_ || isLeavingUnsaved_) {
+        return;
+    }
+    const auto weak = weak_from_this();
+    const model::CompositionDocument document = viewModel_->document();
+    saveProject(document, storeIdentifier_, false, savingServices.resolved())
+        .then([weak, document](const std::optional<QString>& failure) {
+            const auto self = lockEditor(weak);
+            if (!self) {
+                return;
+            }
+            if (failure) {
+                self->showSaveFailure(*failure, FailedSave::whileEditing);
+                return;
+            }
+            self->noteSaveOutcome(document, std::nullopt);
+        });
+}
+
+void ComposerViewController::leaveWithLastSaved()
+{
+    auto* navigation = navigationController();
+    if (navigation == nullptr || hasLeft_ || navigation->topViewController() != this) {
+        return;
+    }
+    isLeavingUnsaved_ = true;
+    viewModel_->stopAutosave();
+    savingServices.resolved().discardChanges(storeIdentifier_);
+    navigation->popViewController(true);
 }
 
 void ComposerViewController::unloadOnEnterBackground()
@@ -182,7 +272,7 @@ void ComposerViewController::goBack()
             }
             self->isSavingToLeave_ = false;
             if (failure) {
-                self->showSaveFailure(*failure);
+                self->showSaveFailure(*failure, FailedSave::leaving);
                 return;
             }
             auto* navigation = self->navigationController();
@@ -217,6 +307,8 @@ void ComposerViewController::viewWillDisappear(bool animated)
 
 void ComposerViewController::saveOnLeave()
 {
+    // What leaving saves is the last write of this editor.
+    viewModel_->stopAutosave();
     detachCanvas(canvasViewController_->metalView());
     camera::Camera::shared().stopRunning();
     if (const auto player = help_view::FloatingViewController::current()) {
@@ -226,7 +318,8 @@ void ComposerViewController::saveOnLeave()
         loadCanceler_->cancel();
     }
     canvasViewManager_->setEnabled(false);
-    const model::CompositionDocument document = viewModel_->document();
+    // Left without the changes no save held: the screen below shows the project as last saved.
+    const model::CompositionDocument document = isLeavingUnsaved_ ? *lastSavedDocument_ : viewModel_->document();
     platform::ui::ViewController* revealed = navigationOnLeave_ ? navigationOnLeave_->topViewController() : nullptr;
     isReturningToGalleryView_ = revealed != nullptr && revealed->inherits("gallery_view::GalleryViewController");
     if (auto* projectView = dynamic_cast<project_view::ProjectViewController*>(revealed)) {
@@ -242,7 +335,7 @@ void ComposerViewController::saveOnLeave()
         }
         return;
     }
-    if (savedForLeaving_ == document) {
+    if (isLeavingUnsaved_ || savedForLeaving_ == document) {
         return;
     }
     // Left another way than Back, or edited while Back saved: the alert goes over whatever the window shows next.
@@ -269,14 +362,52 @@ void ComposerViewController::viewDidDisappear(bool animated)
     }
 }
 
-void ComposerViewController::showSaveFailure(const QString& failure)
+void ComposerViewController::showSaveFailure(const QString& failure, FailedSave failed)
 {
-    showSaveFailure(failure, view()->window() != nullptr ? view()->window() : view());
+    common::logFailure(QStringLiteral("Saving the project failed"), failure);
+    isSaveFailureTold_ = true;
+    auto alert = std::make_unique<QMessageBox>();
+    alert->setIcon(QMessageBox::NoIcon);
+    alert->setTextFormat(Qt::PlainText);
+    alert->setWindowTitle(common::localizedString(common::alert_keys::failureTitle));
+    alert->setText(common::localizedString(saving_keys::saveFailureInEditor));
+    common::fitAlertToTitle(*alert);
+    QPushButton* tryAgain = alert->addButton(common::localizedString(saving_keys::tryAgain), QMessageBox::AcceptRole);
+    QPushButton* keepEditing
+        = alert->addButton(common::localizedString(saving_keys::keepEditing), QMessageBox::RejectRole);
+    QPushButton* leave = alert->addButton(common::localizedString(saving_keys::leave), QMessageBox::DestructiveRole);
+    alert->setDefaultButton(tryAgain);
+    alert->setEscapeButton(keepEditing);
+    const auto weak = weak_from_this();
+    QObject::connect(alert.get(), &QMessageBox::buttonClicked, alert.get(),
+        [weak, failed, tryAgain, leave](QAbstractButton* clicked) {
+            const auto self = lockEditor(weak);
+            if (!self) {
+                return;
+            }
+            // Later: the alert closes first, so that a failure of the new attempt can open its own.
+            const auto act = [weak, failed, retry = clicked == tryAgain, leaving = clicked == leave] {
+                const auto editor = lockEditor(weak);
+                if (!editor) {
+                    return;
+                }
+                if (leaving) {
+                    editor->leaveWithLastSaved();
+                } else if (retry && failed == FailedSave::leaving) {
+                    editor->goBack();
+                } else if (retry) {
+                    editor->saveWhileEditing();
+                }
+            };
+            QTimer::singleShot(0, self.get(), act);
+        });
+    openUnlessOneIsOpen(std::move(alert), view()->window() != nullptr ? view()->window() : view());
 }
 
 void ComposerViewController::showSaveFailure(const QString& failure, QWidget* over)
 {
-    openAlert(common::failureAlert(saving_keys::saveFailure, QStringLiteral("Saving the project failed"), failure), over);
+    openUnlessOneIsOpen(
+        common::failureAlert(saving_keys::saveFailure, QStringLiteral("Saving the project failed"), failure), over);
 }
 
 void ComposerViewController::openAlert(std::unique_ptr<QMessageBox> alert, QWidget* over)

@@ -165,11 +165,19 @@ ComposerViewController::ComposerViewController(
 
     auto sources = stateActionSources(document);
     upperToolViewController_->setCameraToggleButtonHidden(!worker::containsCameraElement(document.composition), false);
+    lastSavedDocument_ = document;
     // The first state carries a scratch marker, so it is not taken for a finished edit.
     ComposerState initial { std::move(document), ComposerStateMutation::stateInitialized,
         composer_view_model::scratchMarker(), {} };
-    viewModel_ = composer_view_model::ComposerViewModel::create(
-        QString::fromLatin1(composer_view_model::mainViewModelLabel), std::move(initial), std::move(sources));
+    // Autosaves write where the editor's other saves do.
+    composer_view_model::ViewModelEnvironment environment { composer_view_model::mainQueueClock(),
+        [weak = self_](const model::CompositionDocument& written) {
+            const auto editor = weak->lock();
+            (editor ? editor->savingServices : ProjectSavingServices {}).resolved().writeDocument(written);
+        } };
+    viewModel_
+        = composer_view_model::ComposerViewModel::create(QString::fromLatin1(composer_view_model::mainViewModelLabel),
+            std::move(initial), std::move(sources), std::move(environment));
 }
 
 ComposerViewController::~ComposerViewController()
@@ -542,6 +550,7 @@ void ComposerViewController::bindViewModel()
     timelineViewManager_->hideComposedElementTools = withEditor(&ComposerViewController::hideComposedElementTools);
     composedElementToolsViewController_->setViewModel(viewModel_);
     subscribeToStates();
+    watchAutosaves();
     viewModel_->isEnabled = true;
     editorReadySubject_.onNext(Unit {});
 }

@@ -73,6 +73,10 @@ ProjectSavingServices ProjectSavingServices::resolved() const
             persistent_store::PersistentStore::shared().removeStore(identifier);
         };
     }
+    if (!services.discardChanges) {
+        services.discardChanges
+            = [](const QString& identifier) { persistent_store::PersistentStore::shared().discardChanges(identifier); };
+    }
     if (!services.makeThumbnailData) {
         services.makeThumbnailData = [](const model::CompositionDocument& document) {
             auto elementServices = std::make_shared<const worker::ThumbnailServices>(worker::ThumbnailServices::standard());

@@ -102,7 +102,10 @@ inline bool waitFor(const std::function<bool()>& condition)
         std::chrono::seconds(30));
 }
 
-// The editor shown in a window of the given size, its states recorded.
+inline void saveOutsideTheStore(ComposerViewController& editor);
+
+// The editor shown in a window of the given size, its states recorded. A project the store does not hold is saved
+// nowhere, so that its edits' autosaves hold.
 struct EditorStage {
     platform::ui::WindowHost window;
     std::shared_ptr<ComposerViewController> editor;
@@ -116,6 +119,9 @@ struct EditorStage {
         : editor(std::make_shared<ComposerViewController>(std::move(document),
             persistent_store::PersistentStore::shared().mainStoreIdentifier(), std::move(recording)))
     {
+        if (editor->viewModel()->document().persistentStoreId()->isEmpty()) {
+            saveOutsideTheStore(*editor);
+        }
         editor->viewModel()->stateObservable()
             .subscribe([this](const ComposerState& state) { states.push_back(state); })
             .disposed(bag);

@@ -14,7 +14,12 @@
 #include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/NavigationController.hpp>
 
+#include <QAbstractButton>
 #include <QImage>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
 
 namespace {
 
@@ -60,6 +65,8 @@ struct FakeStore {
             return !failsSave;
         };
         services.removeStore = [this](const QString& identifier) { steps.push_back(QStringLiteral("remove ") + identifier); };
+        services.discardChanges
+            = [this](const QString& identifier) { steps.push_back(QStringLiteral("discard ") + identifier); };
         services.makeThumbnailData = [this](const model::CompositionDocument&) {
             if (failsThumbnail) {
                 return platform::async::Promise<QByteArray>::rejected(std::runtime_error("no picture"));
@@ -112,6 +119,57 @@ std::optional<QString> saved(FakeStore& store, bool postsNotifications)
 
 const QString edited = common::NotificationName::elementDocumentEdited.toString();
 const QString thumbnail = common::NotificationName::galleryThumbnailUpdated.toString();
+
+const QString failedInEditor = QStringLiteral(
+    "This project could not be saved. Your latest changes stay here while you keep editing, and saving them is tried "
+    "again. If you leave now, the project stays as it was last saved and your latest changes will be lost.");
+
+std::vector<QMessageBox*> visibleAlerts()
+{
+    std::vector<QMessageBox*> shown;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
+            shown.push_back(box);
+        }
+    }
+    return shown;
+}
+
+std::vector<QString> buttonTexts(const QMessageBox& alert)
+{
+    std::vector<QString> texts;
+    for (const QAbstractButton* button : alert.buttons()) {
+        texts.push_back(button->text());
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+void click(QMessageBox& alert, const QString& text)
+{
+    for (QAbstractButton* button : alert.buttons()) {
+        if (button->text() == text) {
+            button->click();
+            return;
+        }
+    }
+    ADD_FAILURE() << "the alert has no button " << text.toStdString();
+}
+
+bool runUntil(const std::function<bool()>& condition, std::chrono::seconds limit = std::chrono::seconds(20))
+{
+    return platform::async::MainQueue::runUntil(
+        [&condition] {
+            QApplication::processEvents();
+            return condition();
+        },
+        limit);
+}
+
+qsizetype countOf(const std::vector<QString>& steps, const QString& step)
+{
+    return std::count(steps.begin(), steps.end(), step);
+}
 
 TEST(ProjectSavingTest, LeavingPostsTheEditFirstAndThePictureOnceSaved)
 {
@@ -224,7 +282,10 @@ TEST(ProjectSavingTest, LeavingATemporaryProjectRemovesItsStoreAndPostsNothing)
     stage.navigation->popViewController(false);
     platform::async::MainQueue::drain();
     QApplication::processEvents();
-    EXPECT_EQ(stage.store.steps, (std::vector<QString> { "remove tutorial-store" }));
+    // An autosave may have written the project before; the store itself is never saved.
+    ASSERT_FALSE(stage.store.steps.empty());
+    EXPECT_EQ(stage.store.steps.back(), QStringLiteral("remove tutorial-store"));
+    EXPECT_EQ(countOf(stage.store.steps, QStringLiteral("save tutorial-store")), 0);
     EXPECT_TRUE(posts.received.empty());
     EXPECT_FALSE(stage.editor->isReturningToGalleryView());
 }
@@ -262,6 +323,8 @@ TEST(ProjectSavingTest, AFailureOnLeavingIsShownOnceAndNothingIsPosted)
     for (const Case& each : cases) {
         GeneratedProject project;
         LeavingStage stage(project.document, persistent_store::PersistentStore::shared().mainStoreIdentifier());
+        // Leaving is what fails here, not an autosave before it.
+        stage.editor->viewModel()->isAutosaveDisabled = true;
         stage.store.*each.fails = true;
         stage.editor->savingServices = stage.store.services();
         Posts posts(stage.store);
@@ -314,14 +377,15 @@ TEST(ProjectSavingTest, BackWhoseSaveFailsStaysWithTheEditAndASecondBackSavesAnd
         },
         std::chrono::seconds(20)));
     QMessageBox* alert = composer_view_test::openAlert();
-    EXPECT_EQ(alert->text(), QStringLiteral("This project could not be saved. Please try again."));
+    EXPECT_EQ(alert->text(), failedInEditor);
     EXPECT_EQ(alert->parentWidget(), editor.view()->window()) << "over the editor";
+    click(*alert, QStringLiteral("Keep Editing"));
+    QApplication::processEvents();
     EXPECT_EQ(stage.navigation->topViewController(), &editor) << "the editor stays";
     EXPECT_TRUE(editor.canvasViewManager().isEnabled());
     EXPECT_EQ(editor.viewModel()->document(), changed);
     EXPECT_EQ(editor.viewModel()->undoManager().currentIndex(), undoIndex) << "the edit can still be undone";
     EXPECT_TRUE(posts.received.empty());
-    alert->close();
 
     stage.store.failsSave = false;
     editor.savingServices = stage.store.services();
@@ -337,6 +401,95 @@ TEST(ProjectSavingTest, BackWhoseSaveFailsStaysWithTheEditAndASecondBackSavesAnd
     EXPECT_EQ(stage.store.steps.back(), QStringLiteral("save ") + main);
     EXPECT_EQ(posts.names(), (std::vector<QString> { edited, thumbnail })) << "once, for the save that held";
     EXPECT_EQ(composer_view_test::openAlert(), nullptr);
+}
+
+// Each way on from the alert of a Back whose save failed; leaving works even when saving fails for good.
+TEST(ProjectSavingTest, ABackThatCannotSaveOffersToTryAgainToKeepEditingOrToLeaveWithWhatWasLastSaved)
+{
+    struct Case {
+        const char* button;
+        // Saving works again before the button is pressed.
+        bool heals;
+        bool leaves;
+        std::vector<QString> notices;
+        // The store's unsaved changes are dropped.
+        bool discards;
+    };
+    const Case cases[] = {
+        { "Try Again", true, true, { edited, thumbnail }, false },
+        { "Keep Editing", false, false, {}, false },
+        { "Leave Without Saving", false, true, {}, true },
+    };
+    const QString main = persistent_store::PersistentStore::shared().mainStoreIdentifier();
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.button);
+        GeneratedProject project;
+        LeavingStage stage(project.document, main);
+        ComposerViewController& editor = *stage.editor;
+        editor.imageSettingsSubject().onNext(std::pair(model::ImageFormat::png, 1.0));
+        stage.store.failsSave = true;
+        Posts posts(stage.store);
+        editor.goBack();
+        ASSERT_TRUE(runUntil([] { return composer_view_test::openAlert() != nullptr; }));
+        QMessageBox* alert = composer_view_test::openAlert();
+        EXPECT_EQ(alert->text(), failedInEditor);
+        EXPECT_EQ(buttonTexts(*alert), (std::vector<QString> { "Keep Editing", "Leave Without Saving", "Try Again" }));
+        stage.store.failsSave = !each.heals;
+        click(*alert, QString::fromLatin1(each.button));
+        runUntil([&] { return stage.navigation->topViewController() == stage.below.get(); },
+            std::chrono::seconds(each.leaves ? 20 : 2));
+        EXPECT_EQ(stage.navigation->topViewController() == stage.below.get(), each.leaves);
+        EXPECT_EQ(posts.names(), each.notices);
+        EXPECT_EQ(countOf(stage.store.steps, QStringLiteral("discard ") + main), each.discards ? 1 : 0);
+        EXPECT_TRUE(visibleAlerts().empty());
+        if (each.discards) {
+            const std::vector<QString> steps = stage.store.steps;
+            runUntil([] { return false; }, std::chrono::seconds(2));
+            EXPECT_EQ(stage.store.steps, steps) << "nothing is written once the user left without the changes";
+        }
+    }
+}
+
+// Writing fails while the user edits: said once however often the autosave tries again (and Back with it), the edit
+// stays, and it is saved once writing works again, with no edit after it.
+TEST(ProjectSavingTest, AnAutosaveThatKeepsFailingIsToldOnceAndItsEditSavedOnceWritingWorksAgain)
+{
+    GeneratedProject project;
+    LeavingStage stage(project.document, persistent_store::PersistentStore::shared().mainStoreIdentifier());
+    ComposerViewController& editor = *stage.editor;
+    stage.store.failsWrite = true;
+    stage.store.written.reset();
+    editor.imageSettingsSubject().onNext(std::pair(model::ImageFormat::png, 1.0));
+    const model::CompositionDocument changed = editor.viewModel()->document();
+    ASSERT_EQ(changed.imageFormat, model::ImageFormat::png);
+    const QString write = QStringLiteral("write");
+
+    ASSERT_TRUE(runUntil([] { return composer_view_test::openAlert() != nullptr; }));
+    EXPECT_EQ(composer_view_test::openAlert()->text(), failedInEditor);
+    const qsizetype firstWrites = countOf(stage.store.steps, write);
+    ASSERT_TRUE(runUntil([&] { return countOf(stage.store.steps, write) > firstWrites; }))
+        << "the autosave tries again";
+    // Back and going inactive fail the same way meanwhile.
+    editor.goBack();
+    editor.saveOnResignActive();
+    editor.saveOnResignActive();
+    ASSERT_TRUE(runUntil([&] { return countOf(stage.store.steps, write) > firstWrites + 3; }));
+    platform::async::MainQueue::drain();
+    QApplication::processEvents();
+    EXPECT_EQ(visibleAlerts().size(), 1U) << "one alert, not one a failed attempt";
+    click(*composer_view_test::openAlert(), QStringLiteral("Keep Editing"));
+
+    const qsizetype keptWrites = countOf(stage.store.steps, write);
+    ASSERT_TRUE(runUntil([&] { return countOf(stage.store.steps, write) > keptWrites; }));
+    EXPECT_TRUE(visibleAlerts().empty()) << "told once until a save holds";
+    EXPECT_FALSE(stage.store.written);
+
+    stage.store.failsWrite = false;
+    ASSERT_TRUE(runUntil([&] { return stage.store.written.has_value(); }));
+    EXPECT_EQ(*stage.store.written, changed);
+    EXPECT_EQ(editor.lastSavedDocument(), changed);
+    EXPECT_EQ(stage.navigation->topViewController(), &editor);
+    EXPECT_TRUE(visibleAlerts().empty());
 }
 
 TEST(ProjectSavingTest, GoingInactiveWritesWithoutNoticesAndKeepsTheCamera)

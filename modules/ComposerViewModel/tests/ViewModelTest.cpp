@@ -183,6 +183,52 @@ TEST_F(ViewModelTest, FailedAutosaveIsReportedAndTheNextOneTriesAgain)
     EXPECT_EQ(saved, std::vector<QString> { "b" });
 }
 
+TEST_F(ViewModelTest, AFailedAutosaveIsTriedAgainWithoutAnEditUntilOneHolds)
+{
+    std::vector<std::optional<QString>> failures;
+    std::vector<QString> titles;
+    viewModel->autosaveOutcomes()
+        .subscribe([&](const composer_view_model::AutosaveOutcome<model::CompositionDocument>& outcome) {
+            failures.push_back(outcome.failure);
+            titles.push_back(*outcome.document.title);
+        })
+        .disposed(bag);
+    failSaves = true;
+    send(edit("a"));
+    clock->advance(1.1);
+    ASSERT_EQ(failures.size(), 1U);
+    EXPECT_EQ(failures[0], QStringLiteral("store gone"));
+    clock->advance(4.8);
+    EXPECT_EQ(failures.size(), 1U) << "a store that failed is not asked again at once";
+    clock->advance(0.2);
+    EXPECT_EQ(failures.size(), 2U) << "tried again";
+
+    failSaves = false;
+    clock->advance(5.1);
+    EXPECT_EQ(saved, std::vector<QString> { "a" }) << "the edit is saved once writing works again";
+    ASSERT_EQ(failures.size(), 3U);
+    EXPECT_EQ(failures.back(), std::nullopt);
+    EXPECT_EQ(titles, (std::vector<QString> { "a", "a", "a" }));
+    clock->advance(30);
+    EXPECT_EQ(saved.size(), 1U) << "nothing more once a save held";
+    EXPECT_EQ(clock->pendingTimers(), 0U);
+}
+
+TEST_F(ViewModelTest, StoppedAutosaveWritesNothingMoreNorTriesAgain)
+{
+    for (const bool failing : { false, true }) {
+        SetUp();
+        failSaves = failing;
+        send(edit("a"));
+        clock->advance(failing ? 1.1 : 0.5);
+        viewModel->stopAutosave();
+        send(edit("b"));
+        clock->advance(30);
+        EXPECT_TRUE(saved.empty()) << failing;
+        EXPECT_EQ(clock->pendingTimers(), 0U) << failing;
+    }
+}
+
 TEST_F(ViewModelTest, InitialStateWithMarkerIsNotSavedAndCannotBeUndone)
 {
     makeViewModel(ComposerState {

@@ -30,11 +30,11 @@ QString applicationSupportFolder()
 }
 
 std::unique_ptr<objectstore::Store> openStore(const QString& directory, const std::optional<QString>& name,
-    std::shared_ptr<const objectstore::ValueTransformerRegistry> transformers)
+    std::shared_ptr<const objectstore::ValueTransformerRegistry> transformers, objectstore::StoreLocking locking)
 {
     const QString storeName = name.value_or(QString::fromLatin1(CoreDataModel::defaultName));
     try {
-        return objectstore::Store::open(directory, storeName, storeSchema(), std::move(transformers));
+        return objectstore::Store::open(directory, storeName, storeSchema(), std::move(transformers), locking);
     } catch (const objectstore::ObjectStoreException& exception) {
         throwUnresolved(StoreLoadError::storeNotOpened, QString::fromUtf8(exception.what()),
             QStringLiteral("{folder = %1, name = %2}").arg(directory, storeName));
@@ -51,8 +51,8 @@ CoreDataModel::CoreDataModel(const std::optional<QString>& name)
 }
 
 CoreDataModel::CoreDataModel(const QString& directory, const std::optional<QString>& name,
-    std::shared_ptr<const objectstore::ValueTransformerRegistry> transformers)
-    : container_(openStore(directory, name, std::move(transformers)))
+    std::shared_ptr<const objectstore::ValueTransformerRegistry> transformers, objectstore::StoreLocking locking)
+    : container_(openStore(directory, name, std::move(transformers), locking))
 {
 }
 

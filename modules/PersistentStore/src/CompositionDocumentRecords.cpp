@@ -224,7 +224,8 @@ void bindPersistentStoreIds(const ManagedCompositionDocument& record, const mode
     }
 }
 
-void updateCompositionDocument(ManagedCompositionDocument& record, const model::CompositionDocument& document)
+std::vector<QUuid> updateCompositionDocument(
+    ManagedCompositionDocument& record, const model::CompositionDocument& document)
 {
     objectstore::Context& context = detail::contextOf(record);
     PendingObjectIds pending;
@@ -248,6 +249,7 @@ void updateCompositionDocument(ManagedCompositionDocument& record, const model::
         throw;
     }
     pending.assign();
+    return pending.leftOutLayers();
 }
 
 void convertOldVideoResolution(ManagedCompositionDocument& record)

@@ -70,8 +70,10 @@ std::shared_ptr<Record> recordNamedBy(const model::PersistentStoreId& persistent
 }
 
 // A record for a layer the composition does not hold yet: the layer's own record when it belongs to no
-// composition, else a new layer record for the layer's stored element.
-void attachLayer(ManagedComposition& record, const model::ComposedElement& layer, objectstore::Context& context,
+// composition, else a new layer record for the layer's stored element. False, with the layer entered in `pending`
+// as left out, when the store no longer has its element (an undo brought back a layer whose records were deleted):
+// the rest of the project is still stored.
+bool attachLayer(ManagedComposition& record, const model::ComposedElement& layer, objectstore::Context& context,
     PendingObjectIds& pending)
 {
     const std::shared_ptr<ManagedComposition> self = std::static_pointer_cast<ManagedComposition>(
@@ -79,15 +81,17 @@ void attachLayer(ManagedComposition& record, const model::ComposedElement& layer
     if (auto own = recordNamedBy<ManagedComposedElement>(*layer.persistentStoreId(), context);
         own != nullptr && own->toOne("referringComposition") == nullptr) {
         own->setToOne("referringComposition", self);
-        return;
+        return true;
     }
     const auto element = recordNamedBy<ManagedComposableElement>(*layer.element.persistentStoreId(), context);
     if (element == nullptr) {
-        fail(ManagedModelError::elementNotFound);
+        pending.leaveOut(layer.id);
+        return false;
     }
     auto created = insertComposedElement(layer, element);
     created->setToOne("referringComposition", self);
     pending.add(layer.persistentStoreId(), created);
+    return true;
 }
 
 } // namespace
@@ -164,12 +168,10 @@ void updateComposition(ManagedComposition& record, const model::Composition& com
         record.setCanvasFrame(composition.canvasFrame);
     }
 
-    std::vector<QString> valueUuids;
-    valueUuids.reserve(composition.composedElements.size());
+    std::set<QString> wanted;
     for (const model::ComposedElement& layer : composition.composedElements) {
-        valueUuids.push_back(detail::uuidText(layer.id));
+        wanted.insert(detail::uuidText(layer.id));
     }
-    const std::set<QString> wanted(valueUuids.begin(), valueUuids.end());
 
     for (const auto& layer : storedLayers(record)) {
         const std::optional<QString> uuid = layer->string("uuid");
@@ -184,26 +186,31 @@ void updateComposition(ManagedComposition& record, const model::Composition& com
     for (const auto& layer : storedLayers(record)) {
         present.insert(layer->string("uuid").value_or(QString()));
     }
-    for (std::size_t index = 0; index < composition.composedElements.size(); ++index) {
-        if (!present.contains(valueUuids[index])) {
-            attachLayer(record, composition.composedElements[index], context, pending);
+    // The value's layers that have a record once attached, in the value's order.
+    std::vector<const model::ComposedElement*> kept;
+    std::vector<QString> keptUuids;
+    for (const model::ComposedElement& layer : composition.composedElements) {
+        const QString uuid = detail::uuidText(layer.id);
+        if (present.contains(uuid) || attachLayer(record, layer, context, pending)) {
+            kept.push_back(&layer);
+            keptUuids.push_back(uuid);
         }
     }
 
     const LayerRecords stored = storedLayers(record);
-    if (stored.size() != composition.composedElements.size()) {
+    if (stored.size() != kept.size()) {
         fail(ManagedModelError::composedElementCountsNotEqual);
     }
     if (stored.empty()) {
         return;
     }
-    const LayerRecords ordered = detail::recordsInValueOrder(stored, valueUuids, ManagedModelError::uuidNotMatched);
+    const LayerRecords ordered = detail::recordsInValueOrder(stored, keptUuids, ManagedModelError::uuidNotMatched);
     if (ordered != stored) {
         record.setToMany(
             "composedElements", std::vector<std::shared_ptr<objectstore::ManagedObject>>(ordered.begin(), ordered.end()));
     }
     for (std::size_t index = 0; index < ordered.size(); ++index) {
-        updateComposedElement(*ordered[index], composition.composedElements[index], pending);
+        updateComposedElement(*ordered[index], *kept[index], pending);
     }
 }
 

@@ -31,6 +31,7 @@
 #include <QUuid>
 
 #include <platform/files/FileRemoval.hpp>
+#include <platform/files/InstanceLock.hpp>
 
 #include <map>
 
@@ -73,6 +74,11 @@ PersistentStoreConfiguration PersistentStoreConfiguration::standard()
             .boolean(QStringLiteral("legacyMigrationCompleted"))
             .value_or(false);
     };
+    // The folder is this instance's alone while it holds the lock: nothing else may read its stores meanwhile.
+    if (configuration.applicationSupportDirectory
+        && platform::files::holdsInstanceLock(*configuration.applicationSupportDirectory)) {
+        configuration.storeLocking = objectstore::StoreLocking::exclusive;
+    }
     return configuration;
 }
 
@@ -115,7 +121,8 @@ std::unique_ptr<CoreDataModel> openContainer(
     }
     checkStoreFilesWritable(*configuration.applicationSupportDirectory, name);
     return std::make_unique<CoreDataModel>(*configuration.applicationSupportDirectory, name,
-        configuration.transformers ? configuration.transformers : core_data_model::valueTransformers());
+        configuration.transformers ? configuration.transformers : core_data_model::valueTransformers(),
+        configuration.storeLocking);
 }
 
 } // namespace
@@ -282,6 +289,13 @@ bool PersistentStore::save(const QString& storeIdentifier) noexcept
         return false;
     }
     return saveIfChanged(found->viewContext());
+}
+
+void PersistentStore::discardChanges(const QString& storeIdentifier) noexcept
+{
+    if (CoreDataModel* found = model(storeIdentifier)) {
+        found->viewContext().rollback();
+    }
 }
 
 objectstore::Context& PersistentStore::context(const QString& storeIdentifier)

@@ -19,6 +19,8 @@ std::string describe(PersistentStoreError error)
         return "PersistentStoreError.persistentStoreUrlNotFound";
     case PersistentStoreError::storeFileNotWritable:
         return "PersistentStoreError.storeFileNotWritable";
+    case PersistentStoreError::layersNotStored:
+        return "PersistentStoreError.layersNotStored";
     }
     return "PersistentStoreError." + std::to_string(static_cast<int>(error));
 }

@@ -6,12 +6,15 @@
 #include <PersistentStore/DrawingSequenceRecords.hpp>
 #include <PersistentStore/LayerRecords.hpp>
 #include <PersistentStore/MediaElementRecords.hpp>
+#include <PersistentStore/PersistentStoreError.hpp>
 #include <PersistentStore/TextElementRecords.hpp>
 
 #include "RecordSupport.hpp"
 #include "StoreLog.hpp"
 
 #include <platform/objectstore/ObjectStoreError.hpp>
+
+#include <QStringList>
 
 #include <functional>
 
@@ -176,8 +179,16 @@ void PersistentStore::updateCompositionDocument(const model::CompositionDocument
     if (document.isTutorial) {
         return;
     }
-    persistent_store::updateCompositionDocument(
+    const std::vector<QUuid> leftOut = persistent_store::updateCompositionDocument(
         *record<ManagedCompositionDocument>(*document.persistentStoreId()), document);
+    if (!leftOut.empty()) {
+        QStringList layers;
+        for (const QUuid& layer : leftOut) {
+            layers.append(detail::uuidText(layer));
+        }
+        throw PersistentStoreException(PersistentStoreError::layersNotStored,
+            QStringLiteral("their elements are no longer stored: %1").arg(layers.join(QStringLiteral(", "))));
+    }
 }
 
 void PersistentStore::updateGalleryDocument(const model::GalleryDocument& document)

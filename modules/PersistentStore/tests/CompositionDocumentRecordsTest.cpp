@@ -4,6 +4,7 @@
 
 #include <PersistentStore/CompositionDocumentRecords.hpp>
 #include <PersistentStore/LayerRecords.hpp>
+#include <PersistentStore/PersistentStoreError.hpp>
 
 #include <CoreDataModel/CodedAttributes.hpp>
 #include <CoreDataModel/FontDescriptorCoding.hpp>
@@ -97,6 +98,43 @@ TEST_F(CompositionDocumentRecords, ASuccessfulUpdateSavesOnceAndNamesTheNewLayer
     const model::CompositionDocument read = store().compositionDocument(*id, nullptr);
     EXPECT_EQ(read, edited);
     EXPECT_EQ(record()->integer("selectedElementIndex"), 1);
+}
+
+// The user deleted a layer, the clean-up then deleted its records, and an undo brought it back: each later save
+// stores everything else and says which layer it left out, instead of failing whole.
+TEST_F(CompositionDocumentRecords, ALayerWhoseElementIsGoneIsLeftOutAndTheRestIsSaved)
+{
+    const model::CompositionDocument opened
+        = storedAndOpened(documentOf(compositionOf({ imageLayer(0), imageLayer(1) })));
+    const model::ComposedElement kept = opened.composition.composedElements[0];
+    const model::ComposedElement gone = opened.composition.composedElements[1];
+    model::CompositionDocument deleted = opened;
+    deleted.composition = model::Composition(opened.composition.canvasFrame, { kept }, opened.composition.id());
+    store().updateCompositionDocument(deleted);
+    // As the clean-up deletes a layer no project holds, with its element.
+    const auto layerRecord = store().managedObject(*gone.persistentStoreId());
+    context().deleteObject(layerRecord->toOne("element"));
+    context().deleteObject(layerRecord);
+    context().save();
+
+    for (const char* title : { "Undone", "Undone again" }) {
+        model::CompositionDocument undone = opened;
+        undone.title = QString::fromLatin1(title);
+        try {
+            store().updateCompositionDocument(undone);
+            ADD_FAILURE() << title << ": the left-out layer is not told";
+        } catch (const PersistentStoreException& error) {
+            EXPECT_EQ(error.code(), PersistentStoreError::layersNotStored) << title;
+            EXPECT_TRUE(
+                QString::fromUtf8(error.what()).contains(gone.id.toString(QUuid::WithoutBraces), Qt::CaseInsensitive))
+                << error.what();
+        }
+        EXPECT_FALSE(context().hasChanges()) << title;
+        const model::CompositionDocument read = store().compositionDocument(*id, nullptr);
+        EXPECT_EQ(read.title, undone.title) << title << ": the rest of the project is saved";
+        ASSERT_EQ(read.composition.composedElements.size(), 1U) << title;
+        EXPECT_EQ(read.composition.composedElements[0].id, kept.id) << title;
+    }
 }
 
 TEST_F(CompositionDocumentRecords, AbsentSettingsReadAsDefaultsAndAreNotWrittenBack)

@@ -105,7 +105,7 @@ QString Store::filePath() const
 }
 
 std::unique_ptr<Store> Store::open(const QString& directory, const QString& name, std::shared_ptr<const Schema> schema,
-    std::shared_ptr<const ValueTransformerRegistry> transformers)
+    std::shared_ptr<const ValueTransformerRegistry> transformers, StoreLocking locking)
 {
     detail::assertMainThread();
     if (!isValidName(name)) {
@@ -125,6 +125,10 @@ std::unique_ptr<Store> Store::open(const QString& directory, const QString& name
         store->database_ = std::make_unique<detail::Database>(store->filePath());
         auto& database = *store->database_;
         database.execute("PRAGMA busy_timeout = 5000");
+        if (locking == StoreLocking::exclusive) {
+            // Before the log is entered: only then does SQLite keep its index in memory instead of a "-shm" file.
+            database.execute("PRAGMA locking_mode = EXCLUSIVE");
+        }
         detail::Statement& journal = database.prepare("PRAGMA journal_mode = WAL");
         const bool wal = journal.step() && journal.utf8(0) == "wal";
         journal.reset();

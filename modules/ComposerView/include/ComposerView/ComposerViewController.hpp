@@ -205,6 +205,8 @@ public:
     ProjectSavingServices savingServices;
     // The application went inactive (another window took the focus): the project is written, the camera stays.
     void saveOnResignActive();
+    // The project as the store last saved it in this editor (as opened, before any save held).
+    [[nodiscard]] const model::CompositionDocument& lastSavedDocument() const { return *lastSavedDocument_; }
     // The window was minimised: the project's resources and the camera go.
     void unloadOnEnterBackground();
     // The window is back: the resources around the playhead load again and the camera follows the project.
@@ -357,9 +359,22 @@ private:
     void resumeAfterReload();
     [[nodiscard]] bool isLeaving() const;
     void saveOnLeave();
-    // The alert that the project could not be saved, over the window (or the given widget); the failure's own words
-    // go to the log.
-    void showSaveFailure(const QString& failure);
+    // Which save failed: one made while the user edits (an autosave, going inactive, trying again), or Back's.
+    enum class FailedSave { whileEditing, leaving };
+    void watchAutosaves();
+    // A save the editor made on its own: the first failure since the last save that held is told, later ones only
+    // logged.
+    void noteSaveOutcome(const model::CompositionDocument& document, const std::optional<QString>& failure);
+    // Saves the project without leaving; a failure is told, as the user asked for this save.
+    void saveWhileEditing();
+    // Leaves without the changes no save has held: they are dropped from the store's context too, so that no
+    // later save commits what a failed one left there.
+    void leaveWithLastSaved();
+    // The alert that the project could not be saved, over the window, offering to try again, to keep editing, or
+    // to leave with what was last saved; the failure's own words go to the log. One at a time: while one is open,
+    // a further failure is only logged.
+    void showSaveFailure(const QString& failure, FailedSave failed);
+    // The same after the editor has gone, over the widget: it tells, and that is all.
     static void showSaveFailure(const QString& failure, QWidget* over);
     // Opens the alert over the widget; it deletes itself when closed.
     static void openAlert(std::unique_ptr<QMessageBox> alert, QWidget* over);
@@ -421,6 +436,11 @@ private:
     bool isSavingToLeave_ = false;
     // What Back saved before leaving; leaving with it unchanged saves nothing more.
     std::optional<model::CompositionDocument> savedForLeaving_;
+    std::optional<model::CompositionDocument> lastSavedDocument_;
+    // The user chose to leave without the changes that could not be saved.
+    bool isLeavingUnsaved_ = false;
+    // A failed save has been told since the last one that held.
+    bool isSaveFailureTold_ = false;
     bool hasCleanedUp_ = false;
     bool isReturningToGalleryView_ = false;
     bool hasLaidOut_ = false;

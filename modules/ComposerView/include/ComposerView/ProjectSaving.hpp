@@ -29,6 +29,8 @@ struct ProjectSavingServices {
     std::function<bool(const QString&)> saveStore;
     // Deletes a temporary store; throws when that fails.
     std::function<void(const QString&)> removeStore;
+    // Drops the named store's unsaved changes, so that its records read as last saved.
+    std::function<void(const QString&)> discardChanges;
     // The gallery's picture of the project.
     std::function<platform::async::Promise<QByteArray>(const model::CompositionDocument&)> makeThumbnailData;
     common::NotificationCenter* notificationCenter = nullptr;

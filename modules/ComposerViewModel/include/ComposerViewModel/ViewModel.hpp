@@ -39,9 +39,16 @@ struct ViewModelEnvironment {
 // Reports a failed autosave on the console.
 void reportAutosaveFailure(const char* what);
 
+// What one autosave did: the document it wrote and, when writing failed, the error's own words (for the log).
+template <class D> struct AutosaveOutcome {
+    D document;
+    std::optional<QString> failure;
+};
+
 // Owns the open project while its editor is on screen: applies the actions of every stream given to it one
 // at a time, records each resulting state in a ring of 100, publishes it, and saves the project one second
-// after the last state unless that state is transient. Main thread only.
+// after the last state unless that state is transient; a save that fails is tried again until one holds, the
+// edit staying here meanwhile. Main thread only.
 template <class D, MutationProtocol M> class ViewModel : public std::enable_shared_from_this<ViewModel<D, M>> {
 public:
     using StateType = State<D, M>;
@@ -51,6 +58,8 @@ public:
 
     static constexpr std::int64_t undoCapacity = 100;
     static constexpr std::chrono::seconds autosaveDelay { 1 };
+    // After a failed autosave: a store that cannot be written is not asked again at once.
+    static constexpr std::chrono::seconds autosaveRetryDelay { 5 };
     static constexpr std::chrono::nanoseconds animationFramePeriod { 16666666 };
 
     [[nodiscard]] static std::shared_ptr<ViewModel> create(QString label, StateType state,
@@ -80,6 +89,17 @@ public:
     [[nodiscard]] const UndoManager<D, M>& undoManager() const { return undoManager_; }
 
     [[nodiscard]] const QString& label() const { return label_; }
+    // The outcome of every autosave that wrote or tried to write.
+    [[nodiscard]] platform::reactive::Observable<AutosaveOutcome<D>> autosaveOutcomes() const
+    {
+        return autosaveOutcomes_.asObservable();
+    }
+    // No autosave from now on, a pending one included: the editor leaves without its latest changes.
+    void stopAutosave()
+    {
+        isAutosaveStopped_ = true;
+        autosaveTimer_.dispose();
+    }
     bool isAnimating = false;
     bool isAutosaveDisabled = false;
     bool isEnabled = true;
@@ -262,9 +282,17 @@ private:
     void scheduleAutosave(SharedState state)
     {
         lastPublished_ = std::move(state);
+        startAutosaveTimer(autosaveDelay);
+    }
+
+    void startAutosaveTimer(std::chrono::nanoseconds delay)
+    {
         autosaveTimer_.dispose();
+        if (isAutosaveStopped_) {
+            return;
+        }
         const std::weak_ptr<ViewModel> weakSelf = this->weak_from_this();
-        autosaveTimer_ = environment_.clock->after(autosaveDelay, [weakSelf] {
+        autosaveTimer_ = environment_.clock->after(delay, [weakSelf] {
             if (const auto self = weakSelf.lock()) {
                 self->autosave();
             }
@@ -273,20 +301,28 @@ private:
 
     void autosave()
     {
-        if (!lastPublished_ || lastPublished_->hasScratchState() || isAutosaveDisabled) {
+        if (isAutosaveStopped_ || !lastPublished_ || lastPublished_->hasScratchState() || isAutosaveDisabled) {
             return;
         }
         if constexpr (std::is_same_v<D, model::CompositionDocument>) {
             if (!environment_.saveCompositionDocument) {
                 return;
             }
+            // Held here: a subscriber told of the outcome may publish a newer state.
+            const SharedState saving = lastPublished_;
+            std::optional<QString> failure;
             try {
-                environment_.saveCompositionDocument(lastPublished_->document);
+                environment_.saveCompositionDocument(saving->document);
             } catch (const std::exception& error) {
-                reportAutosaveFailure(error.what());
+                failure = QString::fromUtf8(error.what());
             } catch (...) {
-                reportAutosaveFailure("unknown error");
+                failure = QStringLiteral("unknown error");
             }
+            if (failure) {
+                reportAutosaveFailure(failure->toUtf8().constData());
+                startAutosaveTimer(autosaveRetryDelay);
+            }
+            autosaveOutcomes_.onNext(AutosaveOutcome<D> { saving->document, failure });
         }
     }
 
@@ -298,6 +334,8 @@ private:
     ViewModelEnvironment environment_;
     SharedState lastPublished_;
     platform::reactive::Disposable autosaveTimer_;
+    bool isAutosaveStopped_ = false;
+    platform::reactive::PublishSubject<AutosaveOutcome<D>> autosaveOutcomes_;
 };
 
 } // namespace composer_view_model

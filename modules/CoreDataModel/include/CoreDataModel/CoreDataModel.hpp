@@ -30,9 +30,10 @@ public:
     // store model's transformers. Never returns without a loaded store: throws StoreLoadException when
     // Application Support is unavailable, the name is refused, or the file cannot be opened.
     explicit CoreDataModel(const std::optional<QString>& name = std::nullopt);
-    // The same in a given folder with given transformers.
+    // The same in a given folder with given transformers, locked as told.
     CoreDataModel(const QString& directory, const std::optional<QString>& name,
-        std::shared_ptr<const platform::objectstore::ValueTransformerRegistry> transformers);
+        std::shared_ptr<const platform::objectstore::ValueTransformerRegistry> transformers,
+        platform::objectstore::StoreLocking locking = platform::objectstore::StoreLocking::shared);
 
     // Closes the store, dropping unsaved changes, and deletes exactly its three files. Throws
     // platform::objectstore::ObjectStoreException (storeRemovalFailed) naming a file that could not be deleted.

@@ -29,9 +29,10 @@ void bindPersistentStoreIds(
     const core_data_model::ManagedCompositionDocument& record, const model::CompositionDocument& document);
 // Writes what differs, reconciles the composition and saves, all in one transaction: on any error the context
 // is rolled back whole and the error is thrown; the values learn the IDs of new layer records only after the
-// save. managedObjectContextNotFound, compositionNotFound; the save error
+// save. Gives the layers left out, whose elements the store no longer has (at any depth); everything else is
+// saved. managedObjectContextNotFound, compositionNotFound; the save error
 // (platform::objectstore::ObjectStoreException).
-void updateCompositionDocument(
+std::vector<QUuid> updateCompositionDocument(
     core_data_model::ManagedCompositionDocument& record, const model::CompositionDocument& document);
 // Turns the old stored video size into today's settings (and rescales camera motion) and removes it; unsaved.
 void convertOldVideoResolution(core_data_model::ManagedCompositionDocument& record);

@@ -38,8 +38,8 @@ void bindPersistentStoreIds(const core_data_model::ManagedComposition& record, c
 // Reconciles the stored layers with the value's: layers the value dropped leave (the orphan clean-up deletes
 // them later), new ones are attached, all are matched by uuid, put in the value's order and updated. A layer
 // record of another composition is never taken away from it: the layer gets a record of its own. Layer records
-// made here are entered in `pending`. managedObjectContextNotFound, uuidNotMatched, uuidNotFound,
-// elementNotFound, composedElementCountsNotEqual.
+// made here are entered in `pending`, and so is each new layer whose element the store no longer has, which is left
+// out. managedObjectContextNotFound, uuidNotMatched, uuidNotFound, composedElementCountsNotEqual.
 void updateComposition(core_data_model::ManagedComposition& record, const model::Composition& composition,
     PendingObjectIds& pending);
 

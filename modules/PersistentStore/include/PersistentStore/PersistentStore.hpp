@@ -23,6 +23,7 @@
 
 #include <platform/async/Promise.hpp>
 #include <platform/objectstore/Context.hpp>
+#include <platform/objectstore/Store.hpp>
 #include <platform/objectstore/ValueTransformer.hpp>
 #include <platform/photos/PhotoLibrary.hpp>
 
@@ -56,10 +57,13 @@ struct PersistentStoreConfiguration {
     std::function<int()> largestTextureSide;
     // Whether the earlier generation's store has been converted (or given up) for good; none: not yet.
     std::function<bool()> isLegacyMigrationCompleted;
+    // How the stores are opened: exclusive only where no other process may read them while this one runs.
+    platform::objectstore::StoreLocking storeLocking = platform::objectstore::StoreLocking::shared;
 
     // Application Support, the store model's transformers, the system clipboard, the photo library over the
     // user's Pictures and Videos folders, the sample projects' resources, the shared GPU's texture bound and
-    // the migration's mark "legacyMigrationCompleted" in the user defaults.
+    // the migration's mark "legacyMigrationCompleted" in the user defaults; exclusive locking when this process holds
+    // the data folder's instance lock (the application's entry point takes it before anything opens a store).
     [[nodiscard]] static PersistentStoreConfiguration standard();
 };
 
@@ -100,6 +104,9 @@ public:
     // Saves the store's context when it has changes. False when the identifier names no open store or the
     // save failed (logged; the context keeps its changes).
     [[nodiscard]] bool save(const QString& storeIdentifier) noexcept;
+    // Drops every unsaved change of the store's context, such as what a failed save left in it, so that no later
+    // save commits it: its records read as last saved. Nothing happens for an identifier that names no open store.
+    void discardChanges(const QString& storeIdentifier) noexcept;
 
     // The context of an open store; throws ManagedModelException(persistentStoreIdInvalid) otherwise.
     [[nodiscard]] platform::objectstore::Context& context(const QString& storeIdentifier);
@@ -205,7 +212,9 @@ public:
     // The store's one camera element (made and saved when there is none). uuidError.
     [[nodiscard]] model::CameraElement cameraElement(const QString& storeIdentifier);
 
-    // A tutorial document is left alone. One transaction: rolled back whole on any error.
+    // A tutorial document is left alone. One transaction: rolled back whole on any error. A layer whose element the
+    // store no longer has (an undo brought back a layer whose records were deleted) is left out and the rest saved;
+    // then PersistentStoreException(layersNotStored) says so.
     void updateCompositionDocument(const model::CompositionDocument& document);
     // Unsaved: the caller saves.
     void updateGalleryDocument(const model::GalleryDocument& document);

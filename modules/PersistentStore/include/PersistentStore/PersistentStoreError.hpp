@@ -17,6 +17,9 @@ enum class PersistentStoreError {
     // A file of a store being opened (the main store by shared() or the constructor, a temporary one by
     // openStore) exists but cannot be written; the detail is its path.
     storeFileNotWritable,
+    // A project was stored without some of its layers, whose elements the store no longer has; everything else of
+    // it is saved. The detail names the layers.
+    layersNotStored,
 };
 
 // "PersistentStoreError.<case>".

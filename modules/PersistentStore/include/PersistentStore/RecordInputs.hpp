@@ -34,7 +34,8 @@ struct RecordCreationInputs {
 };
 
 // Records made during an update whose values learn their object IDs once the one save of the update has
-// made those IDs permanent, and the layers' mask files that the update writes once that save has committed.
+// made those IDs permanent, the layers' mask files that the update writes once that save has committed, and the
+// layers it left out.
 class PendingObjectIds {
 public:
     void add(std::shared_ptr<model::PersistentStoreId> persistentStoreId,
@@ -53,12 +54,16 @@ public:
         maskFiles_.commit();
     }
     [[nodiscard]] bool empty() const { return entries_.empty(); }
+    // A layer the update could not store, its element no longer being in the store.
+    void leaveOut(const QUuid& layer) { leftOutLayers_.push_back(layer); }
+    [[nodiscard]] const std::vector<QUuid>& leftOutLayers() const { return leftOutLayers_; }
 
 private:
     std::vector<std::pair<std::shared_ptr<model::PersistentStoreId>,
         std::shared_ptr<platform::objectstore::ManagedObject>>>
         entries_;
     model::PendingMaskFiles maskFiles_;
+    std::vector<QUuid> leftOutLayers_;
 };
 
 } // namespace persistent_store

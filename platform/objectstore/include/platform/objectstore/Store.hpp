@@ -16,6 +16,17 @@ class Database;
 class StoreLayout;
 } // namespace detail
 
+// Who may use a store's files while it is open.
+enum class StoreLocking {
+    // Other connections, in this process or another, may read and write the store too; its write-ahead index is
+    // the memory-mapped "-shm" file beside it.
+    shared,
+    // This connection alone until it closes: the write-ahead index lives in the process's own memory and no "-shm"
+    // file is mapped, so a store file that stops taking writes or a full disk fails a save instead of faulting a
+    // mapped page. Another connection to the file cannot open it meanwhile.
+    exclusive,
+};
+
 // One SQLite store file, "<directory>/<name>.sqlite" in WAL mode (with its "-wal" and "-shm" companions),
 // and its context. Several stores with the same schema may be open at once. The store identifier, a UUID
 // text made when the file is created, lives inside the file, so object URIs resolve after reopening.
@@ -26,9 +37,11 @@ public:
 
     // Opens or creates the store and brings its tables up to the schema (missing tables and columns are
     // added). Throws ObjectStoreException: invalidStoreName, transformerNotFound (a transformable attribute
-    // names a transformer the registry lacks), storeOpenFailed.
+    // names a transformer the registry lacks), storeOpenFailed (also for a store another connection holds
+    // exclusively).
     static std::unique_ptr<Store> open(const QString& directory, const QString& name,
-        std::shared_ptr<const Schema> schema, std::shared_ptr<const ValueTransformerRegistry> transformers);
+        std::shared_ptr<const Schema> schema, std::shared_ptr<const ValueTransformerRegistry> transformers,
+        StoreLocking locking = StoreLocking::shared);
 
     // Closes the store, dropping unsaved changes, and deletes exactly its three files (never other names
     // that merely begin with the store's name). Another Store opened on the same file must be closed first.

@@ -8,6 +8,7 @@
 #include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/ShareSheet.hpp>
 
+#include <FileDialogAnswer.hpp>
 #include <FileDropping.hpp>
 
 #include <Model/ImageElement.hpp>
@@ -26,7 +27,8 @@ protected:
     void SetUp() override
     {
         GalleryFixture::SetUp();
-        storeProject(QStringLiteral("Cat"), QStringLiteral("cat"), corvale_test::pngBytes(corvale_test::greyPattern(3)));
+        storeProject(
+            QStringLiteral("Cat"), QStringLiteral("cat"), corvale_test::pngBytes(corvale_test::greyPattern(3)));
         storeProject(QStringLiteral("Dog"), QStringLiteral("dog"));
         show();
     }
@@ -114,7 +116,8 @@ TEST_F(OperationsTest, ExportInBothModesSharesTheFileRemovesItAfterAndItImportsB
         ASSERT_TRUE(sheet->popoverOptions().adaptivePresentationStyle);
         EXPECT_EQ(sheet->popoverOptions().adaptivePresentationStyle(platform::ui::TraitCollection {}),
             platform::ui::PresentationStyle::none);
-        const QString kept = sandbox.path(QStringLiteral("kept-%1").arg(demo)) + QStringLiteral(".") + QFileInfo(path).suffix();
+        const QString kept
+            = sandbox.path(QStringLiteral("kept-%1").arg(demo)) + QStringLiteral(".") + QFileInfo(path).suffix();
         ASSERT_TRUE(QFile::copy(path, kept));
         platform::testing::keyClickActive(&host, Qt::Key_Escape);
         ASSERT_TRUE(settle([&] { return !QFileInfo::exists(path) && presented() == nullptr; }));
@@ -262,14 +265,12 @@ TEST(ImportFileDialog, OffersProjectPackagesAndEveryFileAndReturnsThePickOrNothi
     EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
 
     for (const bool accept : { true, false }) {
-        QTimer::singleShot(0, [&] {
-            auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(shown, nullptr);
+        const auto answer = platform::ui::testing::whenFileDialogShows([&](QFileDialog& shown) {
             if (accept) {
-                shown->selectFile(package);
-                QMetaObject::invokeMethod(shown, "accept");
+                shown.selectFile(package);
+                QMetaObject::invokeMethod(&shown, "accept");
             } else {
-                shown->reject();
+                shown.reject();
             }
         });
         QWidget parent;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest-spi.h>
@@ -16,30 +17,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Shows `alert` the moment the watched dialog shows, before any timer of the test can see the dialog alone.
-class AlertOnShow : public QObject {
-public:
-    explicit AlertOnShow(QMessageBox& alert)
-        : alert_(alert)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show) {
-            alert_.show();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QMessageBox& alert_;
-};
-
 struct AlertCase {
     const char* name;
-    // Shown over the file dialog as it opens, rather than before it.
+    // Shown after the file dialog, over it, rather than before it.
     bool overTheDialog;
 };
 
@@ -57,18 +37,22 @@ TEST_P(FileDialogAnswerBesideAnAlert, PicksTheFileWhicheverIsActive)
     alert.setModal(true);
     QFileDialog dialog(nullptr, QStringLiteral("Choose"), folder.path());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    AlertOnShow showsTheAlert(alert);
+    dialog.setModal(true);
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    // The modal window shown last is the active one.
     if (GetParam().overTheDialog) {
-        dialog.installEventFilter(&showsTheAlert);
+        dialog.show();
+        alert.show();
     } else {
         alert.show();
+        dialog.show();
     }
 
     const auto answer = pickInFileDialog(picture, 20s);
-    const int result = dialog.exec();
+    ASSERT_TRUE(finished.wait(30000)) << "the file dialog was never answered";
     EXPECT_TRUE(alert.isVisible()) << "the alert is left for the test to answer";
     alert.close();
-    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(finished.front().front().toInt(), QDialog::Accepted);
     EXPECT_EQ(dialog.selectedFiles(), QStringList { picture });
 }
 

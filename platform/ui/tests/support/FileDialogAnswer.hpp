@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 
 #include <chrono>
@@ -27,20 +29,22 @@ inline QFileDialog* visibleFileDialog()
     return nullptr;
 }
 
-// Keep the returned timer until the dialog has been answered. Past `patience` without one, the test fails and the
-// modal dialogs showing are closed (pollForDialog).
+// Keep the returned timer until the dialog has been answered; `answer` is given until the dialog closes. Past
+// `patience` without one, the test fails and the modal dialogs showing are closed (pollForDialog).
 [[nodiscard]] inline std::unique_ptr<QTimer> whenFileDialogShows(
     std::function<void(QFileDialog&)> answer, std::chrono::milliseconds patience = dialogPatience)
 {
     return pollForDialog(
         QStringLiteral("a file dialog to answer"),
         [answer = std::move(answer)] {
-            QFileDialog* dialog = visibleFileDialog();
+            const QPointer<QFileDialog> dialog = visibleFileDialog();
             if (dialog == nullptr) {
                 return false;
             }
             answer(*dialog);
-            return true;
+            // A dialog still loading its folder may not take the answer yet (a file picked there selects the
+            // folder alone): it is answered again until it closes.
+            return dialog == nullptr || !dialog->isVisible();
         },
         patience);
 }
@@ -52,6 +56,11 @@ inline QFileDialog* visibleFileDialog()
     return whenFileDialogShows(
         [path](QFileDialog& dialog) {
             dialog.selectFile(path);
+            // selectFile leaves the name field alone while it has the keyboard focus, as it has once the dialog is
+            // the active window.
+            if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                name->setText(path);
+            }
             QMetaObject::invokeMethod(&dialog, "accept");
         },
         patience);

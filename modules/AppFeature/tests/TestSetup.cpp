@@ -2,6 +2,8 @@
 #include <platform/testing/BeforeGuiApplication.hpp>
 #include <platform/web/WebEngineSetup.hpp>
 
+#include <QByteArray>
+
 namespace {
 
 void prepare()

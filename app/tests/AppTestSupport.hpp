@@ -1,6 +1,7 @@
 #pragma once
 
 #include <platform/async/MainQueue.hpp>
+#include <platform/testing/ProgramHome.hpp>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,7 +20,7 @@
 namespace app_test {
 
 // Set for a test process that runs the application in the folders of the test that started it.
-inline constexpr const char* homeVariable = "PLUMO_APP_TEST_HOME";
+inline constexpr const char* homeVariable = platform::testing::givenHomeVariable;
 
 inline bool waitFor(const std::function<bool()>& condition)
 {
@@ -32,7 +33,7 @@ inline bool waitFor(const std::function<bool()>& condition)
 inline void startInProcessOfItsOwn(QProcess& process, const QString& filter, const QString& home,
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment())
 {
-    environment.insert(QString::fromLatin1(homeVariable), home);
+    platform::testing::giveHome(environment, home);
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=") + filter });
@@ -60,10 +61,14 @@ template <typename Work> auto answeringItsAlert(Work work) -> std::pair<decltype
     QString shown;
     QTimer answerer;
     answerer.setInterval(10);
+    // Any alert showing, whichever window is active.
     QObject::connect(&answerer, &QTimer::timeout, [&shown] {
-        if (auto* alert = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown = alert->text();
-            alert->buttons().front()->click();
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* alert = qobject_cast<QMessageBox*>(window); alert != nullptr && alert->isVisible()) {
+                shown = alert->text();
+                alert->buttons().front()->click();
+                return;
+            }
         }
     });
     answerer.start();

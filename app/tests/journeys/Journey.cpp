@@ -18,6 +18,7 @@
 #include <platform/ui/Button.hpp>
 
 #include <AppearanceScreenshots.hpp>
+#include <FileDialogAnswer.hpp>
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -266,37 +267,33 @@ bool answerAlert()
 
 std::unique_ptr<QObject> answerNextFileDialog(const QString& path)
 {
-    auto timer = std::make_unique<QTimer>();
-    QTimer* poll = timer.get();
     // The dialogs run their own event loop: looking for it on a timer finds it inside that loop. Typing the path
     // would open the name field's completion list, which takes the Return for itself (and an early "/" accepts
     // the root folder instead); the whole path is put in the name field as a paste would, then the accept button
     // is clicked.
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, path] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || !dialog->isVisible()) {
-            return;
+    return platform::ui::testing::pollForDialog(QStringLiteral("the file dialog to pick %1 in").arg(path), [path] {
+        QFileDialog* dialog = platform::ui::testing::visibleFileDialog();
+        if (dialog == nullptr) {
+            return false;
         }
         auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
         if (name == nullptr || buttons == nullptr) {
-            return;
+            return false;
         }
         if (name->text() != path) {
             name->setText(path);
-            return;
+            return false;
         }
         const auto accepts = buttons->buttons();
         const auto accept = std::find_if(accepts.begin(), accepts.end(),
             [buttons](QAbstractButton* button) { return buttons->buttonRole(button) == QDialogButtonBox::AcceptRole; });
         if (accept == accepts.end() || !(*accept)->isEnabled()) {
-            return;
+            return false;
         }
-        poll->stop();
         QTest::mouseClick(*accept, Qt::LeftButton);
+        return true;
     });
-    poll->start(50);
-    return timer;
 }
 
 bool clickButtonWhenShown(const QString& text, std::chrono::milliseconds limit)

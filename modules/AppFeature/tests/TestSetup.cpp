@@ -1,13 +1,13 @@
 #include <platform/gpu/Application.hpp>
 #include <platform/testing/BeforeGuiApplication.hpp>
-#include <platform/testing/PrivateStandardFolders.hpp>
 #include <platform/web/WebEngineSetup.hpp>
+
+#include <QByteArray>
 
 namespace {
 
 void prepare()
 {
-    platform::testing::usePrivateStandardFolders();
     platform::gpu::prepareApplication();
     // The help's pages are web views, set up as the application sets them up.
     platform::web::prepareApplication();

@@ -21,9 +21,7 @@
 
 #include <SettledPromise.hpp>
 #include <platform/media/MovieWriter.hpp>
-#include <platform/testing/BeforeGuiApplication.hpp>
 #include <platform/testing/ImageCompare.hpp>
-#include <platform/testing/PrivateStandardFolders.hpp>
 #include <platform/ui/Pasteboard.hpp>
 
 #include <QDateTime>
@@ -36,8 +34,6 @@ namespace composed_element_tools_view {
 namespace {
 
 using platform::async::testing::settled;
-
-const platform::testing::BeforeGuiApplication privateFolders(&platform::testing::usePrivateStandardFolders);
 
 constexpr int width = 64;
 constexpr int height = 36;

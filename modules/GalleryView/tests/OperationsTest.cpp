@@ -10,6 +10,7 @@
 #include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/ShareSheet.hpp>
 
+#include <FileDialogAnswer.hpp>
 #include <FileDropping.hpp>
 
 #include <Model/ImageElement.hpp>
@@ -318,14 +319,12 @@ TEST(ImportFileDialog, OffersProjectPackagesAndEveryFileAndReturnsThePickOrNothi
     EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
 
     for (const bool accept : { true, false }) {
-        QTimer::singleShot(0, [&] {
-            auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            ASSERT_NE(shown, nullptr);
+        const auto answer = platform::ui::testing::whenFileDialogShows([&](QFileDialog& shown) {
             if (accept) {
-                shown->selectFile(package);
-                QMetaObject::invokeMethod(shown, "accept");
+                shown.selectFile(package);
+                QMetaObject::invokeMethod(&shown, "accept");
             } else {
-                shown->reject();
+                shown.reject();
             }
         });
         QWidget parent;

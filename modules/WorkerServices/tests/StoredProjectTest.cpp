@@ -23,13 +23,14 @@
 #include <Record/OfflineMovieWriter.hpp>
 #include <SequentialVideoReader/SequentialVideoReader.hpp>
 
-#include <platform/async/MainQueue.hpp>
 #include <SettledPromise.hpp>
+#include <platform/async/MainQueue.hpp>
 #include <platform/media/AssetProbe.hpp>
 #include <platform/media/CaptureSource.hpp>
 #include <platform/media/FrameExtractor.hpp>
 #include <platform/objectstore/ObjectId.hpp>
 #include <platform/testing/ImageCompare.hpp>
+#include <platform/testing/ProgramHome.hpp>
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -92,6 +93,8 @@ TEST(StoredProject, SavedClosedAndOpenedInANewProcessRendersPlaysAndExports)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(folderVariable), support.path());
     environment.insert(QString::fromLatin1(uriVariable), uri);
+    // The project's media lie in this program's folders.
+    platform::testing::giveHome(environment, platform::testing::thisProgramsHome());
     reopening.setProcessEnvironment(environment);
     reopening.setProcessChannelMode(QProcess::MergedChannels);
     reopening.start(

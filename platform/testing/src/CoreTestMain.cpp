@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv)
 {
-    return platform::testing::runTests<QCoreApplication>(argc, argv);
+    return platform::testing::runTests<QCoreApplication>(argc, argv, [] {});
 }

@@ -25,8 +25,9 @@ BeforeGuiApplication::BeforeGuiApplication(void (*hook)())
 
 int main(int argc, char** argv)
 {
-    for (auto* hook : platform::testing::beforeApplicationHooks()) {
-        hook();
-    }
-    return platform::testing::runTests<QApplication>(argc, argv);
+    return platform::testing::runTests<QApplication>(argc, argv, [] {
+        for (auto* hook : platform::testing::beforeApplicationHooks()) {
+            hook();
+        }
+    });
 }

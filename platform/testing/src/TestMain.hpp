@@ -1,9 +1,13 @@
 #pragma once
 
+#include <platform/testing/ProgramHome.hpp>
+
+#include <QFileInfo>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace platform::testing {
@@ -19,8 +23,10 @@ inline bool isListingTests(int argc, char** argv)
     return false;
 }
 
-template <typename Application>
-int runTests(int argc, char** argv)
+// Runs the tests in a home of this program's own, made before `beforeApplication` and the Qt application so that
+// both see it.
+template <typename Application, typename BeforeApplication>
+int runTests(int argc, char** argv, BeforeApplication beforeApplication)
 {
     // InitGoogleTest removes the flags it knows, so ask before it runs.
     const bool listing = isListingTests(argc, argv);
@@ -28,6 +34,12 @@ int runTests(int argc, char** argv)
     if (listing) {
         return RUN_ALL_TESTS();
     }
+    const ProgramHome home(QFileInfo(QString::fromLocal8Bit(argv[0])).fileName());
+    if (!home.isValid()) {
+        std::fprintf(stderr, "%s\n", qPrintable(home.problem()));
+        return 1;
+    }
+    beforeApplication();
     Application application(argc, argv);
     Application::setOrganizationName("plumo3-tests");
     Application::setApplicationName("plumo3-tests");

@@ -1,45 +1,32 @@
 #pragma once
 
-#include <QDir>
-#include <QRegularExpression>
 #include <QString>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include <chrono>
+#include <memory>
 
 namespace platform::testing {
 
 // Something every test program on one X server shares, taken in turns: a file lock per display and name, held
 // while this lives. Test runs on other displays (a private Xvfb each) do not compete for it.
+// A program that holds it may be standing still (waiting on a dialog nobody answers), so the wait is bounded: past
+// `patience` the constructor throws a std::runtime_error that names the lock, which fails the test that wanted it
+// and lets go of the locks it already held as it unwinds.
 class DisplayLock {
 public:
-    explicit DisplayLock(const QString& name)
-        : descriptor_(::open(lockPath(name).toLocal8Bit().constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0644))
-    {
-        if (descriptor_ >= 0) {
-            ::flock(descriptor_, LOCK_EX);
-        }
-    }
-    ~DisplayLock()
-    {
-        if (descriptor_ >= 0) {
-            ::flock(descriptor_, LOCK_UN);
-            ::close(descriptor_);
-        }
-    }
+    static constexpr std::chrono::seconds defaultPatience { 240 };
+
+    explicit DisplayLock(const QString& name, std::chrono::milliseconds patience = defaultPatience);
+    ~DisplayLock();
     DisplayLock(const DisplayLock&) = delete;
     DisplayLock& operator=(const DisplayLock&) = delete;
 
-private:
-    static QString lockPath(const QString& name)
-    {
-        QString display = qEnvironmentVariable("DISPLAY");
-        display.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9.]")), QStringLiteral("_"));
-        return QDir::temp().filePath(QStringLiteral("plumo3-test-%1%2.lock").arg(name, display));
-    }
+    // The lock's file, in the run's shared temporary folder.
+    [[nodiscard]] static QString lockPath(const QString& name);
 
-    int descriptor_;
+private:
+    struct Claim;
+    std::shared_ptr<Claim> claim_;
 };
 
 } // namespace platform::testing

@@ -53,6 +53,16 @@ struct ForeignClipboardOwner::Connection {
     ~Connection() { xcb_disconnect(x); }
 };
 
+// Data on its way in pieces: what is left of it, on the requestor's property.
+struct ForeignClipboardOwner::Incremental {
+    xcb_window_t requestor = XCB_NONE;
+    xcb_atom_t property = XCB_NONE;
+    xcb_atom_t type = XCB_NONE;
+    QByteArray left;
+    // The empty piece that ends the data is sent too.
+    bool ended = false;
+};
+
 ForeignClipboardOwner::ForeignClipboardOwner(QStringList offered, Answers answers)
     : connection_(std::make_unique<Connection>())
     , offered_(std::move(offered))
@@ -72,16 +82,6 @@ ForeignClipboardOwner::ForeignClipboardOwner(QStringList offered, Answers answer
     xcb_set_selection_owner(c.x, c.window, c.clipboard, XCB_CURRENT_TIME);
     roundTrip(c.x);
 }
-
-// Data on its way in pieces: what is left of it, on the requestor's property.
-struct ForeignClipboardOwner::Incremental {
-    xcb_window_t requestor = XCB_NONE;
-    xcb_atom_t property = XCB_NONE;
-    xcb_atom_t type = XCB_NONE;
-    QByteArray left;
-    // The empty piece that ends the data is sent too.
-    bool ended = false;
-};
 
 ForeignClipboardOwner::ForeignClipboardOwner(std::map<QString, QByteArray> data, int pieceBytes)
     : ForeignClipboardOwner(QStringList(), Answers::types)

@@ -61,16 +61,6 @@ std::int64_t ticks(double seconds)
     return static_cast<std::int64_t>(seconds * common::Constants::ticksPerSecond);
 }
 
-// The layer as the editor's project holds it now (the project is a value of each moment).
-std::optional<model::ComposedElement> layerWithId(const ComposerViewController& editor, const QUuid& id)
-{
-    const model::CompositionDocument document = editor.viewModel()->document();
-    const auto& layers = document.composition.composedElements;
-    const auto found = std::find_if(
-        layers.begin(), layers.end(), [&id](const model::ComposedElement& layer) { return layer.id == id; });
-    return found == layers.end() ? std::nullopt : std::optional<model::ComposedElement>(*found);
-}
-
 // The file picked on the top row with the playhead past every layer, so that it follows them on the timeline; the
 // layer it became.
 std::optional<model::ComposedElement> pickAfterTheRest(
@@ -132,36 +122,6 @@ bool turnPagesHere(ComposerViewController& editor, const QUuid& pdf, int turns)
         }
     }
     return true;
-}
-
-// The editor's Back to the gallery, then the project's card clicked: the editor of the project read back from the
-// store; null when it does not open.
-ComposerViewController* reopenFromTheGallery(RunningJourneyApp& app, ComposerViewController& editor)
-{
-    platform::ui::Button* back = editor.upperToolViewController().backButton();
-    if (!waitFor([&] { return back->isVisible() && back->isEnabled(); })) {
-        ADD_FAILURE() << "the editor shows no Back button";
-        return nullptr;
-    }
-    // Held weakly: the editor that opens next may be made where this one was.
-    const QPointer<ComposerViewController> left(&editor);
-    QTest::mouseClick(back, Qt::LeftButton);
-    gallery_view::GalleryCollectionViewCell* card = nullptr;
-    if (!waitFor([&] {
-            card = app.gallery().galleryCollectionViewController().cellForItem(0);
-            return app.navigation().topViewController() == &app.gallery() && card != nullptr
-                && card->mainView()->isVisible() && platform::ui::Animator::runningCount() == 0;
-        })) {
-        ADD_FAILURE() << "Back does not show the project's card in the gallery";
-        return nullptr;
-    }
-    QTest::mouseClick(card->mainView(), Qt::LeftButton, {}, card->mainView()->rect().center());
-    ComposerViewController* reopened = app.readyEditor();
-    if (reopened == nullptr || reopened == left.data()) {
-        ADD_FAILURE() << "the project's card does not open it in the editor again";
-        return nullptr;
-    }
-    return reopened;
 }
 
 // What the exported movie must show at a moment: a colour in the middle of the picture and, for a page, its words.

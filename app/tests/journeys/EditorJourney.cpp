@@ -5,6 +5,7 @@
 #include "JourneyFrames.hpp"
 #include "JourneyOutputs.hpp"
 
+#include <AppFeature/MainNavigationController.hpp>
 #include <Common/LabeledImageButtonView.hpp>
 #include <Common/LocalizedString.hpp>
 #include <ComposerTools/ChromaToolViewController.hpp>
@@ -22,6 +23,9 @@
 #include <ComposerView/TimelineStripView.hpp>
 #include <ComposerView/TimelineViewController.hpp>
 #include <Drawing/CanvasViewController.hpp>
+#include <GalleryView/GalleryCollectionViewCell.hpp>
+#include <GalleryView/GalleryCollectionViewController.hpp>
+#include <GalleryView/GalleryViewController.hpp>
 #include <Drawing/DrawingElements.hpp>
 #include <Drawing/DrawingTool.hpp>
 #include <Drawing/DrawingViewController.hpp>
@@ -29,6 +33,8 @@
 #include <Drawing/OverlayView.hpp>
 #include <Drawing/UpperToolViewController.hpp>
 #include <Graphics/DrawingElement.hpp>
+#include <Model/ComposedElement.hpp>
+#include <Model/CompositionDocument.hpp>
 #include <Model/Drawing.hpp>
 #include <Model/TextElement.hpp>
 #include <Model/ToolType.hpp>
@@ -1044,6 +1050,45 @@ bool exportFromEditor(composer_view::ComposerViewController& editor, const QStri
         buttons.done, [&] { return editor.presentedViewController() == nullptr && !editor.isRecording(); });
     EXPECT_TRUE(back) << "Done goes back to the editor";
     return saved && back;
+}
+
+std::optional<model::ComposedElement> layerWithId(const composer_view::ComposerViewController& editor, const QUuid& id)
+{
+    const model::CompositionDocument document = editor.viewModel()->document();
+    const auto& layers = document.composition.composedElements;
+    const auto found = std::find_if(
+        layers.begin(), layers.end(), [&id](const model::ComposedElement& layer) { return layer.id == id; });
+    return found == layers.end() ? std::nullopt : std::optional<model::ComposedElement>(*found);
+}
+
+composer_view::ComposerViewController* reopenFromTheGallery(
+    RunningJourneyApp& app, composer_view::ComposerViewController& editor)
+{
+    const auto atRest = [] { return platform::ui::Animator::runningCount() == 0; };
+    platform::ui::Button* back = editor.upperToolViewController().backButton();
+    if (!waitFor([&] { return back->isVisible() && back->isEnabled() && atRest(); })) {
+        ADD_FAILURE() << "the editor shows no Back button";
+        return nullptr;
+    }
+    // Held weakly: the editor that opens next may be made where this one was.
+    const QPointer<composer_view::ComposerViewController> left(&editor);
+    QTest::mouseClick(back, Qt::LeftButton);
+    gallery_view::GalleryCollectionViewCell* card = nullptr;
+    if (!waitFor([&] {
+            card = app.gallery().galleryCollectionViewController().cellForItem(0);
+            return app.navigation().topViewController() == &app.gallery() && card != nullptr
+                && card->mainView()->isVisible() && atRest();
+        })) {
+        ADD_FAILURE() << "Back does not show the project's card in the gallery";
+        return nullptr;
+    }
+    QTest::mouseClick(card->mainView(), Qt::LeftButton, {}, card->mainView()->rect().center());
+    composer_view::ComposerViewController* reopened = app.readyEditor();
+    if (reopened == nullptr || reopened == left.data()) {
+        ADD_FAILURE() << "the project's card does not open it in the editor again";
+        return nullptr;
+    }
+    return reopened;
 }
 
 } // namespace journeys

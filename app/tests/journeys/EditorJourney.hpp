@@ -5,6 +5,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@ class ComposerViewController;
 }
 
 namespace model {
+struct ComposedElement;
 struct Drawing;
 }
 
@@ -109,5 +111,13 @@ bool chooseCaptureType(composer_view::ComposerViewController& editor, int mediaT
 // The capture button, then the preview's Save through the share sheet into `target`, then Done back to the
 // editor; true once the file is saved and the editor is back.
 bool exportFromEditor(composer_view::ComposerViewController& editor, const QString& target);
+
+// The layer as the editor's project holds it now (the project is a value of each moment).
+std::optional<model::ComposedElement> layerWithId(const composer_view::ComposerViewController& editor, const QUuid& id);
+
+// The editor's Back to the gallery, then the project's card clicked: the editor of the project read back from the
+// store; null when it does not open.
+composer_view::ComposerViewController* reopenFromTheGallery(
+    RunningJourneyApp& app, composer_view::ComposerViewController& editor);
 
 } // namespace journeys

@@ -73,15 +73,6 @@ bool assetMovieExists(const QUuid& element, const QString& name)
     return folder && QFile::exists(QDir(folder->toLocalFile()).filePath(name));
 }
 
-std::optional<model::ComposedElement> layerWithId(const ComposerViewController& editor, const QUuid& id)
-{
-    const model::CompositionDocument document = editor.viewModel()->document();
-    const auto& layers = document.composition.composedElements;
-    const auto found = std::find_if(
-        layers.begin(), layers.end(), [&id](const model::ComposedElement& layer) { return layer.id == id; });
-    return found == layers.end() ? std::nullopt : std::optional<model::ComposedElement>(*found);
-}
-
 bool canvasShows(const ComposerViewController& editor, const QColor& color)
 {
     const QImage canvas = compositionOnCanvas(editor);

@@ -109,34 +109,6 @@ bool openAndCloseElementTool(ComposerViewController& editor, std::size_t tool)
         [&] { return editor.presentedViewController() == nullptr && !editor.isPresentingComposerTool() && atRest(); });
 }
 
-// The editor's Back, then the project's card in the gallery: the editor of the project read back from its store.
-ComposerViewController* reopen(RunningJourneyApp& app, ComposerViewController& editor)
-{
-    platform::ui::Button* back = editor.upperToolViewController().backButton();
-    if (!waitFor([&] { return back->isVisible() && back->isEnabled() && atRest(); })) {
-        ADD_FAILURE() << "the editor shows no Back button";
-        return nullptr;
-    }
-    const QPointer<ComposerViewController> left(&editor);
-    QTest::mouseClick(back, Qt::LeftButton);
-    gallery_view::GalleryCollectionViewCell* card = nullptr;
-    if (!waitFor([&] {
-            card = app.gallery().galleryCollectionViewController().cellForItem(0);
-            return app.navigation().topViewController() == &app.gallery() && card != nullptr
-                && card->mainView()->isVisible() && atRest();
-        })) {
-        ADD_FAILURE() << "Back does not show the project's card";
-        return nullptr;
-    }
-    QTest::mouseClick(card->mainView(), Qt::LeftButton, {}, card->mainView()->rect().center());
-    ComposerViewController* reopened = app.readyEditor();
-    if (reopened == nullptr || reopened == left.data()) {
-        ADD_FAILURE() << "the card does not open the project again";
-        return nullptr;
-    }
-    return reopened;
-}
-
 // The reopened editor's toolbar for its selected layer of that kind: the layer's edit button shown, the element
 // tools disabled, and a click on the crop button opening nothing.
 void expectEditButtonAndNoTools(ComposerViewController& editor, const std::string& kind)
@@ -177,12 +149,12 @@ TEST(LowerToolbarJourney, ToolsClosedUntouchedLeaveNoUndoStepAndAReopenedTextOrD
         << "the first Ctrl+Z after the crop tool does not take the picture's move back";
 
     ASSERT_TRUE(addTextOnRow(app, *editor, 1, QStringLiteral("HELLO")));
-    editor = reopen(app, *editor);
+    editor = reopenFromTheGallery(app, *editor);
     ASSERT_NE(editor, nullptr);
     expectEditButtonAndNoTools(*editor, "text");
 
     ASSERT_TRUE(addDrawingOnRow(app, *editor, 2, CanvasDrag { { 0.2, 0.2 }, { 0.8, 0.3 } }));
-    editor = reopen(app, *editor);
+    editor = reopenFromTheGallery(app, *editor);
     ASSERT_NE(editor, nullptr);
     expectEditButtonAndNoTools(*editor, "drawing");
 }

@@ -4,6 +4,7 @@
 #include <PersistentStore/DrawingRecords.hpp>
 #include <PersistentStore/MediaAssets.hpp>
 #include <PersistentStore/MediaElementErrors.hpp>
+#include <PersistentStore/PersistentStoreError.hpp>
 
 #include <AssetInfo/AssetParameter.hpp>
 
@@ -68,7 +69,8 @@ std::optional<ErrorCase> caseThrownBy(const std::function<void()>& call)
         const std::exception_ptr error = std::current_exception();
         for (const auto& of : { caseIf<ManagedModelError>, caseIf<ManagedImageElementError>,
                  caseIf<ManagedVideoElementError>, caseIf<ImageElementPersistentStoreError>,
-                 caseIf<PDFElementPersistentStoreError>, caseIf<VideoElementPersistentStoreError> }) {
+                 caseIf<PDFElementPersistentStoreError>, caseIf<VideoElementPersistentStoreError>,
+                 caseIf<PersistentStoreError> }) {
             if (auto found = of(error)) {
                 return found;
             }
@@ -179,6 +181,7 @@ TEST_F(ErrorPaths, EachFailureIsReportedWithItsOwnCase)
         std::function<void()> call;
         ErrorCase expected;
     } cases[] = {
+        // The rest of the project is saved; the layer is left out and named.
         { "a layer whose element is not stored",
             [&] {
                 model::CompositionDocument document = documentOf(compositionOf({}));
@@ -186,7 +189,7 @@ TEST_F(ErrorPaths, EachFailureIsReportedWithItsOwnCase)
                 document.composition.composedElements.push_back(imageLayer(0));
                 store().updateCompositionDocument(document);
             },
-            errorCase(ManagedModelError::elementNotFound) },
+            errorCase(PersistentStoreError::layersNotStored) },
         { "a drawing without its graphics record",
             [&] {
                 auto record = storedDrawing();

@@ -309,7 +309,9 @@ TEST(TextToolBarTest, AClosedPopoverGivesTheKeysBackToTheText)
         })) << each.name;
         type(Qt::Key_Escape);
         ASSERT_TRUE(waitFor([&] { return bar.presentedViewController() == nullptr; })) << each.name;
-        EXPECT_EQ(QApplication::focusWidget(), &view) << each.name << ": the keys are back on the text";
+        // The popover's window goes first; the text's window takes the keyboard back a moment later.
+        EXPECT_TRUE(waitFor([&] { return QApplication::focusWidget() == &view; }))
+            << each.name << ": the keys are back on the text";
         const QString before = view.text();
         type(Qt::Key_B);
         EXPECT_EQ(view.text(), before + QStringLiteral("b")) << each.name;

@@ -1,5 +1,6 @@
 #include <platform/async/MainQueue.hpp>
 #include <platform/testing/ImageCompare.hpp>
+#include <platform/testing/WindowActivation.hpp>
 #include <platform/ui/Animation.hpp>
 #include <platform/ui/Focus.hpp>
 #include <platform/ui/NavigationController.hpp>
@@ -270,6 +271,8 @@ protected:
 // presented screen's own keys; they come back as they were once it has gone.
 TEST_F(ScreensTest, ACoveredScreenTakesNoShortcutsAndThePresentedScreenItsOwn)
 {
+    // The keys go to the active window: no other test program may take it meanwhile.
+    const platform::testing::FocusLock focus;
     auto* behind = new QPushButton(QStringLiteral("Behind"), root->view());
     behind->show();
     std::map<std::string, int> beneath;
@@ -348,6 +351,8 @@ TEST_F(ScreensTest, ACoveredScreenTakesNoShortcutsAndThePresentedScreenItsOwn)
 // where they were before, whether Escape or a click outside closes it.
 TEST_F(ScreensTest, AClosedPopoverGivesTheKeysBackToWhereTheyWereBeforeItOpened)
 {
+    // The keys go to the active window: no other test program may take it meanwhile.
+    const platform::testing::FocusLock focus;
     auto* text = new QLineEdit(root->view());
     text->setGeometry(20, 80, 200, 30);
     auto* source = new QPushButton(QStringLiteral("Font"), root->view());

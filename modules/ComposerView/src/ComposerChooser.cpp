@@ -212,7 +212,9 @@ ComposerViewController::ActionStream ComposerViewController::makeAddAssetAction(
     const auto adding = [this, &asset](AddLayer add) {
         return Observable<ComposerStateAction>::just(ComposerStateAction {
             [add, asset, store = storeIdentifier_, simple = isSimpleUIStyle_, services = resolvedAddServices()](
-                const composer_view_model::ComposerState& state) { return add(state, asset, store, simple, services); } });
+                const composer_view_model::ComposerState& state) {
+                return add(state, asset, store, simple, services);
+            } });
     };
     switch (asset.assetType) {
     case AssetType::camera:

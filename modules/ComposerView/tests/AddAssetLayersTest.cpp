@@ -515,8 +515,8 @@ TEST(AddAssetLayersTest, ClipsThatCannotBeAddedLeaveNothing)
             false },
         { "a parameter of another type",
             { AssetType::fnCanvasClip,
-                { asset_info::AssetParameter::fnCanvasClip(std::make_shared<persistent_store::MovieAssetObject>(
-                    QStringLiteral("/nowhere.mov"))) } },
+                { asset_info::AssetParameter::fnCanvasClip(
+                    std::make_shared<persistent_store::MovieAssetObject>(QStringLiteral("/nowhere.mov"))) } },
             [](ClipAdds&, composer_view::AddAssetServices&) {}, false, false },
         { "a clip that cannot be converted", clipAsset(clip),
             [](ClipAdds&, composer_view::AddAssetServices& services) {
@@ -544,7 +544,8 @@ TEST(AddAssetLayersTest, ClipsThatCannotBeAddedLeaveNothing)
         EXPECT_FALSE(composer_view::addCanvasClipLayer(readyState(), each.asset, "main", false, services)) << each.name;
         const std::vector<QUuid> takenBack
             = each.takesBackItsElement ? std::vector<QUuid> { fakes.lastStored } : std::vector<QUuid> {};
-        EXPECT_EQ(fakes.removed, takenBack) << each.name << ": a failed add takes back its own element and nothing else";
+        EXPECT_EQ(fakes.removed, takenBack)
+            << each.name << ": a failed add takes back its own element and nothing else";
         EXPECT_EQ(fakes.reported, each.reported ? 1 : 0) << each.name;
     }
     ClipAdds fakes;

@@ -226,8 +226,7 @@ public:
 
     // Saves first, then inserts, saves and binds; any failure after the first save rolls the context back.
     void insertCompositionDocument(
-        const model::CompositionDocument& document, const RecordCreationInputs& inputs,
-        const QString& storeIdentifier);
+        const model::CompositionDocument& document, const RecordCreationInputs& inputs, const QString& storeIdentifier);
     void insertGalleryDocument(const model::GalleryDocument& galleryDocument,
         const model::CompositionDocument& document, const RecordCreationInputs& inputs,
         const QString& storeIdentifier);

@@ -67,10 +67,10 @@ std::optional<ErrorCase> caseThrownBy(const std::function<void()>& call)
         call();
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        for (const auto& of : { caseIf<ManagedModelError>, caseIf<ManagedImageElementError>,
-                 caseIf<ManagedVideoElementError>, caseIf<ImageElementPersistentStoreError>,
-                 caseIf<PDFElementPersistentStoreError>, caseIf<VideoElementPersistentStoreError>,
-                 caseIf<PersistentStoreError> }) {
+        for (const auto& of :
+            { caseIf<ManagedModelError>, caseIf<ManagedImageElementError>, caseIf<ManagedVideoElementError>,
+                caseIf<ImageElementPersistentStoreError>, caseIf<PDFElementPersistentStoreError>,
+                caseIf<VideoElementPersistentStoreError>, caseIf<PersistentStoreError> }) {
             if (auto found = of(error)) {
                 return found;
             }
@@ -232,8 +232,7 @@ TEST_F(ErrorPaths, EachFailureIsReportedWithItsOwnCase)
         { "a video asset that is no movie",
             [&] { videoFrom(scratchFile(QStringLiteral("notes.mov"), QByteArray(4096, 'x'))); },
             errorCase(ManagedVideoElementError::videoTrackNotFound) },
-        { "a damaged PDF",
-            [&] { std::ignore = store().pdfPageImage(storedPdf(1, QByteArray(4096, 'x')), 0, false); },
+        { "a damaged PDF", [&] { std::ignore = store().pdfPageImage(storedPdf(1, QByteArray(4096, 'x')), 0, false); },
             errorCase(PDFElementPersistentStoreError::unableToLoadPDF) },
         { "a PDF with fewer pages than its record",
             [&] { std::ignore = store().pdfPageImage(storedPdf(2, onePagePdf()), 1, false); },

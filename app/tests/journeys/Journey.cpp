@@ -476,9 +476,10 @@ composer_view::ChooserTableViewController* RunningJourneyApp::shownAddMenu(
     composer_view::ComposerViewController& editor)
 {
     const bool shown = waitFor([&] {
+        // The menu slides in on the editor's own animation, which the animator does not count.
         return editor.isEmbeddedChooserShown() && editor.embeddedChooserTableViewController() != nullptr
             && editor.embeddedChooserTableViewController()->tableView()->isVisible()
-            && platform::ui::Animator::runningCount() == 0;
+            && platform::ui::Animator::runningCount() == 0 && !editor.viewModel()->isAnimating;
     });
     return shown ? editor.embeddedChooserTableViewController().get() : nullptr;
 }

@@ -81,11 +81,11 @@ TEST(KeysJourney, EscapeClosesMenusAndSheetsAndTheKeysGoWhereTheUserSees)
         return textEditor != nullptr && textEditor->textView()->isVisible() && appeared(*textEditor);
     })) << "the text editor does not open";
     platform::ui::TextView& text = *textEditor->textView();
-    QTest::mouseClick(&text, Qt::LeftButton);
+    platform::testing::clickActive(&text);
     ASSERT_TRUE(waitFor([&] { return app.window().focusWidget() == &text; }))
         << "a click on the text does not give it the keyboard";
     QTest::keyClicks(&text, QStringLiteral("Hi"));
-    QTest::mouseClick(textEditor->upperToolViewController().fontButton(), Qt::LeftButton);
+    platform::testing::clickActive(textEditor->upperToolViewController().fontButton());
     ASSERT_TRUE(waitFor([&] {
         const auto* popover = textEditor->upperToolViewController().presentedViewController();
         return popover != nullptr && appeared(*popover);

@@ -369,7 +369,7 @@ void reachEveryRow(composer_view::ComposerViewController& editor, const std::str
     ASSERT_FALSE(rowShowsWithItsButton(editor, bottom));
     buttons[bottom - 1]->setFocus(Qt::MouseFocusReason);
     platform::testing::keyClickActive(buttons[bottom - 1], Qt::Key_Backtab, Qt::ShiftModifier);
-    ASSERT_EQ(QApplication::focusWidget(), buttons[bottom])
+    ASSERT_EQ(platform::testing::keysOf(*buttons[bottom]), buttons[bottom])
         << title << ": Shift+Tab from the add button of the row above does not reach the bottom row's";
     platform::testing::keyClickActive(buttons[bottom], Qt::Key_Return);
     ASSERT_TRUE(waitFor([&] { return selectedRowIndex(editor) == 0 && atRest(); }))

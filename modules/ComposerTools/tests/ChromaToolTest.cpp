@@ -267,9 +267,9 @@ TEST(ChromaToolTest, TabMovesThroughTheControls)
     stage.click(panel.enabledSwitch());
     panel.enabledSwitch()->setFocus();
     QTest::keyClick(panel.enabledSwitch(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), panel.colorSlider());
+    EXPECT_EQ(platform::testing::keysOf(stage.window), panel.colorSlider());
     QTest::keyClick(panel.colorSlider(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), panel.sensitivitySlider());
+    EXPECT_EQ(platform::testing::keysOf(stage.window), panel.sensitivitySlider());
 }
 
 TEST(ChromaSliderTest, TrackAndTouchHues)

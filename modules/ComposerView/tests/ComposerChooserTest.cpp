@@ -83,7 +83,7 @@ TEST(ComposerChooserTest, EscapeClosesTheMenuOpenedByShortcutOrARowsAddButton)
         auto& editor = *stage.editor;
         each.open(editor);
         ASSERT_TRUE(waitFor([&] { return editor.isEmbeddedChooserShown(); })) << each.name;
-        QWidget* keys = QApplication::focusWidget();
+        QWidget* keys = platform::testing::keysOf(stage.window);
         ASSERT_NE(keys, nullptr) << each.name;
         platform::testing::keyClickActive(keys, Qt::Key_Escape);
         EXPECT_TRUE(waitFor([&] { return !editor.isEmbeddedChooserShown(); })) << each.name << ": Escape closes it";

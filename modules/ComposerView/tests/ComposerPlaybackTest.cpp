@@ -138,7 +138,7 @@ TEST(ComposerPlaybackTest, SpacePlaysAndStopsAfterARowsAddButtonWasClicked)
     platform::ui::Button* addButton = buttons.back();
     ASSERT_TRUE(waitFor([&] { return addButton->isVisible(); }));
     addButton->setFocus(Qt::MouseFocusReason);
-    ASSERT_EQ(QApplication::focusWidget(), addButton);
+    ASSERT_EQ(platform::testing::keysOf(*addButton), addButton);
 
     platform::testing::keyClickActive(addButton, Qt::Key_Space);
     ASSERT_TRUE(waitFor([&] { return editor.isPlaying(); })) << "Space plays with the add button focused";

@@ -284,8 +284,8 @@ TEST(TextToolBarTest, AClosedPopoverGivesTheKeysBackToTheText)
     ASSERT_TRUE(stage.shown);
     UpperToolViewController& bar = stage.bar();
     platform::ui::TextView& view = *stage.editor->textView();
-    const auto type = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* target = QApplication::focusWidget();
+    const auto type = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = platform::testing::keysOf(stage.host);
         ASSERT_NE(target, nullptr) << "the window has no keyboard focus";
         platform::testing::keyClickActive(target, key, modifiers);
     };
@@ -309,9 +309,7 @@ TEST(TextToolBarTest, AClosedPopoverGivesTheKeysBackToTheText)
         })) << each.name;
         type(Qt::Key_Escape);
         ASSERT_TRUE(waitFor([&] { return bar.presentedViewController() == nullptr; })) << each.name;
-        // The popover's window goes first; the text's window takes the keyboard back a moment later.
-        EXPECT_TRUE(waitFor([&] { return QApplication::focusWidget() == &view; }))
-            << each.name << ": the keys are back on the text";
+        EXPECT_EQ(platform::testing::keysOf(stage.host), &view) << each.name << ": the keys are back on the text";
         const QString before = view.text();
         type(Qt::Key_B);
         EXPECT_EQ(view.text(), before + QStringLiteral("b")) << each.name;

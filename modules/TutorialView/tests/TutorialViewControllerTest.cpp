@@ -116,8 +116,8 @@ TEST_F(TutorialViewControllerTest, OpensAtTheCurrentPageAndPagesWithoutWrappingA
 
     // The keys work from where the book put the focus when it came up, without a click, and stay in the book as
     // the pages that may hold them come and go.
-    const auto focusInBook = [&screen] {
-        QWidget* focused = QApplication::focusWidget();
+    const auto focusInBook = [this, &screen] {
+        QWidget* focused = platform::testing::keysOf(host_);
         EXPECT_TRUE(focused != nullptr && (focused == screen->view() || screen->view()->isAncestorOf(focused)));
         return focused != nullptr ? focused : screen->view();
     };

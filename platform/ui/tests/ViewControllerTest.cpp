@@ -365,8 +365,8 @@ TEST_F(ScreensTest, AClosedPopoverGivesTheKeysBackToWhereTheyWereBeforeItOpened)
     bool letsGo = false;
     std::shared_ptr<KeyedScreen> popover;
     QObject::connect(source, &QPushButton::clicked, source, [&] {
-        if (letsGo) {
-            QApplication::focusWidget()->clearFocus();
+        if (letsGo && host.focusWidget() != nullptr) {
+            host.focusWidget()->clearFocus();
         }
         popover = std::make_shared<KeyedScreen>(false);
         popover->setModalPresentationStyle(PresentationStyle::popover);

@@ -15,9 +15,9 @@ using namespace drawing_test;
 class HelpSheetKeysTest : public EditorFixture {
 protected:
     // A key typed where the window has its keyboard.
-    static void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QWidget* target = QApplication::focusWidget();
+        QWidget* target = platform::testing::keysOf(windowHost);
         ASSERT_NE(target, nullptr) << "the window has no keyboard focus";
         platform::testing::keyClickActive(target, key, modifiers);
     }
@@ -39,7 +39,8 @@ TEST_F(HelpSheetKeysTest, UndoRestsBeneathTheHelpAndEscapeClosesIt)
     ASSERT_NE(dynamic_cast<help_view::HelpViewController*>(sheet->topViewController()), nullptr);
     ASSERT_TRUE(platform::async::MainQueue::runUntil(
         [&] {
-            return QApplication::focusWidget() != nullptr && sheet->view()->isAncestorOf(QApplication::focusWidget());
+            QWidget* keys = platform::testing::keysOf(windowHost);
+            return keys != nullptr && sheet->view()->isAncestorOf(keys);
         },
         std::chrono::seconds(20)))
         << "the help takes the keys";

@@ -44,12 +44,27 @@ inline bool showActive(QWidget& window)
     return false;
 }
 
+// Where the keys of `widget`'s window go once it is active. Another test process may hold the display's activation
+// at any moment, which empties QApplication::focusWidget() but not this.
+inline QWidget* keysOf(const QWidget& widget)
+{
+    return widget.window()->focusWidget();
+}
+
 // A key typed into `target` as its window's shortcuts see it. Tests share one display and another test's window may
 // take the activation at any time, so the target's window is made the active one right before the key.
 inline void keyClickActive(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QApplication::setActiveWindow(target->window());
     QTest::keyClick(target, key, modifiers);
+}
+
+// A click on `target` as the window system delivers it to a window it has just activated for the click: what
+// follows the keyboard (a popover that gives the keys back when it closes) sees it as a user's click.
+inline void clickActive(QWidget* target, Qt::MouseButton button = Qt::LeftButton)
+{
+    QApplication::setActiveWindow(target->window());
+    QTest::mouseClick(target, button);
 }
 
 // The window's pixels as the screen shows them (the GPU's views show only there). The tests' display has no window

@@ -124,14 +124,7 @@ void ComposerViewController::saveOnResignActive()
     if (hasLeft_ || isLeavingUnsaved_) {
         return;
     }
-    const auto weak = weak_from_this();
-    const model::CompositionDocument document = viewModel_->document();
-    saveProject(document, storeIdentifier_, false, savingServices.resolved())
-        .then([weak, document](const std::optional<QString>& failure) {
-            if (const auto self = lockEditor(weak)) {
-                self->noteSaveOutcome(document, failure);
-            }
-        });
+    saveCurrentDocument(SaveAsker::editor);
 }
 
 void ComposerViewController::watchAutosaves()
@@ -166,19 +159,24 @@ void ComposerViewController::saveWhileEditing()
     if (hasLeft_ || isLeavingUnsaved_) {
         return;
     }
+    saveCurrentDocument(SaveAsker::user);
+}
+
+void ComposerViewController::saveCurrentDocument(SaveAsker asker)
+{
     const auto weak = weak_from_this();
     const model::CompositionDocument document = viewModel_->document();
     saveProject(document, storeIdentifier_, false, savingServices.resolved())
-        .then([weak, document](const std::optional<QString>& failure) {
+        .then([weak, document, asker](const std::optional<QString>& failure) {
             const auto self = lockEditor(weak);
             if (!self) {
                 return;
             }
-            if (failure) {
+            if (failure && asker == SaveAsker::user) {
                 self->showSaveFailure(*failure, FailedSave::whileEditing);
                 return;
             }
-            self->noteSaveOutcome(document, std::nullopt);
+            self->noteSaveOutcome(document, failure);
         });
 }
 

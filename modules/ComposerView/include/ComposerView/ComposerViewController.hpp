@@ -367,6 +367,10 @@ private:
     void noteSaveOutcome(const model::CompositionDocument& document, const std::optional<QString>& failure);
     // Saves the project without leaving; a failure is told, as the user asked for this save.
     void saveWhileEditing();
+    // Saves the document as it is now, without leaving. A save the user asked for tells every failure; one the
+    // editor made on its own goes through noteSaveOutcome.
+    enum class SaveAsker { user, editor };
+    void saveCurrentDocument(SaveAsker asker);
     // Leaves without the changes no save has held: they are dropped from the store's context too, so that no
     // later save commits what a failed one left there.
     void leaveWithLastSaved();

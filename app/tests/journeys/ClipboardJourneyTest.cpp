@@ -102,7 +102,7 @@ QUuid selectedLayerId(const ComposerViewController& editor)
 // The alert that the clipboard's owner does not answer, once it shows within the bound and a margin, answered.
 bool userToldOnce(const ComposerViewController& editor)
 {
-    const QString english = common::localizedString(QString::fromLatin1(notAnswered));
+    const QString english = common::localizedString(notAnswered);
     const auto limit = composed_element_tools_view::ComposedElementToolsViewController::pasteAnswerWait + 10s;
     if (!waitFor([&] { return visibleAlert() != nullptr && visibleAlert()->text() == english; }, limit)) {
         ADD_FAILURE() << "the user is not told that the program holding the clipboard does not answer";

@@ -601,8 +601,7 @@ bool askForTheCameraWithoutOne(RunningJourneyApp& app, composer_view::ComposerVi
         ADD_FAILURE() << "\"Add the Camera\" without a camera shows no notice";
         return false;
     }
-    const QString message
-        = common::localizedString(QString::fromLatin1(composer_view::ComposerViewController::noCameraMessageKey));
+    const QString message = common::localizedString(composer_view::ComposerViewController::noCameraMessageKey);
     EXPECT_EQ(notice->text(), message);
     const bool titled = notice->windowTitle() == QStringLiteral("Please Note");
     EXPECT_TRUE(titled) << "a missing camera is no failure, but its notice is titled \""

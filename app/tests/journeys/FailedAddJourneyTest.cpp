@@ -93,7 +93,7 @@ bool pickFileThatCannotBeAdded(
         return false;
     }
     app.clickAddOption(*menu, QStringLiteral("Open the Document Picker"));
-    const QString message = common::localizedString(QString::fromLatin1(messageKey));
+    const QString message = common::localizedString(messageKey);
     QMessageBox* alert = nullptr;
     if (!waitFor([&] { return (alert = visibleAlert()) != nullptr; }, 60s)) {
         ADD_FAILURE() << "the picked file adds nothing and nothing says why";

@@ -25,7 +25,12 @@ void installOnStartUp()
 QString localizedString(const QString& key)
 {
     const QByteArray utf8 = key.toUtf8();
-    return QCoreApplication::translate(defaultTable, utf8.constData());
+    return localizedString(utf8.constData());
+}
+
+QString localizedString(const char* key)
+{
+    return QCoreApplication::translate(defaultTable, key);
 }
 
 QString localizedString(const QString& key, [[maybe_unused]] const QString& comment)

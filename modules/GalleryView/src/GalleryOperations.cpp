@@ -222,7 +222,7 @@ void GalleryViewController::exportProject(const QUuid& id, QPushButton* sourceBu
 QString exportFailureMessage(const std::exception_ptr& error)
 {
     if (isDamagedProject(error)) {
-        return common::localizedString(QString::fromLatin1(gallery_keys::exportDamaged));
+        return common::localizedString(gallery_keys::exportDamaged);
     }
     return common::localizedString(isNilAsset(error) ? QString::fromLatin1(gallery_keys::exportMissingElement)
                                                      : QString::fromLatin1(gallery_keys::exportFailure));

@@ -28,18 +28,13 @@ inline constexpr const char* moreProjects = "migration.more-projects.list";
 inline constexpr const char* setAsideFailure = "migration.set-aside-failure.message";
 } // namespace migration_keys
 
-QString text(const char* key)
-{
-    return common::localizedString(QString::fromLatin1(key));
-}
-
 QString nameOf(const std::optional<QString>& title)
 {
     const QString shown = title.value_or(QString()).trimmed();
     if (shown.isEmpty()) {
-        return text(migration_keys::unnamedProject);
+        return common::localizedString(migration_keys::unnamedProject);
     }
-    return text(migration_keys::projectName)
+    return common::localizedString(migration_keys::projectName)
         .arg(shown.size() > titleCharactersShown ? shown.left(titleCharactersShown - 1) + QChar(0x2026) : shown);
 }
 
@@ -78,19 +73,20 @@ QString lostProjectsMessage(const std::vector<std::optional<QString>>& titles, c
     QString list = names.takeLast();
     if (const auto more = static_cast<qsizetype>(titles.size()) - namedProjectsShown; more > 0) {
         names.append(list);
-        list = text(migration_keys::moreProjects).arg(names.join(QStringLiteral(", ")), QString::number(more));
+        list = common::localizedString(migration_keys::moreProjects)
+                   .arg(names.join(QStringLiteral(", ")), QString::number(more));
     } else if (!names.isEmpty()) {
-        list = text(migration_keys::lastOfList).arg(names.join(QStringLiteral(", ")), list);
+        list = common::localizedString(migration_keys::lastOfList).arg(names.join(QStringLiteral(", ")), list);
     }
     if (titles.size() == 1) {
-        return text(migration_keys::lostOne).arg(list, setAsideFolder);
+        return common::localizedString(migration_keys::lostOne).arg(list, setAsideFolder);
     }
-    return text(migration_keys::lostMany).arg(QString::number(titles.size()), list, setAsideFolder);
+    return common::localizedString(migration_keys::lostMany).arg(QString::number(titles.size()), list, setAsideFolder);
 }
 
 QString setAsideFailureMessage(const QString& setAsideFolder, const QString& documentsFolder)
 {
-    return text(migration_keys::setAsideFailure).arg(setAsideFolder, documentsFolder);
+    return common::localizedString(migration_keys::setAsideFailure).arg(setAsideFolder, documentsFolder);
 }
 
 } // namespace legacy_migration

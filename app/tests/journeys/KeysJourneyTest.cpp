@@ -39,9 +39,8 @@ bool appeared(const platform::ui::ViewController& screen)
 // (another test's window on the shared display may have taken the activation meanwhile).
 void type(const QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QWidget* target = window.focusWidget();
-    ASSERT_NE(target, nullptr) << "no widget of the window has the keyboard";
-    platform::testing::keyClickActive(target, key, modifiers);
+    ASSERT_TRUE(platform::testing::typeIntoWindow(window, key, modifiers))
+        << "no widget of the window has the keyboard";
 }
 
 // Escape closes the add menu, opened with Ctrl+Shift+A; the menu opened again, the option of that title picked.

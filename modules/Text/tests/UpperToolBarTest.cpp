@@ -285,9 +285,8 @@ TEST(TextToolBarTest, AClosedPopoverGivesTheKeysBackToTheText)
     UpperToolViewController& bar = stage.bar();
     platform::ui::TextView& view = *stage.editor->textView();
     const auto type = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QWidget* target = platform::testing::keysOf(stage.host);
-        ASSERT_NE(target, nullptr) << "the window has no keyboard focus";
-        platform::testing::keyClickActive(target, key, modifiers);
+        ASSERT_TRUE(platform::testing::typeIntoWindow(stage.host, key, modifiers))
+            << "the window has no keyboard focus";
     };
     const struct {
         const char* name;

@@ -17,9 +17,8 @@ protected:
     // A key typed where the window has its keyboard.
     void type(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QWidget* target = platform::testing::keysOf(windowHost);
-        ASSERT_NE(target, nullptr) << "the window has no keyboard focus";
-        platform::testing::keyClickActive(target, key, modifiers);
+        ASSERT_TRUE(platform::testing::typeIntoWindow(windowHost, key, modifiers))
+            << "the window has no keyboard focus";
     }
 };
 

@@ -59,6 +59,18 @@ inline void keyClickActive(QWidget* target, Qt::Key key, Qt::KeyboardModifiers m
     QTest::keyClick(target, key, modifiers);
 }
 
+// A key typed where `window`'s keys go, with the window made the active one first. False when no widget of the
+// window has the keyboard.
+inline bool typeIntoWindow(const QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target = keysOf(window);
+    if (target == nullptr) {
+        return false;
+    }
+    keyClickActive(target, key, modifiers);
+    return true;
+}
+
 // A click on `target` as the window system delivers it to a window it has just activated for the click: what
 // follows the keyboard (a popover that gives the keys back when it closes) sees it as a user's click.
 inline void clickActive(QWidget* target, Qt::MouseButton button = Qt::LeftButton)
